@@ -1,0 +1,16 @@
+# k7_library(NAME DIR DEPS...): a static library from the .cpp files of a folder (main.cpp excluded).
+# A folder without sources yet gets an empty unit, so it can be filled later without CMake edits.
+function(k7_library name dir)
+    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+    set(_cpp ${_src})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT _cpp)
+        set(_empty ${CMAKE_BINARY_DIR}/empty/${name}.cpp)
+        file(WRITE ${_empty} "")
+        list(APPEND _src ${_empty})
+    endif()
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
