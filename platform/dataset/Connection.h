@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+namespace k7::db {
+
+class DataSet;
+
+// Kinds of column as the data-set layer sees them.
+enum class FieldType { Unknown, String, SmallInt, Integer, LargeInt, Float, Bcd, Boolean, Date, Time, DateTime, Blob, Memo };
+
+// One column of a table as the catalogue describes it.
+struct ColumnInfo
+{
+    QString name;          // upper case, as stored in the catalogue
+    FieldType type = FieldType::Unknown;
+    QString typeName;      // "VARCHAR", "CHAR", "INTEGER", "NUMERIC", "BLOB" ...
+    int length = 0;        // characters for text columns, bytes otherwise
+    int precision = 0;     // NUMERIC/DECIMAL precision
+    int scale = 0;         // decimals of NUMERIC/DECIMAL (positive)
+    bool notNull = false;
+    bool hasDefault = false;
+    bool fixedChar = false; // CHAR(n): values come back blank-padded and are trimmed on read
+};
+
+// A table's columns in their stored order and its primary key (empty when it has none).
+struct TableInfo
+{
+    QString name;
+    QList<ColumnInfo> columns;
+    QStringList primaryKey;
+    bool exists = false;
+
+    const ColumnInfo* column(const QString& name) const; // case-insensitive, nullptr when missing
+};
+
+// A database connection: a local file through the embedded engine ("/path/db.fdb") or a server
+// database ("server:/path/db.fdb"). The connection character set is UTF8, so the program only sees
+// QString; the files themselves are WIN1250.
+//
+// Transactions: outside startTransaction() every statement and every posted row commits at once.
+// Between startTransaction() and commit()/rollback() everything the connection's data sets and
+// commands write belongs to that one transaction (a document save: all or nothing).
+//
+// Every Firebird failure is thrown as k7::EDatabaseError carrying the engine's message.
+class Connection
+{
+public:
+    using Handler = std::function<void(Connection&)>;
+
+    Connection();
+    explicit Connection(const QString& database, const QString& user = QStringLiteral("SYSDBA"),
+                        const QString& password = QString());
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setDatabase(const QString& database); // closes the connection first when it is open
+    QString database() const { return m_database; }
+    void setUserName(const QString& user) { m_user = user; }
+    QString userName() const { return m_user; }
+    void setPassword(const QString& password) { m_password = password; }
+    QString password() const { return m_password; }
+
+    void open();  // no-op when connected; runs the after-connect handler after a successful connect
+    void close(); // closes every data set of the connection, rolls back an open transaction,
+                  // then runs the after-disconnect handler
+    bool isConnected() const { return m_connected; }
+    void setConnected(bool on) { on ? open() : close(); }
+
+    void setAfterConnect(Handler h) { m_afterConnect = std::move(h); }
+    void setAfterDisconnect(Handler h) { m_afterDisconnect = std::move(h); }
+
+    // Explicit transaction; startTransaction raises when one is already running.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs one statement with named parameters (":NAME" in the text, keys of params matched
+    // without regard to case). Returns the number of rows affected (-1 when unknown).
+    int execSql(const QString& sql, const QVariantMap& params = {});
+    // Runs a query and returns the first column of its first row (null when no row).
+    QVariant selectValue(const QString& sql, const QVariantMap& params = {});
+
+    // Catalogue reads (upper-case names, sorted).
+    QStringList tableNames();   // user tables, no views
+    QStringList viewNames();
+    bool tableExists(const QString& table);
+    QList<ColumnInfo> columns(const QString& table); // empty when the table does not exist
+    const TableInfo& tableInfo(const QString& table); // cached until clearMetadataCache()
+    void clearMetadataCache(); // called by DDL through this layer, so callers rarely need it
+
+    // CREATE DATABASE through the Firebird C API: dialect 3, DEFAULT CHARACTER SET WIN1250
+    // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).
+    static void createDatabase(const QString& path, const QString& user, const QString& password);
+
+    // ---- for the layer itself ----
+    QSqlDatabase& sqlDatabase() { return m_db; }
+    // A prepared statement kept for reuse (INSERT/UPDATE/DELETE of data sets); dropped when a
+    // transaction starts or ends, because a prepared statement remembers its transaction.
+    QSqlQuery& cachedStatement(const QString& sql);
+    // Increases at every transaction boundary and reconnect; statements prepared under an older
+    // epoch must be prepared again.
+    quint64 statementEpoch() const { return m_epoch; }
+    void registerDataSet(DataSet* ds);
+    void unregisterDataSet(DataSet* ds);
+    void checkConnected(); // connects when closed
+    [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
+
+private:
+    void dropStatements();
+
+    QString m_database;
+    QString m_user = QStringLiteral("SYSDBA");
+    QString m_password;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_connected = false;
+    bool m_inTransaction = false;
+    quint64 m_epoch = 1;
+    Handler m_afterConnect;
+    Handler m_afterDisconnect;
+    QList<DataSet*> m_dataSets;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QHash<QString, TableInfo> m_tables;
+};
+
+// Turns ":NAME" parameters into "?" placeholders, outside quoted texts, quoted identifiers and
+// comments. names receives the upper-cased name of each placeholder in order (a name may repeat).
+// A trailing ";" (and blanks) is removed.
+QString parseSqlParams(const QString& sql, QStringList* names);
+
+// Text of a statement without its trailing ";" and blanks.
+QString stripSqlTerminator(const QString& sql);
+
+} // namespace k7::db

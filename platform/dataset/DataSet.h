@@ -1,0 +1,300 @@
+#pragma once
+
+// The data-set layer: connections, tables, queries, SQL commands, fields, data sources.
+//
+// Usage overview
+// --------------
+//   k7::db::Connection::createDatabase("/tmp/x.fdb", "SYSDBA", pw);   // new file (dialect 3, WIN1250)
+//   k7::db::Connection DB("/tmp/x.fdb", "SYSDBA", pw);                // or "server:/path/x.fdb"
+//   DB.setAfterConnect([](Connection&) { ... });
+//   DB.open();
+//
+//   k7::db::SqlCommand update_db(&DB);                                // DDL and plain statements
+//   update_db.setSql("ALTER TABLE FAKTURY ADD KOL INTEGER"); update_db.execute();
+//
+//   k7::db::Table Faktury(&DB);                                       // one table, editable
+//   Faktury.setTableName("FAKTURY");
+//   Faktury.setFieldNames({"NR_FAKTURY", "DATA_WYST", ...});          // optional fixed field list
+//   Faktury.setIndexFieldNames("DATA_WYST");                          // optional order
+//   Faktury.open();                                                   // connects DB when closed
+//   Faktury.append(); Faktury.fieldByName("Nr_faktury")->setAsString("1/2024"); Faktury.post();
+//
+//   k7::db::Query Q(&DB);                                             // SQL set at run time
+//   Q.close(); Q.setSql("SELECT * FROM FAKTURY WHERE NR_FAKTURY = :Nr_faktury");
+//   Q.paramByName("NR_FAKTURY")->setAsString(nr); Q.open();
+//   for (Q.first(); !Q.eof(); Q.next()) { ... Q.fieldByName("BRUTTO")->asFloat() ... }
+//   Q.setSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :NR"); Q.paramByName("NR")->setValue(nr); Q.execSql();
+//
+//   DB.startTransaction(); try { ...posts and execs...; DB.commit(); } catch (...) { DB.rollback(); throw; }
+//
+//   k7::db::DataSource DS_Faktury; DS_Faktury.setDataSet(&Faktury);   // views bind to the source
+//   k7::db::DataSetModel model(&DS_Faktury);                          // QAbstractTableModel for grids
+//
+// Semantics the program relies on
+// - All rows of a result are fetched at open (fetch-all); recordCount is exact.
+// - Opening a data set of a closed connection connects it. Closing a connection closes its data sets.
+// - Outside a transaction every post/delete/exec commits at once.
+// - Field names are matched without regard to case. A data set with a fixed field list exposes only
+//   those fields: fieldByName of another column raises EDatabaseError.
+// - Navigation while in edit/insert state posts the row first when it was modified, else cancels it.
+// - beforePost runs inside post before the row is written; it may change fields and may raise: the
+//   post is then aborted and the row stays in edit/insert state. Required fields are checked after it.
+// - afterScroll runs after every cursor move (open, first/next/prior/last/moveBy/setRecNo, locate,
+//   gotoBookmark, refresh, post of an inserted row, delete), also inside loops and also when a move
+//   could not go further (next at the last row). It does not run while a filter predicate evaluates.
+// - Rows are written back by their primary key, else by RDB$DB_KEY, else (rows inserted in this
+//   session into a keyless table, queries without key columns) by all their old values with ROWS 1.
+// - Every Firebird failure is k7::EDatabaseError with the engine's message.
+
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Param.h"
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace k7::db {
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+// A position that survives moves, inserts, deletes and (through the row's key) a refresh.
+struct Bookmark
+{
+    quint64 serial = 0;   // the row's identity inside this data set
+    QVariantList key;     // key values (primary key or db key), used after a refresh
+    bool isNull() const { return serial == 0 && key.isEmpty(); }
+    bool operator==(const Bookmark& o) const { return serial == o.serial && key == o.key; }
+};
+
+// What a data set tells its data sources (and through them the views).
+enum class DataEvent {
+    Reset,        // opened, closed, refreshed, filter/order changed, rows added or removed: reload all
+    RowChanged,   // the values of one row changed (row argument)
+    Scrolled,     // the current row changed (row argument, -1 none)
+    StateChanged, // browse/edit/insert/inactive
+};
+
+class DataSet
+{
+public:
+    using Handler = std::function<void(DataSet&)>;
+    // Filter predicate: fieldByName(...) inside it reads the candidate row; return true to keep it.
+    using FilterFn = std::function<bool(DataSet&)>;
+
+    explicit DataSet(Connection* connection = nullptr);
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    void setConnection(Connection* c); // closes the data set first
+    Connection* connection() const { return m_connection; }
+    void setName(const QString& n) { m_name = n; } // for messages only
+    QString name() const { return m_name; }
+
+    // ---- open / close ----
+    void open();
+    void close(); // cancels a pending edit
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    // Reads the rows again; the cursor stays on the same row (by key) when it is still there.
+    void refresh();
+
+    // ---- fields ----
+    // Fixed field list: only these columns are exposed, in this order. Empty: every column of the result.
+    void setFieldNames(const QStringList& names); // the data set must be closed
+    QStringList fieldNames() const;               // exposed names (after open: the real names)
+    int fieldCount() const { return int(m_fields.size()); }
+    Field* field(int i) const { return m_fields[i].get(); }
+    Field* fieldByName(const QString& name) const; // raises EDatabaseError "X: Field 'N' not found"
+    Field* findField(const QString& name) const;   // nullptr when missing
+    // Declared fields exist before open, so properties (displayFormat, currency, required ...)
+    // can be set on them right after setFieldNames.
+
+    // ---- order (in memory for queries, ORDER BY for tables) ----
+    // "FIELD1;FIELD2 DESC": sorts the rows by these fields. Empty: the order of the SQL result.
+    void setIndexFieldNames(const QString& fields);
+    QString indexFieldNames() const { return m_indexFields; }
+
+    // ---- navigation ----
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // returns the distance actually moved
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return rowCount() == 0; }
+    int recordCount() const { return rowCount(); }
+    int recNo() const { return m_cur < 0 ? 0 : m_cur + 1; } // 1-based, 0 when no current row
+    void setRecNo(int n);                                   // clamped to 1..recordCount
+
+    // fields: "A" or "A;B"; values: one per field. Exact by default; CaseInsensitive compares text
+    // without regard to case (Polish letters too); PartialKey matches a prefix of text values.
+    // Found: moves there and returns true. Not found: position unchanged, returns false.
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {})
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+    // Finds without moving: the 0-based row, or -1.
+    int findRow(const QString& fields, const QVariantList& values, LocateOptions options = {}) const;
+    // Value of a field in the row found by locate-style key (like the framework's Lookup); null when none.
+    QVariant lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const;
+
+    // ---- filter ----
+    void setFilter(FilterFn predicate); // applies at once when filtered() is on
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    bool hasFilter() const { return bool(m_filter); }
+
+    // ---- bookmarks ----
+    Bookmark bookmark() const; // null when there is no current row
+    bool bookmarkValid(const Bookmark& b) const;
+    void gotoBookmark(const Bookmark& b); // raises EDatabaseError "Record not found" when it is gone
+
+    // ---- editing ----
+    DataSetState state() const { return m_state; }
+    void append(); // new row at the end
+    void insert(); // new row before the current one
+    void edit();   // on an empty data set: insert
+    void post();   // browse state: nothing to do
+    void cancel();
+    void remove(); // deletes the current row (the framework's Delete)
+    bool isModified() const { return m_modified; }
+    bool canModify() const; // false for queries without an update table and for read-only sets
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // ---- events (set and replaced at any time; an empty function removes the handler) ----
+    void setBeforePost(Handler h) { m_beforePost = std::move(h); }
+    void setAfterPost(Handler h) { m_afterPost = std::move(h); }
+    void setAfterInsert(Handler h) { m_afterInsert = std::move(h); }
+    void setAfterScroll(Handler h) { m_afterScroll = std::move(h); }
+    void setBeforeDelete(Handler h) { m_beforeDelete = std::move(h); }
+    void setAfterOpen(Handler h) { m_afterOpen = std::move(h); }
+    const Handler& afterScroll() const { return m_afterScroll; }
+    const Handler& beforePost() const { return m_beforePost; }
+
+    // ---- views ----
+    // While disabled (counted), data sources get no notifications; enabling the last level sends
+    // one Reset and one Scrolled.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // Row access for grids without moving the cursor. row: 0-based among the visible (filtered) rows,
+    // including a row being inserted. A row being edited shows its edit buffer.
+    int rowCount() const;
+    int currentRow() const { return m_cur; } // 0-based, -1 none
+    QVariant valueAt(int row, int fieldIndex) const;
+    QString displayTextAt(int row, int fieldIndex) const;
+    Bookmark bookmarkAt(int row) const;
+    int rowOfBookmark(const Bookmark& b) const; // -1 when gone
+
+    // ---- for the layer ----
+    void attachSource(DataSource* s);
+    void detachSource(DataSource* s);
+    void connectionClosing(); // called by the connection before it disconnects
+
+protected:
+    // Subclasses provide the SELECT text with its bind values, and the table written back to.
+    virtual QString selectSql(QVariantList* bindValues) = 0;
+    virtual QString updateTableName() const = 0;
+    // Table adds hidden key columns to its SELECT itself; queries get none.
+    virtual bool selectHasDbKey() const { return false; }
+    void checkInactive(const char* what) const;
+    void checkActive() const;
+    [[noreturn]] void raise(const QString& message) const;
+
+    Connection* m_connection = nullptr;
+
+private:
+    friend class Field;
+
+    struct Row
+    {
+        QVariantList values;
+        quint64 serial = 0;
+        QString dbKey;        // empty when not known
+        bool stored = true;   // false for a row being inserted
+    };
+    struct Column
+    {
+        QString name;      // upper case
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+        int scale = 0;
+        bool fixedChar = false;
+        bool writable = false; // a column of the update table
+        bool blob = false;
+        bool required = false;
+    };
+
+    void fetch();
+    void buildFields();
+    void applyOrder();
+    void rebuildVisible();
+    bool acceptRow(int rowIndex);
+    void setCursor(int visibleRow, bool scrolled = true);
+    void doAfterScroll();
+    void notify(DataEvent e, int row = -1);
+    void checkBrowseMode();
+    void setState(DataSetState s);
+    void startNewRow(int at);
+    void writeRow(Row& target, bool isNew);
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant& v);
+    const Row* currentRowPtr() const;
+    Row* rowAtVisible(int row) const;
+    int rowIndexOfVisible(int row) const { return m_visible.empty() && !m_filteredActive ? row : m_visible[row]; }
+    QVariantList keyOf(const Row& r) const;
+    bool matchRow(const Row& r, const QList<int>& cols, const QVariantList& values, LocateOptions o) const;
+    void loadTableInfo();
+
+    QString m_name;
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QStringList m_declared;
+    QList<Column> m_columns;
+    QList<int> m_keyColumns; // columns of the update table's primary key present in the result
+    int m_dbKeyColumn = -1;
+    mutable std::vector<Row> m_rows;
+    std::vector<int> m_visible; // row indices in view order when filtered
+    bool m_filteredActive = false;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    quint64 m_nextSerial = 1;
+    Row m_buffer; // edit/insert buffer
+    int m_insertRow = -1; // visible position of the row being inserted
+    bool m_modified = false;
+    const Row* m_filterRow = nullptr;
+    bool m_filtered = false;
+    FilterFn m_filter;
+    QString m_indexFields;
+    bool m_readOnly = false;
+    QString m_updateTable;
+    int m_disableCount = 0;
+    bool m_pendingReset = false;
+    QList<DataSource*> m_sources;
+
+    Handler m_beforePost, m_afterPost, m_afterInsert, m_afterScroll, m_beforeDelete, m_afterOpen;
+};
+
+} // namespace k7::db
+
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
