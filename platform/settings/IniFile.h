@@ -45,9 +45,10 @@ public:
     // Section names, in file order.
     QStringList readSections() const;
 
-    // Removes the section header and all of its keys; a missing section or file is no error.
+    // Removes the section header and all of its keys; a missing section or file is no error, a refused
+    // write throws.
     void eraseSection(const QString& section);
-    // Removes one key; a missing key or file is no error.
+    // Removes one key; a missing key or file, or a refused write, is no error.
     void deleteKey(const QString& section, const QString& key);
 
     // Longest value text a read returns.

@@ -36,6 +36,8 @@ K7_DECLARE_EXCEPTION(EDatabaseError, Exception)
 K7_DECLARE_EXCEPTION(EIniFileException, Exception)
 K7_DECLARE_EXCEPTION(EInOutError, Exception)
 K7_DECLARE_EXCEPTION(EAbort, Exception)
+K7_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+K7_DECLARE_EXCEPTION(EFOpenError, Exception)
 
 // Name of any exception as the reporter prints it; std exceptions keep their own text.
 QString exceptionClassName(const std::exception& e);

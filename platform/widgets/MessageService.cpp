@@ -1,0 +1,274 @@
+#include "platform/widgets/MessageService.h"
+
+#include "platform/system/Exception.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace k7 {
+
+namespace {
+
+MessageService* g_installed = nullptr;
+
+QString& title()
+{
+    static QString t = QStringLiteral("Kalvento7");
+    return t;
+}
+
+const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
+    {MessageButton::Yes, QMessageBox::Yes},       {MessageButton::No, QMessageBox::No},
+    {MessageButton::Ok, QMessageBox::Ok},         {MessageButton::Cancel, QMessageBox::Cancel},
+    {MessageButton::Abort, QMessageBox::Abort},   {MessageButton::Retry, QMessageBox::Retry},
+    {MessageButton::Ignore, QMessageBox::Ignore},
+};
+
+QString polishText(MessageButton b)
+{
+    switch (b) {
+    case MessageButton::Ok: return QStringLiteral("OK");
+    case MessageButton::Cancel: return QStringLiteral("Anuluj");
+    case MessageButton::Yes: return QStringLiteral("Tak");
+    case MessageButton::No: return QStringLiteral("Nie");
+    case MessageButton::Abort: return QStringLiteral("Przerwij");
+    case MessageButton::Retry: return QStringLiteral("Ponów");
+    case MessageButton::Ignore: return QStringLiteral("Ignoruj");
+    case MessageButton::None: break;
+    }
+    return QString();
+}
+
+// The answer of a box that was closed without a button: Cancel, else No, else the only button.
+MessageButton escapeAnswer(MessageButtons buttons)
+{
+    if (buttons & MessageButton::Cancel)
+        return MessageButton::Cancel;
+    if (buttons & MessageButton::No)
+        return MessageButton::No;
+    if (buttons & MessageButton::Ok)
+        return MessageButton::Ok;
+    for (const auto& [b, q] : kButtons)
+        if (buttons & b)
+            return b;
+    return MessageButton::None;
+}
+
+} // namespace
+
+MessageService& MessageService::instance()
+{
+    static WidgetMessageService widgets;
+    return g_installed ? *g_installed : widgets;
+}
+
+MessageService* MessageService::install(MessageService* service)
+{
+    MessageService* previous = g_installed;
+    g_installed = service;
+    return previous;
+}
+
+QString MessageService::applicationTitle() { return title(); }
+void MessageService::setApplicationTitle(const QString& t) { title() = t; }
+
+// ---- widgets ----
+
+MessageButton WidgetMessageService::message(const QString& caption, const QString& text, MessageIcon icon,
+                                            MessageButtons buttons, MessageButton defaultButton)
+{
+    if (!buttons)
+        buttons = MessageButton::Ok;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    QList<std::pair<QAbstractButton*, MessageButton>> made;
+    for (const auto& [b, q] : kButtons) {
+        if (!(buttons & b))
+            continue;
+        QPushButton* pb = box.addButton(q);
+        pb->setText(polishText(b));
+        made.append({pb, b});
+        if (b == defaultButton)
+            box.setDefaultButton(pb);
+    }
+    const MessageButton escape = escapeAnswer(buttons);
+    for (const auto& [pb, b] : made)
+        if (b == escape)
+            box.setEscapeButton(pb);
+    box.exec();
+    for (const auto& [pb, b] : made)
+        if (box.clickedButton() == pb)
+            return b;
+    return escape;
+}
+
+bool WidgetMessageService::inputQuery(const QString& caption, const QString& prompt, QString& text)
+{
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(text);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Anuluj"));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    text = dlg.textValue();
+    return true;
+}
+
+QString WidgetMessageService::openFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString WidgetMessageService::saveFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString WidgetMessageService::existingDirectory(const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+}
+
+// ---- scripted ----
+
+MessageButton ScriptedMessageService::message(const QString& caption, const QString& text, MessageIcon icon,
+                                              MessageButtons buttons, MessageButton defaultButton)
+{
+    if (!buttons)
+        buttons = MessageButton::Ok;
+    MessageRecord r;
+    r.kind = MessageRecord::Kind::Message;
+    r.caption = caption;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    if (!m_answers.empty()) {
+        r.answer = m_answers.front();
+        m_answers.pop_front();
+    } else if (m_defaultAnswer != MessageButton::None && (buttons & m_defaultAnswer)) {
+        r.answer = m_defaultAnswer;
+    } else if (defaultButton != MessageButton::None && (buttons & defaultButton)) {
+        r.answer = defaultButton;
+    } else if (buttons & MessageButton::Ok) {
+        r.answer = MessageButton::Ok;
+    } else if (buttons & MessageButton::Yes) {
+        r.answer = MessageButton::Yes;
+    } else {
+        r.answer = escapeAnswer(buttons);
+    }
+    m_records.append(r);
+    return r.answer;
+}
+
+bool ScriptedMessageService::inputQuery(const QString& caption, const QString& prompt, QString& text)
+{
+    MessageRecord r;
+    r.kind = MessageRecord::Kind::Input;
+    r.caption = caption;
+    r.text = prompt;
+    r.buttons = MessageButton::Ok | MessageButton::Cancel;
+    bool accepted = false;
+    if (!m_inputs.empty()) {
+        accepted = m_inputs.front().first;
+        if (accepted)
+            text = m_inputs.front().second;
+        m_inputs.pop_front();
+    }
+    r.answer = accepted ? MessageButton::Ok : MessageButton::Cancel;
+    r.answerText = text;
+    m_records.append(r);
+    return accepted;
+}
+
+QString ScriptedMessageService::path(MessageRecord::Kind kind, const QString& caption, const QString& dir,
+                                     const QString& filter)
+{
+    MessageRecord r;
+    r.kind = kind;
+    r.caption = caption;
+    r.text = dir;
+    r.filter = filter;
+    if (!m_paths.empty()) {
+        r.answerText = m_paths.front();
+        m_paths.pop_front();
+    }
+    r.answer = r.answerText.isEmpty() ? MessageButton::Cancel : MessageButton::Ok;
+    m_records.append(r);
+    return r.answerText;
+}
+
+QString ScriptedMessageService::openFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return path(MessageRecord::Kind::OpenFile, caption, dir, filter);
+}
+
+QString ScriptedMessageService::saveFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return path(MessageRecord::Kind::SaveFile, caption, dir, filter);
+}
+
+QString ScriptedMessageService::existingDirectory(const QString& caption, const QString& dir)
+{
+    return path(MessageRecord::Kind::Directory, caption, dir, QString());
+}
+
+QList<MessageRecord> ScriptedMessageService::messages() const
+{
+    QList<MessageRecord> out;
+    for (const MessageRecord& r : m_records)
+        if (r.kind == MessageRecord::Kind::Message)
+            out.append(r);
+    return out;
+}
+
+QStringList ScriptedMessageService::texts() const
+{
+    QStringList out;
+    for (const MessageRecord& r : m_records)
+        if (r.kind == MessageRecord::Kind::Message)
+            out << r.text;
+    return out;
+}
+
+// ---- shortcuts ----
+
+MessageButton messageBox(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                         MessageButton defaultButton)
+{
+    return MessageService::instance().message(caption, text, icon, buttons, defaultButton);
+}
+
+void showMessage(const QString& text)
+{
+    MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::None,
+                                       MessageButton::Ok);
+}
+
+void showException(const std::exception& e)
+{
+    const auto* k = dynamic_cast<const Exception*>(&e);
+    const QString text = k ? k->message() : QString::fromUtf8(e.what());
+    MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
+                                       MessageButton::Ok);
+}
+
+bool inputQuery(const QString& caption, const QString& prompt, QString& text)
+{
+    return MessageService::instance().inputQuery(caption, prompt, text);
+}
+
+} // namespace k7
