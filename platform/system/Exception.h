@@ -38,6 +38,7 @@ K7_DECLARE_EXCEPTION(EInOutError, Exception)
 K7_DECLARE_EXCEPTION(EAbort, Exception)
 K7_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 K7_DECLARE_EXCEPTION(EFOpenError, Exception)
+K7_DECLARE_EXCEPTION(EFCreateError, Exception)
 
 // Name of any exception as the reporter prints it; std exceptions keep their own text.
 QString exceptionClassName(const std::exception& e);

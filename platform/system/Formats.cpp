@@ -468,6 +468,15 @@ QString formatFloat(const QString& format, double value, const FormatSettings& f
     return text;
 }
 
+double roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    Decimal d = toDecimal(value);
+    roundToDecimals(d, std::clamp(decimals, 0, 18));
+    return toDouble(d);
+}
+
 QString floatToStr(double value) { return floatToStr(value, formats()); }
 QString floatToStr(double value, const FormatSettings& fs) { return generalText(value, 15, 0, fs); }
 

@@ -54,6 +54,10 @@ enum class FloatFormat { General, Exponent, Fixed, Number, Currency };
 QString formatFloat(const QString& format, double value);
 QString formatFloat(const QString& format, double value, const FormatSettings& fs);
 
+// Rounds to the given number of decimals (0..18), half away from zero, on the value's decimal text of
+// 15 significant digits: 1.005 gives 1.01, 2.675 gives 2.68, -2.5 gives -3 at 0 decimals.
+double roundHalfAway(double value, int decimals);
+
 // General format with 15 significant digits: "12,5", "0,1", "1E20".
 QString floatToStr(double value);
 QString floatToStr(double value, const FormatSettings& fs);

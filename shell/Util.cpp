@@ -1,0 +1,204 @@
+// Failure reporting, the error log, rounding and number texts.
+
+#include "shell/Util.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+#include <QStringEncoder>
+
+namespace {
+
+const QString kDashes = QString(44, QLatin1Char('-'));
+
+QString exceptionMessage(const std::exception& e)
+{
+    if (const auto* k = dynamic_cast<const k7::Exception*>(&e))
+        return k->message();
+    return QString::fromUtf8(e.what());
+}
+
+// The class name without namespaces, as the program's forms are known by.
+QString className(const QObject* o)
+{
+    QString name = QString::fromLatin1(o->metaObject()->className());
+    const int colons = int(name.lastIndexOf(QLatin1String("::")));
+    return colons < 0 ? name : name.mid(colons + 2);
+}
+
+// A file without any write permission bit counts as read-only, also for a user whom the file system
+// would let through: the log must not overwrite a file someone has protected.
+bool readOnlyFile(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.exists())
+        return false;
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                       QFileDevice::WriteOther;
+    return !(fi.permissions() & write);
+}
+
+void showBox(const QString& text)
+{
+    try {
+        k7::messageBox(QStringLiteral("Obsługa wyjątków programu"), text, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
+    } catch (...) {
+        // The reporter never fails its caller.
+    }
+}
+
+void writeRecord(const QString& origin, const QString& message)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString path = KatalogProgramu() + QLatin1String(PlikLogu);
+        if (readOnlyFile(path))
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        const QString crlf = QStringLiteral("\r\n");
+        const QString record = kDashes + crlf + QStringLiteral("DATE/TIME: ") + ZnacznikCzasu(now) + crlf +
+                               QStringLiteral(" From: ") + origin + crlf + QStringLiteral("MESSAGE: ") + message +
+                               crlf + QStringLiteral("VersionStamp: ") + WersjaProgramu() + crlf + kDashes + crlf +
+                               crlf;
+        QStringEncoder encoder("windows-1250");
+        f.write(encoder(record));
+        f.close();
+    } catch (...) {
+        // Nothing of the log's own failures reaches the caller.
+    }
+}
+
+} // namespace
+
+QString ZnacznikCzasu(const QDateTime& czas)
+{
+    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = czas.date();
+    const QTime t = czas.time();
+    return QString::asprintf("%s %s %02d %02d:%02d:%02d %04d", days[d.dayOfWeek() - 1], months[d.month() - 1],
+                             d.day(), t.hour(), t.minute(), t.second(), d.year());
+}
+
+QString TekstWyjatku(const std::exception& e)
+{
+    return k7::exceptionClassName(e) + QLatin1Char(':') + exceptionMessage(e);
+}
+
+void ObslugaWyjatku(const QObject* sender, const QString& origin, const std::exception& e, bool pokaz)
+{
+    QString klasa;
+    try {
+        if (sender)
+            klasa = className(sender);
+    } catch (...) {
+    }
+    ObslugaWyjatku(klasa, origin, e, pokaz);
+}
+
+void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz)
+{
+    QString naglowek, opis;
+    try {
+        if (!klasaNadawcy.isEmpty())
+            naglowek = klasaNadawcy + QStringLiteral("::") + origin;
+        opis = TekstWyjatku(e);
+    } catch (...) {
+    }
+    if (pokaz)
+        showBox(naglowek + QLatin1Char('\n') + opis);
+    writeRecord(naglowek, opis);
+}
+
+void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
+{
+    if (pokaz)
+        showBox(message);
+    writeRecord(origin, message);
+}
+
+// ---- numbers ----
+
+double Zaokraglij(double wartosc, unsigned int n)
+{
+    // The decimal the user sees decides, not its binary neighbour: 1.005 rounds to 1.01.
+    return k7::roundHalfAway(wartosc, n <= 9 ? int(n) : 2);
+}
+
+QString LiczbaNaTekst(double wartosc, int n)
+{
+    const QString s = k7::floatToStrF(wartosc, k7::FloatFormat::Number, 18, 8);
+    int sep = int(s.indexOf(QLatin1Char(',')));
+    if (sep < 0)
+        sep = int(s.indexOf(QLatin1Char('.')));
+    if (sep < 0)
+        return s;
+    const int keep = sep + 1 + n; // the text up to and including the n-th decimal
+    const QChar dropped = keep < s.size() ? s[keep] : QLatin1Char('0');
+    if (dropped <= QLatin1Char('4'))
+        return s.left(keep);
+    double v = TekstNaLiczbe(s.left(keep));
+    double unit = 1;
+    for (int i = 0; i < n; ++i)
+        unit *= 0.1;
+    v = v < 0 ? v - unit : v + unit;
+    return k7::floatToStrF(v, k7::FloatFormat::Number, 18, n);
+}
+
+bool CzyLiczba(const QString& tekst)
+{
+    if (tekst.isEmpty() || tekst == QLatin1String("0"))
+        return false;
+    const QChar sep = k7::formats().decimalSeparator;
+    for (int i = int(tekst.size()) - 1; i >= 0; --i) {
+        const QChar c = tekst[i];
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != sep)
+            return false;
+    }
+    return true;
+}
+
+bool CzyPusty(const QString& tekst)
+{
+    for (QChar c : tekst)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+double TekstNaLiczbe(const QString& tekst)
+{
+    QString s;
+    for (QChar c : tekst) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('-'))
+            s += c;
+        else if (c == QLatin1Char('.'))
+            s += QLatin1Char(',');
+    }
+    double v = 0;
+    if (k7::tryStrToFloat(s, v))
+        return v;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (k7::tryStrToFloat(s, v))
+        return v;
+    return 0;
+}
+
+int TekstNaCalkowita(const QString& tekst)
+{
+    QString s;
+    for (QChar c : tekst)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+            s += c;
+    // Only decimal digits are left, so no hexadecimal reading can start.
+    return k7::strToIntDef(s, 0);
+}
