@@ -81,8 +81,8 @@ bool readOnlyFile(const QString& fileName)
     const QFileInfo fi(fileName);
     if (!fi.exists() || !fi.isFile())
         return false;
-    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
-                       QFileDevice::WriteOther;
+    // Mode bits only: the "user" flags say what this process may do, which for root is everything.
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !(fi.permissions() & write);
 }
 
