@@ -1,0 +1,472 @@
+#include "platform/widgets/DataGrid.h"
+
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/MessageService.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace k7 {
+
+QVariant DataGrid::RowView::value(const QString& fieldName) const
+{
+    const db::Field* f = dataSet ? dataSet->findField(fieldName) : nullptr;
+    return f ? dataSet->valueAt(row, f->index()) : QVariant();
+}
+
+QString DataGrid::RowView::text(const QString& fieldName) const
+{
+    const db::Field* f = dataSet ? dataSet->findField(fieldName) : nullptr;
+    return f ? dataSet->displayTextAt(row, f->index()) : QString();
+}
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new DataGridModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false);
+    // Fixed row heights: the view never measures rows, so a large set scrolls without a stall.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepLayout);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::modelReset);
+    connect(m_model, &DataGridModel::dataSetScrolled, this, &DataGrid::followDataSet);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section < 0 || section >= m_model->columns().size())
+            return;
+        const GridColumn& c = m_model->columns()[section];
+        emit titleClicked(c.fieldName, c.title);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() < m_model->columns().size())
+            emit cellClicked(m_model->columns()[index.column()].fieldName);
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(db::DataSource* source)
+{
+    m_model->setDataSource(source);
+}
+
+db::DataSource* DataGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+db::DataSet* DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_newColumns = true;
+    m_model->setColumns(columns);
+}
+
+void DataGrid::clearColumns()
+{
+    m_newColumns = true;
+    m_model->setColumns({});
+}
+
+bool DataGrid::hasColumnList() const
+{
+    return m_model->hasColumnList();
+}
+
+int DataGrid::columnCount() const
+{
+    return int(m_model->columns().size());
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    QList<GridColumn> list;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= m_model->columns().size())
+            continue;
+        GridColumn c = m_model->columns()[logical];
+        c.visible = !isColumnHidden(logical);
+        if (c.visible)
+            c.width = columnWidth(logical);
+        list.append(c);
+    }
+    return list;
+}
+
+GridColumn DataGrid::column(int index) const
+{
+    const QList<GridColumn> list = columns();
+    return index >= 0 && index < list.size() ? list[index] : GridColumn();
+}
+
+int DataGrid::columnOfField(const QString& fieldName) const
+{
+    const QList<GridColumn> list = columns();
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DataGrid::setColumnTitle(int index, const QString& title)
+{
+    const int logical = horizontalHeader()->logicalIndex(index);
+    if (logical < 0)
+        return;
+    GridColumn c = m_model->columns()[logical];
+    c.title = title;
+    m_model->setColumn(logical, c);
+}
+
+void DataGrid::setColumnVisible(int index, bool visible)
+{
+    const int logical = horizontalHeader()->logicalIndex(index);
+    if (logical >= 0)
+        setColumnHidden(logical, !visible);
+}
+
+bool DataGrid::saveColumns(const QString& fileName) const
+{
+    return GridColumnsFile::save(fileName, columns());
+}
+
+bool DataGrid::loadColumns(const QString& fileName)
+{
+    const auto list = GridColumnsFile::load(fileName);
+    if (!list)
+        return false;
+    setColumns(*list);
+    return true;
+}
+
+void DataGrid::setBoldTitleColumn(int index)
+{
+    m_model->setBoldTitleColumn(index < 0 ? -1 : horizontalHeader()->logicalIndex(index));
+}
+
+int DataGrid::boldTitleColumn() const
+{
+    const int logical = m_model->boldTitleColumn();
+    return logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+}
+
+void DataGrid::setTitleColor(const QColor& color)
+{
+    m_model->setTitleColor(color);
+}
+
+void DataGrid::setRowColor(RowColorFn fn)
+{
+    if (!fn) {
+        m_model->setRowColor({});
+        return;
+    }
+    m_model->setRowColor([this, fn = std::move(fn)](int row) -> QColor {
+        try {
+            return fn(RowView{dataSet(), row});
+        } catch (...) {
+            return QColor(); // drawing never fails because of a colour
+        }
+    });
+}
+
+void DataGrid::setMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    clearSelection();
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void DataGrid::setCurrentRowSelected(bool on)
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || ds->currentRow() < 0 || m_model->columns().isEmpty())
+        return;
+    const QModelIndex index = m_model->index(ds->currentRow(), 0);
+    selectionModel()->select(index, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                        QItemSelectionModel::Rows);
+}
+
+bool DataGrid::isRowSelected(int row) const
+{
+    return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+int DataGrid::selectedCount() const
+{
+    return int(selectionModel()->selectedRows().size());
+}
+
+QList<db::Bookmark> DataGrid::selectedBookmarks() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    QList<db::Bookmark> marks;
+    if (db::DataSet* ds = dataSet())
+        for (int r : rows)
+            if (r < ds->rowCount())
+                marks.append(ds->bookmarkAt(r));
+    return marks;
+}
+
+void DataGrid::clearSelectedRows()
+{
+    clearSelection();
+}
+
+int DataGrid::virtualKey(int qtKey)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return qtKey; // 'A'..'Z' share their codes
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+QChar typedChar(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Escape:
+        return QChar(27);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+        return QChar(9);
+    default:
+        break;
+    }
+    const QString text = e->text();
+    if (text.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QChar();
+    return text.at(0);
+}
+} // namespace
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    try {
+        if (m_onKeyDown) {
+            int key = virtualKey(event->key());
+            if (key != 0) {
+                m_onKeyDown(key, event->modifiers());
+                if (key == 0) {
+                    event->accept();
+                    return;
+                }
+            }
+        }
+        if (m_onKeyPress) {
+            QChar ch = typedChar(event);
+            if (!ch.isNull()) {
+                m_onKeyPress(ch);
+                if (ch.isNull()) {
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        showException(e);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit dblClicked();
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit exited();
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !current.isValid())
+        return;
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive() || current.row() == ds->currentRow())
+        return;
+    try {
+        ds->setRecNo(current.row() + 1);
+    } catch (const std::exception& e) {
+        // The data set refused to move (a post that failed): the grid goes back to its row.
+        showException(e);
+        followDataSet(ds->currentRow());
+    }
+}
+
+void DataGrid::followDataSet(int row)
+{
+    if (m_following)
+        return;
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
+        int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+        if (column < 0)
+            column = 0;
+        const QModelIndex index = m_model->index(row, column);
+        if (m_multiSelect)
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    m_following = false;
+}
+
+void DataGrid::modelReset()
+{
+    applyColumnLayout();
+    if (db::DataSet* ds = dataSet(); ds && ds->isActive())
+        followDataSet(ds->currentRow());
+}
+
+int DataGrid::defaultWidth(int modelColumn) const
+{
+    db::DataSet* ds = dataSet();
+    const int field = m_model->fieldIndex(modelColumn);
+    const QFontMetrics fm = fontMetrics();
+    int chars = field >= 0 && ds ? ds->field(field)->displayWidth() : 0;
+    if (chars <= 0 && field >= 0 && ds) {
+        const db::Field* f = ds->field(field);
+        chars = f->isText() && f->size() > 0 ? qMin(f->size(), 40) : 12;
+    }
+    if (chars <= 0)
+        chars = 10;
+    const int titleWidth = fm.horizontalAdvance(m_model->columns()[modelColumn].title) + 8;
+    return qMax(fm.averageCharWidth() * chars + 8, titleWidth);
+}
+
+void DataGrid::keepLayout()
+{
+    m_layoutKept = false;
+    if (m_newColumns)
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const QList<GridColumn>& cols = m_model->columns();
+    if (header->count() != cols.size() || cols.isEmpty())
+        return;
+    m_kept = Layout();
+    for (int i = 0; i < cols.size(); ++i) {
+        m_kept.fields << cols[i].fieldName;
+        m_kept.widths << columnWidth(i);
+        m_kept.hidden << isColumnHidden(i);
+        m_kept.order << header->logicalIndex(i);
+    }
+    m_layoutKept = true;
+}
+
+void DataGrid::applyColumnLayout()
+{
+    QHeaderView* header = horizontalHeader();
+    const QList<GridColumn>& cols = m_model->columns();
+    QStringList fields;
+    for (const GridColumn& c : cols)
+        fields << c.fieldName;
+    if (m_layoutKept && !m_newColumns && fields == m_kept.fields) {
+        for (int i = 0; i < cols.size(); ++i) {
+            setColumnHidden(i, m_kept.hidden[i]);
+            setColumnWidth(i, m_kept.widths[i]);
+        }
+        for (int visual = 0; visual < m_kept.order.size(); ++visual) {
+            const int from = header->visualIndex(m_kept.order[visual]);
+            if (from != visual)
+                header->moveSection(from, visual);
+        }
+    } else {
+        for (int i = 0; i < cols.size(); ++i) {
+            const int visual = header->visualIndex(i);
+            if (visual != i)
+                header->moveSection(visual, i);
+            setColumnHidden(i, !cols[i].visible);
+            setColumnWidth(i, cols[i].width > 0 ? cols[i].width : defaultWidth(i));
+        }
+    }
+    m_layoutKept = false;
+    // An automatic list is built anew when the data set brings other fields.
+    m_newColumns = false;
+}
+
+} // namespace k7

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/dataset/DataSource.h"
+#include "platform/widgets/GridColumns.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+namespace k7 {
+
+class DataGridModel;
+
+// A grid over the rows of a data source. The grid's current row is the data set's current row:
+// moving in the grid moves the data set (its after-scroll handler runs), and moving the data set
+// moves the grid. Rows are read when painted, so a grid over a large set opens at once.
+//
+// Columns come from a column list (field, title verbatim, width, alignment, visibility); without
+// one the grid shows every visible field of the data set, titled with the field's display label.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    // One row of the data set, for callbacks that decide how a row is drawn.
+    struct RowView
+    {
+        const db::DataSet* dataSet = nullptr;
+        int row = -1; // 0-based visible row
+        QVariant value(const QString& fieldName) const;
+        QString text(const QString& fieldName) const; // the field's display text
+    };
+    using RowColorFn = std::function<QColor(const RowView&)>;
+    // Key down with a Windows virtual-key code (Delete 46, Enter 13, Escape 27 ...); set key to 0 to
+    // stop the grid's own handling.
+    using KeyDownFn = std::function<void(int& key, Qt::KeyboardModifiers modifiers)>;
+    // A typed character, control characters included (Enter 13, Escape 27, Backspace 8); set it to
+    // the null character to stop the grid's own handling.
+    using KeyPressFn = std::function<void(QChar& key)>;
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    db::DataSet* dataSet() const;
+
+    // ---- columns ----
+    void setColumns(const QList<GridColumn>& columns);
+    // Back to every field of the data set.
+    void clearColumns();
+    bool hasColumnList() const;
+    // The columns in their shown order, with their current widths and visibility.
+    QList<GridColumn> columns() const;
+    int columnCount() const;
+    GridColumn column(int index) const;                // by position in the column list
+    int columnOfField(const QString& fieldName) const; // -1 when not shown
+    void setColumnTitle(int index, const QString& title);
+    void setColumnVisible(int index, bool visible);
+    bool saveColumns(const QString& fileName) const;
+    bool loadColumns(const QString& fileName); // false when the file is missing or unreadable
+
+    // ---- drawing ----
+    void setBoldTitleColumn(int index); // -1: every title plain
+    int boldTitleColumn() const;
+    void setTitleColor(const QColor& color);
+    void setRowColor(RowColorFn fn);
+
+    // ---- selection of several rows ----
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return m_multiSelect; }
+    void setCurrentRowSelected(bool on);
+    bool isRowSelected(int row) const;
+    int selectedCount() const;
+    // Bookmarks of the selected rows, in the order of the rows in the data set.
+    QList<db::Bookmark> selectedBookmarks() const;
+    void clearSelectedRows();
+
+    // ---- keys ----
+    void setOnKeyDown(KeyDownFn fn) { m_onKeyDown = std::move(fn); }
+    void setOnKeyPress(KeyPressFn fn) { m_onKeyPress = std::move(fn); }
+    static int virtualKey(int qtKey);
+
+    DataGridModel* gridModel() const { return m_model; }
+
+    // No search by typed letters: typing belongs to the program's handlers.
+    void keyboardSearch(const QString&) override {}
+
+signals:
+    void titleClicked(const QString& fieldName, const QString& title);
+    void cellClicked(const QString& fieldName);
+    void dblClicked();
+    void exited();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void modelReset();
+    void followDataSet(int row);
+    void applyColumnLayout();
+    int defaultWidth(int modelColumn) const;
+
+    DataGridModel* m_model;
+    // The header forgets widths, order and hidden columns on a model reset: they are kept across
+    // reopening the data set, and given anew only when the column list changes.
+    struct Layout
+    {
+        QStringList fields;
+        QList<int> widths;
+        QList<bool> hidden;
+        QList<int> order; // logical index at each visual position
+    };
+    void keepLayout();
+    Layout m_kept;
+    bool m_layoutKept = false;
+    bool m_newColumns = true;
+    bool m_multiSelect = false;
+    bool m_following = false;
+    KeyDownFn m_onKeyDown;
+    KeyPressFn m_onKeyPress;
+};
+
+} // namespace k7

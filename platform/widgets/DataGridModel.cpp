@@ -1,0 +1,189 @@
+#include "platform/widgets/DataGridModel.h"
+
+#include <QFont>
+
+namespace k7 {
+
+DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+db::DataSet* DataGridModel::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void DataGridModel::setDataSource(db::DataSource* source)
+{
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &db::DataSource::dataSetChanged, this, &DataGridModel::reload)
+                      << connect(source, &db::DataSource::rowChanged, this, &DataGridModel::rowChanged)
+                      << connect(source, &db::DataSource::stateChanged, this, &DataGridModel::stateChanged)
+                      << connect(source, &db::DataSource::scrolled, this, &DataGridModel::dataSetScrolled)
+                      << connect(source, &QObject::destroyed, this, &DataGridModel::reload);
+    }
+    reload();
+}
+
+void DataGridModel::setColumns(const QList<GridColumn>& columns)
+{
+    m_listColumns = columns;
+    m_hasList = !columns.isEmpty();
+    reload();
+}
+
+void DataGridModel::setColumn(int index, const GridColumn& column)
+{
+    if (index < 0 || index >= m_columns.size())
+        return;
+    if (!m_hasList) {
+        // Changing one column of the automatic list fixes the list as it stands.
+        m_listColumns = m_columns;
+        m_hasList = true;
+    }
+    m_listColumns[index] = column;
+    m_columns[index] = column;
+    emit headerDataChanged(Qt::Horizontal, index, index);
+    if (m_rows > 0)
+        emit dataChanged(this->index(0, index), this->index(m_rows - 1, index));
+}
+
+int DataGridModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < m_fieldIndex.size() ? m_fieldIndex[column] : -1;
+}
+
+void DataGridModel::setBoldTitleColumn(int column)
+{
+    m_boldTitle = column;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
+void DataGridModel::setTitleColor(const QColor& c)
+{
+    m_titleColor = c;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
+void DataGridModel::setRowColor(std::function<QColor(int)> fn)
+{
+    m_rowColor = std::move(fn);
+    m_colorCache.clear();
+    if (m_rows > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1), {Qt::ForegroundRole});
+}
+
+void DataGridModel::resolveColumns()
+{
+    db::DataSet* ds = dataSet();
+    const bool active = ds && ds->isActive();
+    if (m_hasList) {
+        m_columns = m_listColumns;
+    } else {
+        m_columns.clear();
+        if (active)
+            for (int i = 0; i < ds->fieldCount(); ++i) {
+                db::Field* f = ds->field(i);
+                if (f->isVisible())
+                    m_columns.append({f->fieldName(), f->displayLabel(), -1, {}, true});
+            }
+    }
+    m_fieldIndex.clear();
+    for (const GridColumn& c : m_columns) {
+        db::Field* f = active ? ds->findField(c.fieldName) : nullptr;
+        m_fieldIndex.append(f ? f->index() : -1);
+    }
+}
+
+void DataGridModel::reload()
+{
+    beginResetModel();
+    resolveColumns();
+    db::DataSet* ds = dataSet();
+    m_rows = ds && ds->isActive() ? ds->rowCount() : 0;
+    m_colorCache.clear();
+    endResetModel();
+}
+
+void DataGridModel::rowChanged(int row)
+{
+    m_colorCache.remove(row);
+    if (row >= 0 && row < m_rows && !m_columns.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void DataGridModel::stateChanged()
+{
+    // Inserting shows a new row and cancelling an insert removes it.
+    db::DataSet* ds = dataSet();
+    const int rows = ds && ds->isActive() ? ds->rowCount() : 0;
+    if (rows != m_rows)
+        reload();
+}
+
+int DataGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->rowCount())
+        return QVariant();
+    const int field = fieldIndex(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return field < 0 ? QVariant() : QVariant(ds->displayTextAt(index.row(), field));
+    case Qt::EditRole:
+        return field < 0 ? QVariant() : ds->valueAt(index.row(), field);
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = m_columns[index.column()].alignment;
+        if (!a && field >= 0)
+            a = ds->field(field)->alignment();
+        return QVariant::fromValue(int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter));
+    }
+    case Qt::ForegroundRole: {
+        if (!m_rowColor)
+            return QVariant();
+        auto it = m_colorCache.constFind(index.row());
+        if (it == m_colorCache.constEnd())
+            it = m_colorCache.insert(index.row(), m_rowColor(index.row()));
+        return it->isValid() ? QVariant(*it) : QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[section].title;
+    case Qt::FontRole:
+        if (section == m_boldTitle) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        return m_titleColor.isValid() ? QVariant(m_titleColor) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace k7

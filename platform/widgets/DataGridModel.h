@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/dataset/DataSource.h"
+#include "platform/widgets/GridColumns.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+namespace k7 {
+
+// The table model of a DataGrid: one model row per visible data-set row, one model column per grid
+// column. Values are read from the data set when asked for, never copied up front.
+class DataGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataGridModel(QObject* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return m_source; }
+    db::DataSet* dataSet() const;
+
+    // Empty list: every visible field.
+    void setColumns(const QList<GridColumn>& columns);
+    bool hasColumnList() const { return m_hasList; }
+    const QList<GridColumn>& columns() const { return m_columns; }
+    void setColumn(int index, const GridColumn& column);
+    int fieldIndex(int column) const; // -1 when the field is missing
+
+    void setBoldTitleColumn(int column);
+    int boldTitleColumn() const { return m_boldTitle; }
+    void setTitleColor(const QColor& c);
+    void setRowColor(std::function<QColor(int row)> fn);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The data set moved to this row (-1: none).
+    void dataSetScrolled(int row);
+
+private:
+    void reload();
+    void resolveColumns();
+    void rowChanged(int row);
+    void stateChanged();
+
+    QPointer<db::DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    QList<GridColumn> m_listColumns; // as set by the caller
+    QList<GridColumn> m_columns;     // in use
+    QList<int> m_fieldIndex;
+    bool m_hasList = false;
+    int m_rows = 0;
+    int m_boldTitle = -1;
+    QColor m_titleColor;
+    std::function<QColor(int)> m_rowColor;
+    mutable QHash<int, QColor> m_colorCache;
+};
+
+} // namespace k7
