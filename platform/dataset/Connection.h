@@ -12,6 +12,7 @@
 #include <memory>
 
 class QSqlQuery;
+class QSqlError;
 
 namespace k7::db {
 
@@ -41,6 +42,7 @@ struct TableInfo
     QList<ColumnInfo> columns;
     QStringList primaryKey;
     bool exists = false;
+    bool view = false;
 
     const ColumnInfo* column(const QString& name) const; // case-insensitive, nullptr when missing
 };
@@ -118,6 +120,8 @@ public:
     void unregisterDataSet(DataSet* ds);
     void checkConnected(); // connects when closed
     [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
+    static QString engineMessage(const QSqlError& e); // the engine's own text of a failure
+    static bool isDdlStatement(const QString& sql);   // CREATE/ALTER/DROP/RECREATE
 
 private:
     void dropStatements();

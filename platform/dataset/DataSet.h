@@ -40,8 +40,9 @@
 // - beforePost runs inside post before the row is written; it may change fields and may raise: the
 //   post is then aborted and the row stays in edit/insert state. Required fields are checked after it.
 // - afterScroll runs after every cursor move (open, first/next/prior/last/moveBy/setRecNo, locate,
-//   gotoBookmark, refresh, post of an inserted row, delete), also inside loops and also when a move
-//   could not go further (next at the last row). It does not run while a filter predicate evaluates.
+//   gotoBookmark, refresh, filter or order change, delete), also inside loops and also when a move
+//   could not go further (next at the last row); also after append/insert (after afterInsert). Not after
+//   post or cancel. It does not run while a filter predicate evaluates.
 // - Rows are written back by their primary key, else by RDB$DB_KEY, else (rows inserted in this
 //   session into a keyless table, queries without key columns) by all their old values with ROWS 1.
 // - Every Firebird failure is k7::EDatabaseError with the engine's message.
@@ -116,6 +117,8 @@ public:
     // Fixed field list: only these columns are exposed, in this order. Empty: every column of the result.
     void setFieldNames(const QStringList& names); // the data set must be closed
     QStringList fieldNames() const;               // exposed names (after open: the real names)
+    QStringList declaredFieldNames() const { return m_declared; } // the fixed list, empty when none
+    bool hasFixedFields() const { return !m_declared.isEmpty(); }
     int fieldCount() const { return int(m_fields.size()); }
     Field* field(int i) const { return m_fields[i].get(); }
     Field* fieldByName(const QString& name) const; // raises EDatabaseError "X: Field 'N' not found"
@@ -213,8 +216,8 @@ protected:
     // Subclasses provide the SELECT text with its bind values, and the table written back to.
     virtual QString selectSql(QVariantList* bindValues) = 0;
     virtual QString updateTableName() const = 0;
-    // Table adds hidden key columns to its SELECT itself; queries get none.
-    virtual bool selectHasDbKey() const { return false; }
+    // Tables are ordered by ORDER BY; queries sort their fetched rows in memory.
+    virtual bool sortsInSql() const { return false; }
     void checkInactive(const char* what) const;
     void checkActive() const;
     [[noreturn]] void raise(const QString& message) const;
@@ -259,7 +262,11 @@ private:
     void setCurrentValue(int column, const QVariant& v);
     const Row* currentRowPtr() const;
     Row* rowAtVisible(int row) const;
-    int rowIndexOfVisible(int row) const { return m_visible.empty() && !m_filteredActive ? row : m_visible[row]; }
+    int rowIndexOfVisible(int row) const { return m_filteredActive ? m_visible[row] : row; }
+    void insertVisibleRow(int pos, Row&& r);
+    void eraseVisibleRow(int pos);
+    QVariant convertForColumn(const QVariant& v, int column) const;
+    void runFilterGuarded();
     QVariantList keyOf(const Row& r) const;
     bool matchRow(const Row& r, const QList<int>& cols, const QVariantList& values, LocateOptions o) const;
     void loadTableInfo();
@@ -280,6 +287,8 @@ private:
     quint64 m_nextSerial = 1;
     Row m_buffer; // edit/insert buffer
     int m_insertRow = -1; // visible position of the row being inserted
+    int m_prevCur = -1;   // position before append/insert, for cancel
+    std::vector<std::unique_ptr<Field>> m_retired; // fields whose column left the result: kept, never dangling
     bool m_modified = false;
     const Row* m_filterRow = nullptr;
     bool m_filtered = false;

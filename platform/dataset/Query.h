@@ -2,6 +2,9 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include <QSqlQuery>
+#include <memory>
+
 namespace k7::db {
 
 // A query whose SQL text and named parameters are set at run time:
@@ -15,6 +18,7 @@ class Query : public DataSet
 {
 public:
     explicit Query(Connection* connection = nullptr, const QString& sql = QString());
+    ~Query() override;
 
     void setSql(const QString& sql); // closes the data set
     QString sql() const { return m_sql; }
@@ -48,6 +52,8 @@ private:
     int m_rowsAffected = -1;
     QString m_explicitUpdateTable;
     QString m_derivedUpdateTable;
+    std::unique_ptr<QSqlQuery> m_stmt; // prepared statement of execSql, reused while the text stays
+    quint64 m_stmtEpoch = 0;
 };
 
 } // namespace k7::db

@@ -22,7 +22,7 @@ public:
 protected:
     QString selectSql(QVariantList* bindValues) override;
     QString updateTableName() const override { return m_tableName; }
-    bool selectHasDbKey() const override { return m_hasDbKey; }
+    bool sortsInSql() const override { return true; }
 
 private:
     QString m_tableName;

@@ -1,0 +1,525 @@
+#include "platform/dataset/Connection.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/system/Exception.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <ibase.h>
+
+namespace k7::db {
+
+namespace {
+
+int g_connectionCounter = 0;
+
+} // namespace
+
+bool Connection::isDdlStatement(const QString& sql)
+{
+    const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP") ||
+           head == QLatin1String("RECREATE");
+}
+
+namespace {
+
+// Catalogue type codes (RDB$FIELDS.RDB$FIELD_TYPE).
+ColumnInfo describeColumn(const QString& name, int fieldType, int subType, int length, int charLength,
+                          int precision, int scale, bool notNull, bool hasDefault)
+{
+    ColumnInfo c;
+    c.name = name;
+    c.notNull = notNull;
+    c.hasDefault = hasDefault;
+    c.scale = scale < 0 ? -scale : 0;
+    c.precision = precision;
+    c.length = length;
+    switch (fieldType) {
+    case 7:
+        c.type = scale < 0 ? FieldType::Bcd : FieldType::SmallInt;
+        c.typeName = scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("SMALLINT");
+        break;
+    case 8:
+        c.type = scale < 0 ? FieldType::Bcd : FieldType::Integer;
+        c.typeName = scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("INTEGER");
+        break;
+    case 16:
+        c.type = scale < 0 ? FieldType::Bcd : FieldType::LargeInt;
+        c.typeName = scale < 0 ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
+        break;
+    case 10:
+        c.type = FieldType::Float;
+        c.typeName = QStringLiteral("FLOAT");
+        break;
+    case 27:
+        c.type = FieldType::Float;
+        c.typeName = QStringLiteral("DOUBLE PRECISION");
+        break;
+    case 12:
+        c.type = FieldType::Date;
+        c.typeName = QStringLiteral("DATE");
+        break;
+    case 13:
+        c.type = FieldType::Time;
+        c.typeName = QStringLiteral("TIME");
+        break;
+    case 35:
+        c.type = FieldType::DateTime;
+        c.typeName = QStringLiteral("TIMESTAMP");
+        break;
+    case 14:
+        c.type = FieldType::String;
+        c.typeName = QStringLiteral("CHAR");
+        c.fixedChar = true;
+        c.length = charLength > 0 ? charLength : length;
+        break;
+    case 37:
+        c.type = FieldType::String;
+        c.typeName = QStringLiteral("VARCHAR");
+        c.length = charLength > 0 ? charLength : length;
+        break;
+    case 261:
+        c.type = subType == 1 ? FieldType::Memo : FieldType::Blob;
+        c.typeName = QStringLiteral("BLOB");
+        break;
+    case 23:
+        c.type = FieldType::Boolean;
+        c.typeName = QStringLiteral("BOOLEAN");
+        break;
+    default:
+        c.typeName = QStringLiteral("UNKNOWN");
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+const ColumnInfo* TableInfo::column(const QString& n) const
+{
+    const QString up = n.trimmed().toUpper();
+    for (const ColumnInfo& c : columns)
+        if (c.name == up)
+            return &c;
+    return nullptr;
+}
+
+Connection::Connection() : m_connectionName(QStringLiteral("k7db_%1").arg(++g_connectionCounter)) {}
+
+Connection::Connection(const QString& database, const QString& user, const QString& password) : Connection()
+{
+    m_database = database;
+    m_user = user;
+    m_password = password;
+}
+
+Connection::~Connection()
+{
+    try {
+        // Handlers belong to objects that may already be gone at this point.
+        m_afterDisconnect = nullptr;
+        close();
+    } catch (...) {
+    }
+    for (DataSet* ds : m_dataSets)
+        ds->setConnection(nullptr);
+    m_statements.clear();
+    if (m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void Connection::setDatabase(const QString& database)
+{
+    if (database == m_database)
+        return;
+    close();
+    m_database = database;
+}
+
+void Connection::open()
+{
+    if (m_connected)
+        return;
+    if (m_database.isEmpty())
+        throw EDatabaseError(QStringLiteral("Database name is missing"));
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    if (!m_db.isValid())
+        throw EDatabaseError(QStringLiteral("The Firebird driver (QIBASE) is not available"));
+    m_db.setDatabaseName(m_database);
+    m_db.setUserName(m_user);
+    m_db.setPassword(m_password);
+    m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!m_db.open())
+        throw EDatabaseError(engineMessage(m_db.lastError()));
+    m_connected = true;
+    m_inTransaction = false;
+    ++m_epoch;
+    m_tables.clear();
+    if (m_afterConnect)
+        m_afterConnect(*this);
+}
+
+void Connection::close()
+{
+    if (!m_connected)
+        return;
+    const QList<DataSet*> sets = m_dataSets;
+    for (DataSet* ds : sets)
+        ds->connectionClosing();
+    dropStatements();
+    if (m_inTransaction)
+        m_db.rollback();
+    m_inTransaction = false;
+    m_db.close();
+    m_connected = false;
+    ++m_epoch;
+    if (m_afterDisconnect)
+        m_afterDisconnect(*this);
+}
+
+void Connection::checkConnected()
+{
+    if (!m_connected)
+        open();
+}
+
+void Connection::startTransaction()
+{
+    checkConnected();
+    if (m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    dropStatements();
+    if (!m_db.transaction())
+        raiseError(QStringLiteral("start transaction"), engineMessage(m_db.lastError()));
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    if (!m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    dropStatements();
+    m_inTransaction = false;
+    if (!m_db.commit())
+        raiseError(QStringLiteral("commit"), engineMessage(m_db.lastError()));
+}
+
+void Connection::rollback()
+{
+    if (!m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    dropStatements();
+    m_inTransaction = false;
+    if (!m_db.rollback())
+        raiseError(QStringLiteral("rollback"), engineMessage(m_db.lastError()));
+}
+
+void Connection::dropStatements()
+{
+    m_statements.clear();
+    ++m_epoch;
+}
+
+QSqlQuery& Connection::cachedStatement(const QString& sql)
+{
+    checkConnected();
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return *it.value();
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    if (!q->prepare(sql))
+        raiseError(sql, engineMessage(q->lastError()));
+    m_statements.insert(sql, q);
+    return *q;
+}
+
+QString Connection::engineMessage(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    return text;
+}
+
+void Connection::raiseError(const QString& context, const QString& message) const
+{
+    Q_UNUSED(context);
+    throw EDatabaseError(message);
+}
+
+namespace {
+
+void bindAll(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+}
+
+QVariantList valuesFor(const QStringList& names, const QVariantMap& params)
+{
+    QHash<QString, QVariant> upper;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        upper.insert(it.key().toUpper(), it.value());
+    QVariantList out;
+    for (const QString& n : names) {
+        auto it = upper.find(n);
+        if (it == upper.end())
+            throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(n));
+        out << it.value();
+    }
+    return out;
+}
+
+} // namespace
+
+int Connection::execSql(const QString& sql, const QVariantMap& params)
+{
+    checkConnected();
+    QStringList names;
+    const QString parsed = parseSqlParams(sql, &names);
+    QSqlQuery q(m_db);
+    if (!q.prepare(parsed))
+        raiseError(sql, engineMessage(q.lastError()));
+    bindAll(q, valuesFor(names, params));
+    if (!q.exec())
+        raiseError(sql, engineMessage(q.lastError()));
+    if (isDdlStatement(parsed)) {
+        m_tables.clear();
+        return 0;
+    }
+    return q.numRowsAffected();
+}
+
+QVariant Connection::selectValue(const QString& sql, const QVariantMap& params)
+{
+    checkConnected();
+    QStringList names;
+    const QString parsed = parseSqlParams(sql, &names);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(parsed))
+        raiseError(sql, engineMessage(q.lastError()));
+    bindAll(q, valuesFor(names, params));
+    if (!q.exec())
+        raiseError(sql, engineMessage(q.lastError()));
+    QVariant v;
+    if (q.next()) {
+        v = q.value(0);
+        if (v.metaType().id() == QMetaType::QString && !v.isNull())
+            v = v.toString().trimmed();
+    }
+    return v;
+}
+
+QStringList Connection::tableNames()
+{
+    checkConnected();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                               "AND RDB$VIEW_BLR IS NULL ORDER BY 1")))
+        raiseError(QStringLiteral("tables"), engineMessage(q.lastError()));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+QStringList Connection::viewNames()
+{
+    checkConnected();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                               "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1")))
+        raiseError(QStringLiteral("views"), engineMessage(q.lastError()));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    return tableInfo(table).exists;
+}
+
+QList<ColumnInfo> Connection::columns(const QString& table)
+{
+    return tableInfo(table).columns;
+}
+
+const TableInfo& Connection::tableInfo(const QString& table)
+{
+    checkConnected();
+    const QString name = table.trimmed().toUpper();
+    auto it = m_tables.find(name);
+    if (it != m_tables.end())
+        return it.value();
+
+    TableInfo info;
+    info.name = name;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, "
+        "F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, "
+        "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "CASE WHEN RF.RDB$DEFAULT_SOURCE IS NOT NULL OR F.RDB$DEFAULT_SOURCE IS NOT NULL THEN 1 ELSE 0 END "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
+
+    q.bindValue(0, name);
+    if (!q.exec())
+        raiseError(QStringLiteral("columns"), engineMessage(q.lastError()));
+    while (q.next()) {
+        info.columns << describeColumn(q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toInt(),
+                                       q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                                       q.value(6).toInt(), q.value(7).toInt() != 0, q.value(8).toInt() != 0);
+    }
+    info.exists = !info.columns.isEmpty();
+    q.finish();
+    if (info.exists) {
+        QSqlQuery v(m_db);
+        v.setForwardOnly(true);
+        v.prepare(QStringLiteral("SELECT CASE WHEN RDB$VIEW_BLR IS NULL THEN 0 ELSE 1 END FROM RDB$RELATIONS "
+                                 "WHERE RDB$RELATION_NAME = ?"));
+        v.bindValue(0, name);
+        if (v.exec() && v.next())
+            info.view = v.value(0).toInt() != 0;
+    }
+    if (info.exists) {
+        QSqlQuery k(m_db);
+        k.setForwardOnly(true);
+        k.prepare(QStringLiteral(
+            "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+            "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"));
+        k.bindValue(0, name);
+        if (!k.exec())
+            raiseError(QStringLiteral("primary key"), engineMessage(k.lastError()));
+        while (k.next())
+            info.primaryKey << k.value(0).toString().trimmed();
+    }
+    return m_tables.insert(name, info).value();
+}
+
+void Connection::clearMetadataCache()
+{
+    m_tables.clear();
+}
+
+void Connection::registerDataSet(DataSet* ds)
+{
+    if (!m_dataSets.contains(ds))
+        m_dataSets << ds;
+}
+
+void Connection::unregisterDataSet(DataSet* ds)
+{
+    m_dataSets.removeAll(ds);
+}
+
+void Connection::createDatabase(const QString& path, const QString& user, const QString& password)
+{
+    // Names go into the statement text (CREATE DATABASE takes no parameters): quote them and refuse
+    // quotes inside, so the text cannot be changed by them.
+    auto quoted = [](const QString& s) {
+        if (s.contains(QLatin1Char('\'')))
+            throw EDatabaseError(QStringLiteral("Invalid character in database parameters"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    };
+    // The embedded engine needs no password; a server does.
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2%3 PAGE_SIZE 8192 "
+                                       "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK")
+                            .arg(quoted(path), quoted(user.isEmpty() ? QStringLiteral("SYSDBA") : user),
+                                 password.isEmpty() ? QString() : QStringLiteral(" PASSWORD ") + quoted(password));
+    const QByteArray text = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr)) {
+        QString message;
+        char buffer[1024];
+        const ISC_STATUS* p = status;
+        while (fb_interpret(buffer, sizeof buffer, &p)) {
+            if (!message.isEmpty())
+                message += QLatin1Char('\n');
+            message += QString::fromLocal8Bit(buffer);
+        }
+        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot create database %1").arg(path) : message);
+    }
+    isc_detach_database(status, &db);
+}
+
+// ---- SQL text helpers ----
+
+QString stripSqlTerminator(const QString& sql)
+{
+    QString s = sql;
+    while (!s.isEmpty() && (s.back().isSpace() || s.back() == QLatin1Char(';')))
+        s.chop(1);
+    return s;
+}
+
+QString parseSqlParams(const QString& sqlIn, QStringList* names)
+{
+    const QString sql = stripSqlTerminator(sqlIn);
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or identifier, doubled quote inside.
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
+                   (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')))) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            if (names)
+                *names << sql.mid(i + 1, j - i - 1).toUpper();
+            out += QLatin1Char('?');
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace k7::db

@@ -1,0 +1,1182 @@
+#include "platform/dataset/DataSet.h"
+
+#include "platform/dataset/DataSource.h"
+#include "platform/system/Exception.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+
+namespace k7::db {
+
+namespace {
+
+const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
+
+// Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
+constexpr int kSqlText = 452;
+constexpr int kSqlBlob = 520;
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+FieldType typeOfSqlField(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+        return f.length() == 2 ? FieldType::SmallInt : FieldType::Integer;
+    case QMetaType::LongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+        return f.precision() > 0 ? FieldType::Bcd : FieldType::Float;
+    case QMetaType::QString:
+        return (f.typeID() & ~1) == kSqlBlob ? FieldType::Memo : FieldType::String;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+double roundTo(double v, int decimals)
+{
+    if (decimals <= 0 || !std::isfinite(v))
+        return v;
+    const double p = std::pow(10.0, decimals);
+    return std::round(v * p) / p;
+}
+
+int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QCollator& coll)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (t) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return coll.compare(a.toString(), b.toString());
+    case FieldType::Date:
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    case FieldType::DateTime:
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    case FieldType::Time:
+        return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Boolean: {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+}
+
+} // namespace
+
+DataSet::DataSet(Connection* connection) : m_connection(connection)
+{
+    if (m_connection)
+        m_connection->registerDataSet(this);
+}
+
+DataSet::~DataSet()
+{
+    if (m_connection)
+        m_connection->unregisterDataSet(this);
+    const QList<DataSource*> sources = m_sources;
+    for (DataSource* s : sources)
+        s->dataSetDestroyed();
+}
+
+void DataSet::setConnection(Connection* c)
+{
+    if (c == m_connection)
+        return;
+    close();
+    if (m_connection)
+        m_connection->unregisterDataSet(this);
+    m_connection = c;
+    if (m_connection)
+        m_connection->registerDataSet(this);
+}
+
+void DataSet::raise(const QString& message) const
+{
+    throw EDatabaseError(m_name.isEmpty() ? message : m_name + QStringLiteral(": ") + message);
+}
+
+void DataSet::checkInactive(const char* what) const
+{
+    if (isActive())
+        raise(QStringLiteral("Cannot perform this operation on an open dataset (%1)").arg(QLatin1String(what)));
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+// ---------------------------------------------------------------- open / close
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (!m_connection)
+        raise(QStringLiteral("No connection"));
+    m_connection->checkConnected();
+    fetch();
+    buildFields();
+    applyOrder();
+    rebuildVisible();
+    m_state = DataSetState::Browse;
+    m_cur = rowCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = rowCount() == 0;
+    m_modified = false;
+    notify(DataEvent::Reset);
+    notify(DataEvent::StateChanged);
+    if (m_afterOpen)
+        m_afterOpen(*this);
+    doAfterScroll();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    m_rows.clear();
+    m_visible.clear();
+    m_filteredActive = false;
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    notify(DataEvent::Reset);
+    notify(DataEvent::StateChanged);
+}
+
+void DataSet::connectionClosing()
+{
+    close();
+}
+
+void DataSet::fetch()
+{
+    QVariantList binds;
+    const QString sql = selectSql(&binds);
+    QSqlQuery q(m_connection->sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(Connection::engineMessage(q.lastError()));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        raise(Connection::engineMessage(q.lastError()));
+
+    const QString table = updateTableName();
+    const TableInfo* ti = nullptr;
+    if (!table.isEmpty()) {
+        const TableInfo& info = m_connection->tableInfo(table);
+        if (info.exists && !info.view)
+            ti = &info;
+    }
+    m_updateTable = ti ? ti->name : QString();
+
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    m_columns.clear();
+    m_keyColumns.clear();
+    m_dbKeyColumn = -1;
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        Column c;
+        c.name = f.name().trimmed().toUpper();
+        c.type = typeOfSqlField(f);
+        c.fixedChar = (f.typeID() & ~1) == kSqlText;
+        c.blob = c.type == FieldType::Blob || c.type == FieldType::Memo;
+        if (c.type == FieldType::String)
+            c.size = f.length() > 0 ? f.length() / 4 : 0; // UTF8 connection: four bytes a character
+        if (c.type == FieldType::Bcd)
+            c.scale = f.precision();
+        if (c.name == kDbKeyColumn) {
+            m_dbKeyColumn = i;
+            c.type = FieldType::String;
+        } else if (ti) {
+            if (const ColumnInfo* ci = ti->column(c.name)) {
+                c.writable = true;
+                c.fixedChar = ci->fixedChar;
+                if (ci->type == FieldType::String)
+                    c.size = ci->length;
+                if (ci->type == FieldType::Bcd)
+                    c.scale = ci->scale;
+                if (ci->type == FieldType::Memo)
+                    c.type = FieldType::Memo;
+                c.required = ci->notNull && !ci->hasDefault;
+            }
+        }
+        m_columns << c;
+    }
+    if (ti && !ti->primaryKey.isEmpty()) {
+        for (const QString& k : ti->primaryKey) {
+            int idx = -1;
+            for (int i = 0; i < n; ++i)
+                if (m_columns[i].name == k && m_columns[i].writable)
+                    idx = i;
+            if (idx < 0) {
+                m_keyColumns.clear();
+                break;
+            }
+            m_keyColumns << idx;
+        }
+    }
+
+    m_rows.clear();
+    while (q.next()) {
+        Row r;
+        r.values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull()) {
+                r.values << QVariant();
+                continue;
+            }
+            const Column& c = m_columns[i];
+            switch (c.type) {
+            case FieldType::String:
+                if (c.fixedChar) {
+                    QString s = v.toString();
+                    int len = int(s.size());
+                    while (len > 0 && s[len - 1] == QLatin1Char(' '))
+                        --len;
+                    s.truncate(len);
+                    v = s;
+                }
+                break;
+            case FieldType::Memo:
+                if (v.metaType().id() == QMetaType::QByteArray)
+                    v = QString::fromUtf8(v.toByteArray());
+                break;
+            case FieldType::Bcd:
+                v = roundTo(v.toDouble(), c.scale);
+                break;
+            default:
+                break;
+            }
+            r.values << v;
+        }
+        r.serial = m_nextSerial++;
+        if (m_dbKeyColumn >= 0)
+            r.dbKey = r.values[m_dbKeyColumn].toString();
+        m_rows.push_back(std::move(r));
+    }
+    q.finish();
+}
+
+void DataSet::buildFields()
+{
+    // Field objects keep their identity (and properties) across opens.
+    auto columnOf = [this](const QString& name) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name == name && i != m_dbKeyColumn)
+                return i;
+        return -1;
+    };
+    auto setup = [this](Field* f, int col) {
+        const Column& c = m_columns[col];
+        f->m_column = col;
+        f->m_type = c.type;
+        f->m_size = c.size;
+        f->m_scale = c.scale;
+        f->m_fixedChar = c.fixedChar;
+        if (!f->m_requiredSetByUser)
+            f->m_required = c.required;
+    };
+    if (!m_declared.isEmpty()) {
+        for (auto& f : m_fields) {
+            const int col = columnOf(f->m_name);
+            if (col < 0)
+                raise(QStringLiteral("Field '%1' not found").arg(f->m_name));
+            setup(f.get(), col);
+        }
+        return;
+    }
+    std::vector<std::unique_ptr<Field>> next;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (i == m_dbKeyColumn)
+            continue;
+        std::unique_ptr<Field> f;
+        for (auto& old : m_fields)
+            if (old && old->m_name == m_columns[i].name) {
+                f = std::move(old);
+                break;
+            }
+        if (!f)
+            f = std::make_unique<Field>(this, m_columns[i].name);
+        f->m_index = int(next.size());
+        setup(f.get(), i);
+        next.push_back(std::move(f));
+    }
+    for (auto& old : m_fields)
+        if (old) {
+            old->m_column = -1;
+            m_retired.push_back(std::move(old));
+        }
+    m_fields = std::move(next);
+}
+
+void DataSet::setFieldNames(const QStringList& names)
+{
+    checkInactive("set fields");
+    m_declared.clear();
+    for (const QString& n : names)
+        m_declared << n.trimmed().toUpper();
+    std::vector<std::unique_ptr<Field>> next;
+    for (const QString& n : m_declared) {
+        std::unique_ptr<Field> f;
+        for (auto& old : m_fields)
+            if (old && old->m_name == n) {
+                f = std::move(old);
+                break;
+            }
+        if (!f)
+            f = std::make_unique<Field>(this, n);
+        f->m_index = int(next.size());
+        next.push_back(std::move(f));
+    }
+    for (auto& old : m_fields)
+        if (old) {
+            old->m_column = -1;
+            m_retired.push_back(std::move(old));
+        }
+    m_fields = std::move(next);
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList out;
+    for (const auto& f : m_fields)
+        out << f->fieldName();
+    return out;
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    const QString up = name.trimmed().toUpper();
+    for (const auto& f : m_fields)
+        if (f->m_name == up)
+            return f.get();
+    return nullptr;
+}
+
+Field* DataSet::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f)
+        raise(QStringLiteral("Field '%1' not found").arg(name));
+    return f;
+}
+
+// ---------------------------------------------------------------- order and filter
+
+void DataSet::setIndexFieldNames(const QString& fields)
+{
+    if (fields == m_indexFields)
+        return;
+    m_indexFields = fields;
+    if (!isActive())
+        return;
+    if (sortsInSql()) {
+        refresh();
+        return;
+    }
+    checkBrowseMode();
+    const Bookmark b = bookmark();
+    applyOrder();
+    rebuildVisible();
+    const int row = rowOfBookmark(b);
+    m_cur = row >= 0 ? row : (rowCount() > 0 ? 0 : -1);
+    m_bof = m_cur <= 0;
+    m_eof = rowCount() == 0;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+}
+
+void DataSet::applyOrder()
+{
+    if (sortsInSql() || m_indexFields.trimmed().isEmpty())
+        return;
+    struct Key
+    {
+        int column;
+        bool desc;
+        FieldType type;
+    };
+    QList<Key> keys;
+    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const QString name = words.value(0).toUpper();
+        const bool desc = words.size() > 1 && words[1].toUpper() == QLatin1String("DESC");
+        int col = -1;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name == name)
+                col = i;
+        if (col < 0)
+            raise(QStringLiteral("Field '%1' not found").arg(name));
+        keys << Key{col, desc, m_columns[col].type};
+    }
+    QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        for (const Key& k : keys) {
+            const int c = compareValues(a.values[k.column], b.values[k.column], k.type, coll);
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+void DataSet::setFilter(FilterFn predicate)
+{
+    m_filter = std::move(predicate);
+    if (isActive() && m_filtered)
+        runFilterGuarded();
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    if (isActive())
+        runFilterGuarded();
+}
+
+void DataSet::runFilterGuarded()
+{
+    checkBrowseMode();
+    rebuildVisible();
+    m_cur = rowCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = rowCount() == 0;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+}
+
+bool DataSet::acceptRow(int rowIndex)
+{
+    struct Guard
+    {
+        const Row*& slot;
+        ~Guard() { slot = nullptr; }
+    } guard{m_filterRow};
+    m_filterRow = &m_rows[rowIndex];
+    return m_filter(*this);
+}
+
+void DataSet::rebuildVisible()
+{
+    m_visible.clear();
+    m_filteredActive = m_filtered && bool(m_filter);
+    if (!m_filteredActive)
+        return;
+    m_visible.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (acceptRow(i))
+            m_visible.push_back(i);
+}
+
+// ---------------------------------------------------------------- rows
+
+int DataSet::rowCount() const
+{
+    if (!isActive())
+        return 0;
+    return m_filteredActive ? int(m_visible.size()) : int(m_rows.size());
+}
+
+DataSet::Row* DataSet::rowAtVisible(int row) const
+{
+    return &m_rows[rowIndexOfVisible(row)];
+}
+
+const DataSet::Row* DataSet::currentRowPtr() const
+{
+    if (m_cur < 0 || m_cur >= rowCount())
+        return nullptr;
+    return rowAtVisible(m_cur);
+}
+
+void DataSet::insertVisibleRow(int pos, Row&& r)
+{
+    int raw;
+    if (pos < rowCount())
+        raw = rowIndexOfVisible(pos);
+    else
+        raw = int(m_rows.size());
+    m_rows.insert(m_rows.begin() + raw, std::move(r));
+    if (m_filteredActive) {
+        for (int& v : m_visible)
+            if (v >= raw)
+                ++v;
+        m_visible.insert(m_visible.begin() + pos, raw);
+    }
+}
+
+void DataSet::eraseVisibleRow(int pos)
+{
+    const int raw = rowIndexOfVisible(pos);
+    m_rows.erase(m_rows.begin() + raw);
+    if (m_filteredActive) {
+        m_visible.erase(m_visible.begin() + pos);
+        for (int& v : m_visible)
+            if (v > raw)
+                --v;
+    }
+}
+
+QVariant DataSet::currentValue(int column) const
+{
+    if (column < 0)
+        return QVariant();
+    if (m_filterRow)
+        return m_filterRow->values.value(column);
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return m_buffer.values.value(column);
+    const Row* r = currentRowPtr();
+    return r ? r->values.value(column) : QVariant();
+}
+
+void DataSet::setCurrentValue(int column, const QVariant& v)
+{
+    if (m_filterRow || (m_state != DataSetState::Edit && m_state != DataSetState::Insert))
+        raise(QStringLiteral("Dataset not in edit or insert mode"));
+    if (column < 0 || column >= m_buffer.values.size())
+        raise(QStringLiteral("Field not found"));
+    m_buffer.values[column] = v;
+    m_modified = true;
+    notify(DataEvent::RowChanged, m_cur);
+}
+
+QVariant DataSet::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return QVariant();
+    const int col = m_fields[fieldIndex]->m_column;
+    if (col < 0)
+        return QVariant();
+    if (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return m_buffer.values.value(col);
+    return rowAtVisible(row)->values.value(col);
+}
+
+QString DataSet::displayTextAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return QString();
+    // Field::displayText reads the current row; point it at the wanted one for the call.
+    const Row* r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+                       ? &m_buffer
+                       : rowAtVisible(row);
+    struct Guard
+    {
+        const Row*& slot;
+        const Row* old;
+        ~Guard() { slot = old; }
+    } guard{const_cast<DataSet*>(this)->m_filterRow, m_filterRow};
+    const_cast<DataSet*>(this)->m_filterRow = r;
+    return m_fields[fieldIndex]->displayText();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void DataSet::setCursor(int visibleRow, bool scrolled)
+{
+    m_cur = visibleRow;
+    notify(DataEvent::Scrolled, m_cur);
+    if (scrolled)
+        doAfterScroll();
+}
+
+void DataSet::doAfterScroll()
+{
+    if (m_afterScroll)
+        m_afterScroll(*this);
+}
+
+void DataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    m_bof = true;
+    m_eof = rowCount() == 0;
+    setCursor(rowCount() > 0 ? 0 : -1);
+}
+
+void DataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    m_eof = true;
+    m_bof = rowCount() == 0;
+    setCursor(rowCount() - 1);
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkActive();
+    checkBrowseMode();
+    const int n = rowCount();
+    int moved = 0;
+    if (n == 0) {
+        m_bof = m_eof = true;
+    } else if (distance > 0) {
+        const int target = std::min(m_cur + distance, n - 1);
+        moved = target - m_cur;
+        m_bof = false;
+        m_eof = moved < distance;
+        m_cur = target;
+    } else if (distance < 0) {
+        const int target = std::max(m_cur + distance, 0);
+        moved = target - m_cur;
+        m_eof = false;
+        m_bof = moved > distance;
+        m_cur = target;
+    }
+    setCursor(m_cur);
+    return moved;
+}
+
+void DataSet::setRecNo(int n)
+{
+    checkActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (count == 0)
+        return;
+    n = std::clamp(n, 1, count);
+    m_bof = m_eof = false;
+    setCursor(n - 1);
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+// ---------------------------------------------------------------- locate
+
+QVariant DataSet::convertForColumn(const QVariant& v, int column) const
+{
+    for (const auto& f : m_fields)
+        if (f->m_column == column)
+            return f->convertIn(v);
+    return v;
+}
+
+bool DataSet::matchRow(const Row& r, const QList<int>& cols, const QVariantList& values, LocateOptions o) const
+{
+    const Qt::CaseSensitivity cs = o.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QVariant& have = r.values[cols[i]];
+        const QVariant& want = values[i];
+        if (want.isNull() || (want.metaType().id() == QMetaType::QString && want.toString().isEmpty() &&
+                              m_columns[cols[i]].type != FieldType::String)) {
+            if (!have.isNull())
+                return false;
+            continue;
+        }
+        if (have.isNull())
+            return false;
+        const FieldType t = m_columns[cols[i]].type;
+        if (t == FieldType::String || t == FieldType::Memo) {
+            const QString a = have.toString(), b = want.toString();
+            if (o.testFlag(LocateOption::PartialKey) ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
+                return false;
+            continue;
+        }
+        QVariant w;
+        try {
+            w = convertForColumn(want, cols[i]);
+        } catch (const Exception&) {
+            return false;
+        }
+        if (w.isNull())
+            return false;
+        QCollator dummy;
+        if (compareValues(have, w, t, dummy) != 0)
+            return false;
+    }
+    return true;
+}
+
+int DataSet::findRow(const QString& fields, const QVariantList& values, LocateOptions options) const
+{
+    if (!isActive())
+        return -1;
+    QList<int> cols;
+    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Field* f = fieldByName(name);
+        cols << f->m_column;
+    }
+    if (cols.size() != values.size())
+        raise(QStringLiteral("Locate: %1 fields, %2 values").arg(cols.size()).arg(values.size()));
+    const int n = rowCount();
+    for (int row = 0; row < n; ++row) {
+        const Row& r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+                           ? m_buffer
+                           : *rowAtVisible(row);
+        if (matchRow(r, cols, values, options))
+            return row;
+    }
+    return -1;
+}
+
+bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    const int row = findRow(fields, values, options);
+    if (row < 0)
+        return false;
+    m_bof = m_eof = false;
+    setCursor(row);
+    return true;
+}
+
+QVariant DataSet::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const
+{
+    const int row = findRow(keyFields, keyValues, {});
+    if (row < 0)
+        return QVariant();
+    return valueAt(row, fieldByName(resultField)->index());
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+QVariantList DataSet::keyOf(const Row& r) const
+{
+    QVariantList key;
+    if (!m_keyColumns.isEmpty()) {
+        for (int c : m_keyColumns)
+            key << r.values[c];
+    } else if (!r.dbKey.isEmpty()) {
+        key << r.dbKey;
+    }
+    return key;
+}
+
+Bookmark DataSet::bookmark() const
+{
+    const Row* r = currentRowPtr();
+    if (!r)
+        return {};
+    return Bookmark{r->serial, keyOf(*r)};
+}
+
+Bookmark DataSet::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Row* r = rowAtVisible(row);
+    return Bookmark{r->serial, keyOf(*r)};
+}
+
+int DataSet::rowOfBookmark(const Bookmark& b) const
+{
+    if (b.isNull() || !isActive())
+        return -1;
+    const int n = rowCount();
+    if (b.serial != 0)
+        for (int row = 0; row < n; ++row)
+            if (rowAtVisible(row)->serial == b.serial)
+                return row;
+    if (!b.key.isEmpty())
+        for (int row = 0; row < n; ++row)
+            if (keyOf(*rowAtVisible(row)) == b.key)
+                return row;
+    return -1;
+}
+
+bool DataSet::bookmarkValid(const Bookmark& b) const
+{
+    return rowOfBookmark(b) >= 0;
+}
+
+void DataSet::gotoBookmark(const Bookmark& b)
+{
+    checkActive();
+    checkBrowseMode();
+    const int row = rowOfBookmark(b);
+    if (row < 0)
+        raise(QStringLiteral("Record not found"));
+    m_bof = m_eof = false;
+    setCursor(row);
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const Bookmark b = bookmark();
+    const int oldCur = m_cur;
+    fetch();
+    buildFields();
+    applyOrder();
+    rebuildVisible();
+    const int n = rowCount();
+    int row = b.key.isEmpty() ? -1 : rowOfBookmark(Bookmark{0, b.key});
+    if (row < 0)
+        row = n == 0 ? -1 : std::min(std::max(oldCur, 0), n - 1);
+    m_cur = row;
+    m_bof = m_cur <= 0;
+    m_eof = n == 0;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+}
+
+// ---------------------------------------------------------------- editing
+
+bool DataSet::canModify() const
+{
+    return !m_readOnly && !m_updateTable.isEmpty();
+}
+
+void DataSet::setState(DataSetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    notify(DataEvent::StateChanged);
+}
+
+void DataSet::startNewRow(int at)
+{
+    checkActive();
+    checkBrowseMode();
+    if (!canModify())
+        raise(QStringLiteral("Cannot modify a read-only dataset"));
+    Row r;
+    r.values = QVariantList(m_columns.size());
+    r.serial = m_nextSerial++;
+    r.stored = false;
+    m_prevCur = m_cur;
+    at = std::clamp(at, 0, rowCount());
+    m_buffer = r;
+    insertVisibleRow(at, std::move(r));
+    m_insertRow = at;
+    m_cur = at;
+    m_bof = m_eof = false;
+    m_modified = false;
+    m_state = DataSetState::Insert;
+    notify(DataEvent::Reset);
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::Scrolled, m_cur);
+    if (m_afterInsert)
+        m_afterInsert(*this);
+    doAfterScroll();
+}
+
+void DataSet::append()
+{
+    checkActive();
+    checkBrowseMode();
+    startNewRow(rowCount());
+}
+
+void DataSet::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    startNewRow(m_cur < 0 ? 0 : m_cur);
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    if (!canModify())
+        raise(QStringLiteral("Cannot modify a read-only dataset"));
+    m_buffer = *rowAtVisible(m_cur);
+    m_modified = false;
+    setState(DataSetState::Edit);
+}
+
+void DataSet::cancel()
+{
+    if (m_state == DataSetState::Insert) {
+        eraseVisibleRow(m_insertRow);
+        m_insertRow = -1;
+        const int n = rowCount();
+        m_cur = n == 0 ? -1 : std::clamp(m_prevCur, 0, n - 1);
+        m_bof = m_cur <= 0;
+        m_eof = n == 0;
+        m_modified = false;
+        m_state = DataSetState::Browse;
+        notify(DataEvent::Reset);
+        notify(DataEvent::StateChanged);
+        notify(DataEvent::Scrolled, m_cur);
+    } else if (m_state == DataSetState::Edit) {
+        m_modified = false;
+        m_state = DataSetState::Browse;
+        notify(DataEvent::RowChanged, m_cur);
+        notify(DataEvent::StateChanged);
+    }
+}
+
+void DataSet::post()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (m_beforePost)
+        m_beforePost(*this);
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return; // the handler cancelled
+    for (const auto& f : m_fields)
+        if (f->m_required && f->m_column >= 0 && m_buffer.values.value(f->m_column).isNull())
+            raise(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
+    const bool isNew = m_state == DataSetState::Insert;
+    Row* target = rowAtVisible(m_cur);
+    writeRow(*target, isNew);
+    const QString dbKey = target->dbKey;
+    *target = m_buffer;
+    target->stored = true;
+    target->dbKey = isNew ? QString() : dbKey;
+    if (m_dbKeyColumn >= 0 && !isNew)
+        target->values[m_dbKeyColumn] = dbKey;
+    m_insertRow = -1;
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    notify(DataEvent::RowChanged, m_cur);
+    notify(DataEvent::StateChanged);
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+void DataSet::writeRow(Row& target, bool isNew)
+{
+    Connection& c = *m_connection;
+    QString sql;
+    QVariantList binds;
+    const QString table = quoteIdent(m_updateTable);
+    if (isNew) {
+        QStringList cols, marks;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i].writable || m_buffer.values[i].isNull())
+                continue; // NULL columns are left out, so their defaults apply
+            cols << quoteIdent(m_columns[i].name);
+            marks << QStringLiteral("?");
+            binds << m_buffer.values[i];
+        }
+        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    } else {
+        QStringList sets;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i].writable)
+                continue;
+            const QVariant& a = m_buffer.values[i];
+            const QVariant& b = target.values[i];
+            if (a.isNull() == b.isNull() && (a.isNull() || a == b))
+                continue;
+            sets << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
+            binds << a;
+        }
+        if (sets.isEmpty())
+            return;
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QLatin1Char(',')));
+    }
+    if (!isNew) {
+        QStringList where;
+        bool limitOne = false;
+        if (!m_keyColumns.isEmpty()) {
+            for (int k : m_keyColumns) {
+                where << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
+                binds << target.values[k];
+            }
+        } else if (!target.dbKey.isEmpty()) {
+            where << QStringLiteral("RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
+            binds << target.dbKey;
+        } else {
+            // No key at all: the row is the one holding exactly these values; identical rows are
+            // interchangeable, so changing any one of them is right.
+            for (int i = 0; i < m_columns.size(); ++i) {
+                if (!m_columns[i].writable || m_columns[i].blob)
+                    continue;
+                if (target.values[i].isNull()) {
+                    where << quoteIdent(m_columns[i].name) + QStringLiteral(" IS NULL");
+                } else {
+                    where << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
+                    binds << target.values[i];
+                }
+            }
+            limitOne = true;
+        }
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (limitOne)
+            sql += QStringLiteral(" ROWS 1");
+    }
+    QSqlQuery& q = c.cachedStatement(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        raise(Connection::engineMessage(q.lastError()));
+    if (!isNew && q.numRowsAffected() == 0)
+        raise(QStringLiteral("Update failed: the record was not found (changed or deleted by another user)"));
+}
+
+void DataSet::remove()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    if (isEmpty())
+        raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!canModify())
+        raise(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_beforeDelete)
+        m_beforeDelete(*this);
+    Row& target = *rowAtVisible(m_cur);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteIdent(m_updateTable));
+    QVariantList binds;
+    QStringList where;
+    bool limitOne = false;
+    if (!m_keyColumns.isEmpty()) {
+        for (int k : m_keyColumns) {
+            where << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
+            binds << target.values[k];
+        }
+    } else if (!target.dbKey.isEmpty()) {
+        where << QStringLiteral("RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
+        binds << target.dbKey;
+    } else {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i].writable || m_columns[i].blob)
+                continue;
+            if (target.values[i].isNull()) {
+                where << quoteIdent(m_columns[i].name) + QStringLiteral(" IS NULL");
+            } else {
+                where << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
+                binds << target.values[i];
+            }
+        }
+        limitOne = true;
+    }
+    sql += where.join(QStringLiteral(" AND "));
+    if (limitOne)
+        sql += QStringLiteral(" ROWS 1");
+    QSqlQuery& q = m_connection->cachedStatement(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        raise(Connection::engineMessage(q.lastError()));
+
+    const bool wasLast = m_cur == rowCount() - 1;
+    eraseVisibleRow(m_cur);
+    const int n = rowCount();
+    if (n == 0) {
+        m_cur = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_cur = std::min(m_cur, n - 1);
+        m_bof = false;
+        m_eof = wasLast;
+    }
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+}
+
+// ---------------------------------------------------------------- views
+
+void DataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        notify(DataEvent::Reset);
+        notify(DataEvent::Scrolled, m_cur);
+    }
+}
+
+void DataSet::notify(DataEvent e, int row)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    const QList<DataSource*> sources = m_sources;
+    for (DataSource* s : sources)
+        s->dataEvent(e, row);
+}
+
+void DataSet::attachSource(DataSource* s)
+{
+    if (!m_sources.contains(s))
+        m_sources << s;
+}
+
+void DataSet::detachSource(DataSource* s)
+{
+    m_sources.removeAll(s);
+}
+
+} // namespace k7::db

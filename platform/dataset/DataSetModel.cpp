@@ -1,0 +1,76 @@
+#include "platform/dataset/DataSetModel.h"
+
+namespace k7::db {
+
+DataSetModel::DataSetModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+{
+    if (source) {
+        connect(source, &DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connect(source, &DataSource::rowChanged, this, [this](int row) {
+            DataSet* ds = dataSet();
+            if (!ds || ds->rowCount() != m_rows || ds->fieldCount() != m_columns) {
+                reset();
+                return;
+            }
+            if (row >= 0 && row < m_rows && m_columns > 0)
+                emit dataChanged(index(row, 0), index(row, m_columns - 1));
+        });
+        connect(source, &DataSource::scrolled, this, [this](int row) {
+            DataSet* ds = dataSet();
+            if (ds && (ds->rowCount() != m_rows || ds->fieldCount() != m_columns))
+                reset();
+            emit currentRowChanged(row);
+        });
+    }
+    reset();
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    DataSet* ds = dataSet();
+    m_rows = ds ? ds->rowCount() : 0;
+    m_columns = ds ? ds->fieldCount() : 0;
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    DataSet* ds = dataSet();
+    if (!ds || !index.isValid() || index.row() >= ds->rowCount() || index.column() >= ds->fieldCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds->displayTextAt(index.row(), index.column());
+    case Qt::EditRole:
+        return ds->valueAt(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ds->field(index.column())->alignment());
+    case Qt::UserRole:
+        return index.row() == ds->currentRow() ? 1 : 0;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    DataSet* ds = dataSet();
+    if (role != Qt::DisplayRole || !ds)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section < ds->fieldCount() ? ds->field(section)->displayLabel() : QVariant();
+    return section + 1;
+}
+
+} // namespace k7::db

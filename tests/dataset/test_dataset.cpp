@@ -1,0 +1,848 @@
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/SqlCommand.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace k7::db;
+using k7::EDatabaseError;
+
+namespace {
+
+// One database with the schema is made per program; every test works on its own copy.
+class Files
+{
+public:
+    static Files& instance()
+    {
+        static Files f;
+        return f;
+    }
+    QString freshCopy()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("t%1.fdb").arg(++m_counter));
+        EXPECT_TRUE(QFile::copy(m_base, path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    QString dir() const { return m_dir.path(); }
+
+private:
+    Files()
+    {
+        m_base = m_dir.filePath(QStringLiteral("base.fdb"));
+        Connection::createDatabase(m_base, QStringLiteral("SYSDBA"), QString());
+        Connection c(m_base);
+        c.open();
+        const char* ddl[] = {
+            "CREATE TABLE FAKTURY (NR_FAKTURY VARCHAR(30) NOT NULL PRIMARY KEY, DATA_WYST DATE, "
+            "NAZWA VARCHAR(10), BRUTTO NUMERIC(18,4), KOD CHAR(6), RODZAJ INTEGER, USUNIETY SMALLINT DEFAULT 0, "
+            "LOGO BLOB SUB_TYPE 0, UWAGI BLOB SUB_TYPE 1, DODATKOWYTEKST VARCHAR(100))",
+            "CREATE TABLE STAWKIVAT (VAT VARCHAR(5), NETTO NUMERIC(18,4), BRUTTO NUMERIC(18,4))",
+            "CREATE TABLE NUMERACJE (ID_NUMERACJI VARCHAR(20) NOT NULL PRIMARY KEY, FORMAT VARCHAR(50), "
+            "AKTUALNY_NUMER BIGINT NOT NULL)",
+            "CREATE VIEW V_F AS SELECT NR_FAKTURY, BRUTTO FROM FAKTURY",
+        };
+        for (const char* s : ddl)
+            c.execSql(QString::fromLatin1(s));
+        c.close();
+    }
+    QTemporaryDir m_dir;
+    QString m_base;
+    int m_counter = 0;
+};
+
+class DataSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        k7::resetFormats();
+        path = Files::instance().freshCopy();
+        db = std::make_unique<Connection>(path);
+    }
+    // Five invoices F1..F5 with names and amounts.
+    void fillFaktury()
+    {
+        const QStringList names{"Łódź", "lodz", "Ąbc", "O'Brien", "zeta"};
+        for (int i = 0; i < names.size(); ++i)
+            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, BRUTTO, RODZAJ, DATA_WYST) VALUES (:NR, :N, :B, :R, :D)",
+                        {{"nr", QString("F%1").arg(i + 1)},
+                         {"n", names[i]},
+                         {"b", 10.0 * (i + 1)},
+                         {"r", i % 2},
+                         {"d", QDate(2024, 1, 1 + i)}});
+    }
+    int count(const QString& sql, const QVariantMap& p = {}) { return db->selectValue(sql, p).toInt(); }
+
+    QString path;
+    std::unique_ptr<Connection> db;
+};
+
+} // namespace
+
+TEST(SqlParams, PlaceholdersOutsideQuotesAndComments)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+        QStringList names;
+    } cases[] = {
+        {"SELECT * FROM T WHERE A = :a AND B=:Bb;", "SELECT * FROM T WHERE A = ? AND B=?", {"A", "BB"}},
+        {"SELECT ':x' , \":y\" FROM T WHERE C = :c -- :d\n", "SELECT ':x' , \":y\" FROM T WHERE C = ? -- :d", {"C"}},
+        {"UPDATE T SET A = :v WHERE B = :v /* :w */ ;  ", "UPDATE T SET A = ? WHERE B = ? /* :w */", {"V", "V"}},
+        {"SELECT 'it''s :no' FROM T WHERE X=:Nr_faktury", "SELECT 'it''s :no' FROM T WHERE X=?", {"NR_FAKTURY"}},
+        {"SELECT CAST(A AS TIME) FROM T WHERE T1::x", "SELECT CAST(A AS TIME) FROM T WHERE T1::x", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        EXPECT_EQ(parseSqlParams(QString::fromUtf8(c.in), &names), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(names, c.names) << c.in;
+    }
+}
+
+TEST_F(DataSetTest, CatalogueReadsAndCreateRefusesExistingFile)
+{
+    db->open();
+    EXPECT_EQ(db->tableNames(), (QStringList{"FAKTURY", "NUMERACJE", "STAWKIVAT"}));
+    EXPECT_EQ(db->viewNames(), QStringList{"V_F"});
+    const QList<ColumnInfo> cols = db->columns("faktury");
+    ASSERT_EQ(cols.size(), 10);
+    EXPECT_EQ(cols[2].name, "NAZWA");
+    EXPECT_EQ(cols[2].typeName, "VARCHAR");
+    EXPECT_EQ(cols[2].length, 10);
+    EXPECT_EQ(cols[3].typeName, "NUMERIC");
+    EXPECT_EQ(cols[3].scale, 4);
+    EXPECT_EQ(cols[4].typeName, "CHAR");
+    EXPECT_EQ(cols[4].length, 6);
+    EXPECT_EQ(cols[7].type, FieldType::Blob);
+    EXPECT_EQ(cols[8].type, FieldType::Memo);
+    EXPECT_EQ(db->tableInfo("FAKTURY").primaryKey, QStringList{"NR_FAKTURY"});
+    EXPECT_TRUE(db->tableInfo("STAWKIVAT").primaryKey.isEmpty());
+    EXPECT_FALSE(db->tableExists("NOPE"));
+    EXPECT_TRUE(db->columns("NOPE").isEmpty());
+    EXPECT_THROW(Connection::createDatabase(path, "SYSDBA", QString()), EDatabaseError);
+}
+
+TEST_F(DataSetTest, OpeningDataSetConnectsAndClosingConnectionClosesDataSets)
+{
+    int connects = 0, disconnects = 0;
+    db->setAfterConnect([&](Connection& c) {
+        EXPECT_TRUE(c.isConnected());
+        ++connects;
+    });
+    db->setAfterDisconnect([&](Connection&) { ++disconnects; });
+    Table t(db.get(), "FAKTURY");
+    EXPECT_FALSE(db->isConnected());
+    t.open();
+    EXPECT_TRUE(db->isConnected());
+    EXPECT_EQ(connects, 1);
+    db->close();
+    EXPECT_FALSE(t.isActive());
+    EXPECT_EQ(disconnects, 1);
+    db->setDatabase(Files::instance().dir() + "/missing.fdb");
+    try {
+        db->open();
+        FAIL() << "opened a missing database";
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(connects, 1);
+}
+
+TEST_F(DataSetTest, EngineFailuresAreDatabaseErrorsWithTheEngineMessage)
+{
+    Query q(db.get(), "SELECT * FROM NO_SUCH_TABLE");
+    try {
+        q.open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_TABLE")) << e.message().toStdString();
+    }
+    SqlCommand cmd(db.get());
+    cmd.setSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES (:NR)");
+    cmd.paramByName("nr")->setAsString("X");
+    cmd.execute();
+    try {
+        cmd.execute(); // duplicate key
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("PRIMARY", Qt::CaseInsensitive) || e.message().contains("unique", Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_THROW(cmd.paramByName("other"), EDatabaseError);
+}
+
+TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)
+{
+    Connection other(path);
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    t.append();
+    t.fieldByName("nr_faktury")->setAsString("A1");
+    t.post();
+    EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 1); // seen by another attachment
+
+    db->startTransaction();
+    EXPECT_TRUE(db->inTransaction());
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("A2");
+    t.post();
+    db->execSql("INSERT INTO STAWKIVAT (VAT) VALUES (:V)", {{"V", "23"}});
+    t.first();
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("changed");
+    t.post();
+    db->rollback();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA IS NULL"), 1);
+
+    // Prepared statements survive the boundary: posting after the rollback still works.
+    t.refresh();
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("A3");
+    t.post();
+    db->startTransaction();
+    db->execSql("INSERT INTO STAWKIVAT (VAT) VALUES ('8')");
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("A4");
+    t.post();
+    db->commit();
+    EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
+    EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM STAWKIVAT").toInt(), 1);
+    EXPECT_THROW(db->commit(), EDatabaseError);
+}
+
+TEST_F(DataSetTest, PolishTextApostrophesAndCutToColumnLength)
+{
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("FV/1'2");
+    t.fieldByName("NAZWA")->setAsString("Zażółć gęślą jaźń"); // 17 characters into VARCHAR(10)
+    t.fieldByName("KOD")->setAsString("ab");
+    t.fieldByName("UWAGI")->setAsString("Uwagi: \"ąę\" 'x'\nlinia 2");
+    EXPECT_EQ(t.fieldByName("NAZWA")->asString(), "Zażółć gęś");
+    EXPECT_EQ(t.fieldByName("NAZWA")->size(), 10);
+    t.post();
+
+    Query q(db.get(), "SELECT * FROM FAKTURY WHERE NR_FAKTURY = :NR");
+    q.paramByName("nr")->setAsString("FV/1'2");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("nazwa")->asString(), "Zażółć gęś");
+    EXPECT_EQ(q.fieldByName("KOD")->asString(), "ab"); // CHAR(6) comes back without its padding
+    EXPECT_EQ(q.fieldByName("UWAGI")->asString(), "Uwagi: \"ąę\" 'x'\nlinia 2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE UPPER(NAZWA) STARTING WITH :P", {{"P", "ZAŻÓŁĆ"}}), 1);
+}
+
+TEST_F(DataSetTest, NumericRoundTrip)
+{
+    const double values[] = {0.29, 1.15, 2.675, 1234.5678, -0.0001, 0.1 + 0.2, 99999999.9999, -123456.7891};
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    int i = 0;
+    for (double v : values) {
+        t.append();
+        t.fieldByName("NR_FAKTURY")->setAsString(QString("N%1").arg(i++));
+        t.fieldByName("BRUTTO")->setAsFloat(v);
+        t.post();
+    }
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("S");
+    t.fieldByName("BRUTTO")->setAsString("12,5"); // the program's decimal comma
+    t.post();
+    t.close();
+    t.open();
+    i = 0;
+    for (double v : values) {
+        ASSERT_TRUE(t.locate("NR_FAKTURY", QString("N%1").arg(i)));
+        const double expect = std::round(v * 10000) / 10000;
+        EXPECT_DOUBLE_EQ(t.fieldByName("BRUTTO")->asFloat(), expect) << v;
+        EXPECT_EQ(db->selectValue("SELECT CAST(BRUTTO AS VARCHAR(30)) FROM FAKTURY WHERE NR_FAKTURY = :N",
+                                  {{"N", QString("N%1").arg(i)}})
+                      .toString(),
+                  QString::number(expect, 'f', 4));
+        ++i;
+    }
+    ASSERT_TRUE(t.locate("NR_FAKTURY", "S"));
+    EXPECT_DOUBLE_EQ(t.fieldByName("BRUTTO")->asFloat(), 12.5);
+    EXPECT_EQ(t.fieldByName("BRUTTO")->asString(), "12,5");
+    EXPECT_EQ(t.fieldByName("BRUTTO")->dataType(), FieldType::Bcd);
+}
+
+TEST_F(DataSetTest, BlobsRoundTrip)
+{
+    QByteArray blob(150000, '\0');
+    for (int i = 0; i < blob.size(); ++i)
+        blob[i] = char((i * 31) ^ (i >> 8));
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("B");
+    t.fieldByName("LOGO")->setAsBytes(blob);
+    t.post();
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("C");
+    t.post();
+    t.close();
+    t.open();
+    ASSERT_TRUE(t.locate("NR_FAKTURY", "B"));
+    EXPECT_EQ(t.fieldByName("LOGO")->asBytes(), blob);
+    EXPECT_EQ(t.fieldByName("LOGO")->dataType(), FieldType::Blob);
+    ASSERT_TRUE(t.locate("NR_FAKTURY", "C"));
+    EXPECT_TRUE(t.fieldByName("LOGO")->isNull());
+    // Editing another column of a row with a blob leaves the blob alone.
+    ASSERT_TRUE(t.locate("NR_FAKTURY", "B"));
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("x");
+    t.post();
+    t.refresh();
+    EXPECT_EQ(t.fieldByName("LOGO")->asBytes(), blob);
+}
+
+TEST_F(DataSetTest, NavigationAndAfterScrollOnEveryMove)
+{
+    fillFaktury();
+    Table t(db.get(), "FAKTURY");
+    t.setIndexFieldNames("NR_FAKTURY");
+    QStringList seen;
+    t.setAfterScroll([&](DataSet& ds) { seen << (ds.isEmpty() ? QString("-") : ds.fieldByName("NR_FAKTURY")->asString()); });
+    t.open();
+    EXPECT_EQ(seen, QStringList{"F1"});
+    EXPECT_TRUE(t.bof());
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(t.recordCount(), 5);
+
+    seen.clear();
+    int loops = 0;
+    for (t.first(); !t.eof(); t.next())
+        ++loops;
+    EXPECT_EQ(loops, 5);
+    // first + 4 moves + the move that hit the end
+    EXPECT_EQ(seen, (QStringList{"F1", "F2", "F3", "F4", "F5", "F5"}));
+    EXPECT_EQ(t.recNo(), 5);
+
+    t.prior();
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.moveBy(-10), -3);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.moveBy(2), 2);
+    EXPECT_EQ(t.fieldByName("NR_FAKTURY")->asString(), "F3");
+    t.last();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 5);
+    t.setRecNo(2);
+    EXPECT_EQ(t.fieldByName("NR_FAKTURY")->asString(), "F2");
+    t.setRecNo(99);
+    EXPECT_EQ(t.recNo(), 5);
+
+    // The handler is replaced at run time.
+    int other = 0;
+    t.setAfterScroll([&](DataSet&) { ++other; });
+    const int before = int(seen.size());
+    t.first();
+    t.next();
+    EXPECT_EQ(other, 2);
+    EXPECT_EQ(seen.size(), before);
+    t.setAfterScroll(nullptr);
+    t.next();
+
+    Query empty(db.get(), "SELECT * FROM FAKTURY WHERE 1 = 0");
+    empty.open();
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.recNo(), 0);
+    empty.next();
+    EXPECT_EQ(empty.recNo(), 0);
+    EXPECT_TRUE(empty.fieldByName("NAZWA")->isNull());
+}
+
+TEST_F(DataSetTest, LocateVariants)
+{
+    fillFaktury();
+    Query q(db.get(), "SELECT * FROM FAKTURY ORDER BY NR_FAKTURY");
+    q.open();
+    struct Case
+    {
+        QString field;
+        QVariant value;
+        LocateOptions options;
+        QString found; // empty: not found
+    } cases[] = {
+        {"NAZWA", "Łódź", {}, "F1"},
+        {"NAZWA", "łódź", {}, ""},
+        {"NAZWA", "łÓDŹ", LocateOption::CaseInsensitive, "F1"},
+        {"NAZWA", "LODZ", LocateOption::CaseInsensitive, "F2"},
+        {"NAZWA", "łó", LocateOption::CaseInsensitive | LocateOption::PartialKey, "F1"},
+        {"NAZWA", "ą", LocateOption::CaseInsensitive | LocateOption::PartialKey, "F3"},
+        {"NAZWA", "O'B", LocateOption::PartialKey, "F4"},
+        {"NAZWA", "o'b", LocateOption::PartialKey, ""},
+        {"NAZWA", "Łód", {}, ""},
+        {"RODZAJ", 1, {}, "F2"},
+        {"BRUTTO", "30", {}, "F3"},
+        {"BRUTTO", 40.0, {}, "F4"},
+        {"DATA_WYST", QDate(2024, 1, 5), {}, "F5"},
+    };
+    for (const Case& c : cases) {
+        q.setRecNo(3);
+        const bool ok = q.locate(c.field, c.value, c.options);
+        EXPECT_EQ(ok, !c.found.isEmpty()) << c.field.toStdString() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), c.found.isEmpty() ? QString("F3") : c.found)
+            << c.value.toString().toStdString();
+    }
+    EXPECT_TRUE(q.locate("RODZAJ;NAZWA", {0, "zeta"}));
+    EXPECT_EQ(q.recNo(), 5);
+    EXPECT_EQ(q.lookup("NR_FAKTURY", {"F4"}, "NAZWA").toString(), "O'Brien");
+    EXPECT_THROW(q.locate("NO_FIELD", 1), EDatabaseError);
+}
+
+TEST_F(DataSetTest, FilterWithParametersOnAndOff)
+{
+    fillFaktury();
+    Query q(db.get(), "SELECT * FROM FAKTURY ORDER BY NR_FAKTURY");
+    q.open();
+    double minimum = 25;
+    int rodzaj = 0;
+    q.setFilter([&](DataSet& ds) {
+        return ds.fieldByName("BRUTTO")->asFloat() >= minimum && ds.fieldByName("RODZAJ")->asInteger() == rodzaj;
+    });
+    EXPECT_EQ(q.recordCount(), 5); // not yet switched on
+    int scrolls = 0;
+    q.setAfterScroll([&](DataSet&) { ++scrolls; });
+    q.setFiltered(true);
+    EXPECT_EQ(q.recordCount(), 2); // F3 (30), F5 (50)
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F3");
+    EXPECT_GE(scrolls, 1);
+    EXPECT_FALSE(q.locate("NR_FAKTURY", "F1")); // filtered out
+    q.last();
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F5");
+
+    rodzaj = 1;
+    minimum = 0;
+    q.setFilter([&](DataSet& ds) {
+        return ds.fieldByName("RODZAJ")->asInteger() == rodzaj && ds.fieldByName("BRUTTO")->asFloat() >= minimum;
+    });
+    EXPECT_EQ(q.recordCount(), 2); // F2, F4
+
+    q.close();
+    q.open(); // the filter survives close/open
+    EXPECT_EQ(q.recordCount(), 2);
+    q.setFiltered(false);
+    EXPECT_EQ(q.recordCount(), 5);
+
+    // Editing inside a filtered table keeps the other rows right.
+    Table t(db.get(), "FAKTURY");
+    t.setFilter([](DataSet& ds) { return ds.fieldByName("RODZAJ")->asInteger() == 1; });
+    t.setFiltered(true);
+    t.open();
+    ASSERT_EQ(t.recordCount(), 2);
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("F9");
+    t.fieldByName("RODZAJ")->setAsInteger(1);
+    t.post();
+    EXPECT_EQ(t.recordCount(), 3);
+    t.first();
+    t.remove();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 5);
+}
+
+TEST_F(DataSetTest, Bookmarks)
+{
+    fillFaktury();
+    Table t(db.get(), "FAKTURY");
+    t.setIndexFieldNames("NR_FAKTURY");
+    t.open();
+    t.setRecNo(4);
+    const Bookmark b4 = t.bookmark();
+    t.first();
+    const Bookmark b1 = t.bookmark();
+    t.last();
+    t.gotoBookmark(b4);
+    EXPECT_EQ(t.fieldByName("NR_FAKTURY")->asString(), "F4");
+    t.gotoBookmark(b1);
+    t.remove(); // F1 gone: F4 is now row 3
+    EXPECT_FALSE(t.bookmarkValid(b1));
+    EXPECT_THROW(t.gotoBookmark(b1), EDatabaseError);
+    EXPECT_TRUE(t.bookmarkValid(b4));
+    t.gotoBookmark(b4);
+    EXPECT_EQ(t.recNo(), 3);
+    t.refresh(); // rows read again: found through the key
+    t.first();
+    t.gotoBookmark(b4);
+    EXPECT_EQ(t.fieldByName("NR_FAKTURY")->asString(), "F4");
+    EXPECT_EQ(t.rowOfBookmark(t.bookmarkAt(1)), 1);
+}
+
+TEST_F(DataSetTest, BeforePostChangesFieldsAndCanAbortThePost)
+{
+    Table t(db.get(), "FAKTURY");
+    bool fail = false;
+    t.setBeforePost([&](DataSet& ds) {
+        if (fail)
+            throw EDatabaseError("refused");
+        if (ds.fieldByName("RODZAJ")->isNull())
+            ds.fieldByName("RODZAJ")->setAsInteger(7);
+        ds.fieldByName("NAZWA")->setAsString(ds.fieldByName("NAZWA")->asString().toUpper());
+    });
+    t.setAfterInsert([](DataSet& ds) { ds.fieldByName("KOD")->setAsString("00-000"); });
+    int afterPost = 0;
+    t.setAfterPost([&](DataSet&) { ++afterPost; });
+    t.open();
+    t.append();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(t.fieldByName("KOD")->asString(), "00-000");
+    t.fieldByName("NR_FAKTURY")->setAsString("P1");
+    t.fieldByName("NAZWA")->setAsString("ąbc");
+    fail = true;
+    EXPECT_THROW(t.post(), EDatabaseError);
+    EXPECT_EQ(t.state(), DataSetState::Insert); // the row stays for correction
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 0);
+    EXPECT_EQ(afterPost, 0);
+    fail = false;
+    t.post();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(afterPost, 1);
+    EXPECT_EQ(t.fieldByName("NAZWA")->asString(), "ĄBC");
+    EXPECT_EQ(db->selectValue("SELECT NAZWA || '|' || RODZAJ || '|' || KOD || '|' || USUNIETY FROM FAKTURY").toString(),
+              "ĄBC|7|00-000|0"); // USUNIETY left out: its default applies
+
+    // Edit, post failure by the engine leaves edit state; cancel restores.
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("x");
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("NAZWA")->asString(), "ĄBC");
+    EXPECT_THROW(t.fieldByName("NAZWA")->setAsString("y"), EDatabaseError); // browse state
+
+    // Moving away posts a modified row.
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("moved");
+    t.first();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(db->selectValue("SELECT NAZWA FROM FAKTURY").toString(), "MOVED");
+
+    // Appended then cancelled: nothing is written and the cursor goes back.
+    t.append();
+    EXPECT_EQ(t.recordCount(), 2);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.recNo(), 1);
+}
+
+TEST_F(DataSetTest, RequiredFieldsAndFixedFieldLists)
+{
+    Table n(db.get(), "NUMERACJE");
+    n.setAfterInsert([](DataSet& ds) {
+        if (ds.fieldByName("AKTUALNY_NUMER")->isNull())
+            ds.fieldByName("AKTUALNY_NUMER")->setAsInteger(1);
+        if (ds.fieldByName("FORMAT")->isNull())
+            ds.fieldByName("FORMAT")->setAsString("#N/#MM/#YYYY");
+    });
+    n.open();
+    EXPECT_TRUE(n.fieldByName("AKTUALNY_NUMER")->isRequired());
+    n.append();
+    try {
+        n.post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("ID_NUMERACJI"));
+    }
+    n.fieldByName("ID_NUMERACJI")->setAsString("1");
+    n.post();
+    EXPECT_EQ(db->selectValue("SELECT FORMAT || '|' || AKTUALNY_NUMER FROM NUMERACJE").toString(), "#N/#MM/#YYYY|1");
+
+    fillFaktury();
+    Table f(db.get(), "FAKTURY");
+    f.setFieldNames({"NR_FAKTURY", "NAZWA", "BRUTTO"});
+    Field* brutto = f.fieldByName("brutto");
+    brutto->setDisplayFormat("#0.00");
+    f.open();
+    EXPECT_EQ(f.fieldCount(), 3);
+    EXPECT_EQ(f.fieldByName("BRUTTO"), brutto);
+    EXPECT_EQ(brutto->displayText(), "10,00");
+    EXPECT_THROW(f.fieldByName("DODATKOWYTEKST"), EDatabaseError);
+    Query all(db.get(), "SELECT * FROM FAKTURY");
+    all.open();
+    EXPECT_NO_THROW(all.fieldByName("DODATKOWYTEKST"));
+
+    // A fixed list without the key column still writes rows back by the key.
+    Table g(db.get(), "FAKTURY");
+    g.setFieldNames({"NAZWA"});
+    g.setIndexFieldNames("NR_FAKTURY");
+    g.open();
+    g.setRecNo(2);
+    g.edit();
+    g.fieldByName("NAZWA")->setAsString("second");
+    g.post();
+    EXPECT_EQ(db->selectValue("SELECT NR_FAKTURY FROM FAKTURY WHERE NAZWA = 'second'").toString(), "F2");
+}
+
+TEST_F(DataSetTest, KeylessRowsAreWrittenBackOneAtATime)
+{
+    for (int i = 0; i < 3; ++i)
+        db->execSql("INSERT INTO STAWKIVAT (VAT, NETTO, BRUTTO) VALUES ('23', 100, 123)");
+    Table s(db.get(), "STAWKIVAT");
+    s.open();
+    ASSERT_EQ(s.recordCount(), 3);
+    s.setRecNo(2);
+    s.edit();
+    s.fieldByName("NETTO")->setAsFloat(200);
+    s.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 200"), 1);
+
+    // Rows appended in this session (no db key yet), identical to each other.
+    s.append();
+    s.fieldByName("VAT")->setAsString("8");
+    s.fieldByName("NETTO")->setAsFloat(1.5);
+    s.post();
+    s.append();
+    s.fieldByName("VAT")->setAsString("8");
+    s.fieldByName("NETTO")->setAsFloat(1.5);
+    s.post();
+    s.edit();
+    s.fieldByName("BRUTTO")->setAsFloat(1.62);
+    s.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '8' AND BRUTTO = 1.62"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '8' AND BRUTTO IS NULL"), 1);
+    s.remove();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '8'"), 1);
+    s.first();
+    s.remove();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '23'"), 2);
+    EXPECT_EQ(s.recordCount(), 3);
+
+    // Through a query too.
+    Query q(db.get(), "select * from stawkivat where vat = :v;");
+    q.paramByName("V")->setAsString("23");
+    q.open();
+    ASSERT_TRUE(q.canModify());
+    q.edit();
+    q.fieldByName("VAT")->setAsString("5");
+    q.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5'"), 1);
+}
+
+TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
+{
+    fillFaktury();
+    Query q(db.get());
+    q.setSql("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = :Rodzaj AND BRUTTO > :min OR NR_FAKTURY = :RODZAJ_NR ORDER BY 1;");
+    q.paramByName("RODZAJ")->setAsInteger(0);
+    q.paramByName("Min")->setAsFloat(15);
+    q.paramByName("rodzaj_nr")->setAsString("F2");
+    q.open();
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q.fieldByName("nr_faktury")->asString();
+    EXPECT_EQ(got, (QStringList{"F2", "F3", "F5"}));
+
+    // Parameter values stay when the text is replaced with the same names.
+    q.setSql("SELECT COUNT(*) AS N FROM FAKTURY WHERE RODZAJ = :RODZAJ");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N")->asInteger(), 3);
+
+    q.setSql("UPDATE FAKTURY SET NAZWA = :N WHERE NR_FAKTURY = :NR");
+    q.paramByName("N")->setAsString("it's");
+    q.paramByName("NR")->setAsString("F1");
+    q.prepare();
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    q.paramByName("NR")->setAsString("F2");
+    q.execSql();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'it''s'"), 2);
+
+    Query bad(db.get(), "SELEKT 1 FROM RDB$DATABASE");
+    EXPECT_THROW(bad.prepare(), EDatabaseError);
+
+    Query join(db.get(), "SELECT F.NR_FAKTURY, S.VAT FROM FAKTURY F JOIN STAWKIVAT S ON 1 = 1");
+    join.open();
+    EXPECT_FALSE(join.canModify());
+    Query nonEmpty(db.get(), "SELECT * FROM FAKTURY F WHERE F.RODZAJ = 1");
+    nonEmpty.open();
+    EXPECT_TRUE(nonEmpty.canModify());
+    nonEmpty.edit();
+    nonEmpty.fieldByName("NAZWA")->setAsString("q");
+    nonEmpty.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'q'"), 1);
+    Query view(db.get(), "SELECT * FROM V_F");
+    view.open();
+    EXPECT_FALSE(view.canModify());
+    EXPECT_THROW(view.edit(), EDatabaseError);
+}
+
+TEST_F(DataSetTest, InMemoryOrderOfQueries)
+{
+    fillFaktury();
+    Query q(db.get(), "SELECT * FROM FAKTURY");
+    q.setIndexFieldNames("NAZWA");
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName("NAZWA")->asString();
+    // Polish dictionary order: Ą after A-words, Ł after L-words.
+    EXPECT_EQ(names.indexOf("Ąbc"), 0);
+    EXPECT_LT(names.indexOf("lodz"), names.indexOf("Łódź"));
+    q.setIndexFieldNames("BRUTTO DESC");
+    q.first();
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F5");
+}
+
+TEST_F(DataSetTest, DisplayFormatsAndCurrency)
+{
+    fillFaktury();
+    Query q(db.get(), "SELECT BRUTTO, RODZAJ FROM FAKTURY WHERE NR_FAKTURY = 'F2'");
+    q.open();
+    Field* b = q.fieldByName("BRUTTO");
+    struct Case
+    {
+        QString format;
+        bool currency;
+        QString text;
+    } cases[] = {
+        {"#0.00", false, "20,00"},
+        {"#0", false, "20"},
+        {"#0.000 ", false, "20,000 "},
+        {"", false, "20"},
+        {"", true, "20,00 zł"},
+    };
+    for (const Case& c : cases) {
+        b->setDisplayFormat(c.format);
+        b->setCurrency(c.currency);
+        EXPECT_EQ(b->displayText(), c.text) << c.format.toStdString();
+    }
+    k7::formats().currencyString = "EUR"; // read at display time
+    EXPECT_EQ(b->displayText(), "20,00 EUR");
+    EXPECT_EQ(q.displayTextAt(0, 0), "20,00 EUR");
+    EXPECT_EQ(b->alignment() & Qt::AlignRight, Qt::AlignRight);
+}
+
+TEST_F(DataSetTest, DataSourceSignalsSwapAndModel)
+{
+    fillFaktury();
+    Table t(db.get(), "FAKTURY");
+    t.setIndexFieldNames("NR_FAKTURY");
+    Query q(db.get(), "SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 1");
+    DataSource ds(&t);
+    DataSetModel model(&ds);
+    QSignalSpy changed(&ds, &DataSource::dataSetChanged);
+    QSignalSpy scrolled(&ds, &DataSource::scrolled);
+    QSignalSpy rows(&ds, &DataSource::rowChanged);
+    QSignalSpy current(&model, &DataSetModel::currentRowChanged);
+    t.open();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.columnCount(), 10);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "NR_FAKTURY");
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "F3");
+    t.setRecNo(3);
+    EXPECT_EQ(scrolled.last().at(0).toInt(), 2);
+    EXPECT_EQ(current.last().at(0).toInt(), 2);
+    EXPECT_EQ(model.data(model.index(2, 0), Qt::UserRole).toInt(), 1);
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("grid");
+    EXPECT_GE(rows.count(), 1);
+    EXPECT_EQ(model.data(model.index(2, 2)).toString(), "grid"); // the edit buffer shows
+    t.post();
+
+    // Suspended views get one reset at the end.
+    changed.clear();
+    scrolled.clear();
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) {
+    }
+    t.append();
+    t.fieldByName("NR_FAKTURY")->setAsString("F6");
+    t.post();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(scrolled.count(), 0);
+    t.enableControls();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.rowCount(), 6);
+
+    ds.setDataSet(&q);
+    q.open();
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 1);
+    t.setRecNo(1); // the old data set no longer reaches the view
+    EXPECT_EQ(model.rowCount(), 2);
+    {
+        Query temp(db.get(), "SELECT * FROM FAKTURY");
+        ds.setDataSet(&temp);
+        temp.open();
+        EXPECT_EQ(model.rowCount(), 6);
+    }
+    EXPECT_EQ(ds.dataSet(), nullptr); // a destroyed data set leaves the source
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(DataSetTest, DdlThroughTheCommandRefreshesColumnInfo)
+{
+    Table t(db.get(), "STAWKIVAT");
+    t.open();
+    EXPECT_EQ(t.fieldCount(), 3);
+    t.close();
+    SqlCommand update_db(db.get());
+    update_db.setSql("ALTER TABLE STAWKIVAT ADD SYMBOL VARCHAR(1);");
+    update_db.execute();
+    EXPECT_EQ(db->columns("STAWKIVAT").size(), 4);
+    t.open();
+    EXPECT_EQ(t.fieldCount(), 4);
+    t.append();
+    t.fieldByName("SYMBOL")->setAsString("%%");
+    t.post();
+    EXPECT_EQ(db->selectValue("SELECT SYMBOL FROM STAWKIVAT").toString(), "%");
+    Table e(db.get(), "STAWKIVAT");
+    e.open();
+    e.emptyTable();
+    EXPECT_TRUE(e.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 0);
+}
+
+TEST_F(DataSetTest, EditOnEmptyInsertsAndDeleteMovesToNeighbour)
+{
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    t.edit();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.fieldByName("NR_FAKTURY")->setAsString("E1");
+    t.post();
+    EXPECT_THROW(Table(db.get(), "FAKTURY").remove(), EDatabaseError); // closed
+    fillFaktury();
+    t.setIndexFieldNames("NR_FAKTURY");
+    t.refresh();
+    ASSERT_EQ(t.recordCount(), 6);
+    // Delete everything of one kind while walking.
+    int scrolls = 0;
+    t.setAfterScroll([&](DataSet&) { ++scrolls; });
+    t.first();
+    while (!t.eof()) {
+        if (t.fieldByName("RODZAJ")->asInteger() == 0)
+            t.remove();
+        else
+            t.next();
+    }
+    EXPECT_GT(scrolls, 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 2);
+    EXPECT_EQ(t.recordCount(), 2);
+    t.first();
+    t.remove();
+    t.remove();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(t.recNo(), 0);
+    EXPECT_THROW(t.remove(), EDatabaseError);
+}
