@@ -144,8 +144,13 @@ QString LiczbaNaTekst(double wartosc, int n)
         return s;
     const int keep = sep + 1 + n; // the text up to and including the n-th decimal
     const QChar dropped = keep < s.size() ? s[keep] : QLatin1Char('0');
-    if (dropped <= QLatin1Char('4'))
-        return s.left(keep);
+    if (dropped <= QLatin1Char('4')) {
+        QString cut = s.left(keep);
+        // What is cut off must not leave a minus before a zero: -0.001 shows as 0,00.
+        if (cut.startsWith(QLatin1Char('-')) && TekstNaLiczbe(cut) == 0)
+            cut.remove(0, 1);
+        return cut;
+    }
     double v = TekstNaLiczbe(s.left(keep));
     double unit = 1;
     for (int i = 0; i < n; ++i)

@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-#include <QString>
-
-TEST(Smoke, Builds) { EXPECT_EQ(QString("Kalvento 7").size(), 10); }

@@ -1,0 +1,457 @@
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "shell/Util.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedMessages.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+using namespace k7;
+
+namespace {
+
+// ---------------------------------------------------------------- error log and reporter
+
+class Reporter : public k7test::ProgramFolderTest
+{
+protected:
+    QByteArray log() const { return folder.readFile(QStringLiteral("output.log")); }
+
+    // The record with its time stamp checked and replaced by "<T>".
+    QByteArray logWithoutStamp() const
+    {
+        QByteArray bytes = log();
+        const int at = int(bytes.indexOf("DATE/TIME: "));
+        EXPECT_GE(at, 0);
+        if (at < 0)
+            return bytes;
+        const QString stamp = QString::fromLatin1(bytes.mid(at + 11, 24));
+        const QDateTime t = QLocale::c().toDateTime(stamp, QStringLiteral("ddd MMM dd HH:mm:ss yyyy"));
+        EXPECT_TRUE(t.isValid()) << stamp.toStdString();
+        EXPECT_LE(std::abs(t.secsTo(QDateTime::currentDateTime())), 5);
+        return bytes.replace(at + 11, 24, "<T>");
+    }
+
+    k7test::ScriptedMessages boxes;
+};
+
+const QByteArray kDashes(44, '-');
+
+TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
+{
+    ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"),
+                   EDatabaseError(QStringLiteral("brak tabeli FAKTURY")), true);
+
+    const auto shown = boxes->messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Obsługa wyjątków programu"));
+    EXPECT_EQ(shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(shown[0].buttons, MessageButtons(MessageButton::Ok));
+    EXPECT_EQ(shown[0].text, QStringLiteral("TForm_MainFaktury::btnZapiszClick()\nEDatabaseError:brak tabeli FAKTURY"));
+
+    EXPECT_EQ(logWithoutStamp(), kDashes + "\r\nDATE/TIME: <T>\r\n From: TForm_MainFaktury::btnZapiszClick()\r\n"
+                                           "MESSAGE: EDatabaseError:brak tabeli FAKTURY\r\nVersionStamp: 7.40\r\n" +
+                                     kDashes + "\r\n\r\n");
+}
+
+TEST_F(Reporter, SenderClassComesFromTheObject)
+{
+    QTimer sender;
+    ObslugaWyjatku(&sender, QStringLiteral("FormClose()"), std::out_of_range("index"), false);
+    EXPECT_TRUE(boxes->records().isEmpty());
+    EXPECT_TRUE(log().contains(" From: QTimer::FormClose()\r\nMESSAGE: ERangeError:index\r\n"));
+}
+
+TEST_F(Reporter, NullSenderDropsTheOrigin)
+{
+    ObslugaWyjatku(static_cast<QObject*>(nullptr), QStringLiteral("btnZapiszClick()"),
+                   EConvertError(QStringLiteral("'x' is not a valid integer value")), true);
+    EXPECT_EQ(boxes->texts(), QStringList{"\nEConvertError:'x' is not a valid integer value"});
+    EXPECT_TRUE(log().contains("\r\n From: \r\nMESSAGE: EConvertError:'x' is not a valid integer value\r\n"));
+    EXPECT_FALSE(log().contains("btnZapiszClick"));
+}
+
+TEST_F(Reporter, LogHoldsOnlyTheLatestRecordInWindows1250)
+{
+    ZapiszLog(QStringLiteral("WINMAIN function"), QStringLiteral("pierwszy"), false);
+    ZapiszLog(QStringLiteral("Script_Ksiega()"), QStringLiteral("Błąd: zażółć\nlinia 2"), false);
+    EXPECT_TRUE(boxes->records().isEmpty());
+    EXPECT_EQ(logWithoutStamp(), kDashes + "\r\nDATE/TIME: <T>\r\n From: Script_Ksiega()\r\n"
+                                           "MESSAGE: B\xB3\xB9\x64: za\xBF\xF3\xB3\xE6\nlinia 2\r\nVersionStamp: 7.40\r\n" +
+                                     kDashes + "\r\n\r\n");
+}
+
+TEST_F(Reporter, ZapiszLogShowsTheMessageAloneBeforeWriting)
+{
+    // The record is written only after the box has been closed.
+    struct Watcher : ScriptedMessageService
+    {
+        QByteArray logWhileShown;
+        QString path;
+        MessageButton message(const QString& c, const QString& t, MessageIcon i, MessageButtons b,
+                              MessageButton d) override
+        {
+            QFile f(path);
+            logWhileShown = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("none");
+            return ScriptedMessageService::message(c, t, i, b, d);
+        }
+    } watcher;
+    watcher.path = folder.filePath(QStringLiteral("output.log"));
+    MessageService* previous = MessageService::install(&watcher);
+    ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:x"), true);
+    MessageService::install(previous);
+
+    EXPECT_EQ(watcher.logWhileShown, QByteArray("none"));
+    EXPECT_EQ(watcher.texts(), QStringList{"EDatabaseError:x"});
+    EXPECT_TRUE(log().contains(" From: connected\r\nMESSAGE: EDatabaseError:x\r\n"));
+}
+
+TEST_F(Reporter, ReadOnlyLogKeepsItsContentAndNothingEscapes)
+{
+    folder.writeFile(QStringLiteral("output.log"), "old");
+    QFile::setPermissions(folder.filePath(QStringLiteral("output.log")), QFileDevice::ReadOwner);
+    EXPECT_NO_THROW(ZapiszLog(QStringLiteral("x"), QStringLiteral("y"), true));
+    EXPECT_EQ(boxes->texts(), QStringList{"y"});
+    EXPECT_EQ(log(), QByteArray("old"));
+
+    // A program folder that does not exist: still no failure.
+    UstawKatalogProgramu(folder.filePath(QStringLiteral("missing/deeper")));
+    EXPECT_NO_THROW(ObslugaWyjatku(QStringLiteral("T"), QStringLiteral("o()"), EAbort(QString()), false));
+}
+
+TEST(ZnacznikCzasu, EnglishNamesAndLeadingZeros)
+{
+    EXPECT_EQ(ZnacznikCzasu(QDateTime(QDate(2014, 3, 5), QTime(9, 5, 3))), QStringLiteral("Wed Mar 05 09:05:03 2014"));
+    EXPECT_EQ(ZnacznikCzasu(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))),
+              QStringLiteral("Sun Dec 31 23:59:59 2023"));
+}
+
+// ---------------------------------------------------------------- numbers and texts
+
+TEST(Zaokraglij, HalfAwayFromZeroOnTheVisibleDecimal)
+{
+    const std::tuple<double, unsigned, double> cases[] = {
+        {2.5, 0, 3},       {-2.5, 0, -3},     {0.125, 2, 0.13},   {1.45, 1, 1.5},   {123.4549, 2, 123.45},
+        {-0.005, 2, -0.01}, {0.049999, 1, 0},  {0.285, 2, 0.29},   {1.255, 2, 1.26}, {2.675, 2, 2.68},
+        {1.005, 2, 1.01},  {1.015, 2, 1.02},  {-1.005, 2, -1.01}, {1.23456, 12, 1.23}, {7.123456789, 9, 7.123456789},
+        {0.1 + 0.2, 2, 0.3}, {1e-12, 2, 0},   {19.999, 4, 19.999}, {123456.785, 2, 123456.79},
+    };
+    for (const auto& [v, n, r] : cases)
+        EXPECT_EQ(Zaokraglij(v, n), r) << v << " to " << n;
+    // A negative count passed as unsigned rounds to 2 decimals.
+    EXPECT_EQ(Zaokraglij(3.14159, static_cast<unsigned>(-1)), 3.14);
+}
+
+TEST(LiczbaNaTekst, ThousandSeparatorsAndTheNextDigitDecides)
+{
+    resetFormats();
+    const std::pair<double, const char*> cases[] = {
+        {1234.5678, "1 234,57"}, {9.995, "10,00"},     {999.994, "999,99"}, {-1.235, "-1,24"},
+        {0, "0,00"},             {1234567.1, "1 234 567,10"}, {-0.001, "0,00"}, {0.005, "0,01"},
+    };
+    for (const auto& [v, s] : cases)
+        EXPECT_EQ(LiczbaNaTekst(v, 2), QString::fromUtf8(s)) << v;
+}
+
+TEST(CzyLiczbaCzyPusty, Texts)
+{
+    resetFormats();
+    for (const char* yes : {"00", "15", "1,5", ",", "1,2,3"})
+        EXPECT_TRUE(CzyLiczba(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", "0", "-5", "1 000", "1a", "1.5"})
+        EXPECT_FALSE(CzyLiczba(QString::fromLatin1(no))) << no;
+    EXPECT_TRUE(CzyPusty(QString()));
+    EXPECT_TRUE(CzyPusty(QStringLiteral("   ")));
+    EXPECT_FALSE(CzyPusty(QStringLiteral("\t")));
+    EXPECT_FALSE(CzyPusty(QStringLiteral(" a ")));
+}
+
+TEST(TekstNaLiczbe, LenientNumbers)
+{
+    resetFormats();
+    const std::pair<const char*, double> cases[] = {
+        {"12,50 zł", 12.5}, {"12.50", 12.5}, {"1 234,56", 1234.56}, {"-3,5", -3.5}, {"abc", 0},
+        {"", 0},            {"1.234,56", 0}, {"-", 0},              {"7", 7},       {"0,1", 0.1},
+    };
+    for (const auto& [t, v] : cases)
+        EXPECT_DOUBLE_EQ(TekstNaLiczbe(QString::fromUtf8(t)), v) << t;
+}
+
+TEST(TekstNaCalkowita, LenientIntegers)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"7 dni", 7}, {"-7", -7}, {"12,5", 125}, {"1-2", 0}, {"", 0}, {"0x1F", 1}, {"$FF", 0}, {"99999999999", 0},
+    };
+    for (const auto& [t, v] : cases)
+        EXPECT_EQ(TekstNaCalkowita(QString::fromUtf8(t)), v) << t;
+}
+
+// ---------------------------------------------------------------- amount in words
+
+class Slownie : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetFormats(); }
+    void TearDown() override { resetFormats(); }
+};
+
+TEST_F(Slownie, AmountsInZloty)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0,00", "00/100"},
+        {"0,50", "50/100"},
+        {"1,00", "jeden zł 00/100"},
+        {"2,00", "dwa zł 00/100"},
+        {"5,00", "pięć zł 00/100"},
+        {"12,00", "dwanaście zł 00/100"},
+        {"22,00", "dwadzieścia dwa zł 00/100"},
+        {"115,07", "sto piętnaście zł 07/100"},
+        {"1000,00", "jeden tysiąc zł 00/100"},
+        {"1234,56", "jeden tysiąc dwieście trzydzieści cztery zł 56/100"},
+        {"12000,00", "dwanaście tysięcy zł 00/100"},
+        {"21000,00", "dwadzieścia jeden tysięcy zł 00/100"},
+        {"22000,00", "dwadzieścia dwa tysiące zł 00/100"},
+        {"101000,00", "sto jeden tysięcy zł 00/100"},
+        {"1000000,00", "jeden milion zł 00/100"},
+        {"1001000,00", "jeden milion jeden tysiąc zł 00/100"},
+        {"1000001,00", "jeden milion jeden zł 00/100"},
+        {"2000000,00", "dwa miliony zł 00/100"},
+        {"101000000,00", "sto jeden milionów zł 00/100"},
+        {"5000000000,00", "pięć miliardów zł 00/100"},
+        {"-15,50", "minus piętnaście zł 50/100"},
+        {"-0,50", "minus 50/100"},
+        {"1000000000000,00", ""},
+        {"-1000000000000,00", "minus"},
+        // beyond the table
+        {"999999999,99", "dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć "
+                         "tysięcy dziewięćset dziewięćdziesiąt dziewięć zł 99/100"},
+        {"999999999999,99", "dziewięćset dziewięćdziesiąt dziewięć miliardów dziewięćset dziewięćdziesiąt dziewięć "
+                            "milionów dziewięćset dziewięćdziesiąt dziewięć tysięcy dziewięćset dziewięćdziesiąt "
+                            "dziewięć zł 99/100"},
+        {"11,01", "jedenaście zł 01/100"},
+        {"110,10", "sto dziesięć zł 10/100"},
+        {"1002003,00", "jeden milion dwa tysiące trzy zł 00/100"},
+        {"114000,00", "sto czternaście tysięcy zł 00/100"},
+        {"1234.56", "jeden tysiąc dwieście trzydzieści cztery zł 56/100"}, // a point works too
+        {"-0,00", "00/100"},    // a negative zero is no negative amount
+        {"0001,00", "jeden zł 00/100"},
+        {"12,5", "dwanaście zł 50/100"},
+        {"12", "dwanaście zł 00/100"},
+        {"3,999", "trzy zł 99/100"}, // the hundredths as written, never rounded here
+    };
+    for (const auto& [kwota, slowa] : cases)
+        EXPECT_EQ(KwotaSlownie(QString::fromUtf8(kwota), false), QString::fromUtf8(slowa)) << kwota;
+}
+
+TEST_F(Slownie, ForeignCurrencyComesFromTheProcessCurrencyString)
+{
+    formats().currencyString = QStringLiteral("EUR");
+    EXPECT_EQ(KwotaSlownie(QStringLiteral("3,10"), false), QStringLiteral("trzy EUR 10/100"));
+    EXPECT_EQ(KwotaSlownie(QStringLiteral("3,10"), true), QStringLiteral("trzy zł 10/100"));
+    EXPECT_EQ(KwotaSlownie(QStringLiteral("0,10"), false), QStringLiteral("10/100"));
+}
+
+TEST_F(Slownie, AmountsFormattedFromDoublesAreExact)
+{
+    // What the totals do: a sum of doubles formatted with two decimals, then turned into words.
+    const double suma = 0.1 + 0.2 + 999999.7;
+    const QString tekst = floatToStrF(suma, FloatFormat::Fixed, 15, 2);
+    EXPECT_EQ(tekst, QStringLiteral("1000000,00"));
+    EXPECT_EQ(KwotaSlownie(tekst, false), QStringLiteral("jeden milion zł 00/100"));
+    EXPECT_EQ(KwotaSlownie(floatToStrF(123456789.99, FloatFormat::Fixed, 15, 2), false),
+              QStringLiteral("sto dwadzieścia trzy miliony czterysta pięćdziesiąt sześć tysięcy siedemset "
+                             "osiemdziesiąt dziewięć zł 99/100"));
+}
+
+TEST_F(Slownie, NotANumberThrows)
+{
+    EXPECT_THROW(KwotaSlownie(QStringLiteral("12a,00"), false), EConvertError);
+    EXPECT_EQ(KwotaSlownie(QString(), false), QString());
+}
+
+TEST_F(Slownie, Trojki)
+{
+    EXPECT_EQ(SlownieTrojki(QStringLiteral("000")), QString());
+    EXPECT_EQ(SlownieTrojki(QStringLiteral("919")), QStringLiteral(" dziewięćset dziewiętnaście"));
+    EXPECT_EQ(SlownieTrojki(QStringLiteral("010")), QStringLiteral(" dziesięć"));
+    EXPECT_EQ(SlownieTrojki(QStringLiteral("405")), QStringLiteral(" czterysta pięć"));
+    EXPECT_EQ(SlownieTrojki(QStringLiteral("0-7")), QStringLiteral(" siedem"));
+}
+
+// ---------------------------------------------------------------- folders, dates, version
+
+TEST(Daty, MonthNamesAndDatePatterns)
+{
+    resetFormats();
+    EXPECT_EQ(NazwaMiesiaca(4), QStringLiteral("kwiecień"));
+    EXPECT_EQ(NazwaMiesiaca(12), QStringLiteral("grudzień"));
+    EXPECT_EQ(NazwaMiesiaca(0), QString());
+    EXPECT_EQ(NazwaMiesiaca(13), QString());
+
+    const QDate d(2014, 3, 5);
+    EXPECT_EQ(FormatujDate(d, QStringLiteral("d/mm/yyyy")), QStringLiteral("5/03/2014"));
+    EXPECT_EQ(FormatujDate(d, QStringLiteral("DD-MM-YY")), QStringLiteral("05-03-14"));
+    // Letters of an inserted name are not taken for later tokens.
+    EXPECT_EQ(FormatujDate(d, QStringLiteral("d mmmm yyyy")), QStringLiteral("5 marzec 2014"));
+    EXPECT_EQ(FormatujDate(d, QStringLiteral("dddd, d.mm")), QStringLiteral("środa, 5.03"));
+    // Only the first occurrence of each token.
+    EXPECT_EQ(FormatujDate(d, QStringLiteral("d d")), QStringLiteral("5 d"));
+}
+
+TEST(Katalogi, ProgramFolderAndVersion)
+{
+    k7test::ProgramFolder folder;
+    EXPECT_TRUE(KatalogProgramu().endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(KatalogProgramu()).isDir());
+    EXPECT_EQ(WersjaProgramu(), QStringLiteral("7.40"));
+}
+
+class Wspolne : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previous = qgetenv("ALLUSERSPROFILE");
+        qputenv("ALLUSERSPROFILE", profile.path().toUtf8());
+    }
+    void TearDown() override { qputenv("ALLUSERSPROFILE", previous); }
+    QString under(const QString& rel) const { return profile.path() + QLatin1Char('/') + rel; }
+
+    QTemporaryDir profile;
+    QByteArray previous;
+};
+
+TEST_F(Wspolne, SharedFolderIsCreated)
+{
+    EXPECT_EQ(KatalogWspolny(), under(QStringLiteral("Merivane/Kalvento/")));
+    EXPECT_TRUE(QFileInfo(under(QStringLiteral("Merivane/Kalvento"))).isDir());
+}
+
+TEST_F(Wspolne, DocumentsFolderTakesTheFirstThatExists)
+{
+    // None of the four: the shared folder.
+    EXPECT_EQ(KatalogDokumentow(), under(QStringLiteral("Merivane/Kalvento/")));
+    QDir(profile.path()).mkdir(QStringLiteral("Moje Dokumenty"));
+    QDir(profile.path()).mkdir(QStringLiteral("Dokumenty"));
+    EXPECT_EQ(KatalogDokumentow(), under(QStringLiteral("Dokumenty/Merivane/Kalvento/")));
+    EXPECT_TRUE(QFileInfo(under(QStringLiteral("Dokumenty/Merivane/Kalvento"))).isDir());
+    QDir(profile.path()).mkdir(QStringLiteral("Documents"));
+    EXPECT_EQ(KatalogDokumentow(), under(QStringLiteral("Documents/Merivane/Kalvento/")));
+}
+
+// ---------------------------------------------------------------- pictures
+
+class Obrazy : public k7test::ProgramFolderTest
+{
+protected:
+    QString save(const QString& name, const char* format, QColor color = Qt::red)
+    {
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(color);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    }
+};
+
+TEST_F(Obrazy, WczytajObrazByExtension)
+{
+    const auto jpg = WczytajObraz(save(QStringLiteral("logo.JPG"), "JPEG", Qt::blue));
+    ASSERT_TRUE(jpg.has_value());
+    ASSERT_EQ(jpg->size(), QSize(8, 6));
+    const QColor c = jpg->pixelColor(4, 3);
+    EXPECT_LT(c.red(), 30);
+    EXPECT_GT(c.blue(), 220);
+
+    const auto bmp = WczytajObraz(save(QStringLiteral("uwagi.bmp"), "BMP"));
+    ASSERT_TRUE(bmp.has_value());
+    EXPECT_EQ(bmp->size(), QSize(8, 6));
+
+    const auto png = WczytajObraz(save(QStringLiteral("obraz.png"), "PNG"));
+    ASSERT_TRUE(png.has_value());
+    EXPECT_TRUE(png->isNull());
+
+    EXPECT_FALSE(WczytajObraz(folder.filePath(QStringLiteral("brak.jpg"))).has_value());
+
+    folder.writeFile(QStringLiteral("zepsuty.jpg"), "not a jpeg at all");
+    const auto broken = WczytajObraz(folder.filePath(QStringLiteral("zepsuty.jpg")));
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_TRUE(broken->isNull());
+
+    folder.writeFile(QStringLiteral("zepsuty.bmp"), "not a bitmap");
+    EXPECT_THROW(WczytajObraz(folder.filePath(QStringLiteral("zepsuty.bmp"))), EInvalidGraphic);
+}
+
+TEST_F(Obrazy, SignatureIsCopiedBesideTheProgram)
+{
+    EXPECT_FALSE(PobierzPodpis().has_value());
+    UstawPodpis(save(QStringLiteral("skan.jpg"), "JPEG"));
+    const QString copy = folder.filePath(QStringLiteral("Podpis.bmp"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(QImage(copy).size(), QSize(8, 6));
+    ASSERT_TRUE(PobierzPodpis().has_value());
+
+    // Next run: the copy is found in the program folder; the bare name saves nothing.
+    ZapomnijPodpis();
+    const QDateTime written = QFileInfo(copy).lastModified();
+    const auto loaded = PobierzPodpis();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->size(), QSize(8, 6));
+    UstawPodpis(QStringLiteral("Podpis.bmp"));
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written);
+}
+
+// ---------------------------------------------------------------- company header
+
+struct Wiersz
+{
+    std::map<QString, QString> pola;
+    QString operator()(const QString& n) const
+    {
+        auto it = pola.find(n);
+        return it == pola.end() ? QString() : it->second;
+    }
+};
+
+TEST(NaglowekFirmy, LinesLeaveOutEmptyParts)
+{
+    const Wiersz pelny{{{"Firma", "Merkury Sp. z o.o."},
+                        {"Ulica", "ul. Długa 5"},
+                        {"Kod", "00-950"},
+                        {"Miejscowosc", "Warszawa"},
+                        {"NIP", "123-456-32-18"},
+                        {"REGON", "012345678"},
+                        {"Telefon", "22 123 45 67"},
+                        {"Faks", "22 123 45 68"},
+                        {"Email", "biuro@merkury.pl"},
+                        {"www", "www.merkury.pl"}}};
+    EXPECT_EQ(NaglowekFirmy(pelny), (QStringList{"Merkury Sp. z o.o.", "ul. Długa 5, 00-950 Warszawa",
+                                                 "NIP: 123-456-32-18 • REGON: 012345678",
+                                                 "tel. 22 123 45 67 • fax: 22 123 45 68", "e-mail: biuro@merkury.pl",
+                                                 "www.merkury.pl"}));
+
+    const std::pair<Wiersz, QStringList> cases[] = {
+        {Wiersz{{{"Ulica", "Polna 1"}, {"Miejscowosc", "Kraków"}}}, {"Polna 1, Kraków"}},
+        {Wiersz{{{"Kod", "30-001"}, {"Miejscowosc", "Kraków"}}}, {"30-001 Kraków"}},
+        {Wiersz{{{"REGON", "1"}}}, {"REGON: 1"}},
+        {Wiersz{{{"NIP", "2"}}}, {"NIP: 2"}},
+        {Wiersz{{{"Faks", "3"}}}, {"fax: 3"}},
+        {Wiersz{{{"Telefon", "4"}, {"www", "x.pl"}}}, {"tel. 4", "x.pl"}},
+        {Wiersz{}, {}},
+    };
+    for (const auto& [w, lines] : cases)
+        EXPECT_EQ(NaglowekFirmy(w), lines) << lines.join('|').toStdString();
+}
+
+} // namespace
