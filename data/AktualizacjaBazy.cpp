@@ -1,0 +1,477 @@
+#include "data/AktualizacjaBazy.h"
+
+#include "data/Uskryptysql.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/SqlCommand.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "shell/Util.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+
+namespace {
+
+using k7::db::Connection;
+using k7::db::SqlCommand;
+
+// A quiet step's failure: the version stays where the step started.
+struct Niepowodzenie
+{
+};
+
+class Lancuch
+{
+public:
+    Lancuch(Connection& db, Connection& db2, SqlCommand& cmd, const QString& plik)
+        : DB(db), DB2(db2), update_db(cmd), plikUstawien(plik)
+    {
+    }
+
+    int uruchom();
+
+private:
+    // ---- catalogue ----
+    QStringList tabele()
+    {
+        DB.clearMetadataCache();
+        QStringList t = DB.tableNames() + DB.viewNames();
+        for (auto& n : t)
+            n = n.toUpper();
+        return t;
+    }
+    bool jest(const QString& nazwa) { return tabele().contains(nazwa.toUpper()); }
+    static QStringList nazwyKolumn(Connection& c, const QString& tabela)
+    {
+        c.clearMetadataCache();
+        QStringList k;
+        for (const auto& col : c.columns(tabela))
+            k << col.name.toUpper();
+        return k;
+    }
+    QStringList kolumny(const QString& tabela) { return nazwyKolumn(DB, tabela); }
+
+    // ---- statements ----
+    void ddl(const QString& sql)
+    {
+        update_db.setSql(sql);
+        WykonajDDL(update_db);
+    }
+    void zapiszWersje(int v)
+    {
+        wersja = v;
+        k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
+    }
+    bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
+
+    // A logged step: a failure writes the retry version, logs under the origin with a box, and ends
+    // this pass. body returns the version the step reached.
+    void logowany(int od, int do_, int ponow, const char* origin, const std::function<int()>& body)
+    {
+        if (!w(od, do_))
+            return;
+        try {
+            zapiszWersje(body());
+        } catch (const std::exception& e) {
+            przerwany = true;
+            wersja = ponow;
+            try {
+                k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), ponow);
+            } catch (const std::exception&) {
+            }
+            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), TekstWyjatku(e), true);
+        }
+    }
+    // A quiet step: a failure leaves the version at the step's start and writes it.
+    void cichy(int od, int do_, const std::function<int()>& body)
+    {
+        if (!w(od, do_))
+            return;
+        const int start = wersja;
+        int koniec = start;
+        try {
+            koniec = body();
+        } catch (const std::exception&) {
+            koniec = start;
+        }
+        zapiszWersje(koniec);
+        if (koniec == start)
+            przerwany = true;
+    }
+
+    void dodajLicznik(const QString& kolumna)
+    {
+        ddl("ALTER TABLE NUMERACJE ADD " + kolumna + " INT;");
+        DB.execSql("UPDATE NUMERACJE SET " + kolumna + " = 1");
+    }
+    void kopiujLogo();
+    int krok9();
+
+    Connection& DB;
+    Connection& DB2;
+    SqlCommand& update_db;
+    QString plikUstawien;
+    int wersja = 0;
+    bool przerwany = false;
+};
+
+void Lancuch::kopiujLogo()
+{
+    // The program-wide logo of older versions becomes the logo of the remembered seller. Any failure
+    // here leaves the sellers without a logo and does not fail the step.
+    try {
+        if (!k7::IniFile(plikUstawien).readBool(QStringLiteral("Admin"), QStringLiteral("Logo"), false))
+            return;
+        const QByteArray dane = DB.selectValue(QStringLiteral("SELECT LOGO FROM ADMIN1")).toByteArray();
+        QImage obraz;
+        if (dane.isEmpty() || !obraz.loadFromData(dane))
+            return;
+        QByteArray bmp;
+        QBuffer bufor(&bmp);
+        bufor.open(QIODevice::WriteOnly);
+        if (!obraz.save(&bufor, "BMP"))
+            return;
+        const QString sprzedawca =
+            k7::IniFile(plikUstawien).readString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), QString());
+        DB.execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :LOGO WHERE IDENT = :IDENT"),
+                   {{QStringLiteral("LOGO"), bmp}, {QStringLiteral("IDENT"), sprzedawca}});
+    } catch (const std::exception&) {
+    }
+}
+
+int Lancuch::krok9()
+{
+    // The counters are held before the counter column is reworked and written back afterwards.
+    struct Wiersz
+    {
+        QVariant id, format, numer;
+    };
+    QList<Wiersz> wiersze;
+    {
+        k7::db::Query Q(&DB, QStringLiteral("SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER FROM NUMERACJE"));
+        Q.open();
+        for (Q.first(); !Q.eof(); Q.next())
+            wiersze.append({Q.fieldByName("ID_NUMERACJI")->value(), Q.fieldByName("FORMAT")->value(),
+                            Q.fieldByName("AKTUALNY_NUMER")->value()});
+        Q.close();
+    }
+    const bool ok = Script_ALTER_NUMERACJE(update_db);
+    // Written back whenever the column is there again, also after a later statement of the script
+    // failed: a counter must never fall back to 1. A pattern that was empty holds the default now.
+    if (kolumny(QStringLiteral("NUMERACJE")).contains(QStringLiteral("AKTUALNY_NUMER"))) {
+        for (const auto& r : wiersze) {
+            if (r.numer.isNull())
+                continue;
+            const QVariant format = r.format.isNull() || r.format.toString().isEmpty()
+                                        ? QVariant(QStringLiteral("#N/#MM/#YYYY"))
+                                        : r.format;
+            DB.execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :AKTUALNY_NUMER "
+                                      "WHERE FORMAT = :FORMAT AND ID_NUMERACJI = :ID_NUMERACJI"),
+                       {{QStringLiteral("AKTUALNY_NUMER"), r.numer},
+                        {QStringLiteral("FORMAT"), format},
+                        {QStringLiteral("ID_NUMERACJI"), r.id}});
+        }
+    }
+    return ok ? 13 : 12;
+}
+
+int Lancuch::uruchom()
+{
+    wersja = k7::IniFile(plikUstawien).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
+    if (wersja == AktualnaWersjaBazy)
+        return wersja;
+
+    // One connection serves for the catalogue as well.
+    try {
+        DB.open();
+        DB.clearMetadataCache();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
+        return -1;
+    }
+
+    logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
+        if (!jest("NOTYKSG"))
+            ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
+                "uznaje NUMERIC(18,4), obciaza NUMERIC(18,4), tresc VARCHAR(1000), data_wy DATE);");
+        if (!kolumny("NUMERACJE").contains("NR_NK"))
+            dodajLicznik("NR_NK");
+        if (kolumny("FAKTURY_ZAL").contains("NR_POD"))
+            ddl("ALTER TABLE FAKTURY_ZAL ALTER NR_POD TYPE Varchar(30);");
+        return 1;
+    });
+    logowany(1, 1, 1, "UPDATEBAZ_1", [&] {
+        const QStringList k = kolumny("FAKTURY");
+        if (!k.contains("LICZOD"))
+            ddl("ALTER TABLE FAKTURY ADD LICZOD VARCHAR(10);");
+        if (!k.contains("KURSZ"))
+            ddl("ALTER TABLE FAKTURY ADD KURSZ VARCHAR(20);");
+        return 2;
+    });
+    logowany(2, 2, 2, "UPDATEBAZ_2", [&] {
+        if (!jest("ADMIN1"))
+            ddl("CREATE TABLE ADMIN1 ( id CHAR, logo BLOB);");
+        return 3;
+    });
+    logowany(3, 3, 3, "UPDATEBAZ_3", [&] {
+        if (!jest("PODPIS"))
+            ddl("CREATE TABLE PODPIS ( id CHAR, logo BLOB);");
+        return 4;
+    });
+    logowany(4, 4, 4, "UPDATEBAZ_4", [&] {
+        if (!jest("POZYCJEWD"))
+            ddl("CREATE TABLE POZYCJEWD (\n"
+                "NR_FAKTURY VARCHAR(25) NOT NULL,\nLP INTEGER NOT NULL,\nNAZWA VARCHAR(250),\n"
+                "ILOSC NUMERIC(18, 4),\nVAT VARCHAR(3),\nJM VARCHAR(10),\nNETTO NUMERIC(18, 4),\n"
+                "NETTO_JEDN NUMERIC(18, 4),\nKWOTAVAT NUMERIC(18, 4),\nBRUTTO NUMERIC(18, 4),\n"
+                "PKWIU VARCHAR(20),\nKLASA VARCHAR(10),\nRABATPR NUMERIC(18, 4),\nWYDANO SMALLINT);");
+        return 5;
+    });
+    logowany(5, 9, 5, "UPDATEBAZ_5", [&] {
+        const QStringList k = kolumny("SPRZEDAWCY");
+        if (!k.contains("SWIFT"))
+            ddl("ALTER TABLE SPRZEDAWCY ADD SWIFT VARCHAR(20);");
+        if (!k.contains("ADRES_BANKU"))
+            ddl("ALTER TABLE SPRZEDAWCY ADD ADRES_BANKU VARCHAR(90);");
+        if (!k.contains("WWW"))
+            ddl("ALTER TABLE SPRZEDAWCY ADD WWW VARCHAR(50);");
+        if (!k.contains("SKYPE"))
+            ddl("ALTER TABLE SPRZEDAWCY ADD SKYPE VARCHAR(30);");
+        if (!k.contains("PESEL"))
+            ddl("ALTER TABLE SPRZEDAWCY ADD \nPESEL BigInt;");
+        return 10;
+    });
+    logowany(10, 10, 10, "UPDATEBAZ_10", [&] {
+        ddl("ALTER TABLE FAKTURY ALTER ZAMOWIENIE TYPE Varchar(255);");
+        ddl("ALTER TABLE FAKTURY_PROFORMA ALTER ZAMOWIENIE TYPE Varchar(255);");
+        ddl("ALTER TABLE FAKTURY_ZAL ALTER ZAMOWIENIE TYPE Varchar(255);");
+        return 11;
+    });
+    logowany(11, 11, 11, "UPDATEBAZ_11", [&] {
+        const QStringList t = tabele();
+        if (t.contains("V_REJESTR_FAKTUR_ALL_SUMA"))
+            Script_DROP_V_REJESTR_FAKTUR_ALL_SUMA(update_db);
+        if (t.contains("V_REJESTR_FAKTUR_ALL"))
+            Script_DROP_V_REJESTR_FAKTUR_ALL(update_db);
+        if (t.contains("V_REJESTR_FKTR_KORYGUJACYCH_SUM"))
+            Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH_SUM(update_db);
+        if (t.contains("V_REJESTR_FAKTUR_VAT_SUMA"))
+            Script_DROP_V_REJESTR_FAKTUR_VAT_SUMA(update_db);
+        if (t.contains("V_REJESTR_FAKTUR_VAT"))
+            Script_DROP_V_REJESTR_FAKTUR_VAT(update_db);
+        if (t.contains("V_REJESTR_FKTR_KORYGUJACYCH"))
+            Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH(update_db);
+        const bool ok = t.contains("UWAGI_OBRAZ") || Script_UWAGI_OBRAZ(update_db);
+        return ok ? 12 : 11;
+    });
+    logowany(12, 12, 12, "UPDATEBAZ_12", [&] { return krok9(); });
+    logowany(13, 13, 13, "UPDATEBAZ_13", [&] {
+        bool ok = nazwyKolumn(DB2, "POZYCJE").contains("RABATOLD");
+        if (!ok) {
+            update_db.setConnection(&DB2);
+            try {
+                ok = Script_ALTER_TABLE_POZYCJE_DB2(update_db);
+            } catch (...) {
+                update_db.setConnection(&DB);
+                throw;
+            }
+            update_db.setConnection(&DB);
+        }
+        return ok ? 14 : 13;
+    });
+    logowany(14, 14, 14, "UPDATEBAZ_14", [&] {
+        const bool ok = jest("STAWKIVAT_ZAL_ROZL") || Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL(update_db);
+        return ok ? 15 : 14;
+    });
+    cichy(15, 15, [&] {
+        const bool maLogo = kolumny("SPRZEDAWCY").contains("LOGO");
+        if (!kolumny("NUMERACJE").contains("NR_RRFUN")) {
+            // Existing rows take the default 1: the engine refuses a bare NOT NULL column on a table with rows.
+            ddl("ALTER TABLE NUMERACJE ADD NR_RRFUN INT DEFAULT 1 NOT NULL;");
+            ddl("UPDATE NUMERACJE SET NR_RRFUN = '1' WHERE NR_RRFUN IS NULL;");
+        }
+        if (!maLogo) {
+            ddl("ALTER TABLE SPRZEDAWCY ADD LOGO BLOB;");
+            kopiujLogo();
+        }
+        return 16;
+    });
+    if (w(16, 16)) {
+        try {
+            ddl("ALTER TABLE FAKTURY_KORYG DROP CONSTRAINT INTEG_47;");
+        } catch (const std::exception&) {
+        }
+        zapiszWersje(21);
+    }
+    logowany(17, 21, 21, "UPDATEBAZ_8", [&] {
+        const QStringList k = kolumny("FAKTURY_EXPO");
+        if (!k.contains("DATA_PL"))
+            ddl("ALTER TABLE FAKTURY_EXPO ADD \nDATA_PL Date;");
+        if (!k.contains("TERMIN_PL"))
+            ddl("ALTER TABLE FAKTURY_EXPO ADD \nTERMIN_PL Varchar(20);");
+        if (!k.contains("FORMA_PL"))
+            ddl("ALTER TABLE FAKTURY_EXPO ADD \nFORMA_PL Varchar(20);");
+        return 25;
+    });
+    cichy(22, 25, [&] {
+        bool ok = true;
+        const std::pair<const char*, const char*> tabeleUwag[] = {
+            {"FAKTURY", "ALTER TABLE FAKTURY ALTER UWAGI TYPE Varchar(500);"},
+            {"FAKTURY_PROFORMA", "ALTER TABLE Faktury_proforma ALTER UWAGI TYPE Varchar(500);"},
+            {"FAKTURY_ZAL", "ALTER TABLE Faktury_zal ALTER UWAGI TYPE Varchar(500);"}};
+        for (const auto& [tabela, sql] : tabeleUwag) {
+            if (!kolumny(tabela).contains("UWAGI"))
+                continue;
+            try {
+                ddl(sql);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        }
+        return ok ? 26 : wersja;
+    });
+    cichy(26, 26, [&] {
+        if (!jest("KP"))
+            ddl("CREATE TABLE KP ( id Varchar(30), faktura Varchar(30), kwota Numeric(18,4), data Date, "
+                "miejsce Varchar(50), PRIMARY KEY (ID));");
+        return 30;
+    });
+    logowany(27, 30, 30, "UPDATEBAZ_11", [&] {
+        const int start = wersja;
+        const QStringList t = tabele();
+        const std::pair<const char*, void (*)(SqlCommand&)> porzucane[] = {
+            {"V_REJESTR_FAKTUR_ALL_SUMAN", Script_DROP_V_REJESTR_FAKTUR_ALL_SUMAN},
+            {"V_REJESTR_FAKTUR_ALLN", Script_DROP_V_REJESTR_FAKTUR_ALLN},
+            {"V_REJESTR_FKTR_KOR_SUMN", Script_DROP_V_REJESTR_FKTR_KOR_SUMN},
+            {"V_REJESTR_FAKTUR_VAT_SUMAN", Script_DROP_V_REJESTR_FAKTUR_VAT_SUMAN},
+            {"V_REJESTR_FAKTUR_VATN", Script_DROP_V_REJESTR_FAKTUR_VATN},
+            {"V_REJESTR_FKTR_KORYGUJACYCHN", Script_DROP_V_REJESTR_FKTR_KORYGUJACYCHN},
+            {"V_ZESTAWIENIE_FAKTUR_ALL", Script_DROP_V_ZESTAWIENIE_FAKTUR_ALL},
+            {"V_ZESTAWIENIE_FAKTUR_VAT", Script_DROP_V_ZESTAWIENIE_FAKTUR_VAT},
+            {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", Script_DROP_V_ZESTAWIENIE_FKTR_KORYGUJACYCH}};
+        for (const auto& [widok, skrypt] : porzucane)
+            if (t.contains(widok))
+                skrypt(update_db);
+        // Every view must have been made, not only the last: the chain would not come back for one
+        // that failed.
+        bool ok = Script_V_REJESTR_FAKTUR_VAT(update_db);
+        ok = Script_V_REJESTR_FAKTUR_VAT_SUMA(update_db) && ok;
+        ok = Script_V_REJESTR_FKTR_KORYGUJACYCHN(update_db) && ok;
+        ok = Script_V_REJESTR_FKTR_KORYGUJACYCH_SUM(update_db) && ok;
+        ok = Script_V_REJESTR_FAKTUR_ALL(update_db) && ok;
+        ok = Script_V_REJESTR_FAKTUR_ALL_SUMA(update_db) && ok;
+        ok = Script_V_ZESTAWIENIE_FAKTUR_VAT(update_db) && ok;
+        ok = Script_V_ZESTAWIENIE_FKTR_KORYGUJACYCH(update_db) && ok;
+        ok = Script_V_ZESTAWIENIE_FAKTUR_ALL(update_db) && ok;
+        if (!ok)
+            przerwany = true;
+        return ok ? 31 : start;
+    });
+    cichy(31, 31, [&] {
+        const QStringList k = kolumny("KONTRAHENCI");
+        const std::pair<const char*, const char*> nowe[] = {
+            {"SWIFT", "ALTER TABLE KONTRAHENCI ADD SWIFT VARCHAR(20);"},
+            {"ADRES_BANKU", "ALTER TABLE KONTRAHENCI ADD ADRES_BANKU VARCHAR(90);"},
+            {"WWW", "ALTER TABLE KONTRAHENCI ADD WWW VARCHAR(50);"},
+            {"SKYPE", "ALTER TABLE KONTRAHENCI ADD SKYPE VARCHAR(30);"},
+            {"FORMA", "ALTER TABLE KONTRAHENCI ADD FORMA Varchar(30);"},
+            {"TERMIN", "ALTER TABLE KONTRAHENCI ADD TERMIN Varchar(30);"},
+            {"RODZAJ", "ALTER TABLE KONTRAHENCI ADD RODZAJ Varchar(30);"},
+            {"WALUTA", "ALTER TABLE KONTRAHENCI ADD WALUTA Varchar(3);"}};
+        for (const auto& [kolumna, sql] : nowe)
+            if (!k.contains(kolumna))
+                ddl(sql);
+        return 32;
+    });
+    cichy(32, 32, [&] {
+        const QStringList n = kolumny("NUMERACJE");
+        if (!n.contains("NR_KP"))
+            dodajLicznik("NR_KP");
+        if (!n.contains("NR_ZAK"))
+            dodajLicznik("NR_ZAK");
+        const QStringList f = kolumny("FAKTURY");
+        if (!f.contains("ZDARZENIE"))
+            ddl("ALTER TABLE FAKTURY ADD ZDARZENIE VARCHAR(50);");
+        if (!f.contains("KOL"))
+            ddl("ALTER TABLE FAKTURY ADD KOL VARCHAR(2);");
+        bool ok = true;
+        QStringList t = tabele();
+        if (!t.contains("ZAKUPOWE"))
+            ok = Script_Zakupowe(update_db) && ok;
+        if (!t.contains("POZYCJE_ZAK"))
+            ok = Script_Pozycje_Zakupowe(update_db) && ok;
+        if (t.contains("V_REJESTR_FAKTUR_ZAK_SUMA"))
+            Script_DROP_V_REJESTR_FAKTUR_ZAK_SUMA(update_db);
+        if (t.contains("V_REJESTR_FAKTUR_ZAK"))
+            Script_DROP_V_REJESTR_FAKTUR_ZAK(update_db);
+        ok = Script_V_REJESTR_FAKTUR_ZAK(update_db) && ok;
+        ok = Script_V_REJESTR_FAKTUR_ZAK_SUMA(update_db) && ok;
+        return ok ? 33 : 32;
+    });
+    cichy(33, 33, [&] {
+        if (!kolumny("NUMERACJE").contains("NR_PKPIR"))
+            dodajLicznik("NR_PKPIR");
+        bool ok = true;
+        const QStringList t = tabele();
+        if (!t.contains("ZDARZENIA")) {
+            ddl("CREATE TABLE ZDARZENIA (IDENT Varchar(50));");
+            for (const char* z : {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
+                                  "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"})
+                DB.execSql(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (:IDENT)"),
+                           {{QStringLiteral("IDENT"), QString::fromUtf8(z)}});
+        }
+        if (!t.contains("KSIEGA"))
+            ok = Script_Ksiega(update_db) && ok;
+        if (t.contains("V_PKPIR_ALL"))
+            Script_DROP_V_PKPIR_ALL(update_db);
+        if (t.contains("V_PKPIR"))
+            Script_DROP_V_PKPIR(update_db);
+        ok = Script_V_PKPIR(update_db) && ok;
+        ok = Script_V_PKPIR_ALL(update_db) && ok;
+        return ok ? 34 : 33;
+    });
+    cichy(34, 34, [&] {
+        if (kolumny("FAKTURY").contains("DODATKOWYTEKST"))
+            ddl("ALTER TABLE FAKTURY ALTER DODATKOWYTEKST TYPE VARCHAR(1000);");
+        else
+            ddl("ALTER TABLE FAKTURY ADD DODATKOWYTEKST VARCHAR(1000);");
+        return 35;
+    });
+    cichy(35, 35, [&] {
+        if (!kolumny("KONTRAHENCI").contains("PESEL"))
+            ddl("ALTER TABLE KONTRAHENCI ADD PESEL VARCHAR(30);");
+        return 36;
+    });
+    return wersja;
+}
+
+} // namespace
+
+int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlCommand& update_db,
+                   const QString& plikUstawien)
+{
+    k7::db::Connection* poprzednie = update_db.connection();
+    update_db.setConnection(&DB);
+    int wynik = -1;
+    try {
+        wynik = Lancuch(DB, DB2, update_db, plikUstawien).uruchom();
+    } catch (const std::exception& e) {
+        // The settings file could not be read or written: reported like the other failures of the start.
+        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
+    }
+    DB.clearMetadataCache();
+    DB2.clearMetadataCache();
+    update_db.setConnection(poprzednie ? poprzednie : &DB);
+    return wynik;
+}
+
+int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, const QString& plikUstawien)
+{
+    k7::db::SqlCommand update_db(&DB);
+    return AktualizujBaze(DB, DB2, update_db, plikUstawien);
+}

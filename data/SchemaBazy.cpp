@@ -1,0 +1,223 @@
+#include "data/SchemaBazy.h"
+
+#include "platform/dataset/Connection.h"
+#include "platform/system/Exception.h"
+#include "shell/Util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Columns shared by the line tables of the stored documents, after their document number.
+const char* const kolumnyPozycji = "LP INTEGER NOT NULL, "
+                                   "NAZWA VARCHAR(250), "
+                                   "ILOSC NUMERIC(18, 4), "
+                                   "VAT VARCHAR(3), "
+                                   "JM VARCHAR(10), "
+                                   "NETTO NUMERIC(18, 4), "
+                                   "NETTO_JEDN NUMERIC(18, 4), "
+                                   "KWOTAVAT NUMERIC(18, 4), "
+                                   "BRUTTO NUMERIC(18, 4), "
+                                   "PKWIU VARCHAR(20), "
+                                   "KLASA VARCHAR(10), "
+                                   "RABATPR NUMERIC(18, 4), "
+                                   "WYDANO SMALLINT";
+
+// Header columns shared by invoices, pro forma and advance invoices, after their number; the order
+// and the older sizes of ZAMOWIENIE and UWAGI are those of schema version 0.
+const char* const kolumnyNaglowka = "ID_SPRZEDAWCY VARCHAR(100), "
+                                    "ID_KONTRAHENTA VARCHAR(100), "
+                                    "RODZAJ INTEGER, "
+                                    "NETTO NUMERIC(18, 4), "
+                                    "WARTOSCVAT NUMERIC(18, 4), "
+                                    "BRUTTO NUMERIC(18, 4), "
+                                    "DATA_WYST DATE, "
+                                    "DATA_PL DATE, "
+                                    "DATA_SP DATE, "
+                                    "TERMIN_PL VARCHAR(20), "
+                                    "FORMA_PL VARCHAR(20), "
+                                    "ZAMOWIENIE VARCHAR(100), "
+                                    "SP_WYSYLKI VARCHAR(20), "
+                                    "MIES_SP INTEGER, "
+                                    "RODZ_WY INTEGER, "
+                                    "RABAT INTEGER, "
+                                    "ZAPLACONA SMALLINT, "
+                                    "NUMERFAKT INTEGER, "
+                                    "WPLACONO NUMERIC(18, 4), "
+                                    "POZOSTALO NUMERIC(18, 4), "
+                                    "MIEJSCE_WYST VARCHAR(20), "
+                                    "WALUTA VARCHAR(10), "
+                                    "KURS NUMERIC(18, 4), "
+                                    "UWAGI VARCHAR(250)";
+
+// Identity, address and bank columns that sellers share with contractors.
+const char* const kolumnyFirmy = "NAZWISKO VARCHAR(50), "
+                                 "FIRMA VARCHAR(250), "
+                                 "ULICA VARCHAR(50), "
+                                 "MIEJSCOWOSC VARCHAR(30), "
+                                 "KOD VARCHAR(10), "
+                                 "TELEFON VARCHAR(35), "
+                                 "FAKS VARCHAR(35), "
+                                 "EMAIL VARCHAR(50), "
+                                 "GG VARCHAR(10), "
+                                 "NIP VARCHAR(30), "
+                                 "REGON VARCHAR(30), "
+                                 "BANK VARCHAR(50), "
+                                 "NR_RKU1 VARCHAR(2), "
+                                 "NR_RKU2 VARCHAR(8), "
+                                 "NR_RKU3 VARCHAR(100)";
+
+QString s(const char* t) { return QString::fromLatin1(t); }
+
+} // namespace
+
+QStringList TabeleBazowe()
+{
+    return {"FAKTURY",          "WYST_POZYCJE",      "FAKTURY_PROFORMA", "WYST_POZYCJE_PROFORMA",
+            "FAKTURY_ZAL",      "WYST_POZYCJE_ZAL",  "FAKTURY_EXPO",     "WYST_POZYCJE_EXPO",
+            "FAKTURY_KORYG",    "WYST_POZYCJE_KORYG", "FAKTURY_NOTY",    "KONTRAHENCI",
+            "SPRZEDAWCY",       "TOWARY",            "GRUPYK",           "GRUPY_KONTR",
+            "GRUPYT",           "GRUPY_TOWARY",      "NUMERACJE",        "NOTES",
+            "WYSYLKI"};
+}
+
+QStringList SchematBazyGlownej()
+{
+    QStringList l;
+    // FAKTURY_KORYG comes first and names its key, so that no constraint of it can be the INTEG_47
+    // that an older schema carried and the upgrade chain drops.
+    l << s("CREATE TABLE FAKTURY_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL, DATA_WYST DATE, DATA_PL DATE, "
+           "FORMA_PL VARCHAR(20), NETTO NUMERIC(18, 4), WARTOSCVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+           "RODZAJ_KOR VARCHAR(40), PRZYCZ_KOR VARCHAR(100), NR_FAKTURY VARCHAR(25), "
+           "CONSTRAINT PK_FAKTURY_KORYG PRIMARY KEY (NR_F_KORYG))");
+    l << s("CREATE TABLE WYST_POZYCJE_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, "
+           "NAZWA VARCHAR(250), ILOSC NUMERIC(18, 4), VAT VARCHAR(3), JM VARCHAR(10), "
+           "NETTO_JEDN NUMERIC(18, 4), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+           "PKWIU VARCHAR(20), KLASA VARCHAR(10), NR_FAKTURY VARCHAR(25), "
+           "CONSTRAINT PK_WYST_POZYCJE_KORYG PRIMARY KEY (NR_F_KORYG, LP))");
+    l << s("CREATE TABLE FAKTURY (NR_FAKTURY VARCHAR(25) NOT NULL, ") + s(kolumnyNaglowka) +
+             s(", CONSTRAINT PK_FAKTURY PRIMARY KEY (NR_FAKTURY))");
+    l << s("CREATE TABLE WYST_POZYCJE (NR_FAKTURY VARCHAR(25) NOT NULL, ") + s(kolumnyPozycji) +
+             s(", CONSTRAINT PK_WYST_POZYCJE PRIMARY KEY (NR_FAKTURY, LP))");
+    l << s("CREATE TABLE FAKTURY_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL, ") + s(kolumnyNaglowka) +
+             s(", CONSTRAINT PK_FAKTURY_PROFORMA PRIMARY KEY (NR_F_PROFORMA))");
+    l << s("CREATE TABLE WYST_POZYCJE_PROFORMA (NR_F_PROFORMA VARCHAR(25) NOT NULL, ") + s(kolumnyPozycji) +
+             s(", CONSTRAINT PK_WYST_POZYCJE_PROFORMA PRIMARY KEY (NR_F_PROFORMA, LP))");
+    l << s("CREATE TABLE FAKTURY_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, ") + s(kolumnyNaglowka) +
+             s(", NR_POD VARCHAR(25), CONSTRAINT PK_FAKTURY_ZAL PRIMARY KEY (NR_F_ZAL))");
+    l << s("CREATE TABLE WYST_POZYCJE_ZAL (NR_F_ZAL VARCHAR(25) NOT NULL, ") + s(kolumnyPozycji) +
+             s(", CONSTRAINT PK_WYST_POZYCJE_ZAL PRIMARY KEY (NR_F_ZAL, LP))");
+    l << s("CREATE TABLE FAKTURY_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, ID_SPRZEDAWCY VARCHAR(100), "
+           "ID_KONTRAHENTA VARCHAR(100), ID_ODBIORCY VARCHAR(100), DATA_WYST DATE, WAGA VARCHAR(20), "
+           "MIEJSCE_WYST VARCHAR(20), WARUNKI VARCHAR(250), NETTO NUMERIC(18, 4), WARTOSCVAT NUMERIC(18, 4), "
+           "BRUTTO NUMERIC(18, 4), WALUTA VARCHAR(10), CONSTRAINT PK_FAKTURY_EXPO PRIMARY KEY (NR_F_EXPO))");
+    l << s("CREATE TABLE WYST_POZYCJE_EXPO (NR_F_EXPO VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, "
+           "NAZWA VARCHAR(250), ILOSC NUMERIC(18, 4), VAT VARCHAR(3), JM VARCHAR(10), NETTO NUMERIC(18, 4), "
+           "NETTO_JEDN NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), KODTARYFY VARCHAR(20), "
+           "KRAJ VARCHAR(20), CONSTRAINT PK_WYST_POZYCJE_EXPO PRIMARY KEY (NR_F_EXPO, LP))");
+    l << s("CREATE TABLE FAKTURY_NOTY (NR_NOTY VARCHAR(25) NOT NULL, NR_FAKTURY VARCHAR(25), DATA_WYST DATE, "
+           "TRESCPRZED VARCHAR(2000), TRESCPO VARCHAR(2000), CONSTRAINT PK_FAKTURY_NOTY PRIMARY KEY (NR_NOTY))");
+    l << s("CREATE TABLE KONTRAHENCI (IDENT VARCHAR(100) NOT NULL, NR INTEGER, ") + s(kolumnyFirmy) +
+             s(", RABAT INTEGER, UWAGI VARCHAR(250), KRAJ VARCHAR(100), NR_REJ VARCHAR(20), "
+               "USUNIETY SMALLINT DEFAULT 0, CONSTRAINT PK_KONTRAHENCI PRIMARY KEY (IDENT))");
+    l << s("CREATE TABLE SPRZEDAWCY (IDENT VARCHAR(100) NOT NULL, ") + s(kolumnyFirmy) +
+             s(", NR_DOWODU VARCHAR(30), DOWOD_DATA VARCHAR(10), DOWOD_WYDAWCA VARCHAR(100), "
+               "ID_NUMERACJI INTEGER, CONSTRAINT PK_SPRZEDAWCY PRIMARY KEY (IDENT))");
+    l << s("CREATE TABLE TOWARY (IDENT VARCHAR(100) NOT NULL, NAZWA VARCHAR(250), NETTO NUMERIC(18, 4), "
+           "VAT VARCHAR(3), BRUTTO NUMERIC(18, 4), JM VARCHAR(10), KOD VARCHAR(100), OPIS VARCHAR(250), "
+           "PKWIU VARCHAR(20), KLASA VARCHAR(10), MINIMUM NUMERIC(18, 4), MAGAZYN NUMERIC(18, 4), "
+           "CONSTRAINT PK_TOWARY PRIMARY KEY (IDENT))");
+    l << s("CREATE TABLE GRUPYK (IDENT VARCHAR(100) NOT NULL, OPIS VARCHAR(250), "
+           "CONSTRAINT PK_GRUPYK PRIMARY KEY (IDENT))");
+    l << s("CREATE TABLE GRUPY_KONTR (ID_GRUPY VARCHAR(100), ID_KONTRAHENTA VARCHAR(100))");
+    l << s("CREATE TABLE GRUPYT (IDENT VARCHAR(100) NOT NULL, OPIS VARCHAR(250), "
+           "CONSTRAINT PK_GRUPYT PRIMARY KEY (IDENT))");
+    l << s("CREATE TABLE GRUPY_TOWARY (ID_GRUPY VARCHAR(100), ID_TOWARU VARCHAR(100))");
+    l << s("CREATE TABLE NUMERACJE (ID_NUMERACJI INTEGER NOT NULL, FORMAT VARCHAR(50), AKTUALNY_NUMER INTEGER, "
+           "NRFAKTURYPR INTEGER, NRFAKTURYEXPO INTEGER, NRFAKTURYZAL INTEGER, NRFAKTURYKOR INTEGER, "
+           "NRFAKTURYWEW INTEGER, NRNOTYKOR INTEGER, CONSTRAINT PK_NUMERACJE PRIMARY KEY (ID_NUMERACJI))");
+    l << s("CREATE TABLE NOTES (DATA DATE NOT NULL, PN VARCHAR(2000), WT VARCHAR(2000), SR VARCHAR(2000), "
+           "CZ VARCHAR(2000), PT VARCHAR(2000), SO VARCHAR(2000), ND VARCHAR(2000), "
+           "CONSTRAINT PK_NOTES PRIMARY KEY (DATA))");
+    l << s("CREATE TABLE WYSYLKI (ID INTEGER, OPIS VARCHAR(100))");
+    // One numbering scheme, so that the first seller has one to name.
+    l << s("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NRFAKTURYEXPO, "
+           "NRFAKTURYZAL, NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR) VALUES (1, '#N/#MM/#YYYY', 1, 1, 1, 1, 1, 1, 1)");
+    return l;
+}
+
+QStringList SchematBazyRoboczej()
+{
+    // No keys: the data-set layer edits these rows by their engine row key.
+    return {
+        s("CREATE TABLE POZYCJE (LP INTEGER, NAZWA VARCHAR(250), ILOSC NUMERIC(18, 4), VAT VARCHAR(3), "
+          "JM VARCHAR(10), NETTO_JEDN NUMERIC(18, 4), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), "
+          "BRUTTO NUMERIC(18, 4), BRUTTO_JEDN NUMERIC(18, 4), PKWIU VARCHAR(20), KLASA VARCHAR(10), "
+          "RABAT NUMERIC(18, 4), RABATPR INTEGER, SYMBOL VARCHAR(1))"),
+        s("CREATE TABLE STAWKIVAT (VAT VARCHAR(3), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), "
+          "BRUTTO NUMERIC(18, 4), ZAPLACONO NUMERIC(18, 4), POZOSTALO NUMERIC(18, 4), SYMBOL VARCHAR(1), "
+          "VATPL NUMERIC(18, 4), BRUTTOPL NUMERIC(18, 4))"),
+        s("CREATE TABLE POZYCJE_KOR (LP INTEGER, NAZWA CHAR(250), ILOSC NUMERIC(18, 4), VAT CHAR(3), "
+          "JM CHAR(10), NETTO_JEDN NUMERIC(18, 4), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), "
+          "BRUTTO NUMERIC(18, 4), BRUTTO_JEDN NUMERIC(18, 4), PKWIU CHAR(20), KLASA CHAR(10), "
+          "RABAT NUMERIC(18, 4), RABATPR INTEGER, SYMBOL CHAR(1))"),
+        s("CREATE TABLE POZYCJE_EXPO (LP INTEGER, NAZWA CHAR(250), ILOSC NUMERIC(18, 4), VAT CHAR(3), "
+          "JM CHAR(10), NETTO_JEDN NUMERIC(18, 4), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), "
+          "BRUTTO NUMERIC(18, 4), BRUTTO_JEDN NUMERIC(18, 4), PKWIU CHAR(20), KLASA CHAR(10), "
+          "RABAT NUMERIC(18, 4), RABATPR INTEGER, SYMBOL CHAR(1), NR_F_EXPO VARCHAR(15), "
+          "KODTARYFY VARCHAR(20), KRAJ VARCHAR(20))"),
+        s("CREATE TABLE WYKRES (NETTO NUMERIC(18, 4), MIESIAC VARCHAR(20), DATA_WYST DATE)"),
+    };
+}
+
+QStringList SchematBazyKodow()
+{
+    return {s("CREATE TABLE KODY (KOD VARCHAR(6), MIEJSCOWOSC VARCHAR(100))")};
+}
+
+namespace {
+
+// Creates one database file and runs its statements; a file left half-made is removed again.
+void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
+{
+    k7::db::Connection::createDatabase(sciezka, QStringLiteral("SYSDBA"), QString());
+    try {
+        k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+        baza.open();
+        // Each statement is committed on its own, so that a refused one is reported here.
+        for (const QString& sql : instrukcje) {
+            baza.startTransaction();
+            baza.execSql(sql);
+            baza.commit();
+        }
+        baza.close();
+    } catch (...) {
+        QFile::remove(sciezka);
+        throw;
+    }
+}
+
+} // namespace
+
+bool UtworzBazy(const QString& katalogProgramu)
+{
+    const QDir katalog(katalogProgramu);
+    const std::pair<const char*, QStringList (*)()> pliki[] = {{PlikBazyGlownej, SchematBazyGlownej},
+                                                               {PlikBazyRoboczej, SchematBazyRoboczej},
+                                                               {PlikBazyKodow, SchematBazyKodow}};
+    try {
+        for (const auto& [nazwa, schemat] : pliki) {
+            const QString sciezka = katalog.filePath(QString::fromLatin1(nazwa));
+            if (QFileInfo::exists(sciezka))
+                continue;
+            QDir().mkpath(QFileInfo(sciezka).absolutePath());
+            utworzPlik(sciezka, schemat());
+        }
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The three database files of a new installation. They stand in for the files an installer ships:
+// the main database holds the base tables in the shape the upgrade chain starts from (schema version
+// 0), so that the first connect raises them to the current version like any older file.
+
+#include <QString>
+#include <QStringList>
+
+// Folder-relative names of the database files.
+inline constexpr const char* PlikBazyGlownej = "db/Kalvento7.fdb";
+inline constexpr const char* PlikBazyRoboczej = "db/Kalvento7tmp.fdb";
+inline constexpr const char* PlikBazyKodow = "KODY.fdb";
+
+// The statements that build each file after it has been created (tables, then seed rows).
+QStringList SchematBazyGlownej();
+QStringList SchematBazyRoboczej();
+QStringList SchematBazyKodow();
+
+// Names of the base tables of the main database (those no upgrade step creates).
+QStringList TabeleBazowe();
+
+// Creates each of the three files that is missing under the program folder (given with or without a
+// trailing "/"), with its tables; files that exist are left alone. Returns true when all three exist
+// afterwards. A failure is logged with ZapiszLog (origin "UtworzBazy()", with a box) and leaves no
+// half-made file behind.
+bool UtworzBazy(const QString& katalogProgramu);

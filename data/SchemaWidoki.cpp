@@ -1,0 +1,378 @@
+#include "data/SchemaWidoki.h"
+
+// Texts of the views that the registers, summaries and the book read. Every line is fixed text; the
+// helpers below only spare writing the same expression forms dozens of times.
+
+namespace {
+
+const QString K4 = QStringLiteral(" AS NUMERIC(18, 4))");
+const QString K2 = QStringLiteral(" AS NUMERIC(18, 2))");
+
+// One rate group of the registers: the column suffix and the condition on a line's VAT code.
+struct Grupa
+{
+    QString kolumna;
+    QString (*warunek)(const QString& alias);
+};
+
+QString war23(const QString& a) { return a + ".VAT = '23'"; }
+QString war8(const QString& a) { return a + ".VAT = '8'"; }
+QString war5(const QString& a) { return a + ".VAT = '5'"; }
+QString war0(const QString& a) { return a + ".VAT = '0'"; }
+QString warZw(const QString& a) { return a + ".VAT = 'zw.'"; }
+QString warNp(const QString& a) { return "(" + a + ".VAT = 'np.' OR " + a + ".VAT = 'nd.')"; }
+QString warX(const QString& a)
+{
+    return a + ".VAT <> '23' AND " + a + ".VAT <> '8' AND " + a + ".VAT <> '5' AND " + a + ".VAT <> '0' AND " + a +
+           ".VAT <> 'nd.' AND " + a + ".VAT <> 'zw.' AND " + a + ".VAT <> 'np.'";
+}
+
+const Grupa grupy[] = {
+    {"STAWKA_23", war23}, {"STAWKA_8", war8},     {"STAWKA_5", war5},   {"STAWKA_0", war0},
+    {"ZWOLNIENIE", warZw}, {"NIEDOTYCZY", warNp}, {"STAWKA_X", warX},
+};
+
+QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& rzutowanie)
+{
+    return "CAST(" + kolumna + " * " + kursKolumna + rzutowanie;
+}
+
+// Net, gross and VAT of a header in PLN (basis and rate from FKT), at the given scale.
+QString naglowekNetto(const QString& f, const QString& fkt, const QString& r)
+{
+    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
+           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
+}
+QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r)
+{
+    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " ELSE " +
+           kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " END";
+}
+QString naglowekVat(const QString& f, const QString& fkt, const QString& r)
+{
+    return kurs(f + ".WARTOSCVAT", fkt + ".KURS", r);
+}
+
+QString przecinki(const QStringList& l, const QString& wciecie)
+{
+    QStringList w;
+    for (int i = 0; i < l.size(); ++i)
+        w << wciecie + l[i] + (i + 1 < l.size() ? "," : "");
+    return w.join('\n');
+}
+
+QStringList kolumnyRejestru(bool zakupowe)
+{
+    QStringList k{"NR_FAKTURY", "LP_FAKTURY", "LP_POZYCJI", "IDENT_SPRZEDAWCY", "DATA_WYSTAWIENIA",
+                  "TOWAR_USLUGA", "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA",
+                  "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA", "KWOTA_NETTO"};
+    for (const auto& g : grupy)
+        k << "KWOTA_NETTO_" + g.kolumna;
+    k << "KWOTA_BRUTTO" << "KWOTA_VAT";
+    for (const auto& g : grupy)
+        k << "KWOTA_VAT_" + g.kolumna;
+    k << "ZAPLACONA" << "FORMA_PLATNOSCI" << "RODZAJ" << "DATA_PLATNOSCI" << "VAT" << "LICZOD";
+    if (zakupowe) {
+        k.removeOne("LP_FAKTURY");
+        k.removeOne("RODZAJ");
+    }
+    return k;
+}
+
+QStringList kolumnySum()
+{
+    QStringList k{"NR_FAKTURY"};
+    for (const auto& g : grupy)
+        k << "KWOTA_NETTO_" + g.kolumna;
+    for (const auto& g : grupy)
+        k << "KWOTA_VAT_" + g.kolumna;
+    return k;
+}
+
+const QStringList kolumnyKontrahenta{"IDENT", "FIRMA", "ULICA", "KOD", "MIEJSCOWOSC", "NIP"};
+
+QStringList widok(const QString& nazwa, const QStringList& kolumny, const QStringList& cialo)
+{
+    QStringList l{"CREATE VIEW " + nazwa + " (", przecinki(kolumny, "  "), ")", "AS"};
+    l << cialo;
+    l.last() += ";";
+    return l;
+}
+
+// Line view of sales invoices (FAKTURY) or purchase invoices (ZAKUPOWE).
+QStringList rejestr(const QString& nazwa, bool zakupowe)
+{
+    const QString r = K4;
+    QStringList s{"FKT.NR_FAKTURY"};
+    if (!zakupowe)
+        s << "FKT.NUMERFAKT";
+    s << "WSTPZC.LP" << "SPR.IDENT" << "FKT.DATA_WYST" << "WSTPZC.NAZWA";
+    for (const auto& k : kolumnyKontrahenta)
+        s << "KNT." + k;
+    s << naglowekNetto("FKT", "FKT", r);
+    for (const auto& g : grupy) {
+        const QString brutto = kurs("WSTPZC.BRUTTO", "FKT.KURS", r);
+        const QString netto = kurs("WSTPZC.NETTO", "FKT.KURS", r);
+        const QString zBrutto =
+            g.warunek == warX ? brutto + " - " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) : brutto;
+        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN CASE WHEN FKT.LICZOD = 'brutto' THEN " + zBrutto +
+                 " ELSE " + netto + " END ELSE 0.0 END";
+    }
+    s << naglowekBrutto("FKT", "FKT", r) << naglowekVat("FKT", "FKT", r);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
+                 " ELSE 0.0 END";
+    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL";
+    if (!zakupowe)
+        s << "FKT.RODZAJ";
+    s << "FKT.DATA_PL" << "WSTPZC.VAT" << "FKT.LICZOD";
+
+    const QString naglowki = zakupowe ? "ZAKUPOWE" : "FAKTURY";
+    const QString pozycje = zakupowe ? "POZYCJE_ZAK" : "WYST_POZYCJE";
+    return widok(nazwa, kolumnyRejestru(zakupowe),
+                 {"SELECT", przecinki(s, "  "), "FROM " + naglowki + " FKT",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN " + pozycje + " WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
+// Net amount of one line in PLN, at the corrected invoice's basis and rate.
+QString nettoLinii(const QString& a)
+{
+    return "CASE WHEN FKT.LICZOD = 'brutto' THEN " + kurs(a + ".BRUTTO", "FKT.KURS", K4) + " - " +
+           kurs(a + ".KWOTAVAT", "FKT.KURS", K4) + " ELSE " + kurs(a + ".NETTO", "FKT.KURS", K4) + " END";
+}
+
+// Select list of the corrective line view. A rate column holds the line after correction (WSTPZCK)
+// less the line before it (WSTPZC), each counted in its own rate group: a line that changes its rate
+// leaves the old group and enters the new one, and a line present on one side only counts alone.
+QStringList wyborKorekty()
+{
+    const QString r = K4;
+    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT", "COALESCE(WSTPZC.LP, WSTPZCK.LP)", "SPR.IDENT",
+                  "FKTKRG.DATA_WYST", "COALESCE(WSTPZC.NAZWA, WSTPZCK.NAZWA)"};
+    for (const auto& k : kolumnyKontrahenta)
+        s << "KNT." + k;
+    s << naglowekNetto("FKTKRG", "FKT", r);
+    for (const auto& g : grupy) {
+        const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
+        const QString roznica =
+            "CASE WHEN FKT.LICZOD = 'brutto' THEN " + kurs("WSTPZCK.BRUTTO", "FKT.KURS", r) + " - " +
+            kurs("WSTPZC.BRUTTO", "FKT.KURS", r) + " - (" + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) + " - " +
+            kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) + ") ELSE CAST(WSTPZCK.NETTO * FKT.KURS - WSTPZC.NETTO * FKT.KURS" +
+            r + " END";
+        s << "CASE WHEN " + para + " THEN " + roznica + " WHEN " + g.warunek("WSTPZCK") + " THEN " +
+                 nettoLinii("WSTPZCK") + " WHEN " + g.warunek("WSTPZC") + " THEN -(" + nettoLinii("WSTPZC") +
+                 ") ELSE 0.0 END";
+    }
+    s << naglowekBrutto("FKTKRG", "FKT", r) << naglowekVat("FKTKRG", "FKT", r);
+    for (const auto& g : grupy) {
+        const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
+        s << "CASE WHEN " + para + " THEN CAST(WSTPZCK.KWOTAVAT * FKT.KURS - WSTPZC.KWOTAVAT * FKT.KURS" + r +
+                 " WHEN " + g.warunek("WSTPZCK") + " THEN " + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) + " WHEN " +
+                 g.warunek("WSTPZC") + " THEN -" + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) + " ELSE 0.0 END";
+    }
+    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "COALESCE(WSTPZC.VAT, WSTPZCK.VAT)"
+      << "FKT.LICZOD";
+    return s;
+}
+
+QStringList rejestrKorekt()
+{
+    const QString wybor = przecinki(wyborKorekty(), "  ");
+    return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
+                 {// Lines after correction, each with the line of the same number before it, if any.
+                  "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
+                  "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
+                  "LEFT JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY AND WSTPZC.LP = WSTPZCK.LP",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT",
+                  " WHERE FKT.NR_FAKTURY IS NOT NULL AND WSTPZCK.LP IS NOT NULL ",
+                  "UNION ALL",
+                  // Lines before correction that the correction no longer has.
+                  "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
+                  "JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
+                  "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG AND "
+                  "WSTPZCK.LP = WSTPZC.LP",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
+}
+
+// Sum view over a line view. korekty: the line view holds net differences on both bases, so a
+// gross-based correction takes its net and VAT sums as they are instead of splitting a gross sum.
+QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, bool korekty)
+{
+    const QString r = K4;
+    struct Stawka
+    {
+        QString kol;
+        QString n, d, u;
+    };
+    const Stawka stawki[] = {{"STAWKA_23", "23", "123", "0.23"}, {"STAWKA_8", "8", "108", "0.08"},
+                             {"STAWKA_5", "5", "105", "0.05"}};
+    QStringList s{v + ".NR_FAKTURY"};
+    for (const auto& st : stawki) {
+        const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
+        const QString zBrutto = korekty ? "CAST(" + suma + r
+                                        : "CAST(" + suma + r + " - CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
+        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST(" + suma + r + " END";
+    }
+    for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
+        s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + k + ")" + r;
+    for (const auto& st : stawki) {
+        const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
+        const QString zBrutto = korekty ? "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r
+                                        : "CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
+        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST((" + suma + "*" + st.u + ")" + r +
+                 " END";
+    }
+    for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
+        s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;
+    return widok(nazwa, kolumnySum(),
+                 {"SELECT", przecinki(s, "  "),
+                  "FROM " + zrodlo + " " + v + " GROUP BY " + v + ".NR_FAKTURY, " + v + ".LICZOD ORDER BY " + v +
+                      ".NR_FAKTURY"});
+}
+
+// Every row of both parts: a register, summary or book must not lose a document because another
+// one happens to give an equal row.
+QStringList suma2(const QString& nazwa, const QStringList& kolumny, const QString& a, const QString& b)
+{
+    return widok(nazwa, kolumny, {"SELECT * FROM " + a, "UNION ALL", "SELECT * FROM " + b});
+}
+
+QStringList kolumnyZestawienia()
+{
+    return {"NR_FAKTURY",        "LP_FAKTURY",        "IDENT_SPRZEDAWCY",        "DATA_WYSTAWIENIA",
+            "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA",       "KOD_KONTRAHENTA",
+            "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA", "KWOTA_NETTO",         "KWOTA_BRUTTO",
+            "KWOTA_VAT",         "ZAPLACONA",         "FORMA_PLATNOSCI",         "RODZAJ",
+            "DATA_PLATNOSCI",    "DATA_SP"};
+}
+
+QStringList kolumnyKsiegi()
+{
+    return {"NR_FAKTURY",        "IDENT_SPRZEDAWCY", "DATA_WYSTAWIENIA",        "IDENT_KONTRAHENTA",
+            "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA",        "MIEJSCOWOSC_KONTRAHENTA",
+            "NIP_KONTRAHENTA",   "KWOTA_NETTO",      "KWOTA_BRUTTO",            "KWOTA_VAT",
+            "RODZAJ",            "ZDARZENIE",        "KOL"};
+}
+
+QStringList kontrahent(const QString& knt)
+{
+    QStringList s;
+    for (const auto& k : kolumnyKontrahenta)
+        s << knt + "." + k;
+    return s;
+}
+
+// One block of the book views: an invoice header f (basis and rate from fkt) in PLN at two decimals.
+QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
+                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie)
+{
+    QStringList s{nr, spr + ".IDENT", data};
+    s << kontrahent(knt);
+    s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
+    s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
+    return s;
+}
+
+} // namespace
+
+QStringList WidokRejestruFakturVat() { return rejestr("V_REJESTR_FAKTUR_VATN", false); }
+
+QStringList WidokRejestruFakturVatSuma()
+{
+    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", false);
+}
+
+QStringList WidokRejestruKorekt() { return rejestrKorekt(); }
+
+QStringList WidokRejestruKorektSuma()
+{
+    return sumy("V_REJESTR_FKTR_KOR_SUMN", "V_REJESTR_FKTR_KORYGUJACYCHN", "VRFK", true);
+}
+
+QStringList WidokRejestruWszystkich()
+{
+    return suma2("V_REJESTR_FAKTUR_ALLN", kolumnyRejestru(false), "V_REJESTR_FAKTUR_VATN",
+                 "V_REJESTR_FKTR_KORYGUJACYCHN");
+}
+
+QStringList WidokRejestruWszystkichSuma()
+{
+    return suma2("V_REJESTR_FAKTUR_ALL_SUMAN", kolumnySum(), "V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FKTR_KOR_SUMN");
+}
+
+QStringList WidokRejestruZakupow() { return rejestr("V_REJESTR_FAKTUR_ZAK", true); }
+
+QStringList WidokRejestruZakupowSuma()
+{
+    return sumy("V_REJESTR_FAKTUR_ZAK_SUMA", "V_REJESTR_FAKTUR_ZAK", "VRFV", false);
+}
+
+QStringList WidokZestawieniaFakturVat()
+{
+    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
+    s << kontrahent("KNT");
+    s << naglowekNetto("FKT", "FKT", K2) << naglowekBrutto("FKT", "FKT", K2) << naglowekVat("FKT", "FKT", K2);
+    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "FKT.DATA_SP";
+    return widok("V_ZESTAWIENIE_FAKTUR_VAT", kolumnyZestawienia(),
+                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
+QStringList WidokZestawieniaKorekt()
+{
+    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT", "SPR.IDENT", "FKTKRG.DATA_WYST"};
+    s << kontrahent("KNT");
+    s << naglowekNetto("FKTKRG", "FKT", K2) << naglowekBrutto("FKTKRG", "FKT", K2)
+      << naglowekVat("FKTKRG", "FKT", K2);
+    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "FKT.DATA_WYST";
+    return widok("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", kolumnyZestawienia(),
+                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
+                  "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
+QStringList WidokZestawieniaWszystkich()
+{
+    return suma2("V_ZESTAWIENIE_FAKTUR_ALL", kolumnyZestawienia(), "V_ZESTAWIENIE_FAKTUR_VAT",
+                 "V_ZESTAWIENIE_FKTR_KORYGUJACYCH");
+}
+
+QStringList WidokKsiegi()
+{
+    const QStringList sprzedaz =
+        blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT");
+    QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
+    wpisy << kontrahent("KNT2");
+    wpisy << "FKT2.KWOTA" << "FKT2.KWOTA" << "FKT2.KWOTA" << "'2'" << "FKT2.ZDARZENIE" << "FKT2.KOL";
+    const QStringList zakupy =
+        blokKsiegi("FKT1.NR_FAKTURY", "FKT1.DATA_WYST", "SPR1", "KNT1", "FKT1", "FKT1", "0", "FKT1");
+    return widok("V_PKPIR", kolumnyKsiegi(),
+                 {"SELECT", przecinki(sprzedaz, "  "), "FROM FAKTURY FKT",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", "UNION ALL", "SELECT",
+                  przecinki(wpisy, "  "), "FROM KSIEGA FKT2",
+                  "LEFT JOIN SPRZEDAWCY SPR2 ON FKT2.ID_SPRZEDAWCY = SPR2.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT2 ON FKT2.ID_KONTRAHENTA = KNT2.IDENT", "UNION ALL", "SELECT",
+                  przecinki(zakupy, "  "), "FROM ZAKUPOWE FKT1",
+                  "LEFT JOIN SPRZEDAWCY SPR1 ON FKT1.ID_SPRZEDAWCY = SPR1.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT1 ON FKT1.ID_KONTRAHENTA = KNT1.IDENT"});
+}
+
+QStringList WidokKsiegiWszystkich()
+{
+    const QStringList korekty = blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3",
+                                           "FKT3", "3", "FKT3");
+    return widok("V_PKPIR_ALL", kolumnyKsiegi(),
+                 {"SELECT * FROM V_PKPIR", "UNION ALL", "SELECT", przecinki(korekty, "  "),
+                  "FROM FAKTURY_KORYG FKTKRG3", "LEFT JOIN FAKTURY FKT3 ON FKTKRG3.NR_FAKTURY = FKT3.NR_FAKTURY",
+                  "LEFT JOIN SPRZEDAWCY SPR3 ON FKT3.ID_SPRZEDAWCY = SPR3.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT3 ON FKT3.ID_KONTRAHENTA = KNT3.IDENT"});
+}

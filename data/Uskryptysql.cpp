@@ -1,0 +1,190 @@
+#include "data/Uskryptysql.h"
+
+#include "data/SchemaWidoki.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/SqlCommand.h"
+#include "platform/system/Exception.h"
+#include "shell/Util.h"
+
+#include <QStringList>
+
+void WykonajDDL(k7::db::SqlCommand& update_db)
+{
+    k7::db::Connection* c = update_db.connection();
+    const bool wlasna = c && !c->inTransaction();
+    if (wlasna)
+        c->startTransaction();
+    try {
+        update_db.execute();
+        if (wlasna)
+            c->commit();
+    } catch (...) {
+        if (wlasna && c->inTransaction()) {
+            try {
+                c->rollback();
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
+}
+
+namespace {
+
+// Puts the statement lines into the command and executes it. A database failure is logged under the
+// routine's origin and gives false; anything else goes on to the caller.
+bool wykonaj(k7::db::SqlCommand& update_db, const char* routine, const QStringList& linie, bool pokaz = true)
+{
+    try {
+        update_db.setSql(linie.join(QLatin1Char('\n')));
+        WykonajDDL(update_db);
+        return true;
+    } catch (const k7::Exception& e) {
+        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), pokaz);
+        return false;
+    }
+}
+
+void porzuc(k7::db::SqlCommand& update_db, const char* routine, const char* widok)
+{
+    wykonaj(update_db, routine, {QStringLiteral("DROP VIEW %1;").arg(QLatin1String(widok))});
+}
+
+} // namespace
+
+#define K7_DROP(routine, view)                                                                             \
+    void routine(k7::db::SqlCommand& update_db) { porzuc(update_db, #routine, view); }
+
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VAT, "V_REJESTR_FAKTUR_VAT")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VAT_SUMA, "V_REJESTR_FAKTUR_VAT_SUMA")
+K7_DROP(Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH, "V_REJESTR_FKTR_KORYGUJACYCH")
+K7_DROP(Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH_SUM, "V_REJESTR_FKTR_KORYGUJACYCH_SUM")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ALL, "V_REJESTR_FAKTUR_ALL")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ALL_SUMA, "V_REJESTR_FAKTUR_ALL_SUMA")
+K7_DROP(Script_DROP_V_ZESTAWIENIE_FAKTUR_VAT, "V_ZESTAWIENIE_FAKTUR_VAT")
+K7_DROP(Script_DROP_V_ZESTAWIENIE_FKTR_KORYGUJACYCH, "V_ZESTAWIENIE_FKTR_KORYGUJACYCH")
+K7_DROP(Script_DROP_V_ZESTAWIENIE_FAKTUR_ALL, "V_ZESTAWIENIE_FAKTUR_ALL")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VATN, "V_REJESTR_FAKTUR_VATN")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VAT_SUMAN, "V_REJESTR_FAKTUR_VAT_SUMAN")
+K7_DROP(Script_DROP_V_REJESTR_FKTR_KORYGUJACYCHN, "V_REJESTR_FKTR_KORYGUJACYCHN")
+K7_DROP(Script_DROP_V_REJESTR_FKTR_KOR_SUMN, "V_REJESTR_FKTR_KOR_SUMN")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ALLN, "V_REJESTR_FAKTUR_ALLN")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ALL_SUMAN, "V_REJESTR_FAKTUR_ALL_SUMAN")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ZAK, "V_REJESTR_FAKTUR_ZAK")
+K7_DROP(Script_DROP_V_REJESTR_FAKTUR_ZAK_SUMA, "V_REJESTR_FAKTUR_ZAK_SUMA")
+K7_DROP(Script_DROP_V_PKPIR, "V_PKPIR")
+K7_DROP(Script_DROP_V_PKPIR_ALL, "V_PKPIR_ALL")
+
+#undef K7_DROP
+
+#define K7_VIEW(routine, text)                                                                             \
+    bool routine(k7::db::SqlCommand& update_db) { return wykonaj(update_db, #routine, text()); }
+
+K7_VIEW(Script_V_ZESTAWIENIE_FAKTUR_VAT, WidokZestawieniaFakturVat)
+K7_VIEW(Script_V_ZESTAWIENIE_FKTR_KORYGUJACYCH, WidokZestawieniaKorekt)
+K7_VIEW(Script_V_ZESTAWIENIE_FAKTUR_ALL, WidokZestawieniaWszystkich)
+K7_VIEW(Script_V_REJESTR_FAKTUR_VAT, WidokRejestruFakturVat)
+K7_VIEW(Script_V_REJESTR_FAKTUR_VAT_SUMA, WidokRejestruFakturVatSuma)
+K7_VIEW(Script_V_REJESTR_FKTR_KORYGUJACYCHN, WidokRejestruKorekt)
+K7_VIEW(Script_V_REJESTR_FKTR_KORYGUJACYCH_SUM, WidokRejestruKorektSuma)
+K7_VIEW(Script_V_REJESTR_FAKTUR_ALL, WidokRejestruWszystkich)
+K7_VIEW(Script_V_REJESTR_FAKTUR_ALL_SUMA, WidokRejestruWszystkichSuma)
+K7_VIEW(Script_V_REJESTR_FAKTUR_ZAK, WidokRejestruZakupow)
+K7_VIEW(Script_V_REJESTR_FAKTUR_ZAK_SUMA, WidokRejestruZakupowSuma)
+K7_VIEW(Script_V_PKPIR, WidokKsiegi)
+K7_VIEW(Script_V_PKPIR_ALL, WidokKsiegiWszystkich)
+
+#undef K7_VIEW
+
+bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_UWAGI_OBRAZ",
+                   {"CREATE TABLE UWAGI_OBRAZ (", "  ID Integer,", "  OBRAZ Blob sub_type 0", ");"});
+}
+
+bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
+{
+    const char* const routine = "Script_ALTER_NUMERACJE";
+    // The engine forbids writing its column catalogue and adding a NOT NULL column to a table with
+    // rows: empty values are filled first and the column is then declared NOT NULL by ALTER.
+    bool juzBigInt = false;
+    try {
+        if (update_db.connection()) {
+            const auto kolumny = update_db.connection()->columns(QStringLiteral("NUMERACJE"));
+            for (const auto& k : kolumny)
+                if (k.name == QLatin1String("AKTUALNY_NUMER"))
+                    juzBigInt = k.type == k7::db::FieldType::LargeInt || k.typeName == QLatin1String("BIGINT");
+        }
+    } catch (const k7::Exception& e) {
+        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), false);
+        return false;
+    }
+
+    if (!juzBigInt) {
+        // A counter column that cannot be dropped is no failure of its own: the ADD below then fails.
+        try {
+            update_db.setSql(QStringLiteral("ALTER TABLE NUMERACJE DROP AKTUALNY_NUMER;"));
+            WykonajDDL(update_db);
+        } catch (const k7::Exception&) {
+        }
+        if (!wykonaj(update_db, routine, {"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"},
+                     false))
+            return false;
+    }
+
+    const QStringList kolumny{"AKTUALNY_NUMER", "FORMAT",       "NRFAKTURYEXPO", "NRFAKTURYWEW", "NRFAKTURYZAL",
+                              "NRFAKTURYPR",    "NRFAKTURYKOR", "NRNOTYKOR",     "NR_NK"};
+    for (const QString& k : kolumny) {
+        const QString wartosc = k == QLatin1String("FORMAT") ? QStringLiteral("'#N/#MM/#YYYY'") : QStringLiteral("'1'");
+        if (!wykonaj(update_db, routine,
+                     {"UPDATE NUMERACJE ", "SET " + k + " = " + wartosc + " ", "WHERE " + k + " IS NULL;"}, false))
+            return false;
+        if (!wykonaj(update_db, routine, {"ALTER TABLE NUMERACJE ALTER " + k + " SET NOT NULL;"}, false))
+            return false;
+    }
+    return true;
+}
+
+bool Script_ALTER_TABLE_POZYCJE_DB2(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_ALTER_TABLE_POZYCJE_DB2", {"ALTER TABLE POZYCJE ADD ", "RABATOLD Integer;"});
+}
+
+bool Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL",
+                   {"CREATE TABLE STAWKIVAT_ZAL_ROZL (", "  VAT Varchar(10),", "  NETTO Double precision,",
+                    "  KWOTA_VAT Double precision,", "  BRUTTO Double precision,", "  SYMBOL Varchar(1)", ");"});
+}
+
+bool Script_Zakupowe(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_Zakupowe",
+                   {"CREATE TABLE ZAKUPOWE (", "  NR_FAKTURY Varchar(25) NOT NULL,", "  ID_SPRZEDAWCY Varchar(100),",
+                    "  ID_KONTRAHENTA Varchar(100),", "  NETTO Numeric(18,4),", "  WARTOSCVAT Numeric(18,4),",
+                    "  BRUTTO Numeric(18,4),", "  DATA_WYST Date,", "  DATA_PL Date,", "  DATA_SP Date,",
+                    "  TERMIN_PL Varchar(20),", "  FORMA_PL Varchar(20),", "  ZAMOWIENIE Varchar(255),",
+                    "  ZAPLACONA Smallint,", "  WPLACONO Numeric(18,4),", "  POZOSTALO Numeric(18,4),",
+                    "  MIEJSCE_WYST Varchar(20),", "  WALUTA Varchar(10),", "  KURS Numeric(18,4),",
+                    "  UWAGI Varchar(200),", "  LICZOD Varchar(10),", "  ZDARZENIE VARCHAR(50),", "  KOL VARCHAR(2),",
+                    "  PRIMARY KEY (NR_FAKTURY)", ");"});
+}
+
+bool Script_Pozycje_Zakupowe(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_Pozycje_Zakupowe",
+                   {"CREATE TABLE POZYCJE_ZAK (", "  NR_FAKTURY Varchar(25) NOT NULL,", "  LP Integer NOT NULL,",
+                    "  NAZWA Varchar(250),", "  ILOSC Numeric(18,4),", "  VAT Varchar(3),", "  JM Varchar(10),",
+                    "  NETTO Numeric(18,4),", "  NETTO_JEDN Numeric(18,4),", "  KWOTAVAT Numeric(18,4),",
+                    "  BRUTTO Numeric(18,4),", "  PKWIU Varchar(20),", "  KLASA Varchar(10),",
+                    "  RABATPR Numeric(18,4)", ");"});
+}
+
+bool Script_Ksiega(k7::db::SqlCommand& update_db)
+{
+    return wykonaj(update_db, "Script_Ksiega",
+                   {"CREATE TABLE KSIEGA (", "  NR_KSIEGA Varchar(25) NOT NULL,", "  ID_SPRZEDAWCY Varchar(100),",
+                    "  ID_KONTRAHENTA Varchar(100),", "  NR_DOKUMENTU Varchar(30),", "  KWOTA Numeric(18,4),",
+                    "  DATA_WYST Date,", "  ZDARZENIE VARCHAR(50),", "  KOL VARCHAR(2),", "  PRIMARY KEY (NR_KSIEGA)",
+                    ");"});
+}

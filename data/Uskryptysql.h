@@ -1,0 +1,66 @@
+#pragma once
+
+// DDL routines of the schema upgrade, one per database object. Each puts its statement into the DDL
+// command update_db and executes it. A creating or altering routine returns true when its statements
+// ran; on a database failure it writes the log record "<routine>()" / "<class>:<message>" (with the
+// warning box, except Script_ALTER_NUMERACJE) and returns false. The dropping routines report the
+// same way; nobody uses their result.
+
+namespace k7::db {
+class SqlCommand;
+}
+
+// Executes the command's statement and commits it at once. The engine checks some DDL (a dropped
+// view that another one reads, a retyped column) only at commit, so the commit is made here, where
+// its failure is raised like any other.
+void WykonajDDL(k7::db::SqlCommand& update_db);
+
+// Views of older schema versions, only ever dropped.
+void Script_DROP_V_REJESTR_FAKTUR_VAT(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FAKTUR_VAT_SUMA(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FKTR_KORYGUJACYCH_SUM(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FAKTUR_ALL(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FAKTUR_ALL_SUMA(k7::db::SqlCommand& update_db);
+
+bool Script_V_ZESTAWIENIE_FAKTUR_VAT(k7::db::SqlCommand& update_db);
+void Script_DROP_V_ZESTAWIENIE_FAKTUR_VAT(k7::db::SqlCommand& update_db);
+bool Script_V_ZESTAWIENIE_FKTR_KORYGUJACYCH(k7::db::SqlCommand& update_db);
+void Script_DROP_V_ZESTAWIENIE_FKTR_KORYGUJACYCH(k7::db::SqlCommand& update_db);
+bool Script_V_ZESTAWIENIE_FAKTUR_ALL(k7::db::SqlCommand& update_db);
+void Script_DROP_V_ZESTAWIENIE_FAKTUR_ALL(k7::db::SqlCommand& update_db);
+
+bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db);
+// Makes AKTUALNY_NUMER a 64-bit counter and the pattern and seven counters mandatory, filling empty
+// ones first. The counter column is dropped and added again only when it is not yet 64-bit; the
+// caller keeps the counters and writes them back (the re-added column starts at 1).
+bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db);
+// Runs on the scratch database: the caller points update_db at it first.
+bool Script_ALTER_TABLE_POZYCJE_DB2(k7::db::SqlCommand& update_db);
+bool Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL(k7::db::SqlCommand& update_db);
+
+bool Script_V_REJESTR_FAKTUR_VAT(k7::db::SqlCommand& update_db); // V_REJESTR_FAKTUR_VATN
+void Script_DROP_V_REJESTR_FAKTUR_VATN(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FAKTUR_VAT_SUMA(k7::db::SqlCommand& update_db); // V_REJESTR_FAKTUR_VAT_SUMAN
+void Script_DROP_V_REJESTR_FAKTUR_VAT_SUMAN(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FKTR_KORYGUJACYCHN(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FKTR_KORYGUJACYCHN(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FKTR_KORYGUJACYCH_SUM(k7::db::SqlCommand& update_db); // V_REJESTR_FKTR_KOR_SUMN
+void Script_DROP_V_REJESTR_FKTR_KOR_SUMN(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FAKTUR_ALL(k7::db::SqlCommand& update_db); // V_REJESTR_FAKTUR_ALLN
+void Script_DROP_V_REJESTR_FAKTUR_ALLN(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FAKTUR_ALL_SUMA(k7::db::SqlCommand& update_db); // V_REJESTR_FAKTUR_ALL_SUMAN
+void Script_DROP_V_REJESTR_FAKTUR_ALL_SUMAN(k7::db::SqlCommand& update_db);
+
+bool Script_Zakupowe(k7::db::SqlCommand& update_db);
+bool Script_Pozycje_Zakupowe(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FAKTUR_ZAK(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FAKTUR_ZAK(k7::db::SqlCommand& update_db);
+bool Script_V_REJESTR_FAKTUR_ZAK_SUMA(k7::db::SqlCommand& update_db);
+void Script_DROP_V_REJESTR_FAKTUR_ZAK_SUMA(k7::db::SqlCommand& update_db);
+
+bool Script_V_PKPIR(k7::db::SqlCommand& update_db);
+void Script_DROP_V_PKPIR(k7::db::SqlCommand& update_db);
+bool Script_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
+void Script_DROP_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
+bool Script_Ksiega(k7::db::SqlCommand& update_db);

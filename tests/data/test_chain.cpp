@@ -1,0 +1,330 @@
+// The upgrade chain: versions kept in the settings file, runs over databases that already have the
+// changes, the counters of the numbering table, logged and quiet failures, the step-specific cases.
+
+#include "schema_fixture.h"
+
+#include "data/Uskryptysql.h"
+#include "platform/dataset/SqlCommand.h"
+#include "support/ScriptedMessages.h"
+
+#include <QBuffer>
+#include <QImage>
+
+using namespace k7test;
+
+namespace {
+
+class Lancuch : public BazyTest
+{
+protected:
+    QString log() const { return QString::fromLatin1(folder.readFile("output.log")); }
+    QStringList widoki()
+    {
+        DB->clearMetadataCache();
+        return DB->viewNames();
+    }
+};
+
+} // namespace
+
+TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
+{
+    // A used database: counters advanced, documents stored, a scheme whose pattern was never set.
+    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57, NRFAKTURYPR = 5, NR_RRFUN = 7, NR_KP = 3, NR_PKPIR = 9");
+    DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NRFAKTURYEXPO, "
+                "NRFAKTURYZAL, NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR, NR_NK, NR_RRFUN) "
+                "VALUES (2, '#N/#YYYY', 4000000000, 2, 2, 2, 2, 2, 2, 2, 2)");
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NETTO, UWAGI, DODATKOWYTEKST) VALUES ('56/03/2024', 100, :U, :D)",
+                {{"U", QString(500, 'u')}, {"D", "dodatkowy"}});
+    DB->execSql("INSERT INTO KONTRAHENCI (IDENT, PESEL, SWIFT) VALUES ('K', '02270803628', 'BIC')");
+    DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, KWOTA) VALUES ('1', 12.5)");
+    DB2->execSql("INSERT INTO POZYCJE (LP, NAZWA, RABATOLD) VALUES (1, 'x', 5)");
+    k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(dbVer(), 36);
+    EXPECT_EQ(boxes->texts(), QStringList());
+
+    k7::db::Query Q(DB.get(), "SELECT * FROM NUMERACJE ORDER BY ID_NUMERACJI");
+    Q.open();
+    ASSERT_EQ(Q.recordCount(), 2);
+    EXPECT_EQ(Q.fieldByName("AKTUALNY_NUMER")->value().toLongLong(), 57);
+    EXPECT_EQ(Q.fieldByName("NRFAKTURYPR")->asInteger(), 5);
+    EXPECT_EQ(Q.fieldByName("NR_RRFUN")->asInteger(), 7);
+    EXPECT_EQ(Q.fieldByName("NR_KP")->asInteger(), 3);
+    EXPECT_EQ(Q.fieldByName("NR_PKPIR")->asInteger(), 9);
+    Q.next();
+    EXPECT_EQ(Q.fieldByName("AKTUALNY_NUMER")->value().toLongLong(), 4000000000LL);
+    Q.close();
+    EXPECT_EQ(wartosc("SELECT UWAGI FROM FAKTURY").toString(), QString(500, 'u'));
+    EXPECT_EQ(wartosc("SELECT DODATKOWYTEKST FROM FAKTURY").toString(), "dodatkowy");
+    EXPECT_EQ(wartosc("SELECT PESEL FROM KONTRAHENCI").toString(), "02270803628");
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KSIEGA").toInt(), 1);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
+    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(DB2->selectValue("SELECT RABATOLD FROM POZYCJE").toInt(), 5);
+}
+
+TEST_F(Lancuch, CountersOfAVersionZeroDatabaseSurviveTheNewCounterColumn)
+{
+    przygotuj(WzorceBaz::instance().wersja0(), -1);
+    DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57");
+    // A scheme without a pattern keeps its counter too: the pattern becomes the default first.
+    DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, AKTUALNY_NUMER) VALUES (2, 12)");
+    DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI) VALUES (3)");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
+    k7::db::Query Q(DB.get(), "SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NR_NK, NR_RRFUN "
+                              "FROM NUMERACJE ORDER BY ID_NUMERACJI");
+    Q.open();
+    const struct
+    {
+        qint64 numer;
+        int pr;
+    } oczekiwane[] = {{57, 1}, {12, 1}, {1, 1}};
+    for (const auto& o : oczekiwane) {
+        EXPECT_EQ(Q.fieldByName("AKTUALNY_NUMER")->value().toLongLong(), o.numer);
+        EXPECT_EQ(Q.fieldByName("FORMAT")->asString(), "#N/#MM/#YYYY");
+        EXPECT_EQ(Q.fieldByName("NRFAKTURYPR")->asInteger(), o.pr);
+        EXPECT_EQ(Q.fieldByName("NR_NK")->asInteger(), 1);
+        EXPECT_EQ(Q.fieldByName("NR_RRFUN")->asInteger(), 1);
+        Q.next();
+    }
+}
+
+TEST_F(Lancuch, CurrentVersionRunsNoStatement)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    DB->execSql("DROP VIEW V_PKPIR_ALL");
+    DB->execSql("ALTER TABLE KONTRAHENCI DROP PESEL");
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_FALSE(widoki().contains("V_PKPIR_ALL"));
+    EXPECT_FALSE(kolumny(*DB, "KONTRAHENCI").contains("PESEL"));
+}
+
+TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
+{
+    // A file at version 5 (what steps 1 to 5 leave, except the notes table, so that a run of step 1
+    // would show).
+    przygotuj(WzorceBaz::instance().wersja0(), 7);
+    for (const char* sql : {"ALTER TABLE NUMERACJE ADD NR_NK INT", "UPDATE NUMERACJE SET NR_NK = 1",
+                            "ALTER TABLE FAKTURY ADD LICZOD VARCHAR(10)", "ALTER TABLE FAKTURY ADD KURSZ VARCHAR(20)",
+                            "CREATE TABLE ADMIN1 ( id CHAR, logo BLOB)", "CREATE TABLE PODPIS ( id CHAR, logo BLOB)",
+                            "CREATE TABLE POZYCJEWD (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL)"})
+        DB->execSql(sql);
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const QStringList s = kolumny(*DB, "SPRZEDAWCY");
+    for (const char* k : {"SWIFT", "ADRES_BANKU", "WWW", "SKYPE", "PESEL", "LOGO"})
+        EXPECT_TRUE(s.contains(k)) << k;
+    EXPECT_EQ(kolumna("SPRZEDAWCY", "PESEL").typeName, "BIGINT");
+    EXPECT_EQ(kolumna("FAKTURY", "ZAMOWIENIE").length, 255);
+    EXPECT_FALSE(DB->tableExists("NOTYKSG"));
+    EXPECT_EQ(widoki().size(), 13);
+}
+
+TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
+{
+    // A wider order column cannot be narrowed: step 7 fails on its second statement.
+    przygotuj(WzorceBaz::instance().aktualne(), 10);
+    DB->execSql("ALTER TABLE FAKTURY_PROFORMA ALTER ZAMOWIENIE TYPE VARCHAR(300)");
+    DB->execSql("DROP TABLE UWAGI_OBRAZ");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 10);
+    EXPECT_EQ(dbVer(), 10);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith("EDatabaseError:")) << boxes->texts()[0].toStdString();
+    EXPECT_TRUE(log().contains(" From: UPDATEBAZ_10\n")) << log().toStdString();
+    EXPECT_TRUE(log().contains("MESSAGE: EDatabaseError:"));
+    // Later steps wait for the next start.
+    EXPECT_FALSE(DB->tableExists("UWAGI_OBRAZ"));
+}
+
+TEST_F(Lancuch, FailedCounterReworkKeepsVersionTwelveAndTheCounters)
+{
+    // The rework fails quietly inside the step (its own record, no box); the counters stay.
+    przygotuj(WzorceBaz::instance().wersja0(), 12);
+    DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 12);
+    EXPECT_EQ(dbVer(), 12);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_TRUE(log().contains(" From: Script_ALTER_NUMERACJE()\r\n")) << log().toStdString();
+    EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 57);
+}
+
+TEST_F(Lancuch, IntegrityConstraintIsDroppedOnlyByTheStepAtSixteen)
+{
+    const struct
+    {
+        int wersja;
+        bool zostaje;
+    } przypadki[] = {{16, false}, {19, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wersja);
+        przygotuj(WzorceBaz::instance().aktualne(), p.wersja);
+        DB->execSql("ALTER TABLE FAKTURY_KORYG ADD CONSTRAINT INTEG_47 CHECK (NETTO IS NULL OR NETTO > -1000000)");
+        // Step 14 adds what is missing from the export invoice from 17 onward.
+        DB->execSql("ALTER TABLE FAKTURY_EXPO DROP FORMA_PL");
+        EXPECT_EQ(aktualizuj(), 36);
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'").toInt(),
+                  p.zostaje ? 1 : 0);
+        EXPECT_TRUE(kolumny(*DB, "FAKTURY_EXPO").contains("FORMA_PL"));
+        TearDown();
+    }
+}
+
+TEST_F(Lancuch, OwnBaseSchemaHasNoConstraintForTheDropToFind)
+{
+    przygotuj(WzorceBaz::instance().wersja0(), -1);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'").toInt(), 0);
+}
+
+TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 33);
+    DB->execSql("DELETE FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}});
+    DB->execSql("INSERT INTO ZDARZENIA (IDENT) VALUES ('Własne')");
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}}).toInt(), 0);
+    EXPECT_EQ(widoki().size(), 13);
+}
+
+TEST_F(Lancuch, QuietFailureKeepsTheVersionWithoutBoxOrRecord)
+{
+    // A wider text column cannot be narrowed: step 21 fails and stays at 34.
+    przygotuj(WzorceBaz::instance().aktualne(), 34);
+    DB->execSql("ALTER TABLE FAKTURY ALTER DODATKOWYTEKST TYPE VARCHAR(2000)");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 34);
+    EXPECT_EQ(dbVer(), 34);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
+{
+    // A table in the way of one of the nine views: that script fails with its box and the step stays
+    // at its start, though the last script succeeded.
+    przygotuj(WzorceBaz::instance().aktualne(), 30);
+    DB->execSql("DROP VIEW V_REJESTR_FAKTUR_ALL_SUMAN");
+    DB->execSql("DROP VIEW V_REJESTR_FAKTUR_ALLN");
+    DB->execSql("CREATE TABLE V_REJESTR_FAKTUR_ALLN (X INTEGER)");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), 30);
+    EXPECT_EQ(dbVer(), 30);
+    EXPECT_TRUE(widoki().contains("V_ZESTAWIENIE_FAKTUR_ALL"));
+    EXPECT_GE(boxes->texts().size(), 1);
+    EXPECT_TRUE(log().contains(" From: Script_V_REJESTR_FAKTUR_ALL()\r\n")) << log().toStdString();
+    // Out of the way, the next start finishes.
+    DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
+    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(widoki().size(), 13);
+}
+
+TEST_F(Lancuch, LogoOfOlderVersionsGoesToTheRememberedSeller)
+{
+    QImage obraz(4, 3, QImage::Format_RGB32);
+    obraz.fill(Qt::red);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    obraz.save(&b, "PNG");
+
+    for (const bool logo : {false, true}) {
+        SCOPED_TRACE(logo);
+        przygotuj(WzorceBaz::instance().aktualne(), 15);
+        DB->execSql("ALTER TABLE SPRZEDAWCY DROP LOGO");
+        DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('Inny', 1)");
+        DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES (:I, 1)", {{"I", "Firma Ś"}});
+        DB->execSql("INSERT INTO ADMIN1 (ID, LOGO) VALUES ('1', :L)", {{"L", png}});
+        k7::IniFile(ini()).writeBool("Admin", "Logo", logo);
+        k7::IniFile(ini()).writeString("MainForm", "Id_sprzed", "Firma Ś");
+        EXPECT_EQ(aktualizuj(), 36);
+        const QByteArray zapisany =
+            wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = :I", {{"I", "Firma Ś"}}).toByteArray();
+        EXPECT_EQ(zapisany.isEmpty(), !logo);
+        if (logo) {
+            QImage wczytany;
+            ASSERT_TRUE(wczytany.loadFromData(zapisany, "BMP"));
+            EXPECT_EQ(wczytany.size(), obraz.size());
+        }
+        EXPECT_TRUE(wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'Inny'").isNull());
+        TearDown();
+        QFile::remove(ini());
+    }
+}
+
+TEST_F(Lancuch, MainDatabaseOutOfReachRunsNoStep)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 0);
+    k7::db::Connection brak(folder.filePath("db/brak.fdb"));
+    ScriptedMessages boxes;
+    EXPECT_EQ(AktualizujBaze(brak, *DB2, ini()), -1);
+    EXPECT_EQ(dbVer(), 0);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith("TForm_MainFaktury::connected()\nEDatabaseError:"));
+}
+
+// ---- the DDL routines on their own ----
+
+TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    k7::db::SqlCommand update_db(DB.get());
+    const struct
+    {
+        bool (*skrypt)(k7::db::SqlCommand&);
+        const char* origin;
+    } przypadki[] = {{Script_V_PKPIR, "Script_V_PKPIR()"},
+                     {Script_V_REJESTR_FAKTUR_VAT, "Script_V_REJESTR_FAKTUR_VAT()"},
+                     {Script_V_REJESTR_FAKTUR_VAT_SUMA, "Script_V_REJESTR_FAKTUR_VAT_SUMA()"},
+                     {Script_V_REJESTR_FKTR_KORYGUJACYCH_SUM, "Script_V_REJESTR_FKTR_KORYGUJACYCH_SUM()"},
+                     {Script_V_REJESTR_FAKTUR_ALL, "Script_V_REJESTR_FAKTUR_ALL()"},
+                     {Script_V_REJESTR_FAKTUR_ALL_SUMA, "Script_V_REJESTR_FAKTUR_ALL_SUMA()"},
+                     {Script_Ksiega, "Script_Ksiega()"}};
+    for (const auto& p : przypadki) {
+        ScriptedMessages boxes;
+        EXPECT_FALSE(p.skrypt(update_db)) << p.origin;
+        EXPECT_EQ(boxes->texts().size(), 1) << p.origin;
+        EXPECT_TRUE(log().contains(QString(" From: ") + p.origin + "\r\n")) << p.origin;
+    }
+    // A drop of a view another one reads fails the same way and changes nothing.
+    ScriptedMessages boxes;
+    Script_DROP_V_PKPIR(update_db);
+    EXPECT_TRUE(log().contains(" From: Script_DROP_V_PKPIR()\r\n")) << log().toStdString();
+    EXPECT_EQ(widoki().size(), 13);
+}
+
+TEST_F(Lancuch, AlterNumeracjeOnATableWithoutTheCounterAddsIt)
+{
+    przygotuj(WzorceBaz::instance().wersja0(), -1);
+    DB->execSql("ALTER TABLE NUMERACJE ADD NR_NK INT");
+    DB->execSql("ALTER TABLE NUMERACJE DROP AKTUALNY_NUMER");
+    k7::db::SqlCommand update_db(DB.get());
+    ScriptedMessages boxes;
+    EXPECT_TRUE(Script_ALTER_NUMERACJE(update_db));
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
+    EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 1);
+}
+
+TEST_F(Lancuch, AlterNumeracjeWithADependentViewFailsWithOneRecordAndNoBox)
+{
+    przygotuj(WzorceBaz::instance().wersja0(), -1);
+    DB->execSql("ALTER TABLE NUMERACJE ADD NR_NK INT");
+    DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57");
+    DB->execSql("CREATE VIEW V_LICZNIK (N) AS SELECT AKTUALNY_NUMER FROM NUMERACJE");
+    k7::db::SqlCommand update_db(DB.get());
+    ScriptedMessages boxes;
+    EXPECT_FALSE(Script_ALTER_NUMERACJE(update_db));
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_TRUE(log().contains(" From: Script_ALTER_NUMERACJE()\r\n"));
+    EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 57);
+}
