@@ -65,9 +65,9 @@ void writeRecord(const QString& origin, const QString& message)
             return;
         const QString crlf = QStringLiteral("\r\n");
         const QString record = kDashes + crlf + QStringLiteral("DATE/TIME: ") + ZnacznikCzasu(now) + crlf +
-                               QStringLiteral(" From: ") + origin + crlf + QStringLiteral("MESSAGE: ") + message +
-                               crlf + QStringLiteral("VersionStamp: ") + WersjaProgramu() + crlf + kDashes + crlf +
-                               crlf;
+                               QStringLiteral(" From: ") + origin + crlf + QStringLiteral("MESSAGE: ") +
+                               message + crlf + QStringLiteral("VersionStamp: ") + WersjaProgramu() + crlf +
+                               kDashes + crlf + crlf;
         QStringEncoder encoder("windows-1250");
         f.write(encoder(record));
         f.close();
@@ -184,7 +184,8 @@ double TekstNaLiczbe(const QString& tekst)
 {
     QString s;
     for (QChar c : tekst) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('-'))
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
+            c == QLatin1Char('-'))
             s += c;
         else if (c == QLatin1Char('.'))
             s += QLatin1Char(',');

@@ -115,7 +115,10 @@ QStringList NaglowekFirmy(const std::function<QString(const QString&)>& pole);
 
 // The same for a data set whose current row is read as fieldByName(name)->asString().
 template <typename Zbior>
-    requires requires(const Zbior& z) { z.fieldByName(QString())->asString(); }
+requires requires(const Zbior& z)
+{
+    z.fieldByName(QString())->asString();
+}
 QStringList NaglowekFirmy(const Zbior& zbior)
 {
     return NaglowekFirmy([&](const QString& nazwa) { return QString(zbior.fieldByName(nazwa)->asString()); });

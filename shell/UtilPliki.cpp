@@ -98,7 +98,8 @@ QImage dekodujJpeg(const QString& plik)
         return QImage();
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(dane.constData()), (unsigned long)dane.size());
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(dane.constData()),
+                 (unsigned long)dane.size());
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
     cinfo.dct_method = JDCT_ISLOW;
@@ -120,7 +121,10 @@ QImage dekodujJpeg(const QString& plik)
 
 // ---- folders and version ----
 
-void UstawKatalogProgramu(const QString& katalog) { katalogProgramu() = zUkosnikiem(katalog); }
+void UstawKatalogProgramu(const QString& katalog)
+{
+    katalogProgramu() = zUkosnikiem(katalog);
+}
 
 QString KatalogProgramu()
 {
@@ -129,9 +133,15 @@ QString KatalogProgramu()
     return katalogProgramu();
 }
 
-void UstawWersjeProgramu(const QString& wersja) { wersjaProgramu() = wersja; }
+void UstawWersjeProgramu(const QString& wersja)
+{
+    wersjaProgramu() = wersja;
+}
 
-QString WersjaProgramu() { return wersjaProgramu(); }
+QString WersjaProgramu()
+{
+    return wersjaProgramu();
+}
 
 QString KatalogWspolny()
 {
@@ -169,8 +179,9 @@ QString KatalogDokumentow()
 
 QString NazwaMiesiaca(int miesiac)
 {
-    static const char* const nazwy[] = {"styczeń", "luty",     "marzec",   "kwiecień", "maj",      "czerwiec",
-                                        "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+    static const char* const nazwy[] = {"styczeń",  "luty",        "marzec",   "kwiecień",
+                                        "maj",      "czerwiec",    "lipiec",   "sierpień",
+                                        "wrzesień", "październik", "listopad", "grudzień"};
     return miesiac >= 1 && miesiac <= 12 ? QString::fromUtf8(nazwy[miesiac - 1]) : QString();
 }
 
@@ -178,7 +189,8 @@ QString FormatujDate(const QDate& data, const QString& wzor)
 {
     // Each token replaces its first occurrence among the pattern's own characters; the letters of a
     // day or month name inserted before are not taken for later tokens.
-    static const char* const tokeny[] = {"dddd", "ddd", "dd", "d", "mmmm", "mmm", "mm", "m", "yyyy", "yyy", "yy", "y"};
+    static const char* const tokeny[] = {"dddd", "ddd", "dd",   "d",   "mmmm", "mmm",
+                                         "mm",   "m",   "yyyy", "yyy", "yy",   "y"};
     QString tekst = wzor;
     QList<bool> zWzoru(tekst.size(), true);
     for (const char* t : tokeny) {
@@ -246,7 +258,10 @@ std::optional<QImage> PobierzPodpis()
     return podpis();
 }
 
-void ZapomnijPodpis() { podpis().reset(); }
+void ZapomnijPodpis()
+{
+    podpis().reset();
+}
 
 // ---- company header ----
 

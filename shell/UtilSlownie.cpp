@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const kSetki[] = {"",          " sto",      " dwieście", " trzysta",  " czterysta",
-                              " pięćset",  " sześćset", " siedemset", " osiemset", " dziewięćset"};
+const char* const kSetki[] = {"",         " sto",      " dwieście",  " trzysta",  " czterysta",
+                              " pięćset", " sześćset", " siedemset", " osiemset", " dziewięćset"};
 const char* const kDziesiatki[] = {"",
                                    "",
                                    " dwadzieścia",
@@ -20,10 +20,11 @@ const char* const kDziesiatki[] = {"",
                                    " siedemdziesiąt",
                                    " osiemdziesiąt",
                                    " dziewięćdziesiąt"};
-const char* const kNascie[] = {" dziesięć",   " jedenaście", " dwanaście",    " trzynaście",   " czternaście",
-                               " piętnaście", " szesnaście", " siedemnaście", " osiemnaście", " dziewiętnaście"};
-const char* const kJednosci[] = {"", " jeden", " dwa", " trzy", " cztery", " pięć", " sześć", " siedem", " osiem",
-                                 " dziewięć"};
+const char* const kNascie[] = {" dziesięć",    " jedenaście",    " dwanaście",  " trzynaście",
+                               " czternaście", " piętnaście",    " szesnaście", " siedemnaście",
+                               " osiemnaście", " dziewiętnaście"};
+const char* const kJednosci[] = {"",      " jeden", " dwa",    " trzy",  " cztery",
+                                 " pięć", " sześć", " siedem", " osiem", " dziewięć"};
 
 struct Rzad
 {
@@ -35,9 +36,15 @@ const Rzad kMiliardy = {" miliard", " miliardy", " miliardów"};
 const Rzad kMiliony = {" milion", " miliony", " milionów"};
 const Rzad kTysiace = {" tysiąc", " tysiące", " tysięcy"};
 
-int cyfra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; }
+int cyfra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+}
 
-QString slowo(const char* s) { return QString::fromUtf8(s); }
+QString slowo(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Magnitude word for a group of three digits.
 QString formaRzedu(const QString& trojka, const Rzad& rzad)
@@ -134,7 +141,9 @@ QString KwotaSlownie(const QString& kwota, bool stalaWaluta)
     QString setne;
     if (stalaWaluta) {
         double v = 0;
-        k7::tryStrToFloat(QString(kwota).replace(QLatin1Char('.'), k7::formats().decimalSeparator).remove(QLatin1Char(' ')), v);
+        k7::tryStrToFloat(
+            QString(kwota).replace(QLatin1Char('.'), k7::formats().decimalSeparator).remove(QLatin1Char(' ')),
+            v);
         const QString fixed = k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, k7::formats().currencyDecimals);
         const int p = int(fixed.lastIndexOf(k7::formats().decimalSeparator));
         setne = p < 0 ? QString() : fixed.mid(p + 1).left(3);

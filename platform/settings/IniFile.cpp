@@ -44,7 +44,10 @@ bool keyOf(const QString& line, QString& key)
     return true;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 Section findSection(const QStringList& lines, const QString& section)
 {

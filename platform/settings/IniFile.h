@@ -9,7 +9,8 @@ namespace k7 {
 // A settings file of the INI kind, read and written one key at a time straight on the file, as the
 // Windows private-profile calls do:
 // - section and key names match without regard to case; a section keeps the header of its first writer;
-// - a read trims the value and removes one pair of enclosing quotes ('...' or "..."), 2047 characters at most;
+// - a read trims the value and removes one pair of enclosing quotes ('...' or "..."), 2047 characters at
+// most;
 // - a write reaches the file at once: an existing key is replaced in place, a new key goes to the end of
 //   its section, a new section to the end of the file;
 // - text is Windows-1250 on disk, lines end with CR LF, written files get mode 0600;
@@ -34,8 +35,8 @@ public:
 
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value); // "1" or "0"
-    void writeFloat(const QString& section, const QString& key, double value); // floatToStr
+    void writeBool(const QString& section, const QString& key, bool value);         // "1" or "0"
+    void writeFloat(const QString& section, const QString& key, double value);      // floatToStr
     void writeDate(const QString& section, const QString& key, const QDate& value); // dateToStr
 
     bool sectionExists(const QString& section) const;

@@ -10,17 +10,19 @@
 namespace k7 {
 
 FormatSettings::FormatSettings()
-    : shortMonthNames{QStringLiteral("sty"), QStringLiteral("lut"), QStringLiteral("mar"), QStringLiteral("kwi"),
-                      QStringLiteral("maj"), QStringLiteral("cze"), QStringLiteral("lip"), QStringLiteral("sie"),
-                      QStringLiteral("wrz"), QStringLiteral("paź"), QStringLiteral("lis"), QStringLiteral("gru")},
-      longMonthNames{QStringLiteral("styczeń"),  QStringLiteral("luty"),     QStringLiteral("marzec"),
-                     QStringLiteral("kwiecień"), QStringLiteral("maj"),      QStringLiteral("czerwiec"),
-                     QStringLiteral("lipiec"),   QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
+    : shortMonthNames{QStringLiteral("sty"), QStringLiteral("lut"), QStringLiteral("mar"),
+                      QStringLiteral("kwi"), QStringLiteral("maj"), QStringLiteral("cze"),
+                      QStringLiteral("lip"), QStringLiteral("sie"), QStringLiteral("wrz"),
+                      QStringLiteral("paź"), QStringLiteral("lis"), QStringLiteral("gru")},
+      longMonthNames{QStringLiteral("styczeń"),     QStringLiteral("luty"),     QStringLiteral("marzec"),
+                     QStringLiteral("kwiecień"),    QStringLiteral("maj"),      QStringLiteral("czerwiec"),
+                     QStringLiteral("lipiec"),      QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
                      QStringLiteral("październik"), QStringLiteral("listopad"), QStringLiteral("grudzień")},
-      shortDayNames{QStringLiteral("niedz."), QStringLiteral("pon."), QStringLiteral("wt."), QStringLiteral("śr."),
-                    QStringLiteral("czw."), QStringLiteral("pt."), QStringLiteral("sob.")},
+      shortDayNames{QStringLiteral("niedz."), QStringLiteral("pon."), QStringLiteral("wt."),
+                    QStringLiteral("śr."),    QStringLiteral("czw."), QStringLiteral("pt."),
+                    QStringLiteral("sob.")},
       longDayNames{QStringLiteral("niedziela"), QStringLiteral("poniedziałek"), QStringLiteral("wtorek"),
-                   QStringLiteral("środa"), QStringLiteral("czwartek"), QStringLiteral("piątek"),
+                   QStringLiteral("środa"),     QStringLiteral("czwartek"),     QStringLiteral("piątek"),
                    QStringLiteral("sobota")}
 {
 }
@@ -31,7 +33,10 @@ FormatSettings& formats()
     return settings;
 }
 
-void resetFormats() { formats() = FormatSettings(); }
+void resetFormats()
+{
+    formats() = FormatSettings();
+}
 
 namespace {
 
@@ -106,7 +111,10 @@ void roundToDigits(Decimal& d, int count)
 }
 
 // Rounds to the given number of decimals.
-void roundToDecimals(Decimal& d, int decimals) { roundToDigits(d, d.exponent + decimals); }
+void roundToDecimals(Decimal& d, int decimals)
+{
+    roundToDigits(d, d.exponent + decimals);
+}
 
 QString integerDigits(const Decimal& d)
 {
@@ -235,10 +243,18 @@ QString currencyText(Decimal d, int digits, const FormatSettings& fs)
     const QString& cur = fs.currencyString;
     QString s;
     switch (fs.currencyFormat) {
-    case 0: s = cur + number; break;
-    case 1: s = number + cur; break;
-    case 2: s = cur + QLatin1Char(' ') + number; break;
-    default: s = number + QLatin1Char(' ') + cur; break;
+    case 0:
+        s = cur + number;
+        break;
+    case 1:
+        s = number + cur;
+        break;
+    case 2:
+        s = cur + QLatin1Char(' ') + number;
+        break;
+    default:
+        s = number + QLatin1Char(' ') + cur;
+        break;
     }
     if (negative) {
         if (fs.negCurrFormat == 5)
@@ -254,9 +270,9 @@ QString currencyText(Decimal d, int digits, const FormatSettings& fs)
 struct Picture
 {
     QString text;
-    int minInt = 0;       // '0' placeholders before the decimal point
-    int minFrac = 0;      // '0' placeholders after it
-    int maxFrac = 0;      // all placeholders after it
+    int minInt = 0;  // '0' placeholders before the decimal point
+    int minFrac = 0; // '0' placeholders after it
+    int maxFrac = 0; // all placeholders after it
     bool thousands = false;
     bool hasPoint = false;
     bool scientific = false;
@@ -437,7 +453,10 @@ bool parseDigits(const QString& s, int& pos, QString& out)
 
 } // namespace
 
-QString formatFloat(const QString& format, double value) { return formatFloat(format, value, formats()); }
+QString formatFloat(const QString& format, double value)
+{
+    return formatFloat(format, value, formats());
+}
 
 QString formatFloat(const QString& format, double value, const FormatSettings& fs)
 {
@@ -477,8 +496,14 @@ double roundHalfAway(double value, int decimals)
     return toDouble(d);
 }
 
-QString floatToStr(double value) { return floatToStr(value, formats()); }
-QString floatToStr(double value, const FormatSettings& fs) { return generalText(value, 15, 0, fs); }
+QString floatToStr(double value)
+{
+    return floatToStr(value, formats());
+}
+QString floatToStr(double value, const FormatSettings& fs)
+{
+    return generalText(value, 15, 0, fs);
+}
 
 QString floatToStrF(double value, FloatFormat format, int precision, int digits)
 {
@@ -512,7 +537,10 @@ QString floatToStrF(double value, FloatFormat format, int precision, int digits,
     return QString();
 }
 
-QString currToStr(double value) { return currencyText(toDecimal(value), formats().currencyDecimals, formats()); }
+QString currToStr(double value)
+{
+    return currencyText(toDecimal(value), formats().currencyDecimals, formats());
+}
 
 QString currToStrF(double value, FloatFormat format, int digits)
 {
@@ -521,7 +549,10 @@ QString currToStrF(double value, FloatFormat format, int digits)
 
 // ---- parsing ----
 
-bool tryStrToFloat(const QString& text, double& value) { return tryStrToFloat(text, value, formats()); }
+bool tryStrToFloat(const QString& text, double& value)
+{
+    return tryStrToFloat(text, value, formats());
+}
 
 bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
 {
@@ -556,7 +587,10 @@ bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
     return true;
 }
 
-double strToFloat(const QString& text) { return strToFloat(text, formats()); }
+double strToFloat(const QString& text)
+{
+    return strToFloat(text, formats());
+}
 
 double strToFloat(const QString& text, const FormatSettings& fs)
 {
@@ -613,7 +647,8 @@ bool tryStrToInt64(const QString& text, qint64& value)
         return false;
     for (QChar c : digits) {
         const bool ok = base == 10 ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                   : (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')));
+                                   : (c.isDigit() ||
+                                      (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')));
         if (!ok || c.unicode() > 127)
             return false;
     }
@@ -651,7 +686,8 @@ bool tryStrToInt(const QString& text, int& value)
     qint64 v = 0;
     if (!tryStrToInt64(text, v))
         return false;
-    const bool hex = text.contains(QLatin1Char('$')) || text.contains(QLatin1String("0x"), Qt::CaseInsensitive);
+    const bool hex =
+        text.contains(QLatin1Char('$')) || text.contains(QLatin1String("0x"), Qt::CaseInsensitive);
     if (hex && v >= 0 && v <= 0xFFFFFFFFLL) {
         value = int(quint32(v)); // "$FFFFFFFF" is -1, as a 32-bit pattern
         return true;
@@ -819,11 +855,20 @@ QString formatDateTime(const QString& format, const QDateTime& value, const Form
     return out;
 }
 
-QString dateToStr(const QDate& date) { return formatDateTime(formats().shortDateFormat, date); }
+QString dateToStr(const QDate& date)
+{
+    return formatDateTime(formats().shortDateFormat, date);
+}
 
-QString dateTimeToStr(const QDateTime& v) { return formatDateTime(QStringLiteral("c"), v); }
+QString dateTimeToStr(const QDateTime& v)
+{
+    return formatDateTime(QStringLiteral("c"), v);
+}
 
-bool tryStrToDate(const QString& text, QDate& value) { return tryStrToDate(text, value, formats()); }
+bool tryStrToDate(const QString& text, QDate& value)
+{
+    return tryStrToDate(text, value, formats());
+}
 
 bool tryStrToDate(const QString& text, QDate& value, const FormatSettings& fs)
 {
@@ -907,7 +952,10 @@ bool tryStrToDate(const QString& text, QDate& value, const FormatSettings& fs)
     return true;
 }
 
-QDate strToDate(const QString& text) { return strToDate(text, formats()); }
+QDate strToDate(const QString& text)
+{
+    return strToDate(text, formats());
+}
 
 QDate strToDate(const QString& text, const FormatSettings& fs)
 {

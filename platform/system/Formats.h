@@ -99,11 +99,12 @@ QString formatDateTime(const QString& format, const QDateTime& value);
 QString formatDateTime(const QString& format, const QDate& value);
 QString formatDateTime(const QString& format, const QDateTime& value, const FormatSettings& fs);
 
-QString dateToStr(const QDate& date);     // short date format
+QString dateToStr(const QDate& date);      // short date format
 QString dateTimeToStr(const QDateTime& v); // short date, and the long time when the time is not midnight
 
 // Reads a date in the order of the short date format (here year, month, day) with the date separator;
-// two numbers are month and day (day and month for day-first formats) of this year; a two-digit year is taken in the window of 50 years around now. Throws EConvertError
+// two numbers are month and day (day and month for day-first formats) of this year; a two-digit year is taken
+// in the window of 50 years around now. Throws EConvertError
 // "'x' is not a valid date".
 QDate strToDate(const QString& text);
 QDate strToDate(const QString& text, const FormatSettings& fs);

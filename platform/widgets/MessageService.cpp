@@ -30,14 +30,22 @@ const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
 QString polishText(MessageButton b)
 {
     switch (b) {
-    case MessageButton::Ok: return QStringLiteral("OK");
-    case MessageButton::Cancel: return QStringLiteral("Anuluj");
-    case MessageButton::Yes: return QStringLiteral("Tak");
-    case MessageButton::No: return QStringLiteral("Nie");
-    case MessageButton::Abort: return QStringLiteral("Przerwij");
-    case MessageButton::Retry: return QStringLiteral("Ponów");
-    case MessageButton::Ignore: return QStringLiteral("Ignoruj");
-    case MessageButton::None: break;
+    case MessageButton::Ok:
+        return QStringLiteral("OK");
+    case MessageButton::Cancel:
+        return QStringLiteral("Anuluj");
+    case MessageButton::Yes:
+        return QStringLiteral("Tak");
+    case MessageButton::No:
+        return QStringLiteral("Nie");
+    case MessageButton::Abort:
+        return QStringLiteral("Przerwij");
+    case MessageButton::Retry:
+        return QStringLiteral("Ponów");
+    case MessageButton::Ignore:
+        return QStringLiteral("Ignoruj");
+    case MessageButton::None:
+        break;
     }
     return QString();
 }
@@ -72,8 +80,14 @@ MessageService* MessageService::install(MessageService* service)
     return previous;
 }
 
-QString MessageService::applicationTitle() { return title(); }
-void MessageService::setApplicationTitle(const QString& t) { title() = t; }
+QString MessageService::applicationTitle()
+{
+    return title();
+}
+void MessageService::setApplicationTitle(const QString& t)
+{
+    title() = t;
+}
 
 // ---- widgets ----
 
@@ -86,11 +100,21 @@ MessageButton WidgetMessageService::message(const QString& caption, const QStrin
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     QList<std::pair<QAbstractButton*, MessageButton>> made;
     for (const auto& [b, q] : kButtons) {
@@ -211,12 +235,14 @@ QString ScriptedMessageService::path(MessageRecord::Kind kind, const QString& ca
     return r.answerText;
 }
 
-QString ScriptedMessageService::openFileName(const QString& caption, const QString& dir, const QString& filter)
+QString ScriptedMessageService::openFileName(const QString& caption, const QString& dir,
+                                             const QString& filter)
 {
     return path(MessageRecord::Kind::OpenFile, caption, dir, filter);
 }
 
-QString ScriptedMessageService::saveFileName(const QString& caption, const QString& dir, const QString& filter)
+QString ScriptedMessageService::saveFileName(const QString& caption, const QString& dir,
+                                             const QString& filter)
 {
     return path(MessageRecord::Kind::SaveFile, caption, dir, filter);
 }
@@ -246,8 +272,8 @@ QStringList ScriptedMessageService::texts() const
 
 // ---- shortcuts ----
 
-MessageButton messageBox(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                         MessageButton defaultButton)
+MessageButton messageBox(const QString& caption, const QString& text, MessageIcon icon,
+                         MessageButtons buttons, MessageButton defaultButton)
 {
     return MessageService::instance().message(caption, text, icon, buttons, defaultButton);
 }

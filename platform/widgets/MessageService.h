@@ -53,7 +53,8 @@ public:
 
     // Shows a modal box and returns the button pressed (Cancel or No for a closed box, as the buttons allow).
     virtual MessageButton message(const QString& caption, const QString& text, MessageIcon icon,
-                                  MessageButtons buttons, MessageButton defaultButton = MessageButton::None) = 0;
+                                  MessageButtons buttons,
+                                  MessageButton defaultButton = MessageButton::None) = 0;
     // Input box: true and the new text when accepted; text is left as it was when cancelled.
     virtual bool inputQuery(const QString& caption, const QString& prompt, QString& text) = 0;
     // File dialogs: the chosen path, or the empty text when cancelled.
@@ -75,8 +76,8 @@ public:
 class WidgetMessageService : public MessageService
 {
 public:
-    MessageButton message(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                          MessageButton defaultButton = MessageButton::None) override;
+    MessageButton message(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons, MessageButton defaultButton = MessageButton::None) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& text) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -90,8 +91,8 @@ public:
 class ScriptedMessageService : public MessageService
 {
 public:
-    MessageButton message(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                          MessageButton defaultButton = MessageButton::None) override;
+    MessageButton message(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons, MessageButton defaultButton = MessageButton::None) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& text) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -124,8 +125,8 @@ private:
 };
 
 // Shortcuts on the installed service.
-MessageButton messageBox(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                         MessageButton defaultButton = MessageButton::None);
+MessageButton messageBox(const QString& caption, const QString& text, MessageIcon icon,
+                         MessageButtons buttons, MessageButton defaultButton = MessageButton::None);
 // Plain message box: the application title, no icon, OK.
 void showMessage(const QString& text);
 // The standard error box for an exception that no handler caught: application title, error icon, OK,

@@ -44,7 +44,8 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    const std::filesystem::perms ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    const std::filesystem::perms ownerOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 };
 
 TEST_F(IniFileTest, MissingFileReadsDefaults)
@@ -112,7 +113,8 @@ TEST_F(IniFileTest, ReadTrimsAndRemovesOnePairOfQuotes)
     put(file);
     IniFile ini(path);
     for (int i = 0; i < int(std::size(cases)); ++i)
-        EXPECT_EQ(ini.readString("Admin", QStringLiteral("k%1").arg(i), "default"), QString::fromUtf8(cases[i].second))
+        EXPECT_EQ(ini.readString("Admin", QStringLiteral("k%1").arg(i), "default"),
+                  QString::fromUtf8(cases[i].second))
             << cases[i].first;
 }
 
@@ -158,7 +160,8 @@ TEST_F(IniFileTest, TextIsWindows1250OnDisk)
     const QString polish = QStringLiteral("Zażółć gęślą jaźń • ZAŻÓŁĆ");
     IniFile ini(path);
     ini.writeString("Admin", "uwagi_txt", polish);
-    const QByteArray expected = QByteArray("[Admin]\r\nuwagi_txt=Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x95 ZA\xAF\xD3\xA3\xC6\r\n");
+    const QByteArray expected = QByteArray(
+        "[Admin]\r\nuwagi_txt=Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x95 ZA\xAF\xD3\xA3\xC6\r\n");
     EXPECT_EQ(bytes(), expected);
     EXPECT_EQ(ini.readString("Admin", "uwagi_txt", QString()), polish);
 

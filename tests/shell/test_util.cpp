@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -58,10 +58,12 @@ TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
     EXPECT_EQ(shown[0].caption, QStringLiteral("Obsługa wyjątków programu"));
     EXPECT_EQ(shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(shown[0].buttons, MessageButtons(MessageButton::Ok));
-    EXPECT_EQ(shown[0].text, QStringLiteral("TForm_MainFaktury::btnZapiszClick()\nEDatabaseError:brak tabeli FAKTURY"));
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("TForm_MainFaktury::btnZapiszClick()\nEDatabaseError:brak tabeli FAKTURY"));
 
-    EXPECT_EQ(logWithoutStamp(), kDashes + "\r\nDATE/TIME: <T>\r\n From: TForm_MainFaktury::btnZapiszClick()\r\n"
-                                           "MESSAGE: EDatabaseError:brak tabeli FAKTURY\r\nVersionStamp: 7.40\r\n" +
+    EXPECT_EQ(logWithoutStamp(), kDashes +
+                                     "\r\nDATE/TIME: <T>\r\n From: TForm_MainFaktury::btnZapiszClick()\r\n"
+                                     "MESSAGE: EDatabaseError:brak tabeli FAKTURY\r\nVersionStamp: 7.40\r\n" +
                                      kDashes + "\r\n\r\n");
 }
 
@@ -87,9 +89,11 @@ TEST_F(Reporter, LogHoldsOnlyTheLatestRecordInWindows1250)
     ZapiszLog(QStringLiteral("WINMAIN function"), QStringLiteral("pierwszy"), false);
     ZapiszLog(QStringLiteral("Script_Ksiega()"), QStringLiteral("Błąd: zażółć\nlinia 2"), false);
     EXPECT_TRUE(boxes->records().isEmpty());
-    EXPECT_EQ(logWithoutStamp(), kDashes + "\r\nDATE/TIME: <T>\r\n From: Script_Ksiega()\r\n"
-                                           "MESSAGE: B\xB3\xB9\x64: za\xBF\xF3\xB3\xE6\nlinia 2\r\nVersionStamp: 7.40\r\n" +
-                                     kDashes + "\r\n\r\n");
+    EXPECT_EQ(logWithoutStamp(),
+              kDashes +
+                  "\r\nDATE/TIME: <T>\r\n From: Script_Ksiega()\r\n"
+                  "MESSAGE: B\xB3\xB9\x64: za\xBF\xF3\xB3\xE6\nlinia 2\r\nVersionStamp: 7.40\r\n" +
+                  kDashes + "\r\n\r\n");
 }
 
 TEST_F(Reporter, ZapiszLogShowsTheMessageAloneBeforeWriting)
@@ -132,7 +136,8 @@ TEST_F(Reporter, ReadOnlyLogKeepsItsContentAndNothingEscapes)
 
 TEST(ZnacznikCzasu, EnglishNamesAndLeadingZeros)
 {
-    EXPECT_EQ(ZnacznikCzasu(QDateTime(QDate(2014, 3, 5), QTime(9, 5, 3))), QStringLiteral("Wed Mar 05 09:05:03 2014"));
+    EXPECT_EQ(ZnacznikCzasu(QDateTime(QDate(2014, 3, 5), QTime(9, 5, 3))),
+              QStringLiteral("Wed Mar 05 09:05:03 2014"));
     EXPECT_EQ(ZnacznikCzasu(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))),
               QStringLiteral("Sun Dec 31 23:59:59 2023"));
 }
@@ -142,10 +147,25 @@ TEST(ZnacznikCzasu, EnglishNamesAndLeadingZeros)
 TEST(Zaokraglij, HalfAwayFromZeroOnTheVisibleDecimal)
 {
     const std::tuple<double, unsigned, double> cases[] = {
-        {2.5, 0, 3},       {-2.5, 0, -3},     {0.125, 2, 0.13},   {1.45, 1, 1.5},   {123.4549, 2, 123.45},
-        {-0.005, 2, -0.01}, {0.049999, 1, 0},  {0.285, 2, 0.29},   {1.255, 2, 1.26}, {2.675, 2, 2.68},
-        {1.005, 2, 1.01},  {1.015, 2, 1.02},  {-1.005, 2, -1.01}, {1.23456, 12, 1.23}, {7.123456789, 9, 7.123456789},
-        {0.1 + 0.2, 2, 0.3}, {1e-12, 2, 0},   {19.999, 4, 19.999}, {123456.785, 2, 123456.79},
+        {2.5, 0, 3},
+        {-2.5, 0, -3},
+        {0.125, 2, 0.13},
+        {1.45, 1, 1.5},
+        {123.4549, 2, 123.45},
+        {-0.005, 2, -0.01},
+        {0.049999, 1, 0},
+        {0.285, 2, 0.29},
+        {1.255, 2, 1.26},
+        {2.675, 2, 2.68},
+        {1.005, 2, 1.01},
+        {1.015, 2, 1.02},
+        {-1.005, 2, -1.01},
+        {1.23456, 12, 1.23},
+        {7.123456789, 9, 7.123456789},
+        {0.1 + 0.2, 2, 0.3},
+        {1e-12, 2, 0},
+        {19.999, 4, 19.999},
+        {123456.785, 2, 123456.79},
     };
     for (const auto& [v, n, r] : cases)
         EXPECT_EQ(Zaokraglij(v, n), r) << v << " to " << n;
@@ -157,8 +177,8 @@ TEST(LiczbaNaTekst, ThousandSeparatorsAndTheNextDigitDecides)
 {
     resetFormats();
     const std::pair<double, const char*> cases[] = {
-        {1234.5678, "1 234,57"}, {9.995, "10,00"},     {999.994, "999,99"}, {-1.235, "-1,24"},
-        {0, "0,00"},             {1234567.1, "1 234 567,10"}, {-0.001, "0,00"}, {0.005, "0,01"},
+        {1234.5678, "1 234,57"},     {9.995, "10,00"}, {999.994, "999,99"}, {-1.235, "-1,24"}, {0, "0,00"},
+        {1234567.1, "1 234 567,10"}, {-0.001, "0,00"}, {0.005, "0,01"},
     };
     for (const auto& [v, s] : cases)
         EXPECT_EQ(LiczbaNaTekst(v, 2), QString::fromUtf8(s)) << v;
@@ -181,8 +201,9 @@ TEST(TekstNaLiczbe, LenientNumbers)
 {
     resetFormats();
     const std::pair<const char*, double> cases[] = {
-        {"12,50 zł", 12.5}, {"12.50", 12.5}, {"1 234,56", 1234.56}, {"-3,5", -3.5}, {"abc", 0},
-        {"", 0},            {"1.234,56", 0}, {"-", 0},              {"7", 7},       {"0,1", 0.1},
+        {"12,50 zł", 12.5}, {"12.50", 12.5}, {"1 234,56", 1234.56}, {"-3,5", -3.5},
+        {"abc", 0},         {"", 0},         {"1.234,56", 0},       {"-", 0},
+        {"7", 7},           {"0,1", 0.1},
     };
     for (const auto& [t, v] : cases)
         EXPECT_DOUBLE_EQ(TekstNaLiczbe(QString::fromUtf8(t)), v) << t;
@@ -191,7 +212,8 @@ TEST(TekstNaLiczbe, LenientNumbers)
 TEST(TekstNaCalkowita, LenientIntegers)
 {
     const std::pair<const char*, int> cases[] = {
-        {"7 dni", 7}, {"-7", -7}, {"12,5", 125}, {"1-2", 0}, {"", 0}, {"0x1F", 1}, {"$FF", 0}, {"99999999999", 0},
+        {"7 dni", 7}, {"-7", -7},  {"12,5", 125}, {"1-2", 0},
+        {"", 0},      {"0x1F", 1}, {"$FF", 0},    {"99999999999", 0},
     };
     for (const auto& [t, v] : cases)
         EXPECT_EQ(TekstNaCalkowita(QString::fromUtf8(t)), v) << t;
@@ -234,17 +256,19 @@ TEST_F(Slownie, AmountsInZloty)
         {"1000000000000,00", ""},
         {"-1000000000000,00", "minus"},
         // beyond the table
-        {"999999999,99", "dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć "
-                         "tysięcy dziewięćset dziewięćdziesiąt dziewięć zł 99/100"},
-        {"999999999999,99", "dziewięćset dziewięćdziesiąt dziewięć miliardów dziewięćset dziewięćdziesiąt dziewięć "
-                            "milionów dziewięćset dziewięćdziesiąt dziewięć tysięcy dziewięćset dziewięćdziesiąt "
-                            "dziewięć zł 99/100"},
+        {"999999999,99",
+         "dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć "
+         "tysięcy dziewięćset dziewięćdziesiąt dziewięć zł 99/100"},
+        {"999999999999,99",
+         "dziewięćset dziewięćdziesiąt dziewięć miliardów dziewięćset dziewięćdziesiąt dziewięć "
+         "milionów dziewięćset dziewięćdziesiąt dziewięć tysięcy dziewięćset dziewięćdziesiąt "
+         "dziewięć zł 99/100"},
         {"11,01", "jedenaście zł 01/100"},
         {"110,10", "sto dziesięć zł 10/100"},
         {"1002003,00", "jeden milion dwa tysiące trzy zł 00/100"},
         {"114000,00", "sto czternaście tysięcy zł 00/100"},
         {"1234.56", "jeden tysiąc dwieście trzydzieści cztery zł 56/100"}, // a point works too
-        {"-0,00", "00/100"},    // a negative zero is no negative amount
+        {"-0,00", "00/100"}, // a negative zero is no negative amount
         {"0001,00", "jeden zł 00/100"},
         {"12,5", "dwanaście zł 50/100"},
         {"12", "dwanaście zł 00/100"},
@@ -436,10 +460,10 @@ TEST(NaglowekFirmy, LinesLeaveOutEmptyParts)
                         {"Faks", "22 123 45 68"},
                         {"Email", "biuro@merkury.pl"},
                         {"www", "www.merkury.pl"}}};
-    EXPECT_EQ(NaglowekFirmy(pelny), (QStringList{"Merkury Sp. z o.o.", "ul. Długa 5, 00-950 Warszawa",
-                                                 "NIP: 123-456-32-18 • REGON: 012345678",
-                                                 "tel. 22 123 45 67 • fax: 22 123 45 68", "e-mail: biuro@merkury.pl",
-                                                 "www.merkury.pl"}));
+    EXPECT_EQ(NaglowekFirmy(pelny),
+              (QStringList{"Merkury Sp. z o.o.", "ul. Długa 5, 00-950 Warszawa",
+                           "NIP: 123-456-32-18 • REGON: 012345678", "tel. 22 123 45 67 • fax: 22 123 45 68",
+                           "e-mail: biuro@merkury.pl", "www.merkury.pl"}));
 
     const std::pair<Wiersz, QStringList> cases[] = {
         {Wiersz{{{"Ulica", "Polna 1"}, {"Miejscowosc", "Kraków"}}}, {"Polna 1, Kraków"}},

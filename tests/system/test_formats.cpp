@@ -28,7 +28,7 @@ TEST_F(Formats, FormatFloatPictures)
         {"#0.00", 0, "0,00"},
         {"#0.00", -0.001, "0,00"}, // rounds to zero: no minus sign
         {"#0.00", -3.456, "-3,46"},
-        {"0.00", 2.675, "2,68"},  // the decimal the user sees decides, not the binary neighbour
+        {"0.00", 2.675, "2,68"}, // the decimal the user sees decides, not the binary neighbour
         {"0.00", 1.005, "1,01"},
         {"0.00", -1.005, "-1,01"},
         {"#,##0.00", 1234567.891, "1 234 567,89"},
@@ -71,9 +71,10 @@ TEST_F(Formats, SeparatorsComeFromTheSettingsObject)
 TEST_F(Formats, FloatToStrGeneral)
 {
     const std::pair<double, const char*> cases[] = {
-        {12.5, "12,5"},     {0.1 + 0.2, "0,3"},    {-7, "-7"},           {0, "0"},
-        {1e15, "1E15"},     {123456789012345.0, "123456789012345"},     {0.0001, "0,0001"},
-        {0.00001, "1E-5"},  {1.5e-7, "1,5E-7"},    {100, "100"},
+        {12.5, "12,5"},     {0.1 + 0.2, "0,3"}, {-7, "-7"},
+        {0, "0"},           {1e15, "1E15"},     {123456789012345.0, "123456789012345"},
+        {0.0001, "0,0001"}, {0.00001, "1E-5"},  {1.5e-7, "1,5E-7"},
+        {100, "100"},
     };
     for (const auto& [v, s] : cases)
         EXPECT_EQ(floatToStr(v), QString::fromUtf8(s)) << v;
@@ -95,9 +96,14 @@ TEST_F(Formats, FloatToStrFFixedNumberCurrency)
 TEST_F(Formats, RoundHalfAwayWorksOnTheVisibleDecimal)
 {
     const std::tuple<double, int, double> cases[] = {
-        {1.005, 2, 1.01}, {1.015, 2, 1.02}, {-2.5, 0, -3}, {2.5, 0, 3},  {0.285, 2, 0.29}, {1.255, 2, 1.26},
-        {2.675, 2, 2.68}, {0.125, 2, 0.13}, {123.4549, 2, 123.45},       {-0.005, 2, -0.01}, {0.049999, 1, 0},
-        {1.45, 1, 1.5},   {99.995, 2, 100}, {1234567.125, 2, 1234567.13}, {0.00005, 4, 0.0001},
+        {1.005, 2, 1.01},      {1.015, 2, 1.02},
+        {-2.5, 0, -3},         {2.5, 0, 3},
+        {0.285, 2, 0.29},      {1.255, 2, 1.26},
+        {2.675, 2, 2.68},      {0.125, 2, 0.13},
+        {123.4549, 2, 123.45}, {-0.005, 2, -0.01},
+        {0.049999, 1, 0},      {1.45, 1, 1.5},
+        {99.995, 2, 100},      {1234567.125, 2, 1234567.13},
+        {0.00005, 4, 0.0001},
     };
     for (const auto& [v, n, r] : cases)
         EXPECT_EQ(roundHalfAway(v, n), r) << v << " at " << n;
@@ -127,8 +133,15 @@ TEST_F(Formats, StrToFloat)
 TEST_F(Formats, StrToInt)
 {
     const std::pair<const char*, int> good[] = {
-        {"42", 42}, {"-7", -7}, {"+5", 5}, {" 12", 12}, {"$1F", 31}, {"0x1f", 31}, {"$FFFFFFFF", -1},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483648LL},
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {" 12", 12},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
     };
     for (const auto& [t, v] : good)
         EXPECT_EQ(strToInt(QString::fromLatin1(t)), v) << t;
@@ -166,7 +179,8 @@ TEST_F(Formats, StrToDate)
     EXPECT_EQ(strToDate(QStringLiteral("2014-03-05")), QDate(2014, 3, 5));
     EXPECT_EQ(strToDate(QStringLiteral(" 2014-3-5 ")), QDate(2014, 3, 5));
     EXPECT_EQ(strToDate(QStringLiteral("3-5")), QDate(QDate::currentDate().year(), 3, 5));
-    for (const char* bad : {"", "2014-02-30", "2014/03/05", "05.03.2014", "2014-03-05 x", "abc", "2014-13-01"})
+    for (const char* bad :
+         {"", "2014-02-30", "2014/03/05", "05.03.2014", "2014-03-05 x", "abc", "2014-13-01"})
         EXPECT_THROW(strToDate(QString::fromLatin1(bad)), EConvertError) << bad;
     formats().shortDateFormat = QStringLiteral("dd.mm.yyyy");
     formats().dateSeparator = QLatin1Char('.');

@@ -23,7 +23,8 @@ TEST(ScriptedMessages, AnswersFromTheQueueThenByDefault)
     EXPECT_EQ(messageBox("Pytanie", "Zapisać?", MessageIcon::Question, yesNoCancel), MessageButton::No);
     EXPECT_EQ(messageBox("Pytanie", "Na pewno?", MessageIcon::Question, yesNoCancel), MessageButton::Cancel);
     // Queue empty: the box's default button, else OK, else Yes.
-    EXPECT_EQ(messageBox("Pytanie", "a", MessageIcon::Question, yesNoCancel, MessageButton::No), MessageButton::No);
+    EXPECT_EQ(messageBox("Pytanie", "a", MessageIcon::Question, yesNoCancel, MessageButton::No),
+              MessageButton::No);
     EXPECT_EQ(messageBox("Uwaga", "b", MessageIcon::Warning, MessageButton::Ok | MessageButton::Cancel),
               MessageButton::Ok);
     EXPECT_EQ(messageBox("Pytanie", "c", MessageIcon::Question, MessageButton::Yes | MessageButton::No),
