@@ -491,8 +491,24 @@ double roundHalfAway(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
+    decimals = std::clamp(decimals, 0, 18);
+    // Fast path: when the product is clearly off the half, the decimal text and the binary value
+    // round the same way. k / 10^n is then the double nearest to the decimal result, as parsing gives.
+    static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals <= 9) {
+        const double m = powers[decimals];
+        const double p = std::fabs(value) * m;
+        if (p < 1e15) {
+            const double k = std::floor(p);
+            const double frac = p - k;
+            if (std::fabs(frac - 0.5) > 1e-9 + p * 2e-14) {
+                const double r = (frac > 0.5 ? k + 1 : k) / m;
+                return r == 0 ? 0.0 : (value < 0 ? -r : r);
+            }
+        }
+    }
     Decimal d = toDecimal(value);
-    roundToDecimals(d, std::clamp(decimals, 0, 18));
+    roundToDecimals(d, decimals);
     return toDouble(d);
 }
 

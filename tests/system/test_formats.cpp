@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace k7;
 
 namespace {
@@ -107,6 +110,25 @@ TEST_F(Formats, RoundHalfAwayWorksOnTheVisibleDecimal)
     };
     for (const auto& [v, n, r] : cases)
         EXPECT_EQ(roundHalfAway(v, n), r) << v << " at " << n;
+}
+
+TEST_F(Formats, RoundHalfAwayAgreesWithTheFormattedText)
+{
+    // The rounded number and the rounded text must never disagree, also for sums full of noise.
+    std::uint64_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(seed >> 11) / double(1ULL << 53);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int n = i % 5;
+        double v =
+            i < 10000 ? (i - 5000) / 1000.0 + 0.0005 * (i % 3) : (next() - 0.5) * std::pow(10.0, i % 9);
+        if (i % 7 == 0)
+            v = 0.1 * (i % 100) + 0.2; // sums with representation noise
+        const double r = roundHalfAway(v, n);
+        EXPECT_EQ(r, strToFloat(floatToStrF(v, FloatFormat::Fixed, 15, n))) << v << " at " << n;
+    }
 }
 
 TEST_F(Formats, StrToFloat)
