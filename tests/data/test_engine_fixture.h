@@ -1,0 +1,85 @@
+#pragma once
+
+// One program folder per test program with the three database files raised to the current schema,
+// and a data module on it. Made once (creating and upgrading the files takes a while); tests empty
+// the tables they use.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/IStanEdytora.h"
+#include "data/SchemaBazy.h"
+#include "platform/dataset/Connection.h"
+#include "shell/Util.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace k7test {
+
+// Editor state that a test sets by hand.
+struct StanTestowy : IStanEdytora
+{
+    int precyzja = 2;
+    bool liczOdNetto = true;
+    bool magazyn = false;
+    bool flagaWydruku = false;
+    QStringList lista;
+    bool domyslnyVat = false;
+    QString tekstVat = QStringLiteral("23");
+
+    int Precyzja() const override { return precyzja; }
+    bool LiczOdNetto() const override { return liczOdNetto; }
+    bool WersjaMagazynowa() const override { return magazyn; }
+    bool FlagaWydruku() const override { return flagaWydruku; }
+    QStringList ListaPomocnicza() const override { return lista; }
+    bool DomyslnyVat() const override { return domyslnyVat; }
+    QString TekstDomyslnegoVat() const override { return tekstVat; }
+};
+
+// Creates the files of a new installation under `katalog` and upgrades them.
+inline void PrzygotujBazy(const QString& katalog)
+{
+    ASSERT_TRUE(UtworzBazy(katalog));
+    k7::db::Connection db(katalog + QStringLiteral("/db/Kalvento7.fdb"));
+    k7::db::Connection db2(katalog + QStringLiteral("/db/Kalvento7tmp.fdb"));
+    db.open();
+    db2.open();
+    ASSERT_EQ(AktualizujBaze(db, db2, katalog + QStringLiteral("/Kalvento7.ini")), AktualnaWersjaBazy);
+    db.close();
+    db2.close();
+}
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_katalog = new QTemporaryDir();
+        s_poprzedni = KatalogProgramu();
+        UstawKatalogProgramu(s_katalog->path());
+        PrzygotujBazy(s_katalog->path());
+        s_stan = new StanTestowy();
+        s_engine = new TForm_Engine_FireBird(nullptr, s_stan);
+        s_engine->DB->open();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_stan;
+        UstawKatalogProgramu(s_poprzedni);
+        delete s_katalog;
+    }
+    void SetUp() override { *s_stan = StanTestowy(); }
+
+    static TForm_Engine_FireBird& E() { return *s_engine; }
+    static StanTestowy& Stan() { return *s_stan; }
+
+    static inline QTemporaryDir* s_katalog = nullptr;
+    static inline QString s_poprzedni;
+    static inline StanTestowy* s_stan = nullptr;
+    static inline TForm_Engine_FireBird* s_engine = nullptr;
+};
+
+} // namespace k7test
