@@ -125,7 +125,8 @@ Connection::~Connection()
         close();
     } catch (...) {
     }
-    for (DataSet* ds : m_dataSets)
+    const QList<DataSet*> sets = m_dataSets;
+    for (DataSet* ds : sets)
         ds->setConnection(nullptr);
     m_statements.clear();
     if (m_db.isValid()) {
@@ -225,6 +226,8 @@ void Connection::dropStatements()
 {
     m_statements.clear();
     ++m_epoch;
+    for (DataSet* ds : m_dataSets)
+        ds->releaseStatements();
 }
 
 QSqlQuery& Connection::cachedStatement(const QString& sql)
@@ -284,14 +287,17 @@ int Connection::execSql(const QString& sql, const QVariantMap& params)
     checkConnected();
     QStringList names;
     const QString parsed = parseSqlParams(sql, &names);
+    const bool ddl = isDdlStatement(parsed);
+    if (ddl)
+        clearMetadataCache();
     QSqlQuery q(m_db);
     if (!q.prepare(parsed))
         raiseError(sql, engineMessage(q.lastError()));
     bindAll(q, valuesFor(names, params));
     if (!q.exec())
         raiseError(sql, engineMessage(q.lastError()));
-    if (isDdlStatement(parsed)) {
-        m_tables.clear();
+    if (ddl) {
+        clearMetadataCache();
         return 0;
     }
     return q.numRowsAffected();
@@ -414,6 +420,7 @@ const TableInfo& Connection::tableInfo(const QString& table)
 void Connection::clearMetadataCache()
 {
     m_tables.clear();
+    dropStatements();
 }
 
 void Connection::registerDataSet(DataSet* ds)

@@ -102,7 +102,9 @@ public:
     bool tableExists(const QString& table);
     QList<ColumnInfo> columns(const QString& table); // empty when the table does not exist
     const TableInfo& tableInfo(const QString& table); // cached until clearMetadataCache()
-    void clearMetadataCache(); // called by DDL through this layer, so callers rarely need it
+    // Called after DDL through this layer (so callers rarely need it): forgets column metadata and
+    // drops prepared statements, which could hold the changed table.
+    void clearMetadataCache();
 
     // CREATE DATABASE through the Firebird C API: dialect 3, DEFAULT CHARACTER SET WIN1250
     // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).

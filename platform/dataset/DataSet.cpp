@@ -56,14 +56,6 @@ FieldType typeOfSqlField(const QSqlField& f)
     }
 }
 
-double roundTo(double v, int decimals)
-{
-    if (decimals <= 0 || !std::isfinite(v))
-        return v;
-    const double p = std::pow(10.0, decimals);
-    return std::round(v * p) / p;
-}
-
 int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QCollator& coll)
 {
     const bool an = a.isNull(), bn = b.isNull();
@@ -255,6 +247,12 @@ void DataSet::fetch()
         }
     }
 
+    std::vector<double> factor(n, 0.0);
+    for (int i = 0; i < n; ++i)
+        if (m_columns[i].type == FieldType::Bcd && m_columns[i].scale > 0)
+            factor[i] = std::pow(10.0, m_columns[i].scale);
+    const QList<Column>& columns = m_columns;
+
     m_rows.clear();
     while (q.next()) {
         Row r;
@@ -265,7 +263,7 @@ void DataSet::fetch()
                 r.values << QVariant();
                 continue;
             }
-            const Column& c = m_columns[i];
+            const Column& c = columns[i];
             switch (c.type) {
             case FieldType::String:
                 if (c.fixedChar) {
@@ -282,7 +280,9 @@ void DataSet::fetch()
                     v = QString::fromUtf8(v.toByteArray());
                 break;
             case FieldType::Bcd:
-                v = roundTo(v.toDouble(), c.scale);
+                // The driver scales NUMERIC through a double; round back to the column's decimals.
+                if (factor[i] > 0)
+                    v = std::round(v.toDouble() * factor[i]) / factor[i];
                 break;
             default:
                 break;

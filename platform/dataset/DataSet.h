@@ -211,6 +211,8 @@ public:
     void attachSource(DataSource* s);
     void detachSource(DataSource* s);
     void connectionClosing(); // called by the connection before it disconnects
+    // Called by the connection when its prepared statements are dropped (transaction boundary, DDL).
+    virtual void releaseStatements() {}
 
 protected:
     // Subclasses provide the SELECT text with its bind values, and the table written back to.

@@ -78,11 +78,18 @@ void Query::prepare()
     m_prepared = true;
 }
 
+void Query::releaseStatements()
+{
+    m_stmt.reset();
+}
+
 void Query::execSql()
 {
     if (!m_connection)
         raise(QStringLiteral("No connection"));
     m_connection->checkConnected();
+    if (Connection::isDdlStatement(m_parsed))
+        m_connection->clearMetadataCache(); // prepared statements could hold the table
     // A prepared statement remembers its transaction: prepare again after a transaction boundary.
     if (!m_stmt || m_stmtEpoch != m_connection->statementEpoch())
         prepare();

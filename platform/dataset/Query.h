@@ -40,6 +40,8 @@ public:
     // Table rows are written back to. Empty: taken from the text when it reads one table.
     void setUpdateTable(const QString& table) { m_explicitUpdateTable = table.toUpper(); }
 
+    void releaseStatements() override;
+
 protected:
     QString selectSql(QVariantList* bindValues) override;
     QString updateTableName() const override;

@@ -23,6 +23,8 @@ void SqlCommand::execute()
     if (m_sql.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("No SQL statement"));
     m_connection->checkConnected();
+    if (Connection::isDdlStatement(m_parsed))
+        m_connection->clearMetadataCache(); // prepared statements could hold the table
     QSqlQuery q(m_connection->sqlDatabase());
     if (!q.prepare(m_parsed))
         m_connection->raiseError(m_sql, Connection::engineMessage(q.lastError()));
