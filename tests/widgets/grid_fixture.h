@@ -1,0 +1,71 @@
+#pragma once
+
+// One small Firebird database per test program, made once: a table of ten rows for grids and
+// data-aware controls.
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace k7test {
+
+class GridDatabase : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        const QString path = dir->filePath(QStringLiteral("grid.fdb"));
+        k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+        db = std::make_unique<k7::db::Connection>(path);
+        db->open();
+        db->execSql(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
+                                   "KWOTA NUMERIC(18,4), ZAPLACONA SMALLINT, UWAGI VARCHAR(250), "
+                                   "ID_GRUPY INTEGER, LOGO BLOB SUB_TYPE 0)"));
+        db->execSql(
+            QStringLiteral("CREATE TABLE GRUPY (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
+        for (int i = 1; i <= 10; ++i)
+            db->execSql(QStringLiteral("INSERT INTO T (ID, NAZWA, KWOTA, ZAPLACONA, ID_GRUPY) "
+                                       "VALUES (:ID, :NAZWA, :KWOTA, :ZAPLACONA, :GRUPA)"),
+                        {{QStringLiteral("ID"), i},
+                         {QStringLiteral("NAZWA"), QStringLiteral("Firma %1").arg(i)},
+                         {QStringLiteral("KWOTA"), i * 10.5},
+                         {QStringLiteral("ZAPLACONA"), i % 2},
+                         {QStringLiteral("GRUPA"), 1 + i % 3}});
+        for (int i = 1; i <= 3; ++i)
+            db->execSql(
+                QStringLiteral("INSERT INTO GRUPY (ID, NAZWA) VALUES (:ID, :N)"),
+                {{QStringLiteral("ID"), i}, {QStringLiteral("N"), QStringLiteral("Grupa %1").arg(i)}});
+    }
+    static void TearDownTestSuite()
+    {
+        db.reset();
+        dir.reset();
+    }
+
+    void SetUp() override
+    {
+        table = std::make_unique<k7::db::Table>(db.get(), QStringLiteral("T"));
+        table->setIndexFieldNames(QStringLiteral("ID"));
+        table->open();
+        source = std::make_unique<k7::db::DataSource>(table.get());
+    }
+    void TearDown() override
+    {
+        source.reset();
+        table.reset();
+    }
+
+    int currentId() const { return table->fieldByName(QStringLiteral("ID"))->asInteger(); }
+
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline std::unique_ptr<k7::db::Connection> db;
+    std::unique_ptr<k7::db::Table> table;
+    std::unique_ptr<k7::db::DataSource> source;
+};
+
+} // namespace k7test
