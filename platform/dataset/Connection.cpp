@@ -21,8 +21,8 @@ int g_connectionCounter = 0;
 bool Connection::isDdlStatement(const QString& sql)
 {
     const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP") ||
-           head == QLatin1String("RECREATE");
+    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") ||
+           head == QLatin1String("DROP") || head == QLatin1String("RECREATE");
 }
 
 namespace {
@@ -329,8 +329,9 @@ QStringList Connection::tableNames()
     checkConnected();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                               "AND RDB$VIEW_BLR IS NULL ORDER BY 1")))
+    if (!q.exec(QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND RDB$VIEW_BLR IS NULL ORDER BY 1")))
         raiseError(QStringLiteral("tables"), engineMessage(q.lastError()));
     QStringList out;
     while (q.next())
@@ -343,8 +344,9 @@ QStringList Connection::viewNames()
     checkConnected();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                               "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1")))
+    if (!q.exec(QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1")))
         raiseError(QStringLiteral("views"), engineMessage(q.lastError()));
     QStringList out;
     while (q.next())
@@ -386,9 +388,10 @@ const TableInfo& Connection::tableInfo(const QString& table)
     if (!q.exec())
         raiseError(QStringLiteral("columns"), engineMessage(q.lastError()));
     while (q.next()) {
-        info.columns << describeColumn(q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toInt(),
-                                       q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
-                                       q.value(6).toInt(), q.value(7).toInt() != 0, q.value(8).toInt() != 0);
+        info.columns << describeColumn(q.value(0).toString().trimmed(), q.value(1).toInt(),
+                                       q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                                       q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt() != 0,
+                                       q.value(8).toInt() != 0);
     }
     info.exists = !info.columns.isEmpty();
     q.finish();
@@ -404,10 +407,10 @@ const TableInfo& Connection::tableInfo(const QString& table)
     if (info.exists) {
         QSqlQuery k(m_db);
         k.setForwardOnly(true);
-        k.prepare(QStringLiteral(
-            "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-            "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"));
+        k.prepare(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                                 "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                 "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                 "ORDER BY S.RDB$FIELD_POSITION"));
         k.bindValue(0, name);
         if (!k.exec())
             raiseError(QStringLiteral("primary key"), engineMessage(k.lastError()));
@@ -444,10 +447,11 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
         return QLatin1Char('\'') + s + QLatin1Char('\'');
     };
     // The embedded engine needs no password; a server does.
-    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2%3 PAGE_SIZE 8192 "
-                                       "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK")
-                            .arg(quoted(path), quoted(user.isEmpty() ? QStringLiteral("SYSDBA") : user),
-                                 password.isEmpty() ? QString() : QStringLiteral(" PASSWORD ") + quoted(password));
+    const QString sql =
+        QStringLiteral("CREATE DATABASE %1 USER %2%3 PAGE_SIZE 8192 "
+                       "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK")
+            .arg(quoted(path), quoted(user.isEmpty() ? QStringLiteral("SYSDBA") : user),
+                 password.isEmpty() ? QString() : QStringLiteral(" PASSWORD ") + quoted(password));
     const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -461,7 +465,8 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
                 message += QLatin1Char('\n');
             message += QString::fromLocal8Bit(buffer);
         }
-        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot create database %1").arg(path) : message);
+        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot create database %1").arg(path)
+                                               : message);
     }
     isc_detach_database(status, &db);
 }
@@ -515,7 +520,8 @@ QString parseSqlParams(const QString& sqlIn, QStringList* names)
                    (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
                    (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')))) {
             int j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+            while (j < n &&
+                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
                 ++j;
             if (names)
                 *names << sql.mid(i + 1, j - i - 1).toUpper();

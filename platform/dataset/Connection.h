@@ -19,17 +19,31 @@ namespace k7::db {
 class DataSet;
 
 // Kinds of column as the data-set layer sees them.
-enum class FieldType { Unknown, String, SmallInt, Integer, LargeInt, Float, Bcd, Boolean, Date, Time, DateTime, Blob, Memo };
+enum class FieldType {
+    Unknown,
+    String,
+    SmallInt,
+    Integer,
+    LargeInt,
+    Float,
+    Bcd,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Blob,
+    Memo
+};
 
 // One column of a table as the catalogue describes it.
 struct ColumnInfo
 {
-    QString name;          // upper case, as stored in the catalogue
+    QString name; // upper case, as stored in the catalogue
     FieldType type = FieldType::Unknown;
-    QString typeName;      // "VARCHAR", "CHAR", "INTEGER", "NUMERIC", "BLOB" ...
-    int length = 0;        // characters for text columns, bytes otherwise
-    int precision = 0;     // NUMERIC/DECIMAL precision
-    int scale = 0;         // decimals of NUMERIC/DECIMAL (positive)
+    QString typeName;  // "VARCHAR", "CHAR", "INTEGER", "NUMERIC", "BLOB" ...
+    int length = 0;    // characters for text columns, bytes otherwise
+    int precision = 0; // NUMERIC/DECIMAL precision
+    int scale = 0;     // decimals of NUMERIC/DECIMAL (positive)
     bool notNull = false;
     bool hasDefault = false;
     bool fixedChar = false; // CHAR(n): values come back blank-padded and are trimmed on read
@@ -97,10 +111,10 @@ public:
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
 
     // Catalogue reads (upper-case names, sorted).
-    QStringList tableNames();   // user tables, no views
+    QStringList tableNames(); // user tables, no views
     QStringList viewNames();
     bool tableExists(const QString& table);
-    QList<ColumnInfo> columns(const QString& table); // empty when the table does not exist
+    QList<ColumnInfo> columns(const QString& table);  // empty when the table does not exist
     const TableInfo& tableInfo(const QString& table); // cached until clearMetadataCache()
     // Called after DDL through this layer (so callers rarely need it): forgets column metadata and
     // drops prepared statements, which could hold the changed table.

@@ -122,7 +122,8 @@ void DataSet::raise(const QString& message) const
 void DataSet::checkInactive(const char* what) const
 {
     if (isActive())
-        raise(QStringLiteral("Cannot perform this operation on an open dataset (%1)").arg(QLatin1String(what)));
+        raise(
+            QStringLiteral("Cannot perform this operation on an open dataset (%1)").arg(QLatin1String(what)));
 }
 
 void DataSet::checkActive() const
@@ -715,9 +716,11 @@ QVariant DataSet::convertForColumn(const QVariant& v, int column) const
     return v;
 }
 
-bool DataSet::matchRow(const Row& r, const QList<int>& cols, const QVariantList& values, LocateOptions o) const
+bool DataSet::matchRow(const Row& r, const QList<int>& cols, const QVariantList& values,
+                       LocateOptions o) const
 {
-    const Qt::CaseSensitivity cs = o.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        o.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int i = 0; i < cols.size(); ++i) {
         const QVariant& have = r.values[cols[i]];
         const QVariant& want = values[i];
@@ -785,7 +788,8 @@ bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOp
     return true;
 }
 
-QVariant DataSet::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const
+QVariant DataSet::lookup(const QString& keyFields, const QVariantList& keyValues,
+                         const QString& resultField) const
 {
     const int row = findRow(keyFields, keyValues, {});
     if (row < 0)
@@ -1043,7 +1047,8 @@ void DataSet::writeRow(Row& target, bool isNew)
                 binds << target.values[k];
             }
         } else if (!target.dbKey.isEmpty()) {
-            where << QStringLiteral("RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
+            where << QStringLiteral(
+                "RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
             binds << target.dbKey;
         } else {
             // No key at all: the row is the one holding exactly these values; identical rows are

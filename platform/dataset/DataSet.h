@@ -74,8 +74,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 // A position that survives moves, inserts, deletes and (through the row's key) a refresh.
 struct Bookmark
 {
-    quint64 serial = 0;   // the row's identity inside this data set
-    QVariantList key;     // key values (primary key or db key), used after a refresh
+    quint64 serial = 0; // the row's identity inside this data set
+    QVariantList key;   // key values (primary key or db key), used after a refresh
     bool isNull() const { return serial == 0 && key.isEmpty(); }
     bool operator==(const Bookmark& o) const { return serial == o.serial && key == o.key; }
 };
@@ -155,7 +155,8 @@ public:
     // Finds without moving: the 0-based row, or -1.
     int findRow(const QString& fields, const QVariantList& values, LocateOptions options = {}) const;
     // Value of a field in the row found by locate-style key (like the framework's Lookup); null when none.
-    QVariant lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const;
+    QVariant lookup(const QString& keyFields, const QVariantList& keyValues,
+                    const QString& resultField) const;
 
     // ---- filter ----
     void setFilter(FilterFn predicate); // applies at once when filtered() is on
@@ -233,12 +234,12 @@ private:
     {
         QVariantList values;
         quint64 serial = 0;
-        QString dbKey;        // empty when not known
-        bool stored = true;   // false for a row being inserted
+        QString dbKey;      // empty when not known
+        bool stored = true; // false for a row being inserted
     };
     struct Column
     {
-        QString name;      // upper case
+        QString name; // upper case
         FieldType type = FieldType::Unknown;
         int size = 0;
         int scale = 0;
@@ -287,10 +288,11 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     quint64 m_nextSerial = 1;
-    Row m_buffer; // edit/insert buffer
+    Row m_buffer;         // edit/insert buffer
     int m_insertRow = -1; // visible position of the row being inserted
     int m_prevCur = -1;   // position before append/insert, for cancel
-    std::vector<std::unique_ptr<Field>> m_retired; // fields whose column left the result: kept, never dangling
+    std::vector<std::unique_ptr<Field>>
+        m_retired; // fields whose column left the result: kept, never dangling
     bool m_modified = false;
     const Row* m_filterRow = nullptr;
     bool m_filtered = false;

@@ -2,7 +2,8 @@
 
 namespace k7::db {
 
-DataSetModel::DataSetModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+DataSetModel::DataSetModel(DataSource* source, QObject* parent)
+    : QAbstractTableModel(parent), m_source(source)
 {
     if (source) {
         connect(source, &DataSource::dataSetChanged, this, &DataSetModel::reset);

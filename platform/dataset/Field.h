@@ -53,7 +53,7 @@ public:
 
     // ---- writing (edit/insert state) ----
     void setValue(const QVariant& v); // converted to the column's type; texts cut to size()
-    void clear();                      // NULL
+    void clear();                     // NULL
     void setAsString(const QString& v);
     void setAsFloat(double v);
     void setAsInteger(int v);
@@ -79,7 +79,11 @@ public:
     // Post raises EDatabaseError "Field 'X' must have a value" when a required field is NULL
     // (after beforePost ran). Set from the catalogue (NOT NULL without default) and settable.
     bool isRequired() const { return m_required; }
-    void setRequired(bool r) { m_required = r; m_requiredSetByUser = true; }
+    void setRequired(bool r)
+    {
+        m_required = r;
+        m_requiredSetByUser = true;
+    }
     Qt::Alignment alignment() const; // numbers right, the rest left
 
     // Same value as another variant, as display/locate compare them.

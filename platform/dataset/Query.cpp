@@ -28,7 +28,8 @@ void Query::setSql(const QString& sql)
     // Rows are editable when the text reads one table without joins, unions or grouping.
     m_derivedUpdateTable.clear();
     static const QRegularExpression oneTable(
-        QStringLiteral("^\\s*SELECT\\s+(?:FIRST\\s+\\S+\\s+)?(?:SKIP\\s+\\S+\\s+)?(.+?)\\s+FROM\\s+\"?([A-Za-z][A-Za-z0-9_$]*)\"?"
+        QStringLiteral("^\\s*SELECT\\s+(?:FIRST\\s+\\S+\\s+)?(?:SKIP\\s+\\S+\\s+)?(.+?)\\s+FROM\\s+\"?([A-Za-"
+                       "z][A-Za-z0-9_$]*)\"?"
                        "(?:\\s+(?:AS\\s+)?([A-Za-z][A-Za-z0-9_$]*))?\\s*(?:$|WHERE\\s|ORDER\\s)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression notSimple(

@@ -10,7 +10,8 @@ namespace k7::db {
 // A query whose SQL text and named parameters are set at run time:
 //   Q.close(); Q.setSql("SELECT * FROM FAKTURY WHERE NR_FAKTURY = :NR"); Q.paramByName("nr")->setAsString(n);
 //   Q.open();        // a SELECT
-//   Q.execSql();     // a statement without result (INSERT/UPDATE/DELETE/DDL); commits at once outside a transaction
+//   Q.execSql();     // a statement without result (INSERT/UPDATE/DELETE/DDL); commits at once outside a
+//   transaction
 // A trailing ";" is removed. Parameters ":NAME" keep their values when the text changes and the name stays.
 // The rows are editable when the text reads from one table ("SELECT ... FROM T [WHERE ...]" without a
 // join) or when setUpdateTable names one; rows are written back by that table's key.

@@ -55,7 +55,8 @@ QString Table::selectSql(QVariantList* bindValues)
         select << quoteIdent(c);
     if (ti.primaryKey.isEmpty() && !ti.view)
         select << QStringLiteral("UUID_TO_CHAR(RDB$DB_KEY || x'0000000000000000') AS K7$DBKEY");
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), quoteIdent(m_tableName));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), quoteIdent(m_tableName));
     QStringList order;
     for (const QString& part : indexFieldNames().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(QLatin1Char(' '));

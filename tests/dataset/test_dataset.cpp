@@ -44,7 +44,8 @@ private:
         c.open();
         const char* ddl[] = {
             "CREATE TABLE FAKTURY (NR_FAKTURY VARCHAR(30) NOT NULL PRIMARY KEY, DATA_WYST DATE, "
-            "NAZWA VARCHAR(10), BRUTTO NUMERIC(18,4), KOD CHAR(6), RODZAJ INTEGER, USUNIETY SMALLINT DEFAULT 0, "
+            "NAZWA VARCHAR(10), BRUTTO NUMERIC(18,4), KOD CHAR(6), RODZAJ INTEGER, USUNIETY SMALLINT DEFAULT "
+            "0, "
             "LOGO BLOB SUB_TYPE 0, UWAGI BLOB SUB_TYPE 1, DODATKOWYTEKST VARCHAR(100))",
             "CREATE TABLE STAWKIVAT (VAT VARCHAR(5), NETTO NUMERIC(18,4), BRUTTO NUMERIC(18,4))",
             "CREATE TABLE NUMERACJE (ID_NUMERACJI VARCHAR(20) NOT NULL PRIMARY KEY, FORMAT VARCHAR(50), "
@@ -74,7 +75,8 @@ protected:
     {
         const QStringList names{"Łódź", "lodz", "Ąbc", "O'Brien", "zeta"};
         for (int i = 0; i < names.size(); ++i)
-            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, BRUTTO, RODZAJ, DATA_WYST) VALUES (:NR, :N, :B, :R, :D)",
+            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, BRUTTO, RODZAJ, DATA_WYST) VALUES (:NR, :N, "
+                        ":B, :R, :D)",
                         {{"nr", QString("F%1").arg(i + 1)},
                          {"n", names[i]},
                          {"b", 10.0 * (i + 1)},
@@ -98,9 +100,15 @@ TEST(SqlParams, PlaceholdersOutsideQuotesAndComments)
         QStringList names;
     } cases[] = {
         {"SELECT * FROM T WHERE A = :a AND B=:Bb;", "SELECT * FROM T WHERE A = ? AND B=?", {"A", "BB"}},
-        {"SELECT ':x' , \":y\" FROM T WHERE C = :c -- :d\n", "SELECT ':x' , \":y\" FROM T WHERE C = ? -- :d", {"C"}},
-        {"UPDATE T SET A = :v WHERE B = :v /* :w */ ;  ", "UPDATE T SET A = ? WHERE B = ? /* :w */", {"V", "V"}},
-        {"SELECT 'it''s :no' FROM T WHERE X=:Nr_faktury", "SELECT 'it''s :no' FROM T WHERE X=?", {"NR_FAKTURY"}},
+        {"SELECT ':x' , \":y\" FROM T WHERE C = :c -- :d\n",
+         "SELECT ':x' , \":y\" FROM T WHERE C = ? -- :d",
+         {"C"}},
+        {"UPDATE T SET A = :v WHERE B = :v /* :w */ ;  ",
+         "UPDATE T SET A = ? WHERE B = ? /* :w */",
+         {"V", "V"}},
+        {"SELECT 'it''s :no' FROM T WHERE X=:Nr_faktury",
+         "SELECT 'it''s :no' FROM T WHERE X=?",
+         {"NR_FAKTURY"}},
         {"SELECT CAST(A AS TIME) FROM T WHERE T1::x", "SELECT CAST(A AS TIME) FROM T WHERE T1::x", {}},
     };
     for (const Case& c : cases) {
@@ -176,7 +184,8 @@ TEST_F(DataSetTest, EngineFailuresAreDatabaseErrorsWithTheEngineMessage)
         cmd.execute(); // duplicate key
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("PRIMARY", Qt::CaseInsensitive) || e.message().contains("unique", Qt::CaseInsensitive))
+        EXPECT_TRUE(e.message().contains("PRIMARY", Qt::CaseInsensitive) ||
+                    e.message().contains("unique", Qt::CaseInsensitive))
             << e.message().toStdString();
     }
     EXPECT_THROW(cmd.paramByName("other"), EDatabaseError);
@@ -244,7 +253,8 @@ TEST_F(DataSetTest, PolishTextApostrophesAndCutToColumnLength)
     EXPECT_EQ(q.fieldByName("nazwa")->asString(), "Zażółć gęś");
     EXPECT_EQ(q.fieldByName("KOD")->asString(), "ab"); // CHAR(6) comes back without its padding
     EXPECT_EQ(q.fieldByName("UWAGI")->asString(), "Uwagi: \"ąę\" 'x'\nlinia 2");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE UPPER(NAZWA) STARTING WITH :P", {{"P", "ZAŻÓŁĆ"}}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE UPPER(NAZWA) STARTING WITH :P", {{"P", "ZAŻÓŁĆ"}}),
+              1);
 }
 
 TEST_F(DataSetTest, NumericRoundTrip)
@@ -318,7 +328,9 @@ TEST_F(DataSetTest, NavigationAndAfterScrollOnEveryMove)
     Table t(db.get(), "FAKTURY");
     t.setIndexFieldNames("NR_FAKTURY");
     QStringList seen;
-    t.setAfterScroll([&](DataSet& ds) { seen << (ds.isEmpty() ? QString("-") : ds.fieldByName("NR_FAKTURY")->asString()); });
+    t.setAfterScroll([&](DataSet& ds) {
+        seen << (ds.isEmpty() ? QString("-") : ds.fieldByName("NR_FAKTURY")->asString());
+    });
     t.open();
     EXPECT_EQ(seen, QStringList{"F1"});
     EXPECT_TRUE(t.bof());
@@ -419,7 +431,8 @@ TEST_F(DataSetTest, FilterWithParametersOnAndOff)
     double minimum = 25;
     int rodzaj = 0;
     q.setFilter([&](DataSet& ds) {
-        return ds.fieldByName("BRUTTO")->asFloat() >= minimum && ds.fieldByName("RODZAJ")->asInteger() == rodzaj;
+        return ds.fieldByName("BRUTTO")->asFloat() >= minimum &&
+               ds.fieldByName("RODZAJ")->asInteger() == rodzaj;
     });
     EXPECT_EQ(q.recordCount(), 5); // not yet switched on
     int scrolls = 0;
@@ -435,7 +448,8 @@ TEST_F(DataSetTest, FilterWithParametersOnAndOff)
     rodzaj = 1;
     minimum = 0;
     q.setFilter([&](DataSet& ds) {
-        return ds.fieldByName("RODZAJ")->asInteger() == rodzaj && ds.fieldByName("BRUTTO")->asFloat() >= minimum;
+        return ds.fieldByName("RODZAJ")->asInteger() == rodzaj &&
+               ds.fieldByName("BRUTTO")->asFloat() >= minimum;
     });
     EXPECT_EQ(q.recordCount(), 2); // F2, F4
 
@@ -519,7 +533,8 @@ TEST_F(DataSetTest, BeforePostChangesFieldsAndCanAbortThePost)
     EXPECT_EQ(t.state(), DataSetState::Browse);
     EXPECT_EQ(afterPost, 1);
     EXPECT_EQ(t.fieldByName("NAZWA")->asString(), "ĄBC");
-    EXPECT_EQ(db->selectValue("SELECT NAZWA || '|' || RODZAJ || '|' || KOD || '|' || USUNIETY FROM FAKTURY").toString(),
+    EXPECT_EQ(db->selectValue("SELECT NAZWA || '|' || RODZAJ || '|' || KOD || '|' || USUNIETY FROM FAKTURY")
+                  .toString(),
               "ĄBC|7|00-000|0"); // USUNIETY left out: its default applies
 
     // Edit, post failure by the engine leaves edit state; cancel restores.
@@ -564,7 +579,8 @@ TEST_F(DataSetTest, RequiredFieldsAndFixedFieldLists)
     }
     n.fieldByName("ID_NUMERACJI")->setAsString("1");
     n.post();
-    EXPECT_EQ(db->selectValue("SELECT FORMAT || '|' || AKTUALNY_NUMER FROM NUMERACJE").toString(), "#N/#MM/#YYYY|1");
+    EXPECT_EQ(db->selectValue("SELECT FORMAT || '|' || AKTUALNY_NUMER FROM NUMERACJE").toString(),
+              "#N/#MM/#YYYY|1");
 
     fillFaktury();
     Table f(db.get(), "FAKTURY");
@@ -641,7 +657,8 @@ TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
 {
     fillFaktury();
     Query q(db.get());
-    q.setSql("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = :Rodzaj AND BRUTTO > :min OR NR_FAKTURY = :RODZAJ_NR ORDER BY 1;");
+    q.setSql("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = :Rodzaj AND BRUTTO > :min OR NR_FAKTURY = "
+             ":RODZAJ_NR ORDER BY 1;");
     q.paramByName("RODZAJ")->setAsInteger(0);
     q.paramByName("Min")->setAsFloat(15);
     q.paramByName("rodzaj_nr")->setAsString("F2");
@@ -714,11 +731,8 @@ TEST_F(DataSetTest, DisplayFormatsAndCurrency)
         bool currency;
         QString text;
     } cases[] = {
-        {"#0.00", false, "20,00"},
-        {"#0", false, "20"},
-        {"#0.000 ", false, "20,000 "},
-        {"", false, "20"},
-        {"", true, "20,00 zł"},
+        {"#0.00", false, "20,00"}, {"#0", false, "20"},    {"#0.000 ", false, "20,000 "},
+        {"", false, "20"},         {"", true, "20,00 zł"},
     };
     for (const Case& c : cases) {
         b->setDisplayFormat(c.format);
@@ -858,4 +872,31 @@ TEST_F(DataSetTest, EditOnEmptyInsertsAndDeleteMovesToNeighbour)
     EXPECT_TRUE(t.isEmpty());
     EXPECT_EQ(t.recNo(), 0);
     EXPECT_THROW(t.remove(), EDatabaseError);
+}
+
+TEST_F(DataSetTest, InsertGoesBeforeTheCurrentRowAndQueryFieldListsHideColumns)
+{
+    fillFaktury();
+    Query q(db.get(), "SELECT * FROM FAKTURY ORDER BY NR_FAKTURY");
+    q.setFieldNames({"NR_FAKTURY", "NAZWA"});
+    int scrolls = 0;
+    q.setAfterScroll([&](DataSet&) { ++scrolls; });
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_THROW(q.fieldByName("BRUTTO"), EDatabaseError);
+    q.setRecNo(3);
+    scrolls = 0;
+    q.insert();
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(q.recNo(), 3);
+    q.fieldByName("NR_FAKTURY")->setAsString("F2a");
+    q.post();
+    EXPECT_EQ(q.recordCount(), 6);
+    q.setRecNo(2);
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F2");
+    q.next();
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F2a");
+    q.next();
+    EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F3");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F2a'"), 1);
 }
