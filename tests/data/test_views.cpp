@@ -1,0 +1,289 @@
+// The views the registers, summaries and the book read, on small documents stored with plain
+// parameterised INSERTs.
+
+#include "schema_fixture.h"
+
+#include <QDate>
+
+using namespace k7test;
+
+namespace {
+
+struct Linia
+{
+    int lp;
+    QString vat;
+    double netto, kwotaVat, brutto;
+};
+
+class Widoki : public BazyTest
+{
+protected:
+    void SetUp() override
+    {
+        przygotuj(WzorceBaz::instance().aktualne(), 36);
+        DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S', 1)");
+        DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES ('K', :F, '123')", {{"F", "Odbiorca Łódź"}});
+    }
+
+    void faktura(const QString& nr, const QString& liczod, double kurs, double netto, double vat, double brutto,
+                 const QList<Linia>& linie, const QString& tabela = "FAKTURY", const QString& tabelaLinii = "WYST_POZYCJE")
+    {
+        DB->execSql("INSERT INTO " + tabela +
+                        " (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, "
+                        "KURS, LICZOD, ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', :N, :V, :B, :D, :DS, :KURS, :L, :Z, :KOL)",
+                    {{"NR", nr},
+                     {"N", netto},
+                     {"V", vat},
+                     {"B", brutto},
+                     {"D", QDate(2024, 3, 5)},
+                     {"DS", QDate(2024, 3, 4)},
+                     {"KURS", kurs},
+                     {"L", liczod},
+                     {"Z", "Zakup materiałów"},
+                     {"KOL", "10"}});
+        if (tabela == "FAKTURY")
+            DB->execSql("UPDATE FAKTURY SET NUMERFAKT = 7 WHERE NR_FAKTURY = :NR", {{"NR", nr}});
+        for (const auto& l : linie)
+            DB->execSql("INSERT INTO " + tabelaLinii +
+                            " (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, :LP, :NAZWA, :VAT, :N, "
+                            ":KV, :B)",
+                        {{"NR", nr},
+                         {"LP", l.lp},
+                         {"NAZWA", QString("towar %1").arg(l.lp)},
+                         {"VAT", l.vat},
+                         {"N", l.netto},
+                         {"KV", l.kwotaVat},
+                         {"B", l.brutto}});
+    }
+
+    void korekta(const QString& nr, const QString& korygowana, double netto, double vat, double brutto,
+                 const QList<Linia>& linie)
+    {
+        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+                    "VALUES (:NR, :KOR, :D, :N, :V, :B)",
+                    {{"NR", nr}, {"KOR", korygowana}, {"D", QDate(2024, 4, 10)}, {"N", netto}, {"V", vat}, {"B", brutto}});
+        for (const auto& l : linie)
+            DB->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
+                        "VALUES (:NR, :LP, :VAT, :N, :KV, :B, :KOR)",
+                        {{"NR", nr}, {"LP", l.lp}, {"VAT", l.vat}, {"N", l.netto}, {"KV", l.kwotaVat}, {"B", l.brutto},
+                         {"KOR", korygowana}});
+    }
+
+    // The rows of a view for one document number, each as column -> value.
+    QList<QVariantMap> wiersze(const QString& widok, const QString& nr, const QString& porzadek = "1")
+    {
+        k7::db::Query Q(DB.get(), "SELECT * FROM " + widok + " WHERE NR_FAKTURY = :NR ORDER BY " + porzadek);
+        Q.paramByName("NR")->setAsString(nr);
+        Q.open();
+        QList<QVariantMap> w;
+        for (Q.first(); !Q.eof(); Q.next()) {
+            QVariantMap m;
+            for (int i = 0; i < Q.fieldCount(); ++i)
+                m.insert(Q.field(i)->fieldName(), Q.field(i)->value());
+            w << m;
+        }
+        return w;
+    }
+    QVariantMap wiersz(const QString& widok, const QString& nr)
+    {
+        const auto w = wiersze(widok, nr);
+        EXPECT_EQ(w.size(), 1) << widok.toStdString() << " " << nr.toStdString();
+        return w.value(0);
+    }
+};
+
+// Compares the listed columns of a row; the other columns whose names begin with przedrostek must be zero.
+void sprawdz(const QVariantMap& w, const QList<std::pair<QString, double>>& oczekiwane, const QString& przedrostek = {})
+{
+    for (const auto& [k, v] : oczekiwane) {
+        ASSERT_TRUE(w.contains(k)) << k.toStdString();
+        EXPECT_NEAR(w.value(k).toDouble(), v, 1e-9) << k.toStdString();
+    }
+    if (przedrostek.isEmpty())
+        return;
+    for (auto it = w.begin(); it != w.end(); ++it) {
+        bool wymieniona = false;
+        for (const auto& o : oczekiwane)
+            wymieniona = wymieniona || o.first == it.key();
+        if (it.key().startsWith(przedrostek) && !wymieniona)
+            EXPECT_EQ(it.value().toDouble(), 0.0) << it.key().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(Widoki, RegisterOfInvoicesPutsEachLineIntoItsRateGroupInPln)
+{
+    faktura("B/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
+    faktura("N/1", "netto", 4.2, 100, 7.77, 107.77, {{1, "8", 100, 7.77, 107.77}});
+    faktura("X/1", "brutto", 1, 100, 7, 107, {{1, "7", 100, 7, 107}});
+    faktura("NP/1", "netto", 1, 30, 0, 30, {{1, "np.", 10, 0, 10}, {2, "nd.", 20, 0, 20}, {3, "zw.", 5, 0, 5}});
+    faktura("BW/1", "brutto", 4.5, 100, 23, 123, {{1, "23", 100, 23, 123}});
+    faktura("P/1", "netto", 1, 0, 0, 0, {});
+
+    const QString L = "V_REJESTR_FAKTUR_VATN", S = "V_REJESTR_FAKTUR_VAT_SUMAN";
+    sprawdz(wiersz(L, "B/1"), {{"KWOTA_NETTO_STAWKA_23", 123}, {"KWOTA_VAT_STAWKA_23", 23}, {"KWOTA_NETTO", 100},
+                               {"KWOTA_BRUTTO", 123}, {"KWOTA_VAT", 23}},
+            "KWOTA_NETTO_");
+    sprawdz(wiersz(S, "B/1"), {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}}, "KWOTA_");
+
+    // The sum view takes the VAT of 8 % from the net sum, whatever VAT the line stored.
+    sprawdz(wiersz(L, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 32.634}}, "KWOTA_NETTO_");
+    sprawdz(wiersz(S, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 33.6}}, "KWOTA_");
+
+    // An older rate: group X, net is gross less VAT on the gross basis, VAT as stored.
+    sprawdz(wiersz(L, "X/1"), {{"KWOTA_NETTO_STAWKA_X", 100}, {"KWOTA_VAT_STAWKA_X", 7}}, "KWOTA_NETTO_");
+    sprawdz(wiersz(S, "X/1"), {{"KWOTA_NETTO_STAWKA_X", 100}, {"KWOTA_VAT_STAWKA_X", 7}}, "KWOTA_");
+
+    sprawdz(wiersz(S, "NP/1"), {{"KWOTA_NETTO_NIEDOTYCZY", 30}, {"KWOTA_NETTO_ZWOLNIENIE", 5}}, "KWOTA_");
+    EXPECT_EQ(wiersze(L, "NP/1").size(), 3);
+
+    sprawdz(wiersz(L, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 553.5}, {"KWOTA_VAT_STAWKA_23", 103.5}});
+    sprawdz(wiersz(S, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}}, "KWOTA_");
+
+    // An invoice without lines still gives one row, all rates zero.
+    const QVariantMap pusta = wiersz(L, "P/1");
+    EXPECT_TRUE(pusta.value("LP_POZYCJI").isNull());
+    sprawdz(pusta, {}, "KWOTA_NETTO_");
+
+    const QVariantMap b = wiersz(L, "B/1");
+    EXPECT_EQ(b.value("FIRMA_KONTRAHENTA").toString(), "Odbiorca Łódź");
+    EXPECT_EQ(b.value("IDENT_SPRZEDAWCY").toString(), "S");
+    EXPECT_EQ(b.value("VAT").toString(), "23");
+    EXPECT_EQ(b.value("LICZOD").toString(), "brutto");
+}
+
+TEST_F(Widoki, SummaryConvertsTotalsToWholeGroszeInPln)
+{
+    faktura("N/1", "netto", 1, 100, 23, 122.99, {});
+    faktura("B/1", "brutto", 4.5, 99, 23, 123, {});
+    sprawdz(wiersz("V_ZESTAWIENIE_FAKTUR_VAT", "N/1"), {{"KWOTA_NETTO", 100}, {"KWOTA_VAT", 23}, {"KWOTA_BRUTTO", 123}});
+    sprawdz(wiersz("V_ZESTAWIENIE_FAKTUR_VAT", "B/1"),
+            {{"KWOTA_NETTO", 450}, {"KWOTA_VAT", 103.5}, {"KWOTA_BRUTTO", 553.5}});
+
+    // A correction: its own number and date, the corrected invoice's data, the issue date of that
+    // invoice as the sale date.
+    korekta("KOR/1", "N/1", -10, -2.3, -12.3, {});
+    const QVariantMap k = wiersz("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "KOR/1");
+    sprawdz(k, {{"KWOTA_NETTO", -10}, {"KWOTA_VAT", -2.3}, {"KWOTA_BRUTTO", -12.3}});
+    EXPECT_EQ(k.value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(k.value("DATA_SP").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(k.value("IDENT_KONTRAHENTA").toString(), "K");
+
+    // A correction of an invoice that is gone keeps its number and date, nothing else.
+    korekta("KOR/2", "BRAK/1", -10, -2.3, -12.3, {});
+    const QVariantMap sierota = wiersz("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "KOR/2");
+    EXPECT_EQ(sierota.value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 4, 10));
+    EXPECT_TRUE(sierota.value("KWOTA_NETTO").isNull());
+    EXPECT_TRUE(sierota.value("IDENT_SPRZEDAWCY").isNull());
+
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_ZESTAWIENIE_FAKTUR_ALL").toInt(), 4);
+}
+
+TEST_F(Widoki, CorrectionRegistersEveryLineChangeInItsRateGroup)
+{
+    faktura("F/1", "netto", 1, 170, 34.5, 204.5,
+            {{1, "23", 100, 23, 123}, {2, "23", 50, 11.5, 61.5}, {3, "0", 20, 0, 20}});
+    // Line 1 lowered, line 2 moved from 23 % to 8 %, line 3 now a different item at 5 %.
+    korekta("KOR/1", "F/1", -30, -11.6, -41.6,
+            {{1, "23", 80, 18.4, 98.4}, {2, "8", 50, 4, 54}, {3, "5", 10, 0.5, 10.5}});
+    sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KOR/1"),
+            {{"KWOTA_NETTO_STAWKA_23", -70},
+             {"KWOTA_VAT_STAWKA_23", -16.1},
+             {"KWOTA_NETTO_STAWKA_8", 50},
+             {"KWOTA_VAT_STAWKA_8", 4},
+             {"KWOTA_NETTO_STAWKA_5", 10},
+             {"KWOTA_VAT_STAWKA_5", 0.5},
+             {"KWOTA_NETTO_STAWKA_0", -20}},
+            "KWOTA_");
+    const auto linie = wiersze("V_REJESTR_FKTR_KORYGUJACYCHN", "KOR/1", "LP_POZYCJI");
+    ASSERT_EQ(linie.size(), 3);
+    sprawdz(linie[0], {{"KWOTA_NETTO_STAWKA_23", -20}, {"KWOTA_VAT_STAWKA_23", -4.6}}, "KWOTA_NETTO_");
+    sprawdz(linie[1], {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_NETTO_STAWKA_8", 50}}, "KWOTA_NETTO_");
+    sprawdz(linie[2], {{"KWOTA_NETTO_STAWKA_0", -20}, {"KWOTA_NETTO_STAWKA_5", 10}}, "KWOTA_NETTO_");
+    EXPECT_EQ(linie[0].value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(linie[0].value("LP_FAKTURY").toInt(), 7);
+
+    // A line deleted by the correction leaves the register; one added enters it.
+    faktura("F/2", "netto", 2, 30, 0, 30, {{1, "zw.", 10, 0, 10}, {2, "0", 20, 0, 20}});
+    korekta("KOR/2", "F/2", -40, 0, -40, {{1, "zw.", 10, 0, 10}});
+    sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KOR/2"), {{"KWOTA_NETTO_STAWKA_0", -40}}, "KWOTA_");
+    EXPECT_EQ(wiersze("V_REJESTR_FKTR_KORYGUJACYCHN", "KOR/2").size(), 2);
+
+    // On the gross basis the lines hold net differences, and the sums take them as they are.
+    faktura("FB/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
+    korekta("KORB/1", "FB/1", -50, -11.5, -61.5, {{1, "23", 50, 11.5, 61.5}});
+    sprawdz(wiersz("V_REJESTR_FKTR_KORYGUJACYCHN", "KORB/1"), {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}},
+            "KWOTA_NETTO_");
+    sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KORB/1"), {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}},
+            "KWOTA_");
+
+    // A correction of an invoice that is gone gives no register row.
+    korekta("KOR/9", "BRAK/1", -1, 0, -1, {{1, "23", 1, 0, 1}});
+    EXPECT_TRUE(wiersze("V_REJESTR_FKTR_KORYGUJACYCHN", "KOR/9").isEmpty());
+}
+
+TEST_F(Widoki, UnionsKeepEveryDocumentEvenWhenRowsAreEqual)
+{
+    faktura("F/1", "netto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
+    korekta("KOR/1", "F/1", -10, -2.3, -12.3, {{1, "23", 90, 20.7, 110.7}});
+    EXPECT_EQ(wiersze("V_REJESTR_FAKTUR_ALLN", "F/1").size(), 1);
+    EXPECT_EQ(wiersze("V_REJESTR_FAKTUR_ALLN", "KOR/1").size(), 1);
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ALL_SUMAN", "KOR/1"), {{"KWOTA_NETTO_STAWKA_23", -10}, {"KWOTA_VAT_STAWKA_23", -2.3}});
+
+    // An invoice and a correction under one number whose sum rows are equal in every column.
+    faktura("X/1", "netto", 1, 0, 0, 0, {});
+    korekta("X/1", "F/1", 0, 0, 0, {{1, "23", 100, 23, 123}});
+    EXPECT_EQ(wiersze("V_REJESTR_FAKTUR_ALL_SUMAN", "X/1").size(), 2);
+    EXPECT_EQ(wiersze("V_ZESTAWIENIE_FAKTUR_ALL", "X/1").size(), 2);
+}
+
+TEST_F(Widoki, PurchasesHaveRegistersOfTheirOwn)
+{
+    faktura("Z/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}}, "ZAKUPOWE", "POZYCJE_ZAK");
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 123}}, "KWOTA_NETTO_");
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK_SUMA", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}},
+            "KWOTA_");
+    EXPECT_FALSE(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1").contains("RODZAJ"));
+    EXPECT_TRUE(wiersze("V_REJESTR_FAKTUR_VATN", "Z/1").isEmpty());
+    EXPECT_TRUE(wiersze("V_REJESTR_FAKTUR_ALLN", "Z/1").isEmpty());
+}
+
+TEST_F(Widoki, BookListsSalesEntriesPurchasesAndCorrections)
+{
+    faktura("F/1", "netto", 4.5, 100, 23, 123, {});
+    faktura("Z/1", "netto", 1, 10, 2.3, 12.3, {}, "ZAKUPOWE", "POZYCJE_ZAK");
+    DB->execSql("UPDATE ZAKUPOWE SET ZDARZENIE = NULL, KOL = NULL");
+    for (const char* nr : {"1", "2"})
+        DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
+                    "ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', 'WB/3', 1234.5678, :D, :Z, '13')",
+                    {{"NR", nr}, {"D", QDate(2024, 3, 6)}, {"Z", "Lista płac"}});
+    korekta("KOR/1", "F/1", -10, -2.3, -12.3, {});
+
+    const QVariantMap f = wiersz("V_PKPIR", "F/1");
+    sprawdz(f, {{"KWOTA_NETTO", 450}, {"KWOTA_BRUTTO", 553.5}, {"KWOTA_VAT", 103.5}});
+    EXPECT_EQ(f.value("RODZAJ").toString(), "1");
+    EXPECT_EQ(f.value("KOL").toString(), "10");
+
+    // Two typed entries that differ only in their entry number are two lines of the book.
+    const auto wpisy = wiersze("V_PKPIR", "WB/3");
+    ASSERT_EQ(wpisy.size(), 2);
+    for (const auto& w : wpisy) {
+        sprawdz(w, {{"KWOTA_NETTO", 1234.5678}, {"KWOTA_BRUTTO", 1234.5678}, {"KWOTA_VAT", 1234.5678}});
+        EXPECT_EQ(w.value("RODZAJ").toString(), "2");
+        EXPECT_EQ(w.value("ZDARZENIE").toString(), "Lista płac");
+    }
+
+    const QVariantMap z = wiersz("V_PKPIR", "Z/1");
+    EXPECT_EQ(z.value("RODZAJ").toString(), "0");
+    EXPECT_TRUE(z.value("KOL").isNull());
+
+    EXPECT_TRUE(wiersze("V_PKPIR", "KOR/1").isEmpty());
+    const QVariantMap k = wiersz("V_PKPIR_ALL", "KOR/1");
+    sprawdz(k, {{"KWOTA_NETTO", -45}, {"KWOTA_VAT", -10.35}, {"KWOTA_BRUTTO", -55.35}});
+    EXPECT_EQ(k.value("RODZAJ").toString(), "3");
+    EXPECT_EQ(k.value("ZDARZENIE").toString(), "Zakup materiałów");
+    EXPECT_EQ(k.value("KOL").toString(), "10");
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_PKPIR_ALL").toInt(), 5);
+}
