@@ -1,6 +1,8 @@
 #include "data/SchemaBazy.h"
 
+#include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/SqlCommand.h"
 #include "platform/system/Exception.h"
 #include "shell/Util.h"
 
@@ -186,11 +188,10 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
     try {
         k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
         baza.open();
-        // Each statement is committed on its own, so that a refused one is reported here.
+        k7::db::SqlCommand polecenie(&baza);
         for (const QString& sql : instrukcje) {
-            baza.startTransaction();
-            baza.execSql(sql);
-            baza.commit();
+            polecenie.setSql(sql);
+            WykonajDDL(polecenie);
         }
         baza.close();
     } catch (...) {

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,12 @@ private:
     {
         ScriptedMessages boxes;
         EXPECT_TRUE(UtworzBazy(wersja0()));
+        // Test copies need not wait for the disk at every commit; the files of the program keep the
+        // engine's forced writes.
+        const QString gfix = QStandardPaths::findExecutable("gfix");
+        if (!gfix.isEmpty())
+            for (const QString& p : plikiBaz())
+                QProcess::execute(gfix, {"-write", "async", QDir(wersja0()).filePath(p)});
         kopiujBazy(wersja0(), aktualne());
         k7::db::Connection DB(QDir(aktualne()).filePath(PlikBazyGlownej));
         k7::db::Connection DB2(QDir(aktualne()).filePath(PlikBazyRoboczej));
