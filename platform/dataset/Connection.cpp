@@ -236,6 +236,8 @@ QSqlQuery& Connection::cachedStatement(const QString& sql)
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
         return *it.value();
+    if (m_statements.size() >= 256) // many column subsets over a long run: start again
+        m_statements.clear();
     auto q = std::make_shared<QSqlQuery>(m_db);
     if (!q->prepare(sql))
         raiseError(sql, engineMessage(q->lastError()));
