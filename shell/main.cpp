@@ -1,12 +1,25 @@
+#include "shell/MainFaktury.h"
+#include "shell/Start.h"
+#include "shell/Util.h"
+
+#include "platform/widgets/MessageService.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kalvento 7"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    try {
+        const int kod = StartProgramu(QCoreApplication::applicationDirPath());
+        if (kod >= 0)
+            return kod;
+        // 13. The message loop; the main window's show handler starts the work.
+        Form_MainFaktury->show();
+        app.exec();
+        return KoniecProgramu();
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("WINMAIN function"), TekstWyjatku(e), true);
+        k7::showException(e);
+        return 0;
+    }
 }

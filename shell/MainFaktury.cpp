@@ -1,0 +1,640 @@
+// The main window: construction, the start of work (FormShow), the disconnect handler, the list
+// open/close pair of the connection dialog, scaling, tab navigation with its history, and the wheel.
+
+#include "shell/MainFaktury.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "data/Login.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Printers.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/SpinButton.h"
+#include "platform/widgets/WheelKeyFilter.h"
+#include "shell/Util.h"
+
+#include <QAbstractScrollArea>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QSignalBlocker>
+
+// ---- globals of unit Main
+int Precyzja = 2;
+int PrecyzjaWyswietlania = 2;
+bool DrukujKurs = true;
+bool UwzgledniajWRejestrze = false;
+bool DrukZListy = false;
+int AktZakladka = 0, PoprzZakladka = 0, NastZakladka = 0;
+int AktPodzakladka = 0, PoprzPodzakladka = 0, NastPodzakladka = 0;
+bool ZmianaZakladki = true;
+QString UlubionyKontrahent;
+QString UlubionyTowar;
+QString DomyslneZdarzenieSprzedaz;
+QString DomyslneZdarzenieZakup;
+
+TForm_MainFaktury* Form_MainFaktury = nullptr;
+
+namespace {
+
+// The editor state that the data module's line arithmetic reads, over the window's controls.
+class StanEdytoraOkna : public IStanEdytora
+{
+public:
+    explicit StanEdytoraOkna(const TForm_MainFaktury* okno) : m_okno(okno) {}
+    int Precyzja() const override { return ::Precyzja; }
+    bool LiczOdNetto() const override { return m_okno->checkLiczOdNetto->isChecked(); }
+    bool WersjaMagazynowa() const override { return m_okno->checkMagazyn->isChecked(); }
+    bool FlagaWydruku() const override { return m_okno->flaga_wydruku; }
+    QStringList ListaPomocnicza() const override
+    {
+        return m_okno->lista_pomocnicza ? *m_okno->lista_pomocnicza : QStringList();
+    }
+    bool DomyslnyVat() const override { return m_okno->chbVat->isChecked(); }
+    QString TekstDomyslnegoVat() const override { return m_okno->cbVat->currentText(); }
+
+private:
+    const TForm_MainFaktury* m_okno;
+};
+
+// The message hook: the wheel turns into arrow keys exactly while dialog_szukania is set and no
+// preview is open; an open preview is scrolled instead.
+class KlawiszeKolka : public k7::WheelKeyFilter
+{
+public:
+    explicit KlawiszeKolka(TForm_MainFaktury* okno) : k7::WheelKeyFilter(okno), m_okno(okno) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            setArrowKeysEnabled(m_okno->dialog_szukania && !m_okno->podglad_otwarty);
+            if (!m_okno->podglad_otwarty)
+                setPreviewScrollArea(nullptr);
+            else if (auto* obszar = qobject_cast<QAbstractScrollArea*>(m_okno->podglad_raport))
+                setPreviewScrollArea(obszar);
+        }
+        return k7::WheelKeyFilter::eventFilter(watched, event);
+    }
+
+private:
+    TForm_MainFaktury* m_okno;
+};
+
+} // namespace
+
+TForm_MainFaktury::TForm_MainFaktury(QWidget* owner) : QMainWindow(owner)
+{
+    Form_MainFaktury = this;
+    m_stanEdytora = std::make_unique<StanEdytoraOkna>(this);
+
+    // 1. The form and its components, in the forms' 8-point type.
+    QFont czcionka = font();
+    czcionka.setPointSize(8);
+    setFont(czcionka);
+    BudujOkno();
+    UlozLiczbeKopii();
+    setMinimumSize(841, 580);
+    resize(989, 626);
+    QPalette tlo = palette();
+    tlo.setColor(QPalette::Window, QColor(231, 228, 225)); // 14804455
+    setPalette(tlo);
+    kursy_walut.clear();
+    lista_pomocnicza = std::make_unique<QStringList>();
+    DataSource4 = new k7::db::DataSource(this);
+    DS_pozycje = new k7::db::DataSource(this);
+    DBGrid_Pozycje->setDataSource(DataSource4);
+    auto* filtr = new KlawiszeKolka(this);
+    filtr->install();
+    ApplicationEvents1 = filtr;
+
+    bool modul = false;
+    try {
+        // 2.-6. The data module; its scratch connection connects while it is created.
+        Engine = new TForm_Engine_FireBird(this, StanEdytora());
+        Engine->DB2->setAfterConnect([this](k7::db::Connection& c) { connected(&c); });
+        pozycje = new k7::db::Table(Engine->DB2, QStringLiteral("POZYCJE"));
+        pozycje->setName(QStringLiteral("pozycje"));
+        pozycje->close();
+        pozycje->open();
+        DataSource4->setDataSet(pozycje);
+        Query1 = new k7::db::Query(Engine->DB);
+        Engine->DB2->setAfterDisconnect([this](k7::db::Connection& c) { disconnected(&c); });
+        flaga_wydruku = false;
+        modul = true;
+    } catch (const std::exception& e) {
+        // Without a data module nothing of the window can work; the report is all that is left.
+        ZamknijTabele();
+        ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
+    }
+
+    if (modul) {
+        try {
+            // 7.-10.
+            setWindowTitle(QStringLiteral("Kalvento ") + WersjaProgramu());
+            WczytajWaluty();
+            DateTimePicker1->setDate(QDate::currentDate());
+            DateTimePicker2->setDate(QDate::currentDate());
+            DateTimePicker3->setDate(QDate::currentDate());
+            wczytywanie_kopii = false;
+        } catch (const std::exception& e) {
+            ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
+        }
+        // The lists' grids show the data module's lists.
+        DBGrid_Sprzedawcy->setDataSource(Engine->DS_LSprzedawcy);
+        DBGrid_Kontrahenci->setDataSource(Engine->DS_LKontrahenci);
+        DBGrid_Towary->setDataSource(Engine->DS_LTowary);
+        DBGrid_Magazyn->setDataSource(Engine->DS_LTowary);
+        dbgrdFaktury0->setDataSource(Engine->DS_LFaktury);
+        dbgrdZdarzenia->setDataSource(Engine->dsZdarzenia);
+        DBGrid2->setDataSource(Engine->dsKsiega);
+    } else {
+        setWindowTitle(QStringLiteral("Kalvento ") + WersjaProgramu());
+    }
+
+    PolaczZdarzenia();
+    FormCreate(this);
+}
+
+TForm_MainFaktury::~TForm_MainFaktury()
+{
+    ApplicationEvents1->uninstall();
+    // Data sets before their connections.
+    delete pozycje;
+    pozycje = nullptr;
+    delete Query1;
+    Query1 = nullptr;
+    if (DataSource4)
+        DataSource4->setDataSet(nullptr);
+    delete Engine;
+    Engine = nullptr;
+    if (Form_MainFaktury == this)
+        Form_MainFaktury = nullptr;
+}
+
+QString TForm_MainFaktury::StatusPanel(int index) const
+{
+    return index >= 0 && index < StatusBarPanels.size() ? StatusBarPanels[index]->text() : QString();
+}
+
+void TForm_MainFaktury::SetStatusPanel(int index, const QString& text)
+{
+    if (index >= 0 && index < StatusBarPanels.size())
+        StatusBarPanels[index]->setText(text);
+}
+
+void TForm_MainFaktury::PolaczZdarzenia()
+{
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(PageControl1); });
+    connect(pgcFaktury, &QTabWidget::currentChanged, this, [this] { pgcFakturyChange(pgcFaktury); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { btnPolaczClick(SpeedButton5); });
+    connect(SpeedButton14, &QToolButton::clicked, this, [this] { btnZamknijClick(SpeedButton14); });
+    connect(SpeedButton59, &QToolButton::clicked, this, [this] { SpeedButton59Click(SpeedButton59); });
+    connect(SpeedButton60, &QToolButton::clicked, this, [this] { SpeedButton60Click(SpeedButton60); });
+
+    // Click handlers of check boxes and radio groups also run when code changes their state.
+    connect(checkMiejscAlt, &QCheckBox::toggled, this, [this] { checkMiejscAltClick(checkMiejscAlt); });
+    connect(chbVat, &QCheckBox::toggled, this, [this] { chbVatClick(chbVat); });
+    connect(rgWydrukNaPapierze, &TRadioGroup::clicked, this,
+            [this] { rgWydrukNaPapierzeClick(rgWydrukNaPapierze); });
+    connect(rgUwagiNaFakturze, &TRadioGroup::clicked, this, [this] { rgUwagiNaFakturzeClick(rgUwagiNaFakturze); });
+    connect(CheckBox_Uwzgledniaj, &QCheckBox::toggled, this,
+            [this] { CheckBox_UwzgledniajClick(CheckBox_Uwzgledniaj); });
+    connect(checkKolor1, &QCheckBox::toggled, this, [this] { checkKolor1Click(checkKolor1); });
+    connect(checkKolor, &QCheckBox::toggled, this, [this] { checkKolorClick(checkKolor); });
+    connect(chkNaglowek, &QCheckBox::toggled, edtNaglowek, &QWidget::setEnabled);
+    connect(chkNaglowek1, &QCheckBox::toggled, edtNaglowek1, &QWidget::setEnabled);
+    for (QCheckBox* c : {chkFiltruj, checkNieZaplac, checkpoterm, chkSprzed, checkPrzelew, checkRodzaj, checkSprzed,
+                         checkKontr, chkFiltry1, chkFiltrujZakup})
+        connect(c, &QCheckBox::toggled, this, [this, c] { FiltrujListe(c); });
+    connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { FiltrujListe(RadioGroup1); });
+}
+
+void TForm_MainFaktury::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_pokazany) {
+        m_pokazany = true;
+        FormShow(this);
+    }
+}
+
+void TForm_MainFaktury::closeEvent(QCloseEvent* event)
+{
+    if (!m_zamkniety) {
+        m_zamkniety = true;
+        FormClose(this);
+    }
+    event->accept();
+}
+
+void TForm_MainFaktury::FormShow(QObject*)
+{
+    // 1.
+    SetStatusPanel(1, QStringLiteral("Kalvento 8 - nowa wersja już dostępna"));
+    SetStatusPanel(3, WersjaProgramu());
+    if (!Engine)
+        return;
+
+    // 2. The scratch connection was opened by the data module with its first paths: close it, so that
+    // the connects below run the after-connect start exactly once, after the main database.
+    try {
+        Engine->DB2->close();
+    } catch (...) {
+    }
+
+    // 3.
+    const k7::IniFile ini(PlikUstawien());
+    const bool autoConnect = ini.readBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), true);
+    const QString serwer = ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"),
+                                          QStringLiteral("localhost"));
+    const QString baza = ini.readString(QStringLiteral("Connection"), QStringLiteral("Database"),
+                                        TForm_Engine_FireBird::SciezkaBazy());
+    const bool trybSerwera = ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false);
+    Engine->UstawLogowanie(
+        ini.readString(QStringLiteral("Connection"), QStringLiteral("Username"), QStringLiteral("SYSDBA")),
+        ini.readString(QStringLiteral("Connection"), QStringLiteral("Password"), QStringLiteral("tulipgrov")));
+
+    // 4.
+    try {
+        if (!trybSerwera) {
+            if (!Engine->DB->isConnected()) {
+                Engine->UstawBazyLokalne();
+                Engine->DB->open();
+            }
+            if (!Engine->DB2->isConnected()) {
+                try {
+                    Engine->DB2->open(); // runs connected
+                } catch (...) {
+                    // The next connect runs the whole upgrade chain.
+                    try {
+                        k7::IniFile(PlikUstawien()).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
+                    } catch (...) {
+                    }
+                }
+            }
+            AktNumeracje();
+        } else if (autoConnect) {
+            Engine->UstawBazySerwera(serwer, baza);
+            Engine->DB->close();
+            Engine->DB->open();
+            Engine->DB2->close();
+            Engine->DB2->open(); // runs connected
+        }
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("FormShow()"), e, true);
+    }
+
+    // 5.-11. A failure here ends the show handler with the standard error box; the window stays usable
+    // through the connection dialog.
+    try {
+        PodpowiedziUwag();
+        SkalujFormularz(this);
+        UlozLiczbeKopii();
+        Engine->Kontrahenci->open();
+        Engine->Sprzedawcy->open();
+        Engine->Towary->open();
+        Engine->Faktury->open();
+        Engine->Q_KP->open();
+        Engine->Q_Ksiega->open();
+        Engine->L_Sprzedawcy->setAfterScroll([this](k7::db::DataSet& ds) { LSprzedawcyAfterScroll(&ds); });
+        Engine->L_Kontrahenci->setAfterScroll([this](k7::db::DataSet& ds) { LKontrahenciAfterScroll(&ds); });
+        Engine->L_Towary->setAfterScroll([this](k7::db::DataSet& ds) { LTowaryAfterScroll(&ds); });
+        PageControl1Change(PageControl1);
+        Engine->Faktury->setAfterScroll([this](k7::db::DataSet& ds) { fakturyAfterScroll(&ds); });
+        Engine->L_Faktury->setAfterScroll([this](k7::db::DataSet& ds) { LFakturyAfterScroll(&ds); });
+        if (chkAktualizacja->isChecked())
+            edtWersja->setText(WersjaProgramu());
+    } catch (const std::exception& e) {
+        k7::showException(e);
+    }
+}
+
+void TForm_MainFaktury::disconnected(k7::db::Connection*)
+{
+    try {
+        SetStatusPanel(0, QStringLiteral("Status: brak połączenia"));
+        ED_NrFaktury->clear();
+        for (QComboBox* c : {CB_Sprzedawcy, CB_Kontrahenci}) {
+            c->clear();
+            c->setEditText(QString());
+            c->setToolTip(QString());
+        }
+        CB_Towary->clear();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::ZamknijTabele()
+{
+    if (!Engine)
+        return;
+    for (k7::db::DataSet* ds : std::initializer_list<k7::db::DataSet*>{
+             Engine->Faktury, Engine->Kontrahenci, Engine->Sprzedawcy, Engine->Towary, Engine->Q_KP}) {
+        try {
+            ds->close();
+        } catch (...) {
+        }
+    }
+    try {
+        Engine->DB->close();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::OtworzTabele()
+{
+    if (!Engine)
+        return;
+    try {
+        Engine->DB->open();
+        Engine->Numeracje->open();
+        Engine->Sprzedawcy->open();
+        Engine->Kontrahenci->open();
+        Engine->Faktury->open();
+        Engine->Towary->open();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::SkalujFormularz(TForm_MainFaktury* okno)
+{
+    // Pixels per inch of the screen; anything outside 1..300 counts as 96.
+    int ppi = 96;
+    if (QScreen* ekran = okno->screen() ? okno->screen() : QGuiApplication::primaryScreen())
+        ppi = int(ekran->logicalDotsPerInch());
+    if (ppi <= 0 || ppi > 300)
+        ppi = 96;
+    piksele_na_cal = ppi;
+    skala_dpi = float(ppi) / 96.0f;
+
+    const int rozmiar = int(8.0f / skala_dpi);
+    for (QWidget* w : std::initializer_list<QWidget*>{checkWplacono, chkSlownie, DateTimePicker1, DateTimePicker3,
+                                                      DateTimePicker2, checkDuplikat, CB_Rodzaj_Tmp, checkProforma,
+                                                      ED_Tekst}) {
+        QFont f = w->font();
+        f.setPointSize(qMax(1, rozmiar));
+        w->setFont(f);
+    }
+    // Widths grow with the scale; the layouts place the controls, so only their minimum widths change.
+    for (QWidget* w : std::initializer_list<QWidget*>{chkSlownie, checkWplacono, Label23, chkDataSprzedazy}) {
+        const int szer = w->sizeHint().width();
+        const int g = int(szer * skala_dpi - szer);
+        if (g > 0)
+            w->setMinimumWidth(szer + g);
+    }
+}
+
+void TForm_MainFaktury::btnPolaczClick(QObject*)
+{
+    try {
+        if (!Dlg_Login)
+            Dlg_Login = new TDlg_Login(this);
+        Dlg_Login->exec();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::btnZamknijClick(QObject*) { close(); }
+
+// ---------------------------------------------------------------- tabs
+
+QList<QLabel*> TForm_MainFaktury::Naglowki() const
+{
+    return {txtWystaw, txtFaktury, txtSprzedawcy, txtKontrahenci, txtTowary, txtPKWiU, txtAdministracja};
+}
+
+void TForm_MainFaktury::PokazNaglowek()
+{
+    const QList<QLabel*> n = Naglowki();
+    for (QLabel* l : n)
+        l->setVisible(false);
+    const int i = PageControl1->currentIndex();
+    if (i >= 0 && i < n.size())
+        n[i]->setVisible(true);
+}
+
+void TForm_MainFaktury::PageControl1Change(QObject*)
+{
+    // 1. History.
+    PoprzZakladka = AktZakladka;
+    AktZakladka = NastZakladka = PageControl1->currentIndex();
+
+    // 2. What the Wystaw tab shows, to give back after its lists are refilled.
+    const QString sprzedawca = CB_Sprzedawcy->currentText(), kontrahent = CB_Kontrahenci->currentText(),
+                  towar = CB_Towary->currentText(), grupaT = CB_Grupy_T->currentText(),
+                  grupaK = CB_Grupy_K->currentText(), numer = ED_NrFaktury->text();
+
+    // 3.-4.
+    PokazNaglowek();
+    auto ustawTekst = [](QComboBox* c, const QString& t) {
+        if (c->isEditable())
+            c->setEditText(t);
+        else
+            c->setCurrentIndex(c->findText(t));
+    };
+    switch (PageControl1->currentIndex()) {
+    case 6: {
+        try {
+            const QStringList drukarki = k7::Printers::names();
+            ComboBox1->clear();
+            ComboBox2->clear();
+            ComboBox1->addItems(drukarki);
+            ComboBox2->addItems(drukarki);
+        } catch (...) {
+        }
+        const k7::IniFile ini(PlikUstawien());
+        const int pdf = ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), -1);
+        const int domyslna = ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DDrukarka"), -1);
+        ComboBox1->setCurrentIndex(pdf >= 0 && pdf < ComboBox1->count() ? pdf : -1);
+        ComboBox2->setCurrentIndex(domyslna >= 0 && domyslna < ComboBox2->count() ? domyslna : -1);
+        if (Engine)
+            DBGrid_Numeracje->setDataSource(Engine->DS_Numeracje);
+        MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
+        cbStylNaglowkaFak->setCurrentIndex(
+            styl_naglowka >= 0 && styl_naglowka < cbStylNaglowkaFak->count() ? styl_naglowka : -1);
+        chbVatClick(chbVat);
+        rgWydrukNaPapierzeClick(rgWydrukNaPapierze);
+        dialog_szukania = false;
+        edtWersja->setText(WersjaProgramu());
+        break;
+    }
+    case 5:
+        WczytajSprzedawcow(cbbPKPiRSprzedawca);
+        WczytajSprzedawcow(ComboBox6);
+        WczytajKontrahentow(ComboBox7);
+        btn3Click(btn3);
+        SpeedButton53Click(SpeedButton53);
+        if (Engine && Engine->Q_Ksiega->isActive())
+            Engine->Q_Ksiega->last();
+        break;
+    case 4: {
+        WczytajTowary(cbUlubionyTowar);
+        cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
+        cbUlubionyTowar->setEditText(UlubionyTowar);
+        const bool magazyn = checkMagazyn->isChecked();
+        DBGrid_Magazyn->setVisible(magazyn);
+        DBGrid_Towary->setVisible(!magazyn);
+        checkKolor->setVisible(magazyn);
+        TDBGrid* siatka = magazyn ? DBGrid_Magazyn : DBGrid_Towary;
+        if (siatka->isVisible() && siatka->isEnabled())
+            siatka->setFocus();
+        dialog_szukania = true;
+        checkKolorClick(checkKolor);
+        break;
+    }
+    case 3:
+        WczytajKontrahentow(cbUlubionyKontrahent);
+        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
+        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+        if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
+            DBGrid_Kontrahenci->setFocus();
+        dialog_szukania = true;
+        break;
+    case 2:
+        if (DBGrid_Sprzedawcy->isVisible() && DBGrid_Sprzedawcy->isEnabled())
+            DBGrid_Sprzedawcy->setFocus();
+        dialog_szukania = true;
+        break;
+    case 1:
+        ZmianaZakladki = false;
+        pgcFakturyChange(pgcFaktury);
+        ZmianaZakladki = true;
+        dialog_szukania = true;
+        break;
+    case 0:
+        WczytajSprzedawcow(CB_Sprzedawcy);
+        WczytajGrupyKontrahentow(CB_Grupy_K);
+        WczytajGrupyTowarow(CB_Grupy_T);
+        WczytajKontrahentow(CB_Kontrahenci);
+        WczytajTowary(CB_Towary);
+        ustawTekst(CB_Sprzedawcy, sprzedawca);
+        ustawTekst(CB_Kontrahenci, kontrahent);
+        ustawTekst(CB_Towary, towar);
+        ustawTekst(CB_Grupy_T, grupaT);
+        ustawTekst(CB_Grupy_K, grupaK);
+        CB_SprzedawcyChange(CB_Sprzedawcy);
+        ED_NrFaktury->setText(numer);
+        if (CB_Towary->isVisible() && CB_Towary->isEnabled())
+            CB_Towary->setFocus();
+        dialog_szukania = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_MainFaktury::SpeedButton59Click(QObject*)
+{
+    NastZakladka = AktZakladka;
+    NastPodzakladka = AktPodzakladka;
+    {
+        // Showing a tab from code runs no change handler.
+        const QSignalBlocker b1(pgcFaktury), b2(PageControl1);
+        pgcFaktury->setCurrentIndex(PoprzPodzakladka);
+        PageControl1->setCurrentIndex(PoprzZakladka);
+    }
+    AktZakladka = PoprzZakladka;
+    AktPodzakladka = PoprzPodzakladka;
+    PokazNaglowek();
+}
+
+void TForm_MainFaktury::SpeedButton60Click(QObject*)
+{
+    PoprzZakladka = PageControl1->currentIndex();
+    PoprzPodzakladka = pgcFaktury->currentIndex();
+    {
+        const QSignalBlocker b1(pgcFaktury), b2(PageControl1);
+        PageControl1->setCurrentIndex(NastZakladka);
+        pgcFaktury->setCurrentIndex(NastPodzakladka);
+    }
+    AktZakladka = NastZakladka;
+    AktPodzakladka = NastPodzakladka;
+    PokazNaglowek();
+}
+
+void TForm_MainFaktury::PrzewinPodglad(QObject* raport, int wheelDelta)
+{
+    try {
+        auto* obszar = qobject_cast<QAbstractScrollArea*>(raport);
+        if (!obszar || !obszar->isVisible())
+            return;
+        const int krok = wheelDelta <= 0 ? k7::WheelKeyFilter::previewStepTowardUser
+                                         : k7::WheelKeyFilter::previewStepAwayFromUser;
+        if (QScrollBar* s = obszar->verticalScrollBar(); s && s->isVisible())
+            s->setValue(s->value() + krok);
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- Administracja: states of dependent controls
+
+void TForm_MainFaktury::checkMiejscAltClick(QObject*) { MiejsceWyst->setEnabled(checkMiejscAlt->isChecked()); }
+
+void TForm_MainFaktury::chbVatClick(QObject*) { cbVat->setEnabled(chbVat->isChecked()); }
+
+void TForm_MainFaktury::rgWydrukNaPapierzeClick(QObject*)
+{
+    const bool firmowy = rgWydrukNaPapierze->ItemIndex() == 1;
+    Edpapier->setEnabled(firmowy);
+    CSpinButton1->setEnabled(firmowy);
+}
+
+void TForm_MainFaktury::rgUwagiNaFakturzeClick(QObject*)
+{
+    const bool tekst = rgUwagiNaFakturze->ItemIndex() == 1;
+    Edit1->setEnabled(tekst);
+    checkUwagi->setChecked(tekst);
+}
+
+void TForm_MainFaktury::UlozLiczbeKopii()
+{
+    // The copy count stands in the blank gap of "Oryginał +               kopię".
+    const QFontMetrics fm(checkOrgKopiaX->font());
+    QStyleOptionButton opcja;
+    opcja.initFrom(checkOrgKopiaX);
+    const int znacznik = checkOrgKopiaX->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opcja) +
+                         checkOrgKopiaX->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opcja);
+    const int x = znacznik + fm.horizontalAdvance(QStringLiteral("Oryginał + "));
+    const int luka = fm.horizontalAdvance(QStringLiteral("Oryginał +               ")) -
+                     fm.horizontalAdvance(QStringLiteral("Oryginał + ")) - 2;
+    const QSize rozmiar(qMax(luka, 30), ComboBox8->sizeHint().height());
+    ComboBox8->setGeometry(x, 0, rozmiar.width(), rozmiar.height());
+    checkOrgKopiaX->setMinimumHeight(rozmiar.height());
+    ComboBox8->raise();
+}
+
+// ---------------------------------------------------------------- column layout of the lines grid
+
+void TForm_MainFaktury::WczytajKolumny()
+{
+    const QString plik = KatalogProgramu() + QStringLiteral("Columns/MainPozycje.col");
+    if (QFile::exists(plik))
+        DBGrid_Pozycje->loadColumns(plik);
+}
+
+void TForm_MainFaktury::ZapiszKolumny()
+{
+    const QString plik = KatalogProgramu() + QStringLiteral("Columns/MainPozycje.col");
+    if (!DBGrid_Pozycje->saveColumns(plik))
+        throw k7::EInOutError(QStringLiteral("Cannot create file \"%1\"").arg(plik));
+}
+
+void TForm_MainFaktury::UstawMenuKolumn()
+{
+    const QList<QAction*> pozycjeMenu = Popup_Pozycje->actions();
+    const QList<k7::GridColumn> kolumny = DBGrid_Pozycje->columns();
+    for (int i = 0; i < kolumny.size() && i < pozycjeMenu.size(); ++i) {
+        pozycjeMenu[i]->setCheckable(true);
+        pozycjeMenu[i]->setChecked(kolumny[i].visible);
+    }
+}

@@ -1,0 +1,505 @@
+#pragma once
+
+// The main window and the shared state of the program: the current document's header controls, its
+// totals and working values, the options of the Administracja tab and the globals of unit Main. Its
+// handlers are defined in the folders of the subsystems that own them (MainFaktury_<subsystem>.cpp).
+
+#include "data/IStanEdytora.h"
+#include "platform/widgets/DataGrid.h"
+#include "shell/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QGroupBox;
+class QRadioButton;
+class QProgressBar;
+class TForm_Engine_FireBird;
+class TForm_MainFaktury;
+
+namespace k7 {
+class IniFile;
+class SpinButton;
+class WheelKeyFilter;
+namespace db {
+class Connection;
+class DataSet;
+class DataSource;
+class Query;
+class Table;
+} // namespace db
+} // namespace k7
+
+// The data grids of the window.
+using TDBGrid = k7::DataGrid;
+
+// Exchange-rate record: code, unit multiplier, average rate.
+struct _kurs_waluty
+{
+    QString kod;
+    int przelicznik = 1;
+    float kurs = 0.0f;
+};
+
+// ---- globals of unit Main ----
+extern int Precyzja;
+extern int PrecyzjaWyswietlania;
+extern bool DrukujKurs;
+extern bool UwzgledniajWRejestrze;
+extern bool DrukZListy;
+extern int AktZakladka, PoprzZakladka, NastZakladka;
+extern int AktPodzakladka, PoprzPodzakladka, NastPodzakladka;
+extern bool ZmianaZakladki;
+extern QString UlubionyKontrahent;
+extern QString UlubionyTowar;
+extern QString DomyslneZdarzenieSprzedaz;
+extern QString DomyslneZdarzenieZakup;
+
+// The one main window.
+extern TForm_MainFaktury* Form_MainFaktury;
+
+class TForm_MainFaktury : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm_MainFaktury(QWidget* owner = nullptr);
+    ~TForm_MainFaktury() override;
+
+    // ---------------------------------------------------------------- frame
+    QFrame* Panel4 = nullptr; // toolbar down the left side
+    QToolButton* SpeedButton5 = nullptr;  // "Połącz / Rozłącz"
+    QToolButton* SpeedButton6 = nullptr;  // "Drukuj koperty"
+    QToolButton* btnArch = nullptr;       // "Export danych"
+    QToolButton* btnDeArch = nullptr;     // "Import danych"
+    QToolButton* SpeedButton10 = nullptr; // "Pomoc"
+    QToolButton* SpeedButton11 = nullptr; // "Info"
+    QToolButton* SpeedButton12 = nullptr; // "Terminarz"
+    QToolButton* SpeedButton13 = nullptr; // "Kalkulacje"
+    QToolButton* SpeedButton14 = nullptr; // "Wyjście"
+    QToolButton* SpeedButton59 = nullptr; // "Wstecz"
+    QToolButton* SpeedButton60 = nullptr; // "Dalej"
+    QLabel* Image1 = nullptr;
+    QToolButton* btnfacebook = nullptr;
+    QToolButton* btnweb = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;  // 0 "Wystaw"
+    QWidget* TabSheet2 = nullptr;  // 1 "Faktury"
+    QWidget* TabSheet3 = nullptr;  // 2 "Sprzedawcy"
+    QWidget* TabSheet4 = nullptr;  // 3 "Kontrahenci"
+    QWidget* TabSheet5 = nullptr;  // 4 "Towary"
+    QWidget* TabSheet10 = nullptr; // 5 "PKPiR"
+    QWidget* TabSheet6 = nullptr;  // 6 "Administracja"
+
+    QLabel* txtWystaw = nullptr;
+    QLabel* txtFaktury = nullptr;
+    QLabel* txtSprzedawcy = nullptr;
+    QLabel* txtKontrahenci = nullptr;
+    QLabel* txtTowary = nullptr;
+    QLabel* txtPKWiU = nullptr;
+    QLabel* txtAdministracja = nullptr;
+
+    QStatusBar* StatusBar = nullptr;
+    // Panels 0..3 of the status bar: connection state, new-version notice, (unused), version text.
+    QList<QLabel*> StatusBarPanels;
+    QString StatusPanel(int index) const;
+    void SetStatusPanel(int index, const QString& text);
+
+    // Message hook: the wheel becomes arrow keys while dialog_szukania is set.
+    k7::WheelKeyFilter* ApplicationEvents1 = nullptr;
+
+    // The window's own working-lines table on the scratch connection (used by the schema upgrade), and the
+    // data source that the editor grid shows (rebound to the data module's pozycje at creation).
+    k7::db::Table* pozycje = nullptr;
+    k7::db::DataSource* DataSource4 = nullptr;
+    k7::db::DataSource* DS_pozycje = nullptr;
+    k7::db::Query* Query1 = nullptr;
+
+    QMenu* Popup_Pozycje = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupZapisz = nullptr;
+    QMenu* PopupGrupy = nullptr;
+
+    QLineEdit* edtPoprzedniaFktZal = nullptr; // not visible
+
+    // ---------------------------------------------------------------- "Wystaw"
+    QLineEdit* ED_NrFaktury = nullptr;
+    QComboBox* CB_Sprzedawcy = nullptr;
+    QComboBox* CB_Kontrahenci = nullptr;
+    QComboBox* CB_Grupy_K = nullptr;
+    QComboBox* CB_Grupy_T = nullptr;
+    QComboBox* CB_Towary = nullptr;
+    QComboBox* CB_Rodzaj = nullptr; // hidden: item index = stored kind
+    QComboBox* CB_Rodzaj_Tmp = nullptr;
+    QCheckBox* checkProforma = nullptr;
+    QCheckBox* checkDuplikat = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr; // issue date
+    QDateEdit* DateTimePicker3 = nullptr; // sale date
+    QDateEdit* DateTimePicker2 = nullptr; // due date
+    QCheckBox* checkMs = nullptr;
+    QCheckBox* chkDataSprzedazy = nullptr;
+    QLineEdit* ED_MiejscWyst = nullptr;
+    QComboBox* CB_FormaPl = nullptr;
+    QComboBox* CB_TerminPl = nullptr;
+    QLineEdit* ED_Zamowienie = nullptr;
+    QComboBox* CB_Waluta = nullptr;
+    QLineEdit* ED_Kurs = nullptr;
+    QLabel* Label11 = nullptr;
+    QCheckBox* checkDrukujKurs = nullptr;
+    QLineEdit* ED_Netto = nullptr;
+    QLineEdit* ED_VAT = nullptr;
+    QLineEdit* ED_Brutto = nullptr;
+    QLineEdit* ED_Slownie = nullptr;
+    QCheckBox* chkSlownie = nullptr;
+    QLineEdit* ED_Wplacono = nullptr;
+    QLineEdit* ED_Pozostalo = nullptr;
+    QLineEdit* ED_Wplacono2 = nullptr;
+    QCheckBox* checkWplacono = nullptr;
+    QLabel* Label23 = nullptr; // "Pozostało"
+    QLineEdit* ED_Uwagi = nullptr;
+    QListWidget* lbPodpowiedz = nullptr;
+    QLineEdit* ED_Tekst = nullptr;
+    QLineEdit* ED_ImieNazwS = nullptr;
+    QLineEdit* ED_ImieNazwK = nullptr;
+    QCheckBox* checkPominNazw = nullptr;
+    QCheckBox* checkLiczOdNetto = nullptr;
+    QCheckBox* checkCzysc = nullptr;
+    QRadioButton* checkOrgKopia = nullptr;
+    QRadioButton* checkOrgKopia2 = nullptr;
+    QRadioButton* checkBezNapisu = nullptr;
+    QRadioButton* checkOrgKopiaX = nullptr;
+    QComboBox* ComboBox8 = nullptr;
+    QComboBox* Zdarzenie = nullptr;
+    QComboBox* Kolumna = nullptr;
+    TDBGrid* DBGrid_Pozycje = nullptr;
+    QToolButton* btnNowa = nullptr;
+    QToolButton* btnZapisz = nullptr;
+    QToolButton* btnPodglad = nullptr;
+    QToolButton* btnDrukujSmall = nullptr;
+    QToolButton* sbtnDrukujPDF = nullptr;
+    QToolButton* btnFakturySzcz = nullptr;
+    QPushButton* btnKursy = nullptr;
+    QToolButton* varnel = nullptr;
+    QPushButton* btnDodajTowar = nullptr;
+    QToolButton* btnDodajPoz = nullptr;
+    QToolButton* btnUsunPoz = nullptr;
+    QToolButton* btnPotwierdzPoz = nullptr;
+    QLabel* lblSprzedawcy = nullptr; // "Sprzedawca" ("Kontrahent" on a purchase invoice)
+    QLabel* lblKontrahenci = nullptr;
+    QLabel* lblZamowienie = nullptr;
+
+    // ---------------------------------------------------------------- "Faktury"
+    QTabWidget* pgcFaktury = nullptr;
+    QWidget* tsFaktury0 = nullptr;
+    QWidget* tsFaktury1 = nullptr;
+    QWidget* tsKalvento2 = nullptr;
+    QWidget* tsKalvento3 = nullptr;
+    QWidget* FakturyKorygujce = nullptr;
+    QWidget* TabSheet9 = nullptr;
+    QWidget* TabSheet7 = nullptr;
+    QWidget* TabSheet8 = nullptr;
+    TDBGrid* dbgrdFaktury0 = nullptr;
+    TDBGrid* dbgrdFaktury1 = nullptr;
+    TDBGrid* dbgrdKalvento2 = nullptr;
+    TDBGrid* dbgrdKalvento3 = nullptr;
+    TDBGrid* dbgrdFaktury4 = nullptr;
+    TDBGrid* dbgrdKalvento7 = nullptr;
+    TDBGrid* dbgrdKalvento5 = nullptr;
+    TDBGrid* dbgrdKalvento6 = nullptr;
+    QDateEdit* CB_OdKiedy = nullptr;
+    QDateEdit* CB_DoKiedy = nullptr;
+    QComboBox* cbbOkres = nullptr;
+    QCheckBox* chkFiltruj = nullptr;
+    QCheckBox* checkPrzelew = nullptr;
+    QCheckBox* checkRodzaj = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QCheckBox* checkSprzed = nullptr;
+    QComboBox* CB_Sprzed = nullptr;
+    QCheckBox* checkKontr = nullptr;
+    QComboBox* CB_Kontr = nullptr;
+    QCheckBox* checkNieZaplac = nullptr;
+    QCheckBox* checkpoterm = nullptr;
+    QCheckBox* chkSprzed = nullptr;
+    QCheckBox* chkKP = nullptr;
+    QCheckBox* CheckBox_Uwzgledniaj = nullptr;
+    QCheckBox* checkUsun = nullptr;
+    QCheckBox* checkKolor1 = nullptr;
+    QLineEdit* edtPozostalo = nullptr;
+    QDateEdit* DateTimePicker4 = nullptr;
+    QDateEdit* DateTimePicker5 = nullptr;
+    QCheckBox* chkFiltry1 = nullptr;
+    TRadioGroup* RadioGroup1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Filtr1 = nullptr;
+    QCheckBox* chkFiltrujZakup = nullptr;
+    QComboBox* ZSprzedawca = nullptr;
+    QComboBox* ZKontrahent = nullptr;
+    QDateEdit* DateTimePickerZOD = nullptr;
+    QDateEdit* DateTimePickerZDO = nullptr;
+    QToolButton* btnWczytajFakture = nullptr; // "Wczytaj"
+    QToolButton* btnWczytajKopie = nullptr;   // "Kopiuj fakturę"
+    QToolButton* SpeedButton27 = nullptr;     // "Podgląd"
+    QToolButton* SpeedButton28 = nullptr;     // "Druk"
+
+    // ---------------------------------------------------------------- "Sprzedawcy", "Kontrahenci", "Towary"
+    TDBGrid* DBGrid_Sprzedawcy = nullptr;
+    QToolButton* btnWczytaj = nullptr;
+    QToolButton* pnEdytujSprzedawce = nullptr;
+    TDBGrid* DBGrid_Kontrahenci = nullptr;
+    QComboBox* cbUlubionyKontrahent = nullptr;
+    QToolButton* pnWczytajKontrahenta = nullptr;
+    QToolButton* pnEdytujKontrahenta = nullptr;
+    QToolButton* pnSzukajKontrahenta = nullptr;
+    TDBGrid* DBGrid_Towary = nullptr;
+    TDBGrid* DBGrid_Magazyn = nullptr;
+    QCheckBox* checkKolor = nullptr;
+    QComboBox* cbUlubionyTowar = nullptr;
+    QCheckBox* chkNaglowek = nullptr;
+    QLineEdit* edtNaglowek = nullptr;
+    QCheckBox* chkNaglowek1 = nullptr;
+    QLineEdit* edtNaglowek1 = nullptr;
+    QToolButton* pnWczytajTowar = nullptr;
+    QToolButton* pnEdytujTowary = nullptr;
+    QToolButton* pnSzukajTowary = nullptr;
+
+    // ---------------------------------------------------------------- "PKPiR"
+    QComboBox* cbbPKPiRSprzedawca = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "Strona tytułowa"
+    QDateEdit* dtpPKPiR1 = nullptr;
+    QDateEdit* dtpPKPiR2 = nullptr;
+    QComboBox* cbbPKPiROkres = nullptr;
+    TDBGrid* dbgrdZdarzenia = nullptr;
+    TDBGrid* DBGrid2 = nullptr;
+    QComboBox* ComboBox6 = nullptr; // sellers of a new entry
+    QComboBox* ComboBox7 = nullptr; // contractors of a new entry
+    QComboBox* ComboBox3 = nullptr; // default event of sales documents
+    QComboBox* ComboBox5 = nullptr; // default event of purchase invoices
+    QToolButton* btn3 = nullptr;          // "Odśwież zmiany"
+    QToolButton* SpeedButton53 = nullptr; // "Odśwież dane"
+    QToolButton* SpeedButton55 = nullptr; // "Nowa"
+
+    // ---------------------------------------------------------------- "Administracja"
+    TDBGrid* DBGrid_Numeracje = nullptr;
+    QToolButton* SpeedButton34 = nullptr;
+    QToolButton* SpeedButton35 = nullptr;
+    QToolButton* SpeedButton36 = nullptr;
+    QToolButton* SpeedButton37 = nullptr;
+    QToolButton* SpeedButton38 = nullptr;
+    QToolButton* SpeedButton40 = nullptr;
+    QToolButton* SpeedButton39 = nullptr;
+    QCheckBox* checkNowaNum = nullptr;
+    QCheckBox* checkMagazyn = nullptr;
+    QCheckBox* chbVat = nullptr;
+    QComboBox* cbVat = nullptr;
+    QComboBox* CB_Precyzja = nullptr;
+    QComboBox* ComboBox1 = nullptr; // PDF printer
+    QComboBox* ComboBox2 = nullptr; // default printer
+    QToolButton* pnlpdf = nullptr;
+    QProgressBar* Progress1 = nullptr;
+    QComboBox* CB_Rozmiar = nullptr;
+    TRadioGroup* rgWydrukNaPapierze = nullptr;
+    QLineEdit* Edpapier = nullptr;
+    k7::SpinButton* CSpinButton1 = nullptr;
+    QCheckBox* checkLogo = nullptr;
+    QCheckBox* dr_podpis = nullptr;
+    QToolButton* SpeedButton1 = nullptr; // "wczytaj podpis"
+    QLabel* podpis = nullptr;            // hidden signature picture
+    QCheckBox* checkPieczec = nullptr;
+    QCheckBox* cbInfoMerivane = nullptr;
+    QCheckBox* chbPodatekOdWartoscDodanej = nullptr;
+    TRadioGroup* rgUwagiNaFakturze = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* imgObrazUwagi = nullptr; // hidden
+    QCheckBox* chkUmowne = nullptr;
+    QCheckBox* chkzlom = nullptr;
+    QCheckBox* chkData = nullptr;
+    QCheckBox* chkFakturaBrutto = nullptr;
+    QCheckBox* checkUwagi = nullptr; // hidden
+    QCheckBox* checkUwagiKontr = nullptr;
+    QCheckBox* checkZapis = nullptr;
+    QComboBox* cbStylNaglowkaFak = nullptr;
+    QCheckBox* checkMiejscAlt = nullptr;
+    QLineEdit* MiejsceWyst = nullptr;
+    QCheckBox* checkPasswd = nullptr;
+    QCheckBox* chkAktualizacja = nullptr;
+    QLineEdit* edtWersja = nullptr;
+    QLineEdit* edtWersjaN = nullptr;
+    QToolButton* pnlAktualizuj = nullptr;
+    QProgressBar* Progress = nullptr;
+    TRadioGroup* rgArchiwizacja = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QToolButton* Lokalizator = nullptr;
+
+    // ---------------------------------------------------------------- members
+    std::vector<_kurs_waluty> kursy_walut;
+    int aktualny_licznik = 0;
+    TForm_Engine_FireBird* Engine = nullptr;
+    QString domyslny_sprzedawca;
+    QString wczytany_numer;
+    std::unique_ptr<QStringList> lista_pomocnicza;
+    int styl_naglowka = 1;
+    int przelicznik = 1;
+    int rabat = 0;
+    int piksele_na_cal = 96;
+    float skala_dpi = 1.0f;
+    QObject* podglad_raport = nullptr;
+    double suma_netto = 0, suma_brutto = 0, suma_vat = 0;
+    double do_zaplaty = 0;
+    double pozostalo = 0;
+    double suma_zaliczek = 0;
+    double kwota_funduszu = 0;
+    bool znacznik_korekty = false;
+    bool rozliczenie_zaliczek = false;
+    bool wczytywanie_kopii = false;
+    bool flaga_wydruku = false;
+    bool dialog_szukania = false;
+    bool podglad_otwarty = false;
+    // How many times the after-connect start has run in this window (status and tests).
+    int licznik_polaczen = 0;
+
+    // ---------------------------------------------------------------- shell: start, settings, tabs, close
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender);
+    void disconnected(k7::db::Connection* Sender);
+    void ZamknijTabele();
+    void OtworzTabele();
+    void SkalujFormularz(TForm_MainFaktury* okno);
+    void PageControl1Change(QObject* Sender);
+    void SpeedButton59Click(QObject* Sender);
+    void SpeedButton60Click(QObject* Sender);
+    void PrzewinPodglad(QObject* raport, int wheelDelta);
+    void btnPolaczClick(QObject* Sender);
+    void btnZamknijClick(QObject* Sender);
+    // Shows exactly the headline label of the tab now shown.
+    void PokazNaglowek();
+
+    // ---------------------------------------------------------------- data: after-connect start
+    void connected(k7::db::Connection* Sender);
+
+    // ---------------------------------------------------------------- editor (Wystaw)
+    void btnNowaClick(QObject* Sender);
+    void btnZapiszClick(QObject* Sender);
+    void btnPotwierdzPozClick(QObject* Sender);
+    void btnDodajTowarClick(QObject* Sender);
+    void AktNumeracje();
+    void WczytajWaluty();
+    void PodpowiedziUwag();
+    void CB_SprzedawcyChange(QObject* Sender);
+    void CB_KontrahenciChange(QObject* Sender);
+    void CB_FormaPlChange(QObject* Sender);
+    void DateTimePicker1Change(QObject* Sender);
+    void Wylicz();
+    void WczytajSprzedawcow(QComboBox* lista);
+    void WczytajKontrahentow(QComboBox* lista);
+    void WczytajTowary(QComboBox* lista);
+    void WczytajGrupyKontrahentow(QComboBox* lista);
+    void WczytajGrupyTowarow(QComboBox* lista);
+    void WczytajZdarzenia(QComboBox* lista);
+
+    // ---------------------------------------------------------------- printouts
+    void DrukujDokument(int tryb);
+
+    // ---------------------------------------------------------------- register (Faktury)
+    void pgcFakturyChange(QObject* Sender);
+    void fakturyAfterScroll(k7::db::DataSet* DataSet);
+    void LFakturyAfterScroll(k7::db::DataSet* DataSet);
+    void btnWczytajFaktureClick(QObject* Sender);
+    void btnWczytajKopieClick(QObject* Sender);
+    void WczytajFakture(const QString& numer);
+    void SpeedButton27Click(QObject* Sender);
+    void SpeedButton28Click(QObject* Sender);
+    void ZapiszJako(int rodzaj);
+    void dbgrdFaktury0TitleClick(int kolumna);
+    void dbgrdFaktury1TitleClick(int kolumna);
+    void dbgrdKalvento2TitleClick(int kolumna);
+    void dbgrdKalvento3TitleClick(int kolumna);
+    void dbgrdFaktury4TitleClick(int kolumna);
+    void checkKolor1Click(QObject* Sender);
+    void CheckBox_UwzgledniajClick(QObject* Sender);
+    void FiltrujListe(QObject* Sender); // the list filters' click handlers
+
+    // ---------------------------------------------------------------- reference data
+    void LSprzedawcyAfterScroll(k7::db::DataSet* DataSet);
+    void LKontrahenciAfterScroll(k7::db::DataSet* DataSet);
+    void LTowaryAfterScroll(k7::db::DataSet* DataSet);
+    void checkKolorClick(QObject* Sender);
+    void DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna);
+    void DBGrid_KontrahenciTitleClick(int kolumna);
+    void DBGrid_SprzedawcyTitleClick(int kolumna);
+    void pnEdytujSprzedawceClick(QObject* Sender);
+    void pnEdytujKontrahentaClick(QObject* Sender);
+    void pnEdytujTowaryClick(QObject* Sender);
+    void pnSzukajKontrahentaClick(QObject* Sender);
+    void pnSzukajTowaryClick(QObject* Sender);
+    void pnWczytajKontrahentaClick(QObject* Sender);
+
+    // ---------------------------------------------------------------- registers and reports (PKPiR)
+    void btn3Click(QObject* Sender);
+    void SpeedButton53Click(QObject* Sender);
+    void SpeedButton55Click(QObject* Sender);
+
+    // ---------------------------------------------------------------- supplementary documents
+    void btnKopertaClick(QObject* Sender);
+
+    // ---------------------------------------------------------------- Administracja (state handlers)
+    void checkMiejscAltClick(QObject* Sender);
+    void chbVatClick(QObject* Sender);
+    void rgWydrukNaPapierzeClick(QObject* Sender);
+    void rgUwagiNaFakturzeClick(QObject* Sender);
+    void ArchiwizacjaAutomatyczna();
+
+    // Texts of the kind list in stored order (the item index is the stored kind).
+    static QStringList RodzajeDokumentow();
+    // The same texts in the order the user sees them.
+    static QStringList RodzajeDokumentowWidoczne();
+
+    // The settings file of the program (Kalvento7.ini in the program folder).
+    static QString PlikUstawien();
+
+    // Column layout of the lines grid (Columns/MainPozycje.col) and the grid menu's column switches.
+    void WczytajKolumny();
+    void ZapiszKolumny();
+    void UstawMenuKolumn();
+
+    // The editor state that the line arithmetic of the data module reads (over this window's controls).
+    IStanEdytora* StanEdytora() const { return m_stanEdytora.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BudujOkno();
+    QWidget* BudujWystaw();
+    QWidget* BudujFaktury();
+    QWidget* BudujSprzedawcy();
+    QWidget* BudujKontrahenci();
+    QWidget* BudujTowary();
+    QWidget* BudujPKPiR();
+    QWidget* BudujAdministracja();
+    void PolaczZdarzenia();
+    void UlozLiczbeKopii();
+    QList<QLabel*> Naglowki() const;
+    QList<TDBGrid*> Siatki() const;
+
+    std::unique_ptr<IStanEdytora> m_stanEdytora;
+    bool m_pokazany = false;
+    bool m_zamkniety = false;
+};

@@ -1,0 +1,303 @@
+// The main window's settings: the load at creation (FormCreate) and the shutdown (FormClose), which
+// writes every key back in its fixed order.
+
+#include "shell/KluczeUstawien.h"
+#include "shell/MainFaktury.h"
+#include "shell/Util.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "data/Login.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
+#include "platform/system/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalBlocker>
+
+namespace {
+
+QVariant czytajWartosc(const k7::IniFile& ini, const KluczUstawien& k)
+{
+    const QVariant d = k.domyslna ? k.domyslna() : QVariant();
+    switch (k.forma) {
+    case KluczUstawien::Forma::Bool:
+        return ini.readBool(k.sekcja, k.klucz, d.toBool()) ? 1 : 0;
+    case KluczUstawien::Forma::Integer:
+        return ini.readInteger(k.sekcja, k.klucz, d.toInt());
+    case KluczUstawien::Forma::Date:
+        return ini.readDate(k.sekcja, k.klucz, d.toDate());
+    case KluczUstawien::Forma::Text:
+        break;
+    }
+    return ini.readString(k.sekcja, k.klucz, d.toString());
+}
+
+void zapiszWartosc(k7::IniFile& ini, const KluczUstawien& k, const QVariant& v)
+{
+    switch (k.forma) {
+    case KluczUstawien::Forma::Bool:
+        ini.writeBool(k.sekcja, k.klucz, v.toInt() != 0);
+        return;
+    case KluczUstawien::Forma::Integer:
+        ini.writeInteger(k.sekcja, k.klucz, v.toInt());
+        return;
+    case KluczUstawien::Forma::Date:
+        ini.writeDate(k.sekcja, k.klucz, v.toDate());
+        return;
+    case KluczUstawien::Forma::Text:
+        ini.writeString(k.sekcja, k.klucz, v.toString());
+        return;
+    }
+}
+
+} // namespace
+
+QString TForm_MainFaktury::PlikUstawien() { return KatalogProgramu() + QStringLiteral("Kalvento7.ini"); }
+
+void TForm_MainFaktury::FormCreate(QObject*)
+{
+    // 1. Process-wide formats: every number and date text of the program uses them.
+    k7::formats().decimalSeparator = QLatin1Char(',');
+    k7::formats().thousandSeparator = QLatin1Char(' ');
+    k7::formats().dateSeparator = QLatin1Char('-');
+    k7::formats().shortDateFormat = QStringLiteral("yyyy-mm-dd");
+
+    // 2. Members.
+    dialog_szukania = false;
+    podglad_otwarty = false;
+    styl_naglowka = 1;
+    lista_pomocnicza = std::make_unique<QStringList>();
+
+    auto wczytaj = [this](const k7::IniFile& ini, const char* sekcja, const char* klucz) {
+        const KluczUstawien* k = ZnajdzKlucz(QString::fromLatin1(sekcja), QString::fromLatin1(klucz));
+        if (k && k->ustaw)
+            k->ustaw(*this, czytajWartosc(ini, *k));
+    };
+
+    try {
+        // 3. Column layout of the lines grid.
+        QDir().mkpath(KatalogProgramu() + QStringLiteral("Columns"));
+        WczytajKolumny();
+
+        // 4. Tabs.
+        k7::IniFile ini(PlikUstawien());
+        {
+            const QSignalBlocker b(PageControl1);
+            PageControl1->setCurrentIndex(0);
+        }
+        PokazNaglowek();
+        AktZakladka = 0;
+        wczytaj(ini, "Faktury", "ZakladkaF");
+
+        // 5. Window placement.
+        if (ini.readBool(QStringLiteral("MainForm"), QStringLiteral("InitMax"), false)) {
+            setWindowState(Qt::WindowMaximized);
+        } else {
+            setWindowState(Qt::WindowNoState);
+            move(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 20),
+                 ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20));
+            resize(qMax(minimumWidth(), ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000)),
+                   qMax(minimumHeight(), ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
+        }
+
+        // 6. One-shot request to look for the PDF printer (set by its installer).
+        if (ini.readBool(QStringLiteral("Admin"), QStringLiteral("doPDF"), true)) {
+            ini.writeBool(QStringLiteral("Admin"), QStringLiteral("doPDF"), false);
+            const QStringList drukarki = k7::Printers::names();
+            for (int i = 0; i < drukarki.size(); ++i)
+                if (drukarki[i] == QLatin1String("doPDF v7"))
+                    ini.writeInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), i);
+        }
+
+        // 7. Text-file invoice import button.
+        wczytaj(ini, "e-varnel", "varnel");
+
+        // 8.
+        for (const char* k : {"UlubionyKontrahent"})
+            wczytaj(ini, "Kontrahenci", k);
+        wczytaj(ini, "Towary", "UlubionyTowar");
+        wczytaj(ini, "Towary", "StanMagazynu");
+        for (const char* k : {"NowaNum", "DodatkowyTekst", "rgUwagiNaFakturze", "rgArchiwizacja", "uwagi_txt"})
+            wczytaj(ini, "Admin", k);
+        QDir().mkpath(KatalogDokumentow());
+        wczytaj(ini, "Admin", "sciezka");
+        Edit1->setEnabled(rgUwagiNaFakturze->ItemIndex() == 1);
+        checkUwagi->setChecked(rgUwagiNaFakturze->ItemIndex() == 1);
+        wczytaj(ini, "Admin", "MiejscAlt");
+        MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
+        for (const char* k : {"MiejscAltS", "zlom", "Aktualizacja", "chbPodatekOdWartoscDodanej", "Logo",
+                              "dr_podpis", "Wydruk", "PapierFirmowy_Height"})
+            wczytaj(ini, "Admin", k);
+        rgWydrukNaPapierzeClick(rgWydrukNaPapierze);
+        wczytaj(ini, "Admin", "Rozmiar");
+        wczytaj(ini, "Faktury", "StylFaktury");
+        wczytaj(ini, "Admin", "Precyzja");
+        {
+            bool ok = false;
+            int p = CB_Precyzja->currentText().trimmed().toInt(&ok);
+            if (!ok)
+                p = 2;
+            k7::formats().currencyDecimals = p;
+            Precyzja = p;
+            PrecyzjaWyswietlania = p;
+        }
+
+        // 9. Printers, by position in the system's list.
+        try {
+            const QStringList drukarki = k7::Printers::names();
+            ComboBox1->clear();
+            ComboBox2->clear();
+            ComboBox1->addItems(drukarki);
+            ComboBox2->addItems(drukarki);
+        } catch (...) {
+        }
+        wczytaj(ini, "Admin", "DrukarkaPDF");
+        wczytaj(ini, "Admin", "DDrukarka");
+        if (ComboBox1->currentIndex() < 0)
+            ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("doPDF v7")));
+
+        // 10.
+        for (const char* k : {"Magazyn", "Zapis", "Pieczec"})
+            wczytaj(ini, "Admin", k);
+        checkPasswd->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("Kalvento5.dat")));
+        wczytaj(ini, "Admin", "UwagiKontr");
+        wczytaj(ini, "Admin", "Termin");
+        wczytaj(ini, "Towary", "bNaglowek");
+        wczytaj(ini, "Towary", "sNaglowek");
+        edtNaglowek->setEnabled(chkNaglowek->isChecked());
+        wczytaj(ini, "Towary", "bNaglowek1");
+        wczytaj(ini, "Towary", "sNaglowek1");
+        edtNaglowek1->setEnabled(chkNaglowek1->isChecked());
+        wczytaj(ini, "Admin", "chkKP");
+        wczytaj(ini, "Admin", "DomyslnyVat");
+        cbVat->setEnabled(chbVat->isChecked());
+        wczytaj(ini, "Admin", "DomyslnyVatWart");
+        wczytaj(ini, "Admin", "Umowne");
+        for (const char* k : {"Id_sprzed", "FormaPl", "TerminPl"})
+            wczytaj(ini, "MainForm", k);
+        CB_FormaPlChange(CB_FormaPl);
+
+        // 11.
+        wczytaj(ini, "ADMIN", "chkDataSprzedazy");
+        wczytaj(ini, "MainForm", "MS");
+        for (const char* k : {"checkOrgKopia", "checkBezNapisu", "checkOrgKopia2", "checkOrgKopiaX",
+                              "checkLiczOdNetto"})
+            wczytaj(ini, "ADMIN", k);
+        wczytaj(ini, "MainForm", "Czysc");
+        wczytaj(ini, "Faktury", "DrukujKursy");
+        for (const char* k : {"chkSlownie", "checkWplacono", "POMNZ"})
+            wczytaj(ini, "ADMIN", k);
+        wczytaj(ini, "Faktury_koryg", "UwzgledniajFaktKor");
+        CheckBox_UwzgledniajClick(CheckBox_Uwzgledniaj);
+        wczytaj(ini, "Faktury_ProForma", "checkusun");
+        wczytaj(ini, "Faktury", "kolor");
+        checkKolor1Click(checkKolor1);
+        for (const char* k : {"brutto", "Filtruj", "NieZaplacone", "Termin", "DataSP", "TylkoPrzelew", "chRodzaj",
+                              "chSprzed", "chKontr", "sRodzaj", "sSprzed", "sKontr", "okres"})
+            wczytaj(ini, "Faktury", k);
+        for (const char* k : {"Filtry", "Cena", "Kwota", "Tekst"})
+            wczytaj(ini, "KP", k);
+        for (const char* k : {"Filtry", "sSprzed", "sKontr"})
+            wczytaj(ini, "Zakupowe", k);
+        wczytaj(ini, "PKWIU", "sDomysle1");
+        wczytaj(ini, "PKWIU", "sDomysle2");
+
+        // 12. Periods: the starts from the file, the ends always tomorrow.
+        try {
+            wczytaj(ini, "KP", "Od");
+            wczytaj(ini, "Faktury", "OdKiedy");
+            wczytaj(ini, "Zakupowe", "OdKiedy");
+            const QDate jutro = QDate::currentDate().addDays(1);
+            CB_DoKiedy->setDate(jutro);
+            DateTimePicker5->setDate(jutro);
+            DateTimePickerZDO->setDate(jutro);
+        } catch (...) {
+        }
+
+        // 13.
+        cbInfoMerivane->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("info.dat")));
+    } catch (...) {
+        // A failure ends the load quietly; what was not loaded keeps its design value.
+    }
+
+    // 14. Column switches of the lines grid's menu, then the grid shows the data module's working lines.
+    try {
+        UstawMenuKolumn();
+        if (Engine)
+            DataSource4->setDataSet(Engine->pozycje);
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("FormCreate()"), e, true);
+    }
+}
+
+void TForm_MainFaktury::FormClose(QObject*)
+{
+    // 1. The window's own working-lines table.
+    try {
+        if (pozycje)
+            pozycje->close();
+    } catch (...) {
+    }
+
+    // 2. Automatic archive when due; its messages come before anything is saved.
+    if (rgArchiwizacja->ItemIndex() != 0)
+        ArchiwizacjaAutomatyczna();
+
+    // 3. Column layout and every setting, in the fixed order.
+    try {
+        ZapiszKolumny();
+        k7::IniFile ini(PlikUstawien());
+        const bool normalne = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        for (const KluczUstawien* k : KolejnoscZapisu()) {
+            const bool polozenie = k->sekcja == QLatin1String("MainForm") &&
+                                   (k->klucz == QLatin1String("Top") || k->klucz == QLatin1String("Left") ||
+                                    k->klucz == QLatin1String("Width") || k->klucz == QLatin1String("Height"));
+            if (polozenie && !normalne)
+                continue;
+            zapiszWartosc(ini, *k, k->wartosc(*this));
+        }
+    } catch (...) {
+        // The keys written so far stay; the rest keep their previous values.
+    }
+
+    // 4. Disconnect.
+    try {
+        if (Dlg_Login)
+            Dlg_Login->Rozlacz();
+        else if (Engine) {
+            if (Engine->DB->isConnected()) {
+                Engine->DB->close();
+                if (Engine->DB2->isConnected())
+                    Engine->DB2->close();
+            }
+        }
+    } catch (...) {
+    }
+
+    // 5. Leftover working lines (only when the scratch connection is still open), then the data module.
+    try {
+        while (Engine) {
+            if (!Engine->pozycje->isActive() || Engine->pozycje->isEmpty()) {
+                Engine->pozycje->close();
+                Engine->stawkiVAT->close();
+                DataSource4->setDataSet(nullptr);
+                delete Engine;
+                Engine = nullptr;
+                break;
+            }
+            Engine->pozycje->remove();
+        }
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("FormClose()"), e, false);
+    }
+
+    // 6.
+    try {
+        kursy_walut.clear();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("FormClose()"), e, false);
+    }
+}

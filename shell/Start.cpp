@@ -1,0 +1,144 @@
+#include "shell/Start.h"
+
+#include "corrections/Form_Faktury_Expo.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/QR_Faktura_Koryg.h"
+#include "corrections/QR_Nota.h"
+#include "data/Login.h"
+#include "data/SchemaBazy.h"
+#include "data/SprawdzBaze.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/widgets/Gauge.h"
+#include "platform/widgets/MessageService.h"
+#include "printouts/QR_Faktura_Expo.h"
+#include "shell/MainFaktury.h"
+#include "shell/Password.h"
+#include "shell/SplashScreen.h"
+#include "shell/Util.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<k7::SingleInstance> blokada;
+int postep = 0;
+int maksimum = 0;
+
+void zwolnijBlokade() { blokada.reset(); }
+
+template <typename T> void zwolnij(T*& forma)
+{
+    delete forma;
+    forma = nullptr;
+}
+
+} // namespace
+
+int PostepStartu() { return postep; }
+int MaksimumStartu() { return maksimum; }
+
+int StartProgramu(const QString& katalogProgramu)
+{
+    try {
+        // 1.-2. One copy at a time: a second one brings the running copy's window to the front.
+        UstawKatalogProgramu(katalogProgramu);
+        blokada = std::make_unique<k7::SingleInstance>(KatalogProgramu());
+        switch (blokada->acquire()) {
+        case k7::SingleInstance::Result::Acquired:
+            break;
+        case k7::SingleInstance::Result::OtherRaised:
+            blokada.reset();
+            return 1;
+        case k7::SingleInstance::Result::OtherNoAnswer:
+        case k7::SingleInstance::Result::Failed:
+            k7::messageBox(QStringLiteral("Błąd aplikacji"), QStringLiteral("Wystąpił błąd podczas startowania programu."),
+                           k7::MessageIcon::Error, k7::MessageButton::Ok);
+            blokada.reset();
+            return 1;
+        }
+
+        // 4.-5. Folder and version.
+        UstawKatalogProgramu(katalogProgramu);
+        UstawWersjeProgramu(QStringLiteral("7.40"));
+
+        // 6. Start-up password.
+        if (!SprawdzHasloStartowe()) {
+            zwolnijBlokade();
+            return 0;
+        }
+
+        // 7. Database check. A new installation in local file mode gets its database files first.
+        const k7::IniFile ini(KatalogProgramu() + QStringLiteral("Kalvento7.ini"));
+        if (!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false))
+            UtworzBazy(KatalogProgramu());
+        if (!SprawdzBaze()) {
+            zwolnijBlokade();
+            return 0;
+        }
+
+        // 8.
+        QApplication::setApplicationName(QStringLiteral("Kalvento 7"));
+        k7::MessageService::setApplicationTitle(QStringLiteral("Kalvento 7"));
+
+        // 9. Splash with a gauge of seven steps.
+        auto splash = std::make_unique<TSplashScreen>();
+        splash->ProgressBar->setMinValue(0);
+        splash->ProgressBar->setMaxValue(7);
+        splash->ProgressBar->setProgress(0);
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+        auto krok = [&] {
+            splash->ProgressBar->addProgress(1);
+            splash->ProgressBar->repaint();
+        };
+
+        // 11. The long-lived forms, in this order.
+        new TForm_MainFaktury(); // sets Form_MainFaktury
+        krok();
+        Form_Faktury_Koryg = new TForm_Faktury_Koryg();
+        krok();
+        Form_Faktury_Expo = new TForm_Faktury_Expo();
+        krok();
+        Dlg_Login = new TDlg_Login();
+        krok();
+        QR_Faktura_Expo = new TQR_Faktura_Expo();
+        krok();
+        QR_Faktura_Koryg = new TQR_Faktura_Koryg();
+        krok();
+        QR_Nota = new TQR_Nota();
+        krok();
+        postep = splash->ProgressBar->progress();
+        maksimum = splash->ProgressBar->maxValue();
+
+        // 12.
+        QThread::msleep(100);
+        splash->hide();
+        splash.reset();
+
+        blokada->setWindow(Form_MainFaktury);
+        return -1;
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("WINMAIN function"), TekstWyjatku(e), true);
+        k7::showException(e);
+        zwolnijBlokade();
+        return 0;
+    }
+}
+
+int KoniecProgramu()
+{
+    zwolnij(QR_Nota);
+    zwolnij(QR_Faktura_Koryg);
+    zwolnij(QR_Faktura_Expo);
+    zwolnij(Dlg_Login);
+    zwolnij(Form_Faktury_Expo);
+    zwolnij(Form_Faktury_Koryg);
+    delete Form_MainFaktury; // clears the global pointer
+    zwolnijBlokade();
+    return 0;
+}
