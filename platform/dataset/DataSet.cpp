@@ -724,16 +724,19 @@ bool DataSet::matchRow(const Row& r, const QList<int>& cols, const QVariantList&
     for (int i = 0; i < cols.size(); ++i) {
         const QVariant& have = r.values[cols[i]];
         const QVariant& want = values[i];
-        if (want.isNull() || (want.metaType().id() == QMetaType::QString && want.toString().isEmpty() &&
-                              m_columns[cols[i]].type != FieldType::String)) {
+        const bool textColumn =
+            m_columns[cols[i]].type == FieldType::String || m_columns[cols[i]].type == FieldType::Memo;
+        if (want.isNull() ||
+            (!textColumn && want.metaType().id() == QMetaType::QString && want.toString().isEmpty())) {
             if (!have.isNull())
                 return false;
             continue;
         }
-        if (have.isNull())
-            return false;
         const FieldType t = m_columns[cols[i]].type;
-        if (t == FieldType::String || t == FieldType::Memo) {
+        if (have.isNull() && !textColumn)
+            return false;
+        if (textColumn) {
+            // A NULL text reads as the empty text, as a field's asString does.
             const QString a = have.toString(), b = want.toString();
             if (o.testFlag(LocateOption::PartialKey) ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
                 return false;

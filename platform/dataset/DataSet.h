@@ -46,7 +46,8 @@
 // - Rows are written back by their primary key, else by RDB$DB_KEY, else (rows inserted in this
 //   session into a keyless table, queries without key columns) by all their old values with ROWS 1.
 // - Every Firebird failure is k7::EDatabaseError with the engine's message.
-// - Filters are predicates: Q.setFilter([&](DataSet& ds) { return ds.fieldByName("RODZAJ")->asInteger() == kind; });
+// - Filters are predicates: Q.setFilter([&](DataSet& ds) { return ds.fieldByName("RODZAJ")->asInteger() ==
+// kind; });
 //   Q.setFiltered(true). Values come from the lambda's captures (never from SQL text); the filter survives
 //   close/open and is applied again at each open/refresh. Switching it moves to the first row.
 // - Rows read by a data set are its own copy: after a rollback or writes through other objects, call

@@ -409,6 +409,9 @@ TEST_F(DataSetTest, LocateVariants)
         {"BRUTTO", "30", {}, "F3"},
         {"BRUTTO", 40.0, {}, "F4"},
         {"DATA_WYST", QDate(2024, 1, 5), {}, "F5"},
+        {"DATA_WYST", "2024-01-04", {}, "F4"},
+        {"DODATKOWYTEKST", "", {}, "F1"}, // NULL text reads as the empty text
+        {"RODZAJ", "", {}, ""},
     };
     for (const Case& c : cases) {
         q.setRecNo(3);
