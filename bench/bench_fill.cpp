@@ -1,0 +1,295 @@
+// Fills a database with invoices of ten lines through the data module's tables, and a second database
+// with the same rows through the raw Qt SQL driver, then reads a year of the VAT register.
+//
+//   bench_fill [--n N] [--dir DIR]
+//
+// Prints one "key value" line per figure (times in milliseconds); "ratio" (data-set layer time per
+// invoice divided by the raw driver's) comes last.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/SchemaBazy.h"
+#include "platform/dataset/Connection.h"
+#include "shell/Util.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int LiniiNaFakture = 10;
+const QDate PoczatekRoku(2025, 1, 1);
+
+// The values of one invoice and its lines, the same for both paths.
+struct Faktura
+{
+    QString nr;
+    QDate data;
+    double netto, vat, brutto;
+};
+
+Faktura DaneFaktury(int i)
+{
+    Faktura f;
+    f.nr = QStringLiteral("%1/%2/2025").arg(i + 1).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+    f.data = PoczatekRoku.addDays(i % 365);
+    f.netto = LiniiNaFakture * 30.0;
+    f.vat = LiniiNaFakture * 6.9;
+    f.brutto = f.netto + f.vat;
+    return f;
+}
+
+// CPU time of the whole process (the embedded engine runs inside it), in milliseconds.
+double CzasProcesora()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void Wypisz(const char* klucz, double wartosc)
+{
+    std::printf("%s %.4f\n", klucz, wartosc);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void Blad(const QString& tekst)
+{
+    std::fprintf(stderr, "bench_fill: %s\n", qPrintable(tekst));
+    std::exit(1);
+}
+
+// Seller and contractor that every invoice names, so the register's joins find rows.
+void Kontrahenci(k7::db::Connection& db)
+{
+    db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA) VALUES (:I, :F)"),
+               {{"I", "Firma"}, {"F", QString::fromUtf8("Firma Sp. z o.o.")}});
+    db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES (:I, :F, :N)"),
+               {{"I", "Klient"}, {"F", QString::fromUtf8("Klient Łódź")}, {"N", "123-456-78-90"}});
+}
+
+// Invoices [od, do) through the data module's tables, each in a transaction of its own.
+double WypelnijWarstwa(TForm_Engine_FireBird& E, int od, int doN)
+{
+    k7::db::Table& F = *E.Faktury;
+    k7::db::Table& P = *E.Wyst_pozycje;
+    QElapsedTimer t;
+    t.start();
+    for (int i = od; i < doN; ++i) {
+        const Faktura f = DaneFaktury(i);
+        E.DB->startTransaction();
+        try {
+            F.append();
+            F.fieldByName("NR_FAKTURY")->setAsString(f.nr);
+            F.fieldByName("ID_SPRZEDAWCY")->setAsString("Firma");
+            F.fieldByName("ID_KONTRAHENTA")->setAsString("Klient");
+            F.fieldByName("RODZAJ")->setAsInteger(0);
+            F.fieldByName("NETTO")->setAsFloat(f.netto);
+            F.fieldByName("WARTOSCVAT")->setAsFloat(f.vat);
+            F.fieldByName("BRUTTO")->setAsFloat(f.brutto);
+            F.fieldByName("DATA_WYST")->setAsDate(f.data);
+            F.fieldByName("DATA_PL")->setAsDate(f.data.addDays(14));
+            F.fieldByName("DATA_SP")->setAsDate(f.data);
+            F.fieldByName("TERMIN_PL")->setAsString("14 dni");
+            F.fieldByName("FORMA_PL")->setAsString("przelewem");
+            F.fieldByName("ZAPLACONA")->setAsInteger(1);
+            F.fieldByName("NUMERFAKT")->setAsInteger(i + 1);
+            F.fieldByName("WPLACONO")->setAsFloat(0);
+            F.fieldByName("POZOSTALO")->setAsFloat(f.brutto);
+            F.fieldByName("MIEJSCE_WYST")->setAsString("Kraków");
+            F.fieldByName("WALUTA")->setAsString("PLN");
+            F.fieldByName("KURS")->setAsFloat(1);
+            F.fieldByName("LICZOD")->setAsString("netto");
+            F.post();
+            for (int lp = 1; lp <= LiniiNaFakture; ++lp) {
+                P.append();
+                P.fieldByName("NR_FAKTURY")->setAsString(f.nr);
+                P.fieldByName("LP")->setAsInteger(lp);
+                P.fieldByName("NAZWA")->setAsString(QString::fromUtf8("Usługa nr %1").arg(lp));
+                P.fieldByName("ILOSC")->setAsFloat(3);
+                P.fieldByName("VAT")->setAsString("23");
+                P.fieldByName("JM")->setAsString("szt.");
+                P.fieldByName("NETTO")->setAsFloat(30);
+                P.fieldByName("NETTO_JEDN")->setAsFloat(10);
+                P.fieldByName("KWOTAVAT")->setAsFloat(6.9);
+                P.fieldByName("BRUTTO")->setAsFloat(36.9);
+                P.fieldByName("RABATPR")->setAsFloat(0);
+                P.fieldByName("WYDANO")->setAsInteger(0);
+                P.post();
+            }
+            E.DB->commit();
+        } catch (...) {
+            E.DB->rollback();
+            throw;
+        }
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void Wykonaj(QSqlQuery& q)
+{
+    if (!q.exec())
+        Blad(q.lastError().text());
+}
+
+const QString SqlFaktury = QStringLiteral(
+    "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
+    "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, NUMERFAKT, WPLACONO, POZOSTALO, "
+    "MIEJSCE_WYST, WALUTA, KURS, LICZOD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString SqlPozycji = QStringLiteral(
+    "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, "
+    "RABATPR, WYDANO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// The same invoices through QSqlQuery prepared statements of the raw driver.
+double WypelnijSurowo(QSqlDatabase& db, int od, int doN)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = od; i < doN; ++i) {
+        const Faktura f = DaneFaktury(i);
+        if (!db.transaction())
+            Blad(db.lastError().text());
+        // A prepared statement belongs to the transaction it was prepared in.
+        QSqlQuery F(db), P(db);
+        if (!F.prepare(SqlFaktury) || !P.prepare(SqlPozycji))
+            Blad(F.lastError().text() + P.lastError().text());
+        const QVariantList v{f.nr, "Firma", "Klient", 0, f.netto, f.vat, f.brutto, f.data, f.data.addDays(14),
+                             f.data, "14 dni", "przelewem", 1, i + 1, 0.0, f.brutto,
+                             QString::fromUtf8("Kraków"), "PLN", 1.0, "netto"};
+        for (int k = 0; k < v.size(); ++k)
+            F.bindValue(k, v[k]);
+        Wykonaj(F);
+        for (int lp = 1; lp <= LiniiNaFakture; ++lp) {
+            const QVariantList w{f.nr, lp, QString::fromUtf8("Usługa nr %1").arg(lp), 3.0, "23", "szt.", 30.0,
+                                 10.0, 6.9, 36.9, 0.0, 0};
+            for (int k = 0; k < w.size(); ++k)
+                P.bindValue(k, w[k]);
+            Wykonaj(P);
+        }
+        if (!db.commit())
+            Blad(db.lastError().text());
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int n = 100000;
+    QString katalog;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
+            n = args[++i].toInt();
+        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
+            katalog = args[++i];
+        else
+            Blad(QStringLiteral("usage: bench_fill [--n N] [--dir DIR]"));
+    }
+    if (n <= 0)
+        Blad(QStringLiteral("--n must be positive"));
+
+    std::unique_ptr<QTemporaryDir> tymczasowy;
+    if (katalog.isEmpty()) {
+        tymczasowy = std::make_unique<QTemporaryDir>();
+        katalog = tymczasowy->path();
+    }
+    const QString warstwa = QDir(katalog).filePath(QStringLiteral("warstwa"));
+    const QString surowa = QDir(katalog).filePath(QStringLiteral("surowa"));
+    QDir(warstwa).removeRecursively();
+    QDir(surowa).removeRecursively();
+    QDir().mkpath(warstwa);
+    QDir().mkpath(surowa);
+
+    try {
+        // Both databases start as the same upgraded file with one seller and one contractor.
+        UstawKatalogProgramu(warstwa);
+        if (!UtworzBazy(warstwa))
+            Blad(QStringLiteral("cannot create the databases"));
+        {
+            k7::db::Connection db(TForm_Engine_FireBird::SciezkaBazy());
+            k7::db::Connection db2(TForm_Engine_FireBird::SciezkaBazyRoboczej());
+            db.open();
+            db2.open();
+            if (AktualizujBaze(db, db2, KatalogProgramu() + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
+                Blad(QStringLiteral("the schema upgrade did not finish"));
+            Kontrahenci(db);
+        }
+        const QString plikSurowy = QDir(surowa).filePath(QStringLiteral("Kalvento7.fdb"));
+        if (!QFile::copy(TForm_Engine_FireBird::SciezkaBazy(), plikSurowy))
+            Blad(QStringLiteral("cannot copy the database"));
+
+        std::printf("n %d\n", n);
+        double msWarstwa = 0, msSurowo = 0, msRejestr = 0, cpuWarstwa = 0, cpuSurowo = 0;
+        int wiersze = 0;
+        {
+            TForm_Engine_FireBird E;
+            E.DB->open();
+            E.Faktury->open();
+            E.Wyst_pozycje->open();
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("surowa"));
+            db.setDatabaseName(plikSurowy);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            if (!db.open())
+                Blad(db.lastError().text());
+
+            // The two paths take turns in small blocks, so that both meet the same load of the disk
+            // (every commit waits for it) and of the machine.
+            constexpr int Blok = 50;
+            for (int od = 0; od < n; od += Blok) {
+                const int doN = std::min(n, od + Blok);
+                const double c0 = CzasProcesora();
+                msWarstwa += WypelnijWarstwa(E, od, doN);
+                const double c1 = CzasProcesora();
+                msSurowo += WypelnijSurowo(db, od, doN);
+                cpuWarstwa += c1 - c0;
+                cpuSurowo += CzasProcesora() - c1;
+            }
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("surowa"));
+
+            k7::db::Query& R = *E.R_Q1;
+            R.close();
+            R.setSql(QStringLiteral(
+                "SELECT * FROM V_REJESTR_FAKTUR_VATN WHERE DATA_WYSTAWIENIA BETWEEN :OD AND :DO"));
+            R.paramByName(QStringLiteral("OD"))->setAsDate(PoczatekRoku);
+            R.paramByName(QStringLiteral("DO"))->setAsDate(QDate(2025, 12, 31));
+            QElapsedTimer t;
+            t.start();
+            R.open();
+            wiersze = R.recordCount();
+            msRejestr = double(t.nsecsElapsed()) / 1e6;
+            R.close();
+        }
+
+        Wypisz("layer_fill_ms", msWarstwa);
+        Wypisz("raw_fill_ms", msSurowo);
+        Wypisz("layer_invoice_ms", msWarstwa / n);
+        Wypisz("raw_invoice_ms", msSurowo / n);
+        Wypisz("layer_invoice_cpu_ms", cpuWarstwa / n);
+        Wypisz("raw_invoice_cpu_ms", cpuSurowo / n);
+        std::printf("register_rows %d\n", wiersze);
+        Wypisz("register_year_ms", msRejestr);
+        Wypisz("ratio", msWarstwa / msSurowo);
+    } catch (const std::exception& e) {
+        Blad(QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
