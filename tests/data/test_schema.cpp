@@ -76,6 +76,20 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 26);
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
+    // The views' columns are a format shared with the printouts.
+    const std::pair<const char*, int> widoki[] = {
+        {"V_REJESTR_FAKTUR_VATN", 35},   {"V_REJESTR_FAKTUR_VAT_SUMAN", 15},     {"V_REJESTR_FKTR_KORYGUJACYCHN", 35},
+        {"V_REJESTR_FKTR_KOR_SUMN", 15}, {"V_REJESTR_FAKTUR_ALLN", 35},          {"V_REJESTR_FAKTUR_ALL_SUMAN", 15},
+        {"V_REJESTR_FAKTUR_ZAK", 33},    {"V_REJESTR_FAKTUR_ZAK_SUMA", 15},      {"V_ZESTAWIENIE_FAKTUR_VAT", 18},
+        {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", 18}, {"V_ZESTAWIENIE_FAKTUR_ALL", 18}, {"V_PKPIR", 15},
+        {"V_PKPIR_ALL", 15}};
+    for (const auto& [widok, liczba] : widoki)
+        EXPECT_EQ(kolumny(*DB, widok).size(), liczba) << widok;
+    EXPECT_EQ(kolumny(*DB, "V_REJESTR_FAKTUR_VATN").mid(12, 9),
+              QStringList({"KWOTA_NETTO", "KWOTA_NETTO_STAWKA_23", "KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5",
+                           "KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE", "KWOTA_NETTO_NIEDOTYCZY",
+                           "KWOTA_NETTO_STAWKA_X", "KWOTA_BRUTTO"}));
+    EXPECT_EQ(kolumny(*DB, "V_PKPIR").last(), "KOL");
     for (const char* k : {"FORMAT", "AKTUALNY_NUMER", "NRFAKTURYPR", "NRFAKTURYEXPO", "NRFAKTURYZAL", "NRFAKTURYKOR",
                           "NR_RRFUN", "NRFAKTURYWEW", "NRNOTYKOR", "NR_NK"})
         EXPECT_TRUE(kolumna("NUMERACJE", k).notNull) << k;
