@@ -1,0 +1,187 @@
+#include "editor/Numeracja.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "editor/RodzajeDokumentow.h"
+#include "platform/dataset/Query.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "shell/Util.h"
+
+QString numer_faktury(int licznik, const QDate& data, const QString& wzor)
+{
+    try {
+        QString wynik;
+        const int n = int(wzor.size());
+        int i = 0;
+        while (i < n) {
+            const QChar c = wzor[i];
+            if (c != QLatin1Char('#')) {
+                wynik += c;
+                ++i;
+                continue;
+            }
+            if (i + 1 >= n)
+                throw k7::EConvertError(QStringLiteral("Brak znaku po \"#\" na końcu wzoru \"%1\"").arg(wzor));
+            const QChar z = wzor[i + 1];
+            int koniec = i + 1;
+            while (koniec < n && wzor[koniec] == z)
+                ++koniec;
+            const int dlugosc = koniec - (i + 1);
+            if (z == QLatin1Char('N') || z == QLatin1Char('n'))
+                wynik += QString::asprintf("%0*d", dlugosc, licznik);
+            else
+                wynik += k7::formatDateTime(QString(dlugosc, z).toLower(), data);
+            i = koniec;
+        }
+        return wynik;
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("UTIL,numer_faktury"), TekstWyjatku(e), true);
+        return QStringLiteral("0");
+    }
+}
+
+int LicznikZNumeru(const QString& numer, const QString& wzor)
+{
+    const QString maly = wzor.toLower();
+    const int p = int(maly.indexOf(QLatin1String("#n"))) + 1; // 1-based, 0 when absent
+    if (p == 0)
+        return -1;
+    if (p > 1) {
+        const int y = int(maly.indexOf(QLatin1String("#yyyy"))) + 1;
+        // One date token before the counter is one character shorter in the number than in the pattern.
+        const QString ogonNumeru = y < p ? numer.mid(p - 2) : numer.mid(p - 1);
+        if (ogonNumeru.isEmpty())
+            return -1;
+        return LicznikZNumeru(ogonNumeru, wzor.mid(p - 1));
+    }
+    int wartosc = 0;
+    const int ukosnik = int(numer.indexOf(QLatin1Char('/')));
+    if (ukosnik >= 0)
+        return k7::tryStrToInt(numer.left(ukosnik), wartosc) ? wartosc : -1;
+    const QChar sep = k7::formats().decimalSeparator;
+    for (QChar c : numer)
+        if (!c.isDigit() && c != sep)
+            return -1;
+    return k7::tryStrToInt(numer, wartosc) ? wartosc : -1;
+}
+
+std::optional<RodzinaNumeru> RodzinaDlaOperacji(OperacjaNumeru operacja, bool proforma, const QString& rodzaj,
+                                                const QString& rodzajWidoczny, bool rozliczenie)
+{
+    using O = OperacjaNumeru;
+    const RodzinaNumeru zwykla{QStringLiteral("AKTUALNY_NUMER"), QString()};
+    const RodzinaNumeru pro{QStringLiteral("NRFAKTURYPR"), QStringLiteral("/pro")};
+    const RodzinaNumeru wew{QStringLiteral("NRFAKTURYWEW"), QStringLiteral("/W")};
+    const RodzinaNumeru rr{QStringLiteral("NR_RRFUN"), QStringLiteral("/RR")};
+    const RodzinaNumeru zal{QStringLiteral("NRFAKTURYZAL"),
+                            rozliczenie ? QStringLiteral("/ZALK") : QStringLiteral("/ZAL")};
+    const RodzinaNumeru zak{QStringLiteral("NR_ZAK"), QStringLiteral("/ZAK")};
+
+    const bool jestWew = rodzaj == QLatin1String(RodzajWew);
+    const bool jestRR = JestRodzajemRR(rodzaj);
+    const bool jestZal = rodzaj == QLatin1String(RodzajZaliczkowa);
+    const bool jestZak = rodzaj == QLatin1String(RodzajZakupowa);
+    const bool widocznyZak = rodzajWidoczny == QLatin1String(RodzajZakupowa);
+
+    switch (operacja) {
+    case O::WyborKontrahenta:
+        if (widocznyZak)
+            return zak;
+        return std::nullopt;
+    case O::ProformaZaznaczona:
+        return pro;
+    case O::WyborRodzaju:
+        if (proforma)
+            return std::nullopt;
+        break;
+    case O::ZmianaLicznika:
+        if (proforma)
+            return pro;
+        break;
+    default:
+        break;
+    }
+    // The pro forma box of the other operations is handled by their callers after this number.
+    if (jestWew)
+        return wew;
+    if (jestRR)
+        return rr;
+    switch (operacja) {
+    case O::NowyDokument:
+        return jestZal ? zal : zwykla;
+    case O::WyborSprzedawcy:
+        if (widocznyZak)
+            return std::nullopt;
+        return zwykla;
+    case O::WyborRodzaju:
+        if (jestZal)
+            return zal;
+        return jestZak ? zak : zwykla;
+    case O::ProformaOdznaczona:
+        return zwykla;
+    case O::ZmianaDatyWystawienia:
+        if (!jestZal && widocznyZak)
+            return zak;
+        return zwykla;
+    case O::ZmianaLicznika:
+        if (jestZal)
+            return zwykla;
+        return jestZak ? zak : zwykla;
+    default:
+        return zwykla;
+    }
+}
+
+bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecznie)
+{
+    if (najnowszy.year() < dzis.year())
+        return true;
+    return miesiecznie && najnowszy.year() == dzis.year() && najnowszy.month() < dzis.month();
+}
+
+namespace {
+
+// Each counter with the table and date column of its family's documents, in the order of the reset.
+struct Rodzina
+{
+    const char* licznik;
+    const char* tabela;
+    const char* data;
+};
+constexpr Rodzina rodziny[] = {
+    {"AKTUALNY_NUMER", "FAKTURY", "DATA_WYST"},   {"NRFAKTURYEXPO", "FAKTURY_EXPO", "DATA_WYST"},
+    {"NRFAKTURYZAL", "FAKTURY_ZAL", "DATA_WYST"}, {"NRFAKTURYPR", "FAKTURY_PROFORMA", "DATA_WYST"},
+    {"NRFAKTURYKOR", "FAKTURY_KORYG", "DATA_WYST"}, {"NRNOTYKOR", "FAKTURY_NOTY", "DATA_WYST"},
+    {"NR_RRFUN", "FAKTURY", "DATA_WYST"},         {"NRFAKTURYWEW", "FAKTURY", "DATA_WYST"},
+    {"NR_ZAK", "ZAKUPOWE", "DATA_WYST"},          {"NR_NK", "NOTYKSG", "DATA_WY"},
+    {"NR_KP", "KP", "DATA"},                      {"NR_PKPIR", "KSIEGA", "DATA_WYST"},
+};
+
+} // namespace
+
+QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bool miesiecznie)
+{
+    // Only the documents of a counter's own family say whether its period is over: a family without
+    // documents has nothing it could repeat, so an empty table never restarts a counter.
+    QStringList zresetowane;
+    k7::db::Query& q = *engine.Q_Faktury;
+    k7::db::Query& u = *engine.Q_Numeracje;
+    for (const Rodzina& r : rodziny) {
+        q.close();
+        q.setSql(QStringLiteral("SELECT MAX(%1) AS MAX_DATA FROM %2")
+                     .arg(QLatin1String(r.data), QLatin1String(r.tabela)));
+        q.open();
+        k7::db::Field* f = q.fieldByName(QStringLiteral("MAX_DATA"));
+        const bool brak = f->isNull();
+        const QDate najnowszy = brak ? QDate() : f->asDate();
+        q.close();
+        if (brak || !NowyOkresNumeracji(dzis, najnowszy, miesiecznie))
+            continue;
+        u.close();
+        u.setSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :LICZNIK").arg(QLatin1String(r.licznik)));
+        u.paramByName(QStringLiteral("LICZNIK"))->setAsInteger(1);
+        u.execSql();
+        zresetowane << QLatin1String(r.licznik);
+    }
+    return zresetowane;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Document numbers: the pattern language of the numbering schemes, the recovery of a counter from a
+// number, which counter and suffix each editor operation uses, and the reset of the counters at a
+// new period.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TForm_Engine_FireBird;
+
+// The number built from a pattern ("#N/#MM/#YYYY"), a counter and the issue date, without suffix.
+// "#" followed by a run of one character is a token: N or n is the counter padded with zeros to the
+// run's length, any other run is a date format of the issue date. Never throws: a broken pattern is
+// reported (origin "UTIL,numer_faktury", with a box) and gives "0".
+QString numer_faktury(int licznik, const QDate& data, const QString& wzor);
+
+// The counter from which the number was built with the pattern, or -1 when it cannot be found.
+int LicznikZNumeru(const QString& numer, const QString& wzor);
+
+// The editor operations that show a number.
+enum class OperacjaNumeru {
+    NowyDokument,
+    WyborSprzedawcy,
+    WyborKontrahenta,
+    WyborRodzaju,
+    ProformaZaznaczona,
+    ProformaOdznaczona,
+    ZmianaDatyWystawienia,
+    ZmianaLicznika,
+};
+
+// Counter column of NUMERACJE and suffix of a number.
+struct RodzinaNumeru
+{
+    QString licznik;
+    QString sufiks;
+    bool operator==(const RodzinaNumeru&) const = default;
+};
+
+// Which counter and suffix an operation uses for the kind (text of the hidden kind list; the visible
+// list's text where the purchase invoice is judged by it). nullopt: the operation leaves the number.
+// proforma: "pro-forma" is ticked; rozliczenie: the advance invoice is the final settlement.
+std::optional<RodzinaNumeru> RodzinaDlaOperacji(OperacjaNumeru operacja, bool proforma, const QString& rodzaj,
+                                                const QString& rodzajWidoczny, bool rozliczenie);
+
+// True when the period of the newest document is over: an earlier year, or with monthly numbering an
+// earlier month of this year.
+bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecznie);
+
+// Sets to 1, in every numbering scheme, each counter whose family's newest document belongs to a past
+// period. A family without documents keeps its counter. Returns the counter columns that were reset.
+// Failures reach the caller.
+QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bool miesiecznie);

@@ -1,0 +1,105 @@
+#include "editor/Platnosci.h"
+
+#include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
+#include "shell/MainFaktury.h"
+#include "shell/Util.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+TerminPlatnosci WyliczTerminPlatnosci(const QString& termin, const QDate& dzis, const QDate& wystawienie)
+{
+    using S = TerminPlatnosci::Skutek;
+    if (termin == QLatin1String("Inne"))
+        return {S::DataWybierana, {}};
+    if (termin == QLatin1String("Dzisiaj"))
+        return {S::NowaData, dzis};
+    if (termin == QLatin1String("W dniu wystawienia") || termin == QStringLiteral("Zgodnie z umową") ||
+        termin == QLatin1String("W dniu dostawy"))
+        return {S::NowaData, wystawienie};
+    int dni = 0;
+    if (termin.contains(QLatin1String("dni"))) {
+        QString reszta = termin;
+        reszta.remove(QLatin1Char(' '));
+        reszta.remove(reszta.indexOf(QLatin1String("dni")), 3);
+        if (reszta.isEmpty())
+            reszta = QStringLiteral("0");
+        if (!k7::tryStrToInt(reszta, dni))
+            return {S::BezZmian, {}};
+        return {S::NowaData, wystawienie.addDays(dni)};
+    }
+    if (termin.isEmpty())
+        return {S::BezZmian, {}};
+    if (k7::tryStrToInt(termin, dni))
+        return {S::NowaData, wystawienie.addDays(dni)};
+    const qsizetype poz = termin.indexOf(QStringLiteral(" dzień"));
+    if (poz >= 0 && k7::tryStrToInt(termin.left(poz), dni))
+        return {S::NowaData, wystawienie.addDays(dni)};
+    return {S::Blad, {}};
+}
+
+double KwotaZTekstu(const QString& tekst)
+{
+    QString s = tekst;
+    s.remove(QChar(0xA0));
+    s.remove(QLatin1Char(' '));
+    if (s.isEmpty())
+        return 0.0;
+    // Either separator is a decimal one: "12.50" is twelve and a half, not twelve.
+    return Zaokraglij(TekstNaLiczbe(s), 4);
+}
+
+bool KwotaZerowa(double kwota)
+{
+    return std::fabs(kwota) < 0.005;
+}
+
+bool KwotaWieksza(double a, double b)
+{
+    return a - b >= 0.005;
+}
+
+double Pozostalo(double sumaBrutto, double doZaplaty, double sumaZaliczek)
+{
+    if (KwotaWieksza(doZaplaty, sumaBrutto))
+        return 0.0;
+    const double reszta = Zaokraglij(sumaBrutto - doZaplaty - sumaZaliczek, 4);
+    return KwotaZerowa(reszta) ? 0.0 : reszta;
+}
+
+std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik)
+{
+    if (!QFileInfo::exists(plik))
+        return std::nullopt;
+    const k7::IniFile ini(plik);
+    TabelaWalut t;
+    const int ilosc = ini.readInteger(QStringLiteral("Ogolne"), QStringLiteral("Ilosc"), 0);
+    t.data = ini.readString(QStringLiteral("Ogolne"), QStringLiteral("Data"), QString());
+    for (int i = 0; i <= ilosc; ++i) {
+        const QString sekcja = QString::number(i);
+        _kurs_waluty k;
+        k.kod = ini.readString(sekcja, QStringLiteral("Kod"), QStringLiteral("PLN"));
+        k.przelicznik = ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1);
+        k.kurs = float(ini.readFloat(sekcja, QStringLiteral("Kurs"), 0.0));
+        t.kursy.push_back(k);
+    }
+    return t;
+}
+
+bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs)
+{
+    if (indeks <= 0)
+        return false;
+    double wartosc = 0;
+    if (!k7::tryStrToFloat(kurs, wartosc))
+        return false;
+    k7::IniFile(plik).writeFloat(QString::number(indeks), QStringLiteral("Kurs"), wartosc);
+    return true;
+}
+
+QString TekstKursu(double kurs)
+{
+    return k7::floatToStrF(kurs, k7::FloatFormat::General, 5, 0);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Payment of the current document: due date from the payment term, the paid amount as typed, money
+// comparisons at the program's precision, and the currency list of waluty.ini.
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct _kurs_waluty;
+
+// What the payment term does to the due date.
+struct TerminPlatnosci
+{
+    enum class Skutek {
+        DataWybierana, // "Inne": the user picks the due date
+        NowaData,      // the due date becomes `data`
+        BezZmian,      // an empty text, or days that are no number: nothing happens
+        Blad,          // a text that means no number of days: logged, nothing else happens
+    };
+    Skutek skutek = Skutek::BezZmian;
+    QDate data;
+};
+
+// The due date for the term text: "Dzisiaj", "W dniu wystawienia", "Zgodnie z umową", "W dniu dostawy",
+// "Inne", "<n> dni" (blanks anywhere), a bare number of days or "<n> dzień".
+TerminPlatnosci WyliczTerminPlatnosci(const QString& termin, const QDate& dzis, const QDate& wystawienie);
+
+// An amount typed by the user ("1 234,50", "12.50", with blanks or non-breaking spaces), to four
+// decimals; 0 for an empty text or one that holds no number.
+double KwotaZTekstu(const QString& tekst);
+
+// Money is held in doubles: anything closer to zero than half a grosz is zero.
+bool KwotaZerowa(double kwota);
+// a is more than b by at least a grosz's half.
+bool KwotaWieksza(double a, double b);
+
+// Amount left to pay: nothing when more was paid than the total, else the total less what was paid
+// and what earlier advances paid.
+double Pozostalo(double sumaBrutto, double doZaplaty, double sumaZaliczek);
+
+// The currency list of waluty.ini: nullopt when the file is missing.
+struct TabelaWalut
+{
+    QString data;
+    std::vector<_kurs_waluty> kursy;
+};
+std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik);
+
+// Writes a typed rate as "Kurs" of the currency's section. False (nothing written) for the home
+// currency (index 0) and for a text that is no number.
+bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs);
+
+// A rate as ED_Kurs shows it: general format, five significant digits.
+QString TekstKursu(double kurs);

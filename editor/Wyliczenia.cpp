@@ -1,0 +1,208 @@
+#include "editor/Wyliczenia.h"
+
+#include "data/ArytmetykaPozycji.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Currency.h"
+#include "platform/system/Formats.h"
+#include "shell/Util.h"
+
+#include <QList>
+
+using k7::Currency;
+
+QString FormatKwoty(int miejsca)
+{
+    switch (miejsca) {
+    case 0:
+        return QStringLiteral("#0");
+    case 1:
+        return QStringLiteral("#0.0");
+    case 2:
+        return QStringLiteral("#0.00");
+    case 3:
+        return QStringLiteral("#0.000");
+    case 4:
+        return QStringLiteral("#0.0000");
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+// Keeps the views of a data set quiet while its rows are rewritten.
+class BezWidokow
+{
+public:
+    explicit BezWidokow(k7::db::DataSet& ds) : m_ds(ds) { m_ds.disableControls(); }
+    ~BezWidokow() { m_ds.enableControls(); }
+
+private:
+    k7::db::DataSet& m_ds;
+};
+
+struct Stawka
+{
+    QString vat;
+    Currency netto, brutto, kwotaVat;
+    QString symbol;
+};
+
+double Do2(Currency c)
+{
+    return Zaokraglij(c.toDouble(), 2);
+}
+
+} // namespace
+
+SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p)
+{
+    stawkiVAT.emptyTable();
+    if (!stawkiVAT.isActive())
+        stawkiVAT.open();
+
+    QList<Stawka> stawki;
+    {
+        BezWidokow cisza(pozycje);
+        k7::db::Field* lp = pozycje.fieldByName(QStringLiteral("LP"));
+        // Two passes, so that no number is ever held by two lines at once.
+        for (int przebieg = 0; przebieg < 2; ++przebieg) {
+            int i = 0;
+            for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
+                ++i;
+                pozycje.edit();
+                lp->setAsInteger(przebieg == 0 ? -i : i);
+                pozycje.post();
+            }
+        }
+
+        k7::db::Field* vat = pozycje.fieldByName(QStringLiteral("VAT"));
+        k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));
+        k7::db::Field* brutto = pozycje.fieldByName(QStringLiteral("BRUTTO"));
+        for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
+            const QString kod = vat->asString();
+            const QString symbol = VatBezStawki(kod) ? QString() : QStringLiteral("%");
+            auto it = std::find_if(stawki.begin(), stawki.end(), [&](const Stawka& s) { return s.vat == kod; });
+            if (it == stawki.end()) {
+                stawki.append({kod, Currency::fromDouble(netto->asFloat()), Currency::fromDouble(brutto->asFloat()),
+                               Currency(), symbol});
+            } else {
+                it->netto += Currency::fromDouble(netto->asFloat());
+                it->brutto += Currency::fromDouble(brutto->asFloat());
+                it->symbol = symbol;
+            }
+        }
+    }
+
+    const Currency sto = Currency::fromDouble(100.0);
+    for (Stawka& s : stawki) {
+        const Currency n = s.netto;
+        s.netto = Currency::fromDouble(Zaokraglij(s.netto.toDouble(), 2));
+        if (VatBezStawki(s.vat)) {
+            s.kwotaVat = Currency();
+        } else {
+            const Currency r = Currency::fromDouble(k7::strToFloat(s.vat));
+            if (p.liczOdNetto)
+                s.kwotaVat = Currency::fromDouble(Do2((r * n) / sto));
+            else
+                s.kwotaVat = Currency::fromDouble(Do2((s.brutto * r) / (sto + r)));
+        }
+        if (p.liczOdNetto)
+            s.brutto = Currency::fromDouble(Do2(s.netto) + Do2(s.kwotaVat));
+        else
+            s.netto = Currency::fromDouble(Do2(s.brutto) - Do2(s.kwotaVat));
+    }
+
+    {
+        BezWidokow cisza(stawkiVAT);
+        for (const Stawka& s : stawki) {
+            stawkiVAT.append();
+            stawkiVAT.fieldByName(QStringLiteral("VAT"))->setAsString(s.vat);
+            stawkiVAT.fieldByName(QStringLiteral("NETTO"))->setAsFloat(s.netto.toDouble());
+            stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->setAsFloat(s.kwotaVat.toDouble());
+            stawkiVAT.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(s.brutto.toDouble());
+            stawkiVAT.fieldByName(QStringLiteral("SYMBOL"))->setAsString(s.symbol);
+            stawkiVAT.post();
+        }
+    }
+
+    const unsigned int precyzja = unsigned(std::max(0, p.precyzja));
+    SumyDokumentu w;
+    for (const Stawka& s : stawki) {
+        w.netto += Zaokraglij(s.netto.toDouble(), precyzja);
+        w.brutto += Zaokraglij(s.brutto.toDouble(), precyzja);
+        w.vat += Zaokraglij(s.kwotaVat.toDouble(), precyzja);
+    }
+    if (p.rodzaj == QLatin1String("VAT RR fundusz")) {
+        const double fundusz = Zaokraglij(w.netto * 0.1 * 0.01, 0);
+        w.kwotaFunduszu = fundusz;
+        w.brutto -= fundusz;
+        w.netto -= fundusz;
+    }
+    if ((p.formaPl == QStringLiteral("zapłacono gotówką") || p.formaPl == QStringLiteral("zapłacono przelewem")) &&
+        p.rodzajWidoczny != QLatin1String("faktura zaliczkowa"))
+        w.doZaplaty = w.brutto;
+    w.netto = Zaokraglij(w.netto, 2);
+    w.vat = Zaokraglij(w.vat, 2);
+    w.brutto = Zaokraglij(w.brutto, 2);
+    return w;
+}
+
+void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
+{
+    BezWidokow cisza(stawkiVAT);
+    for (stawkiVAT.first(); !stawkiVAT.eof(); stawkiVAT.next()) {
+        stawkiVAT.edit();
+        stawkiVAT.fieldByName(QStringLiteral("VATPL"))
+            ->setAsFloat(stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat() * kurs);
+        stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))
+            ->setAsFloat(stawkiVAT.fieldByName(QStringLiteral("BRUTTO"))->asFloat() * kurs);
+        stawkiVAT.post();
+    }
+}
+
+bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
+{
+    const unsigned int n = unsigned(std::max(0, precyzja));
+    auto zaokr = [n](long double x) { return Zaokraglij(double(x), n); };
+    // The percent factor as the single-precision constant it always was.
+    const long double f = static_cast<double>(0.01f);
+
+    k7::db::Field* rabatPr = pozycje.fieldByName(QStringLiteral("RABATPR"));
+    k7::db::Field* rabatOld = pozycje.fieldByName(QStringLiteral("RABATOLD"));
+    k7::db::Field* cena =
+        pozycje.fieldByName(liczOdNetto ? QStringLiteral("NETTO_JEDN") : QStringLiteral("BRUTTO_JEDN"));
+    k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));
+    k7::db::Field* ilosc = pozycje.fieldByName(QStringLiteral("ILOSC"));
+
+    const k7::db::Bookmark miejsce = pozycje.bookmark();
+    auto wroc = [&] {
+        if (!miejsce.isNull() && pozycje.bookmarkValid(miejsce))
+            pozycje.gotoBookmark(miejsce);
+        else if (pozycje.state() != k7::db::DataSetState::Browse)
+            pozycje.post();
+    };
+    BezWidokow cisza(pozycje);
+    for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
+        const int procent = rabatPr->asInteger();
+        const int stary = rabatOld->isNull() ? 0 : rabatOld->asInteger();
+        if (procent >= 100 || procent < 0) {
+            pozycje.edit();
+            rabatPr->setAsInteger(stary);
+            pozycje.post();
+            wroc();
+            return false;
+        }
+        pozycje.edit();
+        const double c = zaokr(cena->asFloat());
+        const double baza = double(c / (1.0L - stary * f));
+        const double nowa = zaokr(baza - double(baza * procent * f));
+        cena->setAsFloat(nowa);
+        if (liczOdNetto)
+            netto->setAsFloat(zaokr(nowa * (long double)ilosc->asFloat()));
+        rabatOld->setAsInteger(procent);
+        pozycje.post();
+    }
+    wroc();
+    return true;
+}
