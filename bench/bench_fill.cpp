@@ -148,7 +148,8 @@ void Wykonaj(QSqlQuery& q)
 const QString SqlFaktury = QStringLiteral(
     "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
     "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, NUMERFAKT, WPLACONO, POZOSTALO, "
-    "MIEJSCE_WYST, WALUTA, KURS, LICZOD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "MIEJSCE_WYST, WALUTA, KURS, LICZOD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?)");
 const QString SqlPozycji = QStringLiteral(
     "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, "
     "RABATPR, WYDANO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -166,15 +167,33 @@ double WypelnijSurowo(QSqlDatabase& db, int od, int doN)
         QSqlQuery F(db), P(db);
         if (!F.prepare(SqlFaktury) || !P.prepare(SqlPozycji))
             Blad(F.lastError().text() + P.lastError().text());
-        const QVariantList v{f.nr, "Firma", "Klient", 0, f.netto, f.vat, f.brutto, f.data, f.data.addDays(14),
-                             f.data, "14 dni", "przelewem", 1, i + 1, 0.0, f.brutto,
-                             QString::fromUtf8("Kraków"), "PLN", 1.0, "netto"};
+        const QVariantList v{f.nr,
+                             "Firma",
+                             "Klient",
+                             0,
+                             f.netto,
+                             f.vat,
+                             f.brutto,
+                             f.data,
+                             f.data.addDays(14),
+                             f.data,
+                             "14 dni",
+                             "przelewem",
+                             1,
+                             i + 1,
+                             0.0,
+                             f.brutto,
+                             QString::fromUtf8("Kraków"),
+                             "PLN",
+                             1.0,
+                             "netto"};
         for (int k = 0; k < v.size(); ++k)
             F.bindValue(k, v[k]);
         Wykonaj(F);
         for (int lp = 1; lp <= LiniiNaFakture; ++lp) {
-            const QVariantList w{f.nr, lp, QString::fromUtf8("Usługa nr %1").arg(lp), 3.0, "23", "szt.", 30.0,
-                                 10.0, 6.9, 36.9, 0.0, 0};
+            const QVariantList w{
+                f.nr, lp, QString::fromUtf8("Usługa nr %1").arg(lp), 3.0, "23", "szt.", 30.0, 10.0, 6.9, 36.9,
+                0.0,  0};
             for (int k = 0; k < w.size(); ++k)
                 P.bindValue(k, w[k]);
             Wykonaj(P);
@@ -226,7 +245,8 @@ int main(int argc, char** argv)
             k7::db::Connection db2(TForm_Engine_FireBird::SciezkaBazyRoboczej());
             db.open();
             db2.open();
-            if (AktualizujBaze(db, db2, KatalogProgramu() + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
+            if (AktualizujBaze(db, db2, KatalogProgramu() + QStringLiteral("Kalvento7.ini")) !=
+                AktualnaWersjaBazy)
                 Blad(QStringLiteral("the schema upgrade did not finish"));
             Kontrahenci(db);
         }

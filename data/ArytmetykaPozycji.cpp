@@ -54,8 +54,9 @@ void PrzeliczPozycje(WierszPozycji& wiersz, const IStanEdytora& stan, const Szuk
                     Ostrzezenie(QStringLiteral("Brak towaru w magazynie !"));
                     w.ILOSC = 0.0;
                 } else if (s < *w.ILOSC) {
-                    Ostrzezenie(QStringLiteral("Brak wystarczającej ilości towaru w magazynie ! Stan magazynu: ") +
-                                k7::floatToStr(s));
+                    Ostrzezenie(
+                        QStringLiteral("Brak wystarczającej ilości towaru w magazynie ! Stan magazynu: ") +
+                        k7::floatToStr(s));
                     w.ILOSC = s;
                 }
             }

@@ -20,11 +20,13 @@ QStringList Pola(const char* lista)
 
 // Columns of FAKTURY up to UWAGI after the key; the pro forma and advance headers share them.
 const char* const NaglowekFaktury =
-    "ID_SPRZEDAWCY ID_KONTRAHENTA RODZAJ NETTO WARTOSCVAT BRUTTO DATA_WYST DATA_PL DATA_SP TERMIN_PL FORMA_PL "
+    "ID_SPRZEDAWCY ID_KONTRAHENTA RODZAJ NETTO WARTOSCVAT BRUTTO DATA_WYST DATA_PL DATA_SP TERMIN_PL "
+    "FORMA_PL "
     "ZAMOWIENIE SP_WYSYLKI MIES_SP RODZ_WY RABAT ZAPLACONA NUMERFAKT WPLACONO POZOSTALO MIEJSCE_WYST WALUTA "
     "KURS UWAGI";
 // Columns of WYST_POZYCJE after the key; the pro forma and advance lines share them.
-const char* const PozycjaFaktury = "LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO PKWIU KLASA RABATPR WYDANO";
+const char* const PozycjaFaktury =
+    "LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO PKWIU KLASA RABATPR WYDANO";
 
 QStringList PolaFaktury()
 {
@@ -41,7 +43,8 @@ QStringList PolaProformy()
 }
 QStringList PolaZaliczkowej()
 {
-    return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) + QStringList{QStringLiteral("NR_POD")};
+    return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) +
+           QStringList{QStringLiteral("NR_POD")};
 }
 QStringList PolaPozycji(const char* klucz)
 {
@@ -49,13 +52,15 @@ QStringList PolaPozycji(const char* klucz)
 }
 
 const char* const PolaKontrahentow =
-    "IDENT NR NAZWISKO FIRMA ULICA MIEJSCOWOSC KOD TELEFON FAKS EMAIL GG NIP REGON BANK NR_RKU1 NR_RKU2 NR_RKU3 "
+    "IDENT NR NAZWISKO FIRMA ULICA MIEJSCOWOSC KOD TELEFON FAKS EMAIL GG NIP REGON BANK NR_RKU1 NR_RKU2 "
+    "NR_RKU3 "
     "RABAT UWAGI KRAJ NR_REJ USUNIETY SWIFT ADRES_BANKU WWW SKYPE FORMA TERMIN RODZAJ WALUTA PESEL";
 const char* const PolaTowarow = "IDENT NAZWA NETTO VAT BRUTTO JM KOD OPIS PKWIU KLASA MINIMUM MAGAZYN";
 const char* const PolaExpo =
     "NR_F_EXPO ID_SPRZEDAWCY ID_KONTRAHENTA ID_ODBIORCY DATA_WYST WAGA MIEJSCE_WYST WARUNKI NETTO WARTOSCVAT "
     "BRUTTO WALUTA DATA_PL TERMIN_PL FORMA_PL";
-const char* const PolaPozycjiExpo = "NR_F_EXPO LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO KODTARYFY KRAJ";
+const char* const PolaPozycjiExpo =
+    "NR_F_EXPO LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO KODTARYFY KRAJ";
 const char* const PolaKorekty =
     "NR_F_KORYG DATA_WYST DATA_PL FORMA_PL NETTO WARTOSCVAT BRUTTO RODZAJ_KOR PRZYCZ_KOR NR_FAKTURY";
 const char* const PolaPozycjiKorekty =
@@ -70,12 +75,13 @@ const char* const PolaZakupowych =
     "FORMA_PL ZAMOWIENIE ZAPLACONA WPLACONO POZOSTALO MIEJSCE_WYST WALUTA KURS UWAGI LICZOD ZDARZENIE KOL";
 const char* const PolaPozycjiZakupowych =
     "NR_FAKTURY LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO PKWIU KLASA RABATPR";
-const char* const PolaKsiegi = "NR_KSIEGA ID_SPRZEDAWCY ID_KONTRAHENTA NR_DOKUMENTU KWOTA DATA_WYST ZDARZENIE KOL";
+const char* const PolaKsiegi =
+    "NR_KSIEGA ID_SPRZEDAWCY ID_KONTRAHENTA NR_DOKUMENTU KWOTA DATA_WYST ZDARZENIE KOL";
 
 // Counter columns of a numbering row, in the order in which a new row gets them.
-const char* const LicznikiNumeracji =
-    "AKTUALNY_NUMER NR_RRFUN NRFAKTURYEXPO NRFAKTURYWEW NRFAKTURYZAL NRFAKTURYKOR NRFAKTURYPR NRNOTYKOR NR_NK "
-    "NR_KP NR_ZAK NR_PKPIR";
+const char* const LicznikiNumeracji = "AKTUALNY_NUMER NR_RRFUN NRFAKTURYEXPO NRFAKTURYWEW NRFAKTURYZAL "
+                                      "NRFAKTURYKOR NRFAKTURYPR NRNOTYKOR NR_NK "
+                                      "NR_KP NR_ZAK NR_PKPIR";
 
 void FormatPol(DataSet* ds, const char* pola, const QString& format)
 {
@@ -91,7 +97,8 @@ void WalutaPol(DataSet* ds, const char* pola)
 
 } // namespace
 
-TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan) : QObject(owner), m_stan(stan)
+TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
+    : QObject(owner), m_stan(stan)
 {
     setObjectName(QStringLiteral("Form_Engine_FireBird"));
 
@@ -117,17 +124,20 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     Grupy_Towary = tabela(DB, "Grupy_Towary", QStringLiteral("GRUPY_TOWARY"));
     Faktury = tabela(DB, "Faktury", QStringLiteral("FAKTURY"), PolaFaktury());
     Wyst_pozycje = tabela(DB, "Wyst_pozycje", QStringLiteral("WYST_POZYCJE"), PolaPozycji("NR_FAKTURY"));
-    Faktury_Noty = tabela(DB, "Faktury_Noty", QStringLiteral("FAKTURY_NOTY"), {}, QStringLiteral("DATA_WYST"));
+    Faktury_Noty =
+        tabela(DB, "Faktury_Noty", QStringLiteral("FAKTURY_NOTY"), {}, QStringLiteral("DATA_WYST"));
     Faktury_koryg = tabela(DB, "Faktury_koryg", QStringLiteral("FAKTURY_KORYG"), Pola(PolaKorekty),
                            QStringLiteral("NR_F_KORYG"));
     Wyst_pozycje_koryg =
         tabela(DB, "Wyst_pozycje_koryg", QStringLiteral("WYST_POZYCJE_KORYG"), Pola(PolaPozycjiKorekty));
     Faktury_expo = tabela(DB, "Faktury_expo", QStringLiteral("FAKTURY_EXPO"), Pola(PolaExpo),
                           QStringLiteral("ID_SPRZEDAWCY"));
-    Wyst_pozycje_expo = tabela(DB, "Wyst_pozycje_expo", QStringLiteral("WYST_POZYCJE_EXPO"), Pola(PolaPozycjiExpo));
+    Wyst_pozycje_expo =
+        tabela(DB, "Wyst_pozycje_expo", QStringLiteral("WYST_POZYCJE_EXPO"), Pola(PolaPozycjiExpo));
     Faktury_zal = tabela(DB, "Faktury_zal", QStringLiteral("FAKTURY_ZAL"), PolaZaliczkowej(),
                          QStringLiteral("DATA_WYST"));
-    Wyst_pozycje_zal = tabela(DB, "Wyst_pozycje_zal", QStringLiteral("WYST_POZYCJE_ZAL"), PolaPozycji("NR_F_ZAL"));
+    Wyst_pozycje_zal =
+        tabela(DB, "Wyst_pozycje_zal", QStringLiteral("WYST_POZYCJE_ZAL"), PolaPozycji("NR_F_ZAL"));
     Faktury_proforma = tabela(DB, "Faktury_proforma", QStringLiteral("FAKTURY_PROFORMA"), PolaProformy());
     Wyst_pozycje_proforma = tabela(DB, "Wyst_pozycje_proforma", QStringLiteral("WYST_POZYCJE_PROFORMA"),
                                    PolaPozycji("NR_F_PROFORMA"));
@@ -154,9 +164,18 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     FormatPol(stawkiVAT, "NETTO KWOTAVAT BRUTTO ZAPLACONO POZOSTALO VATPL BRUTTOPL", QStringLiteral("#0.00"));
     WalutaPol(pozycje, "NETTO_JEDN NETTO KWOTAVAT BRUTTO BRUTTO_JEDN");
     const std::pair<const char*, const char*> tytuly[] = {
-        {"LP", "Lp."},         {"NAZWA", "Nazwa"},         {"ILOSC", "Ilość"},           {"JM", "Jm"},
-        {"NETTO_JEDN", "Netto jedn."}, {"NETTO", "Netto"}, {"KWOTAVAT", "Kwota VAT"},    {"BRUTTO", "Brutto"},
-        {"BRUTTO_JEDN", "Brutto jedn."}, {"KLASA", "Klasa"}, {"RABAT", "Rabat"},          {"RABATPR", "Rabat %"},
+        {"LP", "Lp."},
+        {"NAZWA", "Nazwa"},
+        {"ILOSC", "Ilość"},
+        {"JM", "Jm"},
+        {"NETTO_JEDN", "Netto jedn."},
+        {"NETTO", "Netto"},
+        {"KWOTAVAT", "Kwota VAT"},
+        {"BRUTTO", "Brutto"},
+        {"BRUTTO_JEDN", "Brutto jedn."},
+        {"KLASA", "Klasa"},
+        {"RABAT", "Rabat"},
+        {"RABATPR", "Rabat %"},
         {"RABATOLD", "RabatOld"},
     };
     for (const auto& [pole, tytul] : tytuly)
@@ -197,16 +216,17 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     Kody = zapytanie(DB3, "Kody");
 
     // Queries with a fixed text.
-    pozycjeFakturyExpo = zapytanie(DB, "pozycjeFakturyExpo", QStringLiteral("SELECT * FROM wyst_pozycje_expo"),
-                                   Pola(PolaPozycjiExpo));
+    pozycjeFakturyExpo = zapytanie(DB, "pozycjeFakturyExpo",
+                                   QStringLiteral("SELECT * FROM wyst_pozycje_expo"), Pola(PolaPozycjiExpo));
     WalutaPol(pozycjeFakturyExpo, "NETTO NETTO_JEDN KWOTAVAT BRUTTO");
-    pozycjeFakturyProforma = zapytanie(DB, "pozycjeFakturyProforma",
-                                       QStringLiteral("SELECT * FROM wyst_pozycje_proforma"),
-                                       PolaPozycji("NR_F_PROFORMA"));
+    pozycjeFakturyProforma =
+        zapytanie(DB, "pozycjeFakturyProforma", QStringLiteral("SELECT * FROM wyst_pozycje_proforma"),
+                  PolaPozycji("NR_F_PROFORMA"));
     pozycjeFaktury = zapytanie(DB, "pozycjeFaktury", QStringLiteral("SELECT * FROM wyst_pozycje"),
                                PolaPozycji("NR_FAKTURY"));
-    pozycjeFakturyKoryg = zapytanie(DB, "pozycjeFakturyKoryg", QStringLiteral("SELECT * FROM wyst_pozycje_koryg"),
-                                    Pola(PolaPozycjiKorekty));
+    pozycjeFakturyKoryg =
+        zapytanie(DB, "pozycjeFakturyKoryg", QStringLiteral("SELECT * FROM wyst_pozycje_koryg"),
+                  Pola(PolaPozycjiKorekty));
     pozycjeFakturyKoryg->setIndexFieldNames(QStringLiteral("NR_F_KORYG DESC"));
     pozycjeFakturyZal = zapytanie(DB, "pozycjeFakturyZal", QStringLiteral("SELECT * FROM wyst_pozycje_zal"),
                                   PolaPozycji("NR_F_ZAL"));
@@ -224,11 +244,13 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     Q_KP1 = zapytanie(DB, "Q_KP1", QStringLiteral("SELECT * FROM KP ORDER BY ID"));
     Q_Zakupowe = zapytanie(DB, "Q_Zakupowe", QStringLiteral("SELECT * FROM ZAKUPOWE ORDER BY NR_FAKTURY"),
                            Pola(PolaZakupowych));
-    Q_Pozycje_Zak = zapytanie(DB, "Q_Pozycje_Zak", QStringLiteral("SELECT * FROM POZYCJE_ZAK ORDER BY NR_FAKTURY"),
-                              Pola(PolaPozycjiZakupowych));
+    Q_Pozycje_Zak =
+        zapytanie(DB, "Q_Pozycje_Zak", QStringLiteral("SELECT * FROM POZYCJE_ZAK ORDER BY NR_FAKTURY"),
+                  Pola(PolaPozycjiZakupowych));
     Q_Ksiega = zapytanie(
         DB, "Q_Ksiega",
-        QStringLiteral("SELECT * FROM KSIEGA ORDER BY DATA_WYST, char_length(trim(NR_KSIEGA)), trim(NR_KSIEGA)"),
+        QStringLiteral(
+            "SELECT * FROM KSIEGA ORDER BY DATA_WYST, char_length(trim(NR_KSIEGA)), trim(NR_KSIEGA)"),
         Pola(PolaKsiegi));
     L_pozycje = zapytanie(DB2, "L_pozycje", QStringLiteral("SELECT * FROM POZYCJE"));
     L_Pozycje_Kor = zapytanie(DB2, "L_Pozycje_Kor", QStringLiteral("SELECT * FROM POZYCJE_KOR"));
@@ -406,14 +428,16 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
             const int wiersz = Towary->findRow(pole, QVariantList{wartosc});
             if (wiersz < 0)
                 return std::nullopt;
-            const QVariant magazyn = Towary->valueAt(wiersz, Towary->fieldByName(QStringLiteral("MAGAZYN"))->index());
+            const QVariant magazyn =
+                Towary->valueAt(wiersz, Towary->fieldByName(QStringLiteral("MAGAZYN"))->index());
             return magazyn.isNull() ? 0.0 : magazyn.toDouble();
         };
         const WierszPozycji przed = w;
         PrzeliczPozycje(w, *m_stan, szukaj);
 
         // Only what the arithmetic changed is written, so an empty text stays NULL.
-        auto zapisz = [&](const char* pole, const std::optional<double>& v, const std::optional<double>& stare) {
+        auto zapisz = [&](const char* pole, const std::optional<double>& v,
+                          const std::optional<double>& stare) {
             if (v == stare)
                 return;
             k7::db::Field* f = DataSet.fieldByName(QString::fromLatin1(pole));

@@ -29,10 +29,10 @@ public:
     ~TForm_Engine_FireBird() override;
 
     // ---- connections ----
-    k7::db::Connection* DB = nullptr;       // main database
-    k7::db::Connection* DB2 = nullptr;      // scratch database: working lines of the edited document
-    k7::db::Connection* DB3 = nullptr;      // postal codes
-    k7::db::Connection* ibdbBaza = nullptr; // catalogue reads of the schema upgrade, on DB's database
+    k7::db::Connection* DB = nullptr;        // main database
+    k7::db::Connection* DB2 = nullptr;       // scratch database: working lines of the edited document
+    k7::db::Connection* DB3 = nullptr;       // postal codes
+    k7::db::Connection* ibdbBaza = nullptr;  // catalogue reads of the schema upgrade, on DB's database
     k7::db::SqlCommand* update_db = nullptr; // DDL of the schema upgrade, on DB
 
     // ---- tables, in the order in which the after-connect start opens them ----

@@ -23,10 +23,14 @@ struct Lista
 TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
 {
     const Lista stale[] = {
-        {"Kontrahenci", 31},        {"Towary", 12},           {"Faktury", 29},       {"Wyst_pozycje", 14},
-        {"Faktury_koryg", 10},      {"Wyst_pozycje_koryg", 13}, {"Faktury_expo", 15}, {"Wyst_pozycje_expo", 12},
-        {"Faktury_zal", 26},        {"Wyst_pozycje_zal", 14}, {"Faktury_proforma", 25}, {"Wyst_pozycje_proforma", 14},
-        {"pozycje", 16},            {"stawkiVAT", 9},         {"Pozycje_Kor", 15},   {"pozycje_expo", 18},
+        {"Kontrahenci", 31},      {"Towary", 12},
+        {"Faktury", 29},          {"Wyst_pozycje", 14},
+        {"Faktury_koryg", 10},    {"Wyst_pozycje_koryg", 13},
+        {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
+        {"Faktury_zal", 26},      {"Wyst_pozycje_zal", 14},
+        {"Faktury_proforma", 25}, {"Wyst_pozycje_proforma", 14},
+        {"pozycje", 16},          {"stawkiVAT", 9},
+        {"Pozycje_Kor", 15},      {"pozycje_expo", 18},
         {"Noty_KSG", 7},
     };
     ASSERT_EQ(E().Tabele().size(), 35);
@@ -58,10 +62,17 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
 TEST_F(EngineTest, FixedQueriesRunWithTheirFieldLists)
 {
     const Lista stale[] = {
-        {"pozycjeFakturyExpo", 12}, {"pozycjeFakturyProforma", 14}, {"pozycjeFaktury", 14},
-        {"pozycjeFakturyKoryg", 13}, {"pozycjeFakturyZal", 14},     {"L_Faktury", 25},
-        {"L_Fpf", 25},              {"Q_KP", 5},                    {"Q_Zakupowe", 22},
-        {"Q_Pozycje_Zak", 13},      {"Q_Ksiega", 8},
+        {"pozycjeFakturyExpo", 12},
+        {"pozycjeFakturyProforma", 14},
+        {"pozycjeFaktury", 14},
+        {"pozycjeFakturyKoryg", 13},
+        {"pozycjeFakturyZal", 14},
+        {"L_Faktury", 25},
+        {"L_Fpf", 25},
+        {"Q_KP", 5},
+        {"Q_Zakupowe", 22},
+        {"Q_Pozycje_Zak", 13},
+        {"Q_Ksiega", 8},
     };
     int zTekstem = 0;
     for (k7::db::Query* q : E().Zapytania()) {
@@ -128,8 +139,9 @@ TEST_F(EngineTest, NewNumberingRowGetsItsDefaults)
     n.close();
     n.open();
     ASSERT_TRUE(n.locate("ID_NUMERACJI", 7));
-    for (const char* licznik : {"AKTUALNY_NUMER", "NR_RRFUN", "NRFAKTURYEXPO", "NRFAKTURYWEW", "NRFAKTURYZAL",
-                                "NRFAKTURYKOR", "NRFAKTURYPR", "NRNOTYKOR", "NR_NK", "NR_KP", "NR_ZAK", "NR_PKPIR"})
+    for (const char* licznik :
+         {"AKTUALNY_NUMER", "NR_RRFUN", "NRFAKTURYEXPO", "NRFAKTURYWEW", "NRFAKTURYZAL", "NRFAKTURYKOR",
+          "NRFAKTURYPR", "NRNOTYKOR", "NR_NK", "NR_KP", "NR_ZAK", "NR_PKPIR"})
         EXPECT_EQ(n.fieldByName(licznik)->asLargeInt(), 1) << licznik;
     EXPECT_EQ(n.fieldByName("FORMAT")->asString(), "#N/#MM/#YYYY");
     ASSERT_TRUE(n.locate("ID_NUMERACJI", 8));

@@ -3,8 +3,8 @@
 
 #include "test_engine_fixture.h"
 
-#include "support/ScriptedMessages.h"
 #include "platform/system/Exception.h"
+#include "support/ScriptedMessages.h"
 
 #include <optional>
 
@@ -75,9 +75,16 @@ protected:
             auto* f = q.fieldByName(QString::fromLatin1(pole));
             return f->isNull() ? brak : Opt(f->asFloat());
         };
-        Wynik w{opt("ILOSC"), opt("NETTO_JEDN"), opt("NETTO"), opt("KWOTAVAT"), opt("BRUTTO"), opt("BRUTTO_JEDN"),
-                q.fieldByName("VAT")->asString(), q.fieldByName("SYMBOL")->asString(),
-                q.fieldByName("VAT")->isNull(), q.fieldByName("SYMBOL")->isNull()};
+        Wynik w{opt("ILOSC"),
+                opt("NETTO_JEDN"),
+                opt("NETTO"),
+                opt("KWOTAVAT"),
+                opt("BRUTTO"),
+                opt("BRUTTO_JEDN"),
+                q.fieldByName("VAT")->asString(),
+                q.fieldByName("SYMBOL")->asString(),
+                q.fieldByName("VAT")->isNull(),
+                q.fieldByName("SYMBOL")->isNull()};
         return w;
     }
 
@@ -130,33 +137,89 @@ TEST_F(Pozycje, AmountsFromEitherSide)
 {
     const QString p = QStringLiteral("%");
     const Przypadek przypadki[] = {
-        {"net side, unit price times quantity", 2, true, false, {1, "A", "23", 3, 10, brak, brak, brak},
+        {"net side, unit price times quantity",
+         2,
+         true,
+         false,
+         {1, "A", "23", 3, 10, brak, brak, brak},
          {3, 10, 30, 6.9, 36.9, 12.3, "23", p}},
-        {"gross side, unit price times quantity", 2, false, false, {1, "A", "23", 3, brak, brak, brak, 12.3},
+        {"gross side, unit price times quantity",
+         2,
+         false,
+         false,
+         {1, "A", "23", 3, brak, brak, brak, 12.3},
          {3, 10, 30, 6.9, 36.9, 12.3, "23", p}},
-        {"zw. carries no tax", 2, true, false, {1, "A", "zw.", 2, 10, brak, brak, brak},
+        {"zw. carries no tax",
+         2,
+         true,
+         false,
+         {1, "A", "zw.", 2, 10, brak, brak, brak},
          {2, 10, 20, 0, 20, 10, "zw.", "", false, true}},
-        {"np. on the gross side", 2, false, false, {1, "A", "np.", 2, brak, brak, brak, 7.5},
+        {"np. on the gross side",
+         2,
+         false,
+         false,
+         {1, "A", "np.", 2, brak, brak, brak, 7.5},
          {2, 7.5, 15, 0, 15, 7.5, "np.", "", false, true}},
-        {"net total typed without a unit price", 2, true, false, {1, "A", "23", 3, 0, 100, brak, brak},
+        {"net total typed without a unit price",
+         2,
+         true,
+         false,
+         {1, "A", "23", 3, 0, 100, brak, brak},
          {3, 33.33, 100, 23, 123, 41, "23", p}},
-        {"gross total typed without a unit price", 2, false, false, {1, "A", "23", 3, brak, brak, 100, brak},
+        {"gross total typed without a unit price",
+         2,
+         false,
+         false,
+         {1, "A", "23", 3, brak, brak, 100, brak},
          {3, 27.1, 81.3, 18.7, 100, 33.33, "23", p}},
-        {"negative unit price with a total: unit price from the total", 2, true, false,
-         {1, "A", "23", 2, -5, 50, brak, brak}, {2, 25, 50, 11.5, 61.5, 30.75, "23", p}},
-        {"precision 3 keeps three decimals", 3, true, false, {1, "A", "8", 3, brak, 1.2, brak, brak},
+        {"negative unit price with a total: unit price from the total",
+         2,
+         true,
+         false,
+         {1, "A", "23", 2, -5, 50, brak, brak},
+         {2, 25, 50, 11.5, 61.5, 30.75, "23", p}},
+        {"precision 3 keeps three decimals",
+         3,
+         true,
+         false,
+         {1, "A", "8", 3, brak, 1.2, brak, brak},
          {3, 0.4, 1.2, 0.096, 1.296, 0.432, "8", p}},
-        {"precision 3, unit price 0.005 is below the threshold", 3, true, false,
-         {1, "A", "23", 4, 0.005, 1.3, brak, brak}, {4, 0.325, 1.3, 0.299, 1.599, 0.4, "23", p}},
-        {"quantity 0 with a typed total", 2, true, false, {1, "A", "23", 0, brak, 50, brak, brak},
+        {"precision 3, unit price 0.005 is below the threshold",
+         3,
+         true,
+         false,
+         {1, "A", "23", 4, 0.005, 1.3, brak, brak},
+         {4, 0.325, 1.3, 0.299, 1.599, 0.4, "23", p}},
+        {"quantity 0 with a typed total",
+         2,
+         true,
+         false,
+         {1, "A", "23", 0, brak, 50, brak, brak},
          {0, 0, 50, 11.5, 61.5, 0, "23", p}},
-        {"empty quantity becomes 1", 2, true, false, {1, "A", "23", brak, 10, brak, brak, brak},
+        {"empty quantity becomes 1",
+         2,
+         true,
+         false,
+         {1, "A", "23", brak, 10, brak, brak, brak},
          {1, 10, 10, 2.3, 12.3, 12.3, "23", p}},
-        {"empty VAT takes the default code", 2, true, true, {1, "A", "", 1, 100, brak, brak, brak},
+        {"empty VAT takes the default code",
+         2,
+         true,
+         true,
+         {1, "A", "", 1, 100, brak, brak, brak},
          {1, 100, 100, 8, 108, 108, "8", p}},
-        {"a code that is not a number is rate 0", 2, true, false, {1, "A", "abc", 1, 100, brak, brak, brak},
+        {"a code that is not a number is rate 0",
+         2,
+         true,
+         false,
+         {1, "A", "abc", 1, 100, brak, brak, brak},
          {1, 100, 100, 0, 100, 100, "abc", p}},
-        {"rounding half away from zero at precision 0", 0, true, false, {1, "A", "23", 1, 2.5, brak, brak, brak},
+        {"rounding half away from zero at precision 0",
+         0,
+         true,
+         false,
+         {1, "A", "23", 1, 2.5, brak, brak, brak},
          {1, 2.5, 3, 1, 4, 4, "23", p}},
     };
     int lp = 0;
@@ -213,16 +276,32 @@ TEST_F(Pozycje, StockCheck)
     const QString brakTowaru = QStringLiteral("Brak towaru w magazynie !");
     const QString malo = QStringLiteral("Brak wystarczającej ilości towaru w magazynie ! Stan magazynu: ");
     const Sprawdzenie przypadki[] = {
-        {"stock 5 against 8, found by identifier", false, {"T5"}, {1, "inna nazwa", "23", 8, 10},
-         {malo + "5"}, 5, 50},
+        {"stock 5 against 8, found by identifier",
+         false,
+         {"T5"},
+         {1, "inna nazwa", "23", 8, 10},
+         {malo + "5"},
+         5,
+         50},
         {"stock 0", false, {"T0"}, {1, "x", "23", 3, 10}, {brakTowaru}, 0, 0},
         {"negative stock counts as none", false, {"TM"}, {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
         {"empty stock counts as none", false, {"TN"}, {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
         {"fractional stock in the box text", false, {"TU"}, {1, "x", "23", 3, 10}, {malo + "2,5"}, 2.5, 25},
         {"enough stock: no box", false, {"T5"}, {1, "x", "23", 5, 10}, {}, 5, 50},
-        {"beyond the identifier list: found by name", false, {}, {1, "Towar pięć", "23", 6, 10},
-         {malo + "5"}, 5, 50},
-        {"unknown identifier: found by name", false, {"??"}, {1, "Towar zero", "23", 6, 10}, {brakTowaru}, 0, 0},
+        {"beyond the identifier list: found by name",
+         false,
+         {},
+         {1, "Towar pięć", "23", 6, 10},
+         {malo + "5"},
+         5,
+         50},
+        {"unknown identifier: found by name",
+         false,
+         {"??"},
+         {1, "Towar zero", "23", 6, 10},
+         {brakTowaru},
+         0,
+         0},
         {"name match is case-sensitive", false, {}, {1, "towar pięć", "23", 8, 10}, {}, 8, 80},
         {"free line matching no goods", false, {}, {1, "Usługa transportowa", "23", 8, 10}, {}, 8, 80},
         {"line number 0 is never checked", false, {"T0"}, {0, "Towar zero", "23", 8, 10}, {}, 8, 80},
@@ -277,7 +356,8 @@ TEST_F(Pozycje, FailureIsReportedAndNothingHalfComputedIsStored)
 
     ASSERT_EQ(boxy->messages().size(), 1);
     EXPECT_EQ(boxy->messages()[0].caption, QString::fromUtf8("Obsługa wyjątków programu"));
-    EXPECT_TRUE(boxy->texts()[0].startsWith("TForm_Engine_FireBird::pozycjeBeforePost()")) << boxy->texts()[0].toStdString();
+    EXPECT_TRUE(boxy->texts()[0].startsWith("TForm_Engine_FireBird::pozycjeBeforePost()"))
+        << boxy->texts()[0].toStdString();
     // The row was not written and is still being edited, without a computed amount.
     EXPECT_EQ(p.state(), k7::db::DataSetState::Insert);
     EXPECT_TRUE(p.fieldByName("NETTO")->isNull());
