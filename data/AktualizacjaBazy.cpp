@@ -81,7 +81,8 @@ private:
             przerwany = true;
             wersja = ponow;
             try {
-                k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), ponow);
+                k7::IniFile(plikUstawien)
+                    .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), ponow);
             } catch (const std::exception&) {
             }
             ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), TekstWyjatku(e), true);
@@ -137,7 +138,8 @@ void Lancuch::kopiujLogo()
         if (!obraz.save(&bufor, "BMP"))
             return;
         const QString sprzedawca =
-            k7::IniFile(plikUstawien).readString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), QString());
+            k7::IniFile(plikUstawien)
+                .readString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), QString());
         DB.execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :LOGO WHERE IDENT = :IDENT"),
                    {{QStringLiteral("LOGO"), bmp}, {QStringLiteral("IDENT"), sprzedawca}});
     } catch (const std::exception&) {
@@ -291,7 +293,8 @@ int Lancuch::uruchom()
     cichy(15, 15, [&] {
         const bool maLogo = kolumny("SPRZEDAWCY").contains("LOGO");
         if (!kolumny("NUMERACJE").contains("NR_RRFUN")) {
-            // Existing rows take the default 1: the engine refuses a bare NOT NULL column on a table with rows.
+            // Existing rows take the default 1: the engine refuses a bare NOT NULL column on a table with
+            // rows.
             ddl("ALTER TABLE NUMERACJE ADD NR_RRFUN INT DEFAULT 1 NOT NULL;");
             ddl("UPDATE NUMERACJE SET NR_RRFUN = '1' WHERE NR_RRFUN IS NULL;");
         }

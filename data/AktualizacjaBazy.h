@@ -13,7 +13,7 @@
 namespace k7::db {
 class Connection;
 class SqlCommand;
-}
+} // namespace k7::db
 
 inline constexpr int AktualnaWersjaBazy = 36;
 

@@ -15,20 +15,38 @@ struct Grupa
     QString (*warunek)(const QString& alias);
 };
 
-QString war23(const QString& a) { return a + ".VAT = '23'"; }
-QString war8(const QString& a) { return a + ".VAT = '8'"; }
-QString war5(const QString& a) { return a + ".VAT = '5'"; }
-QString war0(const QString& a) { return a + ".VAT = '0'"; }
-QString warZw(const QString& a) { return a + ".VAT = 'zw.'"; }
-QString warNp(const QString& a) { return "(" + a + ".VAT = 'np.' OR " + a + ".VAT = 'nd.')"; }
+QString war23(const QString& a)
+{
+    return a + ".VAT = '23'";
+}
+QString war8(const QString& a)
+{
+    return a + ".VAT = '8'";
+}
+QString war5(const QString& a)
+{
+    return a + ".VAT = '5'";
+}
+QString war0(const QString& a)
+{
+    return a + ".VAT = '0'";
+}
+QString warZw(const QString& a)
+{
+    return a + ".VAT = 'zw.'";
+}
+QString warNp(const QString& a)
+{
+    return "(" + a + ".VAT = 'np.' OR " + a + ".VAT = 'nd.')";
+}
 QString warX(const QString& a)
 {
-    return a + ".VAT <> '23' AND " + a + ".VAT <> '8' AND " + a + ".VAT <> '5' AND " + a + ".VAT <> '0' AND " + a +
-           ".VAT <> 'nd.' AND " + a + ".VAT <> 'zw.' AND " + a + ".VAT <> 'np.'";
+    return a + ".VAT <> '23' AND " + a + ".VAT <> '8' AND " + a + ".VAT <> '5' AND " + a +
+           ".VAT <> '0' AND " + a + ".VAT <> 'nd.' AND " + a + ".VAT <> 'zw.' AND " + a + ".VAT <> 'np.'";
 }
 
 const Grupa grupy[] = {
-    {"STAWKA_23", war23}, {"STAWKA_8", war8},     {"STAWKA_5", war5},   {"STAWKA_0", war0},
+    {"STAWKA_23", war23},  {"STAWKA_8", war8},    {"STAWKA_5", war5}, {"STAWKA_0", war0},
     {"ZWOLNIENIE", warZw}, {"NIEDOTYCZY", warNp}, {"STAWKA_X", warX},
 };
 
@@ -41,12 +59,14 @@ QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& 
 QString naglowekNetto(const QString& f, const QString& fkt, const QString& r)
 {
     return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
-           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
+           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) +
+           " END";
 }
 QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r)
 {
-    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " ELSE " +
-           kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " END";
+    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) +
+           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " +
+           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " END";
 }
 QString naglowekVat(const QString& f, const QString& fkt, const QString& r)
 {
@@ -63,15 +83,31 @@ QString przecinki(const QStringList& l, const QString& wciecie)
 
 QStringList kolumnyRejestru(bool zakupowe)
 {
-    QStringList k{"NR_FAKTURY", "LP_FAKTURY", "LP_POZYCJI", "IDENT_SPRZEDAWCY", "DATA_WYSTAWIENIA",
-                  "TOWAR_USLUGA", "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA",
-                  "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA", "KWOTA_NETTO"};
+    QStringList k{"NR_FAKTURY",
+                  "LP_FAKTURY",
+                  "LP_POZYCJI",
+                  "IDENT_SPRZEDAWCY",
+                  "DATA_WYSTAWIENIA",
+                  "TOWAR_USLUGA",
+                  "IDENT_KONTRAHENTA",
+                  "FIRMA_KONTRAHENTA",
+                  "ULICA_KONTRAHENTA",
+                  "KOD_KONTRAHENTA",
+                  "MIEJSCOWOSC_KONTRAHENTA",
+                  "NIP_KONTRAHENTA",
+                  "KWOTA_NETTO"};
     for (const auto& g : grupy)
         k << "KWOTA_NETTO_" + g.kolumna;
-    k << "KWOTA_BRUTTO" << "KWOTA_VAT";
+    k << "KWOTA_BRUTTO"
+      << "KWOTA_VAT";
     for (const auto& g : grupy)
         k << "KWOTA_VAT_" + g.kolumna;
-    k << "ZAPLACONA" << "FORMA_PLATNOSCI" << "RODZAJ" << "DATA_PLATNOSCI" << "VAT" << "LICZOD";
+    k << "ZAPLACONA"
+      << "FORMA_PLATNOSCI"
+      << "RODZAJ"
+      << "DATA_PLATNOSCI"
+      << "VAT"
+      << "LICZOD";
     if (zakupowe) {
         k.removeOne("LP_FAKTURY");
         k.removeOne("RODZAJ");
@@ -106,7 +142,10 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
     QStringList s{"FKT.NR_FAKTURY"};
     if (!zakupowe)
         s << "FKT.NUMERFAKT";
-    s << "WSTPZC.LP" << "SPR.IDENT" << "FKT.DATA_WYST" << "WSTPZC.NAZWA";
+    s << "WSTPZC.LP"
+      << "SPR.IDENT"
+      << "FKT.DATA_WYST"
+      << "WSTPZC.NAZWA";
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     s << naglowekNetto("FKT", "FKT", r);
@@ -122,10 +161,13 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
     for (const auto& g : grupy)
         s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
                  " ELSE 0.0 END";
-    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL";
     if (!zakupowe)
         s << "FKT.RODZAJ";
-    s << "FKT.DATA_PL" << "WSTPZC.VAT" << "FKT.LICZOD";
+    s << "FKT.DATA_PL"
+      << "WSTPZC.VAT"
+      << "FKT.LICZOD";
 
     const QString naglowki = zakupowe ? "ZAKUPOWE" : "FAKTURY";
     const QString pozycje = zakupowe ? "POZYCJE_ZAK" : "WYST_POZYCJE";
@@ -149,8 +191,8 @@ QString nettoLinii(const QString& a)
 QStringList wyborKorekty()
 {
     const QString r = K4;
-    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT", "COALESCE(WSTPZC.LP, WSTPZCK.LP)", "SPR.IDENT",
-                  "FKTKRG.DATA_WYST", "COALESCE(WSTPZC.NAZWA, WSTPZCK.NAZWA)"};
+    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "COALESCE(WSTPZC.LP, WSTPZCK.LP)",
+                  "SPR.IDENT",         "FKTKRG.DATA_WYST", "COALESCE(WSTPZC.NAZWA, WSTPZCK.NAZWA)"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     s << naglowekNetto("FKTKRG", "FKT", r);
@@ -159,8 +201,8 @@ QStringList wyborKorekty()
         const QString roznica =
             "CASE WHEN FKT.LICZOD = 'brutto' THEN " + kurs("WSTPZCK.BRUTTO", "FKT.KURS", r) + " - " +
             kurs("WSTPZC.BRUTTO", "FKT.KURS", r) + " - (" + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) + " - " +
-            kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) + ") ELSE CAST(WSTPZCK.NETTO * FKT.KURS - WSTPZC.NETTO * FKT.KURS" +
-            r + " END";
+            kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
+            ") ELSE CAST(WSTPZCK.NETTO * FKT.KURS - WSTPZC.NETTO * FKT.KURS" + r + " END";
         s << "CASE WHEN " + para + " THEN " + roznica + " WHEN " + g.warunek("WSTPZCK") + " THEN " +
                  nettoLinii("WSTPZCK") + " WHEN " + g.warunek("WSTPZC") + " THEN -(" + nettoLinii("WSTPZC") +
                  ") ELSE 0.0 END";
@@ -169,10 +211,15 @@ QStringList wyborKorekty()
     for (const auto& g : grupy) {
         const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
         s << "CASE WHEN " + para + " THEN CAST(WSTPZCK.KWOTAVAT * FKT.KURS - WSTPZC.KWOTAVAT * FKT.KURS" + r +
-                 " WHEN " + g.warunek("WSTPZCK") + " THEN " + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) + " WHEN " +
-                 g.warunek("WSTPZC") + " THEN -" + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) + " ELSE 0.0 END";
+                 " WHEN " + g.warunek("WSTPZCK") + " THEN " + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) +
+                 " WHEN " + g.warunek("WSTPZC") + " THEN -" + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
+                 " ELSE 0.0 END";
     }
-    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "COALESCE(WSTPZC.VAT, WSTPZCK.VAT)"
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "COALESCE(WSTPZC.VAT, WSTPZCK.VAT)"
       << "FKT.LICZOD";
     return s;
 }
@@ -180,24 +227,24 @@ QStringList wyborKorekty()
 QStringList rejestrKorekt()
 {
     const QString wybor = przecinki(wyborKorekty(), "  ");
-    return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
-                 {// Lines after correction, each with the line of the same number before it, if any.
-                  "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-                  "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
-                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-                  "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
-                  "LEFT JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY AND WSTPZC.LP = WSTPZCK.LP",
-                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT",
-                  " WHERE FKT.NR_FAKTURY IS NOT NULL AND WSTPZCK.LP IS NOT NULL ",
-                  "UNION ALL",
-                  // Lines before correction that the correction no longer has.
-                  "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-                  "JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
-                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-                  "JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
-                  "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG AND "
-                  "WSTPZCK.LP = WSTPZC.LP",
-                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
+    return widok(
+        "V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
+        {// Lines after correction, each with the line of the same number before it, if any.
+         "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
+         "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+         "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+         "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
+         "LEFT JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY AND WSTPZC.LP = WSTPZCK.LP",
+         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT",
+         " WHERE FKT.NR_FAKTURY IS NOT NULL AND WSTPZCK.LP IS NOT NULL ", "UNION ALL",
+         // Lines before correction that the correction no longer has.
+         "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
+         "JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+         "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+         "JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
+         "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG AND "
+         "WSTPZCK.LP = WSTPZC.LP",
+         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
 }
 
 // Sum view over a line view. korekty: the line view holds net differences on both bases, so a
@@ -210,13 +257,15 @@ QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, 
         QString kol;
         QString n, d, u;
     };
-    const Stawka stawki[] = {{"STAWKA_23", "23", "123", "0.23"}, {"STAWKA_8", "8", "108", "0.08"},
+    const Stawka stawki[] = {{"STAWKA_23", "23", "123", "0.23"},
+                             {"STAWKA_8", "8", "108", "0.08"},
                              {"STAWKA_5", "5", "105", "0.05"}};
     QStringList s{v + ".NR_FAKTURY"};
     for (const auto& st : stawki) {
         const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
-        const QString zBrutto = korekty ? "CAST(" + suma + r
-                                        : "CAST(" + suma + r + " - CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
+        const QString zBrutto =
+            korekty ? "CAST(" + suma + r
+                    : "CAST(" + suma + r + " - CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
         s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST(" + suma + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
@@ -225,15 +274,15 @@ QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, 
         const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
         const QString zBrutto = korekty ? "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r
                                         : "CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
-        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST((" + suma + "*" + st.u + ")" + r +
-                 " END";
+        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST((" + suma + "*" + st.u +
+                 ")" + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;
     return widok(nazwa, kolumnySum(),
                  {"SELECT", przecinki(s, "  "),
-                  "FROM " + zrodlo + " " + v + " GROUP BY " + v + ".NR_FAKTURY, " + v + ".LICZOD ORDER BY " + v +
-                      ".NR_FAKTURY"});
+                  "FROM " + zrodlo + " " + v + " GROUP BY " + v + ".NR_FAKTURY, " + v + ".LICZOD ORDER BY " +
+                      v + ".NR_FAKTURY"});
 }
 
 // Every row of both parts: a register, summary or book must not lose a document because another
@@ -245,19 +294,43 @@ QStringList suma2(const QString& nazwa, const QStringList& kolumny, const QStrin
 
 QStringList kolumnyZestawienia()
 {
-    return {"NR_FAKTURY",        "LP_FAKTURY",        "IDENT_SPRZEDAWCY",        "DATA_WYSTAWIENIA",
-            "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA",       "KOD_KONTRAHENTA",
-            "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA", "KWOTA_NETTO",         "KWOTA_BRUTTO",
-            "KWOTA_VAT",         "ZAPLACONA",         "FORMA_PLATNOSCI",         "RODZAJ",
-            "DATA_PLATNOSCI",    "DATA_SP"};
+    return {"NR_FAKTURY",
+            "LP_FAKTURY",
+            "IDENT_SPRZEDAWCY",
+            "DATA_WYSTAWIENIA",
+            "IDENT_KONTRAHENTA",
+            "FIRMA_KONTRAHENTA",
+            "ULICA_KONTRAHENTA",
+            "KOD_KONTRAHENTA",
+            "MIEJSCOWOSC_KONTRAHENTA",
+            "NIP_KONTRAHENTA",
+            "KWOTA_NETTO",
+            "KWOTA_BRUTTO",
+            "KWOTA_VAT",
+            "ZAPLACONA",
+            "FORMA_PLATNOSCI",
+            "RODZAJ",
+            "DATA_PLATNOSCI",
+            "DATA_SP"};
 }
 
 QStringList kolumnyKsiegi()
 {
-    return {"NR_FAKTURY",        "IDENT_SPRZEDAWCY", "DATA_WYSTAWIENIA",        "IDENT_KONTRAHENTA",
-            "FIRMA_KONTRAHENTA", "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA",        "MIEJSCOWOSC_KONTRAHENTA",
-            "NIP_KONTRAHENTA",   "KWOTA_NETTO",      "KWOTA_BRUTTO",            "KWOTA_VAT",
-            "RODZAJ",            "ZDARZENIE",        "KOL"};
+    return {"NR_FAKTURY",
+            "IDENT_SPRZEDAWCY",
+            "DATA_WYSTAWIENIA",
+            "IDENT_KONTRAHENTA",
+            "FIRMA_KONTRAHENTA",
+            "ULICA_KONTRAHENTA",
+            "KOD_KONTRAHENTA",
+            "MIEJSCOWOSC_KONTRAHENTA",
+            "NIP_KONTRAHENTA",
+            "KWOTA_NETTO",
+            "KWOTA_BRUTTO",
+            "KWOTA_VAT",
+            "RODZAJ",
+            "ZDARZENIE",
+            "KOL"};
 }
 
 QStringList kontrahent(const QString& knt)
@@ -281,14 +354,20 @@ QStringList blokKsiegi(const QString& nr, const QString& data, const QString& sp
 
 } // namespace
 
-QStringList WidokRejestruFakturVat() { return rejestr("V_REJESTR_FAKTUR_VATN", false); }
+QStringList WidokRejestruFakturVat()
+{
+    return rejestr("V_REJESTR_FAKTUR_VATN", false);
+}
 
 QStringList WidokRejestruFakturVatSuma()
 {
     return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", false);
 }
 
-QStringList WidokRejestruKorekt() { return rejestrKorekt(); }
+QStringList WidokRejestruKorekt()
+{
+    return rejestrKorekt();
+}
 
 QStringList WidokRejestruKorektSuma()
 {
@@ -303,10 +382,14 @@ QStringList WidokRejestruWszystkich()
 
 QStringList WidokRejestruWszystkichSuma()
 {
-    return suma2("V_REJESTR_FAKTUR_ALL_SUMAN", kolumnySum(), "V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FKTR_KOR_SUMN");
+    return suma2("V_REJESTR_FAKTUR_ALL_SUMAN", kolumnySum(), "V_REJESTR_FAKTUR_VAT_SUMAN",
+                 "V_REJESTR_FKTR_KOR_SUMN");
 }
 
-QStringList WidokRejestruZakupow() { return rejestr("V_REJESTR_FAKTUR_ZAK", true); }
+QStringList WidokRejestruZakupow()
+{
+    return rejestr("V_REJESTR_FAKTUR_ZAK", true);
+}
 
 QStringList WidokRejestruZakupowSuma()
 {
@@ -318,7 +401,11 @@ QStringList WidokZestawieniaFakturVat()
     QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
     s << kontrahent("KNT");
     s << naglowekNetto("FKT", "FKT", K2) << naglowekBrutto("FKT", "FKT", K2) << naglowekVat("FKT", "FKT", K2);
-    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "FKT.DATA_SP";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "FKT.DATA_SP";
     return widok("V_ZESTAWIENIE_FAKTUR_VAT", kolumnyZestawienia(),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
@@ -331,7 +418,11 @@ QStringList WidokZestawieniaKorekt()
     s << kontrahent("KNT");
     s << naglowekNetto("FKTKRG", "FKT", K2) << naglowekBrutto("FKTKRG", "FKT", K2)
       << naglowekVat("FKTKRG", "FKT", K2);
-    s << "FKT.ZAPLACONA" << "FKT.FORMA_PL" << "FKT.RODZAJ" << "FKT.DATA_PL" << "FKT.DATA_WYST";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "FKT.DATA_WYST";
     return widok("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", kolumnyZestawienia(),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
@@ -351,7 +442,12 @@ QStringList WidokKsiegi()
         blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT");
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
-    wpisy << "FKT2.KWOTA" << "FKT2.KWOTA" << "FKT2.KWOTA" << "'2'" << "FKT2.ZDARZENIE" << "FKT2.KOL";
+    wpisy << "FKT2.KWOTA"
+          << "FKT2.KWOTA"
+          << "FKT2.KWOTA"
+          << "'2'"
+          << "FKT2.ZDARZENIE"
+          << "FKT2.KOL";
     const QStringList zakupy =
         blokKsiegi("FKT1.NR_FAKTURY", "FKT1.DATA_WYST", "SPR1", "KNT1", "FKT1", "FKT1", "0", "FKT1");
     return widok("V_PKPIR", kolumnyKsiegi(),
@@ -368,11 +464,12 @@ QStringList WidokKsiegi()
 
 QStringList WidokKsiegiWszystkich()
 {
-    const QStringList korekty = blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3",
-                                           "FKT3", "3", "FKT3");
+    const QStringList korekty =
+        blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3", "FKT3", "3", "FKT3");
     return widok("V_PKPIR_ALL", kolumnyKsiegi(),
                  {"SELECT * FROM V_PKPIR", "UNION ALL", "SELECT", przecinki(korekty, "  "),
-                  "FROM FAKTURY_KORYG FKTKRG3", "LEFT JOIN FAKTURY FKT3 ON FKTKRG3.NR_FAKTURY = FKT3.NR_FAKTURY",
+                  "FROM FAKTURY_KORYG FKTKRG3",
+                  "LEFT JOIN FAKTURY FKT3 ON FKTKRG3.NR_FAKTURY = FKT3.NR_FAKTURY",
                   "LEFT JOIN SPRZEDAWCY SPR3 ON FKT3.ID_SPRZEDAWCY = SPR3.IDENT",
                   "LEFT JOIN KONTRAHENCI KNT3 ON FKT3.ID_KONTRAHENTA = KNT3.IDENT"});
 }

@@ -5,16 +5,16 @@
 
 #include <QStringList>
 
-QStringList WidokRejestruFakturVat();       // V_REJESTR_FAKTUR_VATN
-QStringList WidokRejestruFakturVatSuma();   // V_REJESTR_FAKTUR_VAT_SUMAN
-QStringList WidokRejestruKorekt();          // V_REJESTR_FKTR_KORYGUJACYCHN
-QStringList WidokRejestruKorektSuma();      // V_REJESTR_FKTR_KOR_SUMN
-QStringList WidokRejestruWszystkich();      // V_REJESTR_FAKTUR_ALLN
-QStringList WidokRejestruWszystkichSuma();  // V_REJESTR_FAKTUR_ALL_SUMAN
-QStringList WidokRejestruZakupow();         // V_REJESTR_FAKTUR_ZAK
-QStringList WidokRejestruZakupowSuma();     // V_REJESTR_FAKTUR_ZAK_SUMA
-QStringList WidokZestawieniaFakturVat();    // V_ZESTAWIENIE_FAKTUR_VAT
-QStringList WidokZestawieniaKorekt();       // V_ZESTAWIENIE_FKTR_KORYGUJACYCH
-QStringList WidokZestawieniaWszystkich();   // V_ZESTAWIENIE_FAKTUR_ALL
-QStringList WidokKsiegi();                  // V_PKPIR
-QStringList WidokKsiegiWszystkich();        // V_PKPIR_ALL
+QStringList WidokRejestruFakturVat();      // V_REJESTR_FAKTUR_VATN
+QStringList WidokRejestruFakturVatSuma();  // V_REJESTR_FAKTUR_VAT_SUMAN
+QStringList WidokRejestruKorekt();         // V_REJESTR_FKTR_KORYGUJACYCHN
+QStringList WidokRejestruKorektSuma();     // V_REJESTR_FKTR_KOR_SUMN
+QStringList WidokRejestruWszystkich();     // V_REJESTR_FAKTUR_ALLN
+QStringList WidokRejestruWszystkichSuma(); // V_REJESTR_FAKTUR_ALL_SUMAN
+QStringList WidokRejestruZakupow();        // V_REJESTR_FAKTUR_ZAK
+QStringList WidokRejestruZakupowSuma();    // V_REJESTR_FAKTUR_ZAK_SUMA
+QStringList WidokZestawieniaFakturVat();   // V_ZESTAWIENIE_FAKTUR_VAT
+QStringList WidokZestawieniaKorekt();      // V_ZESTAWIENIE_FKTR_KORYGUJACYCH
+QStringList WidokZestawieniaWszystkich();  // V_ZESTAWIENIE_FAKTUR_ALL
+QStringList WidokKsiegi();                 // V_PKPIR
+QStringList WidokKsiegiWszystkich();       // V_PKPIR_ALL

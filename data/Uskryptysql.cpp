@@ -52,8 +52,11 @@ void porzuc(k7::db::SqlCommand& update_db, const char* routine, const char* wido
 
 } // namespace
 
-#define K7_DROP(routine, view)                                                                             \
-    void routine(k7::db::SqlCommand& update_db) { porzuc(update_db, #routine, view); }
+#define K7_DROP(routine, view)                                                                               \
+    void routine(k7::db::SqlCommand& update_db)                                                              \
+    {                                                                                                        \
+        porzuc(update_db, #routine, view);                                                                   \
+    }
 
 K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VAT, "V_REJESTR_FAKTUR_VAT")
 K7_DROP(Script_DROP_V_REJESTR_FAKTUR_VAT_SUMA, "V_REJESTR_FAKTUR_VAT_SUMA")
@@ -77,8 +80,11 @@ K7_DROP(Script_DROP_V_PKPIR_ALL, "V_PKPIR_ALL")
 
 #undef K7_DROP
 
-#define K7_VIEW(routine, text)                                                                             \
-    bool routine(k7::db::SqlCommand& update_db) { return wykonaj(update_db, #routine, text()); }
+#define K7_VIEW(routine, text)                                                                               \
+    bool routine(k7::db::SqlCommand& update_db)                                                              \
+    {                                                                                                        \
+        return wykonaj(update_db, #routine, text());                                                         \
+    }
 
 K7_VIEW(Script_V_ZESTAWIENIE_FAKTUR_VAT, WidokZestawieniaFakturVat)
 K7_VIEW(Script_V_ZESTAWIENIE_FKTR_KORYGUJACYCH, WidokZestawieniaKorekt)
@@ -113,7 +119,8 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
             const auto kolumny = update_db.connection()->columns(QStringLiteral("NUMERACJE"));
             for (const auto& k : kolumny)
                 if (k.name == QLatin1String("AKTUALNY_NUMER"))
-                    juzBigInt = k.type == k7::db::FieldType::LargeInt || k.typeName == QLatin1String("BIGINT");
+                    juzBigInt =
+                        k.type == k7::db::FieldType::LargeInt || k.typeName == QLatin1String("BIGINT");
         }
     } catch (const k7::Exception& e) {
         ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), false);
@@ -127,17 +134,20 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
             WykonajDDL(update_db);
         } catch (const k7::Exception&) {
         }
-        if (!wykonaj(update_db, routine, {"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"},
-                     false))
+        if (!wykonaj(update_db, routine,
+                     {"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"}, false))
             return false;
     }
 
-    const QStringList kolumny{"AKTUALNY_NUMER", "FORMAT",       "NRFAKTURYEXPO", "NRFAKTURYWEW", "NRFAKTURYZAL",
-                              "NRFAKTURYPR",    "NRFAKTURYKOR", "NRNOTYKOR",     "NR_NK"};
+    const QStringList kolumny{"AKTUALNY_NUMER", "FORMAT",       "NRFAKTURYEXPO",
+                              "NRFAKTURYWEW",   "NRFAKTURYZAL", "NRFAKTURYPR",
+                              "NRFAKTURYKOR",   "NRNOTYKOR",    "NR_NK"};
     for (const QString& k : kolumny) {
-        const QString wartosc = k == QLatin1String("FORMAT") ? QStringLiteral("'#N/#MM/#YYYY'") : QStringLiteral("'1'");
+        const QString wartosc =
+            k == QLatin1String("FORMAT") ? QStringLiteral("'#N/#MM/#YYYY'") : QStringLiteral("'1'");
         if (!wykonaj(update_db, routine,
-                     {"UPDATE NUMERACJE ", "SET " + k + " = " + wartosc + " ", "WHERE " + k + " IS NULL;"}, false))
+                     {"UPDATE NUMERACJE ", "SET " + k + " = " + wartosc + " ", "WHERE " + k + " IS NULL;"},
+                     false))
             return false;
         if (!wykonaj(update_db, routine, {"ALTER TABLE NUMERACJE ALTER " + k + " SET NOT NULL;"}, false))
             return false;
@@ -147,44 +157,63 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
 
 bool Script_ALTER_TABLE_POZYCJE_DB2(k7::db::SqlCommand& update_db)
 {
-    return wykonaj(update_db, "Script_ALTER_TABLE_POZYCJE_DB2", {"ALTER TABLE POZYCJE ADD ", "RABATOLD Integer;"});
+    return wykonaj(update_db, "Script_ALTER_TABLE_POZYCJE_DB2",
+                   {"ALTER TABLE POZYCJE ADD ", "RABATOLD Integer;"});
 }
 
 bool Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL(k7::db::SqlCommand& update_db)
 {
     return wykonaj(update_db, "Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL",
                    {"CREATE TABLE STAWKIVAT_ZAL_ROZL (", "  VAT Varchar(10),", "  NETTO Double precision,",
-                    "  KWOTA_VAT Double precision,", "  BRUTTO Double precision,", "  SYMBOL Varchar(1)", ");"});
+                    "  KWOTA_VAT Double precision,", "  BRUTTO Double precision,", "  SYMBOL Varchar(1)",
+                    ");"});
 }
 
 bool Script_Zakupowe(k7::db::SqlCommand& update_db)
 {
     return wykonaj(update_db, "Script_Zakupowe",
-                   {"CREATE TABLE ZAKUPOWE (", "  NR_FAKTURY Varchar(25) NOT NULL,", "  ID_SPRZEDAWCY Varchar(100),",
-                    "  ID_KONTRAHENTA Varchar(100),", "  NETTO Numeric(18,4),", "  WARTOSCVAT Numeric(18,4),",
-                    "  BRUTTO Numeric(18,4),", "  DATA_WYST Date,", "  DATA_PL Date,", "  DATA_SP Date,",
-                    "  TERMIN_PL Varchar(20),", "  FORMA_PL Varchar(20),", "  ZAMOWIENIE Varchar(255),",
-                    "  ZAPLACONA Smallint,", "  WPLACONO Numeric(18,4),", "  POZOSTALO Numeric(18,4),",
-                    "  MIEJSCE_WYST Varchar(20),", "  WALUTA Varchar(10),", "  KURS Numeric(18,4),",
-                    "  UWAGI Varchar(200),", "  LICZOD Varchar(10),", "  ZDARZENIE VARCHAR(50),", "  KOL VARCHAR(2),",
-                    "  PRIMARY KEY (NR_FAKTURY)", ");"});
+                   {"CREATE TABLE ZAKUPOWE (",
+                    "  NR_FAKTURY Varchar(25) NOT NULL,",
+                    "  ID_SPRZEDAWCY Varchar(100),",
+                    "  ID_KONTRAHENTA Varchar(100),",
+                    "  NETTO Numeric(18,4),",
+                    "  WARTOSCVAT Numeric(18,4),",
+                    "  BRUTTO Numeric(18,4),",
+                    "  DATA_WYST Date,",
+                    "  DATA_PL Date,",
+                    "  DATA_SP Date,",
+                    "  TERMIN_PL Varchar(20),",
+                    "  FORMA_PL Varchar(20),",
+                    "  ZAMOWIENIE Varchar(255),",
+                    "  ZAPLACONA Smallint,",
+                    "  WPLACONO Numeric(18,4),",
+                    "  POZOSTALO Numeric(18,4),",
+                    "  MIEJSCE_WYST Varchar(20),",
+                    "  WALUTA Varchar(10),",
+                    "  KURS Numeric(18,4),",
+                    "  UWAGI Varchar(200),",
+                    "  LICZOD Varchar(10),",
+                    "  ZDARZENIE VARCHAR(50),",
+                    "  KOL VARCHAR(2),",
+                    "  PRIMARY KEY (NR_FAKTURY)",
+                    ");"});
 }
 
 bool Script_Pozycje_Zakupowe(k7::db::SqlCommand& update_db)
 {
     return wykonaj(update_db, "Script_Pozycje_Zakupowe",
-                   {"CREATE TABLE POZYCJE_ZAK (", "  NR_FAKTURY Varchar(25) NOT NULL,", "  LP Integer NOT NULL,",
-                    "  NAZWA Varchar(250),", "  ILOSC Numeric(18,4),", "  VAT Varchar(3),", "  JM Varchar(10),",
-                    "  NETTO Numeric(18,4),", "  NETTO_JEDN Numeric(18,4),", "  KWOTAVAT Numeric(18,4),",
-                    "  BRUTTO Numeric(18,4),", "  PKWIU Varchar(20),", "  KLASA Varchar(10),",
-                    "  RABATPR Numeric(18,4)", ");"});
+                   {"CREATE TABLE POZYCJE_ZAK (", "  NR_FAKTURY Varchar(25) NOT NULL,",
+                    "  LP Integer NOT NULL,", "  NAZWA Varchar(250),", "  ILOSC Numeric(18,4),",
+                    "  VAT Varchar(3),", "  JM Varchar(10),", "  NETTO Numeric(18,4),",
+                    "  NETTO_JEDN Numeric(18,4),", "  KWOTAVAT Numeric(18,4),", "  BRUTTO Numeric(18,4),",
+                    "  PKWIU Varchar(20),", "  KLASA Varchar(10),", "  RABATPR Numeric(18,4)", ");"});
 }
 
 bool Script_Ksiega(k7::db::SqlCommand& update_db)
 {
     return wykonaj(update_db, "Script_Ksiega",
-                   {"CREATE TABLE KSIEGA (", "  NR_KSIEGA Varchar(25) NOT NULL,", "  ID_SPRZEDAWCY Varchar(100),",
-                    "  ID_KONTRAHENTA Varchar(100),", "  NR_DOKUMENTU Varchar(30),", "  KWOTA Numeric(18,4),",
-                    "  DATA_WYST Date,", "  ZDARZENIE VARCHAR(50),", "  KOL VARCHAR(2),", "  PRIMARY KEY (NR_KSIEGA)",
-                    ");"});
+                   {"CREATE TABLE KSIEGA (", "  NR_KSIEGA Varchar(25) NOT NULL,",
+                    "  ID_SPRZEDAWCY Varchar(100),", "  ID_KONTRAHENTA Varchar(100),",
+                    "  NR_DOKUMENTU Varchar(30),", "  KWOTA Numeric(18,4),", "  DATA_WYST Date,",
+                    "  ZDARZENIE VARCHAR(50),", "  KOL VARCHAR(2),", "  PRIMARY KEY (NR_KSIEGA)", ");"});
 }

@@ -23,7 +23,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace k7test {
 
@@ -44,7 +47,10 @@ inline void kopiujBazy(const QString& zrodlo, const QString& cel)
     }
 }
 
-inline QString plikUstawien(const QString& katalog) { return QDir(katalog).filePath("Kalvento7.ini"); }
+inline QString plikUstawien(const QString& katalog)
+{
+    return QDir(katalog).filePath("Kalvento7.ini");
+}
 
 // The two master sets of one test program.
 class WzorceBaz

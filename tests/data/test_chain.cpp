@@ -31,12 +31,14 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
 {
     // A used database: counters advanced, documents stored, a scheme whose pattern was never set.
     przygotuj(WzorceBaz::instance().aktualne(), 36);
-    DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57, NRFAKTURYPR = 5, NR_RRFUN = 7, NR_KP = 3, NR_PKPIR = 9");
+    DB->execSql(
+        "UPDATE NUMERACJE SET AKTUALNY_NUMER = 57, NRFAKTURYPR = 5, NR_RRFUN = 7, NR_KP = 3, NR_PKPIR = 9");
     DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NRFAKTURYEXPO, "
                 "NRFAKTURYZAL, NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR, NR_NK, NR_RRFUN) "
                 "VALUES (2, '#N/#YYYY', 4000000000, 2, 2, 2, 2, 2, 2, 2, 2)");
-    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NETTO, UWAGI, DODATKOWYTEKST) VALUES ('56/03/2024', 100, :U, :D)",
-                {{"U", QString(500, 'u')}, {"D", "dodatkowy"}});
+    DB->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, NETTO, UWAGI, DODATKOWYTEKST) VALUES ('56/03/2024', 100, :U, :D)",
+        {{"U", QString(500, 'u')}, {"D", "dodatkowy"}});
     DB->execSql("INSERT INTO KONTRAHENCI (IDENT, PESEL, SWIFT) VALUES ('K', '02270803628', 'BIC')");
     DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, KWOTA) VALUES ('1', 12.5)");
     DB2->execSql("INSERT INTO POZYCJE (LP, NAZWA, RABATOLD) VALUES (1, 'x', 5)");
@@ -111,10 +113,11 @@ TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
     // A file at version 5 (what steps 1 to 5 leave, except the notes table, so that a run of step 1
     // would show).
     przygotuj(WzorceBaz::instance().wersja0(), 7);
-    for (const char* sql : {"ALTER TABLE NUMERACJE ADD NR_NK INT", "UPDATE NUMERACJE SET NR_NK = 1",
-                            "ALTER TABLE FAKTURY ADD LICZOD VARCHAR(10)", "ALTER TABLE FAKTURY ADD KURSZ VARCHAR(20)",
-                            "CREATE TABLE ADMIN1 ( id CHAR, logo BLOB)", "CREATE TABLE PODPIS ( id CHAR, logo BLOB)",
-                            "CREATE TABLE POZYCJEWD (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL)"})
+    for (const char* sql :
+         {"ALTER TABLE NUMERACJE ADD NR_NK INT", "UPDATE NUMERACJE SET NR_NK = 1",
+          "ALTER TABLE FAKTURY ADD LICZOD VARCHAR(10)", "ALTER TABLE FAKTURY ADD KURSZ VARCHAR(20)",
+          "CREATE TABLE ADMIN1 ( id CHAR, logo BLOB)", "CREATE TABLE PODPIS ( id CHAR, logo BLOB)",
+          "CREATE TABLE POZYCJEWD (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL)"})
         DB->execSql(sql);
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 36);
@@ -168,12 +171,15 @@ TEST_F(Lancuch, IntegrityConstraintIsDroppedOnlyByTheStepAtSixteen)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wersja);
         przygotuj(WzorceBaz::instance().aktualne(), p.wersja);
-        DB->execSql("ALTER TABLE FAKTURY_KORYG ADD CONSTRAINT INTEG_47 CHECK (NETTO IS NULL OR NETTO > -1000000)");
+        DB->execSql(
+            "ALTER TABLE FAKTURY_KORYG ADD CONSTRAINT INTEG_47 CHECK (NETTO IS NULL OR NETTO > -1000000)");
         // Step 14 adds what is missing from the export invoice from 17 onward.
         DB->execSql("ALTER TABLE FAKTURY_EXPO DROP FORMA_PL");
         EXPECT_EQ(aktualizuj(), 36);
-        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'").toInt(),
-                  p.zostaje ? 1 : 0);
+        EXPECT_EQ(
+            wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'")
+                .toInt(),
+            p.zostaje ? 1 : 0);
         EXPECT_TRUE(kolumny(*DB, "FAKTURY_EXPO").contains("FORMA_PL"));
         TearDown();
     }
@@ -182,7 +188,9 @@ TEST_F(Lancuch, IntegrityConstraintIsDroppedOnlyByTheStepAtSixteen)
 TEST_F(Lancuch, OwnBaseSchemaHasNoConstraintForTheDropToFind)
 {
     przygotuj(WzorceBaz::instance().wersja0(), -1);
-    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'").toInt(), 0);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'")
+                  .toInt(),
+              0);
 }
 
 TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)

@@ -11,14 +11,38 @@ using namespace k7test;
 
 namespace {
 
-const QStringList wszystkieTabele{
-    "ADMIN1",       "FAKTURY",          "FAKTURY_EXPO", "FAKTURY_KORYG",      "FAKTURY_NOTY",
-    "FAKTURY_PROFORMA", "FAKTURY_ZAL",  "GRUPYK",       "GRUPYT",             "GRUPY_KONTR",
-    "GRUPY_TOWARY", "KONTRAHENCI",      "KP",           "KSIEGA",             "NOTES",
-    "NOTYKSG",      "NUMERACJE",        "PODPIS",       "POZYCJEWD",          "POZYCJE_ZAK",
-    "SPRZEDAWCY",   "STAWKIVAT_ZAL_ROZL", "TOWARY",     "UWAGI_OBRAZ",        "WYSYLKI",
-    "WYST_POZYCJE", "WYST_POZYCJE_EXPO", "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA", "WYST_POZYCJE_ZAL",
-    "ZAKUPOWE",     "ZDARZENIA"};
+const QStringList wszystkieTabele{"ADMIN1",
+                                  "FAKTURY",
+                                  "FAKTURY_EXPO",
+                                  "FAKTURY_KORYG",
+                                  "FAKTURY_NOTY",
+                                  "FAKTURY_PROFORMA",
+                                  "FAKTURY_ZAL",
+                                  "GRUPYK",
+                                  "GRUPYT",
+                                  "GRUPY_KONTR",
+                                  "GRUPY_TOWARY",
+                                  "KONTRAHENCI",
+                                  "KP",
+                                  "KSIEGA",
+                                  "NOTES",
+                                  "NOTYKSG",
+                                  "NUMERACJE",
+                                  "PODPIS",
+                                  "POZYCJEWD",
+                                  "POZYCJE_ZAK",
+                                  "SPRZEDAWCY",
+                                  "STAWKIVAT_ZAL_ROZL",
+                                  "TOWARY",
+                                  "UWAGI_OBRAZ",
+                                  "WYSYLKI",
+                                  "WYST_POZYCJE",
+                                  "WYST_POZYCJE_EXPO",
+                                  "WYST_POZYCJE_KORYG",
+                                  "WYST_POZYCJE_PROFORMA",
+                                  "WYST_POZYCJE_ZAL",
+                                  "ZAKUPOWE",
+                                  "ZDARZENIA"};
 
 const QStringList wszystkieWidoki{"V_PKPIR",
                                   "V_PKPIR_ALL",
@@ -77,21 +101,28 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     // The views' columns are a format shared with the printouts.
-    const std::pair<const char*, int> widoki[] = {
-        {"V_REJESTR_FAKTUR_VATN", 35},   {"V_REJESTR_FAKTUR_VAT_SUMAN", 15},     {"V_REJESTR_FKTR_KORYGUJACYCHN", 35},
-        {"V_REJESTR_FKTR_KOR_SUMN", 15}, {"V_REJESTR_FAKTUR_ALLN", 35},          {"V_REJESTR_FAKTUR_ALL_SUMAN", 15},
-        {"V_REJESTR_FAKTUR_ZAK", 33},    {"V_REJESTR_FAKTUR_ZAK_SUMA", 15},      {"V_ZESTAWIENIE_FAKTUR_VAT", 18},
-        {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", 18}, {"V_ZESTAWIENIE_FAKTUR_ALL", 18}, {"V_PKPIR", 15},
-        {"V_PKPIR_ALL", 15}};
+    const std::pair<const char*, int> widoki[] = {{"V_REJESTR_FAKTUR_VATN", 35},
+                                                  {"V_REJESTR_FAKTUR_VAT_SUMAN", 15},
+                                                  {"V_REJESTR_FKTR_KORYGUJACYCHN", 35},
+                                                  {"V_REJESTR_FKTR_KOR_SUMN", 15},
+                                                  {"V_REJESTR_FAKTUR_ALLN", 35},
+                                                  {"V_REJESTR_FAKTUR_ALL_SUMAN", 15},
+                                                  {"V_REJESTR_FAKTUR_ZAK", 33},
+                                                  {"V_REJESTR_FAKTUR_ZAK_SUMA", 15},
+                                                  {"V_ZESTAWIENIE_FAKTUR_VAT", 18},
+                                                  {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", 18},
+                                                  {"V_ZESTAWIENIE_FAKTUR_ALL", 18},
+                                                  {"V_PKPIR", 15},
+                                                  {"V_PKPIR_ALL", 15}};
     for (const auto& [widok, liczba] : widoki)
         EXPECT_EQ(kolumny(*DB, widok).size(), liczba) << widok;
     EXPECT_EQ(kolumny(*DB, "V_REJESTR_FAKTUR_VATN").mid(12, 9),
-              QStringList({"KWOTA_NETTO", "KWOTA_NETTO_STAWKA_23", "KWOTA_NETTO_STAWKA_8", "KWOTA_NETTO_STAWKA_5",
-                           "KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE", "KWOTA_NETTO_NIEDOTYCZY",
-                           "KWOTA_NETTO_STAWKA_X", "KWOTA_BRUTTO"}));
+              QStringList({"KWOTA_NETTO", "KWOTA_NETTO_STAWKA_23", "KWOTA_NETTO_STAWKA_8",
+                           "KWOTA_NETTO_STAWKA_5", "KWOTA_NETTO_STAWKA_0", "KWOTA_NETTO_ZWOLNIENIE",
+                           "KWOTA_NETTO_NIEDOTYCZY", "KWOTA_NETTO_STAWKA_X", "KWOTA_BRUTTO"}));
     EXPECT_EQ(kolumny(*DB, "V_PKPIR").last(), "KOL");
-    for (const char* k : {"FORMAT", "AKTUALNY_NUMER", "NRFAKTURYPR", "NRFAKTURYEXPO", "NRFAKTURYZAL", "NRFAKTURYKOR",
-                          "NR_RRFUN", "NRFAKTURYWEW", "NRNOTYKOR", "NR_NK"})
+    for (const char* k : {"FORMAT", "AKTUALNY_NUMER", "NRFAKTURYPR", "NRFAKTURYEXPO", "NRFAKTURYZAL",
+                          "NRFAKTURYKOR", "NR_RRFUN", "NRFAKTURYWEW", "NRNOTYKOR", "NR_NK"})
         EXPECT_TRUE(kolumna("NUMERACJE", k).notNull) << k;
     EXPECT_FALSE(kolumna("NUMERACJE", "NR_KP").notNull);
 
@@ -101,8 +132,8 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     ASSERT_EQ(Q.recordCount(), 1);
     EXPECT_EQ(Q.fieldByName("ID_NUMERACJI")->asInteger(), 1);
     EXPECT_EQ(Q.fieldByName("FORMAT")->asString(), "#N/#MM/#YYYY");
-    for (const char* k : {"AKTUALNY_NUMER", "NRFAKTURYPR", "NRFAKTURYEXPO", "NRFAKTURYZAL", "NRFAKTURYKOR", "NR_RRFUN",
-                          "NRFAKTURYWEW", "NR_ZAK", "NRNOTYKOR", "NR_NK", "NR_KP", "NR_PKPIR"})
+    for (const char* k : {"AKTUALNY_NUMER", "NRFAKTURYPR", "NRFAKTURYEXPO", "NRFAKTURYZAL", "NRFAKTURYKOR",
+                          "NR_RRFUN", "NRFAKTURYWEW", "NR_ZAK", "NRNOTYKOR", "NR_NK", "NR_KP", "NR_PKPIR"})
         EXPECT_EQ(Q.fieldByName(k)->asInteger(), 1) << k;
     Q.close();
 
@@ -137,9 +168,10 @@ TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)
     DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)", {{"I", "K1"}, {"F", "Klient"}});
     const QString uwagi(500, QChar(u'ż'));
     const QString dodatkowy(1000, QChar('x'));
-    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, UWAGI, DODATKOWYTEKST, ZAMOWIENIE) "
-                "VALUES ('1/01/2024', 'Moja firma', 'K1', :U, :D, :Z)",
-                {{"U", uwagi}, {"D", dodatkowy}, {"Z", QString(255, QChar('z'))}});
+    DB->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, UWAGI, DODATKOWYTEKST, ZAMOWIENIE) "
+        "VALUES ('1/01/2024', 'Moja firma', 'K1', :U, :D, :Z)",
+        {{"U", uwagi}, {"D", dodatkowy}, {"Z", QString(255, QChar('z'))}});
     EXPECT_EQ(wartosc("SELECT UWAGI FROM FAKTURY").toString(), uwagi);
     EXPECT_EQ(wartosc("SELECT DODATKOWYTEKST FROM FAKTURY").toString(), dodatkowy);
     const QString nrPod(30, QChar('9'));
@@ -156,12 +188,14 @@ TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)
 TEST_F(Schemat, ApostrophesAndPolishLettersAreStoredAndFoundUnchanged)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 36);
-    const QStringList nazwy{"O'Brien & Syn", "Zażółć gęślą jaźń", "ŁÓDŹ 'Śnieżka'", "a'; DROP TABLE FAKTURY; --"};
+    const QStringList nazwy{"O'Brien & Syn", "Zażółć gęślą jaźń", "ŁÓDŹ 'Śnieżka'",
+                            "a'; DROP TABLE FAKTURY; --"};
     for (const QString& n : nazwy)
         DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, MIEJSCOWOSC) VALUES (:I, :F, :M)",
                     {{"I", n}, {"F", n + " firma"}, {"M", n}});
     for (const QString& n : nazwy) {
-        EXPECT_EQ(wartosc("SELECT FIRMA FROM KONTRAHENCI WHERE IDENT = :I", {{"I", n}}).toString(), n + " firma");
+        EXPECT_EQ(wartosc("SELECT FIRMA FROM KONTRAHENCI WHERE IDENT = :I", {{"I", n}}).toString(),
+                  n + " firma");
         EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI WHERE MIEJSCOWOSC = :M", {{"M", n}}).toInt(), 1);
     }
     EXPECT_TRUE(DB->tableExists("FAKTURY"));
@@ -169,11 +203,13 @@ TEST_F(Schemat, ApostrophesAndPolishLettersAreStoredAndFoundUnchanged)
     DB2->execSql("INSERT INTO POZYCJE (LP, NAZWA) VALUES (1, :N)", {{"N", "Usługa \"żółta\" O'Hara"}});
     EXPECT_EQ(DB2->selectValue("SELECT NAZWA FROM POZYCJE").toString(), "Usługa \"żółta\" O'Hara");
     // Polish letters upper-case and sort in Polish order.
-    EXPECT_EQ(wartosc("SELECT UPPER(FIRMA) FROM KONTRAHENCI WHERE IDENT = :I", {{"I", "Zażółć gęślą jaźń"}}).toString(),
+    EXPECT_EQ(wartosc("SELECT UPPER(FIRMA) FROM KONTRAHENCI WHERE IDENT = :I", {{"I", "Zażółć gęślą jaźń"}})
+                  .toString(),
               "ZAŻÓŁĆ GĘŚLĄ JAŹŃ FIRMA");
     k7::db::Connection DB3(folder.filePath(PlikBazyKodow));
     DB3.execSql("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES (:K, :M)", {{"K", "90-001"}, {"M", "Łódź"}});
-    EXPECT_EQ(DB3.selectValue("SELECT MIEJSCOWOSC FROM KODY WHERE KOD = :K", {{"K", "90-001"}}).toString(), "Łódź");
+    EXPECT_EQ(DB3.selectValue("SELECT MIEJSCOWOSC FROM KODY WHERE KOD = :K", {{"K", "90-001"}}).toString(),
+              "Łódź");
     DB3.close();
     // The event names seeded by the chain.
     k7::db::Query Z(DB.get(), "SELECT IDENT FROM ZDARZENIA ORDER BY IDENT");
@@ -181,15 +217,17 @@ TEST_F(Schemat, ApostrophesAndPolishLettersAreStoredAndFoundUnchanged)
     QStringList zdarzenia;
     for (Z.first(); !Z.eof(); Z.next())
         zdarzenia << Z.fieldByName("IDENT")->asString();
-    EXPECT_EQ(zdarzenia, QStringList({"Kupno wyrobów, usług i towarów", "Lista płac", "Spłata kredytu bankowego",
-                                      "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"}));
+    EXPECT_EQ(zdarzenia,
+              QStringList({"Kupno wyrobów, usług i towarów", "Lista płac", "Spłata kredytu bankowego",
+                           "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"}));
 }
 
 TEST_F(Schemat, KsiegaListsEntryNineBeforeEntryTen)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 36);
     for (const char* nr : {"10", "9", "2"})
-        DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, DATA_WYST, KWOTA) VALUES (:N, '2024-03-01', 1)", {{"N", nr}});
+        DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, DATA_WYST, KWOTA) VALUES (:N, '2024-03-01', 1)",
+                    {{"N", nr}});
     k7::db::Query Q(DB.get(),
                     "SELECT * FROM KSIEGA ORDER BY DATA_WYST, char_length(trim(NR_KSIEGA)), trim(NR_KSIEGA)");
     Q.open();

@@ -23,30 +23,35 @@ protected:
     {
         przygotuj(WzorceBaz::instance().aktualne(), 36);
         DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S', 1)");
-        DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES ('K', :F, '123')", {{"F", "Odbiorca Łódź"}});
+        DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES ('K', :F, '123')",
+                    {{"F", "Odbiorca Łódź"}});
     }
 
-    void faktura(const QString& nr, const QString& liczod, double kurs, double netto, double vat, double brutto,
-                 const QList<Linia>& linie, const QString& tabela = "FAKTURY", const QString& tabelaLinii = "WYST_POZYCJE")
+    void faktura(const QString& nr, const QString& liczod, double kurs, double netto, double vat,
+                 double brutto, const QList<Linia>& linie, const QString& tabela = "FAKTURY",
+                 const QString& tabelaLinii = "WYST_POZYCJE")
     {
-        DB->execSql("INSERT INTO " + tabela +
-                        " (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, "
-                        "KURS, LICZOD, ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', :N, :V, :B, :D, :DS, :KURS, :L, :Z, :KOL)",
-                    {{"NR", nr},
-                     {"N", netto},
-                     {"V", vat},
-                     {"B", brutto},
-                     {"D", QDate(2024, 3, 5)},
-                     {"DS", QDate(2024, 3, 4)},
-                     {"KURS", kurs},
-                     {"L", liczod},
-                     {"Z", "Zakup materiałów"},
-                     {"KOL", "10"}});
+        DB->execSql(
+            "INSERT INTO " + tabela +
+                " (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, "
+                "KURS, LICZOD, ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', :N, :V, :B, :D, :DS, :KURS, :L, :Z, "
+                ":KOL)",
+            {{"NR", nr},
+             {"N", netto},
+             {"V", vat},
+             {"B", brutto},
+             {"D", QDate(2024, 3, 5)},
+             {"DS", QDate(2024, 3, 4)},
+             {"KURS", kurs},
+             {"L", liczod},
+             {"Z", "Zakup materiałów"},
+             {"KOL", "10"}});
         if (tabela == "FAKTURY")
             DB->execSql("UPDATE FAKTURY SET NUMERFAKT = 7 WHERE NR_FAKTURY = :NR", {{"NR", nr}});
         for (const auto& l : linie)
             DB->execSql("INSERT INTO " + tabelaLinii +
-                            " (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, :LP, :NAZWA, :VAT, :N, "
+                            " (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, :LP, "
+                            ":NAZWA, :VAT, :N, "
                             ":KV, :B)",
                         {{"NR", nr},
                          {"LP", l.lp},
@@ -60,14 +65,26 @@ protected:
     void korekta(const QString& nr, const QString& korygowana, double netto, double vat, double brutto,
                  const QList<Linia>& linie)
     {
-        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
-                    "VALUES (:NR, :KOR, :D, :N, :V, :B)",
-                    {{"NR", nr}, {"KOR", korygowana}, {"D", QDate(2024, 4, 10)}, {"N", netto}, {"V", vat}, {"B", brutto}});
+        DB->execSql(
+            "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+            "VALUES (:NR, :KOR, :D, :N, :V, :B)",
+            {{"NR", nr},
+             {"KOR", korygowana},
+             {"D", QDate(2024, 4, 10)},
+             {"N", netto},
+             {"V", vat},
+             {"B", brutto}});
         for (const auto& l : linie)
-            DB->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
-                        "VALUES (:NR, :LP, :VAT, :N, :KV, :B, :KOR)",
-                        {{"NR", nr}, {"LP", l.lp}, {"VAT", l.vat}, {"N", l.netto}, {"KV", l.kwotaVat}, {"B", l.brutto},
-                         {"KOR", korygowana}});
+            DB->execSql(
+                "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
+                "VALUES (:NR, :LP, :VAT, :N, :KV, :B, :KOR)",
+                {{"NR", nr},
+                 {"LP", l.lp},
+                 {"VAT", l.vat},
+                 {"N", l.netto},
+                 {"KV", l.kwotaVat},
+                 {"B", l.brutto},
+                 {"KOR", korygowana}});
     }
 
     // The rows of a view for one document number, each as column -> value.
@@ -94,7 +111,8 @@ protected:
 };
 
 // Compares the listed columns of a row; the other columns whose names begin with przedrostek must be zero.
-void sprawdz(const QVariantMap& w, const QList<std::pair<QString, double>>& oczekiwane, const QString& przedrostek = {})
+void sprawdz(const QVariantMap& w, const QList<std::pair<QString, double>>& oczekiwane,
+             const QString& przedrostek = {})
 {
     for (const auto& [k, v] : oczekiwane) {
         ASSERT_TRUE(w.contains(k)) << k.toStdString();
@@ -118,18 +136,24 @@ TEST_F(Widoki, RegisterOfInvoicesPutsEachLineIntoItsRateGroupInPln)
     faktura("B/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
     faktura("N/1", "netto", 4.2, 100, 7.77, 107.77, {{1, "8", 100, 7.77, 107.77}});
     faktura("X/1", "brutto", 1, 100, 7, 107, {{1, "7", 100, 7, 107}});
-    faktura("NP/1", "netto", 1, 30, 0, 30, {{1, "np.", 10, 0, 10}, {2, "nd.", 20, 0, 20}, {3, "zw.", 5, 0, 5}});
+    faktura("NP/1", "netto", 1, 30, 0, 30,
+            {{1, "np.", 10, 0, 10}, {2, "nd.", 20, 0, 20}, {3, "zw.", 5, 0, 5}});
     faktura("BW/1", "brutto", 4.5, 100, 23, 123, {{1, "23", 100, 23, 123}});
     faktura("P/1", "netto", 1, 0, 0, 0, {});
 
     const QString L = "V_REJESTR_FAKTUR_VATN", S = "V_REJESTR_FAKTUR_VAT_SUMAN";
-    sprawdz(wiersz(L, "B/1"), {{"KWOTA_NETTO_STAWKA_23", 123}, {"KWOTA_VAT_STAWKA_23", 23}, {"KWOTA_NETTO", 100},
-                               {"KWOTA_BRUTTO", 123}, {"KWOTA_VAT", 23}},
+    sprawdz(wiersz(L, "B/1"),
+            {{"KWOTA_NETTO_STAWKA_23", 123},
+             {"KWOTA_VAT_STAWKA_23", 23},
+             {"KWOTA_NETTO", 100},
+             {"KWOTA_BRUTTO", 123},
+             {"KWOTA_VAT", 23}},
             "KWOTA_NETTO_");
     sprawdz(wiersz(S, "B/1"), {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}}, "KWOTA_");
 
     // The sum view takes the VAT of 8 % from the net sum, whatever VAT the line stored.
-    sprawdz(wiersz(L, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 32.634}}, "KWOTA_NETTO_");
+    sprawdz(wiersz(L, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 32.634}},
+            "KWOTA_NETTO_");
     sprawdz(wiersz(S, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 33.6}}, "KWOTA_");
 
     // An older rate: group X, net is gross less VAT on the gross basis, VAT as stored.
@@ -158,7 +182,8 @@ TEST_F(Widoki, SummaryConvertsTotalsToWholeGroszeInPln)
 {
     faktura("N/1", "netto", 1, 100, 23, 122.99, {});
     faktura("B/1", "brutto", 4.5, 99, 23, 123, {});
-    sprawdz(wiersz("V_ZESTAWIENIE_FAKTUR_VAT", "N/1"), {{"KWOTA_NETTO", 100}, {"KWOTA_VAT", 23}, {"KWOTA_BRUTTO", 123}});
+    sprawdz(wiersz("V_ZESTAWIENIE_FAKTUR_VAT", "N/1"),
+            {{"KWOTA_NETTO", 100}, {"KWOTA_VAT", 23}, {"KWOTA_BRUTTO", 123}});
     sprawdz(wiersz("V_ZESTAWIENIE_FAKTUR_VAT", "B/1"),
             {{"KWOTA_NETTO", 450}, {"KWOTA_VAT", 103.5}, {"KWOTA_BRUTTO", 553.5}});
 
@@ -214,10 +239,10 @@ TEST_F(Widoki, CorrectionRegistersEveryLineChangeInItsRateGroup)
     // On the gross basis the lines hold net differences, and the sums take them as they are.
     faktura("FB/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
     korekta("KORB/1", "FB/1", -50, -11.5, -61.5, {{1, "23", 50, 11.5, 61.5}});
-    sprawdz(wiersz("V_REJESTR_FKTR_KORYGUJACYCHN", "KORB/1"), {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}},
-            "KWOTA_NETTO_");
-    sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KORB/1"), {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}},
-            "KWOTA_");
+    sprawdz(wiersz("V_REJESTR_FKTR_KORYGUJACYCHN", "KORB/1"),
+            {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}}, "KWOTA_NETTO_");
+    sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KORB/1"),
+            {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_VAT_STAWKA_23", -11.5}}, "KWOTA_");
 
     // A correction of an invoice that is gone gives no register row.
     korekta("KOR/9", "BRAK/1", -1, 0, -1, {{1, "23", 1, 0, 1}});
@@ -230,7 +255,8 @@ TEST_F(Widoki, UnionsKeepEveryDocumentEvenWhenRowsAreEqual)
     korekta("KOR/1", "F/1", -10, -2.3, -12.3, {{1, "23", 90, 20.7, 110.7}});
     EXPECT_EQ(wiersze("V_REJESTR_FAKTUR_ALLN", "F/1").size(), 1);
     EXPECT_EQ(wiersze("V_REJESTR_FAKTUR_ALLN", "KOR/1").size(), 1);
-    sprawdz(wiersz("V_REJESTR_FAKTUR_ALL_SUMAN", "KOR/1"), {{"KWOTA_NETTO_STAWKA_23", -10}, {"KWOTA_VAT_STAWKA_23", -2.3}});
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ALL_SUMAN", "KOR/1"),
+            {{"KWOTA_NETTO_STAWKA_23", -10}, {"KWOTA_VAT_STAWKA_23", -2.3}});
 
     // An invoice and a correction under one number whose sum rows are equal in every column.
     faktura("X/1", "netto", 1, 0, 0, 0, {});
@@ -243,8 +269,8 @@ TEST_F(Widoki, PurchasesHaveRegistersOfTheirOwn)
 {
     faktura("Z/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}}, "ZAKUPOWE", "POZYCJE_ZAK");
     sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 123}}, "KWOTA_NETTO_");
-    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK_SUMA", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}},
-            "KWOTA_");
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK_SUMA", "Z/1"),
+            {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}}, "KWOTA_");
     EXPECT_FALSE(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1").contains("RODZAJ"));
     EXPECT_TRUE(wiersze("V_REJESTR_FAKTUR_VATN", "Z/1").isEmpty());
     EXPECT_TRUE(wiersze("V_REJESTR_FAKTUR_ALLN", "Z/1").isEmpty());
@@ -256,9 +282,10 @@ TEST_F(Widoki, BookListsSalesEntriesPurchasesAndCorrections)
     faktura("Z/1", "netto", 1, 10, 2.3, 12.3, {}, "ZAKUPOWE", "POZYCJE_ZAK");
     DB->execSql("UPDATE ZAKUPOWE SET ZDARZENIE = NULL, KOL = NULL");
     for (const char* nr : {"1", "2"})
-        DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
-                    "ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', 'WB/3', 1234.5678, :D, :Z, '13')",
-                    {{"NR", nr}, {"D", QDate(2024, 3, 6)}, {"Z", "Lista płac"}});
+        DB->execSql(
+            "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
+            "ZDARZENIE, KOL) VALUES (:NR, 'S', 'K', 'WB/3', 1234.5678, :D, :Z, '13')",
+            {{"NR", nr}, {"D", QDate(2024, 3, 6)}, {"Z", "Lista płac"}});
     korekta("KOR/1", "F/1", -10, -2.3, -12.3, {});
 
     const QVariantMap f = wiersz("V_PKPIR", "F/1");
