@@ -56,7 +56,7 @@ FieldType typeOfSqlField(const QSqlField& f)
     }
 }
 
-int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QCollator& coll)
+int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QCollator* coll)
 {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
@@ -64,7 +64,7 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QColl
     switch (t) {
     case FieldType::String:
     case FieldType::Memo:
-        return coll.compare(a.toString(), b.toString());
+        return coll ? coll->compare(a.toString(), b.toString()) : a.toString().compare(b.toString());
     case FieldType::Date:
         return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
     case FieldType::DateTime:
@@ -454,7 +454,7 @@ void DataSet::applyOrder()
     QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
         for (const Key& k : keys) {
-            const int c = compareValues(a.values[k.column], b.values[k.column], k.type, coll);
+            const int c = compareValues(a.values[k.column], b.values[k.column], k.type, &coll);
             if (c != 0)
                 return k.desc ? c > 0 : c < 0;
         }
@@ -716,42 +716,31 @@ QVariant DataSet::convertForColumn(const QVariant& v, int column) const
     return v;
 }
 
+// values are already in the columns' types (see findRow): texts as QString, NULL for "is NULL".
 bool DataSet::matchRow(const Row& r, const QList<int>& cols, const QVariantList& values,
                        LocateOptions o) const
 {
     const Qt::CaseSensitivity cs =
         o.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = o.testFlag(LocateOption::PartialKey);
     for (int i = 0; i < cols.size(); ++i) {
         const QVariant& have = r.values[cols[i]];
         const QVariant& want = values[i];
-        const bool textColumn =
-            m_columns[cols[i]].type == FieldType::String || m_columns[cols[i]].type == FieldType::Memo;
-        if (want.isNull() ||
-            (!textColumn && want.metaType().id() == QMetaType::QString && want.toString().isEmpty())) {
+        if (want.isNull()) {
             if (!have.isNull())
                 return false;
             continue;
         }
         const FieldType t = m_columns[cols[i]].type;
-        if (have.isNull() && !textColumn)
-            return false;
-        if (textColumn) {
+        if (t == FieldType::String || t == FieldType::Memo) {
             // A NULL text reads as the empty text, as a field's asString does.
-            const QString a = have.toString(), b = want.toString();
-            if (o.testFlag(LocateOption::PartialKey) ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
+            const QString a = have.toString();
+            const QString& b = *static_cast<const QString*>(want.constData());
+            if (partial ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
                 return false;
             continue;
         }
-        QVariant w;
-        try {
-            w = convertForColumn(want, cols[i]);
-        } catch (const Exception&) {
-            return false;
-        }
-        if (w.isNull())
-            return false;
-        QCollator dummy;
-        if (compareValues(have, w, t, dummy) != 0)
+        if (have.isNull() || compareValues(have, want, t, nullptr) != 0)
             return false;
     }
     return true;
@@ -768,12 +757,35 @@ int DataSet::findRow(const QString& fields, const QVariantList& values, LocateOp
     }
     if (cols.size() != values.size())
         raise(QStringLiteral("Locate: %1 fields, %2 values").arg(cols.size()).arg(values.size()));
+    // Convert the searched values once into the columns' types.
+    QVariantList wanted;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QVariant& want = values[i];
+        const FieldType t = m_columns[cols[i]].type;
+        if (want.isNull()) {
+            wanted << QVariant();
+        } else if (t == FieldType::String || t == FieldType::Memo) {
+            wanted << want.toString();
+        } else if (want.metaType().id() == QMetaType::QString && want.toString().trimmed().isEmpty()) {
+            wanted << QVariant(); // an empty text finds an empty (NULL) number or date
+        } else {
+            QVariant w;
+            try {
+                w = convertForColumn(want, cols[i]);
+            } catch (const Exception&) {
+                return -1; // not a value of this column: nothing can match
+            }
+            if (w.isNull())
+                return -1;
+            wanted << w;
+        }
+    }
     const int n = rowCount();
     for (int row = 0; row < n; ++row) {
         const Row& r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
                            ? m_buffer
                            : *rowAtVisible(row);
-        if (matchRow(r, cols, values, options))
+        if (matchRow(r, cols, wanted, options))
             return row;
     }
     return -1;
