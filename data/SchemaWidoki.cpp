@@ -263,10 +263,11 @@ QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, 
     QStringList s{v + ".NR_FAKTURY"};
     for (const auto& st : stawki) {
         const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
-        const QString zBrutto =
-            korekty ? "CAST(" + suma + r
-                    : "CAST(" + suma + r + " - CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
-        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST(" + suma + r + " END";
+        if (korekty)
+            s << "CAST(" + suma + r; // a net difference on both bases
+        else
+            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(" + suma + r + " - CAST((" + suma + "*" +
+                     st.n + "/" + st.d + ")" + r + " ELSE CAST(" + suma + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + k + ")" + r;
