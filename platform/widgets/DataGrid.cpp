@@ -3,14 +3,79 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/MessageService.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace k7 {
+
+// Cell editors of an editable grid: a line edit, or an editable combo box for a column with a pick list.
+class DataGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        const DataGridModel* model = m_grid->gridModel();
+        const QStringList pick = index.column() < model->columns().size()
+                                     ? model->columns()[index.column()].pickList
+                                     : QStringList();
+        if (!pick.isEmpty()) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(pick);
+            combo->setFrame(false);
+            return combo;
+        }
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const int field = model->fieldIndex(index.column());
+        if (db::DataSet* ds = model->dataSet();
+            ds && field >= 0 && ds->field(field)->isText() && ds->field(field)->size() > 0)
+            edit->setMaxLength(ds->field(field)->size());
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = m_grid->gridModel()->editText(index);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setEditText(text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(text);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentText());
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, edit->text());
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress &&
+            m_grid->editorKey(static_cast<QKeyEvent*>(event), editor))
+            return true;
+        const bool result = QStyledItemDelegate::eventFilter(object, event);
+        if (event->type() == QEvent::FocusOut)
+            m_grid->focusLeft();
+        return result;
+    }
+
+private:
+    DataGrid* m_grid;
+};
 
 QVariant DataGrid::RowView::value(const QString& fieldName) const
 {
@@ -27,6 +92,7 @@ QString DataGrid::RowView::text(const QString& fieldName) const
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new DataGridModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new DataGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -192,6 +258,15 @@ void DataGrid::setRowColor(RowColorFn fn)
     });
 }
 
+void DataGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_model->setEditable(!on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
 void DataGrid::setMultiSelect(bool on)
 {
     m_multiSelect = on;
@@ -313,35 +388,108 @@ QChar typedChar(const QKeyEvent* e)
 }
 } // namespace
 
-void DataGrid::keyPressEvent(QKeyEvent* event)
+bool DataGrid::runKeyHandlers(QKeyEvent* event)
 {
     try {
         if (m_onKeyDown) {
             int key = virtualKey(event->key());
             if (key != 0) {
                 m_onKeyDown(key, event->modifiers());
-                if (key == 0) {
-                    event->accept();
-                    return;
-                }
+                if (key == 0)
+                    return true;
             }
         }
         if (m_onKeyPress) {
             QChar ch = typedChar(event);
             if (!ch.isNull()) {
                 m_onKeyPress(ch);
-                if (ch.isNull()) {
-                    event->accept();
-                    return;
-                }
+                if (ch.isNull())
+                    return true;
             }
         }
     } catch (const std::exception& e) {
         showException(e);
+        return true;
+    }
+    return false;
+}
+
+bool DataGrid::runEditKeys(QKeyEvent* event)
+{
+    db::DataSet* ds = dataSet();
+    if (!m_editKeys || m_readOnly || !ds || !ds->isActive() || !ds->canModify())
+        return false;
+    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    try {
+        switch (event->key()) {
+        case Qt::Key_Insert:
+            if (mods != Qt::NoModifier)
+                return false;
+            ds->insert();
+            return true;
+        case Qt::Key_Down:
+            if (mods != Qt::NoModifier || ds->currentRow() != ds->rowCount() - 1 ||
+                ds->state() == db::DataSetState::Insert)
+                return false;
+            ds->append();
+            return true;
+        case Qt::Key_Delete:
+            if (mods != Qt::ControlModifier || ds->isEmpty())
+                return false;
+            if (messageBox(MessageService::applicationTitle(), QStringLiteral("Usunąć rekord?"),
+                           MessageIcon::Question,
+                           MessageButton::Ok | MessageButton::Cancel) == MessageButton::Ok)
+                ds->remove();
+            return true;
+        case Qt::Key_Escape:
+            if (ds->state() != db::DataSetState::Edit && ds->state() != db::DataSetState::Insert)
+                return false;
+            ds->cancel();
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        showException(e);
+        return true;
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    // A key the cell editor let through has met the handlers there already.
+    QWidget* focus = QApplication::focusWidget();
+    const bool fromEditor = editorOpen() && focus && focus != this && isAncestorOf(focus);
+    if ((!fromEditor && runKeyHandlers(event)) || runEditKeys(event)) {
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::editorKey(QKeyEvent* event, QWidget* editor)
+{
+    // Enter confirms: the cell's text goes into the field before a handler posts the row.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        commitData(editor);
+    if (runKeyHandlers(event))
+        return true;
+    if (event->key() == Qt::Key_Escape && runEditKeys(event))
+        return true;
+    return false;
+}
+
+void DataGrid::focusLeft()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        emit exited();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button(), event->modifiers(), mapFromGlobal(event->globalPosition().toPoint()));
+    QTableView::mousePressEvent(event);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -353,13 +501,16 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 void DataGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    // Focus going to the grid's own cell editor is no exit.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        emit exited();
+        focusLeft();
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (previous.isValid() && current.isValid() && previous.column() != current.column())
+        emit colExit();
     if (m_following || !current.isValid())
         return;
     db::DataSet* ds = dataSet();

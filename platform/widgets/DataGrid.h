@@ -77,6 +77,19 @@ public:
     QList<db::Bookmark> selectedBookmarks() const;
     void clearSelectedRows();
 
+    // ---- editing in place ----
+    // Read-only by default. An editable grid edits the cells of writable fields (typing, F2, double
+    // click, a click on the current cell); a column with a pick list edits through a combo box.
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    // A cell editor is open.
+    bool editorOpen() const { return state() == QAbstractItemView::EditingState; }
+    // The grid's own row keys of an editable grid: Insert inserts a row, Down on the last row appends
+    // one, Ctrl+Delete deletes the current row after a question, Escape cancels the row's changes.
+    // Off by default; a key-down handler that zeroes a key keeps the grid from acting on it.
+    void setEditKeys(bool on) { m_editKeys = on; }
+    bool editKeys() const { return m_editKeys; }
+
     // ---- keys ----
     void setOnKeyDown(KeyDownFn fn) { m_onKeyDown = std::move(fn); }
     void setOnKeyPress(KeyPressFn fn) { m_onKeyPress = std::move(fn); }
@@ -92,14 +105,26 @@ signals:
     void cellClicked(const QString& fieldName);
     void dblClicked();
     void exited();
+    // The current cell moved to another column.
+    void colExit();
+    // A mouse button went down in the grid (position in grid coordinates), before the grid acts on it.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class DataGridDelegate;
+    // Keys typed into a cell editor reach the key handlers first, as keys of the grid do; true when a
+    // handler took the key.
+    bool editorKey(QKeyEvent* event, QWidget* editor);
+    bool runKeyHandlers(QKeyEvent* event);
+    bool runEditKeys(QKeyEvent* event);
+    void focusLeft();
     void modelReset();
     void followDataSet(int row);
     void applyColumnLayout();
@@ -120,6 +145,8 @@ private:
     bool m_layoutKept = false;
     bool m_newColumns = true;
     bool m_multiSelect = false;
+    bool m_readOnly = true;
+    bool m_editKeys = false;
     bool m_following = false;
     KeyDownFn m_onKeyDown;
     KeyPressFn m_onKeyPress;

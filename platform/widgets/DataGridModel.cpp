@@ -1,5 +1,7 @@
 #include "platform/widgets/DataGridModel.h"
 
+#include "platform/widgets/MessageService.h"
+
 #include <QFont>
 
 namespace k7 {
@@ -123,6 +125,63 @@ void DataGridModel::stateChanged()
     const int rows = ds && ds->isActive() ? ds->rowCount() : 0;
     if (rows != m_rows)
         reload();
+}
+
+void DataGridModel::setEditable(bool on)
+{
+    if (m_editable == on)
+        return;
+    beginResetModel();
+    m_editable = on;
+    endResetModel();
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!m_editable || !index.isValid())
+        return f;
+    db::DataSet* ds = dataSet();
+    const int field = fieldIndex(index.column());
+    if (ds && field >= 0 && !m_columns[index.column()].readOnly && !ds->field(field)->isReadOnly() &&
+        ds->canModify() && (!m_source || m_source->isEnabled()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QString DataGridModel::editText(const QModelIndex& index) const
+{
+    db::DataSet* ds = dataSet();
+    const int field = fieldIndex(index.column());
+    if (!ds || field < 0 || index.row() >= ds->rowCount())
+        return QString();
+    if (index.row() == ds->currentRow())
+        return ds->field(field)->asString();
+    const QVariant v = ds->valueAt(index.row(), field);
+    return v.isNull() ? QString() : db::Field::variantToString(v, ds->field(field)->dataType());
+}
+
+bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    db::DataSet* ds = dataSet();
+    db::Field* field = ds->field(fieldIndex(index.column()));
+    const QString text = value.toString();
+    try {
+        if (index.row() != ds->currentRow())
+            ds->setRecNo(index.row() + 1);
+        const bool editing = ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert;
+        if (!editing && text == field->asString())
+            return true; // nothing typed: the row stays unchanged
+        if (!editing)
+            ds->edit();
+        field->setAsString(text);
+        return true;
+    } catch (const std::exception& e) {
+        showException(e);
+        return false;
+    }
 }
 
 int DataGridModel::rowCount(const QModelIndex& parent) const

@@ -36,10 +36,18 @@ public:
     void setTitleColor(const QColor& c);
     void setRowColor(std::function<QColor(int row)> fn);
 
+    // Cells of writable fields take edits (written into the field; the row goes into edit state).
+    void setEditable(bool on);
+    bool isEditable() const { return m_editable; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The text a cell editor starts with: the field's plain text (no display format).
+    QString editText(const QModelIndex& index) const;
 
 signals:
     // The data set moved to this row (-1: none).
@@ -57,6 +65,7 @@ private:
     QList<GridColumn> m_columns;     // in use
     QList<int> m_fieldIndex;
     bool m_hasList = false;
+    bool m_editable = false;
     int m_rows = 0;
     int m_boldTitle = -1;
     QColor m_titleColor;

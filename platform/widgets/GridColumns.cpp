@@ -44,6 +44,10 @@ bool GridColumnsFile::save(const QString& fileName, const QList<GridColumn>& col
         o[QStringLiteral("width")] = c.width;
         o[QStringLiteral("alignment")] = alignmentText(c.alignment);
         o[QStringLiteral("visible")] = c.visible;
+        if (!c.pickList.isEmpty())
+            o[QStringLiteral("pickList")] = QJsonArray::fromStringList(c.pickList);
+        if (c.readOnly)
+            o[QStringLiteral("readOnly")] = true;
         list.append(o);
     }
     QJsonObject root;
@@ -80,6 +84,9 @@ std::optional<QList<GridColumn>> GridColumnsFile::load(const QString& fileName)
         c.width = o.value(QStringLiteral("width")).toInt(-1);
         c.alignment = alignmentFrom(o.value(QStringLiteral("alignment")).toString());
         c.visible = o.value(QStringLiteral("visible")).toBool(true);
+        for (const QJsonValue& item : o.value(QStringLiteral("pickList")).toArray())
+            c.pickList << item.toString();
+        c.readOnly = o.value(QStringLiteral("readOnly")).toBool(false);
         columns.append(c);
     }
     return columns;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <optional>
@@ -11,11 +12,21 @@ namespace k7 {
 // One column of a data grid.
 struct GridColumn
 {
+    GridColumn() = default;
+    GridColumn(const QString& field, const QString& caption, int widthPx = -1, Qt::Alignment align = {},
+               bool isVisible = true, const QStringList& picks = {}, bool isReadOnly = false)
+        : fieldName(field), title(caption), width(widthPx), alignment(align), visible(isVisible),
+          pickList(picks), readOnly(isReadOnly)
+    {
+    }
+
     QString fieldName;
     QString title;             // shown and matched verbatim, trailing blanks included
     int width = -1;            // pixels; -1: from the field's display width
     Qt::Alignment alignment{}; // empty: the field's own (numbers right, the rest left)
     bool visible = true;
+    QStringList pickList; // values offered by the cell editor (editable grids)
+    bool readOnly = false;
 
     bool operator==(const GridColumn&) const = default;
 };

@@ -26,6 +26,8 @@ protected:
         db->execSql(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
                                    "KWOTA NUMERIC(18,4), ZAPLACONA SMALLINT, UWAGI VARCHAR(250), "
                                    "ID_GRUPY INTEGER, LOGO BLOB SUB_TYPE 0)"));
+        db->execSql(QStringLiteral("CREATE TABLE LINIE (LP INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(20), "
+                                   "ILOSC NUMERIC(18,4), VAT VARCHAR(5))"));
         db->execSql(
             QStringLiteral("CREATE TABLE GRUPY (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
         for (int i = 1; i <= 10; ++i)

@@ -1,9 +1,12 @@
 #include "grid_fixture.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/MessageService.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -248,6 +251,17 @@ TEST_F(GridTest, ColumnLayoutFileRoundTrip)
     EXPECT_FALSE(third.columns()[0].visible);
     EXPECT_TRUE(third.isColumnHidden(0));
 
+    // pick lists and read-only columns of editable grids are kept too
+    const QList<GridColumn> lines = {{QStringLiteral("LP"), QStringLiteral("Lp."), 30, {}, true, {}, true},
+                                     {QStringLiteral("VAT"),
+                                      QStringLiteral("VAT"),
+                                      -1,
+                                      Qt::AlignHCenter,
+                                      true,
+                                      {QStringLiteral("zw."), QStringLiteral("23")}}};
+    ASSERT_TRUE(k7::GridColumnsFile::save(file, lines));
+    EXPECT_EQ(k7::GridColumnsFile::load(file), lines);
+
     // missing or foreign files leave the columns as they were
     EXPECT_FALSE(third.loadColumns(tmp.filePath(QStringLiteral("Columns/none.col"))));
     QFile junk(tmp.filePath(QStringLiteral("junk.col")));
@@ -320,4 +334,224 @@ TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
     EXPECT_LT(openMs, 1000) << "opening the grid took " << openMs << " ms";
     EXPECT_LT(scrollMs, 1000) << "scrolling took " << scrollMs << " ms";
     std::printf("grid over 100000 rows: open %lld ms, scroll %lld ms\n", openMs, scrollMs);
+}
+
+namespace {
+
+// An editable lines grid over LINIE (3 rows), as the editors use one.
+class EditGridTest : public k7test::GridDatabase
+{
+protected:
+    void SetUp() override
+    {
+        GridDatabase::SetUp();
+        db->execSql(QStringLiteral("DELETE FROM LINIE"));
+        for (int i = 1; i <= 3; ++i)
+            db->execSql(QStringLiteral("INSERT INTO LINIE VALUES (:LP, :N, :I, '23')"),
+                        {{QStringLiteral("LP"), i},
+                         {QStringLiteral("N"), QStringLiteral("Linia %1").arg(i)},
+                         {QStringLiteral("I"), i}});
+        lines = std::make_unique<k7::db::Table>(db.get(), QStringLiteral("LINIE"));
+        lines->setIndexFieldNames(QStringLiteral("LP"));
+        lines->open();
+        linesSource = std::make_unique<k7::db::DataSource>(lines.get());
+        window = std::make_unique<QWidget>();
+        grid = new DataGrid(window.get());
+        other = new QLineEdit(window.get());
+        other->move(0, 320);
+        grid->resize(600, 300);
+        grid->setDataSource(linesSource.get());
+        grid->setColumns({{QStringLiteral("LP"), QStringLiteral("Lp."), 40, {}, true, {}, true},
+                          {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150},
+                          {QStringLiteral("ILOSC"), QStringLiteral("Ilość"), 80, Qt::AlignRight},
+                          {QStringLiteral("VAT"),
+                           QStringLiteral("VAT"),
+                           60,
+                           {},
+                           true,
+                           {QStringLiteral("zw."), QStringLiteral("8"), QStringLiteral("23")}}});
+        grid->setReadOnly(false);
+        window->resize(600, 360);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        linesSource.reset();
+        lines.reset();
+        GridDatabase::TearDown();
+    }
+    void goTo(int row, int column) { grid->setCurrentIndex(grid->model()->index(row, column)); }
+    QVariant stored(int lp, const char* column)
+    {
+        return db->selectValue(
+            QStringLiteral("SELECT %1 FROM LINIE WHERE LP = :LP").arg(QLatin1String(column)),
+            {{QStringLiteral("LP"), lp}});
+    }
+
+    std::unique_ptr<k7::db::Table> lines;
+    std::unique_ptr<k7::db::DataSource> linesSource;
+    std::unique_ptr<QWidget> window;
+    DataGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditGridTest, TypedCellsReachTheFieldBeforeTheEnterHandlerPosts)
+{
+    QString seenAtEnter;
+    grid->setOnKeyDown([&](int& key, Qt::KeyboardModifiers) {
+        if (key == 13) { // the editor's confirm: post the line
+            seenAtEnter = lines->fieldByName(QStringLiteral("NAZWA"))->asString();
+            if (lines->state() != k7::db::DataSetState::Browse)
+                lines->post();
+        }
+    });
+    goTo(1, 1);
+    QTest::keyClick(grid, 'N'); // typing opens the cell editor with the first letter
+    ASSERT_TRUE(grid->editorOpen());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("owa"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor closes after the key
+    EXPECT_EQ(seenAtEnter, QStringLiteral("Nowa"));
+    EXPECT_EQ(stored(2, "NAZWA").toString(), QStringLiteral("Nowa"));
+    EXPECT_FALSE(grid->editorOpen());
+
+    // F2 edits the number; moving to another row posts it (process formats: decimal comma)
+    goTo(0, 2);
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->editorOpen());
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("1"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("12,5"));
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(lines->recNo(), 2);
+    EXPECT_DOUBLE_EQ(stored(1, "ILOSC").toDouble(), 12.5);
+
+    // a pick-list column edits through a combo box with its values
+    goTo(2, 3);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+    if (!combo)
+        combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("23"));
+    combo->setCurrentIndex(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(3, "VAT").toString(), QStringLiteral("zw.")); // posted by the handler
+}
+
+TEST_F(EditGridTest, ReadOnlyGridsColumnsAndFieldsTakeNoEdits)
+{
+    goTo(0, 0); // the read-only column
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->editorOpen());
+    lines->fieldByName(QStringLiteral("NAZWA"))->setReadOnly(true);
+    goTo(0, 1);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    EXPECT_FALSE(grid->editorOpen());
+    lines->fieldByName(QStringLiteral("NAZWA"))->setReadOnly(false);
+
+    grid->setReadOnly(true);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->editorOpen());
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Browse);
+}
+
+TEST_F(EditGridTest, DeleteHandlerCanTellAnOpenEditorAndEscapeCancels)
+{
+    QList<bool> editorAtDelete;
+    grid->setOnKeyDown([&](int& key, Qt::KeyboardModifiers) {
+        if (key == 46)
+            editorAtDelete << grid->editorOpen();
+    });
+    goTo(0, 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(editorAtDelete, (QList<bool>{false, true}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->editorOpen());
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(stored(1, "NAZWA").toString(), QStringLiteral("Linia 1"));
+}
+
+TEST_F(EditGridTest, GridRowKeysInsertAppendDeleteAndCancel)
+{
+    k7::ScriptedMessageService boxes;
+    k7::MessageService* previous = k7::MessageService::install(&boxes);
+    grid->setEditKeys(true);
+
+    goTo(1, 1);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    goTo(2, 1);
+    QTest::keyClick(grid, Qt::Key_Down); // on the last row: a new row at the end
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    lines->fieldByName(QStringLiteral("LP"))->setAsInteger(4);
+    lines->fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Dopisana"));
+    QTest::keyClick(grid, Qt::Key_Up); // leaving the row posts it
+    EXPECT_EQ(stored(4, "NAZWA").toString(), QStringLiteral("Dopisana"));
+
+    goTo(3, 1);
+    boxes.answer(k7::MessageButton::Cancel);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(lines->recordCount(), 4);
+    boxes.answer(k7::MessageButton::Ok);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(lines->recordCount(), 3);
+    EXPECT_TRUE(stored(4, "NAZWA").isNull());
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{QStringLiteral("Usunąć rekord?"), QStringLiteral("Usunąć rekord?")}));
+
+    // a handler that takes Insert keeps the grid from inserting a second row
+    grid->setOnKeyDown([&](int& key, Qt::KeyboardModifiers) {
+        if (key == 45) {
+            lines->append();
+            key = 0;
+        }
+    });
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    lines->cancel();
+    k7::MessageService::install(previous);
+}
+
+TEST_F(EditGridTest, ColumnExitAndLeavingTheGrid)
+{
+    QSignalSpy colExits(grid, &DataGrid::colExit);
+    QSignalSpy exits(grid, &DataGrid::exited);
+    QSignalSpy downs(grid, &DataGrid::mouseDown);
+    goTo(0, 1);
+    colExits.clear();
+    goTo(0, 2);
+    goTo(1, 2);
+    EXPECT_EQ(colExits.count(), 1);
+
+    QTest::keyClick(grid, Qt::Key_F2); // focus into the cell editor: not an exit
+    ASSERT_TRUE(grid->editorOpen());
+    EXPECT_EQ(exits.count(), 0);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_GE(exits.count(), 1);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    ASSERT_EQ(downs.count(), 1);
+    EXPECT_EQ(downs[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
 }
