@@ -1,0 +1,89 @@
+// Payment terms, the paid amount as typed, and the currency list of waluty.ini.
+
+#include "editor/Platnosci.h"
+#include "platform/settings/IniFile.h"
+#include "shell/MainFaktury.h"
+#include "support/ProgramFolder.h"
+
+namespace {
+
+using S = TerminPlatnosci::Skutek;
+
+TEST(Termin, Table)
+{
+    const QDate dzis(2024, 1, 30), wyst(2024, 1, 28);
+    struct
+    {
+        const char* termin;
+        S skutek;
+        QDate data;
+    } przypadki[] = {
+        {"14 dni", S::NowaData, QDate(2024, 2, 11)},
+        {"14dni", S::NowaData, QDate(2024, 2, 11)},
+        {" 14   dni ", S::NowaData, QDate(2024, 2, 11)},
+        {"dni", S::NowaData, wyst},
+        {"abc dni", S::BezZmian, {}},
+        {"30", S::NowaData, QDate(2024, 2, 27)},
+        {"1 dzień", S::NowaData, QDate(2024, 1, 29)},
+        {"tydzień", S::Blad, {}},
+        {"", S::BezZmian, {}},
+        {"Inne", S::DataWybierana, {}},
+        {"Dzisiaj", S::NowaData, dzis},
+        {"Zgodnie z umową", S::NowaData, wyst},
+        {"W dniu dostawy", S::NowaData, wyst},
+    };
+    for (auto& p : przypadki) {
+        const TerminPlatnosci t = WyliczTerminPlatnosci(QString::fromUtf8(p.termin), dzis, wyst);
+        EXPECT_EQ(t.skutek, p.skutek) << p.termin;
+        if (p.skutek == S::NowaData)
+            EXPECT_EQ(t.data, p.data) << p.termin;
+    }
+}
+
+TEST(Wplacono, TypedAmounts)
+{
+    EXPECT_DOUBLE_EQ(KwotaZTekstu(QStringLiteral("1 234,50")), 1234.5);
+    EXPECT_DOUBLE_EQ(KwotaZTekstu(QStringLiteral("1\u00a0234,50")), 1234.5);
+    EXPECT_DOUBLE_EQ(KwotaZTekstu(QStringLiteral("12.50")), 12.5); // once read as 12
+    EXPECT_DOUBLE_EQ(KwotaZTekstu(QString()), 0);
+    EXPECT_DOUBLE_EQ(KwotaZTekstu(QStringLiteral("abc")), 0);
+    EXPECT_DOUBLE_EQ(Pozostalo(100, 150, 0), 0);
+    EXPECT_DOUBLE_EQ(Pozostalo(100, 40, 10), 50);
+    EXPECT_DOUBLE_EQ(Pozostalo(100, 99.996, 0), 0); // 0.004 is no debt
+    EXPECT_TRUE(KwotaZerowa(0.004));
+    EXPECT_FALSE(KwotaZerowa(0.01));
+}
+
+TEST(Waluty, ReadAndWriteBack)
+{
+    k7test::ProgramFolder folder;
+    const QString plik = folder.filePath(QStringLiteral("waluty.ini"));
+    EXPECT_FALSE(WczytajPlikWalut(plik));
+    {
+        k7::IniFile ini(plik);
+        ini.writeInteger("Ogolne", "Ilosc", 2);
+        ini.writeString("Ogolne", "Data", "2024-03-05");
+        ini.writeString("1", "Kod", "EUR");
+        ini.writeString("1", "Kurs", "4,31234");
+        ini.writeString("2", "Kod", "HUF");
+        ini.writeInteger("2", "Przelicznik", 100);
+        ini.writeString("2", "Kurs", "nic");
+    }
+    const auto t = WczytajPlikWalut(plik);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->data, "2024-03-05");
+    ASSERT_EQ(t->kursy.size(), 3u);
+    EXPECT_EQ(t->kursy[0].kod, "PLN"); // a missing section takes the defaults
+    EXPECT_EQ(t->kursy[0].przelicznik, 1);
+    EXPECT_EQ(t->kursy[1].kod, "EUR");
+    EXPECT_EQ(TekstKursu(t->kursy[1].kurs), "4,3123");
+    EXPECT_EQ(t->kursy[2].przelicznik, 100);
+    EXPECT_EQ(t->kursy[2].kurs, 0.0f);
+
+    EXPECT_FALSE(ZapiszKursWaluty(plik, 0, QStringLiteral("2")));
+    EXPECT_FALSE(ZapiszKursWaluty(plik, 1, QStringLiteral("abc")));
+    EXPECT_TRUE(ZapiszKursWaluty(plik, 1, QStringLiteral("4,5")));
+    EXPECT_FLOAT_EQ(WczytajPlikWalut(plik)->kursy[1].kurs, 4.5f);
+}
+
+} // namespace
