@@ -76,7 +76,7 @@ TDlg_Password::TDlg_Password(QWidget* parent) : QDialog(parent)
     ED_Password->setEchoMode(QLineEdit::Password);
     btnOk = new QPushButton(QStringLiteral("ok"), this);
     btnAnuluj = new QPushButton(QStringLiteral("anuluj"), this);
-    // Enter is handled once, by the form (as "ok"), not by a default button as well.
+    // Enter is handled once, by the form (as "ok"): the edit passes it on, and no button is a default.
     btnOk->setAutoDefault(false);
     btnAnuluj->setAutoDefault(false);
     Label2 = new QLabel(this);
@@ -95,7 +95,6 @@ TDlg_Password::TDlg_Password(QWidget* parent) : QDialog(parent)
 
     connect(btnOk, &QPushButton::clicked, this, &TDlg_Password::btnOkClick);
     connect(btnAnuluj, &QPushButton::clicked, this, &TDlg_Password::btnAnulujClick);
-    connect(ED_Password, &QLineEdit::returnPressed, this, &TDlg_Password::btnOkClick);
 }
 
 void TDlg_Password::showEvent(QShowEvent* event)

@@ -133,7 +133,7 @@ TEST_F(PasswordTest, NoFileNoQuestion)
 TEST_F(PasswordTest, SettingChecksLengthAndLettersAndStoresOnlyAHash)
 {
     const QString twenty = QStringLiteral("AbcdefghijKlmnopqrsT");
-    driver.expect({{Step::Ok, QStringLiteral("Abcdef")},
+    driver.expect({{Step::Enter, QStringLiteral("Abcdef")},
                    {Step::Ok, twenty + QStringLiteral("u")},
                    {Step::Ok, QStringLiteral("Abcdefg1")},
                    {Step::Ok, QStringLiteral("Zażółćgęś")},
