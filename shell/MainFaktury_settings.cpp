@@ -284,6 +284,11 @@ void TForm_MainFaktury::FormClose(QObject*)
                 Engine->pozycje->close();
                 Engine->stawkiVAT->close();
                 DataSource4->setDataSet(nullptr);
+                // The window's own data sets live on the module's connections.
+                delete pozycje;
+                pozycje = nullptr;
+                delete Query1;
+                Query1 = nullptr;
                 delete Engine;
                 Engine = nullptr;
                 break;

@@ -1,0 +1,84 @@
+#pragma once
+
+// Databases for main-window tests: the three files of a new installation, raised once per test program
+// to the current schema version, then copied into each test's program folder.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/Login.h"
+#include "data/SchemaBazy.h"
+#include "platform/dataset/Connection.h"
+#include "platform/settings/IniFile.h"
+#include "shell/MainFaktury.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace h6test {
+
+inline QString wzorBaz()
+{
+    static QTemporaryDir katalog;
+    static bool gotowe = false;
+    if (!gotowe) {
+        gotowe = true;
+        const QString k = katalog.path() + QLatin1Char('/');
+        EXPECT_TRUE(UtworzBazy(k));
+        k7::db::Connection db(k + QLatin1String(PlikBazyGlownej));
+        k7::db::Connection db2(k + QLatin1String(PlikBazyRoboczej));
+        db.open();
+        db2.open();
+        EXPECT_EQ(AktualizujBaze(db, db2, k + QStringLiteral("Kalvento7.ini")), AktualnaWersjaBazy);
+        db2.close();
+        db.close();
+    }
+    return katalog.path() + QLatin1Char('/');
+}
+
+// Copies the upgraded databases and their settings file (DB_VER) into the program folder.
+inline void kopiujBazy(const k7test::ProgramFolder& folder)
+{
+    const QString zrodlo = wzorBaz();
+    QDir().mkpath(folder.filePath(QStringLiteral("db")));
+    for (const char* plik : {PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow, "Kalvento7.ini"}) {
+        QFile::remove(folder.filePath(QLatin1String(plik)));
+        ASSERT_TRUE(QFile::copy(zrodlo + QLatin1String(plik), folder.filePath(QLatin1String(plik)))) << plik;
+        QFile(folder.filePath(QLatin1String(plik))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// A main window on the program folder's databases, shown as start-up shows it, closed and freed at the end
+// with the connection dialog that start-up creates beside it.
+class Okno
+{
+public:
+    Okno()
+    {
+        okno = new TForm_MainFaktury();
+        Dlg_Login = new TDlg_Login();
+    }
+    ~Okno()
+    {
+        zamknij();
+        delete Dlg_Login;
+        Dlg_Login = nullptr;
+        delete okno;
+    }
+    void pokaz() { okno->show(); }
+    void zamknij()
+    {
+        if (okno->isVisible())
+            okno->close();
+    }
+    TForm_MainFaktury* operator->() const { return okno; }
+    TForm_MainFaktury* okno;
+};
+
+inline k7::IniFile ustawienia(const k7test::ProgramFolder& folder)
+{
+    return k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")));
+}
+
+} // namespace h6test

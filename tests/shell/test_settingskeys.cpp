@@ -1,0 +1,227 @@
+// The settings file as the main window uses it: what the shutdown writes, the next creation reads.
+
+#include "shell/test_mainform_support.h"
+
+#include "platform/system/Printers.h"
+#include "shell/KluczeUstawien.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDate>
+#include <QRadioButton>
+
+namespace {
+
+using F = KluczUstawien::Forma;
+
+class SettingsKeys : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        h6test::kopiujBazy(folder);
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro"), QStringLiteral("Magazyn")});
+        UlubionyKontrahent.clear();
+        UlubionyTowar.clear();
+        DomyslneZdarzenieSprzedaz.clear();
+        DomyslneZdarzenieZakup.clear();
+    }
+    void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
+
+    static QString nazwa(const KluczUstawien& k) { return k.sekcja + QLatin1Char('/') + k.klucz; }
+
+    // A value other than the key's default that its control can hold.
+    static QVariant wartoscTestowa(const KluczUstawien& k)
+    {
+        static const QMap<QString, QVariant> szczegolne{
+            {"Admin/DrukarkaPDF", 2},      {"Admin/DDrukarka", 1},         {"Faktury/okres", 3},
+            {"Faktury/StylFaktury", 0},    {"Admin/rgUwagiNaFakturze", 4}, {"KP/Cena", 0},
+            {"Faktury/ZakladkaF", 5},      {"Faktury/sRodzaj", "VAT MP"},  {"Admin/Precyzja", "3"},
+            {"Admin/Rozmiar", "11"},       {"Admin/DomyslnyVatWart", "zw."}, {"ADMIN/checkOrgKopia", 0},
+            {"ADMIN/checkOrgKopia2", 1},   {"ADMIN/checkBezNapisu", 0},
+            {"ADMIN/checkOrgKopiaX", 0},   {"Admin/PapierFirmowy_Height", "3,50 cm"},
+        };
+        if (szczegolne.contains(nazwa(k)))
+            return szczegolne[nazwa(k)];
+        const QVariant d = k.domyslna();
+        switch (k.forma) {
+        case F::Bool:
+            return d.toBool() ? 0 : 1;
+        case F::Integer:
+            return d.toInt() == 0 ? 1 : 0;
+        case F::Date:
+            return QDate(2011, 2, 3);
+        case F::Text:
+            break;
+        }
+        return QStringLiteral("Zażółć gęślą jaźń ") + k.klucz;
+    }
+
+    static QString tekst(const KluczUstawien& k, const QVariant& v)
+    {
+        return k.forma == F::Date ? v.toDate().toString(Qt::ISODate)
+               : k.forma == F::Text ? v.toString()
+                                    : QString::number(v.toInt());
+    }
+
+    static bool wczytywany(const KluczUstawien* k) { return k->ustaw && k->wartosc; }
+};
+
+TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
+{
+    QMap<QString, QVariant> zapisane;
+    {
+        h6test::Okno a;
+        a.pokaz();
+        for (const KluczUstawien* k : KolejnoscZapisu()) {
+            ASSERT_NE(k, nullptr);
+            if (!wczytywany(k))
+                continue;
+            const QVariant v = wartoscTestowa(*k);
+            k->ustaw(*a.okno, v);
+            zapisane[nazwa(*k)] = v;
+        }
+        a.zamknij();
+    }
+
+    // Every key of the shutdown list is in the file, with the value of its control.
+    const k7::IniFile ini = h6test::ustawienia(folder);
+    for (const KluczUstawien* k : KolejnoscZapisu()) {
+        EXPECT_TRUE(ini.valueExists(k->sekcja, k->klucz)) << nazwa(*k).toStdString();
+        if (zapisane.contains(nazwa(*k)) && k->forma == F::Text)
+            EXPECT_EQ(ini.readString(k->sekcja, k->klucz, QString()), zapisane[nazwa(*k)].toString());
+    }
+    EXPECT_EQ(ini.readDate(QStringLiteral("Faktury"), QStringLiteral("DoKiedy"), QDate()),
+              QDate::currentDate().addDays(1));
+
+    UlubionyKontrahent.clear();
+    UlubionyTowar.clear();
+    DomyslneZdarzenieSprzedaz.clear();
+    DomyslneZdarzenieZakup.clear();
+    h6test::Okno b;
+    for (const KluczUstawien* k : KolejnoscZapisu()) {
+        if (!zapisane.contains(nazwa(*k)))
+            continue;
+        EXPECT_EQ(tekst(*k, k->wartosc(*b.okno)), tekst(*k, zapisane[nazwa(*k)])) << nazwa(*k).toStdString();
+    }
+    // What the loaded values drive beyond their own controls.
+    EXPECT_EQ(::Precyzja, 3);
+    EXPECT_EQ(PrecyzjaWyswietlania, 3);
+    EXPECT_EQ(AktPodzakladka, 5);
+    EXPECT_TRUE(b->checkOrgKopia2->isChecked());
+    EXPECT_FALSE(b->checkOrgKopia->isChecked());
+    EXPECT_TRUE(b->Edit1->isEnabled() == (b->rgUwagiNaFakturze->ItemIndex() == 1));
+    EXPECT_TRUE(b->Edpapier->isEnabled()) << "letterhead paper enables its height";
+    EXPECT_TRUE(b->MiejsceWyst->isEnabled());
+    EXPECT_TRUE(b->cbVat->isEnabled());
+    EXPECT_TRUE(b->edtNaglowek->isEnabled());
+    EXPECT_TRUE(UwzgledniajWRejestrze);
+    EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
+}
+
+TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
+{
+    QFile::remove(folder.filePath(QStringLiteral("Kalvento7.ini")));
+    h6test::Okno okno;
+    for (const KluczUstawien& k : KluczeUstawien()) {
+        if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka"))
+            continue;
+        EXPECT_EQ(tekst(k, k.wartosc(*okno.okno)), tekst(k, k.domyslna())) << nazwa(k).toStdString();
+    }
+    EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
+    // Design texts that the file's defaults replace.
+    EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
+    EXPECT_FALSE(okno->checkPieczec->isChecked());
+    // The first creation already writes the file: the PDF printer request is cleared.
+    EXPECT_EQ(h6test::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
+              QStringLiteral("0"));
+    const QFile::Permissions inni = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile(folder.filePath(QStringLiteral("Kalvento7.ini"))).permissions() & inni, QFile::Permissions());
+}
+
+TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
+{
+    folder.writeFile(QStringLiteral("Kalvento7.ini"), QByteArrayLiteral("[ADMIN]\r\n"
+                                                                         "DB_VER=36\r\n"
+                                                                         "rgUwagiNaFakturze=9\r\n"
+                                                                         "rgArchiwizacja=7\r\n"
+                                                                         "DrukarkaPDF=12\r\n"
+                                                                         "Precyzja=dwa\r\n"
+                                                                         "checkOrgKopia=0\r\n"
+                                                                         "[Faktury]\r\n"
+                                                                         "okres=40\r\n"
+                                                                         "OdKiedy=15.03.2012\r\n"
+                                                                         "DoKiedy=2001-01-01\r\n"
+                                                                         "[KP]\r\n"
+                                                                         "Od=2012-03-15\r\n"
+                                                                         "[Admin]\r\n"
+                                                                         "info=1\r\n"));
+    h6test::Okno okno;
+    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 4) << "beyond the last item: the last item";
+    EXPECT_EQ(okno->rgArchiwizacja->ItemIndex(), 3);
+    EXPECT_EQ(okno->ComboBox1->currentIndex(), -1) << "a printer position beyond the list: no selection";
+    EXPECT_EQ(okno->cbbOkres->currentIndex(), -1);
+    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("dwa"));
+    EXPECT_EQ(::Precyzja, 2);
+    EXPECT_EQ(okno->CB_OdKiedy->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(okno->DateTimePicker4->date(), QDate(2012, 3, 15));
+    EXPECT_EQ(okno->CB_DoKiedy->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(okno->DateTimePicker5->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(okno->DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
+    // All four copy captions off: none chosen.
+    for (QRadioButton* r : {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
+        EXPECT_FALSE(r->isChecked());
+    // The footer switch follows info.dat, not the stored value.
+    EXPECT_FALSE(okno->cbInfoMerivane->isChecked());
+}
+
+TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
+{
+    folder.writeFile(QStringLiteral("info.dat"), QByteArray());
+    folder.writeFile(QStringLiteral("Kalvento5.dat"), QByteArray("x"));
+    h6test::Okno okno;
+    EXPECT_TRUE(okno->cbInfoMerivane->isChecked());
+    EXPECT_TRUE(okno->checkPasswd->isChecked());
+}
+
+TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
+{
+    {
+        h6test::Okno a;
+        a->move(40, 50);
+        a->resize(900, 640);
+        a.pokaz();
+        a.zamknij();
+    }
+    const k7::IniFile ini = h6test::ustawienia(folder);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 640);
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("0"));
+    {
+        h6test::Okno b;
+        EXPECT_EQ(b->size(), QSize(900, 640));
+        b->showMaximized();
+        b.zamknij();
+    }
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900)
+        << "closing maximised leaves the normal placement as it was";
+    h6test::Okno c;
+    EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(SettingsKeys, EveryKeyOfTheShutdownIsInTheTableOnce)
+{
+    QSet<QString> widziane;
+    for (const KluczUstawien* k : KolejnoscZapisu()) {
+        ASSERT_NE(k, nullptr);
+        EXPECT_TRUE(bool(k->wartosc)) << nazwa(*k).toStdString();
+        EXPECT_FALSE(widziane.contains(nazwa(*k).toLower())) << nazwa(*k).toStdString();
+        widziane.insert(nazwa(*k).toLower());
+    }
+    // Not written at close.
+    for (const char* k : {"DB_VER", "doPDF", "Data_archiwizacji"})
+        EXPECT_FALSE(widziane.contains(QStringLiteral("admin/") + QString::fromLatin1(k).toLower())) << k;
+    EXPECT_FALSE(widziane.contains(QStringLiteral("mainform/cb_rodzaj")));
+}
+
+} // namespace
