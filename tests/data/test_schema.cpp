@@ -149,6 +149,18 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     DB3.close();
 }
 
+TEST_F(Schemat, FolderThatCannotHoldTheFilesIsReportedAndLeavesNothingBehind)
+{
+    // "db" taken by a plain file: the main database cannot be made, and the start stops there.
+    folder.writeFile("db", "not a folder");
+    ScriptedMessages boxes;
+    EXPECT_FALSE(UtworzBazy(folder.path()));
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith("EDatabaseError:")) << boxes->texts()[0].toStdString();
+    EXPECT_TRUE(folder.readFile("output.log").contains(" From: UtworzBazy()\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(PlikBazyKodow)));
+}
+
 TEST_F(Schemat, ExistingFilesAreLeftAlone)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 36);
