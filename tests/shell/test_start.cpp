@@ -1,0 +1,151 @@
+// The program's start as the entry runs it: a first start in an empty folder, the database check in
+// local and server mode, and server mode with a server that does not answer.
+
+#include "shell/test_mainform_support.h"
+
+#include "corrections/Form_Faktury_Expo.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/QR_Faktura_Koryg.h"
+#include "corrections/QR_Nota.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/SprawdzBaze.h"
+#include "platform/system/ServiceStarter.h"
+#include "platform/system/SingleInstance.h"
+#include "printouts/QR_Faktura_Expo.h"
+#include "shell/Start.h"
+#include "support/ScriptedMessages.h"
+
+namespace {
+
+class Start : public k7test::ProgramFolderTest
+{
+protected:
+    void TearDown() override { k7::ServiceStarter::setCommand({}); }
+
+    void trybSerwera(const QString& serwer, bool autoConnect)
+    {
+        k7::IniFile ini = h6test::ustawienia(folder);
+        ini.writeBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), true);
+        ini.writeString(QStringLiteral("Connection"), QStringLiteral("Server"), serwer);
+        ini.writeString(QStringLiteral("Connection"), QStringLiteral("Database"), QStringLiteral("/srv/Kalvento7.fdb"));
+        ini.writeBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), autoConnect);
+    }
+
+    k7test::ScriptedMessages boxes;
+};
+
+// No server listens on port 1 of this machine: the connection is refused at once.
+const QString serwerMilczacy = QStringLiteral("127.0.0.1/1");
+
+TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
+{
+    ASSERT_FALSE(QDir(folder.filePath(QStringLiteral("db"))).exists());
+    ASSERT_EQ(StartProgramu(folder.path()), -1);
+
+    for (const char* plik : {"db/Kalvento7.fdb", "db/Kalvento7tmp.fdb", "KODY.fdb"})
+        EXPECT_TRUE(QFile::exists(folder.filePath(QLatin1String(plik)))) << plik;
+    EXPECT_EQ(PostepStartu(), 7);
+    EXPECT_EQ(MaksimumStartu(), 7);
+    ASSERT_NE(Form_MainFaktury, nullptr);
+    EXPECT_NE(Form_Faktury_Koryg, nullptr);
+    EXPECT_NE(Form_Faktury_Expo, nullptr);
+    EXPECT_NE(Dlg_Login, nullptr);
+    EXPECT_NE(QR_Faktura_Expo, nullptr);
+    EXPECT_NE(QR_Faktura_Koryg, nullptr);
+    EXPECT_NE(QR_Nota, nullptr);
+    EXPECT_EQ(QR_Faktura_Koryg->styl_naglowka, Form_MainFaktury->styl_naglowka);
+
+    // The message loop shows the main window, whose show handler connects and upgrades.
+    Form_MainFaktury->show();
+    EXPECT_EQ(Form_MainFaktury->licznik_polaczen, 1);
+    EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
+    EXPECT_EQ(h6test::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+              AktualnaWersjaBazy);
+    EXPECT_TRUE(boxes->records().isEmpty()) << boxes->texts().join(" | ").toStdString();
+
+    // While it runs, the lock is held; after the end it is free again.
+    {
+        k7::SingleInstance druga(KatalogProgramu());
+        EXPECT_NE(druga.acquire(500), k7::SingleInstance::Result::Acquired);
+    }
+    Form_MainFaktury->close();
+    EXPECT_EQ(KoniecProgramu(), 0);
+    EXPECT_EQ(Form_MainFaktury, nullptr);
+    EXPECT_EQ(Dlg_Login, nullptr);
+    k7::SingleInstance potem(KatalogProgramu());
+    EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
+}
+
+TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
+{
+    h6test::kopiujBazy(folder);
+    folder.writeFile(QStringLiteral("db/Kalvento7.fdb"), QByteArray(8192, 'x'));
+    EXPECT_EQ(StartProgramu(folder.path()), 0);
+    EXPECT_EQ(Form_MainFaktury, nullptr);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Kalvento 7.40"));
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("Program nie może zostać uruchomiony!\n")));
+    EXPECT_TRUE(boxes->messages()[0].text.endsWith(QStringLiteral("Program \"Kalvento 7.40\" zostanie zamknięty.\n")));
+    // The lock is given back.
+    k7::SingleInstance potem(KatalogProgramu());
+    EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
+}
+
+TEST_F(Start, ServerThatDoesNotAnswerAndCannotBeStarted)
+{
+    UstawKatalogProgramu(folder.path());
+    trybSerwera(serwerMilczacy, true);
+    k7::ServiceStarter::setCommand({QStringLiteral("false")});
+    EXPECT_FALSE(SprawdzBaze());
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Kalvento 7.40"));
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral("Program nie może zostać uruchomiony!\n"
+                             "Serwis \"Firebird 2.0 Server Manager\" jest niedostępny!\n"
+                             "Zainstaluj Serwis \"Firebird 2.0 Server Manager\".\n"
+                             "Program \"Kalvento 7.40\" zostanie zamknięty.\n"));
+
+    // Started, but the server still does not answer.
+    boxes->clear();
+    k7::ServiceStarter::setCommand({QStringLiteral("true")});
+    EXPECT_FALSE(SprawdzBaze());
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Uruchom serwis \"Firebird 2.0 Server Manager\"!")));
+}
+
+TEST_F(Start, LocalModeWithoutADatabaseFilePassesTheCheck)
+{
+    UstawKatalogProgramu(folder.path());
+    EXPECT_TRUE(SprawdzBaze());
+    EXPECT_TRUE(boxes->records().isEmpty());
+}
+
+TEST_F(Start, ServerModeWithAServerThatDoesNotAnswerOpensTheWindowUnconnected)
+{
+    h6test::kopiujBazy(folder);
+    trybSerwera(serwerMilczacy, true);
+    h6test::Okno okno;
+    okno.pokaz();
+    EXPECT_EQ(okno->licznik_polaczen, 0);
+    EXPECT_FALSE(okno->Engine->DB2->isConnected());
+    EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status: brak połączenia"));
+    EXPECT_EQ(okno->Engine->DB->database(), serwerMilczacy + QStringLiteral(":/srv/Kalvento7.fdb"));
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Obsługa wyjątków programu"));
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::FormShow()")))
+        << boxes->messages()[0].text.toStdString();
+}
+
+TEST_F(Start, ServerModeWithoutAutoConnectWaitsForTheDialog)
+{
+    h6test::kopiujBazy(folder);
+    trybSerwera(serwerMilczacy, false);
+    h6test::Okno okno;
+    okno.pokaz();
+    EXPECT_EQ(okno->licznik_polaczen, 0);
+    EXPECT_FALSE(okno->Engine->DB2->isConnected());
+    EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status: brak połączenia"));
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
+} // namespace
