@@ -295,8 +295,7 @@ TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
     k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     k7::db::Connection db(path);
     db.open();
-    db.execSql(QStringLiteral(
-        "CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(18,4))"));
+    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER, NAZWA VARCHAR(40), KWOTA NUMERIC(18,4))"));
     // 10^5 rows in one statement: five copies of a table of the ten digits, crossed.
     db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
     for (int i = 0; i < 10; ++i)
@@ -304,8 +303,11 @@ TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
     db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X, X * 1.25 FROM (SELECT "
                               "A.N + B.N * 10 + C.N * 100 + D.N * 1000 + E.N * 10000 + 1 AS X "
                               "FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D, CYFRY E)"));
+    QElapsedTimer prep;
+    prep.start();
     k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA, KWOTA FROM DUZA ORDER BY ID"));
     q.open();
+    const qint64 fetchMs = prep.elapsed();
     ASSERT_EQ(q.recordCount(), 100000);
     k7::db::DataSource ds(&q);
 
@@ -333,7 +335,8 @@ TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
     EXPECT_EQ(grid.currentIndex().row(), 49999);
     EXPECT_LT(openMs, 1000) << "opening the grid took " << openMs << " ms";
     EXPECT_LT(scrollMs, 1000) << "scrolling took " << scrollMs << " ms";
-    std::printf("grid over 100000 rows: open %lld ms, scroll %lld ms\n", openMs, scrollMs);
+    std::printf("grid over 100000 rows: data-set fetch %lld ms, grid open %lld ms, scroll %lld ms\n", fetchMs,
+                openMs, scrollMs);
 }
 
 namespace {
