@@ -41,12 +41,44 @@ private:
     k7::db::DataSet& m_ds;
 };
 
+// The rewrite of the scratch rows as one transaction: one commit instead of one per row, and a failure
+// leaves the rows as they were (the data sets are read again, so they show what the file holds).
+template <typename F>
+void WJednejTransakcji(k7::db::Connection* c, std::initializer_list<k7::db::DataSet*> zbiory, F&& praca)
+{
+    if (!c || c->inTransaction()) {
+        praca();
+        return;
+    }
+    c->startTransaction();
+    try {
+        praca();
+        c->commit();
+    } catch (...) {
+        c->rollback();
+        for (k7::db::DataSet* ds : zbiory) {
+            try {
+                if (ds->state() != k7::db::DataSetState::Browse)
+                    ds->cancel();
+                ds->refresh();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
 struct Stawka
 {
     QString vat;
     Currency netto, brutto, kwotaVat;
     QString symbol;
 };
+
+void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p,
+                  QList<Stawka>& stawki);
+SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p);
+void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
 
 double Do2(Currency c)
 {
@@ -57,13 +89,24 @@ double Do2(Currency c)
 
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p)
 {
+    QList<Stawka> stawki;
+    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT}, [&] { ZbierzStawki(pozycje, stawkiVAT, p, stawki); });
+    return Sumuj(stawki, p);
+}
+
+namespace {
+
+void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p,
+                  QList<Stawka>& stawki)
+{
     stawkiVAT.emptyTable();
     if (!stawkiVAT.isActive())
         stawkiVAT.open();
-
-    QList<Stawka> stawki;
     {
         BezWidokow cisza(pozycje);
+        // POZYCJE has no key: lines appended in this session are found again by their database key,
+        // which only a fresh read gives them.
+        pozycje.refresh();
         k7::db::Field* lp = pozycje.fieldByName(QStringLiteral("LP"));
         // Two passes, so that no number is ever held by two lines at once.
         for (int przebieg = 0; przebieg < 2; ++przebieg) {
@@ -125,7 +168,10 @@ SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, con
             stawkiVAT.post();
         }
     }
+}
 
+SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p)
+{
     const unsigned int precyzja = unsigned(std::max(0, p.precyzja));
     SumyDokumentu w;
     for (const Stawka& s : stawki) {
@@ -148,9 +194,18 @@ SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, con
     return w;
 }
 
+} // namespace
+
 void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
 {
+    WJednejTransakcji(stawkiVAT.connection(), {&stawkiVAT}, [&] { KolumnyPLN(stawkiVAT, kurs); });
+}
+
+namespace {
+void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
+{
     BezWidokow cisza(stawkiVAT);
+    stawkiVAT.refresh(); // the rows were just appended: see WyliczStawki
     for (stawkiVAT.first(); !stawkiVAT.eof(); stawkiVAT.next()) {
         stawkiVAT.edit();
         stawkiVAT.fieldByName(QStringLiteral("VATPL"))
@@ -160,8 +215,21 @@ void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
         stawkiVAT.post();
     }
 }
+} // namespace
+
+namespace {
+bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
+}
 
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
+{
+    bool wynik = false;
+    WJednejTransakcji(pozycje.connection(), {&pozycje}, [&] { wynik = Rabaty(pozycje, liczOdNetto, precyzja); });
+    return wynik;
+}
+
+namespace {
+bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 {
     const unsigned int n = unsigned(std::max(0, precyzja));
     auto zaokr = [n](long double x) { return Zaokraglij(double(x), n); };
@@ -183,6 +251,7 @@ bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja
             pozycje.post();
     };
     BezWidokow cisza(pozycje);
+    pozycje.refresh(); // see WyliczStawki
     for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
         const int procent = rabatPr->asInteger();
         const int stary = rabatOld->isNull() ? 0 : rabatOld->asInteger();
@@ -206,3 +275,4 @@ bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja
     wroc();
     return true;
 }
+} // namespace
