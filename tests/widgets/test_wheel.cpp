@@ -79,6 +79,18 @@ TEST_F(WheelTest, WheelMovesTheFocusListRowByRowWhileEnabled)
     EXPECT_EQ(list->currentRow(), 8);
 }
 
+TEST_F(WheelTest, WheelArrivingAtTheWindowMovesOneRowOnly)
+{
+    // The platform hands the wheel to the window, which passes it on to the widget under the mouse:
+    // the filter sees both deliveries and must act once.
+    filter.setArrowKeysEnabled(true);
+    const QPointF pos = list->viewport()->mapTo(&window, QPointF(10, 10));
+    QWheelEvent e(pos, window.mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.windowHandle(), &e);
+    EXPECT_EQ(list->currentRow(), 6);
+}
+
 TEST_F(WheelTest, DisabledLeavesTheWheelAlone)
 {
     filter.setArrowKeysEnabled(false);
