@@ -267,6 +267,16 @@ void DataGrid::setReadOnly(bool on)
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
+void DataGrid::setDefaultRowHeight(int pixels)
+{
+    verticalHeader()->setDefaultSectionSize(qMax(pixels, 8));
+}
+
+int DataGrid::defaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
 void DataGrid::setMultiSelect(bool on)
 {
     m_multiSelect = on;

@@ -66,6 +66,9 @@ public:
     int boldTitleColumn() const;
     void setTitleColor(const QColor& color);
     void setRowColor(RowColorFn fn);
+    // Height of every row in pixels (taller rows for multi-line cells; pair with setWordWrap(true)).
+    void setDefaultRowHeight(int pixels);
+    int defaultRowHeight() const;
 
     // ---- selection of several rows ----
     void setMultiSelect(bool on);

@@ -139,12 +139,16 @@ void DataGridModel::setEditable(bool on)
 Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!m_editable || !index.isValid())
+    if (!index.isValid())
         return f;
     db::DataSet* ds = dataSet();
     const int field = fieldIndex(index.column());
-    if (ds && field >= 0 && !m_columns[index.column()].readOnly && !ds->field(field)->isReadOnly() &&
-        ds->canModify() && (!m_source || m_source->isEnabled()))
+    const GridColumn& c = m_columns[index.column()];
+    const bool writable = ds && field >= 0 && !c.readOnly && !ds->field(field)->isReadOnly() &&
+                          ds->canModify() && (!m_source || m_source->isEnabled());
+    if (c.isCheckBox())
+        return writable ? f | Qt::ItemIsUserCheckable : f;
+    if (m_editable && writable)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -161,8 +165,49 @@ QString DataGridModel::editText(const QModelIndex& index) const
     return v.isNull() ? QString() : db::Field::variantToString(v, ds->field(field)->dataType());
 }
 
+bool DataGridModel::isChecked(const QModelIndex& index) const
+{
+    db::DataSet* ds = dataSet();
+    const int field = fieldIndex(index.column());
+    if (!ds || field < 0 || index.row() >= ds->rowCount())
+        return false;
+    const QVariant v = ds->valueAt(index.row(), field);
+    if (v.isNull())
+        return false;
+    if (ds->field(field)->dataType() == db::FieldType::Boolean)
+        return v.toBool();
+    const QString text = editText(index);
+    for (const QString& c : m_columns[index.column()].checkedValue.split(QLatin1Char(';')))
+        if (text.compare(c, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool DataGridModel::toggle(const QModelIndex& index, bool on)
+{
+    db::DataSet* ds = dataSet();
+    db::Field* field = ds->field(fieldIndex(index.column()));
+    const GridColumn& c = m_columns[index.column()];
+    try {
+        if (index.row() != ds->currentRow())
+            ds->setRecNo(index.row() + 1);
+        if (ds->state() != db::DataSetState::Edit && ds->state() != db::DataSetState::Insert)
+            ds->edit();
+        if (field->dataType() == db::FieldType::Boolean)
+            field->setAsBoolean(on);
+        else
+            field->setAsString((on ? c.checkedValue : c.uncheckedValue).section(QLatin1Char(';'), 0, 0));
+        return true;
+    } catch (const std::exception& e) {
+        showException(e);
+        return false;
+    }
+}
+
 bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+        return toggle(index, value.toInt() == Qt::Checked);
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     db::DataSet* ds = dataSet();
@@ -202,7 +247,13 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     const int field = fieldIndex(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return field < 0 ? QVariant() : QVariant(ds->displayTextAt(index.row(), field));
+        if (field < 0 || m_columns[index.column()].isCheckBox())
+            return QVariant();
+        return ds->displayTextAt(index.row(), field);
+    case Qt::CheckStateRole:
+        if (field < 0 || !m_columns[index.column()].isCheckBox())
+            return QVariant();
+        return isChecked(index) ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return field < 0 ? QVariant() : ds->valueAt(index.row(), field);
     case Qt::TextAlignmentRole: {

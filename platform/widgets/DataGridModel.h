@@ -48,12 +48,15 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The text a cell editor starts with: the field's plain text (no display format).
     QString editText(const QModelIndex& index) const;
+    // A check-box column's state for the row.
+    bool isChecked(const QModelIndex& index) const;
 
 signals:
     // The data set moved to this row (-1: none).
     void dataSetScrolled(int row);
 
 private:
+    bool toggle(const QModelIndex& index, bool on);
     void reload();
     void resolveColumns();
     void rowChanged(int row);

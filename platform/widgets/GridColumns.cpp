@@ -48,6 +48,10 @@ bool GridColumnsFile::save(const QString& fileName, const QList<GridColumn>& col
             o[QStringLiteral("pickList")] = QJsonArray::fromStringList(c.pickList);
         if (c.readOnly)
             o[QStringLiteral("readOnly")] = true;
+        if (c.isCheckBox()) {
+            o[QStringLiteral("checked")] = c.checkedValue;
+            o[QStringLiteral("unchecked")] = c.uncheckedValue;
+        }
         list.append(o);
     }
     QJsonObject root;
@@ -87,6 +91,8 @@ std::optional<QList<GridColumn>> GridColumnsFile::load(const QString& fileName)
         for (const QJsonValue& item : o.value(QStringLiteral("pickList")).toArray())
             c.pickList << item.toString();
         c.readOnly = o.value(QStringLiteral("readOnly")).toBool(false);
+        c.checkedValue = o.value(QStringLiteral("checked")).toString();
+        c.uncheckedValue = o.value(QStringLiteral("unchecked")).toString();
         columns.append(c);
     }
     return columns;

@@ -27,6 +27,12 @@ struct GridColumn
     bool visible = true;
     QStringList pickList; // values offered by the cell editor (editable grids)
     bool readOnly = false;
+    // A check-box column: ticked when the field's text is one of the checked values (";" between several,
+    // without regard to case); clicking writes the first checked or unchecked value. Works in read-only
+    // grids too, unless the column is read-only.
+    QString checkedValue;
+    QString uncheckedValue;
+    bool isCheckBox() const { return !checkedValue.isEmpty(); }
 
     bool operator==(const GridColumn&) const = default;
 };

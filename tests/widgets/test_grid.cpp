@@ -252,13 +252,17 @@ TEST_F(GridTest, ColumnLayoutFileRoundTrip)
     EXPECT_TRUE(third.isColumnHidden(0));
 
     // pick lists and read-only columns of editable grids are kept too
-    const QList<GridColumn> lines = {{QStringLiteral("LP"), QStringLiteral("Lp."), 30, {}, true, {}, true},
-                                     {QStringLiteral("VAT"),
-                                      QStringLiteral("VAT"),
-                                      -1,
-                                      Qt::AlignHCenter,
-                                      true,
-                                      {QStringLiteral("zw."), QStringLiteral("23")}}};
+    QList<GridColumn> lines = {{QStringLiteral("LP"), QStringLiteral("Lp."), 30, {}, true, {}, true},
+                               {QStringLiteral("VAT"),
+                                QStringLiteral("VAT"),
+                                -1,
+                                Qt::AlignHCenter,
+                                true,
+                                {QStringLiteral("zw."), QStringLiteral("23")}}};
+    GridColumn issued(QStringLiteral("WYDANO"), QStringLiteral("Wydaj"));
+    issued.checkedValue = QStringLiteral("1");
+    issued.uncheckedValue = QStringLiteral("0");
+    lines.append(issued);
     ASSERT_TRUE(k7::GridColumnsFile::save(file, lines));
     EXPECT_EQ(k7::GridColumnsFile::load(file), lines);
 
@@ -557,4 +561,57 @@ TEST_F(EditGridTest, ColumnExitAndLeavingTheGrid)
                       grid->visualRect(grid->model()->index(0, 1)).center());
     ASSERT_EQ(downs.count(), 1);
     EXPECT_EQ(downs[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+}
+
+TEST_F(GridTest, CheckBoxColumnTogglesTheFieldEvenInAReadOnlyGrid)
+{
+    // "paid" ticked for 0, as the register's lists show it
+    GridColumn paid(QStringLiteral("ZAPLACONA"), QStringLiteral("Zapłacona"), 80);
+    paid.checkedValue = QStringLiteral("0");
+    paid.uncheckedValue = QStringLiteral("1");
+    grid->setColumns({{QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150}, paid});
+    grid->setDefaultRowHeight(40);
+    EXPECT_EQ(grid->defaultRowHeight(), 40);
+    ASSERT_TRUE(grid->isReadOnly());
+    const QModelIndex first = grid->model()->index(0, 1), second = grid->model()->index(1, 1);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Unchecked); // ID 1: 1
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);  // ID 2: 0
+    EXPECT_EQ(first.data().toString(), QString());                    // no text beside the box
+
+    // Space on the current cell ticks it: the row goes into edit with the checked value
+    grid->setFocus();
+    grid->setCurrentIndex(first);
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(table->state(), k7::db::DataSetState::Edit);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ZAPLACONA"))->asInteger(), 0);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    table->post();
+
+    // a click on the box of another row moves there first
+    const QRect cell = grid->visualRect(second);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.get());
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid.get());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(currentId(), 2);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ZAPLACONA"))->asInteger(), 1);
+    table->post();
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT ZAPLACONA FROM T WHERE ID = 2")).toInt(), 1);
+
+    // a read-only column does not toggle; values go back for the other tests
+    table->setRecNo(1);
+    table->edit();
+    table->fieldByName(QStringLiteral("ZAPLACONA"))->setAsInteger(1);
+    table->setRecNo(2);
+    table->edit();
+    table->fieldByName(QStringLiteral("ZAPLACONA"))->setAsInteger(0);
+    table->post();
+    paid.readOnly = true;
+    grid->setColumns({paid});
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(table->state(), k7::db::DataSetState::Browse);
 }
