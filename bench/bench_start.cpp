@@ -1,0 +1,169 @@
+// Start-up of the program to a ready main window on a database that holds N invoices of ten lines:
+// the start as the program entry runs it (lock, database check, splash, the long-lived forms), then the
+// main window's show handler (connects, the after-connect start, the lists). Runs the start twice: the
+// first on files the process has not touched yet, the second right after the first has ended.
+//
+//   bench_start [--n N] [--dir DIR]
+//
+// Prints one "key value" line per figure, times in milliseconds.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/SchemaBazy.h"
+#include "platform/dataset/Connection.h"
+#include "shell/MainFaktury.h"
+#include "shell/Start.h"
+#include "shell/Util.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+[[noreturn]] void blad(const QString& tekst)
+{
+    std::fprintf(stderr, "bench_start: %s\n", qPrintable(tekst));
+    std::exit(1);
+}
+
+void wykonaj(QSqlQuery& q)
+{
+    if (!q.exec())
+        blad(q.lastError().text());
+}
+
+// The databases of a new installation, upgraded, with one seller, one contractor and n invoices.
+void przygotuj(const QString& katalog, int n)
+{
+    if (!UtworzBazy(katalog))
+        blad(QStringLiteral("cannot create the databases"));
+    k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
+    k7::db::Connection db2(katalog + QLatin1String(PlikBazyRoboczej));
+    db.open();
+    db2.open();
+    if (AktualizujBaze(db, db2, katalog + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
+        blad(QStringLiteral("the upgrade chain did not reach the current version"));
+    db2.close();
+    db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA) VALUES (:I, :F)"),
+               {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma Sp. z o.o.")}});
+    db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
+               {{QStringLiteral("I"), QStringLiteral("Klient")}, {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
+
+    db.startTransaction();
+    QSqlQuery f(db.sqlDatabase()), p(db.sqlDatabase());
+    if (!f.prepare(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+                                  "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, "
+                                  "NUMERFAKT, WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS) "
+                                  "VALUES (?, 'Firma', 'Klient', 0, 300, 69, 369, ?, ?, ?, '14 dni', 'przelewem', "
+                                  "1, ?, 0, 369, 'Kraków', 'PLN', 1)")) ||
+        !p.prepare(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+                                  "KWOTAVAT, BRUTTO, RABATPR, WYDANO) "
+                                  "VALUES (?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, 0)")))
+        blad(f.lastError().text() + p.lastError().text());
+    const QDate poczatek(2025, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const QString nr = QStringLiteral("%1/%2/2025").arg(i + 1).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+        const QDate d = poczatek.addDays(i % 365);
+        f.bindValue(0, nr);
+        f.bindValue(1, d.addDays(14));
+        f.bindValue(2, d);
+        f.bindValue(3, d);
+        f.bindValue(4, i + 1);
+        wykonaj(f);
+        for (int lp = 1; lp <= 10; ++lp) {
+            p.bindValue(0, nr);
+            p.bindValue(1, lp);
+            p.bindValue(2, QStringLiteral("Usługa nr %1").arg(lp));
+            wykonaj(p);
+        }
+    }
+    db.commit();
+    db.close();
+}
+
+struct Pomiar
+{
+    double formy = 0; // the entry up to the message loop
+    double pokaz = 0; // the show handler: connects, after-connect start, lists
+    double zamkniecie = 0;
+};
+
+Pomiar uruchom(const QString& katalog)
+{
+    Pomiar m;
+    QElapsedTimer t;
+    t.start();
+    if (StartProgramu(katalog) != -1)
+        blad(QStringLiteral("the start ended early"));
+    m.formy = t.nsecsElapsed() / 1e6;
+    t.restart();
+    Form_MainFaktury->show();
+    QApplication::processEvents();
+    m.pokaz = t.nsecsElapsed() / 1e6;
+    if (Form_MainFaktury->StatusPanel(0) != QStringLiteral("Status połączenia: ok") ||
+        Form_MainFaktury->licznik_polaczen != 1)
+        blad(QStringLiteral("the main window is not connected"));
+    t.restart();
+    Form_MainFaktury->close();
+    KoniecProgramu();
+    m.zamkniecie = t.nsecsElapsed() / 1e6;
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int n = 10000;
+    QString katalog;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
+            n = args[++i].toInt();
+        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
+            katalog = args[++i];
+        else
+            blad(QStringLiteral("usage: bench_start [--n N] [--dir DIR]"));
+    }
+    if (n < 0)
+        blad(QStringLiteral("--n must not be negative"));
+    std::unique_ptr<QTemporaryDir> tymczasowy;
+    if (katalog.isEmpty()) {
+        tymczasowy = std::make_unique<QTemporaryDir>();
+        katalog = tymczasowy->path();
+    }
+    katalog = QDir(katalog).absolutePath() + QLatin1Char('/');
+    QDir(katalog + QStringLiteral("db")).removeRecursively();
+    QFile::remove(katalog + QStringLiteral("KODY.fdb"));
+    QFile::remove(katalog + QStringLiteral("Kalvento7.ini"));
+    QDir().mkpath(katalog);
+    UstawKatalogProgramu(katalog);
+
+    try {
+        QElapsedTimer t;
+        t.start();
+        przygotuj(katalog, n);
+        std::printf("invoices %d\n", n);
+        std::printf("fill %.1f\n", t.nsecsElapsed() / 1e6);
+        const Pomiar pierwszy = uruchom(katalog);
+        const Pomiar drugi = uruchom(katalog);
+        std::printf("forms %.1f\n", pierwszy.formy);
+        std::printf("show %.1f\n", pierwszy.pokaz);
+        std::printf("start %.1f\n", pierwszy.formy + pierwszy.pokaz);
+        std::printf("close %.1f\n", pierwszy.zamkniecie);
+        std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
+    } catch (const std::exception& e) {
+        blad(QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
