@@ -10,23 +10,8 @@
 
 void WykonajDDL(k7::db::SqlCommand& update_db)
 {
-    k7::db::Connection* c = update_db.connection();
-    const bool wlasna = c && !c->inTransaction();
-    if (wlasna)
-        c->startTransaction();
-    try {
-        update_db.execute();
-        if (wlasna)
-            c->commit();
-    } catch (...) {
-        if (wlasna && c->inTransaction()) {
-            try {
-                c->rollback();
-            } catch (const std::exception&) {
-            }
-        }
-        throw;
-    }
+    // The layer commits DDL on its own and reports a refused commit.
+    update_db.execute();
 }
 
 namespace {

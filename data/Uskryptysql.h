@@ -10,9 +10,9 @@ namespace k7::db {
 class SqlCommand;
 }
 
-// Executes the command's statement and commits it at once. The engine checks some DDL (a dropped
-// view that another one reads, a retyped column) only at commit, so the commit is made here, where
-// its failure is raised like any other.
+// Executes the command's statement, committed at once (the layer commits DDL in a transaction of
+// its own, so a refusal the engine makes only at commit, such as a view still in use, is raised
+// like any other).
 void WykonajDDL(k7::db::SqlCommand& update_db);
 
 // Views of older schema versions, only ever dropped.

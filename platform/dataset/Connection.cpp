@@ -286,23 +286,42 @@ QVariantList valuesFor(const QStringList& names, const QVariantMap& params)
 
 int Connection::execSql(const QString& sql, const QVariantMap& params)
 {
-    checkConnected();
     QStringList names;
     const QString parsed = parseSqlParams(sql, &names);
+    return executeParsed(sql, parsed, valuesFor(names, params));
+}
+
+int Connection::executeParsed(const QString& sql, const QString& parsed, const QVariantList& values)
+{
+    checkConnected();
     const bool ddl = isDdlStatement(parsed);
     if (ddl)
-        clearMetadataCache();
-    QSqlQuery q(m_db);
-    if (!q.prepare(parsed))
-        raiseError(sql, engineMessage(q.lastError()));
-    bindAll(q, valuesFor(names, params));
-    if (!q.exec())
-        raiseError(sql, engineMessage(q.lastError()));
-    if (ddl) {
+        clearMetadataCache(); // prepared statements could hold the table
+    // Firebird checks some DDL (a view still in use, say) only at commit, and the driver swallows a
+    // failed commit and loses the handle of the still open transaction, which then blocks the same
+    // objects until disconnect. So DDL outside a caller's transaction runs through the engine's own
+    // interface, in a transaction that is committed, checked and rolled back here.
+    if (ddl && !m_inTransaction && values.isEmpty()) {
+        executeDdlImmediate(sql, parsed);
         clearMetadataCache();
         return 0;
     }
-    return q.numRowsAffected();
+    int rows = 0;
+    {
+        QSqlQuery q(m_db);
+        bool ok = q.prepare(parsed);
+        if (ok) {
+            bindAll(q, values);
+            ok = q.exec();
+        }
+        if (!ok)
+            raiseError(sql, engineMessage(q.lastError()));
+        if (!ddl)
+            rows = q.numRowsAffected();
+    }
+    if (ddl)
+        clearMetadataCache();
+    return rows;
 }
 
 QVariant Connection::selectValue(const QString& sql, const QVariantMap& params)
@@ -439,6 +458,50 @@ void Connection::unregisterDataSet(DataSet* ds)
     m_dataSets.removeAll(ds);
 }
 
+namespace {
+
+QString statusText(const ISC_STATUS* status)
+{
+    QString message;
+    char buffer[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!message.isEmpty())
+            message += QLatin1Char('\n');
+        message += QString::fromUtf8(buffer);
+    }
+    return message;
+}
+
+} // namespace
+
+void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
+{
+    const QVariant handle = m_db.driver()->handle();
+    // The driver hands out its attachment handle (a plain handle number in this client library).
+    isc_db_handle handleValue = 0;
+    if (qstrcmp(handle.typeName(), "isc_db_handle") == 0 || handle.metaType().id() == QMetaType::UInt)
+        handleValue = *static_cast<const isc_db_handle*>(handle.data());
+    else if (qstrcmp(handle.typeName(), "isc_db_handle*") == 0)
+        handleValue = **static_cast<isc_db_handle* const*>(handle.data());
+    if (!handleValue)
+        throw EDatabaseError(QStringLiteral("No native database handle"));
+    isc_db_handle* db = &handleValue;
+    const QByteArray text = parsed.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, db, 0, nullptr))
+        raiseError(sql, statusText(status));
+    if (isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr)
+        || isc_commit_transaction(status, &tr)) {
+        const QString message = statusText(status);
+        ISC_STATUS_ARRAY ignored;
+        if (tr)
+            isc_rollback_transaction(ignored, &tr);
+        raiseError(sql, message);
+    }
+}
+
 void Connection::createDatabase(const QString& path, const QString& user, const QString& password)
 {
     // Names go into the statement text (CREATE DATABASE takes no parameters): quote them and refuse
@@ -459,14 +522,7 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr)) {
-        QString message;
-        char buffer[1024];
-        const ISC_STATUS* p = status;
-        while (fb_interpret(buffer, sizeof buffer, &p)) {
-            if (!message.isEmpty())
-                message += QLatin1Char('\n');
-            message += QString::fromLocal8Bit(buffer);
-        }
+        const QString message = statusText(status);
         throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot create database %1").arg(path)
                                                : message);
     }

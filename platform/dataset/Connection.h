@@ -135,12 +135,15 @@ public:
     void registerDataSet(DataSet* ds);
     void unregisterDataSet(DataSet* ds);
     void checkConnected(); // connects when closed
+    // Runs one statement already parsed for positional parameters; gives the rows affected (0 for DDL).
+    int executeParsed(const QString& sql, const QString& parsedSql, const QVariantList& values);
     [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
     static QString engineMessage(const QSqlError& e); // the engine's own text of a failure
     static bool isDdlStatement(const QString& sql);   // CREATE/ALTER/DROP/RECREATE
 
 private:
     void dropStatements();
+    void executeDdlImmediate(const QString& sql, const QString& parsedSql);
 
     QString m_database;
     QString m_user = QStringLiteral("SYSDBA");

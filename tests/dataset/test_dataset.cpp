@@ -843,6 +843,24 @@ TEST_F(DataSetTest, DdlThroughTheCommandRefreshesColumnInfo)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 0);
 }
 
+// The engine refuses dropping a view that another view reads only at commit: the refusal must reach
+// the caller, and the connection must stay usable for the same objects afterwards.
+TEST_F(DataSetTest, DdlRefusedAtCommitIsRaisedAndLeavesNothingOpen)
+{
+    db->execSql("CREATE VIEW V1 AS SELECT NR_FAKTURY FROM FAKTURY");
+    db->execSql("CREATE VIEW V2 AS SELECT NR_FAKTURY FROM V1");
+    EXPECT_THROW(db->execSql("DROP VIEW V1"), k7::EDatabaseError);
+    SqlCommand update_db(db.get());
+    update_db.setSql("DROP VIEW V1");
+    EXPECT_THROW(update_db.execute(), k7::EDatabaseError);
+    EXPECT_TRUE(db->viewNames().contains("V1"));
+    update_db.setSql("DROP VIEW V2");
+    update_db.execute();
+    update_db.setSql("DROP VIEW V1");
+    update_db.execute();
+    EXPECT_FALSE(db->viewNames().contains("V1"));
+}
+
 TEST_F(DataSetTest, EditOnEmptyInsertsAndDeleteMovesToNeighbour)
 {
     Table t(db.get(), "FAKTURY");
