@@ -1,0 +1,821 @@
+#include "editor/ZapisDokumentu.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "editor/Platnosci.h"
+#include "editor/RodzajeDokumentow.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
+#include "shell/Util.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+using k7::db::Connection;
+using k7::db::DataSet;
+using k7::db::Query;
+using k7::db::Table;
+
+RodzinaZapisu RodzinaDokumentu(bool proforma, const QString& rodzaj)
+{
+    if (proforma)
+        return RodzinaZapisu::Proforma;
+    if (rodzaj == QLatin1String(RodzajZaliczkowa))
+        return RodzinaZapisu::Zaliczkowa;
+    if (rodzaj == QLatin1String(RodzajZakupowa))
+        return RodzinaZapisu::Zakupowa;
+    return RodzinaZapisu::Faktura;
+}
+
+// ---------------------------------------------------------------- advance-settlement file
+
+QString PlikRozliczenZaliczek()
+{
+    return KatalogProgramu() + QStringLiteral("Kalvento7.zal");
+}
+
+namespace {
+
+const QString sekcjaLicznikow = QStringLiteral("AAA");
+const QString sekcjaNumerow = QStringLiteral("NUMERY");
+
+// A number can be a key of its own when the INI syntax leaves it intact.
+bool NumerJakoKlucz(const QString& numer)
+{
+    return !numer.isEmpty() && numer.trimmed() == numer && !numer.contains(QLatin1Char('=')) &&
+           !numer.startsWith(QLatin1Char('[')) && !numer.startsWith(QLatin1Char(';'));
+}
+
+} // namespace
+
+void ZapiszRozliczenieZaliczki(const QString& numer, int numerFakt, bool koncowa)
+{
+    k7::IniFile plik(PlikRozliczenZaliczek());
+    const QString wartosc = koncowa ? QStringLiteral("1") : QStringLiteral("0");
+    plik.writeString(sekcjaLicznikow, QString::number(numerFakt), wartosc);
+    if (NumerJakoKlucz(numer))
+        plik.writeString(sekcjaNumerow, numer, wartosc);
+}
+
+bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt)
+{
+    const k7::IniFile plik(PlikRozliczenZaliczek());
+    if (NumerJakoKlucz(numer) && plik.valueExists(sekcjaNumerow, numer))
+        return plik.readString(sekcjaNumerow, numer, QStringLiteral("0")) == QLatin1String("1");
+    return plik.readString(sekcjaLicznikow, QString::number(numerFakt), QStringLiteral("0")) ==
+           QLatin1String("1");
+}
+
+// ---------------------------------------------------------------- working lines
+
+std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
+{
+    Table* p = okno.Engine->pozycje;
+    if (!p->isActive())
+        p->open();
+    const auto kolumna = [p](const char* nazwa) { return p->fieldByName(QLatin1String(nazwa))->index(); };
+    const int cLp = kolumna("LP"), cNazwa = kolumna("NAZWA"), cIlosc = kolumna("ILOSC"),
+              cVat = kolumna("VAT"), cJm = kolumna("JM"), cNetto = kolumna("NETTO"),
+              cNettoJ = kolumna("NETTO_JEDN"), cKwota = kolumna("KWOTAVAT"), cBrutto = kolumna("BRUTTO"),
+              cPkwiu = kolumna("PKWIU"), cKlasa = kolumna("KLASA"), cRabat = kolumna("RABATPR");
+    std::vector<PozycjaZapisu> wynik;
+    const int n = p->rowCount();
+    wynik.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        PozycjaZapisu z;
+        z.lp = p->valueAt(r, cLp).toInt();
+        z.nazwa = p->valueAt(r, cNazwa).toString();
+        z.ilosc = p->valueAt(r, cIlosc).toDouble();
+        z.vat = p->valueAt(r, cVat).toString();
+        z.jm = p->valueAt(r, cJm).toString();
+        z.netto = p->valueAt(r, cNetto).toDouble();
+        z.nettoJedn = p->valueAt(r, cNettoJ).toDouble();
+        z.kwotaVat = p->valueAt(r, cKwota).toDouble();
+        z.brutto = p->valueAt(r, cBrutto).toDouble();
+        z.pkwiu = p->valueAt(r, cPkwiu).toString();
+        z.klasa = p->valueAt(r, cKlasa).toString();
+        z.rabatpr = p->valueAt(r, cRabat);
+        wynik.push_back(std::move(z));
+    }
+    return wynik;
+}
+
+namespace {
+
+const QString originZapisu = QStringLiteral("btnZapiszClick()");
+
+void Uwaga(const QString& tekst)
+{
+    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
+// The table and columns of one family.
+struct OpisRodziny
+{
+    QString tabela, kolumnaNumeru, tabelaPozycji, licznik;
+    bool wydano = true; // the lines table has WYDANO
+};
+
+// The rate as typed, with the process's decimal comma. Empty: null when the family allows it, else the
+// failure the conversion gives.
+QVariant Kurs(const QString& tekst, bool pustyDozwolony)
+{
+    if (pustyDozwolony && tekst.trimmed().isEmpty())
+        return QVariant();
+    return k7::strToFloat(tekst);
+}
+
+class Zapis
+{
+public:
+    explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine) {}
+    void wykonaj();
+
+private:
+    bool sprawdzIWyszukaj();
+    bool pytanieONadpisanie(bool istnieje);
+    bool istnieje(const OpisRodziny& r);
+    void zmianaMagazynu(int znak);
+    void podniesLicznik(const QString& kolumna);
+    int licznik(const QString& kolumna);
+    void zapiszPozycje(const OpisRodziny& r);
+    void usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& numer);
+    void naglowek(DataSet& ds, bool faktura, bool zakupowa);
+    void pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin);
+    void poZapisie();
+    void odswiez(std::initializer_list<DataSet*> zbiory);
+
+    template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
+
+    void zapiszFakture();
+    void zapiszProforme();
+    void zapiszZaliczkowa();
+    void zapiszZakupowa();
+
+    TForm_MainFaktury& o;
+    TForm_Engine_FireBird& e;
+    QString numer;
+    QString idSprzedawcy, idKontrahenta;
+    QVariant idNumeracji;
+    QString format;
+    std::vector<PozycjaZapisu> pozycje;
+    bool zmieniaMagazyn = false;
+    QString originKroku = originZapisu;
+};
+
+void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
+{
+    for (DataSet* ds : zbiory)
+        if (ds && ds->isActive())
+            ds->refresh();
+}
+
+// Runs the writes of one document in one transaction. A failure rolls everything back, brings the data
+// sets that saw the writes back to the database, and is reported under the origin of its step.
+template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
+{
+    Connection* db = e.DB;
+    db->startTransaction();
+    try {
+        zapis();
+        db->commit();
+    } catch (const std::exception& blad) {
+        const QString origin = originKroku;
+        try {
+            db->rollback();
+        } catch (const std::exception&) {
+        }
+        try {
+            for (DataSet* ds : doOdswiezenia)
+                if (ds && ds->isActive()) {
+                    ds->cancel();
+                    ds->refresh();
+                }
+            odswiez({e.Numeracje, e.Towary});
+        } catch (const std::exception&) {
+        }
+        ObslugaWyjatku(&o, origin, blad, true);
+        return false;
+    }
+    return true;
+}
+
+bool Zapis::sprawdzIWyszukaj()
+{
+    if (o.CB_Sprzedawcy->currentText().isEmpty() || o.CB_Kontrahenci->currentText().isEmpty()) {
+        Uwaga(QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani."));
+        return false;
+    }
+    if (!e.pozycje->isActive())
+        e.pozycje->open();
+    if (e.pozycje->rowCount() == 0) {
+        Uwaga(QStringLiteral("Brak towarów lub usług !"));
+        return false;
+    }
+    o.btnPotwierdzPozClick(o.btnZapisz);
+
+    Query* qs = e.Q_Sprzedawcy;
+    qs->close();
+    qs->setSql(QStringLiteral("SELECT Ident, ID_NUMERACJI FROM Sprzedawcy WHERE Ident=:Ident"));
+    qs->paramByName(QStringLiteral("Ident"))->setValue(o.CB_Sprzedawcy->currentText());
+    qs->open();
+    if (qs->isEmpty()) {
+        Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
+        return false;
+    }
+    Query* qk = e.Q_Kontrahenci;
+    qk->close();
+    qk->setSql(QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"));
+    qk->paramByName(QStringLiteral("Ident"))->setValue(o.CB_Kontrahenci->currentText());
+    qk->open();
+    if (qk->isEmpty()) {
+        Uwaga(QStringLiteral("Nie znaleziono kontrahenta."));
+        return false;
+    }
+    idSprzedawcy = qs->fieldByName(QStringLiteral("IDENT"))->asString();
+    idKontrahenta = qk->fieldByName(QStringLiteral("IDENT"))->asString();
+    idNumeracji = qs->fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+
+    // The seller's numbering row, read fresh just before its counter is used.
+    if (e.Numeracje->isActive())
+        e.Numeracje->refresh();
+    else
+        e.Numeracje->open();
+    if (e.Sprzedawcy->isActive())
+        e.Sprzedawcy->locate(QStringLiteral("IDENT"), idSprzedawcy);
+    e.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), idNumeracji);
+    format = e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, QStringLiteral("FORMAT"))
+                 .toString();
+    return true;
+}
+
+bool Zapis::istnieje(const OpisRodziny& r)
+{
+    const QVariant v = e.DB->selectValue(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumnaNumeru),
+        {{QStringLiteral("NR"), numer}});
+    return v.toInt() > 0;
+}
+
+// The overwrite question; false when the user keeps the stored document. Asked before anything is
+// written, so declining leaves the database, the stock included, exactly as it was.
+bool Zapis::pytanieONadpisanie(bool jest)
+{
+    if (!jest || !o.checkZapis->isChecked())
+        return true;
+    return k7::messageBox(
+               QStringLiteral("Pytanie"),
+               QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz "
+                              "nadpisać istniejący dokument ?"),
+               k7::MessageIcon::None,
+               k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+}
+
+// Stock of the goods of each line: znak -1 takes the quantity out (a sale), +1 brings it in (a
+// purchase). A line's goods are those of its identifier in lista_pomocnicza, else the goods of its name.
+void Zapis::zmianaMagazynu(int znak)
+{
+    originKroku = originZapisu;
+    const QStringList idents = o.lista_pomocnicza ? *o.lista_pomocnicza : QStringList();
+    Query zmiana(e.DB);
+    zmiana.setSql(
+        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + :ZMIANA WHERE IDENT = :IDENT"));
+    for (const PozycjaZapisu& p : pozycje) {
+        if (p.ilosc == 0)
+            continue;
+        QVariant ident;
+        const int i = p.lp - 1;
+        if (i >= 0 && i < idents.size())
+            ident = idents[i];
+        else
+            ident = e.DB->selectValue(
+                QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = :NAZWA ORDER BY IDENT"),
+                {{QStringLiteral("NAZWA"), p.nazwa}});
+        if (ident.isNull())
+            continue;
+        zmiana.paramByName(QStringLiteral("ZMIANA"))->setValue(znak * p.ilosc);
+        zmiana.paramByName(QStringLiteral("IDENT"))->setValue(ident);
+        zmiana.execSql();
+    }
+}
+
+// Counter columns come from the fixed list of the families, never from the user.
+void Zapis::podniesLicznik(const QString& kolumna)
+{
+    e.DB->execSql(
+        QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID").arg(kolumna),
+        {{QStringLiteral("ID"), idNumeracji}});
+}
+
+int Zapis::licznik(const QString& kolumna)
+{
+    return e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, kolumna).toInt();
+}
+
+void Zapis::usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& nr)
+{
+    e.DB->execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(tabelaPozycji, kolumnaNumeru),
+                  {{QStringLiteral("NR"), nr}});
+}
+
+void Zapis::zapiszPozycje(const OpisRodziny& r)
+{
+    usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, numer);
+    QString kolumny =
+        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
+                       "KLASA, RABATPR")
+            .arg(r.kolumnaNumeru);
+    QString wartosci = QStringLiteral(":NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO, :NETTO_JEDN, :KWOTAVAT, "
+                                      ":BRUTTO, :PKWIU, :KLASA, :RABATPR");
+    if (r.wydano) {
+        kolumny += QStringLiteral(", WYDANO");
+        wartosci += QStringLiteral(", 0");
+    }
+    Query dopisz(e.DB);
+    dopisz.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(r.tabelaPozycji, kolumny, wartosci));
+    const auto par = [&dopisz](const char* n) { return dopisz.paramByName(QLatin1String(n)); };
+    par("NR")->setValue(numer);
+    for (const PozycjaZapisu& p : pozycje) {
+        par("LP")->setValue(p.lp);
+        par("NAZWA")->setValue(p.nazwa);
+        par("ILOSC")->setValue(p.ilosc);
+        par("VAT")->setValue(p.vat);
+        par("JM")->setValue(p.jm);
+        par("NETTO")->setValue(p.netto);
+        par("NETTO_JEDN")->setValue(p.nettoJedn);
+        par("KWOTAVAT")->setValue(p.kwotaVat);
+        par("BRUTTO")->setValue(p.brutto);
+        par("PKWIU")->setValue(p.pkwiu);
+        par("KLASA")->setValue(p.klasa);
+        par("RABATPR")->setValue(p.rabatpr);
+        dopisz.execSql();
+    }
+}
+
+QString Waluta(const QString& tekst)
+{
+    return tekst == QLatin1String("PLN") ? QStringLiteral("zł") : tekst;
+}
+
+// Header columns shared by FAKTURY, FAKTURY_ZAL and ZAKUPOWE, written through their data sets.
+void Zapis::naglowek(DataSet& ds, bool faktura, bool zakupowa)
+{
+    const auto pole = [&ds](const char* n) { return ds.fieldByName(QLatin1String(n)); };
+    pole("ID_SPRZEDAWCY")->setValue(zakupowa ? o.CB_Sprzedawcy->currentText() : idSprzedawcy);
+    pole("ID_KONTRAHENTA")->setValue(zakupowa ? o.CB_Kontrahenci->currentText() : idKontrahenta);
+    pole("NETTO")->setValue(o.suma_netto);
+    pole("WARTOSCVAT")->setValue(o.suma_vat);
+    pole("BRUTTO")->setValue(o.suma_brutto);
+    pole("DATA_WYST")->setValue(o.DateTimePicker1->date());
+    pole("DATA_PL")->setValue(o.DateTimePicker2->date());
+    pole("DATA_SP")->setValue(o.DateTimePicker3->date());
+    pole("TERMIN_PL")->setValue(o.CB_TerminPl->currentText());
+    pole("FORMA_PL")->setValue(o.CB_FormaPl->currentText());
+    pole("ZAMOWIENIE")->setValue(o.ED_Zamowienie->text());
+    pole("WPLACONO")->setValue(o.do_zaplaty);
+    pole("POZOSTALO")->setValue(o.pozostalo);
+    pole("MIEJSCE_WYST")->setValue(o.ED_MiejscWyst->text());
+    pole("WALUTA")->setValue(Waluta(o.CB_Waluta->currentText()));
+    const QVariant kurs = Kurs(o.ED_Kurs->text(), !faktura);
+    if (kurs.isNull())
+        pole("KURS")->clear();
+    else
+        pole("KURS")->setValue(kurs);
+    pole("UWAGI")->setValue(o.ED_Uwagi->text());
+    if (faktura || zakupowa) {
+        // Settled when less than half a grosz is left.
+        pole("ZAPLACONA")->setValue(KwotaZerowa(o.pozostalo) ? 0 : 1);
+        pole("LICZOD")->setValue(o.checkLiczOdNetto->isChecked() ? QStringLiteral("netto")
+                                                                 : QStringLiteral("brutto"));
+        pole("ZDARZENIE")->setValue(o.Zdarzenie->currentText());
+        pole("KOL")->setValue(o.Kolumna->currentText());
+    } else {
+        pole("ZAPLACONA")->setValue(o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0);
+    }
+    if (!zakupowa) {
+        pole("NUMERFAKT")->setValue(LicznikZNumeru(numer, format));
+        pole("RODZAJ")->setValue(o.CB_Rodzaj->currentIndex());
+        pole("MIES_SP")->setValue(o.checkMs->isChecked() ? 1 : 0);
+    }
+}
+
+void Zapis::pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin)
+{
+    try {
+        o.ED_NrFaktury->setText(numer_faktury(licznik(kolumna), o.DateTimePicker1->date(), format) + sufiks);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, origin, blad, true);
+    }
+}
+
+void Zapis::poZapisie()
+{
+    if (o.checkCzysc->isChecked())
+        o.btnNowaClick(o.btnZapisz);
+}
+
+// ---------------------------------------------------------------- invoice
+
+void Zapis::zapiszFakture()
+{
+    const OpisRodziny r{QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                        QStringLiteral("WYST_POZYCJE"), QString()};
+    const QString rodzaj = o.CB_Rodzaj->currentText();
+    const RodzinaNumeru rn = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
+                                 .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
+
+    bool jest = false;
+    try {
+        jest = istnieje(r);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("btnZapiszClick() Numerowanie0c"), blad, true);
+    }
+    if (!pytanieONadpisanie(jest))
+        return;
+
+    const bool wczytana = o.flaga_wydruku;
+    Table* f = e.Faktury;
+    if (!f->isActive())
+        f->open();
+    // The row written: the stored invoice of this number when there is one (its overwrite was allowed);
+    // else the loaded invoice, which thus takes the new number; else a new row.
+    QString stary;
+    if (jest)
+        stary = numer;
+    else if (wczytana)
+        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
+
+    const bool ok = wTransakcji(
+        [&] {
+            if (zmieniaMagazyn)
+                zmianaMagazynu(-1);
+            originKroku = originZapisu;
+            if (!wczytana)
+                podniesLicznik(rn.licznik);
+            bool nowy = true;
+            if (!stary.isEmpty()) {
+                if (!f->locate(QStringLiteral("NR_FAKTURY"), stary)) {
+                    f->refresh();
+                    f->locate(QStringLiteral("NR_FAKTURY"), stary);
+                }
+                nowy = f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != stary;
+            }
+            if (nowy)
+                f->append();
+            else
+                f->edit();
+            if (nowy || !jest)
+                f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
+            naglowek(*f, true, false);
+            f->fieldByName(QStringLiteral("RABAT"))->setValue(o.rabat);
+            f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.Label11->text());
+            f->post();
+            originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
+            // A renumbered invoice takes its lines along.
+            if (!nowy && stary != numer)
+                usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, stary);
+            originKroku = QStringLiteral("btnZapiszClick() Zapis pozycji faktury");
+            zapiszPozycje(r);
+        },
+        {f});
+    o.wczytany_numer.clear();
+    if (!ok)
+        return;
+    odswiez({e.Numeracje});
+    if (zmieniaMagazyn)
+        odswiez({e.Towary});
+
+    if (!o.ED_Uwagi->text().isEmpty())
+        o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
+    if (wczytana) {
+        // The editor stays on the stored invoice, so that saving it again updates it in place
+        // instead of storing its content once more as a new invoice.
+        o.wczytany_numer = numer;
+    } else {
+        o.flaga_wydruku = false;
+        pokazNastepnyNumer(rn.licznik, rn.sufiks, QStringLiteral("btnZapiszClick() Zaladowanie numeru"));
+    }
+    try {
+        e.L_Faktury->close();
+        e.L_Faktury->open();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, originZapisu, blad, true);
+        return;
+    }
+    poZapisie();
+}
+
+// ---------------------------------------------------------------- pro forma
+
+void Zapis::zapiszProforme()
+{
+    const OpisRodziny r{QStringLiteral("FAKTURY_PROFORMA"), QStringLiteral("NR_F_PROFORMA"),
+                        QStringLiteral("WYST_POZYCJE_PROFORMA"), QStringLiteral("NRFAKTURYPR")};
+    originKroku = QStringLiteral("Zapisz()");
+    bool jest = false;
+    try {
+        jest = istnieje(r);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, originKroku, blad, true);
+        return;
+    }
+    if (!pytanieONadpisanie(jest))
+        return;
+    const bool wczytana = o.flaga_wydruku;
+
+    const bool ok = wTransakcji(
+        [&] {
+            originKroku = QStringLiteral("Zapisz()");
+            if (!wczytana)
+                podniesLicznik(r.licznik);
+            QVariantMap p;
+            p[QStringLiteral("NR_FKT")] = LicznikZNumeru(numer, format);
+            p[QStringLiteral("ID_SPR")] = idSprzedawcy;
+            p[QStringLiteral("ID_KNT")] = idKontrahenta;
+            p[QStringLiteral("RDZ")] = o.CB_Rodzaj->currentIndex();
+            p[QStringLiteral("NTT")] = o.suma_netto;
+            p[QStringLiteral("WRT_VAT")] = o.suma_vat;
+            p[QStringLiteral("BRT")] = o.suma_brutto;
+            p[QStringLiteral("TRM_PLT")] = o.CB_TerminPl->currentText();
+            p[QStringLiteral("FRM_PLT")] = o.CB_FormaPl->currentText();
+            p[QStringLiteral("ZMW")] = o.ED_Zamowienie->text();
+            p[QStringLiteral("MSC_SPR")] = o.checkMs->isChecked() ? 1 : 0;
+            p[QStringLiteral("RBT")] = o.rabat;
+            p[QStringLiteral("WPL")] = o.do_zaplaty;
+            p[QStringLiteral("PZS")] = o.pozostalo;
+            p[QStringLiteral("MSC_WST")] = o.ED_MiejscWyst->text();
+            p[QStringLiteral("KRS")] = Kurs(o.ED_Kurs->text(), false);
+            p[QStringLiteral("UWG")] = o.ED_Uwagi->text();
+            p[QStringLiteral("ZPL")] = o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0;
+            p[QStringLiteral("WLT")] = Waluta(o.CB_Waluta->currentText());
+            if (jest) {
+                p[QStringLiteral("DATA_WYSTAWIENIA")] = o.DateTimePicker1->date();
+                p[QStringLiteral("DATA_PLATNOSCI")] = o.DateTimePicker2->date();
+                p[QStringLiteral("DATA_SPRZEDAZY")] = o.DateTimePicker3->date();
+                p[QStringLiteral("NR_FKT_PRF")] = numer;
+                e.DB->execSql(
+                    QStringLiteral(
+                        "UPDATE Faktury_proforma SET NumerFakt = :NR_FKT, Id_sprzedawcy = :ID_SPR, "
+                        "Id_kontrahenta = :ID_KNT, Rodzaj = :RDZ, Netto = :NTT, WartoscVAT = :WRT_VAT, "
+                        "Brutto = :BRT, Data_wyst = :DATA_WYSTAWIENIA, Data_pl = :DATA_PLATNOSCI, "
+                        "Data_sp = :DATA_SPRZEDAZY, Termin_pl = :TRM_PLT, Forma_pl = :FRM_PLT, "
+                        "Zamowienie = :ZMW, Mies_sp = :MSC_SPR, Rabat = :RBT, Wplacono = :WPL, "
+                        "Pozostalo = :PZS, Miejsce_wyst = :MSC_WST, Kurs = :KRS, Uwagi = :UWG, "
+                        "Zaplacona = :ZPL, Waluta = :WLT WHERE Nr_f_proforma = :NR_FKT_PRF"),
+                    p);
+            } else {
+                p[QStringLiteral("NR_FKT_PRF")] = numer;
+                p[QStringLiteral("DAT_WST")] = o.DateTimePicker1->date();
+                p[QStringLiteral("DAT_PLT")] = o.DateTimePicker2->date();
+                p[QStringLiteral("DAT_SPR")] = o.DateTimePicker3->date();
+                p[QStringLiteral("SPS_WSL")] = QVariant();
+                e.DB->execSql(
+                    QStringLiteral(
+                        "INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
+                        "Id_kontrahenta, "
+                        "Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, Termin_pl, "
+                        "Forma_pl, "
+                        "Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, Miejsce_wyst, Kurs, "
+                        "Uwagi, "
+                        "Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, :ID_SPR, :ID_KNT, :RDZ, :NTT, "
+                        ":WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, :TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, "
+                        ":MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, :UWG, :ZPL, :WLT)"),
+                    p);
+            }
+            zapiszPozycje(r);
+        },
+        {});
+    if (!ok)
+        return;
+    try {
+        odswiez({e.Numeracje});
+        if (!o.ED_Uwagi->text().isEmpty())
+            o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
+        e.Faktury_proforma->close();
+        e.Faktury_proforma->open();
+        if (!wczytana)
+            o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
+                                    QStringLiteral("/pro"));
+        poZapisie();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("Zapisz()"), blad, true);
+    }
+}
+
+// ---------------------------------------------------------------- advance invoice
+
+void Zapis::zapiszZaliczkowa()
+{
+    const OpisRodziny r{QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL"),
+                        QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NRFAKTURYZAL")};
+    const bool jest = istnieje(r);
+    if (!pytanieONadpisanie(jest))
+        return;
+    Table* f = e.Faktury_zal;
+    if (!f->isActive())
+        f->open();
+    const int numerFakt = LicznikZNumeru(numer, format);
+    const bool ok = wTransakcji(
+        [&] {
+            if (zmieniaMagazyn)
+                zmianaMagazynu(-1);
+            originKroku = originZapisu;
+            bool nowy = !jest;
+            if (jest && !f->locate(QStringLiteral("NR_F_ZAL"), numer)) {
+                f->refresh();
+                nowy = !f->locate(QStringLiteral("NR_F_ZAL"), numer);
+            }
+            if (nowy) {
+                podniesLicznik(r.licznik);
+                f->append();
+                f->fieldByName(QStringLiteral("NR_F_ZAL"))->setValue(numer);
+            } else {
+                f->edit();
+            }
+            naglowek(*f, false, false);
+            f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
+            f->post();
+            zapiszPozycje(r);
+        },
+        {f});
+    if (!ok)
+        return;
+    odswiez({e.Numeracje});
+    if (zmieniaMagazyn)
+        odswiez({e.Towary});
+    // The settlement mark follows the stored invoice; a file that cannot be written is reported, the
+    // invoice stays stored.
+    ZapiszRozliczenieZaliczki(numer, numerFakt, o.rozliczenie_zaliczek);
+    poZapisie();
+}
+
+// ---------------------------------------------------------------- purchase invoice
+
+void Zapis::zapiszZakupowa()
+{
+    const OpisRodziny r{QStringLiteral("ZAKUPOWE"), QStringLiteral("NR_FAKTURY"),
+                        QStringLiteral("POZYCJE_ZAK"), QStringLiteral("NR_ZAK"), false};
+    const bool jest = istnieje(r);
+    if (!pytanieONadpisanie(jest))
+        return;
+    Table* f = e.Zakupowe;
+    if (!f->isActive())
+        f->open();
+    const bool ok = wTransakcji(
+        [&] {
+            // Goods bought come into stock.
+            if (zmieniaMagazyn)
+                zmianaMagazynu(+1);
+            originKroku = originZapisu;
+            bool nowy = !jest;
+            if (jest && !f->locate(QStringLiteral("NR_FAKTURY"), numer)) {
+                f->refresh();
+                nowy = !f->locate(QStringLiteral("NR_FAKTURY"), numer);
+            }
+            if (nowy) {
+                podniesLicznik(r.licznik);
+                f->append();
+                f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
+            } else {
+                f->edit();
+            }
+            naglowek(*f, false, true);
+            f->post();
+            zapiszPozycje(r);
+        },
+        {f});
+    if (!ok)
+        return;
+    odswiez({e.Numeracje});
+    if (zmieniaMagazyn)
+        odswiez({e.Towary});
+    if (o.checkCzysc->isChecked())
+        o.btnNowaClick(o.btnZapisz);
+    else
+        o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
+                                QStringLiteral("/ZAK"));
+}
+
+void Zapis::wykonaj()
+{
+    if (!sprawdzIWyszukaj())
+        return;
+    numer = o.ED_NrFaktury->text();
+    pozycje = PozycjeRobocze(o);
+    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
+    zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
+                     rodzina != RodzinaZapisu::Proforma;
+    switch (rodzina) {
+    case RodzinaZapisu::Proforma:
+        zapiszProforme();
+        break;
+    case RodzinaZapisu::Zaliczkowa:
+        zapiszZaliczkowa();
+        break;
+    case RodzinaZapisu::Zakupowa:
+        zapiszZakupowa();
+        break;
+    case RodzinaZapisu::Faktura:
+        zapiszFakture();
+        break;
+    }
+}
+
+} // namespace
+
+void ZapiszDokument(TForm_MainFaktury& okno)
+{
+    try {
+        Zapis(okno).wykonaj();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&okno, originZapisu, blad, true);
+    }
+}
+
+// ---------------------------------------------------------------- change detection
+
+bool SaZmianyWDokumencie(TForm_MainFaktury& o)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    Table* f = e.Faktury;
+    const auto pole = [f](const char* n) { return f->fieldByName(QLatin1String(n)); };
+    const auto kwota = [](double v) { return k7::floatToStrF(v, k7::FloatFormat::Number, 15, 2); };
+    const auto data = [](const QDate& d) { return k7::dateToStr(d); };
+    bool zmiany = false;
+    const auto porownaj = [&zmiany](const auto& a, const auto& b) {
+        if (!(a == b))
+            zmiany = true;
+    };
+    porownaj(pole("NR_FAKTURY")->asString(), o.ED_NrFaktury->text());
+    porownaj(pole("ID_KONTRAHENTA")->asString(), o.CB_Kontrahenci->currentText());
+    porownaj(pole("RODZAJ")->asInteger(), o.CB_Rodzaj->currentIndex());
+    porownaj(kwota(pole("NETTO")->asFloat()), kwota(o.suma_netto));
+    porownaj(kwota(pole("WARTOSCVAT")->asFloat()), kwota(o.suma_vat));
+    porownaj(kwota(pole("BRUTTO")->asFloat()), kwota(o.suma_brutto));
+    porownaj(data(pole("DATA_WYST")->asDate()), data(o.DateTimePicker1->date()));
+    porownaj(data(pole("DATA_PL")->asDate()), data(o.DateTimePicker2->date()));
+    porownaj(data(pole("DATA_SP")->asDate()), data(o.DateTimePicker3->date()));
+    if (pole("TERMIN_PL")->asString() != QLatin1String("Dzisiaj"))
+        porownaj(pole("TERMIN_PL")->asString(), o.CB_TerminPl->currentText());
+    porownaj(pole("FORMA_PL")->asString(), o.CB_FormaPl->currentText());
+    porownaj(pole("ZAMOWIENIE")->asString(), o.ED_Zamowienie->text());
+    porownaj(pole("MIES_SP")->asInteger(), o.checkMs->isChecked() ? 1 : 0);
+    porownaj(pole("WPLACONO")->asFloat(), o.do_zaplaty);
+    porownaj(k7::floatToStrF(pole("POZOSTALO")->asFloat(), k7::FloatFormat::Fixed, 15, 2),
+             k7::floatToStrF(o.pozostalo, k7::FloatFormat::Fixed, 15, 2));
+    porownaj(pole("MIEJSCE_WYST")->asString(), o.ED_MiejscWyst->text());
+    porownaj(pole("UWAGI")->asString(), o.ED_Uwagi->text());
+    porownaj(pole("WALUTA")->asString(), Waluta(o.CB_Waluta->currentText()));
+    porownaj(k7::floatToStr(pole("KURS")->asFloat()), o.ED_Kurs->text());
+    if (zmiany)
+        return true;
+
+    // Both sides are walked in the order of their positions: the engine's natural order of rows is not
+    // that of their insertion once rows have been deleted, and would make equal lines look changed.
+    Query* q = e.Q_Pozycje;
+    Table* p = o.pozycje;
+    const QString porzadekQ = q->indexFieldNames();
+    const QString porzadekP = p->indexFieldNames();
+    const auto zamknij = [&] {
+        p->close();
+        q->close();
+        p->setIndexFieldNames(porzadekP);
+        q->setIndexFieldNames(porzadekQ);
+    };
+    try {
+        q->close();
+        q->setSql(QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"));
+        q->paramByName(QStringLiteral("Nr_faktury"))->setValue(o.ED_NrFaktury->text());
+        q->setIndexFieldNames(QStringLiteral("LP"));
+        q->open();
+        p->close();
+        p->setIndexFieldNames(QStringLiteral("LP"));
+        p->open();
+        int ile = 0;
+        for (p->first(); !p->eof(); p->next())
+            ++ile;
+        if (ile != q->recordCount()) {
+            zmiany = true;
+        } else {
+            q->first();
+            for (p->first(); !p->eof() && !q->eof(); p->next(), q->next())
+                if (p->fieldByName(QStringLiteral("NAZWA"))->asString() !=
+                    q->fieldByName(QStringLiteral("NAZWA"))->asString())
+                    zmiany = true;
+        }
+        zamknij();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("SprawdzCzySaZmianyWrekordzieZebyNadpisac()"), blad, true);
+        try {
+            zamknij();
+        } catch (const std::exception&) {
+        }
+    }
+    return zmiany;
+}

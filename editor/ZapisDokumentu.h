@@ -1,0 +1,54 @@
+#pragma once
+
+// Saving the document of the "Wystaw" tab to its family's tables: the checks and look-ups, the stock
+// change, the overwrite question, the counter, the header row and the lines, and what the editor shows
+// afterwards. Everything one document writes goes into the main database in one transaction, so a
+// failure part-way leaves either the whole document or nothing of it.
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class TForm_MainFaktury;
+
+// The four families a document is saved in.
+enum class RodzinaZapisu { Proforma, Zaliczkowa, Zakupowa, Faktura };
+
+// The family of a document: pro forma when the box is ticked whatever the kind, then the advance and
+// the purchase invoice by their exact kind texts, every other kind an invoice.
+RodzinaZapisu RodzinaDokumentu(bool proforma, const QString& rodzaj);
+
+// One working line as the save copies it.
+struct PozycjaZapisu
+{
+    int lp = 0;
+    QString nazwa;
+    double ilosc = 0;
+    QString vat, jm;
+    double netto = 0, nettoJedn = 0, kwotaVat = 0, brutto = 0;
+    QString pkwiu, klasa;
+    QVariant rabatpr;
+};
+
+// The advance-settlement file: named after the program file, extension ".zal", in the program folder.
+QString PlikRozliczenZaliczek();
+
+// Records whether the advance invoice is the final one of its chain: the key of its counter part in
+// [AAA] (read by older installs) and, so that invoices of different sellers or periods sharing a
+// counter value keep apart, the key of its full number in [NUMERY].
+void ZapiszRozliczenieZaliczki(const QString& numer, int numerFakt, bool koncowa);
+
+// Whether the advance invoice was saved as the final one: its full number when recorded, else its
+// counter part in [AAA], else false.
+bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt);
+
+// The whole save of btnZapiszClick, with its boxes and reports.
+void ZapiszDokument(TForm_MainFaktury& okno);
+
+// SprawdzCzySaZmianyWrekordzieZebyNadpisac: the document in the editor differs from the current row of
+// the data module's FAKTURY table or from its stored lines.
+bool SaZmianyWDokumencie(TForm_MainFaktury& okno);
+
+// The working lines of the data module's POZYCJE in their order, read without moving its cursor.
+std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno);

@@ -1,0 +1,225 @@
+// The advance-invoice choice: the list of stored advance invoices, a continuation and a final
+// settlement copied into the editor with the chain's paid sum, a chain walk that ends on loops, and
+// the refusals of the dialog.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "editor/WbrFktZaliczkowa.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "shell/RadioGroup.h"
+#include "support/ScriptedMessages.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+TEST(SumaZaliczek, WalksBackAndEndsOnMissingNumbersAndLoops)
+{
+    using Lancuch = std::map<QString, OgniwoZaliczki>;
+    const auto suma = [](const Lancuch& l, const char* od) {
+        return SumaZaliczek(QString::fromLatin1(od),
+                            [&l](const QString& nr) -> std::optional<OgniwoZaliczki> {
+                                const auto i = l.find(nr);
+                                return i == l.end() ? std::nullopt : std::optional<OgniwoZaliczki>(i->second);
+                            });
+    };
+    const Lancuch prosty{{"A", {100, ""}}, {"B", {200, "A"}}, {"C", {300, "B"}}};
+    EXPECT_DOUBLE_EQ(suma(prosty, "C"), 600);
+    EXPECT_DOUBLE_EQ(suma(prosty, "B"), 300);
+    EXPECT_DOUBLE_EQ(suma(prosty, "A"), 100);
+    EXPECT_DOUBLE_EQ(suma(prosty, "X"), 0);
+    EXPECT_DOUBLE_EQ(suma({{"B", {200, "A"}}, {"C", {300, "B"}}}, "C"), 500) << "a deleted first invoice";
+    EXPECT_DOUBLE_EQ(suma({{"A", {100, "B"}}, {"B", {200, "A"}}}, "B"), 300) << "two that name each other";
+    EXPECT_DOUBLE_EQ(suma({{"A", {100, "A"}}}, "A"), 100) << "one that names itself";
+    EXPECT_DOUBLE_EQ(suma({{"A", {100, "C"}}, {"B", {200, "A"}}, {"C", {300, "B"}}}, "C"), 600);
+}
+
+class Zaliczkowa : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        h6test::kopiujBazy(folder);
+        okno = std::make_unique<h6test::Okno>();
+        okno->pokaz();
+        db = e()->DB;
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('KLIENT', 'Klient')");
+        zaliczka("1/ZAL", "", 100, 900);
+        zaliczka("2/ZAL", "1/ZAL", 200, 500);
+        zaliczka("3/ZAL", "2/ZAL", 300, 400);
+        exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+             "KWOTAVAT, BRUTTO, "
+             "RABATPR, WYDANO) VALUES ('2/ZAL', 1, 'Projekt', 1, '23', 'szt.', 90, 90, 20.7, 110.7, 10, 0)");
+        exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+             "KWOTAVAT, BRUTTO, "
+             "RABATPR, WYDANO) VALUES ('2/ZAL', 2, 'Montaż', 3, '23', 'szt.', 81.3, 27.1, 18.7, 100, 0, 0)");
+        for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury_zal})
+            t->refresh();
+        e()->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC) VALUES (1, 'stara', 1)"));
+        e()->pozycje->refresh();
+        w()->checkLiczOdNetto->setChecked(false);
+        w()->ED_NrFaktury->setText(QStringLiteral("4/03/2024/ZAL"));
+        boxes->clear();
+        dlg = std::make_unique<TfrDlgWbrFktZaliczkowa>(w());
+    }
+    void TearDown() override { dlg.reset(); }
+
+    void zaliczka(const char* nr, const char* pod, double wplacono, double pozostalo)
+    {
+        exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, "
+             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAMOWIENIE, MIES_SP, MIEJSCE_WYST, WALUTA, "
+             "KURS, UWAGI, "
+             "WPLACONO, POZOSTALO, NR_POD) VALUES (:NR, 'FIRMA', 'KLIENT', 6, 813, 186.99, 999.99, "
+             "'2024-02-01', "
+             "'2024-02-15', '2024-01-31', '14 dni', 'przelewem', 'ZAM 7', 1, 'Kraków', 'EUR', 4.3, 'uwagi', "
+             ":W, :P, :POD)",
+             {{"NR", nr}, {"W", wplacono}, {"P", pozostalo}, {"POD", pod}});
+    }
+
+    TForm_Engine_FireBird* e() const { return (*okno)->Engine; }
+    TForm_MainFaktury* w() const { return okno->okno; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+
+    // Shows the dialog as the kind handler does, makes the choice and presses OK.
+    void wybierz(int rodzaj, const QString& numer)
+    {
+        dlg->show();
+        dlg->rgRodzajFakturyZal->setItemIndex(rodzaj);
+        if (!numer.isEmpty()) {
+            const auto items = dlg->lstWybierzFakture->findItems(numer, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << numer.toStdString();
+            dlg->lstWybierzFakture->setCurrentItem(items[0]);
+            dlg->lstWybierzFaktureClick(dlg->lstWybierzFakture);
+        }
+        dlg->btnOk->click();
+    }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<h6test::Okno> okno;
+    std::unique_ptr<TfrDlgWbrFktZaliczkowa> dlg;
+    k7::db::Connection* db = nullptr;
+};
+
+TEST_F(Zaliczkowa, ShowingListsEveryAdvanceInvoiceAndStartsOnNowa)
+{
+    dlg->show();
+    EXPECT_EQ(dlg->windowTitle(), "Zaliczkowa");
+    EXPECT_EQ(dlg->lstWybierzFakture->count(), 3);
+    EXPECT_EQ(dlg->rgRodzajFakturyZal->ItemIndex(), 0);
+    EXPECT_FALSE(dlg->lstWybierzFakture->isEnabled());
+    EXPECT_EQ(dlg->height(), 115);
+    dlg->rgRodzajFakturyZal->setItemIndex(2);
+    EXPECT_TRUE(dlg->lstWybierzFakture->isEnabled());
+    EXPECT_EQ(dlg->height(), 380);
+
+    // OK with no invoice picked: the box, and the dialog stays open with nothing changed.
+    dlg->btnOk->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Należy wybrać fakturę z listy!"});
+    EXPECT_EQ(boxes->messages()[0].caption, "Info!");
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(w()->rozliczenie_zaliczek);
+
+    // Anuluj changes nothing.
+    w()->rozliczenie_zaliczek = true;
+    dlg->btnAnuluj->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(w()->rozliczenie_zaliczek);
+}
+
+TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)
+{
+    wybierz(1, QStringLiteral("2/ZAL"));
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    TForm_MainFaktury* o = w();
+    EXPECT_FALSE(o->rozliczenie_zaliczek);
+    EXPECT_EQ(o->edtPoprzedniaFktZal->text(), "2/ZAL");
+    EXPECT_EQ(o->ED_NrFaktury->text(), "2/ZAL");
+    EXPECT_EQ(o->CB_Rodzaj->currentIndex(), 6);
+    EXPECT_FALSE(o->ED_Wplacono2->isHidden());
+    EXPECT_DOUBLE_EQ(o->suma_zaliczek, 300);
+    EXPECT_EQ(o->ED_Wplacono2->text(), "300");
+    EXPECT_DOUBLE_EQ(o->do_zaplaty, 500);
+    EXPECT_EQ(o->ED_Wplacono->text(), "500");
+    EXPECT_DOUBLE_EQ(o->suma_brutto, 999.99);
+    EXPECT_NEAR(o->pozostalo, 199.99, 1e-9) << "the gross total less this payment and the chain's";
+    EXPECT_EQ(o->CB_Sprzedawcy->currentText(), "FIRMA");
+    EXPECT_EQ(o->CB_Kontrahenci->currentText(), "KLIENT");
+    EXPECT_EQ(o->DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(o->DateTimePicker2->date(), QDate(2024, 2, 15));
+    EXPECT_EQ(o->DateTimePicker3->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(o->CB_FormaPl->currentText(), "przelewem");
+    EXPECT_EQ(o->CB_Waluta->currentText(), "EUR");
+    EXPECT_EQ(o->ED_Kurs->text(), "4,3");
+    EXPECT_EQ(o->ED_Zamowienie->text(), "ZAM 7");
+    EXPECT_TRUE(o->checkMs->isChecked());
+    EXPECT_TRUE(o->ED_Slownie->text().endsWith("99/100")) << o->ED_Slownie->text().toStdString();
+
+    // The lines replace the working lines, with the unit gross price and the discount recovered.
+    k7::db::Query l(e()->DB2, QStringLiteral("SELECT * FROM POZYCJE ORDER BY LP"));
+    l.open();
+    ASSERT_EQ(l.recordCount(), 2);
+    EXPECT_EQ(l.fieldByName("NAZWA")->asString(), "Projekt");
+    EXPECT_DOUBLE_EQ(l.fieldByName("RABAT")->asFloat(), 10);
+    EXPECT_EQ(l.fieldByName("RABATOLD")->asInteger(), 10);
+    l.next();
+    EXPECT_DOUBLE_EQ(l.fieldByName("BRUTTO_JEDN")->asFloat(), 33.33);
+    EXPECT_DOUBLE_EQ(l.fieldByName("BRUTTO")->asFloat(), 99.99) << "recomputed from the rounded unit price";
+}
+
+TEST_F(Zaliczkowa, FinalSettlementMarksTheChainAndKeepsNumberAndKind)
+{
+    w()->CB_Rodzaj->setCurrentIndex(0);
+    wybierz(2, QStringLiteral("3/ZAL"));
+    EXPECT_TRUE(w()->rozliczenie_zaliczek);
+    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
+    EXPECT_DOUBLE_EQ(w()->do_zaplaty, 400);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "4/03/2024/ZAL");
+    EXPECT_EQ(w()->CB_Rodzaj->currentIndex(), 0);
+    const auto rodzina = RodzinaDlaOperacji(OperacjaNumeru::WyborRodzaju, false, "faktura zaliczkowa",
+                                            "faktura zaliczkowa", w()->rozliczenie_zaliczek);
+    ASSERT_TRUE(rodzina);
+    EXPECT_EQ(rodzina->sufiks, "/ZALK");
+
+    // Picking the first of the chain sums it alone; then "Nowa" clears the chain.
+    wybierz(1, QStringLiteral("1/ZAL"));
+    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 100);
+    EXPECT_FALSE(w()->rozliczenie_zaliczek);
+    wybierz(0, QString());
+    EXPECT_FALSE(w()->rozliczenie_zaliczek);
+    EXPECT_TRUE(w()->edtPoprzedniaFktZal->text().isEmpty());
+    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 0);
+    EXPECT_TRUE(w()->ED_Wplacono2->isHidden());
+}
+
+TEST_F(Zaliczkowa, StoredLinksThatLoopAreCountedOnce)
+{
+    exec("UPDATE FAKTURY_ZAL SET NR_POD = '2/ZAL' WHERE NR_F_ZAL = '1/ZAL'");
+    e()->Faktury_zal->refresh();
+    wybierz(1, QStringLiteral("3/ZAL"));
+    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(Zaliczkowa, AnInvoiceDeletedMeanwhileIsRefused)
+{
+    dlg->show();
+    exec("DELETE FROM FAKTURY_ZAL WHERE NR_F_ZAL = '2/ZAL'");
+    dlg->rgRodzajFakturyZal->setItemIndex(1);
+    dlg->lstWybierzFakture->setCurrentItem(dlg->lstWybierzFakture->findItems("2/ZAL", Qt::MatchExactly)[0]);
+    dlg->btnOk->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Należy wybrać fakturę z listy!"});
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->lstWybierzFakture->count(), 2);
+    EXPECT_TRUE(w()->edtPoprzedniaFktZal->text().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,527 @@
+// Saving each document family from the "Wystaw" tab as a person does it, reading the stored rows back:
+// the header columns, the lines, the counters, stock, the overwrite question, all-or-nothing on a
+// failure part-way, renumbering, and the change check made after printing.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "editor/ZapisDokumentu.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "support/ScriptedMessages.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QDate wystawienie(2024, 3, 5);
+
+class Zapis : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        h6test::kopiujBazy(folder);
+        okno = std::make_unique<h6test::Okno>();
+        okno->pokaz();
+        db = (*okno)->Engine->DB;
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1, NRFAKTURYPR = 1, "
+             "NRFAKTURYZAL = 1, "
+             "NRFAKTURYWEW = 1, NR_RRFUN = 1, NR_ZAK = 1 WHERE ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('KLIENT', 'Klient')");
+        exec("INSERT INTO TOWARY (IDENT, NAZWA, MAGAZYN) VALUES ('T1', 'Śruba', 10)");
+        exec("INSERT INTO TOWARY (IDENT, NAZWA, MAGAZYN) VALUES ('T2', 'Nakrętka', 20)");
+        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Towary})
+            t->refresh();
+        boxes->clear();
+
+        TForm_MainFaktury* o = w();
+        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        o->checkProforma->setChecked(false);
+        o->checkCzysc->setChecked(false);
+        o->checkMagazyn->setChecked(false);
+        o->checkZapis->setChecked(true);
+        o->flaga_wydruku = false;
+        o->wczytany_numer.clear();
+        o->ED_Wplacono2->setVisible(false);
+        rodzaj("faktura VAT");
+        o->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+        o->DateTimePicker1->setDate(wystawienie);
+        o->DateTimePicker2->setDate(QDate(2024, 3, 19));
+        o->DateTimePicker3->setDate(QDate(2024, 3, 4));
+        o->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        o->CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+        o->ED_Zamowienie->setText(QStringLiteral("ZAM/1"));
+        o->checkMs->setChecked(true);
+        o->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        ustawWalute(QStringLiteral("PLN"));
+        o->ED_Kurs->setText(QStringLiteral("1"));
+        o->Label11->setText(QStringLiteral("2024-03-04"));
+        o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
+        o->checkLiczOdNetto->setChecked(true);
+        o->rabat = 5;
+        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 50}});
+        o->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1", "T2"});
+        o->do_zaplaty = 100;
+        o->pozostalo = 84.5;
+    }
+
+    TForm_Engine_FireBird* e() const { return (*okno)->Engine; }
+    TForm_MainFaktury* w() const { return okno->okno; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
+    int licznik(const char* kolumna)
+    {
+        return val(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1")
+                       .arg(kolumna)
+                       .toUtf8()
+                       .constData())
+            .toInt();
+    }
+    double magazyn(const char* ident)
+    {
+        return val("SELECT MAGAZYN FROM TOWARY WHERE IDENT = :I", {{"I", ident}}).toDouble();
+    }
+    int ile(const char* tabela)
+    {
+        return val(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela).toUtf8()).toInt();
+    }
+
+    void rodzaj(const char* tekst)
+    {
+        w()->CB_Rodzaj->setCurrentIndex(w()->CB_Rodzaj->findText(QString::fromUtf8(tekst)));
+        ASSERT_EQ(w()->CB_Rodzaj->currentText(), QString::fromUtf8(tekst));
+    }
+    void ustawWalute(const QString& w3)
+    {
+        QComboBox* c = w()->CB_Waluta;
+        if (c->findText(w3) < 0)
+            c->addItem(w3);
+        c->setCurrentIndex(c->findText(w3));
+    }
+
+    struct Linia
+    {
+        int lp;
+        const char* nazwa;
+        double ilosc;
+        double netto;
+    };
+    // Working lines at 23 %, stored straight into the scratch table as the line arithmetic leaves them.
+    void linie(const std::vector<Linia>& l)
+    {
+        k7::db::Connection* db2 = e()->DB2;
+        db2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        double n = 0, v = 0;
+        for (const Linia& x : l) {
+            const double vat = x.netto * 0.23;
+            db2->execSql(
+                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                               "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR) VALUES (:LP, :NAZWA, "
+                               ":ILOSC, '23', 'szt.', :NJ, :N, :V, :B, :BJ, '25.94', 'K1', 0, 0)"),
+                {{"LP", x.lp},
+                 {"NAZWA", QString::fromUtf8(x.nazwa)},
+                 {"ILOSC", x.ilosc},
+                 {"NJ", x.netto / x.ilosc},
+                 {"N", x.netto},
+                 {"V", vat},
+                 {"B", x.netto + vat},
+                 {"BJ", (x.netto + vat) / x.ilosc}});
+            n += x.netto;
+            v += vat;
+        }
+        e()->pozycje->refresh();
+        w()->suma_netto = n;
+        w()->suma_vat = v;
+        w()->suma_brutto = n + v;
+    }
+
+    void zapisz() { ZapiszDokument(*w()); }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<h6test::Okno> okno;
+    k7::db::Connection* db = nullptr;
+};
+
+TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNextNumber)
+{
+    zapisz();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+
+    k7::db::Query q(db, QStringLiteral("SELECT * FROM FAKTURY"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    const auto s = [&q](const char* n) { return q.fieldByName(QString::fromLatin1(n))->asString(); };
+    const auto f = [&q](const char* n) { return q.fieldByName(QString::fromLatin1(n))->asFloat(); };
+    EXPECT_EQ(s("NR_FAKTURY"), "1/03/2024");
+    EXPECT_EQ(q.fieldByName("NUMERFAKT")->asInteger(), 1);
+    EXPECT_EQ(s("ID_SPRZEDAWCY"), "FIRMA");
+    EXPECT_EQ(s("ID_KONTRAHENTA"), "KLIENT");
+    EXPECT_EQ(q.fieldByName("RODZAJ")->asInteger(), 0);
+    EXPECT_DOUBLE_EQ(f("NETTO"), 150);
+    EXPECT_DOUBLE_EQ(f("WARTOSCVAT"), 34.5);
+    EXPECT_DOUBLE_EQ(f("BRUTTO"), 184.5);
+    EXPECT_EQ(q.fieldByName("DATA_WYST")->asDate(), wystawienie);
+    EXPECT_EQ(q.fieldByName("DATA_PL")->asDate(), QDate(2024, 3, 19));
+    EXPECT_EQ(q.fieldByName("DATA_SP")->asDate(), QDate(2024, 3, 4));
+    EXPECT_EQ(s("TERMIN_PL"), "14 dni");
+    EXPECT_EQ(s("FORMA_PL"), "przelewem");
+    EXPECT_EQ(s("ZAMOWIENIE"), "ZAM/1");
+    EXPECT_EQ(q.fieldByName("MIES_SP")->asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("RABAT")->asInteger(), 5);
+    EXPECT_EQ(s("LICZOD"), "netto");
+    EXPECT_EQ(q.fieldByName("ZAPLACONA")->asInteger(), 1);
+    EXPECT_DOUBLE_EQ(f("WPLACONO"), 100);
+    EXPECT_DOUBLE_EQ(f("POZOSTALO"), 84.5);
+    EXPECT_EQ(s("MIEJSCE_WYST"), "Kraków");
+    EXPECT_EQ(s("WALUTA"), "zł");
+    EXPECT_DOUBLE_EQ(f("KURS"), 1);
+    EXPECT_EQ(s("KURSZ"), "2024-03-04");
+    EXPECT_EQ(s("UWAGI"), "Dla O'Briena; \"pilne\"");
+    EXPECT_TRUE(q.fieldByName("SP_WYSYLKI")->isNull());
+
+    k7::db::Query l(db, QStringLiteral("SELECT * FROM WYST_POZYCJE ORDER BY LP"));
+    l.open();
+    ASSERT_EQ(l.recordCount(), 2);
+    EXPECT_EQ(l.fieldByName("NR_FAKTURY")->asString(), "1/03/2024");
+    EXPECT_EQ(l.fieldByName("NAZWA")->asString(), "Śruba");
+    EXPECT_DOUBLE_EQ(l.fieldByName("ILOSC")->asFloat(), 2);
+    EXPECT_DOUBLE_EQ(l.fieldByName("NETTO_JEDN")->asFloat(), 50);
+    EXPECT_DOUBLE_EQ(l.fieldByName("BRUTTO")->asFloat(), 123);
+    EXPECT_EQ(l.fieldByName("PKWIU")->asString(), "25.94");
+    EXPECT_EQ(l.fieldByName("WYDANO")->asInteger(), 0);
+    l.next();
+    EXPECT_EQ(l.fieldByName("LP")->asInteger(), 2);
+    EXPECT_EQ(l.fieldByName("NAZWA")->asString(), "Nakrętka");
+
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    EXPECT_EQ(w()->lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly).size(), 1);
+    // The register's list shows it, and the invoice table stands on it for the change check.
+    EXPECT_EQ(e()->L_Faktury->recordCount(), 1);
+    EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/03/2024");
+}
+
+TEST_F(Zapis, EachKindRaisesItsOwnCounterAndShowsItsSuffix)
+{
+    struct Przypadek
+    {
+        const char* rodzaj;
+        const char* licznik;
+        const char* nastepny;
+    };
+    const Przypadek przypadki[] = {
+        {"VAT wew.", "NRFAKTURYWEW", "2/03/2024/W"},
+        {"VAT RR", "NR_RRFUN", "2/03/2024/RR"},
+        {"VAT RR fundusz", "NR_RRFUN", "3/03/2024/RR"},
+        {"rachunek", "AKTUALNY_NUMER", "2/03/2024"},
+    };
+    int nr = 10;
+    for (const Przypadek& p : przypadki) {
+        rodzaj(p.rodzaj);
+        w()->ED_NrFaktury->setText(QStringLiteral("%1/03/2024").arg(nr++));
+        const int przed = licznik(p.licznik);
+        zapisz();
+        EXPECT_EQ(licznik(p.licznik), przed + 1) << p.rodzaj;
+        EXPECT_EQ(w()->ED_NrFaktury->text(), QString::fromUtf8(p.nastepny)) << p.rodzaj;
+    }
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "only the plain kind raised the plain counter";
+    EXPECT_EQ(ile("FAKTURY"), 4);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
+TEST_F(Zapis, RefusalsWriteNothing)
+{
+    w()->CB_Kontrahenci->setEditText(QString());
+    zapisz();
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("NIKT"));
+    zapisz();
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w()->CB_Sprzedawcy->setEditText(QStringLiteral("NIKT"));
+    zapisz();
+    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    linie({});
+    zapisz();
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Sprzedawca lub kontrahent nie zostali wybrani.", "Nie znaleziono kontrahenta.",
+                           "Nie znaleziono sprzedawcy.", "Brak towarów lub usług !"}));
+    EXPECT_EQ(ile("FAKTURY") + ile("WYST_POZYCJE"), 0);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
+}
+
+TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
+{
+    w()->checkMagazyn->setChecked(true);
+    // Line 2 has no goods identifier: its goods are found by name.
+    w()->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1"});
+    linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 50}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
+    zapisz();
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 17);
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 7.5)
+        << "the goods list is fresh";
+
+    // The same number again, declined: nothing is written, the stock is exactly as before.
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    w()->ED_Uwagi->setText(QStringLiteral("inna"));
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    zapisz();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
+    EXPECT_EQ(
+        boxes->messages()[0].text,
+        "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać istniejący dokument ?");
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 17);
+    EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
+
+    // Confirmed: the row is edited in place, its lines replaced, the counter still raised.
+    boxes->answer(k7::MessageButton::Yes);
+    linie({{1, "Śruba", 1, 40}});
+    zapisz();
+    EXPECT_EQ(ile("FAKTURY"), 1);
+    EXPECT_EQ(ile("WYST_POZYCJE"), 1);
+    EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "inna");
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
+
+    // A pro forma never touches the stock.
+    w()->checkProforma->setChecked(true);
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    const double t1 = magazyn("T1");
+    zapisz();
+    EXPECT_DOUBLE_EQ(magazyn("T1"), t1);
+}
+
+TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
+{
+    w()->checkMagazyn->setChecked(true);
+    // Two lines with the same position: the database refuses the second one.
+    linie({{1, "Śruba", 2, 100}, {1, "Nakrętka", 3, 50}});
+    zapisz();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(
+        boxes->messages()[0].text.startsWith("TForm_MainFaktury::btnZapiszClick() Zapis pozycji faktury"))
+        << boxes->messages()[0].text.toStdString();
+    EXPECT_EQ(ile("FAKTURY"), 0);
+    EXPECT_EQ(ile("WYST_POZYCJE"), 0);
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 20);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024");
+    EXPECT_EQ(e()->Faktury->recordCount(), 0) << "the invoice table forgets the row it was writing";
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 10);
+
+    // The same for a rate that is no number, in every family.
+    linie({{1, "Śruba", 2, 100}});
+    w()->ED_Kurs->setText(QStringLiteral("x"));
+    for (const char* k : {"faktura VAT", "faktura zaliczkowa", "faktura zakupowa"}) {
+        rodzaj(k);
+        boxes->clear();
+        zapisz();
+        EXPECT_EQ(boxes->messages().size(), 1) << k;
+    }
+    w()->checkProforma->setChecked(true);
+    zapisz();
+    EXPECT_EQ(ile("FAKTURY") + ile("FAKTURY_ZAL") + ile("ZAKUPOWE") + ile("FAKTURY_PROFORMA"), 0);
+    EXPECT_EQ(
+        ile("WYST_POZYCJE") + ile("WYST_POZYCJE_ZAL") + ile("POZYCJE_ZAK") + ile("WYST_POZYCJE_PROFORMA"), 0);
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
+    EXPECT_EQ(val("SELECT AKTUALNY_NUMER + NRFAKTURYZAL + NR_ZAK + NRFAKTURYPR FROM NUMERACJE").toInt(), 4);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
+{
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 1);
+    // Loaded from the register and given a new number.
+    w()->flaga_wydruku = true;
+    w()->wczytany_numer = QStringLiteral("1/03/2024");
+    w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
+    linie({{1, "Śruba", 1, 100}, {2, "Nakrętka", 1, 50}, {3, "Podkładka", 1, 5}});
+    zapisz();
+    EXPECT_EQ(val("SELECT LIST(NR_FAKTURY) FROM FAKTURY").toString(), "7/03/2024");
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/03/2024'").toInt(), 0);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '7/03/2024'").toInt(), 3);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "a loaded invoice raises no counter";
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "7/03/2024") << "the editor stays on the stored invoice";
+
+    // A second click updates the same invoice in place.
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(ile("FAKTURY"), 1);
+    EXPECT_EQ(ile("WYST_POZYCJE"), 3);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
+}
+
+TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
+{
+    w()->checkProforma->setChecked(true);
+    rodzaj("faktura zaliczkowa"); // the box wins over the kind
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    w()->CB_FormaPl->setEditText(QStringLiteral("gotówką"));
+    zapisz();
+    EXPECT_EQ(ile("FAKTURY_PROFORMA"), 1);
+    EXPECT_EQ(ile("FAKTURY_ZAL"), 0);
+    EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 2);
+    EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024/pro");
+    EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY_PROFORMA").toInt(), 1);
+    EXPECT_EQ(val("SELECT RODZAJ FROM FAKTURY_PROFORMA").toInt(), 6);
+    EXPECT_TRUE(val("SELECT SP_WYSYLKI FROM FAKTURY_PROFORMA").isNull());
+    exec("UPDATE FAKTURY_PROFORMA SET SP_WYSYLKI = 'kurier'");
+
+    // Loaded again in euro with the rate 4,2150 and a remark with an apostrophe.
+    w()->flaga_wydruku = true;
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    ustawWalute(QStringLiteral("EUR"));
+    w()->ED_Kurs->setText(QStringLiteral("4,2150"));
+    w()->ED_Uwagi->setText(QStringLiteral("it's paid"));
+    w()->CB_FormaPl->setEditText(QStringLiteral("zapłacono gotówką"));
+    linie({{1, "Śruba", 1, 10}});
+    boxes->answer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(boxes->texts().size(), 1);
+    EXPECT_DOUBLE_EQ(val("SELECT KURS FROM FAKTURY_PROFORMA").toDouble(), 4.215);
+    EXPECT_EQ(val("SELECT WALUTA FROM FAKTURY_PROFORMA").toString(), "EUR");
+    EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY_PROFORMA").toString(), "it's paid");
+    EXPECT_EQ(val("SELECT SP_WYSYLKI FROM FAKTURY_PROFORMA").toString(), "kurier");
+    EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY_PROFORMA").toInt(), 0);
+    EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 1);
+    EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/pro");
+}
+
+TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
+{
+    rodzaj("faktura zakupowa");
+    w()->checkMagazyn->setChecked(true);
+    w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
+    w()->ED_Kurs->setText(QString());
+    w()->pozostalo = 0.004;
+    zapisz();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(licznik("NR_ZAK"), 2);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024/ZAK");
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 12);
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 23);
+    k7::db::Query q(db, QStringLiteral("SELECT * FROM ZAKUPOWE"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("ID_SPRZEDAWCY")->asString(), "FIRMA");
+    EXPECT_EQ(q.fieldByName("ID_KONTRAHENTA")->asString(), "KLIENT");
+    EXPECT_TRUE(q.fieldByName("KURS")->isNull());
+    EXPECT_EQ(q.fieldByName("ZAPLACONA")->asInteger(), 0) << "less than half a grosz left is settled";
+    EXPECT_EQ(q.fieldByName("LICZOD")->asString(), "netto");
+    EXPECT_EQ(ile("POZYCJE_ZAK"), 2);
+    EXPECT_EQ(ile("FAKTURY"), 0);
+
+    // Saved again under its number, confirmed: edited, lines replaced, no counter.
+    w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
+    w()->checkMagazyn->setChecked(false);
+    linie({{1, "Śruba", 1, 10}});
+    boxes->answer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(ile("ZAKUPOWE"), 1);
+    EXPECT_EQ(ile("POZYCJE_ZAK"), 1);
+    EXPECT_EQ(licznik("NR_ZAK"), 2);
+}
+
+TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
+{
+    rodzaj("faktura zaliczkowa");
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZAL"));
+    w()->ED_Kurs->setText(QString());
+    zapisz();
+    EXPECT_EQ(licznik("NRFAKTURYZAL"), 2);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/ZAL");
+    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL").toString(), "");
+    EXPECT_TRUE(val("SELECT KURS FROM FAKTURY_ZAL").isNull());
+    EXPECT_EQ(ile("WYST_POZYCJE_ZAL"), 2);
+
+    // The final one of the chain, by another seller's scheme with the same counter value.
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZALK"));
+    w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/03/2024/ZAL"));
+    w()->rozliczenie_zaliczek = true;
+    w()->ED_Wplacono2->setVisible(true);
+    zapisz();
+    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZALK'").toString(),
+              "1/03/2024/ZAL");
+    k7::IniFile zal(PlikRozliczenZaliczek());
+    EXPECT_EQ(zal.readString("AAA", "1", ""), "1");
+    EXPECT_TRUE(CzytajRozliczenieZaliczki("1/03/2024/ZALK", 1));
+    EXPECT_FALSE(CzytajRozliczenieZaliczki("1/03/2024/ZAL", 1))
+        << "a shared counter value keeps its own mark";
+    EXPECT_TRUE(CzytajRozliczenieZaliczki("nieznany", 1)) << "unknown numbers fall back to the counter key";
+    EXPECT_EQ(licznik("NRFAKTURYZAL"), 3);
+
+    // Loaded and saved again under its number: edited, no counter.
+    boxes->answer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(ile("FAKTURY_ZAL"), 2);
+    EXPECT_EQ(licznik("NRFAKTURYZAL"), 3);
+}
+
+TEST_F(Zapis, ChangeCheckAfterPrinting)
+{
+    zapisz(); // stores 1/03/2024 and shows 2/03/2024
+    EXPECT_TRUE(SaZmianyWDokumencie(*w())) << "a new number always counts as changed";
+
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    EXPECT_FALSE(SaZmianyWDokumencie(*w()));
+    EXPECT_FALSE(w()->pozycje->isActive()) << "the window's own lines table is closed afterwards";
+
+    const auto przywroc = [this] {
+        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 50}});
+        w()->do_zaplaty = 100;
+        w()->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    };
+    struct Przypadek
+    {
+        const char* opis;
+        std::function<void()> zmien;
+        bool zmiana;
+    };
+    const Przypadek przypadki[] = {
+        {"net total by 0.004", [this] { w()->suma_netto += 0.004; }, false},
+        {"paid by 0.001", [this] { w()->do_zaplaty += 0.001; }, true},
+        {"term", [this] { w()->CB_TerminPl->setEditText("7 dni"); }, true},
+        {"contractor", [this] { w()->CB_Kontrahenci->setEditText("INNY"); }, true},
+        {"seller (not compared)", [this] { w()->CB_Sprzedawcy->setEditText("INNY"); }, false},
+        {"a line's name",
+         [this] {
+             linie({{1, "Śruba", 2, 100}, {2, "Nakrętka M8", 3, 50}});
+         },
+         true},
+        {"a line less",
+         [this] {
+             linie({{1, "Śruba", 2, 150}});
+         },
+         true},
+    };
+    for (const Przypadek& p : przypadki) {
+        przywroc();
+        p.zmien();
+        EXPECT_EQ(SaZmianyWDokumencie(*w()), p.zmiana) << p.opis;
+    }
+
+    // A term stored as "Dzisiaj" is not compared.
+    przywroc();
+    exec("UPDATE FAKTURY SET TERMIN_PL = 'Dzisiaj'");
+    e()->Faktury->refresh();
+    w()->CB_TerminPl->setEditText(QStringLiteral("7 dni"));
+    EXPECT_FALSE(SaZmianyWDokumencie(*w()));
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
+} // namespace
