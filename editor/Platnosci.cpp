@@ -103,3 +103,9 @@ QString TekstKursu(double kurs)
 {
     return k7::floatToStrF(kurs, k7::FloatFormat::General, 5, 0);
 }
+
+QString PrzecinekNaKropke(const QString& tekst)
+{
+    QString s = tekst;
+    return s.replace(QLatin1Char(','), QLatin1Char('.'));
+}

@@ -55,3 +55,6 @@ bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs);
 
 // A rate as ED_Kurs shows it: general format, five significant digits.
 QString TekstKursu(double kurs);
+
+// The text with every "," replaced by ".".
+QString PrzecinekNaKropke(const QString& tekst);
