@@ -13,6 +13,10 @@
 #include "shell/MainFaktury.h"
 #include "shell/Util.h"
 
+#include <QEvent>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariantMap>
 
 #include <optional>
@@ -191,15 +195,17 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
             db->rollback();
         } catch (const std::exception&) {
         }
-        try {
-            for (DataSet* ds : doOdswiezenia)
+        std::vector<DataSet*> zbiory(doOdswiezenia);
+        zbiory.push_back(e.Numeracje);
+        zbiory.push_back(e.Towary);
+        for (DataSet* ds : zbiory)
+            try {
                 if (ds && ds->isActive()) {
                     ds->cancel();
                     ds->refresh();
                 }
-            odswiez({e.Numeracje, e.Towary});
-        } catch (const std::exception&) {
-        }
+            } catch (const std::exception&) {
+            }
         ObslugaWyjatku(&o, origin, blad, true);
         return false;
     }
@@ -305,12 +311,17 @@ void Zapis::zmianaMagazynu(int znak)
     }
 }
 
-// Counter columns come from the fixed list of the families, never from the user.
+// The counter is raised through the numbering table, which thus shows it without reading the table
+// again; a seller whose scheme is missing raises nothing.
 void Zapis::podniesLicznik(const QString& kolumna)
 {
-    e.DB->execSql(
-        QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID").arg(kolumna),
-        {{QStringLiteral("ID"), idNumeracji}});
+    Table* n = e.Numeracje;
+    if (!n->locate(QStringLiteral("ID_NUMERACJI"), idNumeracji))
+        return;
+    n->edit();
+    k7::db::Field* f = n->fieldByName(kolumna);
+    f->setValue(f->asInteger() + 1);
+    n->post();
 }
 
 int Zapis::licznik(const QString& kolumna)
@@ -337,24 +348,24 @@ void Zapis::zapiszPozycje(const OpisRodziny& r)
         kolumny += QStringLiteral(", WYDANO");
         wartosci += QStringLiteral(", 0");
     }
-    Query dopisz(e.DB);
-    dopisz.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(r.tabelaPozycji, kolumny, wartosci));
-    const auto par = [&dopisz](const char* n) { return dopisz.paramByName(QLatin1String(n)); };
-    par("NR")->setValue(numer);
+    // One statement prepared once for all the lines, bound by position: the document's lines are its
+    // bulk, and the per-row work of a named-parameter query would double the time of a long invoice.
+    QSqlQuery dopisz(e.DB->sqlDatabase());
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(r.tabelaPozycji, kolumny,
+                                 QString(wartosci).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")),
+                                                           QStringLiteral("?")));
+    if (!dopisz.prepare(sql))
+        e.DB->raiseError(sql, Connection::engineMessage(dopisz.lastError()));
     for (const PozycjaZapisu& p : pozycje) {
-        par("LP")->setValue(p.lp);
-        par("NAZWA")->setValue(p.nazwa);
-        par("ILOSC")->setValue(p.ilosc);
-        par("VAT")->setValue(p.vat);
-        par("JM")->setValue(p.jm);
-        par("NETTO")->setValue(p.netto);
-        par("NETTO_JEDN")->setValue(p.nettoJedn);
-        par("KWOTAVAT")->setValue(p.kwotaVat);
-        par("BRUTTO")->setValue(p.brutto);
-        par("PKWIU")->setValue(p.pkwiu);
-        par("KLASA")->setValue(p.klasa);
-        par("RABATPR")->setValue(p.rabatpr);
-        dopisz.execSql();
+        const QVariant wartosciLinii[] = {numer,   p.lp,    p.nazwa,     p.ilosc,    p.vat,
+                                          p.jm,    p.netto, p.nettoJedn, p.kwotaVat, p.brutto,
+                                          p.pkwiu, p.klasa, p.rabatpr};
+        int i = 0;
+        for (const QVariant& v : wartosciLinii)
+            dopisz.bindValue(i++, v);
+        if (!dopisz.exec())
+            e.DB->raiseError(sql, Connection::engineMessage(dopisz.lastError()));
     }
 }
 
@@ -403,6 +414,60 @@ void Zapis::naglowek(DataSet& ds, bool faktura, bool zakupowa)
         pole("RODZAJ")->setValue(o.CB_Rodzaj->currentIndex());
         pole("MIES_SP")->setValue(o.checkMs->isChecked() ? 1 : 0);
     }
+}
+
+// The register's invoice list is read again to show the saved invoice. While its tab is hidden that
+// waits until the tab is shown: re-reading every stored invoice at each save would make saving slower
+// as the register grows, for a list nobody sees.
+class OdswiezenieListy : public QObject
+{
+public:
+    explicit OdswiezenieListy(TForm_MainFaktury& okno) : QObject(&okno), o(okno)
+    {
+        setObjectName(QStringLiteral("OdswiezenieListyFaktur"));
+        o.TabSheet2->installEventFilter(this);
+    }
+    bool oczekuje = false;
+    void odswiez()
+    {
+        oczekuje = false;
+        k7::db::Query* l = o.Engine->L_Faktury;
+        l->close();
+        l->open();
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (oczekuje && ev->type() == QEvent::Show) {
+            try {
+                odswiez();
+            } catch (const std::exception& blad) {
+                ObslugaWyjatku(&o, originZapisu, blad, true);
+            }
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+
+private:
+    TForm_MainFaktury& o;
+};
+
+void OdswiezListeFaktur(TForm_MainFaktury& o)
+{
+    if (!o.TabSheet2) {
+        o.Engine->L_Faktury->close();
+        o.Engine->L_Faktury->open();
+        return;
+    }
+    auto* odswiezenie = static_cast<OdswiezenieListy*>(
+        o.findChild<QObject*>(QStringLiteral("OdswiezenieListyFaktur"), Qt::FindDirectChildrenOnly));
+    if (!odswiezenie)
+        odswiezenie = new OdswiezenieListy(o);
+    if (o.TabSheet2->isVisible())
+        odswiezenie->odswiez();
+    else
+        odswiezenie->oczekuje = true;
 }
 
 void Zapis::pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin)
@@ -487,7 +552,6 @@ void Zapis::zapiszFakture()
     o.wczytany_numer.clear();
     if (!ok)
         return;
-    odswiez({e.Numeracje});
     if (zmieniaMagazyn)
         odswiez({e.Towary});
 
@@ -502,8 +566,7 @@ void Zapis::zapiszFakture()
         pokazNastepnyNumer(rn.licznik, rn.sufiks, QStringLiteral("btnZapiszClick() Zaladowanie numeru"));
     }
     try {
-        e.L_Faktury->close();
-        e.L_Faktury->open();
+        OdswiezListeFaktur(o);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, originZapisu, blad, true);
         return;
@@ -594,7 +657,6 @@ void Zapis::zapiszProforme()
     if (!ok)
         return;
     try {
-        odswiez({e.Numeracje});
         if (!o.ED_Uwagi->text().isEmpty())
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         e.Faktury_proforma->close();
@@ -646,7 +708,6 @@ void Zapis::zapiszZaliczkowa()
         {f});
     if (!ok)
         return;
-    odswiez({e.Numeracje});
     if (zmieniaMagazyn)
         odswiez({e.Towary});
     // The settlement mark follows the stored invoice; a file that cannot be written is reported, the
@@ -692,7 +753,6 @@ void Zapis::zapiszZakupowa()
         {f});
     if (!ok)
         return;
-    odswiez({e.Numeracje});
     if (zmieniaMagazyn)
         odswiez({e.Towary});
     if (o.checkCzysc->isChecked())

@@ -203,7 +203,9 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNext
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
     EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
     EXPECT_EQ(w()->lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly).size(), 1);
-    // The register's list shows it, and the invoice table stands on it for the change check.
+    // The register's list shows it once its tab is shown, and the invoice table stands on it for the
+    // change check.
+    w()->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(e()->L_Faktury->recordCount(), 1);
     EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/03/2024");
 }

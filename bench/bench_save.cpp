@@ -1,0 +1,214 @@
+// Saving an invoice of N lines: through the program's save (the "Zapisz" button of a ready main window
+// on a local database) and as the same rows written raw through the Qt SQL driver (the counter raised,
+// the header and the lines inserted, one transaction), side by side in one run, several rounds each.
+//
+//   bench_save [--n N] [--rounds R] [--dir DIR]
+//
+// Prints one "key value" line per figure, times in milliseconds (medians of the rounds); "ratio" (the
+// program's save divided by the raw inserts) comes last.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Login.h"
+#include "data/SchemaBazy.h"
+#include "editor/ZapisDokumentu.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Table.h"
+#include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
+#include "shell/Util.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void blad(const QString& tekst)
+{
+    std::fprintf(stderr, "bench_save: %s\n", qPrintable(tekst));
+    std::exit(1);
+}
+
+void przygotuj(const QString& katalog)
+{
+    if (!UtworzBazy(katalog))
+        blad(QStringLiteral("cannot create the databases"));
+    k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
+    k7::db::Connection db2(katalog + QLatin1String(PlikBazyRoboczej));
+    db.open();
+    db2.open();
+    if (AktualizujBaze(db, db2, katalog + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
+        blad(QStringLiteral("the upgrade chain did not reach the current version"));
+    db.execSql(
+        QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('Firma', 'Firma', 1)"));
+    db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('Klient', 'Klient Łódź')"));
+    db2.close();
+    db.close();
+}
+
+// N working lines in the scratch table, as the line arithmetic leaves them.
+void wierszeRobocze(k7::db::Connection& db2, int n)
+{
+    db2.execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    db2.startTransaction();
+    for (int lp = 1; lp <= n; ++lp)
+        db2.execSql(
+            QStringLiteral(
+                "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, "
+                "BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR) VALUES (:LP, :NAZWA, 3, '23', 'szt.', 10, "
+                "30, 6.9, 36.9, 12.3, '', '', 0, 0)"),
+            {{QStringLiteral("LP"), lp}, {QStringLiteral("NAZWA"), QStringLiteral("Towar nr %1").arg(lp)}});
+    db2.commit();
+}
+
+// The same rows the save writes, by hand: counter, header, lines, in one transaction.
+void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
+{
+    QSqlDatabase& s = db.sqlDatabase();
+    if (!s.transaction())
+        blad(s.lastError().text());
+    QSqlQuery licznik(s), f(s), p(s);
+    if (!licznik.exec(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = AKTUALNY_NUMER + 1 WHERE ID_NUMERACJI = 1")))
+        blad(licznik.lastError().text());
+    if (!f.prepare(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, "
+                                  "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+                                  "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAMOWIENIE, "
+                                  "MIES_SP, RABAT, LICZOD, ZAPLACONA, "
+                                  "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, KURSZ, UWAGI, ZDARZENIE, "
+                                  "KOL) VALUES (?, -1, 'Firma', "
+                                  "'Klient', 0, ?, ?, ?, ?, ?, ?, '14 dni', 'przelewem', '', 0, 0, 'netto', "
+                                  "1, 0, ?, 'Kraków', 'zł', 1, "
+                                  "'', '', '', '')")))
+        blad(f.lastError().text());
+    const QDate d(2025, 3, 5);
+    f.addBindValue(nr);
+    f.addBindValue(30.0 * n);
+    f.addBindValue(6.9 * n);
+    f.addBindValue(36.9 * n);
+    f.addBindValue(d);
+    f.addBindValue(d.addDays(14));
+    f.addBindValue(d);
+    f.addBindValue(36.9 * n);
+    if (!f.exec())
+        blad(f.lastError().text());
+    if (!p.prepare(QStringLiteral(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+            "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, WYDANO) VALUES (?, ?, ?, 3, '23', 'szt.', "
+            "30, 10, 6.9, 36.9, '', '', 0, 0)")))
+        blad(p.lastError().text());
+    for (int lp = 1; lp <= n; ++lp) {
+        p.bindValue(0, nr);
+        p.bindValue(1, lp);
+        p.bindValue(2, QStringLiteral("Towar nr %1").arg(lp));
+        if (!p.exec())
+            blad(p.lastError().text());
+    }
+    if (!s.commit())
+        blad(s.lastError().text());
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int n = 100, rundy = 11;
+    QString katalogArg;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--n"))
+            n = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--rounds"))
+            rundy = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--dir"))
+            katalogArg = args[++i];
+    }
+    QTemporaryDir tymczasowy;
+    const QString katalog =
+        QDir(katalogArg.isEmpty() ? tymczasowy.path() : katalogArg).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(katalog);
+    UstawKatalogProgramu(katalog);
+    przygotuj(katalog);
+
+    k7::ScriptedMessageService odpowiedzi; // any box is answered at once and counted
+    k7::MessageService::install(&odpowiedzi);
+    Dlg_Login = new TDlg_Login();
+    auto okno = std::make_unique<TForm_MainFaktury>();
+    okno->show();
+    TForm_Engine_FireBird& e = *okno->Engine;
+    if (!e.DB->isConnected())
+        blad(QStringLiteral("the main window did not connect"));
+
+    wierszeRobocze(*e.DB2, n);
+    e.pozycje->refresh();
+    okno->CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    okno->CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    okno->CB_Rodzaj->setCurrentIndex(0);
+    okno->checkProforma->setChecked(false);
+    okno->checkCzysc->setChecked(false);
+    okno->checkMagazyn->setChecked(false);
+    okno->ED_Kurs->setText(QStringLiteral("1"));
+    okno->DateTimePicker1->setDate(QDate(2025, 3, 5));
+    okno->suma_netto = 30.0 * n;
+    okno->suma_vat = 6.9 * n;
+    okno->suma_brutto = 36.9 * n;
+    okno->pozostalo = okno->suma_brutto;
+
+    std::vector<double> program, surowy;
+    QElapsedTimer t;
+    // Round 0 warms both paths up (first statements, caches) and is not counted.
+    for (int r = 0; r <= rundy; ++r) {
+        okno->flaga_wydruku = false;
+        okno->ED_NrFaktury->setText(QStringLiteral("P%1").arg(r + 1));
+        t.start();
+        ZapiszDokument(*okno);
+        if (r > 0)
+            program.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        zapisSurowy(*e.DB, QStringLiteral("R%1").arg(r + 1), n);
+        if (r > 0)
+            surowy.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const QVariant zapisane = e.DB->selectValue(
+        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY STARTING WITH 'P'"));
+    if (zapisane.toInt() != n * (rundy + 1) || !odpowiedzi.messages().isEmpty())
+        blad(QStringLiteral("the program's save did not store every line (%1 of %2; %3 boxes: %4)")
+                 .arg(zapisane.toInt())
+                 .arg(n * (rundy + 1))
+                 .arg(odpowiedzi.messages().size())
+                 .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
+
+    const double p = mediana(program), s = mediana(surowy);
+    std::printf("lines %d\n", n);
+    std::printf("rounds %d\n", rundy);
+    std::printf("save_ms %.2f\n", p);
+    std::printf("raw_ms %.2f\n", s);
+    std::printf("ratio %.2f\n", s > 0 ? p / s : 0.0);
+
+    okno->close();
+    okno.reset();
+    delete Dlg_Login;
+    Dlg_Login = nullptr;
+    k7::MessageService::install(nullptr);
+    return 0;
+}
