@@ -253,11 +253,13 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
     q->paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
     q->open();
     k7::db::Table* p = e.pozycje;
-    if (!p->isActive())
+    // The working lines go at once: rows appended in this session cannot always be found again by the
+    // data set one by one, a statement removes them all.
+    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    if (p->isActive())
+        p->refresh();
+    else
         p->open();
-    p->first();
-    while (!p->isEmpty())
-        p->remove();
     for (q->first(); !q->eof(); q->next()) {
         const auto zrodlo = [q](const char* n) { return q->fieldByName(QLatin1String(n)); };
         p->append();

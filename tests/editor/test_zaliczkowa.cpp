@@ -62,8 +62,14 @@ protected:
              "RABATPR, WYDANO) VALUES ('2/ZAL', 2, 'Montaż', 3, '23', 'szt.', 81.3, 27.1, 18.7, 100, 0, 0)");
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury_zal})
             t->refresh();
-        e()->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC) VALUES (1, 'stara', 1)"));
-        e()->pozycje->refresh();
+        // A working line typed in this session, which the copy replaces.
+        e()->pozycje->append();
+        e()->pozycje->fieldByName("LP")->setAsInteger(1);
+        e()->pozycje->fieldByName("NAZWA")->setAsString("stara");
+        e()->pozycje->fieldByName("ILOSC")->setAsFloat(1);
+        e()->pozycje->fieldByName("NETTO_JEDN")->setAsFloat(5);
+        e()->pozycje->fieldByName("VAT")->setAsString("23");
+        e()->pozycje->post();
         w()->checkLiczOdNetto->setChecked(false);
         w()->ED_NrFaktury->setText(QStringLiteral("4/03/2024/ZAL"));
         boxes->clear();
