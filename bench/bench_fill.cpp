@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int LiniiNaFakture = 10;
 const QDate PoczatekRoku(2025, 1, 1);
+const QDate KoniecRoku(2025, 12, 31);
+const QString SqlRejestru =
+    QStringLiteral("SELECT * FROM V_REJESTR_FAKTUR_VATN WHERE DATA_WYSTAWIENIA BETWEEN ? AND ?");
 
 // The values of one invoice and its lines, the same for both paths.
 struct Faktura
@@ -255,7 +259,7 @@ int main(int argc, char** argv)
             Blad(QStringLiteral("cannot copy the database"));
 
         std::printf("n %d\n", n);
-        double msWarstwa = 0, msSurowo = 0, msRejestr = 0, cpuWarstwa = 0, cpuSurowo = 0;
+        double msWarstwa = 0, msSurowo = 0, msRejestr = 0, msRejestrSurowo = 0, cpuWarstwa = 0, cpuSurowo = 0;
         int wiersze = 0;
         {
             TForm_Engine_FireBird E;
@@ -281,6 +285,24 @@ int main(int argc, char** argv)
                 cpuWarstwa += c1 - c0;
                 cpuSurowo += CzasProcesora() - c1;
             }
+
+            // The same year of the register read raw, every column of every row.
+            {
+                QElapsedTimer t;
+                t.start();
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (!q.prepare(SqlRejestru))
+                    Blad(q.lastError().text());
+                q.bindValue(0, PoczatekRoku);
+                q.bindValue(1, KoniecRoku);
+                Wykonaj(q);
+                const int kolumny = q.record().count();
+                while (q.next())
+                    for (int k = 0; k < kolumny; ++k)
+                        q.value(k);
+                msRejestrSurowo = double(t.nsecsElapsed()) / 1e6;
+            }
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("surowa"));
@@ -290,7 +312,7 @@ int main(int argc, char** argv)
             R.setSql(QStringLiteral(
                 "SELECT * FROM V_REJESTR_FAKTUR_VATN WHERE DATA_WYSTAWIENIA BETWEEN :OD AND :DO"));
             R.paramByName(QStringLiteral("OD"))->setAsDate(PoczatekRoku);
-            R.paramByName(QStringLiteral("DO"))->setAsDate(QDate(2025, 12, 31));
+            R.paramByName(QStringLiteral("DO"))->setAsDate(KoniecRoku);
             QElapsedTimer t;
             t.start();
             R.open();
@@ -307,6 +329,7 @@ int main(int argc, char** argv)
         Wypisz("raw_invoice_cpu_ms", cpuSurowo / n);
         std::printf("register_rows %d\n", wiersze);
         Wypisz("register_year_ms", msRejestr);
+        Wypisz("register_year_raw_ms", msRejestrSurowo);
         Wypisz("ratio", msWarstwa / msSurowo);
     } catch (const std::exception& e) {
         Blad(QString::fromUtf8(e.what()));
