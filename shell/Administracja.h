@@ -37,9 +37,9 @@ QByteArray Bitmapa(const QImage& obraz);
 void ZapiszObrazUwag(k7::db::Connection& db, const QImage& obraz);
 void ZapiszPodpisWBazie(k7::db::Connection& db, const QImage& obraz);
 
-// The filter of the picture dialogs.
+// The filter of the picture dialogs (file dialog form: "name (patterns);;...").
 inline constexpr const char* FiltrObrazow =
-    "Obrazy (*.bmp; *.jpg)|*.bmp; *.jpg|Pliki jpg (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|Wszystkie pliki|*.*";
+    "Obrazy (*.bmp *.jpg);;Pliki jpg (*.jpg);;Bitmaps (*.bmp);;Wszystkie pliki (*)";
 
 // ---- printers ----
 

@@ -88,6 +88,12 @@ TForm_Notes::TForm_Notes(TForm_Engine_FireBird* engine, QWidget* owner) : QDialo
     FormCreate();
 }
 
+TForm_Notes::~TForm_Notes()
+{
+    if (Form_Notes == this)
+        Form_Notes = nullptr;
+}
+
 void TForm_Notes::FormCreate()
 {
     for (k7::DataMemo* m : m_memo)

@@ -24,6 +24,7 @@ class TForm_Notes : public QDialog
     Q_OBJECT
 public:
     explicit TForm_Notes(TForm_Engine_FireBird* engine, QWidget* owner = nullptr);
+    ~TForm_Notes() override;
 
     QLabel* Label80 = nullptr; // today's day name and date
     QLabel* Label1 = nullptr;  // day name of the picked date

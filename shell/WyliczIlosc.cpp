@@ -90,6 +90,12 @@ TDlg_WyliczIlosc::TDlg_WyliczIlosc(QWidget* owner) : QDialog(owner)
     grpCeny->installEventFilter(this);
 }
 
+TDlg_WyliczIlosc::~TDlg_WyliczIlosc()
+{
+    if (Dlg_WyliczIlosc == this)
+        Dlg_WyliczIlosc = nullptr;
+}
+
 void TDlg_WyliczIlosc::rbNettoClick()
 {
     rbNetto->setChecked(true);

@@ -17,6 +17,7 @@ class TDlg_WyliczIlosc : public QDialog
     Q_OBJECT
 public:
     explicit TDlg_WyliczIlosc(QWidget* owner = nullptr);
+    ~TDlg_WyliczIlosc() override;
 
     QGroupBox* grpCeny = nullptr;
     QRadioButton* rbNetto = nullptr;
