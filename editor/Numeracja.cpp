@@ -21,7 +21,8 @@ QString numer_faktury(int licznik, const QDate& data, const QString& wzor)
                 continue;
             }
             if (i + 1 >= n)
-                throw k7::EConvertError(QStringLiteral("Brak znaku po \"#\" na końcu wzoru \"%1\"").arg(wzor));
+                throw k7::EConvertError(
+                    QStringLiteral("Brak znaku po \"#\" na końcu wzoru \"%1\"").arg(wzor));
             const QChar z = wzor[i + 1];
             int koniec = i + 1;
             while (koniec < n && wzor[koniec] == z)
@@ -149,12 +150,18 @@ struct Rodzina
     const char* data;
 };
 constexpr Rodzina rodziny[] = {
-    {"AKTUALNY_NUMER", "FAKTURY", "DATA_WYST"},   {"NRFAKTURYEXPO", "FAKTURY_EXPO", "DATA_WYST"},
-    {"NRFAKTURYZAL", "FAKTURY_ZAL", "DATA_WYST"}, {"NRFAKTURYPR", "FAKTURY_PROFORMA", "DATA_WYST"},
-    {"NRFAKTURYKOR", "FAKTURY_KORYG", "DATA_WYST"}, {"NRNOTYKOR", "FAKTURY_NOTY", "DATA_WYST"},
-    {"NR_RRFUN", "FAKTURY", "DATA_WYST"},         {"NRFAKTURYWEW", "FAKTURY", "DATA_WYST"},
-    {"NR_ZAK", "ZAKUPOWE", "DATA_WYST"},          {"NR_NK", "NOTYKSG", "DATA_WY"},
-    {"NR_KP", "KP", "DATA"},                      {"NR_PKPIR", "KSIEGA", "DATA_WYST"},
+    {"AKTUALNY_NUMER", "FAKTURY", "DATA_WYST"},
+    {"NRFAKTURYEXPO", "FAKTURY_EXPO", "DATA_WYST"},
+    {"NRFAKTURYZAL", "FAKTURY_ZAL", "DATA_WYST"},
+    {"NRFAKTURYPR", "FAKTURY_PROFORMA", "DATA_WYST"},
+    {"NRFAKTURYKOR", "FAKTURY_KORYG", "DATA_WYST"},
+    {"NRNOTYKOR", "FAKTURY_NOTY", "DATA_WYST"},
+    {"NR_RRFUN", "FAKTURY", "DATA_WYST"},
+    {"NRFAKTURYWEW", "FAKTURY", "DATA_WYST"},
+    {"NR_ZAK", "ZAKUPOWE", "DATA_WYST"},
+    {"NR_NK", "NOTYKSG", "DATA_WY"},
+    {"NR_KP", "KP", "DATA"},
+    {"NR_PKPIR", "KSIEGA", "DATA_WYST"},
 };
 
 } // namespace

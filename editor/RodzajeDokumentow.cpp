@@ -2,12 +2,18 @@
 
 QStringList RodzajeWKolejnosciZapisu()
 {
-    return {QStringLiteral("faktura VAT"),        QStringLiteral("VAT MP"),
-            QStringLiteral("VAT marża"),          QStringLiteral("VAT wew."),
-            QStringLiteral("rachunek"),           QStringLiteral("VAT RR"),
-            QStringLiteral("faktura zaliczkowa"), QStringLiteral("paragon"),
-            QStringLiteral("faktura unijna"),     QStringLiteral("VAT RR fundusz"),
-            QStringLiteral("faktura VAT z przelewem"), QStringLiteral("faktura zakupowa")};
+    return {QStringLiteral("faktura VAT"),
+            QStringLiteral("VAT MP"),
+            QStringLiteral("VAT marża"),
+            QStringLiteral("VAT wew."),
+            QStringLiteral("rachunek"),
+            QStringLiteral("VAT RR"),
+            QStringLiteral("faktura zaliczkowa"),
+            QStringLiteral("paragon"),
+            QStringLiteral("faktura unijna"),
+            QStringLiteral("VAT RR fundusz"),
+            QStringLiteral("faktura VAT z przelewem"),
+            QStringLiteral("faktura zakupowa")};
 }
 
 QStringList RodzajeWKolejnosciWidocznej()

@@ -90,7 +90,8 @@ double Do2(Currency c)
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p)
 {
     QList<Stawka> stawki;
-    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT}, [&] { ZbierzStawki(pozycje, stawkiVAT, p, stawki); });
+    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT},
+                      [&] { ZbierzStawki(pozycje, stawkiVAT, p, stawki); });
     return Sumuj(stawki, p);
 }
 
@@ -125,10 +126,11 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
         for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
             const QString kod = vat->asString();
             const QString symbol = VatBezStawki(kod) ? QString() : QStringLiteral("%");
-            auto it = std::find_if(stawki.begin(), stawki.end(), [&](const Stawka& s) { return s.vat == kod; });
+            auto it =
+                std::find_if(stawki.begin(), stawki.end(), [&](const Stawka& s) { return s.vat == kod; });
             if (it == stawki.end()) {
-                stawki.append({kod, Currency::fromDouble(netto->asFloat()), Currency::fromDouble(brutto->asFloat()),
-                               Currency(), symbol});
+                stawki.append({kod, Currency::fromDouble(netto->asFloat()),
+                               Currency::fromDouble(brutto->asFloat()), Currency(), symbol});
             } else {
                 it->netto += Currency::fromDouble(netto->asFloat());
                 it->brutto += Currency::fromDouble(brutto->asFloat());
@@ -185,7 +187,8 @@ SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p)
         w.brutto -= fundusz;
         w.netto -= fundusz;
     }
-    if ((p.formaPl == QStringLiteral("zapłacono gotówką") || p.formaPl == QStringLiteral("zapłacono przelewem")) &&
+    if ((p.formaPl == QStringLiteral("zapłacono gotówką") ||
+         p.formaPl == QStringLiteral("zapłacono przelewem")) &&
         p.rodzajWidoczny != QLatin1String("faktura zaliczkowa"))
         w.doZaplaty = w.brutto;
     w.netto = Zaokraglij(w.netto, 2);
@@ -224,7 +227,8 @@ bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 {
     bool wynik = false;
-    WJednejTransakcji(pozycje.connection(), {&pozycje}, [&] { wynik = Rabaty(pozycje, liczOdNetto, precyzja); });
+    WJednejTransakcji(pozycje.connection(), {&pozycje},
+                      [&] { wynik = Rabaty(pozycje, liczOdNetto, precyzja); });
     return wynik;
 }
 

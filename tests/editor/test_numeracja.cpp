@@ -45,7 +45,8 @@ TEST(NumerFaktury, TrailingHashGivesZeroAndReports)
     k7test::ScriptedMessages boxes;
     EXPECT_EQ(numer_faktury(7, piatyMarca, QStringLiteral("FV/#N/#")), QStringLiteral("0"));
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(QString::fromUtf8(folder.readFile(QStringLiteral("output.log"))).contains("UTIL,numer_faktury"));
+    EXPECT_TRUE(
+        QString::fromUtf8(folder.readFile(QStringLiteral("output.log"))).contains("UTIL,numer_faktury"));
 }
 
 TEST(LicznikZNumeru, RoundTrips)
@@ -141,7 +142,8 @@ protected:
     static int Licznik(const char* kolumna)
     {
         k7::db::Query q(E().DB);
-        q.setSql(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(kolumna)));
+        q.setSql(
+            QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(kolumna)));
         q.open();
         return q.field(0)->asInteger();
     }

@@ -169,7 +169,8 @@ TEST_F(Sumy, FarmerFundLevy)
 TEST_F(Sumy, PaidAtIssueExceptAdvance)
 {
     Linia(QStringLiteral("23"), 100);
-    EXPECT_DOUBLE_EQ(*Licz(QStringLiteral("faktura VAT"), QStringLiteral("zapłacono gotówką")).doZaplaty, 123);
+    EXPECT_DOUBLE_EQ(*Licz(QStringLiteral("faktura VAT"), QStringLiteral("zapłacono gotówką")).doZaplaty,
+                     123);
     EXPECT_FALSE(Licz(QStringLiteral("faktura zaliczkowa"), QStringLiteral("zapłacono przelewem")).doZaplaty);
 }
 
@@ -229,7 +230,7 @@ TEST_F(Rabat, TenToTwentyRepricesEveryLine)
     ASSERT_TRUE(PrzeliczRabatPozycji(*E().pozycje, true, 2));
     EXPECT_DOUBLE_EQ(Cena(1), 80);
     EXPECT_DOUBLE_EQ(Cena(2), 40);
-    EXPECT_DOUBLE_EQ(Cena(1, "BRUTTO"), 98.40); // the line arithmetic ran on the new price
+    EXPECT_DOUBLE_EQ(Cena(1, "BRUTTO"), 98.40);               // the line arithmetic ran on the new price
     ASSERT_TRUE(PrzeliczRabatPozycji(*E().pozycje, true, 2)); // the same percent again changes nothing
     EXPECT_DOUBLE_EQ(Cena(1), 80);
 }
