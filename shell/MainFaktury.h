@@ -413,6 +413,10 @@ public:
     void WczytajGrupyTowarow(QComboBox* lista);
     void WczytajZdarzenia(QComboBox* lista);
 
+    // ---------------------------------------------------------------- editor: saving (MainFaktury_zapis.cpp)
+    // True when the document in the editor differs from the current FAKTURY row or its stored lines.
+    bool SprawdzCzySaZmianyWrekordzieZebyNadpisac();
+
     // ---------------------------------------------------------------- printouts
     void DrukujDokument(int tryb);
 

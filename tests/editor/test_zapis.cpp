@@ -344,7 +344,8 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
 {
     zapisz();
     ASSERT_EQ(ile("FAKTURY"), 1);
-    // Loaded from the register and given a new number.
+    // Loaded from the register and given a new number; stock keeping on changes no stock for it.
+    w()->checkMagazyn->setChecked(true);
     w()->flaga_wydruku = true;
     w()->wczytany_numer = QStringLiteral("1/03/2024");
     w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
@@ -354,6 +355,7 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/03/2024'").toInt(), 0);
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '7/03/2024'").toInt(), 3);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "a loaded invoice raises no counter";
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
     EXPECT_EQ(w()->ED_NrFaktury->text(), "7/03/2024") << "the editor stays on the stored invoice";
 
     // A second click updates the same invoice in place.
