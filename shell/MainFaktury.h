@@ -5,6 +5,7 @@
 // handlers are defined in the folders of the subsystems that own them (MainFaktury_<subsystem>.cpp).
 
 #include "data/IStanEdytora.h"
+#include "editor/Numeracja.h"
 #include "platform/widgets/DataGrid.h"
 #include "shell/RadioGroup.h"
 
@@ -412,6 +413,78 @@ public:
     void WczytajGrupyKontrahentow(QComboBox* lista);
     void WczytajGrupyTowarow(QComboBox* lista);
     void WczytajZdarzenia(QComboBox* lista);
+
+    // ---------------------------------------------------------------- editor (Wystaw): the rest of the tab
+    // Buttons of the tab that the editor places beside their controls (PolaczZdarzeniaEdytora).
+    QToolButton* SpeedButton56 = nullptr; // help on the number
+    QToolButton* SpeedButton57 = nullptr; // "Zmniejsz numer o 1"
+    QToolButton* SpeedButton58 = nullptr; // "Zwiększ numer o 1"
+    QToolButton* SpeedButton4 = nullptr;  // "Edytuj sprzedawcę"
+    QToolButton* SpeedButton3 = nullptr;  // "Edytuj kontrahenta"
+    QToolButton* SpeedButton2 = nullptr;  // "Edytuj towar"
+    QToolButton* btnNIP = nullptr;        // contractor search
+    QToolButton* SpeedButton47 = nullptr; // goods search
+    QLabel* Label22 = nullptr;            // "Wpłacono"
+
+    // Connects the tab's controls to their handlers; runs once, from the constructor's WczytajWaluty.
+    void PolaczZdarzeniaEdytora();
+
+    // Numbering: positions Sprzedawcy and Numeracje on the chosen seller; shows the number an operation
+    // gives (false when it leaves the number); steps the current family's counter.
+    void UstawNumeracje(bool czesciowo);
+    bool PokazNumer(OperacjaNumeru operacja, bool ustawLicznik);
+    void ZmienNumer(bool wGore);
+    void SpeedButton56Click(QObject* Sender);
+    void SpeedButton57Click(QObject* Sender);
+    void SpeedButton58Click(QObject* Sender);
+
+    // Working lines.
+    void btnDodajPozClick(QObject* Sender);
+    void btnUsunPozClick(QObject* Sender);
+    void DBGrid_PozycjeKeyDown(QObject* Sender, int& Key);
+    void DBGrid_PozycjeExit(QObject* Sender);
+    void DBGrid_PozycjeColExit(QObject* Sender);
+    void DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& punkt);
+    void PopupMenu1Click(QAction* Sender);
+    void ZaplaconoWCalosci();
+    bool PrzeliczRabat();
+
+    // Parties and goods.
+    void CB_Grupy_KChange(QObject* Sender);
+    void CB_Grupy_TChange(QObject* Sender);
+    void CB_TowaryChange(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void btnNIPClick(QObject* Sender);
+    void SpeedButton47Click(QObject* Sender);
+
+    // Kind and series.
+    void CB_Rodzaj_TmpChange(QObject* Sender);
+    void CB_RodzajChange(QObject* Sender);
+    void checkProformaClick(QObject* Sender);
+    void UstawEtykietyRodzaju();
+
+    // Dates, payment and currency.
+    void CB_TerminPlChange(QObject* Sender);
+    void ED_WplaconoChange(QObject* Sender);
+    void checkWplaconoClick(QObject* Sender);
+    void CB_WalutaChange(QObject* Sender);
+    void ED_KursKeyDown(QObject* Sender, int& Key);
+    void ED_KursExit(QObject* Sender);
+    void checkDrukujKursClick(QObject* Sender);
+    void btnKursyClick(QObject* Sender);
+
+    // Remarks and the buttons that hand the document on.
+    void ED_UwagiChange(QObject* Sender);
+    void btnDrukujSmallClick(QObject* Sender);
+    void sbtnDrukujPDFClick(QObject* Sender);
+    void btnFakturySzczClick(QObject* Sender);
+
+    // Working values of the editor's handlers.
+    bool edytor_polaczony = false;
+    bool backspace_wcisniety = false;
+    QDate ostatnia_data_wystawienia;
 
     // ---------------------------------------------------------------- editor: saving (MainFaktury_zapis.cpp)
     // True when the document in the editor differs from the current FAKTURY row or its stored lines.
