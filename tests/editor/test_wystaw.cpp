@@ -18,406 +18,411 @@
 
 namespace {
 
-class Wystaw : public ::testing::Test {
+class Wystaw : public ::testing::Test
+{
 protected:
-  static void SetUpTestSuite() {
-    s_katalog = new QTemporaryDir();
-    s_poprzedni = KatalogProgramu();
-    UstawKatalogProgramu(s_katalog->path());
-    k7test::PrzygotujBazy(s_katalog->path());
+    static void SetUpTestSuite()
     {
-      k7::db::Connection db(s_katalog->path() +
-                            QStringLiteral("/db/Kalvento7.fdb"));
-      db.open();
-      auto sql = [&](const char *s, const QVariantMap &p = {}) {
-        db.execSql(QString::fromUtf8(s), p);
-      };
-      sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, NAZWISKO, "
-          "ID_NUMERACJI) "
-          "VALUES ('Firma', 'Firma Sp. z o.o.', 'Łódź', 'Jan Kowalski', 1)");
-      sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, USUNIETY, RABAT, "
-          "TERMIN) "
-          "VALUES ('Klient', 'Klient S.A.', 'Anna Nowak', 0, 0, '')");
-      sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT) VALUES "
-          "('Rabatowy', 'R', 0, 10)");
-      sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('Ukryty', "
-          "'U', 1)");
-      sql("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Grupa ''A''', 'z "
-          "apostrofem')");
-      sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
-          "''A''', 'Klient')");
-      sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
-          "''A''', 'Ukryty')");
-      const struct {
-        const char *ident;
-        double netto;
-        const char *vat;
-        double brutto;
-      } towary[] = {{"T23", 100, "23", 123},
-                    {"T8", 100, "8", 108},
-                    {"TZW", 100, "zw.", 100},
-                    {"B100", 81.30, "23", 100},
-                    {"R1500", 1500, "zw.", 1500}};
-      struct {
-        const char *ident;
-        double magazyn, minimum;
-      } zapasy[] = {{"Pol", 0.5, 0}, {"Brak", 0, 0}, {"Malo", 3, 5}};
-      for (const auto &z : zapasy)
-        db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, "
-                                  "VAT, BRUTTO, MAGAZYN, MINIMUM) "
-                                  "VALUES (:I, :I, 10, '23', 12.3, :M, :MIN)"),
-                   {{"I", QString::fromLatin1(z.ident)},
-                    {"M", z.magazyn},
-                    {"MIN", z.minimum}});
-      for (const auto &t : towary)
-        db.execSql(
-            QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, "
-                           "BRUTTO, JM, MAGAZYN, MINIMUM) "
-                           "VALUES (:I, :N, :NE, :V, :B, 'szt.', 100, 0)"),
-            {{"I", QString::fromLatin1(t.ident)},
-             {"N", QStringLiteral("Towar ") + QString::fromLatin1(t.ident)},
-             {"NE", t.netto},
-             {"V", QString::fromLatin1(t.vat)},
-             {"B", t.brutto}});
+        s_katalog = new QTemporaryDir();
+        s_poprzedni = KatalogProgramu();
+        UstawKatalogProgramu(s_katalog->path());
+        k7test::PrzygotujBazy(s_katalog->path());
+        {
+            k7::db::Connection db(s_katalog->path() + QStringLiteral("/db/Kalvento7.fdb"));
+            db.open();
+            auto sql = [&](const char* s, const QVariantMap& p = {}) { db.execSql(QString::fromUtf8(s), p); };
+            sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, NAZWISKO, "
+                "ID_NUMERACJI) "
+                "VALUES ('Firma', 'Firma Sp. z o.o.', 'Łódź', 'Jan Kowalski', 1)");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, USUNIETY, RABAT, "
+                "TERMIN) "
+                "VALUES ('Klient', 'Klient S.A.', 'Anna Nowak', 0, 0, '')");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT) VALUES "
+                "('Rabatowy', 'R', 0, 10)");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('Ukryty', "
+                "'U', 1)");
+            sql("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Grupa ''A''', 'z "
+                "apostrofem')");
+            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
+                "''A''', 'Klient')");
+            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
+                "''A''', 'Ukryty')");
+            const struct
+            {
+                const char* ident;
+                double netto;
+                const char* vat;
+                double brutto;
+            } towary[] = {{"T23", 100, "23", 123},
+                          {"T8", 100, "8", 108},
+                          {"TZW", 100, "zw.", 100},
+                          {"B100", 81.30, "23", 100},
+                          {"R1500", 1500, "zw.", 1500}};
+            struct
+            {
+                const char* ident;
+                double magazyn, minimum;
+            } zapasy[] = {{"Pol", 0.5, 0}, {"Brak", 0, 0}, {"Malo", 3, 5}};
+            for (const auto& z : zapasy)
+                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, "
+                                          "VAT, BRUTTO, MAGAZYN, MINIMUM) "
+                                          "VALUES (:I, :I, 10, '23', 12.3, :M, :MIN)"),
+                           {{"I", QString::fromLatin1(z.ident)}, {"M", z.magazyn}, {"MIN", z.minimum}});
+            for (const auto& t : towary)
+                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, "
+                                          "BRUTTO, JM, MAGAZYN, MINIMUM) "
+                                          "VALUES (:I, :N, :NE, :V, :B, 'szt.', 100, 0)"),
+                           {{"I", QString::fromLatin1(t.ident)},
+                            {"N", QStringLiteral("Towar ") + QString::fromLatin1(t.ident)},
+                            {"NE", t.netto},
+                            {"V", QString::fromLatin1(t.vat)},
+                            {"B", t.brutto}});
+        }
+        k7::IniFile ini(s_katalog->path() + QStringLiteral("/Kalvento7.ini"));
+        ini.writeString("MainForm", "Id_sprzed", "Firma");
+        k7::IniFile waluty(s_katalog->path() + QStringLiteral("/waluty.ini"));
+        waluty.writeInteger("Ogolne", "Ilosc", 1);
+        waluty.writeString("Ogolne", "Data", "2025-01-27");
+        waluty.writeString("0", "Kod", "PLN");
+        waluty.writeString("0", "Kurs", "1");
+        waluty.writeString("1", "Kod", "EUR");
+        waluty.writeString("1", "Kurs", "4,3123");
+
+        s_boxes = new k7test::ScriptedMessages();
+        s_okno = new TForm_MainFaktury();
+        s_okno->show();
     }
-    k7::IniFile ini(s_katalog->path() + QStringLiteral("/Kalvento7.ini"));
-    ini.writeString("MainForm", "Id_sprzed", "Firma");
-    k7::IniFile waluty(s_katalog->path() + QStringLiteral("/waluty.ini"));
-    waluty.writeInteger("Ogolne", "Ilosc", 1);
-    waluty.writeString("Ogolne", "Data", "2025-01-27");
-    waluty.writeString("0", "Kod", "PLN");
-    waluty.writeString("0", "Kurs", "1");
-    waluty.writeString("1", "Kod", "EUR");
-    waluty.writeString("1", "Kurs", "4,3123");
+    static void TearDownTestSuite()
+    {
+        delete s_okno;
+        delete s_boxes;
+        UstawKatalogProgramu(s_poprzedni);
+        delete s_katalog;
+    }
+    void SetUp() override
+    {
+        TForm_MainFaktury& w = W();
+        Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura VAT"));
+        if (w.checkProforma->isChecked())
+            w.checkProforma->click();
+        if (!w.checkLiczOdNetto->isChecked())
+            w.checkLiczOdNetto->click();
+        Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
+        Wybierz(w.CB_FormaPl, QStringLiteral("przelewem"));
+        w.btnNowa->click();
+        (*s_boxes)->clear();
+    }
 
-    s_boxes = new k7test::ScriptedMessages();
-    s_okno = new TForm_MainFaktury();
-    s_okno->show();
-  }
-  static void TearDownTestSuite() {
-    delete s_okno;
-    delete s_boxes;
-    UstawKatalogProgramu(s_poprzedni);
-    delete s_katalog;
-  }
-  void SetUp() override {
-    TForm_MainFaktury &w = W();
-    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura VAT"));
-    if (w.checkProforma->isChecked())
-      w.checkProforma->click();
-    if (!w.checkLiczOdNetto->isChecked())
-      w.checkLiczOdNetto->click();
-    Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
-    Wybierz(w.CB_FormaPl, QStringLiteral("przelewem"));
-    w.btnNowa->click();
-    (*s_boxes)->clear();
-  }
+    static TForm_MainFaktury& W() { return *s_okno; }
+    static k7::db::Table& Pozycje() { return *W().Engine->pozycje; }
 
-  static TForm_MainFaktury &W() { return *s_okno; }
-  static k7::db::Table &Pozycje() { return *W().Engine->pozycje; }
+    // A choice from a combo's list, as the mouse makes it.
+    static void Wybierz(QComboBox* c, const QString& tekst)
+    {
+        const int i = c->findText(tekst);
+        ASSERT_GE(i, 0) << tekst.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    static void DodajTowar(const char* ident)
+    {
+        W().CB_Towary->setEditText(QString::fromLatin1(ident));
+        W().btnDodajTowar->click();
+    }
+    static QStringList KodyStawek()
+    {
+        QStringList k;
+        auto& s = *W().Engine->stawkiVAT;
+        for (s.first(); !s.eof(); s.next())
+            k << s.fieldByName("VAT")->asString();
+        return k;
+    }
+    static QString MiesiacRok() { return QDate::currentDate().toString(QStringLiteral("MM/yyyy")); }
 
-  // A choice from a combo's list, as the mouse makes it.
-  static void Wybierz(QComboBox *c, const QString &tekst) {
-    const int i = c->findText(tekst);
-    ASSERT_GE(i, 0) << tekst.toStdString();
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-  }
-  static void DodajTowar(const char *ident) {
-    W().CB_Towary->setEditText(QString::fromLatin1(ident));
-    W().btnDodajTowar->click();
-  }
-  static QStringList KodyStawek() {
-    QStringList k;
-    auto &s = *W().Engine->stawkiVAT;
-    for (s.first(); !s.eof(); s.next())
-      k << s.fieldByName("VAT")->asString();
-    return k;
-  }
-  static QString MiesiacRok() {
-    return QDate::currentDate().toString(QStringLiteral("MM/yyyy"));
-  }
-
-  static inline QTemporaryDir *s_katalog = nullptr;
-  static inline QString s_poprzedni;
-  static inline k7test::ScriptedMessages *s_boxes = nullptr;
-  static inline TForm_MainFaktury *s_okno = nullptr;
+    static inline QTemporaryDir* s_katalog = nullptr;
+    static inline QString s_poprzedni;
+    static inline k7test::ScriptedMessages* s_boxes = nullptr;
+    static inline TForm_MainFaktury* s_okno = nullptr;
 };
 
-TEST_F(Wystaw, NewDocumentNumberAndSuffixPerKind) {
-  TForm_MainFaktury &w = W();
-  EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok());
-  EXPECT_EQ(w.ED_MiejscWyst->text(), QStringLiteral("Łódź"));
-  EXPECT_EQ(w.ED_ImieNazwS->text(), QStringLiteral("Jan Kowalski"));
-  const struct {
-    const char *rodzaj;
-    const char *sufiks;
-    int zapisany;
-  } rodzaje[] = {{"faktura VAT z przelewem", "", 10},
-                 {"VAT wew.", "/W", 3},
-                 {"VAT RR", "/RR", 5},
-                 {"VAT RR fundusz", "/RR", 9},
-                 {"faktura zaliczkowa", "/ZAL", 6},
-                 {"faktura zakupowa", "/ZAK", 11},
-                 {"rachunek", "", 4}};
-  for (const auto &r : rodzaje) {
-    // The advance kind asks which chain the invoice belongs to: a new one.
-    QTimer::singleShot(0, [] {
-      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        d->reject();
-    });
-    Wybierz(w.CB_Rodzaj_Tmp, QString::fromUtf8(r.rodzaj));
-    EXPECT_EQ(w.CB_Rodzaj->currentIndex(), r.zapisany) << r.rodzaj;
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() +
-                                          QString::fromLatin1(r.sufiks))
-        << r.rodzaj;
-  }
-  // A purchase invoice is entered from the buyer's side.
-  Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura zakupowa"));
-  EXPECT_EQ(w.lblSprzedawcy->text(), QStringLiteral("Kontrahent"));
-  EXPECT_FALSE(w.btnDrukujSmall->isEnabled());
-  EXPECT_EQ(w.Kolumna->currentText(), QStringLiteral("14"));
-  // The kind chosen last comes back with the next new document.
-  Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT wew."));
-  w.btnNowa->click();
-  EXPECT_EQ(w.CB_Rodzaj_Tmp->currentText(), QStringLiteral("VAT wew."));
-  EXPECT_EQ(w.ED_NrFaktury->text(),
-            QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/W"));
-  // A pro forma of any kind takes its own counter and "/pro", and stays one
-  // across new documents.
-  w.checkProforma->click();
-  EXPECT_EQ(w.ED_NrFaktury->text(),
-            QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/pro"));
-  w.btnNowa->click();
-  EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/pro")));
-  w.checkProforma->click();
-  EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/W")));
+TEST_F(Wystaw, NewDocumentNumberAndSuffixPerKind)
+{
+    TForm_MainFaktury& w = W();
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok());
+    EXPECT_EQ(w.ED_MiejscWyst->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(w.ED_ImieNazwS->text(), QStringLiteral("Jan Kowalski"));
+    const struct
+    {
+        const char* rodzaj;
+        const char* sufiks;
+        int zapisany;
+    } rodzaje[] = {{"faktura VAT z przelewem", "", 10},
+                   {"VAT wew.", "/W", 3},
+                   {"VAT RR", "/RR", 5},
+                   {"VAT RR fundusz", "/RR", 9},
+                   {"faktura zaliczkowa", "/ZAL", 6},
+                   {"faktura zakupowa", "/ZAK", 11},
+                   {"rachunek", "", 4}};
+    for (const auto& r : rodzaje) {
+        // The advance kind asks which chain the invoice belongs to: a new one.
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        Wybierz(w.CB_Rodzaj_Tmp, QString::fromUtf8(r.rodzaj));
+        EXPECT_EQ(w.CB_Rodzaj->currentIndex(), r.zapisany) << r.rodzaj;
+        EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QString::fromLatin1(r.sufiks))
+            << r.rodzaj;
+    }
+    // A purchase invoice is entered from the buyer's side.
+    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura zakupowa"));
+    EXPECT_EQ(w.lblSprzedawcy->text(), QStringLiteral("Kontrahent"));
+    EXPECT_FALSE(w.btnDrukujSmall->isEnabled());
+    EXPECT_EQ(w.Kolumna->currentText(), QStringLiteral("14"));
+    // The kind chosen last comes back with the next new document.
+    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT wew."));
+    w.btnNowa->click();
+    EXPECT_EQ(w.CB_Rodzaj_Tmp->currentText(), QStringLiteral("VAT wew."));
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/W"));
+    // A pro forma of any kind takes its own counter and "/pro", and stays one
+    // across new documents.
+    w.checkProforma->click();
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/pro"));
+    w.btnNowa->click();
+    EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/pro")));
+    w.checkProforma->click();
+    EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/W")));
 }
 
-TEST_F(Wystaw, UnknownGoodsAreRefused) {
-  DodajTowar("nieznany");
-  EXPECT_EQ((*s_boxes)->texts(),
-            QStringList{QStringLiteral("Proszę wybrać towar z listy.")});
-  EXPECT_TRUE(Pozycje().isEmpty());
-  EXPECT_TRUE(W().lista_pomocnicza->isEmpty());
+TEST_F(Wystaw, UnknownGoodsAreRefused)
+{
+    DodajTowar("nieznany");
+    EXPECT_EQ((*s_boxes)->texts(), QStringList{QStringLiteral("Proszę wybrać towar z listy.")});
+    EXPECT_TRUE(Pozycje().isEmpty());
+    EXPECT_TRUE(W().lista_pomocnicza->isEmpty());
 }
 
-TEST_F(Wystaw, StockKeeping) {
-  TForm_MainFaktury &w = W();
-  w.checkMagazyn->setChecked(true);
-  DodajTowar("Pol");
-  DodajTowar("Brak");
-  DodajTowar("Malo");
-  w.checkMagazyn->setChecked(false);
-  EXPECT_EQ(
-      (*s_boxes)->texts(),
-      (QStringList{QStringLiteral("Brak towaru w magazynie !"),
-                   QStringLiteral("Ilość towaru w magazynie jest poniżej "
-                                  "ustalonego minimum ! Stan magazynu: 3")}));
-  ASSERT_EQ(Pozycje().recordCount(), 2);
-  Pozycje().first();
-  EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 0.5);
-  Pozycje().next();
-  EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 1);
+TEST_F(Wystaw, StockKeeping)
+{
+    TForm_MainFaktury& w = W();
+    w.checkMagazyn->setChecked(true);
+    DodajTowar("Pol");
+    DodajTowar("Brak");
+    DodajTowar("Malo");
+    w.checkMagazyn->setChecked(false);
+    EXPECT_EQ((*s_boxes)->texts(), (QStringList{QStringLiteral("Brak towaru w magazynie !"),
+                                                QStringLiteral("Ilość towaru w magazynie jest poniżej "
+                                                               "ustalonego minimum ! Stan magazynu: 3")}));
+    ASSERT_EQ(Pozycje().recordCount(), 2);
+    Pozycje().first();
+    EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 0.5);
+    Pozycje().next();
+    EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 1);
 }
 
-TEST_F(Wystaw, CounterSteps) {
-  TForm_MainFaktury &w = W();
-  w.SpeedButton58->click();
-  EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
-  EXPECT_EQ(w.aktualny_licznik, 2);
-  w.SpeedButton57->click();
-  w.SpeedButton57->click();
-  EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("0/") + MiesiacRok());
-  w.SpeedButton57->click(); // 0 stays 0
-  EXPECT_EQ(w.aktualny_licznik, 0);
-  w.SpeedButton58->click();
-  // Starting the program with no invoice at all restarts no counter.
-  w.SpeedButton58->click();
-  w.AktNumeracje();
-  EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
-  w.SpeedButton57->click();
+TEST_F(Wystaw, CounterSteps)
+{
+    TForm_MainFaktury& w = W();
+    w.SpeedButton58->click();
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
+    EXPECT_EQ(w.aktualny_licznik, 2);
+    w.SpeedButton57->click();
+    w.SpeedButton57->click();
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("0/") + MiesiacRok());
+    w.SpeedButton57->click(); // 0 stays 0
+    EXPECT_EQ(w.aktualny_licznik, 0);
+    w.SpeedButton58->click();
+    // Starting the program with no invoice at all restarts no counter.
+    w.SpeedButton58->click();
+    w.AktNumeracje();
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
+    w.SpeedButton57->click();
 }
 
-TEST_F(Wystaw, ThreeRatesAndTheirTotals) {
-  TForm_MainFaktury &w = W();
-  DodajTowar("T23");
-  DodajTowar("T8");
-  DodajTowar("TZW");
-  EXPECT_EQ(Pozycje().recordCount(), 3);
-  EXPECT_EQ(KodyStawek(), (QStringList{"23", "8", "zw."}));
-  EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("300,00"));
-  EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("31,00"));
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("331,00"));
-  EXPECT_EQ(w.ED_Slownie->text(),
-            KwotaSlownie(QStringLiteral("331,00"), false));
-  EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
-  EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T23", "T8", "TZW"}));
+TEST_F(Wystaw, ThreeRatesAndTheirTotals)
+{
+    TForm_MainFaktury& w = W();
+    DodajTowar("T23");
+    DodajTowar("T8");
+    DodajTowar("TZW");
+    EXPECT_EQ(Pozycje().recordCount(), 3);
+    EXPECT_EQ(KodyStawek(), (QStringList{"23", "8", "zw."}));
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("31,00"));
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("331,00"));
+    EXPECT_EQ(w.ED_Slownie->text(), KwotaSlownie(QStringLiteral("331,00"), false));
+    EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
+    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T23", "T8", "TZW"}));
 
-  // Deleting a line (answered Yes) drops its goods entry; deleting the last one
-  // leaves zero totals.
-  (*s_boxes)->answer(k7::MessageButton::Yes);
-  Pozycje().first();
-  w.btnUsunPoz->click();
-  EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T8", "TZW"}));
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("208,00"));
-  for (int i = 0; i < 2; ++i) {
+    // Deleting a line (answered Yes) drops its goods entry; deleting the last one
+    // leaves zero totals.
     (*s_boxes)->answer(k7::MessageButton::Yes);
+    Pozycje().first();
     w.btnUsunPoz->click();
-  }
-  EXPECT_TRUE(Pozycje().isEmpty());
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("0,00"));
-  EXPECT_TRUE(KodyStawek().isEmpty());
+    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T8", "TZW"}));
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("208,00"));
+    for (int i = 0; i < 2; ++i) {
+        (*s_boxes)->answer(k7::MessageButton::Yes);
+        w.btnUsunPoz->click();
+    }
+    EXPECT_TRUE(Pozycje().isEmpty());
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(KodyStawek().isEmpty());
 }
 
-TEST_F(Wystaw, GrossAndNetWorkedTotals) {
-  TForm_MainFaktury &w = W();
-  w.checkLiczOdNetto->click(); // gross side
-  DodajTowar("B100");
-  EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
-  EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
-  w.btnNowa->click();
-  w.checkLiczOdNetto->click(); // net side
-  DodajTowar("B100");
-  EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
-  EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
+TEST_F(Wystaw, GrossAndNetWorkedTotals)
+{
+    TForm_MainFaktury& w = W();
+    w.checkLiczOdNetto->click(); // gross side
+    DodajTowar("B100");
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
+    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
+    w.btnNowa->click();
+    w.checkLiczOdNetto->click(); // net side
+    DodajTowar("B100");
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
+    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
 }
 
-TEST_F(Wystaw, ForeignCurrencyRateAndWords) {
-  TForm_MainFaktury &w = W();
-  EXPECT_EQ(w.Label11->text(), QStringLiteral("Dane z dnia: 2025-01-27"));
-  DodajTowar("T23");
-  Wybierz(w.CB_Waluta, QStringLiteral("EUR"));
-  EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
-  EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("EUR")))
-      << w.ED_Slownie->text().toStdString();
-  EXPECT_FALSE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
-  auto &s = *w.Engine->stawkiVAT;
-  s.first();
-  EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3123, 1e-3);
-  // A new document keeps the currency and shows the loaded rate again, not a
-  // typed one.
-  w.ED_Kurs->setText(QStringLiteral("9"));
-  w.btnNowa->click();
-  EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("EUR"));
-  EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
-  Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
-  EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+TEST_F(Wystaw, ForeignCurrencyRateAndWords)
+{
+    TForm_MainFaktury& w = W();
+    EXPECT_EQ(w.Label11->text(), QStringLiteral("Dane z dnia: 2025-01-27"));
+    DodajTowar("T23");
+    Wybierz(w.CB_Waluta, QStringLiteral("EUR"));
+    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
+    EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("EUR"))) << w.ED_Slownie->text().toStdString();
+    EXPECT_FALSE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
+    auto& s = *w.Engine->stawkiVAT;
+    s.first();
+    EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3123, 1e-3);
+    // A new document keeps the currency and shows the loaded rate again, not a
+    // typed one.
+    w.ED_Kurs->setText(QStringLiteral("9"));
+    w.btnNowa->click();
+    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
+    Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
 }
 
-TEST_F(Wystaw, FarmerFundLevy) {
-  TForm_MainFaktury &w = W();
-  Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT RR fundusz"));
-  DodajTowar("R1500");
-  EXPECT_DOUBLE_EQ(w.kwota_funduszu, 2);
-  EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("1498,00"));
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("1498,00"));
+TEST_F(Wystaw, FarmerFundLevy)
+{
+    TForm_MainFaktury& w = W();
+    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT RR fundusz"));
+    DodajTowar("R1500");
+    EXPECT_DOUBLE_EQ(w.kwota_funduszu, 2);
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("1498,00"));
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("1498,00"));
 }
 
-TEST_F(Wystaw, ContractorDiscountRepricesEveryLine) {
-  TForm_MainFaktury &w = W();
-  DodajTowar("T23");
-  DodajTowar("T8");
-  w.CB_Kontrahenci->setEditText(
-      QStringLiteral("rabatowy")); // another letter case
-  emit w.CB_Kontrahenci->lineEdit()->textEdited(
-      w.CB_Kontrahenci->currentText());
-  EXPECT_EQ(w.rabat, 10);
-  QList<double> ceny;
-  auto &p = Pozycje();
-  for (p.first(); !p.eof(); p.next())
-    ceny << p.fieldByName("NETTO_JEDN")->asFloat();
-  EXPECT_EQ(ceny, (QList<double>{90, 90}));
-  // The user raises every line to 20 % and confirms.
-  for (p.first(); !p.eof(); p.next()) {
-    p.edit();
-    p.fieldByName("RABATPR")->setAsInteger(20);
-    p.post();
-  }
-  w.btnPotwierdzPoz->click();
-  ceny.clear();
-  for (p.first(); !p.eof(); p.next())
-    ceny << p.fieldByName("NETTO_JEDN")->asFloat();
-  EXPECT_EQ(ceny, (QList<double>{80, 80}));
-  EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
+TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
+{
+    TForm_MainFaktury& w = W();
+    DodajTowar("T23");
+    DodajTowar("T8");
+    w.CB_Kontrahenci->setEditText(QStringLiteral("rabatowy")); // another letter case
+    emit w.CB_Kontrahenci->lineEdit()->textEdited(w.CB_Kontrahenci->currentText());
+    EXPECT_EQ(w.rabat, 10);
+    QList<double> ceny;
+    auto& p = Pozycje();
+    for (p.first(); !p.eof(); p.next())
+        ceny << p.fieldByName("NETTO_JEDN")->asFloat();
+    EXPECT_EQ(ceny, (QList<double>{90, 90}));
+    // The user raises every line to 20 % and confirms.
+    for (p.first(); !p.eof(); p.next()) {
+        p.edit();
+        p.fieldByName("RABATPR")->setAsInteger(20);
+        p.post();
+    }
+    w.btnPotwierdzPoz->click();
+    ceny.clear();
+    for (p.first(); !p.eof(); p.next())
+        ceny << p.fieldByName("NETTO_JEDN")->asFloat();
+    EXPECT_EQ(ceny, (QList<double>{80, 80}));
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
 }
 
-TEST_F(Wystaw, TermsDueDatesAndPaidAmounts) {
-  TForm_MainFaktury &w = W();
-  w.DateTimePicker1->setDate(QDate(2025, 1, 28));
-  emit w.DateTimePicker1->editingFinished();
-  EXPECT_EQ(w.DateTimePicker3->date(), QDate(2025, 1, 28)); // sale date follows
-  EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/01/2025"));
-  Wybierz(w.CB_TerminPl, QStringLiteral("14 dni"));
-  EXPECT_EQ(w.DateTimePicker2->date(), QDate(2025, 2, 11));
-  Wybierz(w.CB_TerminPl, QStringLiteral("Inne"));
-  EXPECT_TRUE(w.DateTimePicker2->isEnabled());
+TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
+{
+    TForm_MainFaktury& w = W();
+    w.DateTimePicker1->setDate(QDate(2025, 1, 28));
+    emit w.DateTimePicker1->editingFinished();
+    EXPECT_EQ(w.DateTimePicker3->date(), QDate(2025, 1, 28)); // sale date follows
+    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/01/2025"));
+    Wybierz(w.CB_TerminPl, QStringLiteral("14 dni"));
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2025, 2, 11));
+    Wybierz(w.CB_TerminPl, QStringLiteral("Inne"));
+    EXPECT_TRUE(w.DateTimePicker2->isEnabled());
 
-  DodajTowar("T23");
-  w.ED_Wplacono->clear();
-  QTest::keyClicks(w.ED_Wplacono, QStringLiteral("12.50"));
-  EXPECT_DOUBLE_EQ(w.do_zaplaty, 12.5);
-  EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("110,50"));
-  // Paid in full by the payment form: the whole amount is paid, nothing is
-  // left.
-  Wybierz(w.CB_FormaPl, QStringLiteral("zapłacono gotówką"));
-  EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
-  DodajTowar("T8");
-  EXPECT_DOUBLE_EQ(w.do_zaplaty, 231);
-  EXPECT_EQ(w.ED_Wplacono->text(), QStringLiteral("231,00"));
-  EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
+    DodajTowar("T23");
+    w.ED_Wplacono->clear();
+    QTest::keyClicks(w.ED_Wplacono, QStringLiteral("12.50"));
+    EXPECT_DOUBLE_EQ(w.do_zaplaty, 12.5);
+    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("110,50"));
+    // Paid in full by the payment form: the whole amount is paid, nothing is
+    // left.
+    Wybierz(w.CB_FormaPl, QStringLiteral("zapłacono gotówką"));
+    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
+    DodajTowar("T8");
+    EXPECT_DOUBLE_EQ(w.do_zaplaty, 231);
+    EXPECT_EQ(w.ED_Wplacono->text(), QStringLiteral("231,00"));
+    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
 
-TEST_F(Wystaw, GroupListsAndHiddenContractors) {
-  TForm_MainFaktury &w = W();
-  auto items = [](QComboBox *c) {
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-      l << c->itemText(i);
-    return l;
-  };
-  EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient", "Rabatowy"}));
-  Wybierz(w.CB_Grupy_K, QStringLiteral("Grupa 'A'"));
-  EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient"}));
-  EXPECT_EQ(w.CB_Grupy_K->toolTip(), QStringLiteral("z apostrofem"));
-  Wybierz(w.CB_Grupy_K, QStringLiteral("-- wszyscy --"));
-  EXPECT_EQ(items(w.CB_Kontrahenci).size(), 2);
+TEST_F(Wystaw, GroupListsAndHiddenContractors)
+{
+    TForm_MainFaktury& w = W();
+    auto items = [](QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    };
+    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient", "Rabatowy"}));
+    Wybierz(w.CB_Grupy_K, QStringLiteral("Grupa 'A'"));
+    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient"}));
+    EXPECT_EQ(w.CB_Grupy_K->toolTip(), QStringLiteral("z apostrofem"));
+    Wybierz(w.CB_Grupy_K, QStringLiteral("-- wszyscy --"));
+    EXPECT_EQ(items(w.CB_Kontrahenci).size(), 2);
 }
 
-TEST_F(Wystaw, RemarkCompletion) {
-  TForm_MainFaktury &w = W();
-  w.lbPodpowiedz->clear();
-  w.lbPodpowiedz->addItem(QStringLiteral("Dziękujemy za zakupy"));
-  w.ED_Uwagi->clear();
-  QTest::keyClicks(w.ED_Uwagi, QStringLiteral("dzi"));
-  EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dziękujemy za zakupy"));
-  EXPECT_EQ(w.ED_Uwagi->selectedText(), QStringLiteral("ękujemy za zakupy"));
-  QTest::keyClick(w.ED_Uwagi, Qt::Key_Backspace);
-  EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dzi"));
+TEST_F(Wystaw, RemarkCompletion)
+{
+    TForm_MainFaktury& w = W();
+    w.lbPodpowiedz->clear();
+    w.lbPodpowiedz->addItem(QStringLiteral("Dziękujemy za zakupy"));
+    w.ED_Uwagi->clear();
+    QTest::keyClicks(w.ED_Uwagi, QStringLiteral("dzi"));
+    EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dziękujemy za zakupy"));
+    EXPECT_EQ(w.ED_Uwagi->selectedText(), QStringLiteral("ękujemy za zakupy"));
+    QTest::keyClick(w.ED_Uwagi, Qt::Key_Backspace);
+    EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dzi"));
 }
 
-TEST_F(Wystaw, GridKeysAndColumnPopup) {
-  TForm_MainFaktury &w = W();
-  DodajTowar("T23");
-  int klawisz = 45; // Insert
-  w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
-  EXPECT_EQ(Pozycje().state(), k7::db::DataSetState::Insert);
-  Pozycje().fieldByName("NAZWA")->setAsString(QStringLiteral("Usługa wolna"));
-  Pozycje().fieldByName("VAT")->setAsString(QStringLiteral("8"));
-  Pozycje().fieldByName("NETTO_JEDN")->setAsFloat(50);
-  klawisz = 13; // Enter
-  w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
-  EXPECT_EQ(Pozycje().recordCount(), 2);
-  EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("177,00"));
+TEST_F(Wystaw, GridKeysAndColumnPopup)
+{
+    TForm_MainFaktury& w = W();
+    DodajTowar("T23");
+    int klawisz = 45; // Insert
+    w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
+    EXPECT_EQ(Pozycje().state(), k7::db::DataSetState::Insert);
+    Pozycje().fieldByName("NAZWA")->setAsString(QStringLiteral("Usługa wolna"));
+    Pozycje().fieldByName("VAT")->setAsString(QStringLiteral("8"));
+    Pozycje().fieldByName("NETTO_JEDN")->setAsFloat(50);
+    klawisz = 13; // Enter
+    w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
+    EXPECT_EQ(Pozycje().recordCount(), 2);
+    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("177,00"));
 
-  QAction *vat = w.Popup_Pozycje->actions().at(7);
-  const int kolumna = w.DBGrid_Pozycje->columnOfField(QStringLiteral("VAT"));
-  vat->trigger();
-  EXPECT_FALSE(w.DBGrid_Pozycje->column(kolumna).visible);
-  vat->trigger();
-  EXPECT_TRUE(w.DBGrid_Pozycje->column(kolumna).visible);
+    QAction* vat = w.Popup_Pozycje->actions().at(7);
+    const int kolumna = w.DBGrid_Pozycje->columnOfField(QStringLiteral("VAT"));
+    vat->trigger();
+    EXPECT_FALSE(w.DBGrid_Pozycje->column(kolumna).visible);
+    vat->trigger();
+    EXPECT_TRUE(w.DBGrid_Pozycje->column(kolumna).visible);
 }
 
 } // namespace
