@@ -377,12 +377,12 @@ void TForm_MainFaktury::SpeedButton57Click(QObject*)
 
 void TForm_MainFaktury::SpeedButton56Click(QObject*)
 {
-    k7::messageBox(k7::MessageService::applicationTitle(),
-                   QStringLiteral("Aby zwiększyć bądź zmniejszyć aktualny numer o 1 można skorzystać \n"
-                                  "odpowiednio z przycisków \"+\" oraz \"-\".\n"
-                                  "Więcej opcji związanych z numeracją (zmiana aktualnego \n"
-                                  "numeru, format numeracji) znajduje się w zakładce administracja."),
-                   k7::MessageIcon::Information, k7::MessageButton::Ok);
+    k7::messageBox(
+        k7::MessageService::applicationTitle(),
+        QStringLiteral("Aby zwiększyć bądź zmniejszyć aktualny numer o 1 można skorzystać \nodpowiednio z "
+                       "przycisków \"+\" oraz \"-\".\nWięcej opcji związanych z numeracją (zmiana aktualnego "
+                       "\nnumeru, format numeracji) znajduje się w zakładce administracja."),
+        k7::MessageIcon::Information, k7::MessageButton::Ok);
 }
 
 void TForm_MainFaktury::AktNumeracje()
@@ -546,8 +546,8 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
                 return;
             }
             if (T.fieldByName(QStringLiteral("MINIMUM"))->asFloat() > magazyn)
-                Uwaga(QStringLiteral("Ilość towaru w magazynie jest poniżej ustalonego "
-                                     "minimum ! Stan magazynu: ") +
+                Uwaga(QStringLiteral(
+                          "Ilość towaru w magazynie jest poniżej ustalonego minimum ! Stan magazynu: ") +
                       T.fieldByName(QStringLiteral("MAGAZYN"))->asString());
         }
         // 6.
@@ -927,10 +927,10 @@ void TForm_MainFaktury::WczytajKontrahentow(QComboBox* lista)
     } else {
         // The group is a value, not SQL; and only contractors that are not hidden
         // are offered.
-        Q.setSql(QStringLiteral("SELECT DISTINCT GRUPY_KONTR.ID_KONTRAHENTA FROM GRUPY_KONTR "
-                                "JOIN KONTRAHENCI ON KONTRAHENCI.IDENT = GRUPY_KONTR.ID_KONTRAHENTA "
-                                "WHERE GRUPY_KONTR.ID_GRUPY = :GRUPA AND KONTRAHENCI.USUNIETY<>1 "
-                                "ORDER BY GRUPY_KONTR.ID_KONTRAHENTA"));
+        Q.setSql(
+            QStringLiteral("SELECT DISTINCT GRUPY_KONTR.ID_KONTRAHENTA FROM GRUPY_KONTR JOIN KONTRAHENCI ON "
+                           "KONTRAHENCI.IDENT = GRUPY_KONTR.ID_KONTRAHENTA WHERE GRUPY_KONTR.ID_GRUPY = "
+                           ":GRUPA AND KONTRAHENCI.USUNIETY<>1 ORDER BY GRUPY_KONTR.ID_KONTRAHENTA"));
         Q.paramByName(QStringLiteral("GRUPA"))->setAsString(grupa);
     }
     WypelnijZapytaniem(lista, Q);
@@ -946,9 +946,9 @@ void TForm_MainFaktury::WczytajTowary(QComboBox* lista)
     if (grupa.isEmpty() || grupa == Wszyscy) {
         Q.setSql(QStringLiteral("SELECT * FROM TOWARY"));
     } else {
-        Q.setSql(QStringLiteral("SELECT DISTINCT GRUPY_TOWARY.ID_TOWARU FROM GRUPY_TOWARY "
-                                "JOIN TOWARY ON TOWARY.IDENT = GRUPY_TOWARY.ID_TOWARU "
-                                "WHERE GRUPY_TOWARY.ID_GRUPY = :GRUPA"));
+        Q.setSql(
+            QStringLiteral("SELECT DISTINCT GRUPY_TOWARY.ID_TOWARU FROM GRUPY_TOWARY JOIN TOWARY ON "
+                           "TOWARY.IDENT = GRUPY_TOWARY.ID_TOWARU WHERE GRUPY_TOWARY.ID_GRUPY = :GRUPA"));
         Q.paramByName(QStringLiteral("GRUPA"))->setAsString(grupa);
     }
     WypelnijZapytaniem(lista, Q);
@@ -1328,10 +1328,10 @@ void TForm_MainFaktury::WczytajWaluty()
     PolaczZdarzeniaEdytora();
     const auto tabela = WczytajPlikWalut(PlikWalut());
     if (!tabela) {
-        k7::messageBox(QStringLiteral("Info!"),
-                       QStringLiteral("Brak danych o kursach walut, proszę wpisac "
-                                      "kurs ręcznie lub pobrać z internetu"),
-                       k7::MessageIcon::Information, k7::MessageButton::Ok);
+        k7::messageBox(
+            QStringLiteral("Info!"),
+            QStringLiteral("Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu"),
+            k7::MessageIcon::Information, k7::MessageButton::Ok);
         return;
     }
     CB_Waluta->clear();

@@ -31,22 +31,17 @@ protected:
             k7::db::Connection db(s_katalog->path() + QStringLiteral("/db/Kalvento7.fdb"));
             db.open();
             auto sql = [&](const char* s, const QVariantMap& p = {}) { db.execSql(QString::fromUtf8(s), p); };
-            sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, NAZWISKO, "
-                "ID_NUMERACJI) "
-                "VALUES ('Firma', 'Firma Sp. z o.o.', 'Łódź', 'Jan Kowalski', 1)");
-            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, USUNIETY, RABAT, "
-                "TERMIN) "
-                "VALUES ('Klient', 'Klient S.A.', 'Anna Nowak', 0, 0, '')");
-            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT) VALUES "
-                "('Rabatowy', 'R', 0, 10)");
-            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('Ukryty', "
-                "'U', 1)");
-            sql("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Grupa ''A''', 'z "
-                "apostrofem')");
-            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
-                "''A''', 'Klient')");
-            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa "
-                "''A''', 'Ukryty')");
+            sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, NAZWISKO, ID_NUMERACJI) VALUES ('Firma', "
+                "'Firma Sp. z o.o.', 'Łódź', 'Jan Kowalski', 1)");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, USUNIETY, RABAT, TERMIN) VALUES ('Klient', "
+                "'Klient S.A.', 'Anna Nowak', 0, 0, '')");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT) VALUES ('Rabatowy', 'R', 0, 10)");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('Ukryty', 'U', 1)");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT, FORMA, TERMIN, RODZAJ) "
+                "VALUES ('Terminowy', 'T', 0, 0, 'przelewem', '10 dni', 'rachunek')");
+            sql("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Grupa ''A''', 'z apostrofem')");
+            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa ''A''', 'Klient')");
+            sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa ''A''', 'Ukryty')");
             const struct
             {
                 const char* ident;
@@ -64,14 +59,12 @@ protected:
                 double magazyn, minimum;
             } zapasy[] = {{"Pol", 0.5, 0}, {"Brak", 0, 0}, {"Malo", 3, 5}};
             for (const auto& z : zapasy)
-                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, "
-                                          "VAT, BRUTTO, MAGAZYN, MINIMUM) "
-                                          "VALUES (:I, :I, 10, '23', 12.3, :M, :MIN)"),
+                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, MAGAZYN, "
+                                          "MINIMUM) VALUES (:I, :I, 10, '23', 12.3, :M, :MIN)"),
                            {{"I", QString::fromLatin1(z.ident)}, {"M", z.magazyn}, {"MIN", z.minimum}});
             for (const auto& t : towary)
-                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, "
-                                          "BRUTTO, JM, MAGAZYN, MINIMUM) "
-                                          "VALUES (:I, :N, :NE, :V, :B, 'szt.', 100, 0)"),
+                db.execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, "
+                                          "MAGAZYN, MINIMUM) VALUES (:I, :N, :NE, :V, :B, 'szt.', 100, 0)"),
                            {{"I", QString::fromLatin1(t.ident)},
                             {"N", QStringLiteral("Towar ") + QString::fromLatin1(t.ident)},
                             {"NE", t.netto},
@@ -210,9 +203,11 @@ TEST_F(Wystaw, StockKeeping)
     DodajTowar("Brak");
     DodajTowar("Malo");
     w.checkMagazyn->setChecked(false);
-    EXPECT_EQ((*s_boxes)->texts(), (QStringList{QStringLiteral("Brak towaru w magazynie !"),
-                                                QStringLiteral("Ilość towaru w magazynie jest poniżej "
-                                                               "ustalonego minimum ! Stan magazynu: 3")}));
+    EXPECT_EQ(
+        (*s_boxes)->texts(),
+        (QStringList{
+            QStringLiteral("Brak towaru w magazynie !"),
+            QStringLiteral("Ilość towaru w magazynie jest poniżej ustalonego minimum ! Stan magazynu: 3")}));
     ASSERT_EQ(Pozycje().recordCount(), 2);
     Pozycje().first();
     EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 0.5);
@@ -372,6 +367,17 @@ TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
     EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
 
+TEST_F(Wystaw, ContractorDefaults)
+{
+    TForm_MainFaktury& w = W();
+    Wybierz(w.CB_Kontrahenci, QStringLiteral("Terminowy"));
+    EXPECT_EQ(w.CB_FormaPl->currentText(), QStringLiteral("przelewem"));
+    EXPECT_EQ(w.CB_TerminPl->currentText(), QStringLiteral("10 dni"));
+    EXPECT_EQ(w.DateTimePicker2->date(), w.DateTimePicker1->date().addDays(10));
+    EXPECT_EQ(w.CB_Rodzaj_Tmp->currentText(), QStringLiteral("rachunek"));
+    EXPECT_EQ(w.CB_Rodzaj->currentIndex(), 4);
+}
+
 TEST_F(Wystaw, GroupListsAndHiddenContractors)
 {
     TForm_MainFaktury& w = W();
@@ -381,12 +387,12 @@ TEST_F(Wystaw, GroupListsAndHiddenContractors)
             l << c->itemText(i);
         return l;
     };
-    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient", "Rabatowy"}));
+    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient", "Rabatowy", "Terminowy"}));
     Wybierz(w.CB_Grupy_K, QStringLiteral("Grupa 'A'"));
     EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient"}));
     EXPECT_EQ(w.CB_Grupy_K->toolTip(), QStringLiteral("z apostrofem"));
     Wybierz(w.CB_Grupy_K, QStringLiteral("-- wszyscy --"));
-    EXPECT_EQ(items(w.CB_Kontrahenci).size(), 2);
+    EXPECT_EQ(items(w.CB_Kontrahenci).size(), 3);
 }
 
 TEST_F(Wystaw, RemarkCompletion)
