@@ -217,6 +217,8 @@ void TForm_MainFaktury::PolaczZdarzenia()
                          checkKontr, chkFiltry1, chkFiltrujZakup})
         connect(c, &QCheckBox::toggled, this, [this, c] { FiltrujListe(c); });
     connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { FiltrujListe(RadioGroup1); });
+    PolaczZdarzeniaAdministracji();
+    PolaczZdarzeniaPaska();
 }
 
 void TForm_MainFaktury::showEvent(QShowEvent* event)
@@ -312,8 +314,12 @@ void TForm_MainFaktury::FormShow(QObject*)
         PageControl1Change(PageControl1);
         Engine->Faktury->setAfterScroll([this](k7::db::DataSet& ds) { fakturyAfterScroll(&ds); });
         Engine->L_Faktury->setAfterScroll([this](k7::db::DataSet& ds) { LFakturyAfterScroll(&ds); });
-        if (chkAktualizacja->isChecked())
+        if (chkAktualizacja->isChecked()) {
             edtWersja->setText(WersjaProgramu());
+            // The first call checks; when it found a newer version, the second asks about it.
+            pnlAktualizujClick(pnlAktualizuj);
+            pnlAktualizujClick(pnlAktualizuj);
+        }
     } catch (const std::exception& e) {
         k7::showException(e);
     }
@@ -587,13 +593,6 @@ void TForm_MainFaktury::rgWydrukNaPapierzeClick(QObject*)
     const bool firmowy = rgWydrukNaPapierze->ItemIndex() == 1;
     Edpapier->setEnabled(firmowy);
     CSpinButton1->setEnabled(firmowy);
-}
-
-void TForm_MainFaktury::rgUwagiNaFakturzeClick(QObject*)
-{
-    const bool tekst = rgUwagiNaFakturze->ItemIndex() == 1;
-    Edit1->setEnabled(tekst);
-    checkUwagi->setChecked(tekst);
 }
 
 void TForm_MainFaktury::UlozLiczbeKopii()

@@ -542,6 +542,43 @@ public:
     void rgUwagiNaFakturzeClick(QObject* Sender);
     void ArchiwizacjaAutomatyczna();
 
+    // ---------------------------------------------------------------- Administracja: numbering, options, archive
+    // (shell/MainFaktury_admin.cpp)
+    void PolaczZdarzeniaAdministracji(); // connects the handlers below; called by PolaczZdarzenia
+    void SpeedButton34Click(QObject* Sender);
+    void SpeedButton35Click(QObject* Sender);
+    void SpeedButton36Click(QObject* Sender);
+    void SpeedButton37Click(QObject* Sender);
+    void SpeedButton38Click(QObject* Sender);
+    void SpeedButton40Click(QObject* Sender);
+    void SpeedButton39Click(QObject* Sender);
+    void DBGrid_NumeracjeKeyDown(QObject* Sender, int Key);
+    void DBGrid_NumeracjeColExit(QObject* Sender);
+    void cbStylNaglowkaFakChange(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void ComboBox2Change(QObject* Sender);
+    void ComboBox1Change(QObject* Sender);
+    void CB_PrecyzjaChange(QObject* Sender);
+    void checkPasswdClick(QObject* Sender);
+    void CSpinButton1DownClick(QObject* Sender);
+    void CSpinButton1UpClick(QObject* Sender);
+    void pnlAktualizujClick(QObject* Sender);
+    void btnArchClick(QObject* Sender);
+    void LokalizatorClick(QObject* Sender);
+    void btnDeArchClick(QObject* Sender);
+    // The dated archive of the database into the folder of Edit3 (the automatic archive's step).
+    bool ArchiwizujBaze();
+
+    // ---------------------------------------------------------------- toolbar (shell/MainFaktury_toolbar.cpp)
+    void PolaczZdarzeniaPaska(); // connects the handlers below; called by PolaczZdarzenia
+    void btnPomocClick(QObject* Sender);
+    void btnAboutClick(QObject* Sender);
+    void btnKalendarzClick(QObject* Sender);
+    void btnCaclClick(QObject* Sender);
+    void Image1Click(QObject* Sender);
+    void btnfacebookClick(QObject* Sender);
+    void btnwebClick(QObject* Sender);
+
     // Texts of the kind list in stored order (the item index is the stored kind).
     static QStringList RodzajeDokumentow();
     // The same texts in the order the user sees them.

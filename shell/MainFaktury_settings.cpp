@@ -1,6 +1,7 @@
 // The main window's settings: the load at creation (FormCreate) and the shutdown (FormClose), which
 // writes every key back in its fixed order.
 
+#include "shell/Administracja.h"
 #include "shell/KluczeUstawien.h"
 #include "shell/MainFaktury.h"
 #include "shell/Util.h"
@@ -135,15 +136,8 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Admin", "Rozmiar");
         wczytaj(ini, "Faktury", "StylFaktury");
         wczytaj(ini, "Admin", "Precyzja");
-        {
-            bool ok = false;
-            int p = CB_Precyzja->currentText().trimmed().toInt(&ok);
-            if (!ok)
-                p = 2;
-            k7::formats().currencyDecimals = p;
-            Precyzja = p;
-            PrecyzjaWyswietlania = p;
-        }
+        // Not a number, or outside 0..4: 2 decimals.
+        UstawPrecyzje(NowaPrecyzja(CB_Precyzja->currentText(), 2));
 
         // 9. Printers, by position in the system's list.
         try {
@@ -156,6 +150,9 @@ void TForm_MainFaktury::FormCreate(QObject*)
         }
         wczytaj(ini, "Admin", "DrukarkaPDF");
         wczytaj(ini, "Admin", "DDrukarka");
+        // By the stored name when there is one, so a changed printer list selects no other printer.
+        WypelnijDrukarki(ComboBox1, QStringLiteral("DrukarkaPDF"));
+        WypelnijDrukarki(ComboBox2, QStringLiteral("DDrukarka"));
         if (ComboBox1->currentIndex() < 0)
             ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("doPDF v7")));
 

@@ -1,0 +1,95 @@
+// Toolbar commands and links of the main window.
+
+#include "platform/system/Launcher.h"
+#include "shell/About.h"
+#include "shell/MainFaktury.h"
+#include "shell/Notes.h"
+#include "shell/Util.h"
+#include "shell/WyliczIlosc.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace {
+
+// Runs a function when the watched widget is clicked (labels have no click signal).
+class Klikniecie : public QObject
+{
+public:
+    Klikniecie(QObject* parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_f();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+void TForm_MainFaktury::PolaczZdarzeniaPaska()
+{
+    connect(SpeedButton10, &QToolButton::clicked, this, [this] { btnPomocClick(SpeedButton10); });
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] { btnAboutClick(SpeedButton11); });
+    connect(SpeedButton12, &QToolButton::clicked, this, [this] { btnKalendarzClick(SpeedButton12); });
+    connect(SpeedButton13, &QToolButton::clicked, this, [this] { btnCaclClick(SpeedButton13); });
+    connect(btnfacebook, &QToolButton::clicked, this, [this] { btnfacebookClick(btnfacebook); });
+    connect(btnweb, &QToolButton::clicked, this, [this] { btnwebClick(btnweb); });
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(new Klikniecie(Image1, [this] { Image1Click(Image1); }));
+}
+
+void TForm_MainFaktury::btnPomocClick(QObject*)
+{
+    try {
+        k7::Launcher::instance().openFile(KatalogProgramu() + QStringLiteral("Instrukcja/instrukcja.html"));
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::btnAboutClick(QObject*)
+{
+    TDlg_About dlg(this);
+    dlg.exec();
+}
+
+void TForm_MainFaktury::btnKalendarzClick(QObject*)
+{
+    try {
+        if (!Form_Notes)
+            Form_Notes = new TForm_Notes(Engine, this);
+        Form_Notes->exec();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::btnCaclClick(QObject*)
+{
+    try {
+        if (!Dlg_WyliczIlosc)
+            Dlg_WyliczIlosc = new TDlg_WyliczIlosc(this);
+        Dlg_WyliczIlosc->exec();
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::Image1Click(QObject*)
+{
+    k7::Launcher::instance().openUrl(QUrl(QString::fromLatin1(AdresWww)));
+}
+
+void TForm_MainFaktury::btnfacebookClick(QObject*)
+{
+    k7::Launcher::instance().openUrl(QUrl(QString::fromLatin1(AdresSpolecznosci)));
+}
+
+void TForm_MainFaktury::btnwebClick(QObject*)
+{
+    k7::Launcher::instance().openUrl(QUrl(QString::fromLatin1(AdresSerwisuFaktur)));
+}

@@ -1,0 +1,151 @@
+// The toolbar of the main window: manual, about box, diary, calculator, links, archive and import.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Launcher.h"
+#include "shell/About.h"
+#include "shell/Archiwizacja.h"
+#include "shell/Notes.h"
+#include "shell/WyliczIlosc.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Pasek : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        h6test::kopiujBazy(folder);
+        m_okno = std::make_unique<h6test::Okno>();
+        okno = m_okno->okno;
+        okno->show();
+        ASSERT_NE(okno->Engine, nullptr);
+    }
+    // Closes the next modal window and tells its class.
+    void zamknijModalne(QString* klasa)
+    {
+        QTimer::singleShot(0, [klasa] {
+            QWidget* w = QApplication::activeModalWidget();
+            *klasa = w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+    }
+
+    k7test::ScriptedMessages boxes;
+    k7::RecordingLauncher launcher;
+    k7::ScopedLauncher scoped{&launcher};
+    std::unique_ptr<h6test::Okno> m_okno;
+    TForm_MainFaktury* okno = nullptr;
+};
+
+} // namespace
+
+TEST_F(Pasek, ManualAndLinksOpenInTheBrowser)
+{
+    QTest::mouseClick(okno->SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(okno->Image1, Qt::LeftButton);
+    QTest::mouseClick(okno->btnfacebook, Qt::LeftButton);
+    QTest::mouseClick(okno->btnweb, Qt::LeftButton);
+    EXPECT_EQ(
+        launcher.openedUrls(),
+        (QStringList{
+            QUrl::fromLocalFile(folder.filePath(QStringLiteral("Instrukcja/instrukcja.html"))).toString(),
+            QString::fromLatin1(AdresWww), QString::fromLatin1(AdresSpolecznosci),
+            QString::fromLatin1(AdresSerwisuFaktur)}));
+    EXPECT_TRUE(boxes->records().isEmpty());
+}
+
+TEST_F(Pasek, AboutDiaryAndCalculatorOpenModally)
+{
+    QString klasa;
+    zamknijModalne(&klasa);
+    QTest::mouseClick(okno->SpeedButton11, Qt::LeftButton);
+    EXPECT_EQ(klasa, QStringLiteral("TDlg_About"));
+
+    zamknijModalne(&klasa);
+    QTest::mouseClick(okno->SpeedButton12, Qt::LeftButton);
+    EXPECT_EQ(klasa, QStringLiteral("TForm_Notes"));
+    TForm_Notes* notes = Form_Notes;
+    ASSERT_NE(notes, nullptr);
+    // The diary opened on the current week and made its rows.
+    EXPECT_EQ(notes->Label1->text(), TForm_Notes::NazwaDnia(QDate::currentDate()));
+    EXPECT_EQ(okno->Engine->DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 7);
+    zamknijModalne(&klasa);
+    QTest::mouseClick(okno->SpeedButton12, Qt::LeftButton);
+    EXPECT_EQ(Form_Notes, notes); // kept for the rest of the run
+
+    zamknijModalne(&klasa);
+    QTest::mouseClick(okno->SpeedButton13, Qt::LeftButton);
+    EXPECT_EQ(klasa, QStringLiteral("TDlg_WyliczIlosc"));
+    ASSERT_NE(Dlg_WyliczIlosc, nullptr);
+    Dlg_WyliczIlosc->edtNetto->setText(QStringLiteral("100"));
+    zamknijModalne(&klasa);
+    QTest::mouseClick(okno->SpeedButton13, Qt::LeftButton);
+    EXPECT_EQ(Dlg_WyliczIlosc->edtNetto->text(), QStringLiteral("100"));
+}
+
+TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
+{
+    boxes->answer(k7::MessageButton::No);
+    QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(
+        boxes->messages()[0].text,
+        QStringLiteral(
+            "Aby wczytać dane archiwalne program \"Kalvento 7.40\" musi zostać zamknięty. Kontynuować?"));
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Uwaga!"));
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(launcher.calls().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento7.ini"))) &&
+                 h6test::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+
+    boxes->answer(k7::MessageButton::Yes);
+    QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
+    EXPECT_FALSE(okno->isVisible());
+    ASSERT_EQ(launcher.calls().size(), 1);
+    EXPECT_EQ(launcher.calls()[0].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
+    EXPECT_TRUE(launcher.calls()[0].program.endsWith(QStringLiteral("/import")));
+    EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
+    // The shutdown ran: the settings were written.
+    EXPECT_TRUE(h6test::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+}
+
+TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
+{
+    const QString plik = folder.filePath(QStringLiteral("eksport.zip"));
+    boxes->answerPath(plik);
+    QTest::mouseClick(okno->btnArch, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Archiwizacja zakończona powodzeniem.\n")});
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), plik});
+    p.waitForFinished();
+    EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QStringLiteral("db/Kalvento7.fdb"));
+    // The program goes on with its tables open.
+    EXPECT_TRUE(okno->Engine->DB->isConnected());
+    for (k7::db::Table* t : okno->Engine->Tabele())
+        if (t->connection() == okno->Engine->DB)
+            EXPECT_TRUE(t->isActive()) << t->name().toStdString();
+
+    // Weekly archive into a chosen folder, due at this first shutdown.
+    QDir().mkpath(folder.filePath(QStringLiteral("archiwa")));
+    okno->rgArchiwizacja->setItemIndex(2);
+    okno->Edit3->setText(folder.filePath(QStringLiteral("archiwa")) + QStringLiteral("/"));
+    boxes->clear();
+    okno->close();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("archiwa/")) +
+                              NazwaArchiwum(QDate::currentDate()) + QStringLiteral(".zip")));
+    EXPECT_EQ(
+        h6test::ustawienia(folder).readDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji"), {}),
+        QDate::currentDate());
+}

@@ -1,0 +1,265 @@
+// The Administracja tab of the main window, used as a person uses it.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "platform/system/Launcher.h"
+#include "platform/system/Printers.h"
+#include "platform/widgets/SpinButton.h"
+#include "shell/Password.h"
+#include "support/ScriptedMessages.h"
+#include "tests/http/LocalHttpServer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Administracja : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        h6test::kopiujBazy(folder);
+        m_okno = std::make_unique<h6test::Okno>();
+        okno = m_okno->okno;
+        okno->show();
+        ASSERT_NE(okno->Engine, nullptr);
+        okno->PageControl1->setCurrentIndex(6);
+    }
+    void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
+
+    k7::db::Connection& db() { return *okno->Engine->DB; }
+    k7::IniFile ini() { return h6test::ustawienia(folder); }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<h6test::Okno> m_okno;
+    TForm_MainFaktury* okno = nullptr;
+};
+
+QImage Obraz(int w, int h)
+{
+    QImage i(w, h, QImage::Format_RGB32);
+    i.fill(Qt::darkBlue);
+    return i;
+}
+
+} // namespace
+
+TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
+{
+    k7::db::Table* t = okno->Engine->Numeracje;
+    const int przed = db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt();
+
+    QTest::mouseClick(okno->SpeedButton40, Qt::LeftButton);
+    ASSERT_EQ(t->state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("FORMAT"))->asString(), QStringLiteral("#N/#MM/#YYYY"));
+    // The identifier typed into the grid; leaving the row posts it.
+    t->fieldByName(QStringLiteral("ID_NUMERACJI"))->setAsInteger(7);
+    t->post();
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed + 1);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 7"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 7")).toString(),
+        QStringLiteral("#N/#MM/#YYYY"));
+
+    // The Delete key in the grid removes the current row at once, without a question.
+    ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 7));
+    QTest::keyClick(okno->DBGrid_Numeracje, Qt::Key_Delete);
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE WHERE ID_NUMERACJI = 7")).toInt(), 0);
+
+    // And by the button, after the navigation buttons.
+    QTest::mouseClick(okno->SpeedButton40, Qt::LeftButton);
+    t->fieldByName(QStringLiteral("ID_NUMERACJI"))->setAsInteger(8);
+    t->post();
+    QTest::mouseClick(okno->SpeedButton34, Qt::LeftButton);
+    QTest::mouseClick(okno->SpeedButton37, Qt::LeftButton);
+    EXPECT_EQ(t->recNo(), t->recordCount());
+    ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 8));
+    QTest::mouseClick(okno->SpeedButton38, Qt::LeftButton);
+    QTest::mouseClick(okno->SpeedButton39, Qt::LeftButton);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed);
+    EXPECT_EQ(t->recordCount(), przed);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+}
+
+TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)
+{
+    auto wpisz = [&](const QString& tekst) {
+        QLineEdit* e = okno->CB_Precyzja->lineEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, tekst);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    wpisz(QStringLiteral("3"));
+    EXPECT_EQ(Precyzja, 3);
+    EXPECT_EQ(PrecyzjaWyswietlania, 3);
+    EXPECT_EQ(k7::formats().currencyDecimals, 3);
+    wpisz(QStringLiteral("300"));
+    EXPECT_EQ(Precyzja, 3);
+    EXPECT_EQ(k7::formats().currencyDecimals, 3);
+    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("3"));
+    wpisz(QStringLiteral("-1"));
+    EXPECT_EQ(Precyzja, 3);
+    wpisz(QStringLiteral("abc"));
+    EXPECT_EQ(Precyzja, 2);
+    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("2"));
+}
+
+TEST_F(Administracja, PasswordBoxOnAndOff)
+{
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TDlg_Password*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->ED_Password->setText(QStringLiteral("TajneHaslo"));
+        d->btnOk->click();
+    });
+    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
+    EXPECT_TRUE(okno->checkPasswd->isChecked());
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
+
+    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
+    EXPECT_FALSE(okno->checkPasswd->isChecked());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
+
+    // Ticked again and cancelled: the box goes back off.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TDlg_Password*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->btnAnuluj->click();
+    });
+    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
+    EXPECT_FALSE(okno->checkPasswd->isChecked());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
+}
+
+TEST_F(Administracja, RemarkPictureChoices)
+{
+    // "tekst" enables the text box; "termin płatności" disables it again.
+    okno->rgUwagiNaFakturze->setItemIndex(1);
+    EXPECT_TRUE(okno->Edit1->isEnabled());
+    EXPECT_TRUE(okno->checkUwagi->isChecked());
+    okno->rgUwagiNaFakturze->setItemIndex(4);
+    EXPECT_FALSE(okno->Edit1->isEnabled());
+    EXPECT_FALSE(okno->checkUwagi->isChecked());
+
+    // "obraz" with the dialog cancelled: back to "brak", nothing stored.
+    boxes->clear();
+    okno->rgUwagiNaFakturze->setItemIndex(2);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 0);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Preferowany rozmiar pliku to: 247x88 piksele.")});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 0);
+
+    // "obraz" with a picture: the one row of UWAGI_OBRAZ holds it.
+    const QString plik = folder.filePath(QStringLiteral("uwagi.bmp"));
+    ASSERT_TRUE(Obraz(247, 88).save(plik, "BMP"));
+    boxes->answerPath(plik);
+    okno->rgUwagiNaFakturze->setItemIndex(2);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 2);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 1);
+    EXPECT_EQ(
+        QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
+            .size(),
+        QSize(247, 88));
+
+    // "logo KRD" without info.dat: the choice stays, nothing else is stored.
+    boxes->clear();
+    okno->rgUwagiNaFakturze->setItemIndex(3);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 3);
+    EXPECT_TRUE(boxes->records().isEmpty());
+    EXPECT_EQ(
+        QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
+            .size(),
+        QSize(247, 88));
+
+    // With info.dat and krd.jpg: stored, then the question; No goes back to "brak".
+    folder.writeFile(QStringLiteral("info.dat"), "1");
+    ASSERT_TRUE(Obraz(120, 40).save(folder.filePath(QStringLiteral("krd.jpg")), "JPG"));
+    okno->rgUwagiNaFakturze->setItemIndex(0);
+    boxes->answer(k7::MessageButton::No);
+    okno->rgUwagiNaFakturze->setItemIndex(3);
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Zaznacz tylko, jeśli masz podpisaną umowę z KRD."));
+    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 0);
+    EXPECT_EQ(
+        QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
+            .size(),
+        QSize(120, 40));
+}
+
+TEST_F(Administracja, SignaturePictureGoesToTheFileAndTheDatabase)
+{
+    const QString plik = folder.filePath(QStringLiteral("moj_podpis.bmp"));
+    ASSERT_TRUE(Obraz(193, 63).save(plik, "BMP"));
+    boxes->answerPath(plik);
+    QTest::mouseClick(okno->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Preferowany rozmiar pliku to: 193x63 piksele.")});
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Podpis.bmp"))));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM PODPIS")).toInt(), 1);
+    EXPECT_EQ(
+        QImage::fromData(db().selectValue(QStringLiteral("SELECT LOGO FROM PODPIS")).toByteArray()).size(),
+        QSize(193, 63));
+
+    // A file that is no picture: the error box, and the stored signature stays.
+    folder.writeFile(QStringLiteral("zly.bmp"), "to nie jest obraz");
+    boxes->clear();
+    boxes->answerPath(folder.filePath(QStringLiteral("zly.bmp")));
+    QTest::mouseClick(okno->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM PODPIS")).toInt(), 1);
+}
+
+TEST_F(Administracja, HeaderStylePrintersAndLetterheadHeight)
+{
+    okno->cbStylNaglowkaFak->setCurrentIndex(0);
+    emit okno->cbStylNaglowkaFak->activated(0);
+    EXPECT_EQ(okno->styl_naglowka, 0);
+    EXPECT_EQ(ini().readInteger(QStringLiteral("Faktury"), QStringLiteral("StylFaktury"), -1), 0);
+
+    k7::Printers::setFakeSystemPrinters(QStringList{"HP", "Canon"});
+    okno->PageControl1->setCurrentIndex(0);
+    okno->PageControl1->setCurrentIndex(6);
+    okno->ComboBox2->setCurrentIndex(1);
+    emit okno->ComboBox2->activated(1);
+    EXPECT_EQ(ini().readInteger(QStringLiteral("Admin"), QStringLiteral("DDrukarka"), -1), 1);
+    EXPECT_EQ(ini().readString(QStringLiteral("Admin"), QStringLiteral("DDrukarkaNazwa"), {}),
+              QStringLiteral("Canon"));
+    k7::Printers::setFakeSystemPrinters(QStringList{"Brother", "HP", "Canon"});
+    okno->PageControl1->setCurrentIndex(0);
+    okno->PageControl1->setCurrentIndex(6);
+    EXPECT_EQ(okno->ComboBox2->currentText(), QStringLiteral("Canon"));
+    EXPECT_FALSE(okno->pnlpdf->isVisible());
+
+    okno->rgWydrukNaPapierze->setItemIndex(1);
+    okno->Edpapier->setText(QStringLiteral("0,05 cm"));
+    emit okno->CSpinButton1->downClicked();
+    EXPECT_EQ(okno->Edpapier->text(), QStringLiteral("0,00 cm"));
+    emit okno->CSpinButton1->upClicked();
+    emit okno->CSpinButton1->upClicked();
+    EXPECT_EQ(okno->Edpapier->text(), QStringLiteral("0,20 cm"));
+}
+
+TEST_F(Administracja, VersionButtonAgainstAServer)
+{
+    k7test::LocalHttpServer server;
+    ini().writeString(QStringLiteral("Admin"), QStringLiteral("SerwerAktualizacji"), server.url().toString());
+    server.answer(200, "7.50\r\n");
+    QTest::mouseClick(okno->pnlAktualizuj, Qt::LeftButton);
+    EXPECT_EQ(okno->edtWersja->text(), QStringLiteral("7.40"));
+    EXPECT_EQ(okno->edtWersjaN->text(), QStringLiteral("7.50"));
+    EXPECT_EQ(okno->pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
+
+    k7::RecordingLauncher launcher;
+    k7::ScopedLauncher scoped(&launcher);
+    boxes->answer(k7::MessageButton::Yes);
+    QTest::mouseClick(okno->pnlAktualizuj, Qt::LeftButton);
+    EXPECT_EQ(launcher.openedUrls(), QStringList{server.url(QStringLiteral("/pobierz")).toString()});
+    EXPECT_TRUE(okno->isVisible());
+}
