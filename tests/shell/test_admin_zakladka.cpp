@@ -263,3 +263,26 @@ TEST_F(Administracja, VersionButtonAgainstAServer)
     EXPECT_EQ(launcher.openedUrls(), QStringList{server.url(QStringLiteral("/pobierz")).toString()});
     EXPECT_TRUE(okno->isVisible());
 }
+
+TEST(AdministracjaStart, StartUpCheckAsksAboutANewerVersion)
+{
+    k7test::ProgramFolder folder;
+    h6test::kopiujBazy(folder);
+    k7test::LocalHttpServer server;
+    server.answer(200, "7.50");
+    k7::IniFile ini = h6test::ustawienia(folder);
+    ini.writeBool(QStringLiteral("Admin"), QStringLiteral("Aktualizacja"), true);
+    ini.writeString(QStringLiteral("Admin"), QStringLiteral("SerwerAktualizacji"), server.url().toString());
+    k7test::ScriptedMessages boxes;
+    k7::RecordingLauncher launcher;
+    k7::ScopedLauncher scoped(&launcher);
+    boxes->answer(k7::MessageButton::No);
+    h6test::Okno okno;
+    okno.pokaz();
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join("|").toStdString();
+    EXPECT_EQ(boxes->messages()[0].icon, k7::MessageIcon::Question);
+    EXPECT_EQ(okno->edtWersjaN->text(), QStringLiteral("7.50"));
+    EXPECT_EQ(okno->pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
+    EXPECT_TRUE(launcher.calls().isEmpty());
+    EXPECT_EQ(server.paths().size(), 1);
+}
