@@ -1,17 +1,19 @@
 // Saving an invoice of N lines: through the program's save (the "Zapisz" button of a ready main window
 // on a local database) and as the same rows written raw through the Qt SQL driver (the counter raised,
 // the header and the lines inserted, one transaction), side by side in one run, several rounds each.
+// The save begins by confirming the lines (discounts and totals computed again); that step is also
+// timed alone, and store_ms is the save without it.
 //
 //   bench_save [--n N] [--rounds R] [--dir DIR]
 //
-// Prints one "key value" line per figure, times in milliseconds (medians of the rounds); "ratio" (the
-// program's save divided by the raw inserts) comes last.
+// Prints one "key value" line per figure, times in milliseconds (medians of the rounds); "ratio_store"
+// (the save without the confirmation, divided by the raw inserts) and "ratio" (the whole save divided by
+// the raw inserts) come last.
 
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Login.h"
 #include "data/SchemaBazy.h"
-#include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/MessageService.h"
@@ -173,14 +175,19 @@ int main(int argc, char** argv)
     okno->suma_brutto = 36.9 * n;
     okno->pozostalo = okno->suma_brutto;
 
-    std::vector<double> program, surowy;
+    std::vector<double> program, potwierdzenie, surowy;
     QElapsedTimer t;
     // Round 0 warms both paths up (first statements, caches) and is not counted.
     for (int r = 0; r <= rundy; ++r) {
         okno->flaga_wydruku = false;
         okno->ED_NrFaktury->setText(QStringLiteral("P%1").arg(r + 1));
+        // The save starts by confirming the lines (discounts and totals again); timed alone as well.
         t.start();
-        ZapiszDokument(*okno);
+        okno->btnPotwierdzPozClick(okno->btnPotwierdzPoz);
+        if (r > 0)
+            potwierdzenie.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        okno->btnZapiszClick(okno->btnZapisz);
         if (r > 0)
             program.push_back(t.nsecsElapsed() / 1e6);
 
@@ -191,18 +198,24 @@ int main(int argc, char** argv)
     }
     const QVariant zapisane = e.DB->selectValue(
         QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY STARTING WITH 'P'"));
-    if (zapisane.toInt() != n * (rundy + 1) || !odpowiedzi.messages().isEmpty())
-        blad(QStringLiteral("the program's save did not store every line (%1 of %2; %3 boxes: %4)")
+    int bledy = 0;
+    for (const QString& tekst : odpowiedzi.texts())
+        if (tekst.contains(QLatin1String("btnZapiszClick")) || tekst.contains(QLatin1String("Zapisz()")))
+            ++bledy;
+    if (zapisane.toInt() != n * (rundy + 1) || bledy > 0)
+        blad(QStringLiteral("the program's save did not store every line (%1 of %2): %3")
                  .arg(zapisane.toInt())
                  .arg(n * (rundy + 1))
-                 .arg(odpowiedzi.messages().size())
                  .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
 
-    const double p = mediana(program), s = mediana(surowy);
+    const double p = mediana(program), c = mediana(potwierdzenie), s = mediana(surowy);
     std::printf("lines %d\n", n);
     std::printf("rounds %d\n", rundy);
+    std::printf("confirm_ms %.2f\n", c);
     std::printf("save_ms %.2f\n", p);
+    std::printf("store_ms %.2f\n", p - c);
     std::printf("raw_ms %.2f\n", s);
+    std::printf("ratio_store %.2f\n", s > 0 ? (p - c) / s : 0.0);
     std::printf("ratio %.2f\n", s > 0 ? p / s : 0.0);
 
     okno->close();

@@ -1,7 +1,6 @@
 #include "editor/WbrFktZaliczkowa.h"
 
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Platnosci.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Exception.h"
@@ -91,6 +90,13 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(btnOk); });
     connect(btnAnuluj, &QPushButton::clicked, this, [this] { btnAnulujClick(btnAnuluj); });
     setFixedSize(360, wysokoscNowej);
+}
+
+// The dialog is freed with its main window; the global pointer must not outlive it.
+TfrDlgWbrFktZaliczkowa::~TfrDlgWbrFktZaliczkowa()
+{
+    if (frDlgWbrFktZaliczkowa == this)
+        frDlgWbrFktZaliczkowa = nullptr;
 }
 
 void TfrDlgWbrFktZaliczkowa::showEvent(QShowEvent* event)
@@ -314,11 +320,7 @@ void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()
         o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Currency, 15, 2));
         o.ED_Slownie->setText(
             KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
-        // The amount left to pay, as the paid-amount handler computes it.
-        o.do_zaplaty = KwotaZTekstu(o.ED_Wplacono->text());
-        o.suma_zaliczek = KwotaZTekstu(o.ED_Wplacono2->text());
-        o.pozostalo = Pozostalo(o.suma_brutto, o.do_zaplaty, o.suma_zaliczek);
-        o.ED_Pozostalo->setText(k7::floatToStrF(o.pozostalo, k7::FloatFormat::Fixed, 15, 2));
+        o.ED_WplaconoChange(this);
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("Button3Click()"), e, true);
     }

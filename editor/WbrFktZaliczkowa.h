@@ -34,6 +34,7 @@ class TfrDlgWbrFktZaliczkowa : public QDialog
     Q_OBJECT
 public:
     explicit TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno);
+    ~TfrDlgWbrFktZaliczkowa() override;
 
     TRadioGroup* rgRodzajFakturyZal = nullptr; // "Nowa", "Kontynuacja", "Końcowa"
     QGroupBox* GroupBox1 = nullptr;            // "Wybierz fakturę"

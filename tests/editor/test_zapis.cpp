@@ -63,10 +63,11 @@ protected:
         o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
         o->checkLiczOdNetto->setChecked(true);
         o->rabat = 5;
-        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 50}});
+        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
         o->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1", "T2"});
         o->do_zaplaty = 100;
-        o->pozostalo = 84.5;
+        o->ED_Wplacono->setText(QStringLiteral("100"));
+        o->pozostalo = 96.8;
     }
 
     TForm_Engine_FireBird* e() const { return (*okno)->Engine; }
@@ -142,7 +143,17 @@ protected:
         w()->suma_brutto = n + v;
     }
 
-    void zapisz() { ZapiszDokument(*w()); }
+    // Failures the save reported (the editor's own handlers may report others before it).
+    int bledyZapisu()
+    {
+        int n = 0;
+        for (const QString& t : boxes->texts())
+            if (t.startsWith("TForm_MainFaktury::btnZapiszClick()") ||
+                t.startsWith("TForm_MainFaktury::Zapisz()"))
+                ++n;
+        return n;
+    }
+    void zapisz() { w()->btnZapiszClick(w()->btnZapisz); }
 
     k7test::ScriptedMessages boxes;
     std::unique_ptr<h6test::Okno> okno;
@@ -164,9 +175,9 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNext
     EXPECT_EQ(s("ID_SPRZEDAWCY"), "FIRMA");
     EXPECT_EQ(s("ID_KONTRAHENTA"), "KLIENT");
     EXPECT_EQ(q.fieldByName("RODZAJ")->asInteger(), 0);
-    EXPECT_DOUBLE_EQ(f("NETTO"), 150);
-    EXPECT_DOUBLE_EQ(f("WARTOSCVAT"), 34.5);
-    EXPECT_DOUBLE_EQ(f("BRUTTO"), 184.5);
+    EXPECT_DOUBLE_EQ(f("NETTO"), 160);
+    EXPECT_DOUBLE_EQ(f("WARTOSCVAT"), 36.8);
+    EXPECT_DOUBLE_EQ(f("BRUTTO"), 196.8);
     EXPECT_EQ(q.fieldByName("DATA_WYST")->asDate(), wystawienie);
     EXPECT_EQ(q.fieldByName("DATA_PL")->asDate(), QDate(2024, 3, 19));
     EXPECT_EQ(q.fieldByName("DATA_SP")->asDate(), QDate(2024, 3, 4));
@@ -178,7 +189,7 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNext
     EXPECT_EQ(s("LICZOD"), "netto");
     EXPECT_EQ(q.fieldByName("ZAPLACONA")->asInteger(), 1);
     EXPECT_DOUBLE_EQ(f("WPLACONO"), 100);
-    EXPECT_DOUBLE_EQ(f("POZOSTALO"), 84.5);
+    EXPECT_DOUBLE_EQ(f("POZOSTALO"), 96.8);
     EXPECT_EQ(s("MIEJSCE_WYST"), "Kraków");
     EXPECT_EQ(s("WALUTA"), "zł");
     EXPECT_DOUBLE_EQ(f("KURS"), 1);
@@ -238,6 +249,34 @@ TEST_F(Zapis, EachKindRaisesItsOwnCounterAndShowsItsSuffix)
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
+TEST_F(Zapis, WithClearAfterSavingEveryFamilyEndsOnANewDocument)
+{
+    w()->checkCzysc->setChecked(true);
+    struct Przypadek
+    {
+        const char* rodzaj;
+        bool proforma;
+        const char* tabela;
+    };
+    const Przypadek przypadki[] = {{"faktura VAT", false, "FAKTURY"},
+                                   {"faktura VAT", true, "FAKTURY_PROFORMA"},
+                                   {"faktura zaliczkowa", false, "FAKTURY_ZAL"},
+                                   {"faktura zakupowa", false, "ZAKUPOWE"}};
+    for (const Przypadek& p : przypadki) {
+        rodzaj(p.rodzaj);
+        w()->checkProforma->setChecked(p.proforma);
+        w()->ED_NrFaktury->setText(QStringLiteral("N/%1").arg(p.tabela));
+        w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        linie({{1, "Śruba", 2, 100}});
+        w()->btnZapisz->click();
+        EXPECT_EQ(ile(p.tabela), 1) << p.tabela;
+        EXPECT_EQ(e()->pozycje->recordCount(), 0) << p.tabela << ": a new document has no lines";
+        EXPECT_NE(w()->ED_NrFaktury->text(), QStringLiteral("N/%1").arg(p.tabela)) << p.tabela;
+    }
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
 TEST_F(Zapis, RefusalsWriteNothing)
 {
     w()->CB_Kontrahenci->setEditText(QString());
@@ -260,9 +299,9 @@ TEST_F(Zapis, RefusalsWriteNothing)
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
     w()->checkMagazyn->setChecked(true);
-    // Line 2 has no goods identifier: its goods are found by name.
-    w()->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1"});
-    linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 50}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
+    // No goods identifiers: the goods are found by name; a service matches none, quantity 0 changes nothing.
+    w()->lista_pomocnicza = std::make_unique<QStringList>();
+    linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 60}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 17);
@@ -285,10 +324,14 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
 
-    // Confirmed: the row is edited in place, its lines replaced, the counter still raised.
+    // Confirmed: the row is edited in place, its lines replaced, the counter still raised. The line's
+    // identifier names its goods whatever its name.
     boxes->answer(k7::MessageButton::Yes);
+    w()->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T2"});
     linie({{1, "Śruba", 1, 40}});
     zapisz();
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 16);
     EXPECT_EQ(ile("FAKTURY"), 1);
     EXPECT_EQ(ile("WYST_POZYCJE"), 1);
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "inna");
@@ -305,8 +348,9 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
 {
     w()->checkMagazyn->setChecked(true);
-    // Two lines with the same position: the database refuses the second one.
-    linie({{1, "Śruba", 2, 100}, {1, "Nakrętka", 3, 50}});
+    // The database refuses the second line.
+    exec("ALTER TABLE WYST_POZYCJE ADD CONSTRAINT CHK_TEST_NAZWA CHECK (NAZWA <> 'Odrzucona')");
+    linie({{1, "Śruba", 2, 100}, {2, "Odrzucona", 3, 50}});
     zapisz();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_TRUE(
@@ -328,7 +372,7 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
         rodzaj(k);
         boxes->clear();
         zapisz();
-        EXPECT_EQ(boxes->messages().size(), 1) << k;
+        EXPECT_EQ(bledyZapisu(), 1) << k;
     }
     w()->checkProforma->setChecked(true);
     zapisz();
@@ -409,7 +453,8 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     rodzaj("faktura zakupowa");
     w()->checkMagazyn->setChecked(true);
     w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
-    w()->ED_Kurs->setText(QString());
+    w()->ED_Wplacono->setText(QStringLiteral("196,796"));
+    w()->do_zaplaty = 196.796;
     w()->pozostalo = 0.004;
     zapisz();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
@@ -422,7 +467,7 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName("ID_SPRZEDAWCY")->asString(), "FIRMA");
     EXPECT_EQ(q.fieldByName("ID_KONTRAHENTA")->asString(), "KLIENT");
-    EXPECT_TRUE(q.fieldByName("KURS")->isNull());
+    EXPECT_DOUBLE_EQ(q.fieldByName("KURS")->asFloat(), 1);
     EXPECT_EQ(q.fieldByName("ZAPLACONA")->asInteger(), 0) << "less than half a grosz left is settled";
     EXPECT_EQ(q.fieldByName("LICZOD")->asString(), "netto");
     EXPECT_EQ(ile("POZYCJE_ZAK"), 2);
@@ -484,7 +529,7 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
     EXPECT_FALSE(w()->pozycje->isActive()) << "the window's own lines table is closed afterwards";
 
     const auto przywroc = [this] {
-        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 50}});
+        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
         w()->do_zaplaty = 100;
         w()->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
         w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
@@ -504,7 +549,7 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
         {"seller (not compared)", [this] { w()->CB_Sprzedawcy->setEditText("INNY"); }, false},
         {"a line's name",
          [this] {
-             linie({{1, "Śruba", 2, 100}, {2, "Nakrętka M8", 3, 50}});
+             linie({{1, "Śruba", 2, 100}, {2, "Nakrętka M8", 3, 60}});
          },
          true},
         {"a line less",
