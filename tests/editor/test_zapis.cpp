@@ -363,6 +363,7 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
     EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024");
     EXPECT_EQ(e()->Faktury->recordCount(), 0) << "the invoice table forgets the row it was writing";
+    EXPECT_EQ(e()->Numeracje->lookup("ID_NUMERACJI", {1}, "AKTUALNY_NUMER").toInt(), 1);
     EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 10);
 
     // The same for a rate that is no number, in every family.
