@@ -25,7 +25,10 @@ inline QString wzorBaz()
     if (!gotowe) {
         gotowe = true;
         const QString k = katalog.path() + QLatin1Char('/');
-        EXPECT_TRUE(UtworzBazy(k));
+        EXPECT_TRUE(UtworzBazy(k)) << [] {
+            QFile log(KatalogProgramu() + QLatin1String(PlikLogu));
+            return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+        }();
         k7::db::Connection db(k + QLatin1String(PlikBazyGlownej));
         k7::db::Connection db2(k + QLatin1String(PlikBazyRoboczej));
         db.open();
@@ -47,6 +50,9 @@ inline void kopiujBazy(const k7test::ProgramFolder& folder)
         ASSERT_TRUE(QFile::copy(zrodlo + QLatin1String(plik), folder.filePath(QLatin1String(plik)))) << plik;
         QFile(folder.filePath(QLatin1String(plik))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+    // The exchange-rate table that the editor loads at creation (without it, it says so in a box).
+    folder.writeFile(QStringLiteral("waluty.ini"), QByteArrayLiteral("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n"
+                                                                      "[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"));
 }
 
 // A main window on the program folder's databases, shown as start-up shows it, closed and freed at the end

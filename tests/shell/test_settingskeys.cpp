@@ -26,6 +26,7 @@ protected:
         DomyslneZdarzenieZakup.clear();
     }
     void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
+    k7test::ScriptedMessages boxes;
 
     static QString nazwa(const KluczUstawien& k) { return k.sekcja + QLatin1Char('/') + k.klucz; }
 
@@ -123,11 +124,13 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     QFile::remove(folder.filePath(QStringLiteral("Kalvento7.ini")));
     h6test::Okno okno;
     for (const KluczUstawien& k : KluczeUstawien()) {
-        if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka"))
+        if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka") || k.klucz == QLatin1String("TerminPl"))
             continue;
         EXPECT_EQ(tekst(k, k.wartosc(*okno.okno)), tekst(k, k.domyslna())) << nazwa(k).toStdString();
     }
     EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
+    // The payment-form handler that the load runs chooses the first term for "gotówką".
+    EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
     // Design texts that the file's defaults replace.
     EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
     EXPECT_FALSE(okno->checkPieczec->isChecked());
@@ -207,6 +210,19 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
         << "closing maximised leaves the normal placement as it was";
     h6test::Okno c;
     EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)
+{
+    folder.writeFile(QStringLiteral("Columns"), QByteArray("not a folder"));
+    h6test::Okno okno;
+    okno.pokaz();
+    okno->checkMagazyn->setChecked(true);
+    okno.zamknij();
+    const k7::IniFile ini = h6test::ustawienia(folder);
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("Admin"), QStringLiteral("Magazyn")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("InitMax")));
+    EXPECT_EQ(okno->Engine, nullptr) << "the connections are still closed and the data module freed";
 }
 
 TEST_F(SettingsKeys, EveryKeyOfTheShutdownIsInTheTableOnce)
