@@ -286,3 +286,29 @@ TEST(AdministracjaStart, StartUpCheckAsksAboutANewerVersion)
     EXPECT_TRUE(launcher.calls().isEmpty());
     EXPECT_EQ(server.paths().size(), 1);
 }
+
+TEST(AdministracjaNumeracja, LeavingAnEditedFormatCellRebuildsTheDocumentNumber)
+{
+    k7test::ProgramFolder folder;
+    h6test::kopiujBazy(folder);
+    {
+        k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
+        db.open();
+        db.execSql(QStringLiteral(
+            "INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 1)"));
+        db.close();
+    }
+    k7test::ScriptedMessages boxes;
+    h6test::Okno okno;
+    okno.pokaz();
+    const QString rok = QString::number(okno->DateTimePicker1->date().year());
+    ASSERT_TRUE(okno->ED_NrFaktury->text().endsWith(QLatin1Char('/') + rok))
+        << okno->ED_NrFaktury->text().toStdString();
+    okno->PageControl1->setCurrentIndex(6);
+    k7::db::Table* t = okno->Engine->Numeracje;
+    ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
+    t->edit();
+    t->fieldByName(QStringLiteral("FORMAT"))->setAsString(QStringLiteral("#N/FV/#YYYY"));
+    emit okno->DBGrid_Numeracje->colExit();
+    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
+}
