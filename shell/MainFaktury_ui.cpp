@@ -268,11 +268,12 @@ QWidget* TForm_MainFaktury::BudujWystaw()
 
     // ---- header: document, parties, payment
     auto* top = new QHBoxLayout;
-    top->setSpacing(6);
+    top->setSpacing(4);
 
     auto* gDok = new QGroupBox(QStringLiteral("Dokument"), tab);
     auto* fDok = new QGridLayout(gDok);
-    fDok->setContentsMargins(6, 4, 6, 4);
+    fDok->setContentsMargins(4, 4, 4, 4);
+    fDok->setHorizontalSpacing(4);
     fDok->setVerticalSpacing(3);
     ED_NrFaktury = pole(gDok);
     CB_Rodzaj = lista(tab, RodzajeDokumentow(), false);
@@ -307,7 +308,8 @@ QWidget* TForm_MainFaktury::BudujWystaw()
 
     auto* gStr = new QGroupBox(QStringLiteral("Strony"), tab);
     auto* fStr = new QGridLayout(gStr);
-    fStr->setContentsMargins(6, 4, 6, 4);
+    fStr->setContentsMargins(4, 4, 4, 4);
+    fStr->setHorizontalSpacing(4);
     fStr->setVerticalSpacing(3);
     CB_Sprzedawcy = lista(gStr);
     CB_Grupy_K = lista(gStr, {}, false);
@@ -325,17 +327,22 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     fStr->addWidget(CB_Grupy_K, 1, 1);
     fStr->addWidget(lblKontrahenci, 2, 0);
     fStr->addWidget(CB_Kontrahenci, 2, 1);
-    fStr->addWidget(etykieta(QStringLiteral("Imię i nazwisko sprzedawcy"), gStr), 3, 0);
-    fStr->addWidget(ED_ImieNazwS, 3, 1);
-    fStr->addWidget(etykieta(QStringLiteral("Imię i nazwisko kontrahenta"), gStr), 4, 0);
-    fStr->addWidget(ED_ImieNazwK, 4, 1);
-    fStr->addWidget(checkPominNazw, 5, 1);
+    // The persons' long labels stand above their boxes.
+    fStr->addWidget(etykieta(QStringLiteral("Imię i nazwisko sprzedawcy"), gStr), 3, 0, 1, 2);
+    fStr->addWidget(ED_ImieNazwS, 4, 0, 1, 2);
+    auto* osobaK = wiersz();
+    osobaK->addWidget(etykieta(QStringLiteral("Imię i nazwisko kontrahenta"), gStr));
+    osobaK->addStretch(1);
+    osobaK->addWidget(checkPominNazw);
+    fStr->addLayout(osobaK, 5, 0, 1, 2);
+    fStr->addWidget(ED_ImieNazwK, 6, 0, 1, 2);
     fStr->setColumnStretch(1, 1);
     top->addWidget(gStr, 4);
 
     auto* gPl = new QGroupBox(QStringLiteral("Płatność"), tab);
     auto* fPl = new QGridLayout(gPl);
-    fPl->setContentsMargins(6, 4, 6, 4);
+    fPl->setContentsMargins(4, 4, 4, 4);
+    fPl->setHorizontalSpacing(4);
     fPl->setVerticalSpacing(3);
     CB_FormaPl = lista(gPl,
                        {QStringLiteral("przelewem"), QStringLiteral("akredytywą"), QStringLiteral("czekiem"),
