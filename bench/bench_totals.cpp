@@ -70,10 +70,10 @@ double Wylicz(TForm_Engine_FireBird& e)
     ParametryWyliczenia par;
     par.rodzaj = par.rodzajWidoczny = QStringLiteral("faktura VAT");
     par.formaPl = QStringLiteral("przelewem");
+    par.kurs = 1.0;
     QElapsedTimer t;
     t.start();
     WyliczStawki(*e.pozycje, *e.stawkiVAT, par);
-    UzupelnijKolumnyPLN(*e.stawkiVAT, 1.0);
     return double(t.nsecsElapsed()) / 1e6;
 }
 

@@ -232,6 +232,9 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
         DBGrid_Pozycje->setColumns(kolumny);
     }
     DBGrid_Pozycje->setReadOnly(false);
+    // The lines show in the order of their numbers, which the totals keep equal to the order shown.
+    if (Engine)
+        Engine->pozycje->setIndexFieldNames(QStringLiteral("LP"));
     if (Popup_Pozycje->actions().isEmpty())
         for (const KolumnaPozycji& k : KolumnyPozycji) {
             QAction* a = Popup_Pozycje->addAction(QString::fromUtf8(k.podpisMenu));
@@ -254,6 +257,7 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
 
     // Buttons.
     connect(btnNowa, &QToolButton::clicked, this, [this] { btnNowaClick(btnNowa); });
+    connect(btnZapisz, &QToolButton::clicked, this, [this] { btnZapiszClick(btnZapisz); });
     connect(btnDodajTowar, &QPushButton::clicked, this, [this] { btnDodajTowarClick(btnDodajTowar); });
     connect(btnDodajPoz, &QToolButton::clicked, this, [this] { btnDodajPozClick(btnDodajPoz); });
     connect(btnUsunPoz, &QToolButton::clicked, this, [this] { btnUsunPozClick(btnUsunPoz); });
@@ -817,6 +821,10 @@ void TForm_MainFaktury::Wylicz()
         par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
         par.formaPl = CB_FormaPl->currentText();
         par.precyzja = Precyzja;
+        double kurs = 0;
+        const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
+        if (kursJest)
+            par.kurs = kurs;
         const SumyDokumentu s = WyliczStawki(P, *Engine->stawkiVAT, par);
         suma_netto = s.netto;
         suma_vat = s.vat;
@@ -831,7 +839,10 @@ void TForm_MainFaktury::Wylicz()
         ED_Brutto->setText(Kwota2(suma_brutto));
         ED_Slownie->setText(KwotaSlownie(Kwota2(suma_brutto), false));
         ED_WplaconoChange(ED_Wplacono);
-        UzupelnijKolumnyPLN(*Engine->stawkiVAT, k7::strToFloat(ED_Kurs->text()));
+        // A rate that is no number is reported once the totals are shown; the home-currency columns stay
+        // empty.
+        if (!kursJest)
+            k7::strToFloat(ED_Kurs->text());
         if (wiersz > 0)
             P.setRecNo(wiersz);
     } catch (const std::exception& e) {

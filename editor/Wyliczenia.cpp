@@ -7,6 +7,7 @@
 #include "shell/Util.h"
 
 #include <QList>
+#include <QMultiHash>
 
 using k7::Currency;
 
@@ -50,22 +51,99 @@ void WJednejTransakcji(k7::db::Connection* c, std::initializer_list<k7::db::Data
         praca();
         return;
     }
-    c->startTransaction();
-    try {
-        praca();
-        c->commit();
-    } catch (...) {
-        c->rollback();
-        for (k7::db::DataSet* ds : zbiory) {
-            try {
-                if (ds->state() != k7::db::DataSetState::Browse)
-                    ds->cancel();
-                ds->refresh();
-            } catch (...) {
+    for (int proba = 0;; ++proba) {
+        c->startTransaction();
+        try {
+            praca();
+            c->commit();
+            return;
+        } catch (...) {
+            c->rollback();
+            for (k7::db::DataSet* ds : zbiory) {
+                try {
+                    if (ds->state() != k7::db::DataSetState::Browse)
+                        ds->cancel();
+                    ds->refresh();
+                } catch (...) {
+                }
             }
+            // POZYCJE and STAWKIVAT have no key: a line appended in this session is written back by its old
+            // values, which can miss. Read afresh, every row carries its database key; one more try then.
+            if (proba > 0)
+                throw;
         }
-        throw;
     }
+}
+
+// A line as its values read: the same text for the same line before and after the rows are read again
+// (an empty text and no text are one; columns the discount memory changes are left out).
+QString Podpis(const k7::db::DataSet& ds, int wiersz)
+{
+    static const char* const pola[] = {"LP",         "NAZWA", "ILOSC",       "VAT",
+                                       "NETTO_JEDN", "NETTO", "BRUTTO_JEDN", "BRUTTO"};
+    QString p;
+    for (const char* nazwa : pola) {
+        const k7::db::Field* f = ds.fieldByName(QLatin1String(nazwa));
+        const QVariant v = ds.valueAt(wiersz, f->index());
+        if (f->isNumeric())
+            p += v.isNull() ? QString() : QString::number(Zaokraglij(v.toDouble(), 4), 'f', 4);
+        else
+            p += v.toString();
+        p += QChar(0x1F);
+    }
+    return p;
+}
+
+// Numbers the lines 1..n in the order shown, in two passes so that no number is held by two lines at once;
+// every line is posted through the line arithmetic. POZYCJE has no key: lines appended in this session are
+// written back by their old values, a scan of the table each. So when such lines are there, the rows are
+// read again first (each then carries its database key) and matched to the order shown; afterwards the
+// lines show by their new numbers.
+void UporzadkujPozycje(k7::db::Table& pozycje)
+{
+    const QString lp = QStringLiteral("LP");
+    QStringList kolejnosc;
+    bool bezKlucza = false;
+    for (int r = 0; r < pozycje.rowCount(); ++r) {
+        kolejnosc << Podpis(pozycje, r);
+        bezKlucza = bezKlucza || pozycje.bookmarkAt(r).key.isEmpty();
+    }
+    const bool odswiez = bezKlucza || pozycje.indexFieldNames() != lp;
+    QList<k7::db::Bookmark> zakladki;
+    if (odswiez) {
+        if (pozycje.indexFieldNames() != lp)
+            pozycje.setIndexFieldNames(lp);
+        else
+            pozycje.refresh();
+        QMultiHash<QString, int> wiersze;
+        for (int r = pozycje.rowCount() - 1; r >= 0; --r)
+            wiersze.insert(Podpis(pozycje, r), r);
+        QList<bool> uzyty(pozycje.rowCount(), false);
+        for (const QString& k : kolejnosc) {
+            auto it = wiersze.find(k);
+            if (it == wiersze.end())
+                continue;
+            uzyty[it.value()] = true;
+            zakladki << pozycje.bookmarkAt(it.value());
+            wiersze.erase(it);
+        }
+        for (int r = 0; r < pozycje.rowCount(); ++r)
+            if (!uzyty[r])
+                zakladki << pozycje.bookmarkAt(r);
+    } else {
+        for (int r = 0; r < pozycje.rowCount(); ++r)
+            zakladki << pozycje.bookmarkAt(r);
+    }
+    k7::db::Field* f = pozycje.fieldByName(lp);
+    for (int przebieg = 0; przebieg < 2; ++przebieg)
+        for (int i = 0; i < zakladki.size(); ++i) {
+            pozycje.gotoBookmark(zakladki[i]);
+            pozycje.edit();
+            f->setAsInteger(przebieg == 0 ? -(i + 1) : i + 1);
+            pozycje.post();
+        }
+    if (odswiez)
+        pozycje.refresh();
 }
 
 struct Stawka
@@ -105,20 +183,7 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
         stawkiVAT.open();
     {
         BezWidokow cisza(pozycje);
-        // POZYCJE has no key: lines appended in this session are found again by their database key,
-        // which only a fresh read gives them.
-        pozycje.refresh();
-        k7::db::Field* lp = pozycje.fieldByName(QStringLiteral("LP"));
-        // Two passes, so that no number is ever held by two lines at once.
-        for (int przebieg = 0; przebieg < 2; ++przebieg) {
-            int i = 0;
-            for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
-                ++i;
-                pozycje.edit();
-                lp->setAsInteger(przebieg == 0 ? -i : i);
-                pozycje.post();
-            }
-        }
+        UporzadkujPozycje(pozycje);
 
         k7::db::Field* vat = pozycje.fieldByName(QStringLiteral("VAT"));
         k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));
@@ -167,6 +232,10 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
             stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->setAsFloat(s.kwotaVat.toDouble());
             stawkiVAT.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(s.brutto.toDouble());
             stawkiVAT.fieldByName(QStringLiteral("SYMBOL"))->setAsString(s.symbol);
+            if (p.kurs) {
+                stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(s.kwotaVat.toDouble() * *p.kurs);
+                stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))->setAsFloat(s.brutto.toDouble() * *p.kurs);
+            }
             stawkiVAT.post();
         }
     }
@@ -208,7 +277,6 @@ namespace {
 void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
 {
     BezWidokow cisza(stawkiVAT);
-    stawkiVAT.refresh(); // the rows were just appended: see WyliczStawki
     for (stawkiVAT.first(); !stawkiVAT.eof(); stawkiVAT.next()) {
         stawkiVAT.edit();
         stawkiVAT.fieldByName(QStringLiteral("VATPL"))
@@ -255,7 +323,7 @@ bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
             pozycje.post();
     };
     BezWidokow cisza(pozycje);
-    pozycje.refresh(); // see WyliczStawki
+    UporzadkujPozycje(pozycje);
     for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
         const int procent = rabatPr->asInteger();
         const int stary = rabatOld->isNull() ? 0 : rabatOld->asInteger();

@@ -19,6 +19,8 @@ struct ParametryWyliczenia
     QString rodzajWidoczny; // text of the visible kind list
     QString formaPl;        // payment form
     int precyzja = 2;       // Precyzja
+    // The rate of the home-currency columns VATPL and BRUTTOPL; unset: they stay empty.
+    std::optional<double> kurs;
 };
 
 struct SumyDokumentu

@@ -265,6 +265,23 @@ TEST_F(Wystaw, ThreeRatesAndTheirTotals)
     EXPECT_TRUE(KodyStawek().isEmpty());
 }
 
+TEST_F(Wystaw, GoodsGoAfterTheCurrentLine)
+{
+    DodajTowar("T23");
+    DodajTowar("T8");
+    DodajTowar("TZW");
+    ASSERT_TRUE(Pozycje().locate("LP", 2));
+    DodajTowar("B100");
+    QStringList nazwy;
+    QList<int> lp;
+    for (Pozycje().first(); !Pozycje().eof(); Pozycje().next()) {
+        nazwy << Pozycje().fieldByName("NAZWA")->asString();
+        lp << Pozycje().fieldByName("LP")->asInteger();
+    }
+    EXPECT_EQ(nazwy, (QStringList{"Towar T23", "Towar T8", "Towar B100", "Towar TZW"}));
+    EXPECT_EQ(lp, (QList<int>{1, 2, 3, 4}));
+}
+
 TEST_F(Wystaw, GrossAndNetWorkedTotals)
 {
     TForm_MainFaktury& w = W();
@@ -337,6 +354,11 @@ TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
     for (p.first(); !p.eof(); p.next())
         ceny << p.fieldByName("NETTO_JEDN")->asFloat();
     EXPECT_EQ(ceny, (QList<double>{80, 80}));
+    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
+    // Confirming again, and once the lines are read afresh, takes nothing more off.
+    w.btnPotwierdzPoz->click();
+    p.refresh();
+    w.btnPotwierdzPoz->click();
     EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
 }
 
