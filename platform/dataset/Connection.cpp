@@ -443,6 +443,13 @@ const TableInfo& Connection::tableInfo(const QString& table)
 
 void Connection::clearMetadataCache()
 {
+    // DDL must not find its table in use: an open cursor keeps a statement and a transaction of the
+    // driver on it, so read the rest of every open cursor and release it first. (Cursors opened
+    // outside a transaction run in their own and live on across transaction boundaries; those
+    // opened inside one are read whole at open.)
+    const QList<DataSet*> sets = m_dataSets;
+    for (DataSet* ds : sets)
+        ds->finishFetching();
     m_tables.clear();
     dropStatements();
 }
@@ -492,8 +499,8 @@ void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, db, 0, nullptr))
         raiseError(sql, statusText(status));
-    if (isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr)
-        || isc_commit_transaction(status, &tr)) {
+    if (isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr) ||
+        isc_commit_transaction(status, &tr)) {
         const QString message = statusText(status);
         ISC_STATUS_ARRAY ignored;
         if (tr)

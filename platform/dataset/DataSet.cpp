@@ -19,6 +19,9 @@ namespace {
 
 const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
 
+// Rows read at open and at each further step: a few screens of a grid.
+constexpr int kFetchBatch = 256;
+
 // Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
 constexpr int kSqlText = 452;
 constexpr int kSqlBlob = 520;
@@ -95,6 +98,7 @@ DataSet::DataSet(Connection* connection) : m_connection(connection)
 
 DataSet::~DataSet()
 {
+    m_cursor.reset();
     if (m_connection)
         m_connection->unregisterDataSet(this);
     const QList<DataSource*> sources = m_sources;
@@ -141,14 +145,20 @@ void DataSet::open()
     if (!m_connection)
         raise(QStringLiteral("No connection"));
     m_connection->checkConnected();
-    fetch();
-    buildFields();
-    applyOrder();
-    rebuildVisible();
+    openCursor();
+    try {
+        buildFields();
+        applyOrder();
+        rebuildVisible();
+    } catch (...) {
+        releaseCursor();
+        m_rows.clear();
+        throw;
+    }
     m_state = DataSetState::Browse;
-    m_cur = rowCount() > 0 ? 0 : -1;
+    m_cur = fetchedRowCount() > 0 ? 0 : -1;
     m_bof = true;
-    m_eof = rowCount() == 0;
+    m_eof = fetchedRowCount() == 0;
     m_modified = false;
     notify(DataEvent::Reset);
     notify(DataEvent::StateChanged);
@@ -163,6 +173,7 @@ void DataSet::close()
         return;
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
+    releaseCursor();
     m_rows.clear();
     m_visible.clear();
     m_filteredActive = false;
@@ -178,11 +189,21 @@ void DataSet::connectionClosing()
     close();
 }
 
-void DataSet::fetch()
+void DataSet::releaseCursor() const
 {
+    if (m_cursor) {
+        m_cursor->finish();
+        m_cursor.reset();
+    }
+}
+
+void DataSet::openCursor()
+{
+    releaseCursor();
     QVariantList binds;
     const QString sql = selectSql(&binds);
-    QSqlQuery q(m_connection->sqlDatabase());
+    auto cursor = std::make_unique<QSqlQuery>(m_connection->sqlDatabase());
+    QSqlQuery& q = *cursor;
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         raise(Connection::engineMessage(q.lastError()));
@@ -248,14 +269,34 @@ void DataSet::fetch()
         }
     }
 
-    std::vector<double> factor(n, 0.0);
+    m_factor.assign(n, 0.0);
     for (int i = 0; i < n; ++i)
         if (m_columns[i].type == FieldType::Bcd && m_columns[i].scale > 0)
-            factor[i] = std::pow(10.0, m_columns[i].scale);
-    const QList<Column>& columns = m_columns;
+            m_factor[i] = std::pow(10.0, m_columns[i].scale);
 
     m_rows.clear();
-    while (q.next()) {
+    m_cursor = std::move(cursor);
+    // A cursor inside the caller's transaction would see that transaction's later writes (rows
+    // inserted through this very data set could come back a second time): read it all now.
+    readRows(m_connection->inTransaction() ? INT_MAX : kFetchBatch);
+}
+
+int DataSet::readRows(int count) const
+{
+    if (!m_cursor)
+        return 0;
+    QSqlQuery& q = *m_cursor;
+    const int n = int(m_columns.size());
+    const QList<Column>& columns = m_columns;
+    int read = 0;
+    while (read < count) {
+        if (!q.next()) {
+            const QSqlError err = q.lastError();
+            releaseCursor();
+            if (err.isValid())
+                raise(Connection::engineMessage(err));
+            break;
+        }
         Row r;
         r.values.reserve(n);
         for (int i = 0; i < n; ++i) {
@@ -282,8 +323,8 @@ void DataSet::fetch()
                 break;
             case FieldType::Bcd:
                 // The driver scales NUMERIC through a double; round back to the column's decimals.
-                if (factor[i] > 0)
-                    v = std::round(v.toDouble() * factor[i]) / factor[i];
+                if (m_factor[i] > 0)
+                    v = std::round(v.toDouble() * m_factor[i]) / m_factor[i];
                 break;
             default:
                 break;
@@ -294,8 +335,54 @@ void DataSet::fetch()
         if (m_dbKeyColumn >= 0)
             r.dbKey = r.values[m_dbKeyColumn].toString();
         m_rows.push_back(std::move(r));
+        ++read;
     }
-    q.finish();
+    return read;
+}
+
+void DataSet::fetchTo(int count) const
+{
+    if (!m_cursor || fetchedRowCount() >= count)
+        return;
+    // Filters and in-memory order read every row at once, so rows read here are never filtered.
+    int read = 0;
+    while (m_cursor && int(m_rows.size()) < count) {
+        const qint64 want = std::max<qint64>(kFetchBatch, qint64(count) - qint64(m_rows.size()));
+        read += readRows(int(std::min<qint64>(want, INT_MAX)));
+    }
+    if (read > 0)
+        const_cast<DataSet*>(this)->notify(DataEvent::RowsFetched);
+}
+
+void DataSet::fetchMore()
+{
+    if (m_cursor)
+        fetchTo(int(m_rows.size()) + kFetchBatch);
+}
+
+int DataSet::fetchedRowCount() const
+{
+    if (!isActive())
+        return 0;
+    return m_filteredActive ? int(m_visible.size()) : int(m_rows.size());
+}
+
+int DataSet::searchRows(const std::function<bool(const Row&, int)>& match) const
+{
+    for (int row = 0;; ++row) {
+        if (row >= fetchedRowCount()) {
+            if (!m_cursor)
+                return -1;
+            fetchTo(row + 1);
+            if (row >= fetchedRowCount())
+                return -1;
+        }
+        const Row& r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+                           ? m_buffer
+                           : *rowAtVisible(row);
+        if (match(r, row))
+            return row;
+    }
 }
 
 void DataSet::buildFields()
@@ -417,6 +504,7 @@ void DataSet::setIndexFieldNames(const QString& fields)
     }
     checkBrowseMode();
     const Bookmark b = bookmark();
+    fetchAll();
     applyOrder();
     rebuildVisible();
     const int row = rowOfBookmark(b);
@@ -432,6 +520,8 @@ void DataSet::applyOrder()
 {
     if (sortsInSql() || m_indexFields.trimmed().isEmpty())
         return;
+    while (m_cursor) // the order needs every row; the caller resets the views
+        readRows(INT_MAX);
     struct Key
     {
         int column;
@@ -481,6 +571,7 @@ void DataSet::setFiltered(bool on)
 void DataSet::runFilterGuarded()
 {
     checkBrowseMode();
+    fetchAll();
     rebuildVisible();
     m_cur = rowCount() > 0 ? 0 : -1;
     m_bof = true;
@@ -507,6 +598,8 @@ void DataSet::rebuildVisible()
     m_filteredActive = m_filtered && bool(m_filter);
     if (!m_filteredActive)
         return;
+    while (m_cursor) // the filter needs every row; the caller resets the views
+        readRows(INT_MAX);
     m_visible.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i)
         if (acceptRow(i))
@@ -517,9 +610,8 @@ void DataSet::rebuildVisible()
 
 int DataSet::rowCount() const
 {
-    if (!isActive())
-        return 0;
-    return m_filteredActive ? int(m_visible.size()) : int(m_rows.size());
+    fetchAll();
+    return fetchedRowCount();
 }
 
 DataSet::Row* DataSet::rowAtVisible(int row) const
@@ -529,7 +621,7 @@ DataSet::Row* DataSet::rowAtVisible(int row) const
 
 const DataSet::Row* DataSet::currentRowPtr() const
 {
-    if (m_cur < 0 || m_cur >= rowCount())
+    if (m_cur < 0 || m_cur >= fetchedRowCount())
         return nullptr;
     return rowAtVisible(m_cur);
 }
@@ -537,7 +629,7 @@ const DataSet::Row* DataSet::currentRowPtr() const
 void DataSet::insertVisibleRow(int pos, Row&& r)
 {
     int raw;
-    if (pos < rowCount())
+    if (pos < fetchedRowCount())
         raw = rowIndexOfVisible(pos);
     else
         raw = int(m_rows.size());
@@ -587,7 +679,9 @@ void DataSet::setCurrentValue(int column, const QVariant& v)
 
 QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row >= 0)
+        fetchTo(row + 1);
+    if (row < 0 || row >= fetchedRowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return QVariant();
     const int col = m_fields[fieldIndex]->m_column;
     if (col < 0)
@@ -599,7 +693,9 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 
 QString DataSet::displayTextAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= rowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row >= 0)
+        fetchTo(row + 1);
+    if (row < 0 || row >= fetchedRowCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return QString();
     // Field::displayText reads the current row; point it at the wanted one for the call.
     const Row* r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
@@ -636,8 +732,8 @@ void DataSet::first()
     checkActive();
     checkBrowseMode();
     m_bof = true;
-    m_eof = rowCount() == 0;
-    setCursor(rowCount() > 0 ? 0 : -1);
+    m_eof = fetchedRowCount() == 0;
+    setCursor(fetchedRowCount() > 0 ? 0 : -1);
 }
 
 void DataSet::last()
@@ -663,18 +759,20 @@ int DataSet::moveBy(int distance)
 {
     checkActive();
     checkBrowseMode();
-    const int n = rowCount();
+    if (distance > 0)
+        fetchTo(int(std::min<qint64>(qint64(m_cur) + distance + 1, INT_MAX)));
+    const int n = fetchedRowCount();
     int moved = 0;
     if (n == 0) {
         m_bof = m_eof = true;
     } else if (distance > 0) {
-        const int target = std::min(m_cur + distance, n - 1);
+        const int target = int(std::min<qint64>(qint64(m_cur) + distance, n - 1));
         moved = target - m_cur;
         m_bof = false;
         m_eof = moved < distance;
         m_cur = target;
     } else if (distance < 0) {
-        const int target = std::max(m_cur + distance, 0);
+        const int target = int(std::max<qint64>(qint64(m_cur) + distance, 0));
         moved = target - m_cur;
         m_eof = false;
         m_bof = moved > distance;
@@ -688,7 +786,9 @@ void DataSet::setRecNo(int n)
 {
     checkActive();
     checkBrowseMode();
-    const int count = rowCount();
+    if (n > 0)
+        fetchTo(n);
+    const int count = fetchedRowCount();
     if (count == 0)
         return;
     n = std::clamp(n, 1, count);
@@ -780,15 +880,7 @@ int DataSet::findRow(const QString& fields, const QVariantList& values, LocateOp
             wanted << w;
         }
     }
-    const int n = rowCount();
-    for (int row = 0; row < n; ++row) {
-        const Row& r = (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
-                           ? m_buffer
-                           : *rowAtVisible(row);
-        if (matchRow(r, cols, wanted, options))
-            return row;
-    }
-    return -1;
+    return searchRows([&](const Row& r, int) { return matchRow(r, cols, wanted, options); });
 }
 
 bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOptions options)
@@ -836,7 +928,9 @@ Bookmark DataSet::bookmark() const
 
 Bookmark DataSet::bookmarkAt(int row) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row >= 0)
+        fetchTo(row + 1);
+    if (row < 0 || row >= fetchedRowCount())
         return {};
     const Row* r = rowAtVisible(row);
     return Bookmark{r->serial, keyOf(*r)};
@@ -846,16 +940,25 @@ int DataSet::rowOfBookmark(const Bookmark& b) const
 {
     if (b.isNull() || !isActive())
         return -1;
-    const int n = rowCount();
+    // Serials are given as rows are read, so a bookmark's serial is never among the unread rows.
+    const int n = fetchedRowCount();
     if (b.serial != 0)
         for (int row = 0; row < n; ++row)
             if (rowAtVisible(row)->serial == b.serial)
                 return row;
-    if (!b.key.isEmpty())
-        for (int row = 0; row < n; ++row)
-            if (keyOf(*rowAtVisible(row)) == b.key)
-                return row;
-    return -1;
+    if (b.key.isEmpty())
+        return -1;
+    for (int row = 0;; ++row) {
+        if (row >= fetchedRowCount()) {
+            if (!m_cursor)
+                return -1;
+            fetchTo(row + 1);
+            if (row >= fetchedRowCount())
+                return -1;
+        }
+        if (keyOf(*rowAtVisible(row)) == b.key)
+            return row;
+    }
 }
 
 bool DataSet::bookmarkValid(const Bookmark& b) const
@@ -880,12 +983,14 @@ void DataSet::refresh()
     checkBrowseMode();
     const Bookmark b = bookmark();
     const int oldCur = m_cur;
-    fetch();
+    openCursor();
     buildFields();
     applyOrder();
     rebuildVisible();
-    const int n = rowCount();
     int row = b.key.isEmpty() ? -1 : rowOfBookmark(Bookmark{0, b.key});
+    if (row < 0 && oldCur > 0)
+        fetchTo(oldCur + 1);
+    const int n = fetchedRowCount();
     if (row < 0)
         row = n == 0 ? -1 : std::min(std::max(oldCur, 0), n - 1);
     m_cur = row;
@@ -922,7 +1027,7 @@ void DataSet::startNewRow(int at)
     r.serial = m_nextSerial++;
     r.stored = false;
     m_prevCur = m_cur;
-    at = std::clamp(at, 0, rowCount());
+    at = std::clamp(at, 0, fetchedRowCount());
     m_buffer = r;
     insertVisibleRow(at, std::move(r));
     m_insertRow = at;
@@ -942,7 +1047,7 @@ void DataSet::append()
 {
     checkActive();
     checkBrowseMode();
-    startNewRow(rowCount());
+    startNewRow(rowCount()); // after the last row: every row is read first
 }
 
 void DataSet::insert()
@@ -973,7 +1078,7 @@ void DataSet::cancel()
     if (m_state == DataSetState::Insert) {
         eraseVisibleRow(m_insertRow);
         m_insertRow = -1;
-        const int n = rowCount();
+        const int n = fetchedRowCount();
         m_cur = n == 0 ? -1 : std::clamp(m_prevCur, 0, n - 1);
         m_bof = m_cur <= 0;
         m_eof = n == 0;
@@ -1143,9 +1248,10 @@ void DataSet::remove()
     if (!q.exec())
         raise(Connection::engineMessage(q.lastError()));
 
-    const bool wasLast = m_cur == rowCount() - 1;
     eraseVisibleRow(m_cur);
-    const int n = rowCount();
+    fetchTo(m_cur + 1); // the next row takes the deleted one's place
+    const bool wasLast = m_cur == fetchedRowCount();
+    const int n = fetchedRowCount();
     if (n == 0) {
         m_cur = -1;
         m_bof = m_eof = true;

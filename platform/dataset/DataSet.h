@@ -31,7 +31,16 @@
 //   k7::db::DataSetModel model(&DS_Faktury);                          // QAbstractTableModel for grids
 //
 // Semantics the program relies on
-// - All rows of a result are fetched at open (fetch-all); recordCount is exact.
+// - Rows are fetched on demand: open() reads a first batch and keeps the cursor; moving past the
+//   fetched rows, locate/lookup/findRow of a row not fetched yet and row access (valueAt ...) read more.
+//   Whatever needs every row reads the rest first: last(), recordCount()/rowCount() (both exact),
+//   append(), filters and in-memory order. fetchedRowCount()/canFetchMore()/fetchMore() are for grid
+//   models, which grow as rows arrive (DataSource::rowsFetched).
+// - A cursor opened outside an explicit transaction runs in a read transaction of its own (a snapshot
+//   taken at open: later writes are not read from it) and lives on across startTransaction/commit/
+//   rollback. A data set opened inside an explicit transaction reads all its rows at open (its cursor
+//   would see that transaction's later writes). DDL through the layer (and clearMetadataCache) first
+//   reads the rest of every open cursor of the connection and releases it, so no table is in use.
 // - Opening a data set of a closed connection connects it. Closing a connection closes its data sets.
 // - Outside a transaction every post/delete/exec commits at once.
 // - Field names are matched without regard to case. A data set with a fixed field list exposes only
@@ -66,9 +75,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace k7::db {
 
@@ -93,6 +105,7 @@ struct Bookmark
 enum class DataEvent {
     Reset,        // opened, closed, refreshed, filter/order changed, rows added or removed: reload all
     RowChanged,   // the values of one row changed (row argument)
+    RowsFetched,  // more rows were read from the cursor: appended after the rows fetched before
     Scrolled,     // the current row changed (row argument, -1 none)
     StateChanged, // browse/edit/insert/inactive
 };
@@ -148,7 +161,7 @@ public:
     int moveBy(int distance); // returns the distance actually moved
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
-    bool isEmpty() const { return rowCount() == 0; }
+    bool isEmpty() const { return fetchedRowCount() == 0; } // the first batch tells
     int recordCount() const { return rowCount(); }
     int recNo() const { return m_cur < 0 ? 0 : m_cur + 1; } // 1-based, 0 when no current row
     void setRecNo(int n);                                   // clamped to 1..recordCount
@@ -210,7 +223,12 @@ public:
 
     // Row access for grids without moving the cursor. row: 0-based among the visible (filtered) rows,
     // including a row being inserted. A row being edited shows its edit buffer.
-    int rowCount() const;
+    int rowCount() const; // exact: reads the rest of the rows first
+    // Rows read so far and whether the cursor has more; fetchMore reads another batch (views).
+    int fetchedRowCount() const;
+    bool canFetchMore() const { return m_cursor != nullptr; }
+    void fetchMore();
+    void fetchAll() const { fetchTo(INT_MAX); }
     int currentRow() const { return m_cur; } // 0-based, -1 none
     QVariant valueAt(int row, int fieldIndex) const;
     QString displayTextAt(int row, int fieldIndex) const;
@@ -221,6 +239,8 @@ public:
     void attachSource(DataSource* s);
     void detachSource(DataSource* s);
     void connectionClosing(); // called by the connection before it disconnects
+    // Called by the connection before DDL: reads the rest of the rows and releases the cursor.
+    void finishFetching() { fetchAll(); }
     // Called by the connection when its prepared statements are dropped (transaction boundary, DDL).
     virtual void releaseStatements() {}
 
@@ -258,7 +278,11 @@ private:
         bool required = false;
     };
 
-    void fetch();
+    void openCursor();
+    void releaseCursor() const;
+    int readRows(int count) const; // from the cursor; releases it at the end of the result
+    void fetchTo(int count) const; // until count visible rows are fetched or none is left
+    int searchRows(const std::function<bool(const Row&, int row)>& match) const; // fetches on demand
     void buildFields();
     void applyOrder();
     void rebuildVisible();
@@ -291,12 +315,14 @@ private:
     QList<int> m_keyColumns; // columns of the update table's primary key present in the result
     int m_dbKeyColumn = -1;
     mutable std::vector<Row> m_rows;
-    std::vector<int> m_visible; // row indices in view order when filtered
+    mutable std::unique_ptr<QSqlQuery> m_cursor; // open while the result has unread rows
+    std::vector<double> m_factor;                // per column: 10^scale of NUMERIC columns, else 0
+    std::vector<int> m_visible;                  // row indices in view order when filtered
     bool m_filteredActive = false;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;
-    quint64 m_nextSerial = 1;
+    mutable quint64 m_nextSerial = 1;
     Row m_buffer;         // edit/insert buffer
     int m_insertRow = -1; // visible position of the row being inserted
     int m_prevCur = -1;   // position before append/insert, for cancel

@@ -1,5 +1,9 @@
 #include "platform/dataset/DataSetModel.h"
 
+#include <QtGlobal>
+
+#include <exception>
+
 namespace k7::db {
 
 DataSetModel::DataSetModel(DataSource* source, QObject* parent)
@@ -7,9 +11,10 @@ DataSetModel::DataSetModel(DataSource* source, QObject* parent)
 {
     if (source) {
         connect(source, &DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connect(source, &DataSource::rowsFetched, this, &DataSetModel::rowsFetched);
         connect(source, &DataSource::rowChanged, this, [this](int row) {
             DataSet* ds = dataSet();
-            if (!ds || ds->rowCount() != m_rows || ds->fieldCount() != m_columns) {
+            if (!ds || ds->fetchedRowCount() != m_rows || ds->fieldCount() != m_columns) {
                 reset();
                 return;
             }
@@ -18,7 +23,7 @@ DataSetModel::DataSetModel(DataSource* source, QObject* parent)
         });
         connect(source, &DataSource::scrolled, this, [this](int row) {
             DataSet* ds = dataSet();
-            if (ds && (ds->rowCount() != m_rows || ds->fieldCount() != m_columns))
+            if (ds && (ds->fetchedRowCount() != m_rows || ds->fieldCount() != m_columns))
                 reset();
             emit currentRowChanged(row);
         });
@@ -30,9 +35,42 @@ void DataSetModel::reset()
 {
     beginResetModel();
     DataSet* ds = dataSet();
-    m_rows = ds ? ds->rowCount() : 0;
+    m_rows = ds ? ds->fetchedRowCount() : 0;
     m_columns = ds ? ds->fieldCount() : 0;
     endResetModel();
+}
+
+void DataSetModel::rowsFetched()
+{
+    DataSet* ds = dataSet();
+    const int rows = ds ? ds->fetchedRowCount() : 0;
+    if (rows <= m_rows || !ds || ds->fieldCount() != m_columns) {
+        if (rows != m_rows)
+            reset();
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    DataSet* ds = dataSet();
+    return !parent.isValid() && ds && ds->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    DataSet* ds = dataSet();
+    if (!ds || parent.isValid())
+        return;
+    try {
+        ds->fetchMore(); // the rows come back through rowsFetched
+    } catch (const std::exception& e) {
+        // Called from the view's event handling, where nothing may escape; the cursor is gone.
+        qWarning("%s", e.what());
+    }
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -48,7 +86,7 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     DataSet* ds = dataSet();
-    if (!ds || !index.isValid() || index.row() >= ds->rowCount() || index.column() >= ds->fieldCount())
+    if (!ds || !index.isValid() || index.row() >= ds->fetchedRowCount() || index.column() >= ds->fieldCount())
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:

@@ -7,7 +7,7 @@
 
 namespace k7::db {
 
-// A read-only table model over a data source: one model row per visible data-set row, one model
+// A read-only table model over a data source: one model row per fetched visible data-set row, one model
 // column per field of the data set (all fields, also the invisible ones: a grid decides what to show;
 // fieldIndex(column) == column). The model follows the source's signals and swaps with its data set.
 // Roles: DisplayRole = field display text, EditRole = raw value, TextAlignmentRole = field alignment,
@@ -26,12 +26,16 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Rows arrive from the data set's cursor as the view scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     void currentRowChanged(int row);
 
 private:
     void reset();
+    void rowsFetched();
     QPointer<DataSource> m_source;
     int m_rows = 0;
     int m_columns = 0;

@@ -52,6 +52,9 @@ void DataSource::dataEvent(DataEvent e, int row)
     case DataEvent::RowChanged:
         emit rowChanged(row);
         break;
+    case DataEvent::RowsFetched:
+        emit rowsFetched();
+        break;
     case DataEvent::Scrolled:
         emit scrolled(row);
         break;

@@ -14,6 +14,8 @@ namespace k7::db {
 //   - dataSetChanged(): reload everything (row count, values, fields, current row). Sent on open,
 //     close, refresh, filter/order change, rows added or deleted, enableControls, and data-set swap.
 //   - rowChanged(row): the values of one row changed (0-based visible row).
+//   - rowsFetched(): more rows were read from the cursor; they follow the rows fetched before, so a
+//     view inserts rows from its old count up to dataSet()->fetchedRowCount().
 //   - scrolled(row): the current row is now `row` (0-based, -1 when there is none).
 //   - stateChanged(): the data set's state changed (browse/edit/insert/inactive).
 // To move the cursor from a view: dataSet()->setRecNo(row + 1). To read: dataSet()->valueAt(row, field),
@@ -41,6 +43,7 @@ public:
 signals:
     void dataSetChanged();
     void rowChanged(int row);
+    void rowsFetched();
     void scrolled(int row);
     void stateChanged();
 

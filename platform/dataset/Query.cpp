@@ -99,13 +99,11 @@ void Query::execSql()
         m_stmt->bindValue(i, values[i]);
     if (!m_stmt->exec())
         raise(Connection::engineMessage(m_stmt->lastError()));
-    if (Connection::isDdlStatement(m_parsed)) {
-        m_rowsAffected = 0;
-        m_connection->clearMetadataCache();
-    } else {
-        m_rowsAffected = m_stmt->numRowsAffected();
-    }
+    const bool ddl = Connection::isDdlStatement(m_parsed);
+    m_rowsAffected = ddl ? 0 : m_stmt->numRowsAffected();
     m_stmt->finish();
+    if (ddl)
+        m_connection->clearMetadataCache(); // also drops this query's own statement
 }
 
 } // namespace k7::db

@@ -22,6 +22,7 @@ void DataGridModel::setDataSource(db::DataSource* source)
     if (source) {
         m_connections << connect(source, &db::DataSource::dataSetChanged, this, &DataGridModel::reload)
                       << connect(source, &db::DataSource::rowChanged, this, &DataGridModel::rowChanged)
+                      << connect(source, &db::DataSource::rowsFetched, this, &DataGridModel::rowsFetched)
                       << connect(source, &db::DataSource::stateChanged, this, &DataGridModel::stateChanged)
                       << connect(source, &db::DataSource::scrolled, this, &DataGridModel::dataSetScrolled)
                       << connect(source, &QObject::destroyed, this, &DataGridModel::reload);
@@ -106,7 +107,7 @@ void DataGridModel::reload()
     beginResetModel();
     resolveColumns();
     db::DataSet* ds = dataSet();
-    m_rows = ds && ds->isActive() ? ds->rowCount() : 0;
+    m_rows = ds && ds->isActive() ? ds->fetchedRowCount() : 0;
     m_colorCache.clear();
     endResetModel();
 }
@@ -118,11 +119,43 @@ void DataGridModel::rowChanged(int row)
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
+void DataGridModel::rowsFetched()
+{
+    db::DataSet* ds = dataSet();
+    const int rows = ds && ds->isActive() ? ds->fetchedRowCount() : 0;
+    if (rows <= m_rows) {
+        if (rows != m_rows)
+            reload();
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
+bool DataGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    db::DataSet* ds = dataSet();
+    return !parent.isValid() && ds && ds->isActive() && ds->canFetchMore();
+}
+
+void DataGridModel::fetchMore(const QModelIndex& parent)
+{
+    db::DataSet* ds = dataSet();
+    if (parent.isValid() || !ds || !ds->isActive())
+        return;
+    try {
+        ds->fetchMore(); // the rows come back through rowsFetched
+    } catch (const std::exception& e) {
+        showException(e); // the cursor is gone: no more rows are offered
+    }
+}
+
 void DataGridModel::stateChanged()
 {
     // Inserting shows a new row and cancelling an insert removes it.
     db::DataSet* ds = dataSet();
-    const int rows = ds && ds->isActive() ? ds->rowCount() : 0;
+    const int rows = ds && ds->isActive() ? ds->fetchedRowCount() : 0;
     if (rows != m_rows)
         reload();
 }
@@ -157,7 +190,7 @@ QString DataGridModel::editText(const QModelIndex& index) const
 {
     db::DataSet* ds = dataSet();
     const int field = fieldIndex(index.column());
-    if (!ds || field < 0 || index.row() >= ds->rowCount())
+    if (!ds || field < 0 || index.row() >= ds->fetchedRowCount())
         return QString();
     if (index.row() == ds->currentRow())
         return ds->field(field)->asString();
@@ -169,7 +202,7 @@ bool DataGridModel::isChecked(const QModelIndex& index) const
 {
     db::DataSet* ds = dataSet();
     const int field = fieldIndex(index.column());
-    if (!ds || field < 0 || index.row() >= ds->rowCount())
+    if (!ds || field < 0 || index.row() >= ds->fetchedRowCount())
         return false;
     const QVariant v = ds->valueAt(index.row(), field);
     if (v.isNull())
@@ -242,7 +275,7 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
     db::DataSet* ds = dataSet();
-    if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->rowCount())
+    if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->fetchedRowCount())
         return QVariant();
     const int field = fieldIndex(index.column());
     switch (role) {

@@ -45,6 +45,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Rows arrive from the data set's cursor as the view scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The text a cell editor starts with: the field's plain text (no display format).
     QString editText(const QModelIndex& index) const;
@@ -60,6 +63,7 @@ private:
     void reload();
     void resolveColumns();
     void rowChanged(int row);
+    void rowsFetched();
     void stateChanged();
 
     QPointer<db::DataSource> m_source;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -34,6 +35,32 @@ public:
         return path;
     }
     QString dir() const { return m_dir.path(); }
+    // A database with LINIE: 1000 rows (ID 0..999), several batches of a data set; INNA: 300 rows.
+    QString freshBigCopy()
+    {
+        if (m_big.isEmpty()) {
+            m_big = m_dir.filePath(QStringLiteral("big.fdb"));
+            Connection::createDatabase(m_big, QStringLiteral("SYSDBA"), QString());
+            Connection c(m_big);
+            c.open();
+            c.execSql(QStringLiteral("CREATE TABLE LINIE (ID INTEGER NOT NULL PRIMARY KEY, NAZWA "
+                                     "VARCHAR(20), KWOTA NUMERIC(18,2))"));
+            c.execSql(QStringLiteral("CREATE TABLE INNA (X INTEGER)"));
+            c.startTransaction();
+            for (int i = 0; i < kBigRows; ++i)
+                c.execSql(QStringLiteral("INSERT INTO LINIE (ID, NAZWA, KWOTA) VALUES (:I, :N, :K)"),
+                          {{"I", i}, {"N", QStringLiteral("poz %1").arg(i)}, {"K", i / 100.0}});
+            for (int i = 0; i < 300; ++i)
+                c.execSql(QStringLiteral("INSERT INTO INNA (X) VALUES (:I)"), {{"I", i}});
+            c.commit();
+            c.close();
+        }
+        const QString path = m_dir.filePath(QStringLiteral("b%1.fdb").arg(++m_counter));
+        EXPECT_TRUE(QFile::copy(m_big, path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    static constexpr int kBigRows = 1000;
 
 private:
     Files()
@@ -58,6 +85,7 @@ private:
     }
     QTemporaryDir m_dir;
     QString m_base;
+    QString m_big;
     int m_counter = 0;
 };
 
@@ -920,4 +948,326 @@ TEST_F(DataSetTest, InsertGoesBeforeTheCurrentRowAndQueryFieldListsHideColumns)
     q.next();
     EXPECT_EQ(q.fieldByName("NR_FAKTURY")->asString(), "F3");
     EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F2a'"), 1);
+}
+
+// ---------------------------------------------------------------- incremental fetch
+
+namespace {
+
+class FetchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        k7::resetFormats();
+        path = Files::instance().freshBigCopy();
+        db = std::make_unique<Connection>(path);
+    }
+    static int id(const DataSet& ds) { return ds.fieldByName("ID")->asInteger(); }
+    static constexpr int kRows = Files::kBigRows;
+
+    QString path;
+    std::unique_ptr<Connection> db;
+};
+
+} // namespace
+
+TEST_F(FetchTest, OpenReadsABatchAndNavigationReadsOn)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    int scrolls = 0;
+    t.setAfterScroll([&](DataSet&) { ++scrolls; });
+    t.open();
+    EXPECT_EQ(scrolls, 1);
+    const int batch = t.fetchedRowCount();
+    ASSERT_GT(batch, 0);
+    ASSERT_LT(batch, kRows); // the point of the exercise
+    EXPECT_TRUE(t.canFetchMore());
+    EXPECT_FALSE(t.isEmpty());
+
+    // Walk across the batch boundary: every row once, in order, afterScroll on every move.
+    scrolls = 0;
+    int loops = 0;
+    bool inOrder = true;
+    for (t.first(); !t.eof(); t.next()) {
+        inOrder = inOrder && id(t) == loops;
+        ++loops;
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(loops, kRows);
+    EXPECT_EQ(scrolls, kRows + 1); // first, the moves, and the move that hit the end
+    EXPECT_FALSE(t.canFetchMore());
+    EXPECT_EQ(t.recNo(), kRows);
+
+    // Each way of reaching unread rows, on a fresh open.
+    struct Case
+    {
+        const char* what;
+        std::function<void(Table&)> move;
+        int expectedId;
+        bool eof;
+    } cases[] = {
+        {"last", [](Table& x) { x.last(); }, kRows - 1, true},
+        {"setRecNo", [&](Table& x) { x.setRecNo(batch + 10); }, batch + 9, false},
+        {"setRecNo beyond the end", [](Table& x) { x.setRecNo(kRows + 50); }, kRows - 1, false},
+        {"moveBy", [&](Table& x) { EXPECT_EQ(x.moveBy(batch + 5), batch + 5); }, batch + 5, false},
+        {"moveBy beyond the end", [](Table& x) { EXPECT_EQ(x.moveBy(5 * kRows), kRows - 1); }, kRows - 1,
+         true},
+        {"next at the last fetched row",
+         [&](Table& x) {
+             x.setRecNo(batch);
+             x.next();
+         },
+         batch, false},
+    };
+    for (const Case& c : cases) {
+        t.close();
+        t.open();
+        scrolls = 0;
+        c.move(t);
+        EXPECT_EQ(id(t), c.expectedId) << c.what;
+        EXPECT_EQ(t.eof(), c.eof) << c.what;
+        EXPECT_GE(scrolls, 1) << c.what;
+        EXPECT_EQ(t.recordCount(), kRows) << c.what;
+    }
+
+    // Counts are exact; row access reads on without moving.
+    t.close();
+    t.open();
+    EXPECT_EQ(t.recordCount(), kRows);
+    t.close();
+    t.open();
+    EXPECT_EQ(t.valueAt(kRows - 2, t.fieldByName("ID")->index()).toInt(), kRows - 2);
+    EXPECT_EQ(t.displayTextAt(kRows - 1, t.fieldByName("NAZWA")->index()), QString("poz %1").arg(kRows - 1));
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_TRUE(t.valueAt(kRows, 0).isNull());
+
+    // In-memory order of a query needs every row.
+    Query q(db.get(), "SELECT ID, NAZWA FROM LINIE");
+    q.setIndexFieldNames("ID DESC");
+    q.open();
+    EXPECT_EQ(id(q), kRows - 1);
+    EXPECT_EQ(q.fetchedRowCount(), kRows);
+}
+
+TEST_F(FetchTest, LocateLookupAndBookmarksBeyondTheBatch)
+{
+    Query q(db.get(), "SELECT * FROM LINIE ORDER BY ID");
+    q.open();
+    ASSERT_TRUE(q.canFetchMore());
+    EXPECT_EQ(q.findRow("ID", {900}), 900);
+    EXPECT_EQ(q.recNo(), 1); // findRow does not move
+    EXPECT_EQ(q.lookup("NAZWA", {"poz 950"}, "ID").toInt(), 950);
+    EXPECT_TRUE(q.locate("NAZWA", QVariant("POZ 990"), LocateOption::CaseInsensitive));
+    EXPECT_EQ(q.recNo(), 991);
+    EXPECT_FALSE(q.locate("ID", QVariant(kRows + 1)));
+    EXPECT_EQ(q.recNo(), 991);
+    EXPECT_FALSE(q.canFetchMore());
+
+    // Not found on a fresh open: reads to the end and stays put.
+    q.close();
+    q.open();
+    EXPECT_FALSE(q.locate("ID", QVariant(-1)));
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_EQ(q.fetchedRowCount(), kRows);
+
+    // Bookmarks of rows read late, and after a refresh (by key) of a row beyond the first batch.
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    const Bookmark far = t.bookmarkAt(800);
+    ASSERT_FALSE(far.isNull());
+    EXPECT_EQ(t.rowOfBookmark(far), 800);
+    t.setRecNo(701);
+    const Bookmark here = t.bookmark();
+    t.refresh();
+    EXPECT_EQ(id(t), 700); // the cursor stays on its row, which is beyond the new first batch
+    EXPECT_TRUE(t.bookmarkValid(far));
+    t.close();
+    t.open();
+    t.gotoBookmark(here);
+    EXPECT_EQ(id(t), 700);
+    EXPECT_TRUE(t.canFetchMore()); // only what was needed was read
+}
+
+TEST_F(FetchTest, WritesWhileRowsAreUnread)
+{
+    Connection other(path);
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    ASSERT_TRUE(t.canFetchMore());
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("zmieniona");
+    t.post();
+    EXPECT_EQ(other.selectValue("SELECT NAZWA FROM LINIE WHERE ID = 0").toString(), "zmieniona");
+    t.next();
+    t.remove(); // ID 1
+    EXPECT_EQ(id(t), 2);
+    t.insert();
+    t.fieldByName("ID")->setAsInteger(5000);
+    t.post();
+    db->execSql("UPDATE LINIE SET NAZWA = :N WHERE ID = :I", {{"N", "sql"}, {"I", 3}});
+    EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM LINIE").toInt(), kRows);
+    EXPECT_EQ(other.selectValue("SELECT NAZWA FROM LINIE WHERE ID = 3").toString(), "sql");
+
+    // Reading on gives every other row exactly once: no loss, no double of the inserted row.
+    QSet<int> ids;
+    int loops = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        ids.insert(id(t));
+        ++loops;
+    }
+    EXPECT_EQ(loops, kRows);
+    EXPECT_EQ(ids.size(), kRows);
+    EXPECT_TRUE(ids.contains(5000));
+    EXPECT_FALSE(ids.contains(1));
+
+    // Deleting the last fetched row brings the next one in.
+    t.close();
+    t.open();
+    const int batch = t.fetchedRowCount();
+    t.setRecNo(batch);
+    const int gone = id(t);
+    t.remove();
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(id(t), gone + 1);
+
+    // Append goes after the real last row.
+    t.close();
+    t.open();
+    t.append();
+    t.fieldByName("ID")->setAsInteger(6000);
+    t.post();
+    EXPECT_EQ(t.recNo(), t.recordCount());
+    t.last();
+    EXPECT_EQ(id(t), 6000);
+
+    // The same rows seen by the database.
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), other.selectValue("SELECT COUNT(*) FROM LINIE").toInt());
+}
+
+TEST_F(FetchTest, FilterReadsEveryRow)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.setFilter([](DataSet& ds) { return ds.fieldByName("ID")->asInteger() % 7 == 0; });
+    t.open();
+    t.setFiltered(true);
+    EXPECT_EQ(t.recordCount(), (kRows + 6) / 7);
+    t.last();
+    EXPECT_EQ(id(t), (kRows - 1) / 7 * 7);
+    // A filter set before open, whose matches all lie beyond the first batch.
+    Table u(db.get(), "LINIE");
+    u.setIndexFieldNames("ID");
+    u.setFilter([](DataSet& ds) { return ds.fieldByName("ID")->asInteger() >= 990; });
+    u.setFiltered(true);
+    u.open();
+    EXPECT_FALSE(u.isEmpty());
+    EXPECT_EQ(id(u), 990);
+    EXPECT_EQ(u.recordCount(), 10);
+    u.setFiltered(false);
+    EXPECT_EQ(u.recordCount(), kRows);
+}
+
+TEST_F(FetchTest, TransactionsAndDdlWhileACursorIsOpen)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    t.setRecNo(10);
+    ASSERT_TRUE(t.canFetchMore());
+
+    db->startTransaction();
+    Query inside(db.get(), "SELECT ID FROM LINIE ORDER BY ID DESC");
+    inside.open(); // inside a transaction: read at once, later writes of it are not seen twice
+    EXPECT_FALSE(inside.canFetchMore());
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("w transakcji");
+    t.post();
+    db->commit();
+    EXPECT_TRUE(t.canFetchMore()); // the cursor of its own transaction lives on
+    EXPECT_EQ(id(t), 9);
+    EXPECT_EQ(t.recordCount(), kRows);
+    EXPECT_EQ(inside.recordCount(), kRows);
+    inside.last();
+    EXPECT_EQ(inside.fieldByName("ID")->asInteger(), 0);
+    EXPECT_EQ(db->selectValue("SELECT NAZWA FROM LINIE WHERE ID = 9").toString(), "w transakcji");
+
+    // Rollback with an open cursor.
+    t.close();
+    t.open();
+    db->startTransaction();
+    Query inside2(db.get(), "SELECT ID FROM LINIE");
+    inside2.open();
+    db->execSql("DELETE FROM LINIE WHERE ID < 500");
+    db->rollback();
+    EXPECT_TRUE(t.canFetchMore());
+    EXPECT_EQ(t.recordCount(), kRows);
+    EXPECT_EQ(inside2.recordCount(), kRows);
+
+    // DDL is not blocked by open cursors, through each way of running it.
+    t.close();
+    t.open();
+    Query reader(db.get(), "SELECT * FROM INNA");
+    reader.open();
+    ASSERT_TRUE(t.canFetchMore());
+    db->execSql("ALTER TABLE LINIE ADD EXTRA INTEGER");
+    EXPECT_FALSE(t.canFetchMore());
+    EXPECT_EQ(t.recordCount(), kRows);
+    t.close();
+    t.open();
+    reader.close();
+    reader.open();
+    ASSERT_TRUE(reader.canFetchMore());
+    Query ddl(db.get(), "DROP TABLE INNA");
+    ddl.execSql();
+    EXPECT_FALSE(db->tableExists("INNA"));
+    SqlCommand cmd(db.get());
+    cmd.setSql("ALTER TABLE LINIE DROP EXTRA");
+    cmd.execute();
+    EXPECT_EQ(t.recordCount(), kRows);
+    t.refresh();
+    EXPECT_FALSE(t.findField("EXTRA")); // read again without the dropped column
+
+    // Closing the connection closes the cursors; opening again works.
+    t.close();
+    t.open();
+    db->close();
+    EXPECT_FALSE(t.isActive());
+    t.open();
+    EXPECT_EQ(t.recordCount(), kRows);
+}
+
+TEST_F(FetchTest, ModelsGrowAsRowsArrive)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    DataSource src(&t);
+    DataSetModel model(&src);
+    t.open();
+    const int batch = t.fetchedRowCount();
+    EXPECT_EQ(model.rowCount(), batch);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore(QModelIndex());
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.last().at(1).toInt(), batch);
+    EXPECT_EQ(model.rowCount(), t.fetchedRowCount());
+    EXPECT_GT(model.rowCount(), batch);
+
+    // Moving past the fetched rows: the model has the row before it hears of the move.
+    int rowsWhenScrolled = -1;
+    QObject::connect(&src, &DataSource::scrolled, [&](int row) {
+        if (row >= 0)
+            rowsWhenScrolled = model.rowCount() > row ? 1 : 0;
+    });
+    t.setRecNo(t.fetchedRowCount() + 1);
+    EXPECT_EQ(rowsWhenScrolled, 1);
+    EXPECT_EQ(model.data(model.index(t.recNo() - 1, 0)).toString(), QString::number(t.recNo() - 1));
+    t.last();
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
 }
