@@ -209,6 +209,8 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
             break;
         }
     }
+    // The rate shows five significant digits ("4,3123"): room for them.
+    ED_Kurs->setMinimumWidth(ED_Kurs->fontMetrics().horizontalAdvance(QStringLiteral("0,00000")) + 8);
     for (QLabel* l : ED_Wplacono->parentWidget()->findChildren<QLabel*>())
         if (l->text() == QStringLiteral("Wpłacono"))
             Label22 = l;
@@ -837,7 +839,8 @@ void TForm_MainFaktury::Wylicz()
         ED_Netto->setText(Kwota2(suma_netto));
         ED_VAT->setText(Kwota2(suma_vat));
         ED_Brutto->setText(Kwota2(suma_brutto));
-        ED_Slownie->setText(KwotaSlownie(Kwota2(suma_brutto), false));
+        // A document without lines has no amount to write out.
+        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
         ED_WplaconoChange(ED_Wplacono);
         // A rate that is no number is reported once the totals are shown; the home-currency columns stay
         // empty.
