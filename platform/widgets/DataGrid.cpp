@@ -313,7 +313,7 @@ QList<db::Bookmark> DataGrid::selectedBookmarks() const
     QList<db::Bookmark> marks;
     if (db::DataSet* ds = dataSet())
         for (int r : rows)
-            if (r < ds->rowCount())
+            if (r < ds->fetchedRowCount()) // the grid shows only rows already read
                 marks.append(ds->bookmarkAt(r));
     return marks;
 }
@@ -438,7 +438,8 @@ bool DataGrid::runEditKeys(QKeyEvent* event)
             ds->insert();
             return true;
         case Qt::Key_Down:
-            if (mods != Qt::NoModifier || ds->currentRow() != ds->rowCount() - 1 ||
+            // On the last row only; asking for the exact count would read every row of a long list.
+            if (mods != Qt::NoModifier || ds->currentRow() != ds->fetchedRowCount() - 1 || ds->canFetchMore() ||
                 ds->state() == db::DataSetState::Insert)
                 return false;
             ds->append();
