@@ -62,6 +62,24 @@ QList<k7::db::DataSet*> OtwarteZbiory(TForm_Engine_FireBird* e)
 
 void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
 {
+    // The numbering grid's columns: field, title, width.
+    DBGrid_Numeracje->setColumns({
+        {QStringLiteral("ID_NUMERACJI"), QStringLiteral("Identyfikator"), 70},
+        {QStringLiteral("FORMAT"), QStringLiteral("Format "), 118},
+        {QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("Aktualny numer"), 79},
+        {QStringLiteral("NRFAKTURYPR"), QStringLiteral("Pro-forma"), 60},
+        {QStringLiteral("NRFAKTURYEXPO"), QStringLiteral("Invoice"), 60},
+        {QStringLiteral("NRFAKTURYZAL"), QStringLiteral("Zaliczkowa"), 60},
+        {QStringLiteral("NRFAKTURYKOR"), QStringLiteral("Korygująca"), 60},
+        {QStringLiteral("NR_RRFUN"), QStringLiteral("RR Fundusz"), 60},
+        {QStringLiteral("NRFAKTURYWEW"), QStringLiteral("Wewnętrzna"), 65},
+        {QStringLiteral("NR_ZAK"), QStringLiteral("Zakupowa"), 60},
+        {QStringLiteral("NRNOTYKOR"), QStringLiteral("Nota korygująca"), 81},
+        {QStringLiteral("NR_NK"), QStringLiteral("Nota księgowa"), 76},
+        {QStringLiteral("NR_KP"), QStringLiteral("KP"), 60},
+        {QStringLiteral("NR_PKPIR"), QStringLiteral("PKPiR")},
+    });
+
     connect(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(SpeedButton34); });
     connect(SpeedButton35, &QToolButton::clicked, this, [this] { SpeedButton35Click(SpeedButton35); });
     connect(SpeedButton36, &QToolButton::clicked, this, [this] { SpeedButton36Click(SpeedButton36); });

@@ -54,6 +54,10 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
 {
     k7::db::Table* t = okno->Engine->Numeracje;
     const int przed = db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt();
+    ASSERT_EQ(okno->DBGrid_Numeracje->columnCount(), 14);
+    EXPECT_EQ(okno->DBGrid_Numeracje->column(0).title, QStringLiteral("Identyfikator"));
+    EXPECT_EQ(okno->DBGrid_Numeracje->column(1).title, QStringLiteral("Format "));
+    EXPECT_EQ(okno->DBGrid_Numeracje->column(10).title, QStringLiteral("Nota korygująca"));
 
     QTest::mouseClick(okno->SpeedButton40, Qt::LeftButton);
     ASSERT_EQ(t->state(), k7::db::DataSetState::Insert);
