@@ -10,6 +10,7 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 #include "shell/Start.h"
 #include "shell/Util.h"
@@ -18,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -86,6 +88,13 @@ void przygotuj(const QString& katalog, int n)
     }
     db.commit();
     db.close();
+
+    // The exchange-rate table that the editor loads when the main window is created.
+    QFile waluty(katalog + QStringLiteral("waluty.ini"));
+    if (!waluty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        blad(QStringLiteral("cannot write waluty.ini"));
+    waluty.write("[Ogolne]\r\nIlosc=1\r\nData=2025-12-31\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
+                 "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
 }
 
 struct Pomiar
@@ -143,6 +152,9 @@ int main(int argc, char** argv)
         katalog = tymczasowy->path();
     }
     katalog = QDir(katalog).absolutePath() + QLatin1Char('/');
+    // A box must not stop the measurement: boxes get their default answer and are counted.
+    k7::ScriptedMessageService okienka;
+    k7::MessageService::install(&okienka);
     QDir(katalog + QStringLiteral("db")).removeRecursively();
     QFile::remove(katalog + QStringLiteral("KODY.fdb"));
     QFile::remove(katalog + QStringLiteral("Kalvento7.ini"));
@@ -162,8 +174,10 @@ int main(int argc, char** argv)
         std::printf("start %.1f\n", pierwszy.formy + pierwszy.pokaz);
         std::printf("close %.1f\n", pierwszy.zamkniecie);
         std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
+        std::printf("boxes %d\n", int(okienka.messages().size()));
     } catch (const std::exception& e) {
         blad(QString::fromUtf8(e.what()));
     }
+    k7::MessageService::install(nullptr);
     return 0;
 }
