@@ -163,6 +163,7 @@ void Connection::open()
     m_inTransaction = false;
     ++m_epoch;
     m_tables.clear();
+    m_records.clear();
     if (m_afterConnect)
         m_afterConnect(*this);
 }
@@ -451,7 +452,20 @@ void Connection::clearMetadataCache()
     for (DataSet* ds : sets)
         ds->finishFetching();
     m_tables.clear();
+    m_records.clear();
     dropStatements();
+}
+
+QSqlRecord Connection::resultRecord(const QSqlQuery& q, const QString& sql)
+{
+    auto it = m_records.constFind(sql);
+    if (it != m_records.constEnd())
+        return it.value();
+    if (m_records.size() >= 512)
+        m_records.clear();
+    const QSqlRecord rec = q.record();
+    m_records.insert(sql, rec);
+    return rec;
 }
 
 void Connection::registerDataSet(DataSet* ds)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -119,6 +120,9 @@ public:
     // Called after DDL through this layer (so callers rarely need it): forgets column metadata and
     // drops prepared statements, which could hold the changed table.
     void clearMetadataCache();
+    // The result description of a select, cached by its text until clearMetadataCache(): the driver
+    // reads the catalogue once for every NUMERIC column each time it describes a result.
+    QSqlRecord resultRecord(const QSqlQuery& q, const QString& sql);
 
     // CREATE DATABASE through the Firebird C API: dialect 3, DEFAULT CHARACTER SET WIN1250
     // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).
@@ -158,6 +162,7 @@ private:
     QList<DataSet*> m_dataSets;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QHash<QString, TableInfo> m_tables;
+    QHash<QString, QSqlRecord> m_records;
 };
 
 // Turns ":NAME" parameters into "?" placeholders, outside quoted texts, quoted identifiers and

@@ -221,7 +221,7 @@ void DataSet::openCursor()
     }
     m_updateTable = ti ? ti->name : QString();
 
-    const QSqlRecord rec = q.record();
+    const QSqlRecord rec = m_connection->resultRecord(q, sql);
     const int n = rec.count();
     m_columns.clear();
     m_keyColumns.clear();
