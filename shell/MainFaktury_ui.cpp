@@ -3,6 +3,8 @@
 
 #include "shell/MainFaktury.h"
 
+#include "editor/RodzajeDokumentow.h"
+
 #include "platform/widgets/SpinButton.h"
 
 #include <QDate>
@@ -89,34 +91,12 @@ QHBoxLayout* wiersz(QWidget* parent = nullptr)
 
 QStringList TForm_MainFaktury::RodzajeDokumentow()
 {
-    return {QStringLiteral("faktura VAT"),
-            QStringLiteral("VAT MP"),
-            QStringLiteral("VAT marża"),
-            QStringLiteral("VAT wew."),
-            QStringLiteral("rachunek"),
-            QStringLiteral("VAT RR"),
-            QStringLiteral("faktura zaliczkowa"),
-            QStringLiteral("paragon"),
-            QStringLiteral("faktura unijna"),
-            QStringLiteral("VAT RR fundusz"),
-            QStringLiteral("faktura VAT z przelewem"),
-            QStringLiteral("faktura zakupowa")};
+    return RodzajeWKolejnosciZapisu();
 }
 
 QStringList TForm_MainFaktury::RodzajeDokumentowWidoczne()
 {
-    return {QStringLiteral("faktura VAT"),
-            QStringLiteral("faktura VAT z przelewem"),
-            QStringLiteral("VAT MP"),
-            QStringLiteral("VAT marża"),
-            QStringLiteral("VAT wew."),
-            QStringLiteral("rachunek"),
-            QStringLiteral("VAT RR"),
-            QStringLiteral("VAT RR fundusz"),
-            QStringLiteral("faktura zaliczkowa"),
-            QStringLiteral("paragon"),
-            QStringLiteral("faktura unijna"),
-            QStringLiteral("faktura zakupowa")};
+    return RodzajeWKolejnosciWidocznej();
 }
 
 void TForm_MainFaktury::BudujOkno()
