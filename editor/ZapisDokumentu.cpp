@@ -151,6 +151,7 @@ private:
     void zapiszPozycje(const OpisRodziny& r);
     void usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& numer);
     void naglowek(DataSet& ds, bool faktura, bool zakupowa);
+    void wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, const QString& kolumnaLicznika);
     void pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin);
     void poZapisie();
     void odswiez(std::initializer_list<DataSet*> zbiory);
@@ -688,18 +689,7 @@ void Zapis::zapiszZaliczkowa()
             if (zmieniaMagazyn)
                 zmianaMagazynu(-1);
             originKroku = originZapisu;
-            bool nowy = !jest;
-            if (jest && !f->locate(QStringLiteral("NR_F_ZAL"), numer)) {
-                f->refresh();
-                nowy = !f->locate(QStringLiteral("NR_F_ZAL"), numer);
-            }
-            if (nowy) {
-                podniesLicznik(r.licznik);
-                f->append();
-                f->fieldByName(QStringLiteral("NR_F_ZAL"))->setValue(numer);
-            } else {
-                f->edit();
-            }
+            wierszNaglowka(*f, QStringLiteral("NR_F_ZAL"), jest, r.licznik);
             naglowek(*f, false, false);
             f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
             f->post();
@@ -714,6 +704,24 @@ void Zapis::zapiszZaliczkowa()
     // invoice stays stored.
     ZapiszRozliczenieZaliczki(numer, numerFakt, o.rozliczenie_zaliczek);
     poZapisie();
+}
+
+// The header row of a document stored under its own number: the stored row when there is one (read
+// again if another list changed it meanwhile), else a new row, for which the family's counter rises.
+void Zapis::wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, const QString& kolumnaLicznika)
+{
+    bool nowy = !jest;
+    if (jest && !f.locate(kolumnaNumeru, numer)) {
+        f.refresh();
+        nowy = !f.locate(kolumnaNumeru, numer);
+    }
+    if (nowy) {
+        podniesLicznik(kolumnaLicznika);
+        f.append();
+        f.fieldByName(kolumnaNumeru)->setValue(numer);
+    } else {
+        f.edit();
+    }
 }
 
 // ---------------------------------------------------------------- purchase invoice
@@ -734,18 +742,7 @@ void Zapis::zapiszZakupowa()
             if (zmieniaMagazyn)
                 zmianaMagazynu(+1);
             originKroku = originZapisu;
-            bool nowy = !jest;
-            if (jest && !f->locate(QStringLiteral("NR_FAKTURY"), numer)) {
-                f->refresh();
-                nowy = !f->locate(QStringLiteral("NR_FAKTURY"), numer);
-            }
-            if (nowy) {
-                podniesLicznik(r.licznik);
-                f->append();
-                f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
-            } else {
-                f->edit();
-            }
+            wierszNaglowka(*f, QStringLiteral("NR_FAKTURY"), jest, r.licznik);
             naglowek(*f, false, true);
             f->post();
             zapiszPozycje(r);
