@@ -94,11 +94,10 @@ QString Podpis(const k7::db::DataSet& ds, int wiersz)
     return p;
 }
 
-// Numbers the lines 1..n in the order shown, in two passes so that no number is held by two lines at once;
-// every line is posted through the line arithmetic. POZYCJE has no key: lines appended in this session are
-// written back by their old values, a scan of the table each. So when such lines are there, the rows are
-// read again first (each then carries its database key) and matched to the order shown; afterwards the
-// lines show by their new numbers.
+// Numbers the lines 1..n in the order shown; every line is posted through the line arithmetic. POZYCJE
+// has no key: lines appended in this session are written back by their old values, a scan of the table
+// each. So when such lines are there, the rows are read again first (each then carries its database key)
+// and matched to the order shown; afterwards the lines show by their new numbers.
 void UporzadkujPozycje(k7::db::Table& pozycje)
 {
     const QString lp = QStringLiteral("LP");
@@ -134,14 +133,16 @@ void UporzadkujPozycje(k7::db::Table& pozycje)
         for (int r = 0; r < pozycje.rowCount(); ++r)
             zakladki << pozycje.bookmarkAt(r);
     }
+    // One pass is enough: the rows are reached by bookmark, not by their number, and the table holds no
+    // rule against two lines sharing a number for a moment. Every line is still posted through the line
+    // arithmetic; a line already in its place is written to nothing (its values do not change).
     k7::db::Field* f = pozycje.fieldByName(lp);
-    for (int przebieg = 0; przebieg < 2; ++przebieg)
-        for (int i = 0; i < zakladki.size(); ++i) {
-            pozycje.gotoBookmark(zakladki[i]);
-            pozycje.edit();
-            f->setAsInteger(przebieg == 0 ? -(i + 1) : i + 1);
-            pozycje.post();
-        }
+    for (int i = 0; i < zakladki.size(); ++i) {
+        pozycje.gotoBookmark(zakladki[i]);
+        pozycje.edit();
+        f->setAsInteger(i + 1);
+        pozycje.post();
+    }
     if (odswiez)
         pozycje.refresh();
 }
