@@ -101,15 +101,15 @@ QString Podpis(const k7::db::DataSet& ds, int wiersz)
 void UporzadkujPozycje(k7::db::Table& pozycje)
 {
     const QString lp = QStringLiteral("LP");
-    QStringList kolejnosc;
     bool bezKlucza = false;
-    for (int r = 0; r < pozycje.rowCount(); ++r) {
-        kolejnosc << Podpis(pozycje, r);
-        bezKlucza = bezKlucza || pozycje.bookmarkAt(r).key.isEmpty();
-    }
+    for (int r = 0; r < pozycje.rowCount() && !bezKlucza; ++r)
+        bezKlucza = pozycje.bookmarkAt(r).key.isEmpty();
     const bool odswiez = bezKlucza || pozycje.indexFieldNames() != lp;
     QList<k7::db::Bookmark> zakladki;
     if (odswiez) {
+        QStringList kolejnosc;
+        for (int r = 0; r < pozycje.rowCount(); ++r)
+            kolejnosc << Podpis(pozycje, r);
         if (pozycje.indexFieldNames() != lp)
             pozycje.setIndexFieldNames(lp);
         else
