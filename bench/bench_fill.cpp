@@ -6,6 +6,7 @@
 // Prints one "key value" line per figure (times in milliseconds); "ratio" (data-set layer time per
 // invoice divided by the raw driver's) comes last.
 
+#include "bench/BenchCommon.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
@@ -68,12 +69,6 @@ void Wypisz(const char* klucz, double wartosc)
 {
     std::printf("%s %.4f\n", klucz, wartosc);
     std::fflush(stdout);
-}
-
-[[noreturn]] void Blad(const QString& tekst)
-{
-    std::fprintf(stderr, "bench_fill: %s\n", qPrintable(tekst));
-    std::exit(1);
 }
 
 // Seller and contractor that every invoice names, so the register's joins find rows.
@@ -146,7 +141,7 @@ double WypelnijWarstwa(TForm_Engine_FireBird& E, int od, int doN)
 void Wykonaj(QSqlQuery& q)
 {
     if (!q.exec())
-        Blad(q.lastError().text());
+        bench::fail(q.lastError().text());
 }
 
 const QString SqlFaktury = QStringLiteral(
@@ -166,11 +161,11 @@ double WypelnijSurowo(QSqlDatabase& db, int od, int doN)
     for (int i = od; i < doN; ++i) {
         const Faktura f = DaneFaktury(i);
         if (!db.transaction())
-            Blad(db.lastError().text());
+            bench::fail(db.lastError().text());
         // A prepared statement belongs to the transaction it was prepared in.
         QSqlQuery F(db), P(db);
         if (!F.prepare(SqlFaktury) || !P.prepare(SqlPozycji))
-            Blad(F.lastError().text() + P.lastError().text());
+            bench::fail(F.lastError().text() + P.lastError().text());
         const QVariantList v{f.nr,
                              "Firma",
                              "Klient",
@@ -203,7 +198,7 @@ double WypelnijSurowo(QSqlDatabase& db, int od, int doN)
             Wykonaj(P);
         }
         if (!db.commit())
-            Blad(db.lastError().text());
+            bench::fail(db.lastError().text());
     }
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -213,25 +208,9 @@ double WypelnijSurowo(QSqlDatabase& db, int od, int doN)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int n = 100000;
-    QString katalog;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
-            n = args[++i].toInt();
-        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
-            katalog = args[++i];
-        else
-            Blad(QStringLiteral("usage: bench_fill [--n N] [--dir DIR]"));
-    }
-    if (n <= 0)
-        Blad(QStringLiteral("--n must be positive"));
-
-    std::unique_ptr<QTemporaryDir> tymczasowy;
-    if (katalog.isEmpty()) {
-        tymczasowy = std::make_unique<QTemporaryDir>();
-        katalog = tymczasowy->path();
-    }
+    const bench::Args argumenty = bench::parseArgs(100000, 1);
+    const int n = argumenty.n;
+    const QString katalog = argumenty.dir;
     const QString warstwa = QDir(katalog).filePath(QStringLiteral("warstwa"));
     const QString surowa = QDir(katalog).filePath(QStringLiteral("surowa"));
     QDir(warstwa).removeRecursively();
@@ -243,7 +222,7 @@ int main(int argc, char** argv)
         // Both databases start as the same upgraded file with one seller and one contractor.
         UstawKatalogProgramu(warstwa);
         if (!UtworzBazy(warstwa))
-            Blad(QStringLiteral("cannot create the databases"));
+            bench::fail(QStringLiteral("cannot create the databases"));
         {
             k7::db::Connection db(TForm_Engine_FireBird::SciezkaBazy());
             k7::db::Connection db2(TForm_Engine_FireBird::SciezkaBazyRoboczej());
@@ -251,12 +230,12 @@ int main(int argc, char** argv)
             db2.open();
             if (AktualizujBaze(db, db2, KatalogProgramu() + QStringLiteral("Kalvento7.ini")) !=
                 AktualnaWersjaBazy)
-                Blad(QStringLiteral("the schema upgrade did not finish"));
+                bench::fail(QStringLiteral("the schema upgrade did not finish"));
             Kontrahenci(db);
         }
         const QString plikSurowy = QDir(surowa).filePath(QStringLiteral("Kalvento7.fdb"));
         if (!QFile::copy(TForm_Engine_FireBird::SciezkaBazy(), plikSurowy))
-            Blad(QStringLiteral("cannot copy the database"));
+            bench::fail(QStringLiteral("cannot copy the database"));
 
         std::printf("n %d\n", n);
         double msWarstwa = 0, msSurowo = 0, msRejestr = 0, msRejestrSurowo = 0, cpuWarstwa = 0, cpuSurowo = 0;
@@ -271,7 +250,7 @@ int main(int argc, char** argv)
             db.setUserName(QStringLiteral("SYSDBA"));
             db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
             if (!db.open())
-                Blad(db.lastError().text());
+                bench::fail(db.lastError().text());
 
             // The two paths take turns in small blocks, so that both meet the same load of the disk
             // (every commit waits for it) and of the machine.
@@ -293,7 +272,7 @@ int main(int argc, char** argv)
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 if (!q.prepare(SqlRejestru))
-                    Blad(q.lastError().text());
+                    bench::fail(q.lastError().text());
                 q.bindValue(0, PoczatekRoku);
                 q.bindValue(1, KoniecRoku);
                 Wykonaj(q);
@@ -332,7 +311,7 @@ int main(int argc, char** argv)
         Wypisz("register_year_raw_ms", msRejestrSurowo);
         Wypisz("ratio", msWarstwa / msSurowo);
     } catch (const std::exception& e) {
-        Blad(QString::fromUtf8(e.what()));
+        bench::fail(QString::fromUtf8(e.what()));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 // Prints one "key value" line per figure, times in milliseconds; "ratio" is the layer reading every
 // row (open + recordCount) divided by the raw driver reading them.
 
+#include "bench/BenchCommon.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -22,12 +23,6 @@
 #include <memory>
 
 namespace {
-
-[[noreturn]] void fail(const QString& text)
-{
-    std::fprintf(stderr, "bench_open: %s\n", qPrintable(text));
-    std::exit(1);
-}
 
 void report(const char* key, double value)
 {
@@ -50,14 +45,14 @@ void fill(const QString& path, int n)
     if (!q.prepare(
             QStringLiteral("INSERT INTO LINIE VALUES (?, ?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, "
                            "0, '62.01')")))
-        fail(q.lastError().text());
+        bench::fail(q.lastError().text());
     for (int i = 0; i < n; ++i) {
         q.bindValue(0, i);
         q.bindValue(1, QStringLiteral("%1/%2/2025").arg(i / 10 + 1).arg(i % 12 + 1));
         q.bindValue(2, i % 10 + 1);
         q.bindValue(3, QStringLiteral("Usługa programistyczna nr %1").arg(i));
         if (!q.exec())
-            fail(q.lastError().text());
+            bench::fail(q.lastError().text());
     }
     q.finish();
     db.commit();
@@ -71,23 +66,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    int n = 100000;
-    QString dir;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
-            n = args[++i].toInt();
-        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
-            dir = args[++i];
-        else
-            fail(QStringLiteral("usage: bench_open [--n N] [--dir DIR]"));
-    }
-    if (n < 1)
-        fail(QStringLiteral("--n must be positive"));
-    QTemporaryDir temp;
-    if (dir.isEmpty())
-        dir = temp.path();
-    const QString path = dir + QStringLiteral("/bench_open.fdb");
+    const bench::Args args = bench::parseArgs(100000, 1);
+    const int n = args.n;
+    const QString path = args.dir + QStringLiteral("bench_open.fdb");
     QFile::remove(path);
     QElapsedTimer t;
     t.start();
@@ -119,7 +100,7 @@ int main(int argc, char** argv)
             shown += model.data(model.index(row, 3)).toString();
         report("open_show_ms", t.elapsed());
         if (shown.isEmpty())
-            fail(QStringLiteral("no rows shown"));
+            bench::fail(QStringLiteral("no rows shown"));
 
         // The last row from a fresh open.
         t.restart();
@@ -127,7 +108,7 @@ int main(int argc, char** argv)
         app.processEvents();
         report("last_ms", t.elapsed());
         if (table.fieldByName(QStringLiteral("ID"))->asInteger() != n - 1 || model.rowCount() != n)
-            fail(QStringLiteral("last() did not reach the last row"));
+            bench::fail(QStringLiteral("last() did not reach the last row"));
         table.close();
         app.processEvents();
 
@@ -143,7 +124,7 @@ int main(int argc, char** argv)
         }
         report("open_scroll_all_ms", t.elapsed());
         if (rows != n || sum <= 0)
-            fail(QStringLiteral("scrolled %1 rows of %2").arg(rows).arg(n));
+            bench::fail(QStringLiteral("scrolled %1 rows of %2").arg(rows).arg(n));
         t.restart();
         for (table.first(); !table.eof(); table.next())
             sum += table.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
@@ -158,13 +139,13 @@ int main(int argc, char** argv)
         report("open_read_all_ms", layer);
         table.close();
         if (count != n)
-            fail(QStringLiteral("recordCount %1 of %2").arg(count).arg(n));
+            bench::fail(QStringLiteral("recordCount %1 of %2").arg(count).arg(n));
         t.restart();
         {
             QSqlQuery q(db.sqlDatabase());
             q.setForwardOnly(true);
             if (!q.exec(QStringLiteral("SELECT * FROM LINIE ORDER BY ID")))
-                fail(q.lastError().text());
+                bench::fail(q.lastError().text());
             int raw = 0;
             while (q.next()) {
                 for (int i = 0; i < 14; ++i)
@@ -172,13 +153,13 @@ int main(int argc, char** argv)
                 ++raw;
             }
             if (raw != n)
-                fail(QStringLiteral("raw read %1 of %2").arg(raw).arg(n));
+                bench::fail(QStringLiteral("raw read %1 of %2").arg(raw).arg(n));
         }
         const double raw = t.elapsed();
         report("raw_read_all_ms", raw);
         report("ratio", raw > 0 ? layer / raw : 0);
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        bench::fail(QString::fromUtf8(e.what()));
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 // (the save without the confirmation, divided by the raw inserts) and "ratio" (the whole save divided by
 // the raw inserts) come last.
 
+#include "bench/BenchCommon.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Login.h"
@@ -35,26 +36,14 @@
 
 namespace {
 
-[[noreturn]] void blad(const QString& tekst)
-{
-    std::fprintf(stderr, "bench_save: %s\n", qPrintable(tekst));
-    std::exit(1);
-}
-
 void przygotuj(const QString& katalog)
 {
-    if (!UtworzBazy(katalog))
-        blad(QStringLiteral("cannot create the databases"));
+    bench::upgradedDatabases(katalog);
     k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
-    k7::db::Connection db2(katalog + QLatin1String(PlikBazyRoboczej));
-    db.open();
-    db2.open();
-    if (AktualizujBaze(db, db2, katalog + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
-        blad(QStringLiteral("the upgrade chain did not reach the current version"));
-    db.execSql(
-        QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('Firma', 'Firma', 1)"));
-    db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('Klient', 'Klient Łódź')"));
-    db2.close();
+    db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (:I, :F, 1)"),
+               {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma")}});
+    db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
+               {{QStringLiteral("I"), QStringLiteral("Klient")}, {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
     db.close();
 }
 
@@ -78,11 +67,11 @@ void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
 {
     QSqlDatabase& s = db.sqlDatabase();
     if (!s.transaction())
-        blad(s.lastError().text());
+        bench::fail(s.lastError().text());
     QSqlQuery licznik(s), f(s), p(s);
     if (!licznik.exec(QStringLiteral(
             "UPDATE NUMERACJE SET AKTUALNY_NUMER = AKTUALNY_NUMER + 1 WHERE ID_NUMERACJI = 1")))
-        blad(licznik.lastError().text());
+        bench::fail(licznik.lastError().text());
     if (!f.prepare(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, "
                                   "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
                                   "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAMOWIENIE, "
@@ -92,7 +81,7 @@ void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
                                   "'Klient', 0, ?, ?, ?, ?, ?, ?, '14 dni', 'przelewem', '', 0, 0, 'netto', "
                                   "1, 0, ?, 'Kraków', 'zł', 1, "
                                   "'', '', '', '')")))
-        blad(f.lastError().text());
+        bench::fail(f.lastError().text());
     const QDate d(2025, 3, 5);
     f.addBindValue(nr);
     f.addBindValue(30.0 * n);
@@ -103,21 +92,21 @@ void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
     f.addBindValue(d);
     f.addBindValue(36.9 * n);
     if (!f.exec())
-        blad(f.lastError().text());
+        bench::fail(f.lastError().text());
     if (!p.prepare(QStringLiteral(
             "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
             "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, WYDANO) VALUES (?, ?, ?, 3, '23', 'szt.', "
             "30, 10, 6.9, 36.9, '', '', 0, 0)")))
-        blad(p.lastError().text());
+        bench::fail(p.lastError().text());
     for (int lp = 1; lp <= n; ++lp) {
         p.bindValue(0, nr);
         p.bindValue(1, lp);
         p.bindValue(2, QStringLiteral("Towar nr %1").arg(lp));
         if (!p.exec())
-            blad(p.lastError().text());
+            bench::fail(p.lastError().text());
     }
     if (!s.commit())
-        blad(s.lastError().text());
+        bench::fail(s.lastError().text());
 }
 
 double mediana(std::vector<double> v)
@@ -133,21 +122,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int n = 100, rundy = 11;
-    QString katalogArg;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--n"))
-            n = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--rounds"))
-            rundy = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--dir"))
-            katalogArg = args[++i];
-    }
-    QTemporaryDir tymczasowy;
-    const QString katalog =
-        QDir(katalogArg.isEmpty() ? tymczasowy.path() : katalogArg).absolutePath() + QLatin1Char('/');
-    QDir().mkpath(katalog);
+    const bench::Args argumenty = bench::parseArgs(100, 1, {{QStringLiteral("rounds"), 11}});
+    const int n = argumenty.n;
+    const int rundy = std::max(1, argumenty.options.at(QStringLiteral("rounds")));
+    const QString katalog = argumenty.dir;
     UstawKatalogProgramu(katalog);
     przygotuj(katalog);
 
@@ -158,7 +136,7 @@ int main(int argc, char** argv)
     okno->show();
     TForm_Engine_FireBird& e = *okno->Engine;
     if (!e.DB->isConnected())
-        blad(QStringLiteral("the main window did not connect"));
+        bench::fail(QStringLiteral("the main window did not connect"));
 
     wierszeRobocze(*e.DB2, n);
     e.pozycje->refresh();
@@ -203,7 +181,7 @@ int main(int argc, char** argv)
         if (tekst.contains(QLatin1String("btnZapiszClick")) || tekst.contains(QLatin1String("Zapisz()")))
             ++bledy;
     if (zapisane.toInt() != n * (rundy + 1) || bledy > 0)
-        blad(QStringLiteral("the program's save did not store every line (%1 of %2): %3")
+        bench::fail(QStringLiteral("the program's save did not store every line (%1 of %2): %3")
                  .arg(zapisane.toInt())
                  .arg(n * (rundy + 1))
                  .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));

@@ -7,6 +7,7 @@
 //
 // Prints one "key value" line per figure, times in milliseconds.
 
+#include "bench/BenchCommon.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
@@ -29,30 +30,17 @@
 
 namespace {
 
-[[noreturn]] void blad(const QString& tekst)
-{
-    std::fprintf(stderr, "bench_start: %s\n", qPrintable(tekst));
-    std::exit(1);
-}
-
 void wykonaj(QSqlQuery& q)
 {
     if (!q.exec())
-        blad(q.lastError().text());
+        bench::fail(q.lastError().text());
 }
 
 // The databases of a new installation, upgraded, with one seller, one contractor and n invoices.
 void przygotuj(const QString& katalog, int n)
 {
-    if (!UtworzBazy(katalog))
-        blad(QStringLiteral("cannot create the databases"));
+    bench::upgradedDatabases(katalog);
     k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
-    k7::db::Connection db2(katalog + QLatin1String(PlikBazyRoboczej));
-    db.open();
-    db2.open();
-    if (AktualizujBaze(db, db2, katalog + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy)
-        blad(QStringLiteral("the upgrade chain did not reach the current version"));
-    db2.close();
     db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA) VALUES (:I, :F)"),
                {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma Sp. z o.o.")}});
     db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
@@ -68,7 +56,7 @@ void przygotuj(const QString& katalog, int n)
         !p.prepare(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
                                   "KWOTAVAT, BRUTTO, RABATPR, WYDANO) "
                                   "VALUES (?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, 0)")))
-        blad(f.lastError().text() + p.lastError().text());
+        bench::fail(f.lastError().text() + p.lastError().text());
     const QDate poczatek(2025, 1, 1);
     for (int i = 0; i < n; ++i) {
         const QString nr = QStringLiteral("%1/%2/2025").arg(i + 1).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
@@ -92,7 +80,7 @@ void przygotuj(const QString& katalog, int n)
     // The exchange-rate table that the editor loads when the main window is created.
     QFile waluty(katalog + QStringLiteral("waluty.ini"));
     if (!waluty.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        blad(QStringLiteral("cannot write waluty.ini"));
+        bench::fail(QStringLiteral("cannot write waluty.ini"));
     waluty.write("[Ogolne]\r\nIlosc=1\r\nData=2025-12-31\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
                  "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
 }
@@ -110,7 +98,7 @@ Pomiar uruchom(const QString& katalog)
     QElapsedTimer t;
     t.start();
     if (StartProgramu(katalog) != -1)
-        blad(QStringLiteral("the start ended early"));
+        bench::fail(QStringLiteral("the start ended early"));
     m.formy = t.nsecsElapsed() / 1e6;
     t.restart();
     Form_MainFaktury->show();
@@ -118,7 +106,7 @@ Pomiar uruchom(const QString& katalog)
     m.pokaz = t.nsecsElapsed() / 1e6;
     if (Form_MainFaktury->StatusPanel(0) != QStringLiteral("Status połączenia: ok") ||
         Form_MainFaktury->licznik_polaczen != 1)
-        blad(QStringLiteral("the main window is not connected"));
+        bench::fail(QStringLiteral("the main window is not connected"));
     t.restart();
     Form_MainFaktury->close();
     KoniecProgramu();
@@ -133,25 +121,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int n = 10000;
-    QString katalog;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
-            n = args[++i].toInt();
-        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
-            katalog = args[++i];
-        else
-            blad(QStringLiteral("usage: bench_start [--n N] [--dir DIR]"));
-    }
-    if (n < 0)
-        blad(QStringLiteral("--n must not be negative"));
-    std::unique_ptr<QTemporaryDir> tymczasowy;
-    if (katalog.isEmpty()) {
-        tymczasowy = std::make_unique<QTemporaryDir>();
-        katalog = tymczasowy->path();
-    }
-    katalog = QDir(katalog).absolutePath() + QLatin1Char('/');
+    const bench::Args argumenty = bench::parseArgs(10000, 0);
+    const int n = argumenty.n;
+    const QString katalog = argumenty.dir;
     // A box must not stop the measurement: boxes get their default answer and are counted.
     k7::ScriptedMessageService okienka;
     k7::MessageService::install(&okienka);
@@ -176,7 +148,7 @@ int main(int argc, char** argv)
         std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
         std::printf("boxes %d\n", int(okienka.messages().size()));
     } catch (const std::exception& e) {
-        blad(QString::fromUtf8(e.what()));
+        bench::fail(QString::fromUtf8(e.what()));
     }
     k7::MessageService::install(nullptr);
     return 0;

@@ -6,6 +6,7 @@
 // Prints one "key value" line per figure (times in milliseconds, the best of three runs); "growth"
 // (time of n lines divided by the time of n/10 lines) comes last.
 
+#include "bench/BenchCommon.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/IStanEdytora.h"
@@ -35,12 +36,6 @@ struct Stan : IStanEdytora
     bool DomyslnyVat() const override { return false; }
     QString TekstDomyslnegoVat() const override { return {}; }
 };
-
-[[noreturn]] void Blad(const QString& tekst)
-{
-    std::fprintf(stderr, "bench_totals: %s\n", qPrintable(tekst));
-    std::exit(1);
-}
 
 void Wypisz(const char* klucz, double wartosc)
 {
@@ -91,33 +86,11 @@ double Najlepszy(TForm_Engine_FireBird& e, int linii)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int n = 1000;
-    QString katalog;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--n") && i + 1 < args.size())
-            n = args[++i].toInt();
-        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
-            katalog = args[++i];
-    }
-    if (n < 10)
-        Blad(QStringLiteral("--n must be at least 10"));
-    std::unique_ptr<QTemporaryDir> tmp;
-    if (katalog.isEmpty()) {
-        tmp = std::make_unique<QTemporaryDir>();
-        katalog = tmp->path();
-    }
-    UstawKatalogProgramu(katalog);
+    const bench::Args argumenty = bench::parseArgs(1000, 10);
+    const int n = argumenty.n;
+    UstawKatalogProgramu(argumenty.dir);
     try {
-        if (!UtworzBazy(katalog))
-            Blad(QStringLiteral("cannot create the databases in ") + katalog);
-        {
-            k7::db::Connection db(katalog + QStringLiteral("/db/Kalvento7.fdb"));
-            k7::db::Connection db2(katalog + QStringLiteral("/db/Kalvento7tmp.fdb"));
-            db.open();
-            db2.open();
-            AktualizujBaze(db, db2, katalog + QStringLiteral("/Kalvento7.ini"));
-        }
+        bench::upgradedDatabases(argumenty.dir);
         Stan stan;
         TForm_Engine_FireBird e(nullptr, &stan);
         e.pozycje->open();
@@ -128,7 +101,7 @@ int main(int argc, char** argv)
         Wypisz(qPrintable(QStringLiteral("lines_%1_ms").arg(n)), duzy);
         Wypisz("growth", duzy / maly);
     } catch (const std::exception& ex) {
-        Blad(QString::fromUtf8(ex.what()));
+        bench::fail(QString::fromUtf8(ex.what()));
     }
     return 0;
 }

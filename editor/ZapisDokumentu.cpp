@@ -227,24 +227,24 @@ bool Zapis::sprawdzIWyszukaj()
     }
     o.btnPotwierdzPozClick(o.btnZapisz);
 
+    // The party named in its box, read by its identifier; false (and the box) when there is none.
+    const auto znajdz = [](Query* q, const QString& sql, const QString& ident, const QString& brak) {
+        q->close();
+        q->setSql(sql);
+        q->paramByName(QStringLiteral("Ident"))->setValue(ident);
+        q->open();
+        if (q->isEmpty())
+            Uwaga(brak);
+        return !q->isEmpty();
+    };
     Query* qs = e.Q_Sprzedawcy;
-    qs->close();
-    qs->setSql(QStringLiteral("SELECT Ident, ID_NUMERACJI FROM Sprzedawcy WHERE Ident=:Ident"));
-    qs->paramByName(QStringLiteral("Ident"))->setValue(o.CB_Sprzedawcy->currentText());
-    qs->open();
-    if (qs->isEmpty()) {
-        Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
+    if (!znajdz(qs, QStringLiteral("SELECT Ident, ID_NUMERACJI FROM Sprzedawcy WHERE Ident=:Ident"),
+                o.CB_Sprzedawcy->currentText(), QStringLiteral("Nie znaleziono sprzedawcy.")))
         return false;
-    }
     Query* qk = e.Q_Kontrahenci;
-    qk->close();
-    qk->setSql(QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"));
-    qk->paramByName(QStringLiteral("Ident"))->setValue(o.CB_Kontrahenci->currentText());
-    qk->open();
-    if (qk->isEmpty()) {
-        Uwaga(QStringLiteral("Nie znaleziono kontrahenta."));
+    if (!znajdz(qk, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"), o.CB_Kontrahenci->currentText(),
+                QStringLiteral("Nie znaleziono kontrahenta.")))
         return false;
-    }
     idSprzedawcy = qs->fieldByName(QStringLiteral("IDENT"))->asString();
     idKontrahenta = qk->fieldByName(QStringLiteral("IDENT"))->asString();
     idNumeracji = qs->fieldByName(QStringLiteral("ID_NUMERACJI"))->value();

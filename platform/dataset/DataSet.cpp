@@ -1124,6 +1124,35 @@ void DataSet::post()
         m_afterPost(*this);
 }
 
+QString DataSet::rowCondition(const Row& target, QVariantList& binds) const
+{
+    QStringList where;
+    if (!m_keyColumns.isEmpty()) {
+        for (int k : m_keyColumns) {
+            where << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
+            binds << target.values[k];
+        }
+        return where.join(QStringLiteral(" AND "));
+    }
+    if (!target.dbKey.isEmpty()) {
+        binds << target.dbKey;
+        return QStringLiteral("RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
+    }
+    // No key at all: the row is the one holding exactly these values; identical rows are
+    // interchangeable, so changing any one of them is right.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_columns[i].writable || m_columns[i].blob)
+            continue;
+        if (target.values[i].isNull()) {
+            where << quoteIdent(m_columns[i].name) + QStringLiteral(" IS NULL");
+        } else {
+            where << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
+            binds << target.values[i];
+        }
+    }
+    return where.join(QStringLiteral(" AND ")) + QStringLiteral(" ROWS 1");
+}
+
 void DataSet::writeRow(Row& target, bool isNew)
 {
     Connection& c = *m_connection;
@@ -1158,37 +1187,8 @@ void DataSet::writeRow(Row& target, bool isNew)
             return;
         sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QLatin1Char(',')));
     }
-    if (!isNew) {
-        QStringList where;
-        bool limitOne = false;
-        if (!m_keyColumns.isEmpty()) {
-            for (int k : m_keyColumns) {
-                where << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
-                binds << target.values[k];
-            }
-        } else if (!target.dbKey.isEmpty()) {
-            where << QStringLiteral(
-                "RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
-            binds << target.dbKey;
-        } else {
-            // No key at all: the row is the one holding exactly these values; identical rows are
-            // interchangeable, so changing any one of them is right.
-            for (int i = 0; i < m_columns.size(); ++i) {
-                if (!m_columns[i].writable || m_columns[i].blob)
-                    continue;
-                if (target.values[i].isNull()) {
-                    where << quoteIdent(m_columns[i].name) + QStringLiteral(" IS NULL");
-                } else {
-                    where << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
-                    binds << target.values[i];
-                }
-            }
-            limitOne = true;
-        }
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        if (limitOne)
-            sql += QStringLiteral(" ROWS 1");
-    }
+    if (!isNew)
+        sql += QStringLiteral(" WHERE ") + rowCondition(target, binds);
     QSqlQuery& q = c.cachedStatement(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
@@ -1214,34 +1214,9 @@ void DataSet::remove()
     if (m_beforeDelete)
         m_beforeDelete(*this);
     Row& target = *rowAtVisible(m_cur);
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteIdent(m_updateTable));
     QVariantList binds;
-    QStringList where;
-    bool limitOne = false;
-    if (!m_keyColumns.isEmpty()) {
-        for (int k : m_keyColumns) {
-            where << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
-            binds << target.values[k];
-        }
-    } else if (!target.dbKey.isEmpty()) {
-        where << QStringLiteral("RDB$DB_KEY=CAST(LEFT(CHAR_TO_UUID(?),8) AS CHAR(8) CHARACTER SET OCTETS)");
-        binds << target.dbKey;
-    } else {
-        for (int i = 0; i < m_columns.size(); ++i) {
-            if (!m_columns[i].writable || m_columns[i].blob)
-                continue;
-            if (target.values[i].isNull()) {
-                where << quoteIdent(m_columns[i].name) + QStringLiteral(" IS NULL");
-            } else {
-                where << quoteIdent(m_columns[i].name) + QStringLiteral("=?");
-                binds << target.values[i];
-            }
-        }
-        limitOne = true;
-    }
-    sql += where.join(QStringLiteral(" AND "));
-    if (limitOne)
-        sql += QStringLiteral(" ROWS 1");
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteIdent(m_updateTable)) + rowCondition(target, binds);
     QSqlQuery& q = m_connection->cachedStatement(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);

@@ -294,6 +294,8 @@ private:
     void setState(DataSetState s);
     void startNewRow(int at);
     void writeRow(Row& target, bool isNew);
+    // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
+    QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
     void setCurrentValue(int column, const QVariant& v);
     const Row* currentRowPtr() const;
