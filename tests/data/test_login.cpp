@@ -15,14 +15,14 @@ namespace {
 class Login : public k7test::ProgramFolderTest
 {
 protected:
-    void SetUp() override { h6test::kopiujBazy(folder); }
+    void SetUp() override { oknotest::kopiujBazy(folder); }
     QString bazaLokalna() const { return folder.filePath(QStringLiteral("db/Kalvento7.fdb")); }
     k7test::ScriptedMessages boxes;
 };
 
 TEST_F(Login, FirstShowingWithoutSettingsHasTheDefaultsAndHidesThePassword)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     Dlg_Login->show();
     EXPECT_EQ(Dlg_Login->windowTitle(), QStringLiteral("Połączenie z bazą danych"));
     EXPECT_EQ(Dlg_Login->Server->text(), QStringLiteral("localhost"));
@@ -37,7 +37,7 @@ TEST_F(Login, FirstShowingWithoutSettingsHasTheDefaultsAndHidesThePassword)
 
 TEST_F(Login, APathWithoutADatabaseFileIsRefusedAndNothingIsStored)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     Dlg_Login->show();
     Dlg_Login->Database->setText(QStringLiteral("/srv/dane/"));
@@ -46,14 +46,14 @@ TEST_F(Login, APathWithoutADatabaseFileIsRefusedAndNothingIsStored)
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Uwaga!"));
     EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Ścieżka do bazy danych nie zawiera nazwy pliku z bazą.\n"
                                                         "Domyślnym plikiem jest \"Kalvento7.fdb\"."));
-    EXPECT_FALSE(h6test::ustawienia(folder).valueExists(QStringLiteral("Connection"), QStringLiteral("Database")));
+    EXPECT_FALSE(oknotest::ustawienia(folder).valueExists(QStringLiteral("Connection"), QStringLiteral("Database")));
     EXPECT_TRUE(Dlg_Login->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(okno->Engine->DB->isConnected());
 }
 
 TEST_F(Login, ReconnectRunsTheAfterConnectStartOncePerConnect)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     ASSERT_EQ(okno->licznik_polaczen, 1);
     Dlg_Login->Rozlacz();
@@ -75,7 +75,7 @@ TEST_F(Login, ReconnectRunsTheAfterConnectStartOncePerConnect)
     EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
     EXPECT_TRUE(okno->Engine->L_Kontrahenci->isActive());
 
-    const k7::IniFile ini = h6test::ustawienia(folder);
+    const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()), kopia);
     EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("x")), QString());
     EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), QString()),
@@ -91,7 +91,7 @@ TEST_F(Login, ReconnectRunsTheAfterConnectStartOncePerConnect)
 
 TEST_F(Login, AFailedConnectIsLoggedAndAnulujGoesBackToThePathShown)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     Dlg_Login->show();
     Dlg_Login->Server->clear();
@@ -112,14 +112,14 @@ TEST_F(Login, AFailedConnectIsLoggedAndAnulujGoesBackToThePathShown)
     EXPECT_TRUE(okno->Engine->DB->isConnected());
     EXPECT_EQ(okno->Engine->DB->database(), bazaLokalna());
     EXPECT_TRUE(okno->Engine->Faktury->isActive());
-    EXPECT_EQ(h6test::ustawienia(folder).readString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()),
+    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()),
               bazaLokalna());
 }
 
 TEST_F(Login, ResetForgetsTheStoredServerAndPath)
 {
-    h6test::Okno okno;
-    k7::IniFile ini = h6test::ustawienia(folder);
+    oknotest::Okno okno;
+    k7::IniFile ini = oknotest::ustawienia(folder);
     ini.writeString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("serwer.firma"));
     ini.writeString(QStringLiteral("Connection"), QStringLiteral("Database"), QStringLiteral("/srv/K.fdb"));
     ini.writeString(QStringLiteral("Connection"), QStringLiteral("Username"), QStringLiteral("KSIEGOWA"));
@@ -137,7 +137,7 @@ TEST_F(Login, ResetForgetsTheStoredServerAndPath)
 
 TEST_F(Login, ConnectionCheckOffersToConnect)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     EXPECT_TRUE(Dlg_Login->SprawdzPolaczenie());
     EXPECT_TRUE(boxes->records().isEmpty());

@@ -46,8 +46,8 @@ class Zaliczkowa : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        h6test::kopiujBazy(folder);
-        okno = std::make_unique<h6test::Okno>();
+        oknotest::kopiujBazy(folder);
+        okno = std::make_unique<oknotest::Okno>();
         okno->pokaz();
         db = e()->DB;
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 1)");
@@ -110,7 +110,7 @@ protected:
     }
 
     k7test::ScriptedMessages boxes;
-    std::unique_ptr<h6test::Okno> okno;
+    std::unique_ptr<oknotest::Okno> okno;
     std::unique_ptr<TfrDlgWbrFktZaliczkowa> dlg;
     k7::db::Connection* db = nullptr;
 };

@@ -22,8 +22,8 @@ class Zapis : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        h6test::kopiujBazy(folder);
-        okno = std::make_unique<h6test::Okno>();
+        oknotest::kopiujBazy(folder);
+        okno = std::make_unique<oknotest::Okno>();
         okno->pokaz();
         db = (*okno)->Engine->DB;
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1, NRFAKTURYPR = 1, "
@@ -156,7 +156,7 @@ protected:
     void zapisz() { w()->btnZapiszClick(w()->btnZapisz); }
 
     k7test::ScriptedMessages boxes;
-    std::unique_ptr<h6test::Okno> okno;
+    std::unique_ptr<oknotest::Okno> okno;
     k7::db::Connection* db = nullptr;
 };
 

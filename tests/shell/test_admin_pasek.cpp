@@ -24,8 +24,8 @@ class Pasek : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        h6test::kopiujBazy(folder);
-        m_okno = std::make_unique<h6test::Okno>();
+        oknotest::kopiujBazy(folder);
+        m_okno = std::make_unique<oknotest::Okno>();
         okno = m_okno->okno;
         okno->show();
         ASSERT_NE(okno->Engine, nullptr);
@@ -44,7 +44,7 @@ protected:
     k7test::ScriptedMessages boxes;
     k7::RecordingLauncher launcher;
     k7::ScopedLauncher scoped{&launcher};
-    std::unique_ptr<h6test::Okno> m_okno;
+    std::unique_ptr<oknotest::Okno> m_okno;
     TForm_MainFaktury* okno = nullptr;
 };
 
@@ -107,7 +107,7 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_TRUE(okno->isVisible());
     EXPECT_TRUE(launcher.calls().isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento7.ini"))) &&
-                 h6test::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+                 oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
 
     boxes->answer(k7::MessageButton::Yes);
     QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
@@ -117,7 +117,7 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_TRUE(launcher.calls()[0].program.endsWith(QStringLiteral("/import")));
     EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
     // The shutdown ran: the settings were written.
-    EXPECT_TRUE(h6test::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+    EXPECT_TRUE(oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
 }
 
 TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
@@ -146,6 +146,6 @@ TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("archiwa/")) +
                               NazwaArchiwum(QDate::currentDate()) + QStringLiteral(".zip")));
     EXPECT_EQ(
-        h6test::ustawienia(folder).readDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji"), {}),
+        oknotest::ustawienia(folder).readDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji"), {}),
         QDate::currentDate());
 }

@@ -24,8 +24,8 @@ class Administracja : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        h6test::kopiujBazy(folder);
-        m_okno = std::make_unique<h6test::Okno>();
+        oknotest::kopiujBazy(folder);
+        m_okno = std::make_unique<oknotest::Okno>();
         okno = m_okno->okno;
         okno->show();
         ASSERT_NE(okno->Engine, nullptr);
@@ -34,10 +34,10 @@ protected:
     void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
 
     k7::db::Connection& db() { return *okno->Engine->DB; }
-    k7::IniFile ini() { return h6test::ustawienia(folder); }
+    k7::IniFile ini() { return oknotest::ustawienia(folder); }
 
     k7test::ScriptedMessages boxes;
-    std::unique_ptr<h6test::Okno> m_okno;
+    std::unique_ptr<oknotest::Okno> m_okno;
     TForm_MainFaktury* okno = nullptr;
 };
 
@@ -271,17 +271,17 @@ TEST_F(Administracja, VersionButtonAgainstAServer)
 TEST(AdministracjaStart, StartUpCheckAsksAboutANewerVersion)
 {
     k7test::ProgramFolder folder;
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     k7test::LocalHttpServer server;
     server.answer(200, "7.50");
-    k7::IniFile ini = h6test::ustawienia(folder);
+    k7::IniFile ini = oknotest::ustawienia(folder);
     ini.writeBool(QStringLiteral("Admin"), QStringLiteral("Aktualizacja"), true);
     ini.writeString(QStringLiteral("Admin"), QStringLiteral("SerwerAktualizacji"), server.url().toString());
     k7test::ScriptedMessages boxes;
     k7::RecordingLauncher launcher;
     k7::ScopedLauncher scoped(&launcher);
     boxes->answer(k7::MessageButton::No);
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join("|").toStdString();
     EXPECT_EQ(boxes->messages()[0].icon, k7::MessageIcon::Question);
@@ -294,7 +294,7 @@ TEST(AdministracjaStart, StartUpCheckAsksAboutANewerVersion)
 TEST(AdministracjaNumeracja, LeavingAnEditedFormatCellRebuildsTheDocumentNumber)
 {
     k7test::ProgramFolder folder;
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     {
         k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
         db.open();
@@ -303,7 +303,7 @@ TEST(AdministracjaNumeracja, LeavingAnEditedFormatCellRebuildsTheDocumentNumber)
         db.close();
     }
     k7test::ScriptedMessages boxes;
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     const QString rok = QString::number(okno->DateTimePicker1->date().year());
     ASSERT_TRUE(okno->ED_NrFaktury->text().endsWith(QLatin1Char('/') + rok))

@@ -17,13 +17,13 @@ namespace {
 class MainForm : public k7test::ProgramFolderTest
 {
 protected:
-    void SetUp() override { h6test::kopiujBazy(folder); }
+    void SetUp() override { oknotest::kopiujBazy(folder); }
     k7test::ScriptedMessages boxes;
 };
 
 TEST_F(MainForm, StartOfWorkConnectsOnceAndShowsTheEditor)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("Kalvento 7.40"));
     EXPECT_EQ(okno->licznik_polaczen, 0) << "the data module's own first connect runs no after-connect start";
     okno.pokaz();
@@ -47,7 +47,7 @@ TEST_F(MainForm, StartOfWorkConnectsOnceAndShowsTheEditor)
 
 TEST_F(MainForm, SevenTabsAndEightListsWithTheirTitles)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     const QStringList karty{"Wystaw", "Faktury", "Sprzedawcy", "Kontrahenci", "Towary", "PKPiR", "Administracja"};
     ASSERT_EQ(okno->PageControl1->count(), 7);
     for (int i = 0; i < 7; ++i)
@@ -73,7 +73,7 @@ TEST_F(MainForm, SevenTabsAndEightListsWithTheirTitles)
 
 TEST_F(MainForm, HeadlineAndWheelSwitchFollowTheTabs)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     struct Przypadek
     {
@@ -101,7 +101,7 @@ TEST_F(MainForm, HeadlineAndWheelSwitchFollowTheTabs)
 
 TEST_F(MainForm, BackAndForwardWalkTheOneStepHistoryWithoutRefreshing)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     // Right after the start "Wstecz" shows "Wystaw" and the first list.
     okno->pgcFaktury->setCurrentIndex(3);
@@ -125,7 +125,7 @@ TEST_F(MainForm, BackAndForwardWalkTheOneStepHistoryWithoutRefreshing)
 
 TEST_F(MainForm, WheelMovesTheContractorRowOnTheListTabOnly)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     auto* E = okno->Engine;
     for (const char* ident : {"ALFA", "BETA", "GAMMA"})
@@ -170,7 +170,7 @@ TEST_F(MainForm, WheelMovesTheContractorRowOnTheListTabOnly)
 
 TEST_F(MainForm, DisconnectEmptiesTheEditorsPartiesAndStatus)
 {
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     okno->ED_NrFaktury->setText(QStringLiteral("1/12/2026"));
     okno->CB_Sprzedawcy->addItem(QStringLiteral("FIRMA"));
@@ -190,7 +190,7 @@ TEST_F(MainForm, DisconnectEmptiesTheEditorsPartiesAndStatus)
 TEST_F(MainForm, ClosingWithOnlyTheScratchConnectionOpenDeletesTheLeftoverLines)
 {
     {
-        h6test::Okno okno;
+        oknotest::Okno okno;
         okno.pokaz();
         auto* E = okno->Engine;
         E->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA) VALUES (1, :N)"),
@@ -210,7 +210,7 @@ TEST_F(MainForm, ClosingWithOnlyTheScratchConnectionOpenDeletesTheLeftoverLines)
 TEST_F(MainForm, ClosingWithTheMainConnectionKeepsTheWorkingLines)
 {
     {
-        h6test::Okno okno;
+        oknotest::Okno okno;
         okno.pokaz();
         okno->Engine->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA) VALUES (1, 'X')"));
         okno.zamknij();

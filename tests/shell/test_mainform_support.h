@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace h6test {
+namespace oknotest {
 
 inline QString wzorBaz()
 {
@@ -87,4 +87,4 @@ inline k7::IniFile ustawienia(const k7test::ProgramFolder& folder)
     return k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")));
 }
 
-} // namespace h6test
+} // namespace oknotest

@@ -18,7 +18,7 @@ class SettingsKeys : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        h6test::kopiujBazy(folder);
+        oknotest::kopiujBazy(folder);
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro"), QStringLiteral("Magazyn")});
         UlubionyKontrahent.clear();
         UlubionyTowar.clear();
@@ -71,7 +71,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
 {
     QMap<QString, QVariant> zapisane;
     {
-        h6test::Okno a;
+        oknotest::Okno a;
         a.pokaz();
         for (const KluczUstawien* k : KolejnoscZapisu()) {
             ASSERT_NE(k, nullptr);
@@ -85,7 +85,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     }
 
     // Every key of the shutdown list is in the file, with the value of its control.
-    const k7::IniFile ini = h6test::ustawienia(folder);
+    const k7::IniFile ini = oknotest::ustawienia(folder);
     for (const KluczUstawien* k : KolejnoscZapisu()) {
         EXPECT_TRUE(ini.valueExists(k->sekcja, k->klucz)) << nazwa(*k).toStdString();
         if (zapisane.contains(nazwa(*k)) && k->forma == F::Text)
@@ -98,7 +98,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     UlubionyTowar.clear();
     DomyslneZdarzenieSprzedaz.clear();
     DomyslneZdarzenieZakup.clear();
-    h6test::Okno b;
+    oknotest::Okno b;
     for (const KluczUstawien* k : KolejnoscZapisu()) {
         if (!zapisane.contains(nazwa(*k)))
             continue;
@@ -122,7 +122,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
 TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
 {
     QFile::remove(folder.filePath(QStringLiteral("Kalvento7.ini")));
-    h6test::Okno okno;
+    oknotest::Okno okno;
     for (const KluczUstawien& k : KluczeUstawien()) {
         if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka") || k.klucz == QLatin1String("TerminPl"))
             continue;
@@ -135,7 +135,7 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
     EXPECT_FALSE(okno->checkPieczec->isChecked());
     // The first creation already writes the file: the PDF printer request is cleared.
-    EXPECT_EQ(h6test::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
+    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
               QStringLiteral("0"));
     const QFile::Permissions inni = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFile(folder.filePath(QStringLiteral("Kalvento7.ini"))).permissions() & inni, QFile::Permissions());
@@ -158,7 +158,7 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
                                                                          "Od=2012-03-15\r\n"
                                                                          "[Admin]\r\n"
                                                                          "info=1\r\n"));
-    h6test::Okno okno;
+    oknotest::Okno okno;
     EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 4) << "beyond the last item: the last item";
     EXPECT_EQ(okno->rgArchiwizacja->ItemIndex(), 3);
     EXPECT_EQ(okno->ComboBox1->currentIndex(), -1) << "a printer position beyond the list: no selection";
@@ -181,7 +181,7 @@ TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
 {
     folder.writeFile(QStringLiteral("info.dat"), QByteArray());
     folder.writeFile(QStringLiteral("Kalvento5.dat"), QByteArray("x"));
-    h6test::Okno okno;
+    oknotest::Okno okno;
     EXPECT_TRUE(okno->cbInfoMerivane->isChecked());
     EXPECT_TRUE(okno->checkPasswd->isChecked());
 }
@@ -189,18 +189,18 @@ TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
 {
     {
-        h6test::Okno a;
+        oknotest::Okno a;
         a->move(40, 50);
         a->resize(900, 640);
         a.pokaz();
         a.zamknij();
     }
-    const k7::IniFile ini = h6test::ustawienia(folder);
+    const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 640);
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("0"));
     {
-        h6test::Okno b;
+        oknotest::Okno b;
         EXPECT_EQ(b->size(), QSize(900, 640));
         b->showMaximized();
         b.zamknij();
@@ -208,18 +208,18 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900)
         << "closing maximised leaves the normal placement as it was";
-    h6test::Okno c;
+    oknotest::Okno c;
     EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)
 {
     folder.writeFile(QStringLiteral("Columns"), QByteArray("not a folder"));
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     okno->checkMagazyn->setChecked(true);
     okno.zamknij();
-    const k7::IniFile ini = h6test::ustawienia(folder);
+    const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_FALSE(ini.valueExists(QStringLiteral("Admin"), QStringLiteral("Magazyn")));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("InitMax")));
     EXPECT_EQ(okno->Engine, nullptr) << "the connections are still closed and the data module freed";

@@ -24,7 +24,7 @@ protected:
 
     void trybSerwera(const QString& serwer, bool autoConnect)
     {
-        k7::IniFile ini = h6test::ustawienia(folder);
+        k7::IniFile ini = oknotest::ustawienia(folder);
         ini.writeBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), true);
         ini.writeString(QStringLiteral("Connection"), QStringLiteral("Server"), serwer);
         ini.writeString(QStringLiteral("Connection"), QStringLiteral("Database"), QStringLiteral("/srv/Kalvento7.fdb"));
@@ -59,7 +59,7 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     Form_MainFaktury->show();
     EXPECT_EQ(Form_MainFaktury->licznik_polaczen, 1);
     EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
-    EXPECT_EQ(h6test::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
               AktualnaWersjaBazy);
     // A new installation has no exchange-rate table yet: the editor says so, and nothing else is shown.
     for (const k7::MessageRecord& r : boxes->messages())
@@ -80,7 +80,7 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
 
 TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
 {
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     folder.writeFile(QStringLiteral("db/Kalvento7.fdb"), QByteArray(8192, 'x'));
     EXPECT_EQ(StartProgramu(folder.path()), 0);
     EXPECT_EQ(Form_MainFaktury, nullptr);
@@ -124,26 +124,26 @@ TEST_F(Start, LocalModeWithoutADatabaseFilePassesTheCheck)
 
 TEST_F(Start, AFailedAfterConnectStartLeavesTheWholeUpgradeChainForTheNextStart)
 {
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     {
         // A table that the after-connect start opens is gone.
         k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
         db.open();
         db.execSql(QStringLiteral("DROP TABLE WYSYLKI"));
     }
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     EXPECT_EQ(okno->licznik_polaczen, 1);
-    EXPECT_EQ(h6test::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1), 0);
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1), 0);
     EXPECT_TRUE(boxes->messages().isEmpty()) << "the start goes on without a message";
     EXPECT_TRUE(okno->Engine->Faktury->isActive()) << "the lists are still opened";
 }
 
 TEST_F(Start, ServerModeWithAServerThatDoesNotAnswerOpensTheWindowUnconnected)
 {
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     trybSerwera(serwerMilczacy, true);
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     EXPECT_EQ(okno->licznik_polaczen, 0);
     EXPECT_FALSE(okno->Engine->DB2->isConnected());
@@ -157,9 +157,9 @@ TEST_F(Start, ServerModeWithAServerThatDoesNotAnswerOpensTheWindowUnconnected)
 
 TEST_F(Start, ServerModeWithoutAutoConnectWaitsForTheDialog)
 {
-    h6test::kopiujBazy(folder);
+    oknotest::kopiujBazy(folder);
     trybSerwera(serwerMilczacy, false);
-    h6test::Okno okno;
+    oknotest::Okno okno;
     okno.pokaz();
     EXPECT_EQ(okno->licznik_polaczen, 0);
     EXPECT_FALSE(okno->Engine->DB2->isConnected());
