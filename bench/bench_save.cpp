@@ -1,6 +1,7 @@
 // Saving an invoice of N lines: through the program's save (the "Zapisz" button of a ready main window
 // on a local database) and as the same rows written raw through the Qt SQL driver (the counter raised,
-// the header and the lines inserted, one transaction), side by side in one run, several rounds each.
+// the header and the lines inserted with every value bound, one transaction), side by side in one run,
+// several rounds each.
 // The save begins by confirming the lines (discounts and totals computed again); that step is also
 // timed alone, and store_ms is the save without it.
 //
@@ -40,10 +41,12 @@ void przygotuj(const QString& katalog)
 {
     bench::upgradedDatabases(katalog);
     k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
-    db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (:I, :F, 1)"),
-               {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma")}});
+    db.execSql(
+        QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (:I, :F, 1)"),
+        {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma")}});
     db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
-               {{QStringLiteral("I"), QStringLiteral("Klient")}, {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
+               {{QStringLiteral("I"), QStringLiteral("Klient")},
+                {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
     db.close();
 }
 
@@ -62,46 +65,83 @@ void wierszeRobocze(k7::db::Connection& db2, int n)
     db2.commit();
 }
 
-// The same rows the save writes, by hand: counter, header, lines, in one transaction.
+// The same rows the save writes, by hand: counter, header, lines, in one transaction. Every value is a
+// bound parameter, as in the save (the values are the user's, never a part of the statement's text).
 void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
 {
     QSqlDatabase& s = db.sqlDatabase();
     if (!s.transaction())
         bench::fail(s.lastError().text());
     QSqlQuery licznik(s), f(s), p(s);
-    if (!licznik.exec(QStringLiteral(
-            "UPDATE NUMERACJE SET AKTUALNY_NUMER = AKTUALNY_NUMER + 1 WHERE ID_NUMERACJI = 1")))
+    if (!licznik.prepare(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = AKTUALNY_NUMER + 1 WHERE ID_NUMERACJI = ?")))
+        bench::fail(licznik.lastError().text());
+    licznik.addBindValue(1);
+    if (!licznik.exec())
         bench::fail(licznik.lastError().text());
     if (!f.prepare(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, "
                                   "ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
                                   "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAMOWIENIE, "
                                   "MIES_SP, RABAT, LICZOD, ZAPLACONA, "
                                   "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, KURSZ, UWAGI, ZDARZENIE, "
-                                  "KOL) VALUES (?, -1, 'Firma', "
-                                  "'Klient', 0, ?, ?, ?, ?, ?, ?, '14 dni', 'przelewem', '', 0, 0, 'netto', "
-                                  "1, 0, ?, 'Kraków', 'zł', 1, "
-                                  "'', '', '', '')")))
+                                  "KOL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?, ?, ?, ?)")))
         bench::fail(f.lastError().text());
     const QDate d(2025, 3, 5);
-    f.addBindValue(nr);
-    f.addBindValue(30.0 * n);
-    f.addBindValue(6.9 * n);
-    f.addBindValue(36.9 * n);
-    f.addBindValue(d);
-    f.addBindValue(d.addDays(14));
-    f.addBindValue(d);
-    f.addBindValue(36.9 * n);
+    const QVariant naglowek[] = {nr,
+                                 -1,
+                                 QStringLiteral("Firma"),
+                                 QStringLiteral("Klient"),
+                                 0,
+                                 30.0 * n,
+                                 6.9 * n,
+                                 36.9 * n,
+                                 d,
+                                 d.addDays(14),
+                                 d,
+                                 QStringLiteral("14 dni"),
+                                 QStringLiteral("przelewem"),
+                                 QString(),
+                                 0,
+                                 0,
+                                 QStringLiteral("netto"),
+                                 1,
+                                 0.0,
+                                 36.9 * n,
+                                 QStringLiteral("Kraków"),
+                                 QStringLiteral("zł"),
+                                 1.0,
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString()};
+    int i = 0;
+    for (const QVariant& v : naglowek)
+        f.bindValue(i++, v);
     if (!f.exec())
         bench::fail(f.lastError().text());
     if (!p.prepare(QStringLiteral(
             "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
-            "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, WYDANO) VALUES (?, ?, ?, 3, '23', 'szt.', "
-            "30, 10, 6.9, 36.9, '', '', 0, 0)")))
+            "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR, WYDANO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, 0)")))
         bench::fail(p.lastError().text());
     for (int lp = 1; lp <= n; ++lp) {
-        p.bindValue(0, nr);
-        p.bindValue(1, lp);
-        p.bindValue(2, QStringLiteral("Towar nr %1").arg(lp));
+        const QVariant linia[] = {nr,
+                                  lp,
+                                  QStringLiteral("Towar nr %1").arg(lp),
+                                  3.0,
+                                  QStringLiteral("23"),
+                                  QStringLiteral("szt."),
+                                  30.0,
+                                  10.0,
+                                  6.9,
+                                  36.9,
+                                  QString(),
+                                  QString(),
+                                  0};
+        i = 0;
+        for (const QVariant& v : linia)
+            p.bindValue(i++, v);
         if (!p.exec())
             bench::fail(p.lastError().text());
     }
@@ -122,7 +162,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::Args argumenty = bench::parseArgs(100, 1, {{QStringLiteral("rounds"), 11}});
+    const bench::Args argumenty = bench::parseArgs(100, 1, {{QStringLiteral("rounds"), 21}});
     const int n = argumenty.n;
     const int rundy = std::max(1, argumenty.options.at(QStringLiteral("rounds")));
     const QString katalog = argumenty.dir;
@@ -182,9 +222,9 @@ int main(int argc, char** argv)
             ++bledy;
     if (zapisane.toInt() != n * (rundy + 1) || bledy > 0)
         bench::fail(QStringLiteral("the program's save did not store every line (%1 of %2): %3")
-                 .arg(zapisane.toInt())
-                 .arg(n * (rundy + 1))
-                 .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
+                        .arg(zapisane.toInt())
+                        .arg(n * (rundy + 1))
+                        .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
 
     const double p = mediana(program), c = mediana(potwierdzenie), s = mediana(surowy);
     std::printf("lines %d\n", n);

@@ -672,9 +672,14 @@ void TForm_MainFaktury::btnPotwierdzPozClick(QObject* Sender)
         if (Edytowany(Engine->pozycje))
             Engine->pozycje->post();
         CB_TerminPlChange(Sender);
-        if (PrzeliczRabat())
+        if (PrzeliczRabat()) {
+            // The discount pass has numbered the lines and posted each through the line arithmetic.
+            m_pozycjePonumerowane = true;
             Wylicz();
+            m_pozycjePonumerowane = false;
+        }
     } catch (const std::exception& e) {
+        m_pozycjePonumerowane = false;
         ObslugaWyjatku(this, QStringLiteral("btnPotwierdzPozClick()"), e, false);
     }
 }
@@ -823,6 +828,7 @@ void TForm_MainFaktury::Wylicz()
         par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
         par.formaPl = CB_FormaPl->currentText();
         par.precyzja = Precyzja;
+        par.ponumerowane = m_pozycjePonumerowane;
         double kurs = 0;
         const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
         if (kursJest)

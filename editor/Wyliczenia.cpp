@@ -184,7 +184,8 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
         stawkiVAT.open();
     {
         BezWidokow cisza(pozycje);
-        UporzadkujPozycje(pozycje);
+        if (!p.ponumerowane)
+            UporzadkujPozycje(pozycje);
 
         k7::db::Field* vat = pozycje.fieldByName(QStringLiteral("VAT"));
         k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));

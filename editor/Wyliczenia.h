@@ -21,6 +21,9 @@ struct ParametryWyliczenia
     int precyzja = 2;       // Precyzja
     // The rate of the home-currency columns VATPL and BRUTTOPL; unset: they stay empty.
     std::optional<double> kurs;
+    // The lines were numbered and each posted through the line arithmetic just now (the discount pass of
+    // the same confirmation): numbering them again would change and write nothing.
+    bool ponumerowane = false;
 };
 
 struct SumyDokumentu
@@ -35,10 +38,10 @@ struct SumyDokumentu
 // "#0" ... "#0.0000" for 0..4 decimals, the empty format otherwise.
 QString FormatKwoty(int miejsca);
 
-// Renumbers the lines 1..n in their order (two passes, every line posted through the line
-// arithmetic), rebuilds STAWKIVAT with one row per VAT code in order of first appearance, computes the
-// VAT of each code in fixed point on the net or gross basis, and adds the rows up into the totals.
-// With no lines STAWKIVAT is left empty and the totals are zero. Failures reach the caller.
+// Renumbers the lines 1..n in their order (every line posted through the line arithmetic; skipped when
+// the parameters say so), rebuilds STAWKIVAT with one row per VAT code in order of first appearance, computes
+// the VAT of each code in fixed point on the net or gross basis, and adds the rows up into the totals. With
+// no lines STAWKIVAT is left empty and the totals are zero. Failures reach the caller.
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p);
 
 // VATPL and BRUTTOPL of every STAWKIVAT row at the rate (not rounded).

@@ -14,7 +14,6 @@
 #include "shell/Util.h"
 
 #include <QEvent>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -242,8 +241,8 @@ bool Zapis::sprawdzIWyszukaj()
                 o.CB_Sprzedawcy->currentText(), QStringLiteral("Nie znaleziono sprzedawcy.")))
         return false;
     Query* qk = e.Q_Kontrahenci;
-    if (!znajdz(qk, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"), o.CB_Kontrahenci->currentText(),
-                QStringLiteral("Nie znaleziono kontrahenta.")))
+    if (!znajdz(qk, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"),
+                o.CB_Kontrahenci->currentText(), QStringLiteral("Nie znaleziono kontrahenta.")))
         return false;
     idSprzedawcy = qs->fieldByName(QStringLiteral("IDENT"))->asString();
     idKontrahenta = qk->fieldByName(QStringLiteral("IDENT"))->asString();
@@ -343,19 +342,17 @@ void Zapis::zapiszPozycje(const OpisRodziny& r)
         QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
                        "KLASA, RABATPR")
             .arg(r.kolumnaNumeru);
-    QString wartosci = QStringLiteral(":NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO, :NETTO_JEDN, :KWOTAVAT, "
-                                      ":BRUTTO, :PKWIU, :KLASA, :RABATPR");
+    // One statement prepared once for all the lines, bound by position (in the order of the columns):
+    // the document's lines are its bulk, and the per-row work of a named-parameter query would double the
+    // time of a long invoice.
+    QString wartosci = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
     if (r.wydano) {
         kolumny += QStringLiteral(", WYDANO");
         wartosci += QStringLiteral(", 0");
     }
-    // One statement prepared once for all the lines, bound by position: the document's lines are its
-    // bulk, and the per-row work of a named-parameter query would double the time of a long invoice.
     QSqlQuery dopisz(e.DB->sqlDatabase());
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(r.tabelaPozycji, kolumny,
-                                 QString(wartosci).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")),
-                                                           QStringLiteral("?")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(r.tabelaPozycji, kolumny, wartosci);
     if (!dopisz.prepare(sql))
         e.DB->raiseError(sql, Connection::engineMessage(dopisz.lastError()));
     for (const PozycjaZapisu& p : pozycje) {

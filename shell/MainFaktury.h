@@ -83,7 +83,7 @@ public:
     ~TForm_MainFaktury() override;
 
     // ---------------------------------------------------------------- frame
-    QFrame* Panel4 = nullptr; // toolbar down the left side
+    QFrame* Panel4 = nullptr;             // toolbar down the left side
     QToolButton* SpeedButton5 = nullptr;  // "Połącz / Rozłącz"
     QToolButton* SpeedButton6 = nullptr;  // "Drukuj koperty"
     QToolButton* btnArch = nullptr;       // "Export danych"
@@ -287,10 +287,10 @@ public:
     QComboBox* cbbPKPiROkres = nullptr;
     TDBGrid* dbgrdZdarzenia = nullptr;
     TDBGrid* DBGrid2 = nullptr;
-    QComboBox* ComboBox6 = nullptr; // sellers of a new entry
-    QComboBox* ComboBox7 = nullptr; // contractors of a new entry
-    QComboBox* ComboBox3 = nullptr; // default event of sales documents
-    QComboBox* ComboBox5 = nullptr; // default event of purchase invoices
+    QComboBox* ComboBox6 = nullptr;       // sellers of a new entry
+    QComboBox* ComboBox7 = nullptr;       // contractors of a new entry
+    QComboBox* ComboBox3 = nullptr;       // default event of sales documents
+    QComboBox* ComboBox5 = nullptr;       // default event of purchase invoices
     QToolButton* btn3 = nullptr;          // "Odśwież zmiany"
     QToolButton* SpeedButton53 = nullptr; // "Odśwież dane"
     QToolButton* SpeedButton55 = nullptr; // "Nowa"
@@ -542,8 +542,8 @@ public:
     void rgUwagiNaFakturzeClick(QObject* Sender);
     void ArchiwizacjaAutomatyczna();
 
-    // ---------------------------------------------------------------- Administracja: numbering, options, archive
-    // (shell/MainFaktury_admin.cpp)
+    // ---------------------------------------------------------------- Administracja: numbering, options,
+    // archive (shell/MainFaktury_admin.cpp)
     void PolaczZdarzeniaAdministracji(); // connects the handlers below; called by PolaczZdarzenia
     void SpeedButton34Click(QObject* Sender);
     void SpeedButton35Click(QObject* Sender);
@@ -569,7 +569,8 @@ public:
     // The dated archive of the database into the folder of Edit3 (the automatic archive's step).
     bool ArchiwizujBaze();
 
-    // ---------------------------------------------------------------- toolbar (shell/MainFaktury_toolbar.cpp)
+    // ---------------------------------------------------------------- toolbar
+    // (shell/MainFaktury_toolbar.cpp)
     void PolaczZdarzeniaPaska(); // connects the handlers below; called by PolaczZdarzenia
     void btnPomocClick(QObject* Sender);
     void btnAboutClick(QObject* Sender);
@@ -614,6 +615,7 @@ private:
     QList<TDBGrid*> Siatki() const;
 
     std::unique_ptr<IStanEdytora> m_stanEdytora;
+    bool m_pozycjePonumerowane = false; // set by the confirmation between its discount pass and its totals
     bool m_pokazany = false;
     bool m_zamkniety = false;
 };

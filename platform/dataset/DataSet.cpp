@@ -184,6 +184,21 @@ void DataSet::close()
     notify(DataEvent::StateChanged);
 }
 
+void DataSet::showNoRows()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    releaseCursor();
+    m_rows.clear();
+    rebuildVisible();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+}
+
 void DataSet::connectionClosing()
 {
     close();
@@ -474,9 +489,13 @@ QStringList DataSet::fieldNames() const
 
 Field* DataSet::findField(const QString& name) const
 {
-    const QString up = name.trimmed().toUpper();
+    // Names are stored in upper case and mostly asked for so: that look-up allocates nothing.
     for (const auto& f : m_fields)
-        if (f->m_name == up)
+        if (f->m_name == name)
+            return f.get();
+    const QStringView wanted = QStringView(name).trimmed();
+    for (const auto& f : m_fields)
+        if (wanted.compare(f->m_name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
@@ -1158,8 +1177,8 @@ void DataSet::writeRow(Row& target, bool isNew)
     Connection& c = *m_connection;
     QString sql;
     QVariantList binds;
-    const QString table = quoteIdent(m_updateTable);
     if (isNew) {
+        const QString table = quoteIdent(m_updateTable);
         QStringList cols, marks;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (!m_columns[i].writable || m_buffer.values[i].isNull())
@@ -1184,8 +1203,8 @@ void DataSet::writeRow(Row& target, bool isNew)
             binds << a;
         }
         if (sets.isEmpty())
-            return;
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QLatin1Char(',')));
+            return; // nothing changed: nothing to write
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdent(m_updateTable), sets.join(QLatin1Char(',')));
     }
     if (!isNew)
         sql += QStringLiteral(" WHERE ") + rowCondition(target, binds);

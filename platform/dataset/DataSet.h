@@ -253,6 +253,9 @@ protected:
     void checkInactive(const char* what) const;
     void checkActive() const;
     [[noreturn]] void raise(const QString& message) const;
+    // The open data set shows no rows and reads no more, without reading the table again: for a caller
+    // about to delete every row of it.
+    void showNoRows();
 
     Connection* m_connection = nullptr;
 

@@ -73,13 +73,20 @@ QString Table::selectSql(QVariantList* bindValues)
 
 void Table::emptyTable()
 {
-    const bool wasOpen = isActive();
-    close();
     if (!m_connection)
         raise(QStringLiteral("No connection"));
-    m_connection->execSql(QStringLiteral("DELETE FROM %1").arg(quoteIdent(m_tableName)));
+    // Nothing is left to read: an open table drops its rows (and its cursor) instead of reading the
+    // table again.
+    const bool wasOpen = isActive();
     if (wasOpen)
-        open();
+        showNoRows();
+    try {
+        m_connection->execSql(QStringLiteral("DELETE FROM %1").arg(quoteIdent(m_tableName)));
+    } catch (...) {
+        if (wasOpen)
+            refresh();
+        throw;
+    }
 }
 
 } // namespace k7::db

@@ -1271,3 +1271,41 @@ TEST_F(FetchTest, ModelsGrowAsRowsArrive)
     EXPECT_EQ(model.rowCount(), kRows);
     EXPECT_FALSE(model.canFetchMore(QModelIndex()));
 }
+
+// Emptying an open table that has read only its first batch: it stays open with no rows and nothing more
+// to read (the rest of the old cursor must not come back), takes new rows, and says the same when read
+// again; inside a transaction that is rolled back, the rows come back on refresh.
+TEST_F(FetchTest, EmptyingAnOpenPartlyReadTableLeavesItOpenAndEmpty)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    ASSERT_TRUE(t.canFetchMore());
+    t.next();
+    t.edit();
+    t.fieldByName("NAZWA")->setAsString("w edycji");
+
+    db->startTransaction();
+    t.emptyTable();
+    EXPECT_TRUE(t.isActive());
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.canFetchMore());
+    db->rollback();
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), kRows);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM LINIE WHERE NAZWA = 'w edycji'").toInt(), 0);
+
+    t.emptyTable();
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM LINIE").toInt(), 0);
+    t.append();
+    t.fieldByName("ID")->setAsInteger(7);
+    t.fieldByName("NAZWA")->setAsString("nowa");
+    t.post();
+    EXPECT_EQ(t.recordCount(), 1);
+    t.refresh();
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("nazwa ")->asString(), "nowa"); // names in any case, blanks around ignored
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM LINIE").toInt(), 1);
+}
