@@ -19,17 +19,11 @@
 
 namespace {
 
-class Pasek : public k7test::ProgramFolderTest
+class Pasek : public oknotest::PokazaneOkno
 {
 protected:
-    void SetUp() override
-    {
-        oknotest::kopiujBazy(folder);
-        m_okno = std::make_unique<oknotest::Okno>();
-        okno = m_okno->okno;
-        okno->show();
-        ASSERT_NE(okno->Engine, nullptr);
-    }
+    // The window goes while the recording launcher is still in place.
+    void TearDown() override { m_okno.reset(); }
     // Closes the next modal window and tells its class.
     void zamknijModalne(QString* klasa)
     {
@@ -41,11 +35,8 @@ protected:
         });
     }
 
-    k7test::ScriptedMessages boxes;
     k7::RecordingLauncher launcher;
     k7::ScopedLauncher scoped{&launcher};
-    std::unique_ptr<oknotest::Okno> m_okno;
-    TForm_MainFaktury* okno = nullptr;
 };
 
 } // namespace
@@ -106,8 +97,9 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Uwaga!"));
     EXPECT_TRUE(okno->isVisible());
     EXPECT_TRUE(launcher.calls().isEmpty());
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento7.ini"))) &&
-                 oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+    EXPECT_FALSE(
+        QFile::exists(folder.filePath(QStringLiteral("Kalvento7.ini"))) &&
+        oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
 
     boxes->answer(k7::MessageButton::Yes);
     QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
@@ -117,7 +109,8 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_TRUE(launcher.calls()[0].program.endsWith(QStringLiteral("/import")));
     EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
     // The shutdown ran: the settings were written.
-    EXPECT_TRUE(oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+    EXPECT_TRUE(
+        oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
 }
 
 TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
@@ -145,7 +138,7 @@ TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("archiwa/")) +
                               NazwaArchiwum(QDate::currentDate()) + QStringLiteral(".zip")));
-    EXPECT_EQ(
-        oknotest::ustawienia(folder).readDate(QStringLiteral("Admin"), QStringLiteral("Data_archiwizacji"), {}),
-        QDate::currentDate());
+    EXPECT_EQ(oknotest::ustawienia(folder).readDate(QStringLiteral("Admin"),
+                                                    QStringLiteral("Data_archiwizacji"), {}),
+              QDate::currentDate());
 }

@@ -19,26 +19,20 @@
 
 namespace {
 
-class Administracja : public k7test::ProgramFolderTest
+class Administracja : public oknotest::PokazaneOkno
 {
 protected:
     void SetUp() override
     {
-        oknotest::kopiujBazy(folder);
-        m_okno = std::make_unique<oknotest::Okno>();
-        okno = m_okno->okno;
-        okno->show();
-        ASSERT_NE(okno->Engine, nullptr);
+        PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
         okno->PageControl1->setCurrentIndex(6);
     }
     void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
 
     k7::db::Connection& db() { return *okno->Engine->DB; }
     k7::IniFile ini() { return oknotest::ustawienia(folder); }
-
-    k7test::ScriptedMessages boxes;
-    std::unique_ptr<oknotest::Okno> m_okno;
-    TForm_MainFaktury* okno = nullptr;
 };
 
 QImage Obraz(int w, int h)

@@ -10,11 +10,14 @@
 #include "platform/settings/IniFile.h"
 #include "shell/MainFaktury.h"
 #include "support/ProgramFolder.h"
+#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace oknotest {
 
@@ -51,8 +54,9 @@ inline void kopiujBazy(const k7test::ProgramFolder& folder)
         QFile(folder.filePath(QLatin1String(plik))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     // The exchange-rate table that the editor loads at creation (without it, it says so in a box).
-    folder.writeFile(QStringLiteral("waluty.ini"), QByteArrayLiteral("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n"
-                                                                      "[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"));
+    folder.writeFile(QStringLiteral("waluty.ini"),
+                     QByteArrayLiteral("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n"
+                                       "[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"));
 }
 
 // A main window on the program folder's databases, shown as start-up shows it, closed and freed at the end
@@ -80,6 +84,27 @@ public:
     }
     TForm_MainFaktury* operator->() const { return okno; }
     TForm_MainFaktury* okno;
+};
+
+// A test on a main window shown over fresh copies of the upgraded databases; message boxes are scripted.
+// The window goes before the boxes' script.
+class PokazaneOkno : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        kopiujBazy(folder);
+        if (HasFatalFailure())
+            return;
+        m_okno = std::make_unique<Okno>();
+        okno = m_okno->okno;
+        okno->show();
+        ASSERT_NE(okno->Engine, nullptr);
+    }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<Okno> m_okno;
+    TForm_MainFaktury* okno = nullptr;
 };
 
 inline k7::IniFile ustawienia(const k7test::ProgramFolder& folder)
