@@ -7,11 +7,11 @@
 // invoice divided by the raw driver's) comes last.
 
 #include "bench/BenchCommon.h"
+#include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
-#include "shell/Util.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -11,16 +11,17 @@
 // (the save without the confirmation, divided by the raw inserts) and "ratio" (the whole save divided by
 // the raw inserts) come last.
 
+#include "app/OknoGlowne.h"
 #include "bench/BenchCommon.h"
+#include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
-#include "data/Login.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/Login.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include <QApplication>
 #include <QDate>
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
     k7::ScriptedMessageService odpowiedzi; // any box is answered at once and counted
     k7::MessageService::install(&odpowiedzi);
     Dlg_Login = new TDlg_Login();
-    auto okno = std::make_unique<TForm_MainFaktury>();
+    std::unique_ptr<TForm_MainFaktury> okno(UtworzOknoGlowne());
     okno->show();
     TForm_Engine_FireBird& e = *okno->Engine;
     if (!e.DB->isConnected())

@@ -7,14 +7,14 @@
 //
 // Prints one "key value" line per figure, times in milliseconds.
 
+#include "app/Start.h"
 #include "bench/BenchCommon.h"
+#include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
-#include "shell/Start.h"
-#include "shell/Util.h"
 
 #include <QApplication>
 #include <QDate>
@@ -42,20 +42,24 @@ void przygotuj(const QString& katalog, int n)
     bench::upgradedDatabases(katalog);
     k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
     db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA) VALUES (:I, :F)"),
-               {{QStringLiteral("I"), QStringLiteral("Firma")}, {QStringLiteral("F"), QStringLiteral("Firma Sp. z o.o.")}});
+               {{QStringLiteral("I"), QStringLiteral("Firma")},
+                {QStringLiteral("F"), QStringLiteral("Firma Sp. z o.o.")}});
     db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
-               {{QStringLiteral("I"), QStringLiteral("Klient")}, {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
+               {{QStringLiteral("I"), QStringLiteral("Klient")},
+                {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
 
     db.startTransaction();
     QSqlQuery f(db.sqlDatabase()), p(db.sqlDatabase());
-    if (!f.prepare(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
-                                  "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, "
-                                  "NUMERFAKT, WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS) "
-                                  "VALUES (?, 'Firma', 'Klient', 0, 300, 69, 369, ?, ?, ?, '14 dni', 'przelewem', "
-                                  "1, ?, 0, 369, 'Kraków', 'PLN', 1)")) ||
-        !p.prepare(QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
-                                  "KWOTAVAT, BRUTTO, RABATPR, WYDANO) "
-                                  "VALUES (?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, 0)")))
+    if (!f.prepare(
+            QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+                           "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, "
+                           "NUMERFAKT, WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS) "
+                           "VALUES (?, 'Firma', 'Klient', 0, 300, 69, 369, ?, ?, ?, '14 dni', 'przelewem', "
+                           "1, ?, 0, 369, 'Kraków', 'PLN', 1)")) ||
+        !p.prepare(QStringLiteral(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+            "KWOTAVAT, BRUTTO, RABATPR, WYDANO) "
+            "VALUES (?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, 0)")))
         bench::fail(f.lastError().text() + p.lastError().text());
     const QDate poczatek(2025, 1, 1);
     for (int i = 0; i < n; ++i) {

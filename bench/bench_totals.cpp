@@ -7,6 +7,7 @@
 // (time of n lines divided by the time of n/10 lines) comes last.
 
 #include "bench/BenchCommon.h"
+#include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/IStanEdytora.h"
@@ -14,7 +15,6 @@
 #include "editor/Wyliczenia.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
-#include "shell/Util.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "data/AktualizacjaBazy.h"
 
+#include "common/Util.h"
 #include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
-#include "shell/Util.h"
 
 #include <QBuffer>
 #include <QImage>

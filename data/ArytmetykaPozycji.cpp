@@ -1,9 +1,9 @@
 #include "data/ArytmetykaPozycji.h"
 
+#include "common/Util.h"
 #include "data/IStanEdytora.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Util.h"
 
 #include <cmath>
 

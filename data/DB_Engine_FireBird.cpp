@@ -1,9 +1,9 @@
 #include "data/DB_Engine_FireBird.h"
 
+#include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/IStanEdytora.h"
 #include "platform/system/Exception.h"
-#include "shell/Util.h"
 
 using k7::db::Connection;
 using k7::db::DataSet;

@@ -1,10 +1,10 @@
 #include "data/SchemaBazy.h"
 
+#include "common/Util.h"
 #include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/system/Exception.h"
-#include "shell/Util.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,20 @@
 #include "data/SprawdzBaze.h"
 
+#include "common/Util.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Util.h"
 
 #include <QFile>
 #include <QThread>
 
 namespace {
 
-QString nazwaProgramu() { return QStringLiteral("Kalvento ") + WersjaProgramu(); }
+QString nazwaProgramu()
+{
+    return QStringLiteral("Kalvento ") + WersjaProgramu();
+}
 
 bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo, QString* blad = nullptr)
 {
@@ -29,8 +32,8 @@ bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo
 
 void pokaz(const QStringList& linie)
 {
-    k7::messageBox(nazwaProgramu(), linie.join(QLatin1Char('\n')) + QLatin1Char('\n'), k7::MessageIcon::Information,
-                   k7::MessageButton::Ok);
+    k7::messageBox(nazwaProgramu(), linie.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                   k7::MessageIcon::Information, k7::MessageButton::Ok);
 }
 
 } // namespace
@@ -45,7 +48,7 @@ bool UruchomSerwisFirebird()
 bool SprawdzBaze()
 {
     const QString domyslna = KatalogProgramu() + QStringLiteral("db/Kalvento7.fdb");
-    const k7::IniFile ini(KatalogProgramu() + QStringLiteral("Kalvento7.ini"));
+    const k7::IniFile ini(PlikUstawien());
     const QString sekcja = QStringLiteral("Connection");
     const QString uzytkownik = ini.readString(sekcja, QStringLiteral("Username"), QStringLiteral("SYSDBA"));
     const QString haslo = ini.readString(sekcja, QStringLiteral("Password"), QStringLiteral("tulipgrov"));

@@ -1,10 +1,10 @@
 #include "data/Uskryptysql.h"
 
+#include "common/Util.h"
 #include "data/SchemaWidoki.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/system/Exception.h"
-#include "shell/Util.h"
 
 #include <QStringList>
 

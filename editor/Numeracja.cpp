@@ -1,11 +1,11 @@
 #include "editor/Numeracja.h"
 
+#include "common/RodzajeDokumentow.h"
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "editor/RodzajeDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
-#include "shell/Util.h"
 
 QString numer_faktury(int licznik, const QDate& data, const QString& wzor)
 {

@@ -22,7 +22,7 @@ QString numer_faktury(int licznik, const QDate& data, const QString& wzor);
 int LicznikZNumeru(const QString& numer, const QString& wzor);
 
 // The editor operations that show a number.
-enum class OperacjaNumeru {
+enum class OperacjaNumeru : int {
     NowyDokument,
     WyborSprzedawcy,
     WyborKontrahenta,

@@ -1,9 +1,9 @@
 #include "editor/Platnosci.h"
 
+#include "common/Util.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,6 @@
 #include "editor/WbrFktZaliczkowa.h"
 
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -8,7 +9,6 @@
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 #include "shell/RadioGroup.h"
-#include "shell/Util.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

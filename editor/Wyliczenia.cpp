@@ -1,10 +1,10 @@
 #include "editor/Wyliczenia.h"
 
+#include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Currency.h"
 #include "platform/system/Formats.h"
-#include "shell/Util.h"
 
 #include <QList>
 #include <QMultiHash>

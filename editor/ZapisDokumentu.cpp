@@ -1,9 +1,10 @@
 #include "editor/ZapisDokumentu.h"
 
+#include "common/RodzajeDokumentow.h"
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
-#include "editor/RodzajeDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -11,7 +12,6 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include <QEvent>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "shell/About.h"
 
+#include "common/Util.h"
 #include "platform/system/Launcher.h"
-#include "shell/Util.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,22 +1,17 @@
 #include "shell/Administracja.h"
 
+#include "common/Util.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "shell/MainFaktury.h"
 #include "shell/Password.h"
-#include "shell/Util.h"
 
 #include <QBuffer>
 #include <QComboBox>
 
 namespace {
-
-QString PlikUstawien()
-{
-    return KatalogProgramu() + QStringLiteral("Kalvento7.ini");
-}
 
 void ZapiszJedynyWiersz(k7::db::Connection& db, const QString& usun, const QString& wstaw,
                         const QImage& obraz)

@@ -1,10 +1,10 @@
 #include "shell/Archiwizacja.h"
 
+#include "common/Util.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Launcher.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Util.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +14,6 @@
 namespace {
 
 const QString WzglednaSciezkaBazy = QStringLiteral("db/Kalvento7.fdb");
-
-QString PlikUstawien()
-{
-    return KatalogProgramu() + QStringLiteral("Kalvento7.ini");
-}
 
 void PokazBladPakowania()
 {

@@ -1,7 +1,7 @@
 #include "shell/KluczeUstawien.h"
 
+#include "common/Util.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include <QDate>
 #include <QRadioButton>
@@ -21,18 +21,26 @@ std::function<QVariant()> stala(const QVariant& v)
 KluczUstawien pole(const QString& sekcja, const QString& klucz, F forma, bool domyslna, QCheckBox* M::*c,
                    const QString& opis)
 {
-    return {sekcja, klucz, forma, stala(forma == F::Bool ? QVariant(domyslna) : QVariant(domyslna ? 1 : 0)),
+    return {sekcja,
+            klucz,
+            forma,
+            stala(forma == F::Bool ? QVariant(domyslna) : QVariant(domyslna ? 1 : 0)),
             [c](const M& m) -> QVariant { return (m.*c)->isChecked() ? 1 : 0; },
-            [c](M& m, const QVariant& v) { (m.*c)->setChecked(v.toInt() != 0); }, opis};
+            [c](M& m, const QVariant& v) { (m.*c)->setChecked(v.toInt() != 0); },
+            opis};
 }
 
 KluczUstawien pole(const QString& sekcja, const QString& klucz, bool domyslna, QRadioButton* M::*c,
                    const QString& opis)
 {
-    return {sekcja, klucz, F::Bool, stala(domyslna),
+    return {sekcja,
+            klucz,
+            F::Bool,
+            stala(domyslna),
             [c](const M& m) -> QVariant { return (m.*c)->isChecked() ? 1 : 0; },
             [c](M& m, const QVariant& v) {
-                // One radio set: a key that is on turns the others off; a key that is off only clears its own.
+                // One radio set: a key that is on turns the others off; a key that is off only clears its
+                // own.
                 if (v.toInt() != 0)
                     (m.*c)->setChecked(true);
                 else if ((m.*c)->isChecked()) {
@@ -47,15 +55,23 @@ KluczUstawien pole(const QString& sekcja, const QString& klucz, bool domyslna, Q
 KluczUstawien pole(const QString& sekcja, const QString& klucz, const QString& domyslna, QLineEdit* M::*c,
                    const QString& opis)
 {
-    return {sekcja, klucz, F::Text, stala(domyslna), [c](const M& m) -> QVariant { return (m.*c)->text(); },
-            [c](M& m, const QVariant& v) { (m.*c)->setText(v.toString()); }, opis};
+    return {sekcja,
+            klucz,
+            F::Text,
+            stala(domyslna),
+            [c](const M& m) -> QVariant { return (m.*c)->text(); },
+            [c](M& m, const QVariant& v) { (m.*c)->setText(v.toString()); },
+            opis};
 }
 
 // A combo box's text.
 KluczUstawien tekst(const QString& sekcja, const QString& klucz, const QString& domyslna, QComboBox* M::*c,
                     const QString& opis)
 {
-    return {sekcja, klucz, F::Text, stala(domyslna),
+    return {sekcja,
+            klucz,
+            F::Text,
+            stala(domyslna),
             [c](const M& m) -> QVariant { return (m.*c)->currentText(); },
             [c](M& m, const QVariant& v) {
                 QComboBox* cb = m.*c;
@@ -71,7 +87,10 @@ KluczUstawien tekst(const QString& sekcja, const QString& klucz, const QString& 
 KluczUstawien indeks(const QString& sekcja, const QString& klucz, int domyslna, QComboBox* M::*c,
                      const QString& opis)
 {
-    return {sekcja, klucz, F::Integer, stala(domyslna),
+    return {sekcja,
+            klucz,
+            F::Integer,
+            stala(domyslna),
             [c](const M& m) -> QVariant { return (m.*c)->currentIndex(); },
             [c](M& m, const QVariant& v) {
                 const int i = v.toInt();
@@ -83,17 +102,25 @@ KluczUstawien indeks(const QString& sekcja, const QString& klucz, int domyslna, 
 KluczUstawien wybor(const QString& sekcja, const QString& klucz, int domyslna, TRadioGroup* M::*c,
                     const QString& opis)
 {
-    return {sekcja, klucz, F::Integer, stala(domyslna),
+    return {sekcja,
+            klucz,
+            F::Integer,
+            stala(domyslna),
             [c](const M& m) -> QVariant { return (m.*c)->ItemIndex(); },
-            [c](M& m, const QVariant& v) { (m.*c)->setItemIndex(v.toInt()); }, opis};
+            [c](M& m, const QVariant& v) { (m.*c)->setItemIndex(v.toInt()); },
+            opis};
 }
 
 KluczUstawien data(const QString& sekcja, const QString& klucz, QDate domyslna, QDateEdit* M::*c,
                    const QString& opis, bool wczytywany = true)
 {
-    KluczUstawien k{sekcja, klucz, F::Date, stala(domyslna),
+    KluczUstawien k{sekcja,
+                    klucz,
+                    F::Date,
+                    stala(domyslna),
                     [c](const M& m) -> QVariant { return (m.*c)->date(); },
-                    [c](M& m, const QVariant& v) { (m.*c)->setDate(v.toDate()); }, opis};
+                    [c](M& m, const QVariant& v) { (m.*c)->setDate(v.toDate()); },
+                    opis};
     if (!wczytywany)
         k.ustaw = nullptr;
     return k;
@@ -115,10 +142,13 @@ std::vector<KluczUstawien> zbuduj()
     std::vector<KluczUstawien> t;
 
     // ---- Connection (the connection dialog, the start-up check and the start of work)
-    t.push_back(obcy(C, "Server", F::Text, stala(QStringLiteral("localhost")), "host of the database server"));
-    t.push_back(obcy(C, "Database", F::Text, [] { return QVariant(KatalogProgramu() + "db/Kalvento7.fdb"); },
-                     "path of the main database on that server"));
-    t.push_back(obcy(C, "Username", F::Text, stala(QStringLiteral("SYSDBA")), "user of the database connections"));
+    t.push_back(
+        obcy(C, "Server", F::Text, stala(QStringLiteral("localhost")), "host of the database server"));
+    t.push_back(obcy(
+        C, "Database", F::Text, [] { return QVariant(KatalogProgramu() + "db/Kalvento7.fdb"); },
+        "path of the main database on that server"));
+    t.push_back(
+        obcy(C, "Username", F::Text, stala(QStringLiteral("SYSDBA")), "user of the database connections"));
     t.push_back(obcy(C, "Password", F::Text, stala(QStringLiteral("tulipgrov")),
                      "password of the database connections"));
     t.push_back(obcy(C, "AutoConnect", F::Bool, stala(true), "server mode: connect at start"));
@@ -168,8 +198,9 @@ std::vector<KluczUstawien> zbuduj()
         t.push_back(k);
     }
     t.push_back(pole(A, "Umowne", F::Bool, true, &M::chkUmowne, "chkUmowne"));
-    t.push_back(obcy(A, "Data_archiwizacji", F::Date, [] { return QVariant(QDate::currentDate().addDays(-100)); },
-                     "date of the last automatic archive"));
+    t.push_back(obcy(
+        A, "Data_archiwizacji", F::Date, [] { return QVariant(QDate::currentDate().addDays(-100)); },
+        "date of the last automatic archive"));
     t.push_back(pole(AU, "chkDataSprzedazy", F::Bool, true, &M::chkDataSprzedazy, "chkDataSprzedazy"));
     t.push_back(pole(AU, "checkOrgKopia", true, &M::checkOrgKopia, "checkOrgKopia"));
     t.push_back(pole(AU, "checkBezNapisu", false, &M::checkBezNapisu, "checkBezNapisu"));
@@ -183,14 +214,14 @@ std::vector<KluczUstawien> zbuduj()
     // ---- MainForm
     t.push_back({MF, "InitMax", F::Bool, stala(false),
                  [](const M& m) -> QVariant { return m.isMaximized() ? 1 : 0; }, nullptr, "window state"});
-    t.push_back({MF, "Top", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().y(); }, nullptr,
-                 "window position"});
-    t.push_back({MF, "Left", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().x(); }, nullptr,
-                 "window position"});
-    t.push_back({MF, "Width", F::Integer, stala(1000), [](const M& m) -> QVariant { return m.width(); }, nullptr,
-                 "window size"});
-    t.push_back({MF, "Height", F::Integer, stala(685), [](const M& m) -> QVariant { return m.height(); }, nullptr,
-                 "window size"});
+    t.push_back({MF, "Top", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().y(); },
+                 nullptr, "window position"});
+    t.push_back({MF, "Left", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().x(); },
+                 nullptr, "window position"});
+    t.push_back({MF, "Width", F::Integer, stala(1000), [](const M& m) -> QVariant { return m.width(); },
+                 nullptr, "window size"});
+    t.push_back({MF, "Height", F::Integer, stala(685), [](const M& m) -> QVariant { return m.height(); },
+                 nullptr, "window size"});
     t.push_back({MF, "Id_sprzed", F::Text, stala(QString()),
                  [](const M& m) -> QVariant { return m.domyslny_sprzedawca; },
                  [](M& m, const QVariant& v) {
@@ -202,7 +233,8 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(tekst(MF, "TerminPl", QStringLiteral("Zgodnie z umową"), &M::CB_TerminPl, "CB_TerminPl"));
     t.push_back(pole(MF, "MS", F::Integer, false, &M::checkMs, "checkMs"));
     t.push_back(pole(MF, "Czysc", F::Bool, true, &M::checkCzysc, "checkCzysc"));
-    t.push_back(obcy(MF, "CB_Rodzaj", F::Integer, stala(0), "kind of new documents (written by the kind change)"));
+    t.push_back(
+        obcy(MF, "CB_Rodzaj", F::Integer, stala(0), "kind of new documents (written by the kind change)"));
 
     // ---- Faktury
     t.push_back({FK, "ZakladkaF", F::Integer, stala(0),
@@ -216,14 +248,15 @@ std::vector<KluczUstawien> zbuduj()
                      AktPodzakladka = m.pgcFaktury->currentIndex();
                  },
                  "pgcFaktury, AktPodzakladka"});
-    t.push_back({FK, "StylFaktury", F::Integer, stala(1), [](const M& m) -> QVariant { return m.styl_naglowka; },
-                 [](M& m, const QVariant& v) {
-                     m.styl_naglowka = v.toInt();
-                     m.cbStylNaglowkaFak->setCurrentIndex(
-                         m.styl_naglowka >= 0 && m.styl_naglowka < m.cbStylNaglowkaFak->count() ? m.styl_naglowka
-                                                                                                : -1);
-                 },
-                 "styl_naglowka, cbStylNaglowkaFak"});
+    t.push_back(
+        {FK, "StylFaktury", F::Integer, stala(1), [](const M& m) -> QVariant { return m.styl_naglowka; },
+         [](M& m, const QVariant& v) {
+             m.styl_naglowka = v.toInt();
+             m.cbStylNaglowkaFak->setCurrentIndex(
+                 m.styl_naglowka >= 0 && m.styl_naglowka < m.cbStylNaglowkaFak->count() ? m.styl_naglowka
+                                                                                        : -1);
+         },
+         "styl_naglowka, cbStylNaglowkaFak"});
     t.push_back(pole(FK, "DrukujKursy", F::Integer, false, &M::checkDrukujKurs, "checkDrukujKurs"));
     t.push_back(pole(FK, "kolor", F::Bool, false, &M::checkKolor1, "checkKolor1"));
     t.push_back(pole(FK, "brutto", F::Bool, false, &M::chkFakturaBrutto, "chkFakturaBrutto"));
@@ -283,7 +316,8 @@ std::vector<KluczUstawien> zbuduj()
 
     // ---- keys outside the main window's load and close
     t.push_back({"e-varnel", "varnel", F::Bool, stala(false), nullptr,
-                 [](M& m, const QVariant& v) { m.varnel->setVisible(v.toInt() != 0); }, "varnel (load only)"});
+                 [](M& m, const QVariant& v) { m.varnel->setVisible(v.toInt() != 0); },
+                 "varnel (load only)"});
     t.push_back(obcy(TW, "Miara", F::Text, stala(QString()), "goods editor: unit of new goods"));
     t.push_back(obcy(TW, "StawkaVAT", F::Text, stala(QString()), "goods editor: VAT rate of new goods"));
     t.push_back(obcy(TW, "Width", F::Integer, stala(0), "export invoice editor: width"));
@@ -297,7 +331,8 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(obcy("Wyszukiwanie faktur", "chbAdresKontrahenta", F::Bool, stala(false), "invoice search"));
     t.push_back(obcy("Wyszukiwanie faktur", "chbNIPKontrahenta", F::Bool, stala(false), "invoice search"));
     t.push_back(obcy("Wyszukiwanie faktur", "edNIPKontrahenta", F::Text, stala(QString()), "invoice search"));
-    t.push_back(obcy("Wyszukiwanie faktur", "edSzukanyCiagZnakow", F::Text, stala(QString()), "invoice search"));
+    t.push_back(
+        obcy("Wyszukiwanie faktur", "edSzukanyCiagZnakow", F::Text, stala(QString()), "invoice search"));
     t.push_back(obcy("Wyszukiwanie faktur", "rgOpcjeSzukania", F::Integer, stala(0), "invoice search"));
     t.push_back(obcy("Find", "Towar", F::Text, stala(QStringLiteral("Identyfikator")), "goods search field"));
     t.push_back(obcy("Find", "Kontrahent", F::Text, stala(QStringLiteral("NIP")), "contractor search field"));
@@ -317,7 +352,8 @@ const std::vector<KluczUstawien>& KluczeUstawien()
 const KluczUstawien* ZnajdzKlucz(const QString& sekcja, const QString& klucz)
 {
     for (const auto& k : KluczeUstawien())
-        if (k.sekcja.compare(sekcja, Qt::CaseInsensitive) == 0 && k.klucz.compare(klucz, Qt::CaseInsensitive) == 0)
+        if (k.sekcja.compare(sekcja, Qt::CaseInsensitive) == 0 &&
+            k.klucz.compare(klucz, Qt::CaseInsensitive) == 0)
             return &k;
     return nullptr;
 }
@@ -326,33 +362,93 @@ const std::vector<const KluczUstawien*>& KolejnoscZapisu()
 {
     static const std::vector<const KluczUstawien*> kolejnosc = [] {
         const char* const klucze[][2] = {
-            {"MainForm", "InitMax"}, {"MainForm", "Top"}, {"MainForm", "Left"}, {"MainForm", "Width"},
+            {"MainForm", "InitMax"},
+            {"MainForm", "Top"},
+            {"MainForm", "Left"},
+            {"MainForm", "Width"},
             {"MainForm", "Height"},
-            {"Kontrahenci", "UlubionyKontrahent"}, {"Towary", "UlubionyTowar"}, {"Towary", "StanMagazynu"},
-            {"Admin", "NowaNum"}, {"Admin", "DodatkowyTekst"}, {"Admin", "rgUwagiNaFakturze"},
-            {"Admin", "rgArchiwizacja"}, {"Admin", "uwagi_txt"}, {"Admin", "sciezka"}, {"Admin", "MiejscAlt"},
-            {"Admin", "MiejscAltS"}, {"Admin", "zlom"}, {"Admin", "Aktualizacja"},
-            {"Admin", "chbPodatekOdWartoscDodanej"}, {"Admin", "Logo"}, {"Admin", "dr_podpis"},
-            {"Admin", "Wydruk"}, {"Admin", "PapierFirmowy_Height"}, {"Admin", "Rozmiar"},
+            {"Kontrahenci", "UlubionyKontrahent"},
+            {"Towary", "UlubionyTowar"},
+            {"Towary", "StanMagazynu"},
+            {"Admin", "NowaNum"},
+            {"Admin", "DodatkowyTekst"},
+            {"Admin", "rgUwagiNaFakturze"},
+            {"Admin", "rgArchiwizacja"},
+            {"Admin", "uwagi_txt"},
+            {"Admin", "sciezka"},
+            {"Admin", "MiejscAlt"},
+            {"Admin", "MiejscAltS"},
+            {"Admin", "zlom"},
+            {"Admin", "Aktualizacja"},
+            {"Admin", "chbPodatekOdWartoscDodanej"},
+            {"Admin", "Logo"},
+            {"Admin", "dr_podpis"},
+            {"Admin", "Wydruk"},
+            {"Admin", "PapierFirmowy_Height"},
+            {"Admin", "Rozmiar"},
             {"Faktury", "StylFaktury"},
-            {"Admin", "Precyzja"}, {"Admin", "DrukarkaPDF"}, {"Admin", "DDrukarka"}, {"Admin", "Magazyn"},
-            {"Admin", "Zapis"}, {"Admin", "Pieczec"}, {"Admin", "UwagiKontr"}, {"Admin", "Termin"},
-            {"Towary", "bNaglowek"}, {"Towary", "sNaglowek"}, {"Towary", "bNaglowek1"}, {"Towary", "sNaglowek1"},
-            {"Admin", "chkKP"}, {"Admin", "DomyslnyVat"}, {"Admin", "DomyslnyVatWart"}, {"Admin", "Umowne"},
-            {"MainForm", "Id_sprzed"}, {"MainForm", "FormaPl"}, {"MainForm", "TerminPl"},
-            {"ADMIN", "chkDataSprzedazy"}, {"MainForm", "MS"}, {"ADMIN", "checkOrgKopia"},
-            {"ADMIN", "checkBezNapisu"}, {"ADMIN", "checkOrgKopia2"}, {"ADMIN", "checkOrgKopiaX"},
-            {"ADMIN", "checkLiczOdNetto"}, {"MainForm", "Czysc"}, {"Faktury", "DrukujKursy"},
-            {"ADMIN", "chkSlownie"}, {"ADMIN", "checkWplacono"}, {"Admin", "info"}, {"ADMIN", "POMNZ"},
-            {"Faktury_koryg", "UwzgledniajFaktKor"}, {"Faktury_ProForma", "checkusun"},
-            {"Faktury", "kolor"}, {"Faktury", "brutto"}, {"Faktury", "Filtruj"}, {"Faktury", "NieZaplacone"},
-            {"Faktury", "Termin"}, {"Faktury", "DataSP"}, {"Faktury", "TylkoPrzelew"}, {"Faktury", "OdKiedy"},
-            {"Faktury", "DoKiedy"}, {"Faktury", "chRodzaj"}, {"Faktury", "chSprzed"}, {"Faktury", "chKontr"},
-            {"Faktury", "sRodzaj"}, {"Faktury", "sSprzed"}, {"Faktury", "sKontr"}, {"Faktury", "okres"},
+            {"Admin", "Precyzja"},
+            {"Admin", "DrukarkaPDF"},
+            {"Admin", "DDrukarka"},
+            {"Admin", "Magazyn"},
+            {"Admin", "Zapis"},
+            {"Admin", "Pieczec"},
+            {"Admin", "UwagiKontr"},
+            {"Admin", "Termin"},
+            {"Towary", "bNaglowek"},
+            {"Towary", "sNaglowek"},
+            {"Towary", "bNaglowek1"},
+            {"Towary", "sNaglowek1"},
+            {"Admin", "chkKP"},
+            {"Admin", "DomyslnyVat"},
+            {"Admin", "DomyslnyVatWart"},
+            {"Admin", "Umowne"},
+            {"MainForm", "Id_sprzed"},
+            {"MainForm", "FormaPl"},
+            {"MainForm", "TerminPl"},
+            {"ADMIN", "chkDataSprzedazy"},
+            {"MainForm", "MS"},
+            {"ADMIN", "checkOrgKopia"},
+            {"ADMIN", "checkBezNapisu"},
+            {"ADMIN", "checkOrgKopia2"},
+            {"ADMIN", "checkOrgKopiaX"},
+            {"ADMIN", "checkLiczOdNetto"},
+            {"MainForm", "Czysc"},
+            {"Faktury", "DrukujKursy"},
+            {"ADMIN", "chkSlownie"},
+            {"ADMIN", "checkWplacono"},
+            {"Admin", "info"},
+            {"ADMIN", "POMNZ"},
+            {"Faktury_koryg", "UwzgledniajFaktKor"},
+            {"Faktury_ProForma", "checkusun"},
+            {"Faktury", "kolor"},
+            {"Faktury", "brutto"},
+            {"Faktury", "Filtruj"},
+            {"Faktury", "NieZaplacone"},
+            {"Faktury", "Termin"},
+            {"Faktury", "DataSP"},
+            {"Faktury", "TylkoPrzelew"},
+            {"Faktury", "OdKiedy"},
+            {"Faktury", "DoKiedy"},
+            {"Faktury", "chRodzaj"},
+            {"Faktury", "chSprzed"},
+            {"Faktury", "chKontr"},
+            {"Faktury", "sRodzaj"},
+            {"Faktury", "sSprzed"},
+            {"Faktury", "sKontr"},
+            {"Faktury", "okres"},
             {"Faktury", "ZakladkaF"},
-            {"KP", "Filtry"}, {"KP", "Cena"}, {"KP", "Kwota"}, {"KP", "Tekst"}, {"KP", "Od"},
-            {"Zakupowe", "Filtry"}, {"Zakupowe", "sSprzed"}, {"Zakupowe", "sKontr"}, {"Zakupowe", "OdKiedy"},
-            {"PKWIU", "sDomysle1"}, {"PKWIU", "sDomysle2"},
+            {"KP", "Filtry"},
+            {"KP", "Cena"},
+            {"KP", "Kwota"},
+            {"KP", "Tekst"},
+            {"KP", "Od"},
+            {"Zakupowe", "Filtry"},
+            {"Zakupowe", "sSprzed"},
+            {"Zakupowe", "sKontr"},
+            {"Zakupowe", "OdKiedy"},
+            {"PKWIU", "sDomysle1"},
+            {"PKWIU", "sDomysle2"},
         };
         std::vector<const KluczUstawien*> r;
         for (const auto& k : klucze)

@@ -3,8 +3,8 @@
 
 #include "shell/MainFaktury.h"
 
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "data/Login.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -14,19 +14,19 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/WheelKeyFilter.h"
-#include "shell/Util.h"
+#include "shell/Login.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSignalBlocker>
 
 // ---- globals of unit Main
 int Precyzja = 2;
@@ -92,7 +92,8 @@ private:
 
 } // namespace
 
-TForm_MainFaktury::TForm_MainFaktury(QWidget* owner) : QMainWindow(owner)
+TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
+    : QMainWindow(owner), m_pokoje(std::move(pokoje))
 {
     Form_MainFaktury = this;
     m_stanEdytora = std::make_unique<StanEdytoraOkna>(this);
@@ -141,22 +142,18 @@ TForm_MainFaktury::TForm_MainFaktury(QWidget* owner) : QMainWindow(owner)
         try {
             // 7.-10.
             setWindowTitle(QStringLiteral("Kalvento ") + WersjaProgramu());
-            WczytajWaluty();
-            DateTimePicker1->setDate(QDate::currentDate());
-            DateTimePicker2->setDate(QDate::currentDate());
-            DateTimePicker3->setDate(QDate::currentDate());
             wczytywanie_kopii = false;
         } catch (const std::exception& e) {
             ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
         }
-        // The lists' grids show the data module's lists.
-        DBGrid_Sprzedawcy->setDataSource(Engine->DS_LSprzedawcy);
-        DBGrid_Kontrahenci->setDataSource(Engine->DS_LKontrahenci);
-        DBGrid_Towary->setDataSource(Engine->DS_LTowary);
-        DBGrid_Magazyn->setDataSource(Engine->DS_LTowary);
-        dbgrdFaktury0->setDataSource(Engine->DS_LFaktury);
-        dbgrdZdarzenia->setDataSource(Engine->dsZdarzenia);
-        DBGrid2->setDataSource(Engine->dsKsiega);
+        // Each room's start values and data sources; a room's failure does not stop the next one.
+        for (const auto& pokoj : m_pokoje) {
+            try {
+                pokoj->Zdarzenie(*this, TPokoj::Etap::PoUtworzeniuModulu);
+            } catch (const std::exception& e) {
+                ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
+            }
+        }
     } else {
         setWindowTitle(QStringLiteral("Kalvento ") + WersjaProgramu());
     }
@@ -181,6 +178,17 @@ TForm_MainFaktury::~TForm_MainFaktury()
         Form_MainFaktury = nullptr;
 }
 
+UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
+{
+    UstawieniaWydruku u;
+    u.styl_naglowka = styl_naglowka;
+    u.precyzja = Precyzja;
+    u.logo = checkLogo->isChecked();
+    u.drukarka = ComboBox2->currentText();
+    u.drukarkaPDF = ComboBox1->currentText();
+    return u;
+}
+
 QString TForm_MainFaktury::StatusPanel(int index) const
 {
     return index >= 0 && index < StatusBarPanels.size() ? StatusBarPanels[index]->text() : QString();
@@ -192,10 +200,15 @@ void TForm_MainFaktury::SetStatusPanel(int index, const QString& text)
         StatusBarPanels[index]->setText(text);
 }
 
+void TForm_MainFaktury::Przekaz(TPokoj::Etap etap)
+{
+    for (const auto& pokoj : m_pokoje)
+        pokoj->Zdarzenie(*this, etap);
+}
+
 void TForm_MainFaktury::PolaczZdarzenia()
 {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(PageControl1); });
-    connect(pgcFaktury, &QTabWidget::currentChanged, this, [this] { pgcFakturyChange(pgcFaktury); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { btnPolaczClick(SpeedButton5); });
     connect(SpeedButton14, &QToolButton::clicked, this, [this] { btnZamknijClick(SpeedButton14); });
     connect(SpeedButton59, &QToolButton::clicked, this, [this] { SpeedButton59Click(SpeedButton59); });
@@ -206,19 +219,12 @@ void TForm_MainFaktury::PolaczZdarzenia()
     connect(chbVat, &QCheckBox::toggled, this, [this] { chbVatClick(chbVat); });
     connect(rgWydrukNaPapierze, &TRadioGroup::clicked, this,
             [this] { rgWydrukNaPapierzeClick(rgWydrukNaPapierze); });
-    connect(rgUwagiNaFakturze, &TRadioGroup::clicked, this, [this] { rgUwagiNaFakturzeClick(rgUwagiNaFakturze); });
-    connect(CheckBox_Uwzgledniaj, &QCheckBox::toggled, this,
-            [this] { CheckBox_UwzgledniajClick(CheckBox_Uwzgledniaj); });
-    connect(checkKolor1, &QCheckBox::toggled, this, [this] { checkKolor1Click(checkKolor1); });
-    connect(checkKolor, &QCheckBox::toggled, this, [this] { checkKolorClick(checkKolor); });
-    connect(chkNaglowek, &QCheckBox::toggled, edtNaglowek, &QWidget::setEnabled);
-    connect(chkNaglowek1, &QCheckBox::toggled, edtNaglowek1, &QWidget::setEnabled);
-    for (QCheckBox* c : {chkFiltruj, checkNieZaplac, checkpoterm, chkSprzed, checkPrzelew, checkRodzaj, checkSprzed,
-                         checkKontr, chkFiltry1, chkFiltrujZakup})
-        connect(c, &QCheckBox::toggled, this, [this, c] { FiltrujListe(c); });
-    connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { FiltrujListe(RadioGroup1); });
+    connect(rgUwagiNaFakturze, &TRadioGroup::clicked, this,
+            [this] { rgUwagiNaFakturzeClick(rgUwagiNaFakturze); });
     PolaczZdarzeniaAdministracji();
     PolaczZdarzeniaPaska();
+    for (const auto& pokoj : m_pokoje)
+        pokoj->Polacz(*this);
 }
 
 void TForm_MainFaktury::showEvent(QShowEvent* event)
@@ -257,14 +263,15 @@ void TForm_MainFaktury::FormShow(QObject*)
     // 3.
     const k7::IniFile ini(PlikUstawien());
     const bool autoConnect = ini.readBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), true);
-    const QString serwer = ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"),
-                                          QStringLiteral("localhost"));
+    const QString serwer =
+        ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("localhost"));
     const QString baza = ini.readString(QStringLiteral("Connection"), QStringLiteral("Database"),
                                         TForm_Engine_FireBird::SciezkaBazy());
     const bool trybSerwera = ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false);
     Engine->UstawLogowanie(
         ini.readString(QStringLiteral("Connection"), QStringLiteral("Username"), QStringLiteral("SYSDBA")),
-        ini.readString(QStringLiteral("Connection"), QStringLiteral("Password"), QStringLiteral("tulipgrov")));
+        ini.readString(QStringLiteral("Connection"), QStringLiteral("Password"),
+                       QStringLiteral("tulipgrov")));
 
     // 4.
     try {
@@ -279,12 +286,13 @@ void TForm_MainFaktury::FormShow(QObject*)
                 } catch (...) {
                     // The next connect runs the whole upgrade chain.
                     try {
-                        k7::IniFile(PlikUstawien()).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
+                        k7::IniFile(PlikUstawien())
+                            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
                     } catch (...) {
                     }
                 }
             }
-            AktNumeracje();
+            Przekaz(TPokoj::Etap::PoOtwarciuBazyLokalnej);
         } else if (autoConnect) {
             Engine->UstawBazySerwera(serwer, baza);
             Engine->DB->close();
@@ -299,7 +307,6 @@ void TForm_MainFaktury::FormShow(QObject*)
     // 5.-11. A failure here ends the show handler with the standard error box; the window stays usable
     // through the connection dialog.
     try {
-        PodpowiedziUwag();
         SkalujFormularz(this);
         UlozLiczbeKopii();
         Engine->Kontrahenci->open();
@@ -308,12 +315,8 @@ void TForm_MainFaktury::FormShow(QObject*)
         Engine->Faktury->open();
         Engine->Q_KP->open();
         Engine->Q_Ksiega->open();
-        Engine->L_Sprzedawcy->setAfterScroll([this](k7::db::DataSet& ds) { LSprzedawcyAfterScroll(&ds); });
-        Engine->L_Kontrahenci->setAfterScroll([this](k7::db::DataSet& ds) { LKontrahenciAfterScroll(&ds); });
-        Engine->L_Towary->setAfterScroll([this](k7::db::DataSet& ds) { LTowaryAfterScroll(&ds); });
+        Przekaz(TPokoj::Etap::PoPokazaniu);
         PageControl1Change(PageControl1);
-        Engine->Faktury->setAfterScroll([this](k7::db::DataSet& ds) { fakturyAfterScroll(&ds); });
-        Engine->L_Faktury->setAfterScroll([this](k7::db::DataSet& ds) { LFakturyAfterScroll(&ds); });
         if (chkAktualizacja->isChecked()) {
             edtWersja->setText(WersjaProgramu());
             // The first call checks; when it found a newer version, the second asks about it.
@@ -384,9 +387,9 @@ void TForm_MainFaktury::SkalujFormularz(TForm_MainFaktury* okno)
     skala_dpi = float(ppi) / 96.0f;
 
     const int rozmiar = int(8.0f / skala_dpi);
-    for (QWidget* w : std::initializer_list<QWidget*>{checkWplacono, chkSlownie, DateTimePicker1, DateTimePicker3,
-                                                      DateTimePicker2, checkDuplikat, CB_Rodzaj_Tmp, checkProforma,
-                                                      ED_Tekst}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{checkWplacono, chkSlownie, DateTimePicker1,
+                                                      DateTimePicker3, DateTimePicker2, checkDuplikat,
+                                                      CB_Rodzaj_Tmp, checkProforma, ED_Tekst}) {
         QFont f = w->font();
         f.setPointSize(qMax(1, rozmiar));
         w->setFont(f);
@@ -410,7 +413,10 @@ void TForm_MainFaktury::btnPolaczClick(QObject*)
     }
 }
 
-void TForm_MainFaktury::btnZamknijClick(QObject*) { close(); }
+void TForm_MainFaktury::btnZamknijClick(QObject*)
+{
+    close();
+}
 
 // ---------------------------------------------------------------- tabs
 
@@ -435,21 +441,14 @@ void TForm_MainFaktury::PageControl1Change(QObject*)
     PoprzZakladka = AktZakladka;
     AktZakladka = NastZakladka = PageControl1->currentIndex();
 
-    // 2. What the Wystaw tab shows, to give back after its lists are refilled.
-    const QString sprzedawca = CB_Sprzedawcy->currentText(), kontrahent = CB_Kontrahenci->currentText(),
-                  towar = CB_Towary->currentText(), grupaT = CB_Grupy_T->currentText(),
-                  grupaK = CB_Grupy_K->currentText(), numer = ED_NrFaktury->text();
-
-    // 3.-4.
+    // 3.-4. The rooms' tabs are theirs; "Administracja" is the frame's own.
     PokazNaglowek();
-    auto ustawTekst = [](QComboBox* c, const QString& t) {
-        if (c->isEditable())
-            c->setEditText(t);
-        else
-            c->setCurrentIndex(c->findText(t));
-    };
-    switch (PageControl1->currentIndex()) {
-    case 6: {
+    if (PageControl1->currentIndex() != 6) {
+        for (const auto& pokoj : m_pokoje)
+            pokoj->Aktywuj(*this, PageControl1->currentIndex());
+        return;
+    }
+    {
         try {
             const QStringList drukarki = k7::Printers::names();
             ComboBox1->clear();
@@ -472,70 +471,6 @@ void TForm_MainFaktury::PageControl1Change(QObject*)
         rgWydrukNaPapierzeClick(rgWydrukNaPapierze);
         dialog_szukania = false;
         edtWersja->setText(WersjaProgramu());
-        break;
-    }
-    case 5:
-        WczytajSprzedawcow(cbbPKPiRSprzedawca);
-        WczytajSprzedawcow(ComboBox6);
-        WczytajKontrahentow(ComboBox7);
-        btn3Click(btn3);
-        SpeedButton53Click(SpeedButton53);
-        if (Engine && Engine->Q_Ksiega->isActive())
-            Engine->Q_Ksiega->last();
-        break;
-    case 4: {
-        WczytajTowary(cbUlubionyTowar);
-        cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyTowar->setEditText(UlubionyTowar);
-        const bool magazyn = checkMagazyn->isChecked();
-        DBGrid_Magazyn->setVisible(magazyn);
-        DBGrid_Towary->setVisible(!magazyn);
-        checkKolor->setVisible(magazyn);
-        TDBGrid* siatka = magazyn ? DBGrid_Magazyn : DBGrid_Towary;
-        if (siatka->isVisible() && siatka->isEnabled())
-            siatka->setFocus();
-        dialog_szukania = true;
-        checkKolorClick(checkKolor);
-        break;
-    }
-    case 3:
-        WczytajKontrahentow(cbUlubionyKontrahent);
-        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-        if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
-            DBGrid_Kontrahenci->setFocus();
-        dialog_szukania = true;
-        break;
-    case 2:
-        if (DBGrid_Sprzedawcy->isVisible() && DBGrid_Sprzedawcy->isEnabled())
-            DBGrid_Sprzedawcy->setFocus();
-        dialog_szukania = true;
-        break;
-    case 1:
-        ZmianaZakladki = false;
-        pgcFakturyChange(pgcFaktury);
-        ZmianaZakladki = true;
-        dialog_szukania = true;
-        break;
-    case 0:
-        WczytajSprzedawcow(CB_Sprzedawcy);
-        WczytajGrupyKontrahentow(CB_Grupy_K);
-        WczytajGrupyTowarow(CB_Grupy_T);
-        WczytajKontrahentow(CB_Kontrahenci);
-        WczytajTowary(CB_Towary);
-        ustawTekst(CB_Sprzedawcy, sprzedawca);
-        ustawTekst(CB_Kontrahenci, kontrahent);
-        ustawTekst(CB_Towary, towar);
-        ustawTekst(CB_Grupy_T, grupaT);
-        ustawTekst(CB_Grupy_K, grupaK);
-        CB_SprzedawcyChange(CB_Sprzedawcy);
-        ED_NrFaktury->setText(numer);
-        if (CB_Towary->isVisible() && CB_Towary->isEnabled())
-            CB_Towary->setFocus();
-        dialog_szukania = true;
-        break;
-    default:
-        break;
     }
 }
 
@@ -582,11 +517,18 @@ void TForm_MainFaktury::PrzewinPodglad(QObject* raport, int wheelDelta)
     }
 }
 
-// ---------------------------------------------------------------- Administracja: states of dependent controls
+// ---------------------------------------------------------------- Administracja: states of dependent
+// controls
 
-void TForm_MainFaktury::checkMiejscAltClick(QObject*) { MiejsceWyst->setEnabled(checkMiejscAlt->isChecked()); }
+void TForm_MainFaktury::checkMiejscAltClick(QObject*)
+{
+    MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
+}
 
-void TForm_MainFaktury::chbVatClick(QObject*) { cbVat->setEnabled(chbVat->isChecked()); }
+void TForm_MainFaktury::chbVatClick(QObject*)
+{
+    cbVat->setEnabled(chbVat->isChecked());
+}
 
 void TForm_MainFaktury::rgWydrukNaPapierzeClick(QObject*)
 {

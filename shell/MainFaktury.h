@@ -4,9 +4,11 @@
 // totals and working values, the options of the Administracja tab and the globals of unit Main. Its
 // handlers are defined in the folders of the subsystems that own them (MainFaktury_<subsystem>.cpp).
 
+#include "common/KursWaluty.h"
+#include "common/UstawieniaWydruku.h"
 #include "data/IStanEdytora.h"
-#include "editor/Numeracja.h"
 #include "platform/widgets/DataGrid.h"
+#include "shell/Pokoj.h"
 #include "shell/RadioGroup.h"
 
 #include <QCheckBox>
@@ -50,13 +52,8 @@ class Table;
 // The data grids of the window.
 using TDBGrid = k7::DataGrid;
 
-// Exchange-rate record: code, unit multiplier, average rate.
-struct _kurs_waluty
-{
-    QString kod;
-    int przelicznik = 1;
-    float kurs = 0.0f;
-};
+// What the number buttons ask of the numbering (declared with the numbering in editor/).
+enum class OperacjaNumeru : int;
 
 // ---- globals of unit Main ----
 extern int Precyzja;
@@ -75,11 +72,15 @@ extern QString DomyslneZdarzenieZakup;
 // The one main window.
 extern TForm_MainFaktury* Form_MainFaktury;
 
+// The rooms of the window, in the order in which the frame hands over to them.
+using PokojeOkna = std::vector<std::unique_ptr<TPokoj>>;
+
 class TForm_MainFaktury : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm_MainFaktury(QWidget* owner = nullptr);
+    // Builds the frame and the rooms' tabs, creates the data module and loads the settings.
+    explicit TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner = nullptr);
     ~TForm_MainFaktury() override;
 
     // ---------------------------------------------------------------- frame
@@ -593,8 +594,20 @@ public:
     void ZapiszKolumny();
     void UstawMenuKolumn();
 
+    // What printouts and separate editors read of the window, as it stands now.
+    UstawieniaWydruku UstawieniaWydrukow() const;
+
     // The editor state that the line arithmetic of the data module reads (over this window's controls).
     IStanEdytora* StanEdytora() const { return m_stanEdytora.get(); }
+
+    // ---------------------------------------------------------------- the rooms' tab sheets (each defined in
+    // its room's MainFaktury_<folder>_ui.cpp, called by the room's Buduj)
+    QWidget* BudujWystaw();
+    QWidget* BudujFaktury();
+    QWidget* BudujSprzedawcy();
+    QWidget* BudujKontrahenci();
+    QWidget* BudujTowary();
+    QWidget* BudujPKPiR();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -602,18 +615,15 @@ protected:
 
 private:
     void BudujOkno();
-    QWidget* BudujWystaw();
-    QWidget* BudujFaktury();
-    QWidget* BudujSprzedawcy();
-    QWidget* BudujKontrahenci();
-    QWidget* BudujTowary();
-    QWidget* BudujPKPiR();
     QWidget* BudujAdministracja();
     void PolaczZdarzenia();
+    // Hands a stage to every room in their order; a failure goes to the caller as the frame's own would.
+    void Przekaz(TPokoj::Etap etap);
     void UlozLiczbeKopii();
     QList<QLabel*> Naglowki() const;
     QList<TDBGrid*> Siatki() const;
 
+    PokojeOkna m_pokoje;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
     bool m_pozycjePonumerowane = false; // set by the confirmation between its discount pass and its totals
     bool m_pokazany = false;

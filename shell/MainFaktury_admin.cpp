@@ -2,6 +2,7 @@
 // remark picture and the signature, printers, precision, the start-up password, the version check, and
 // the archive commands of the toolbar.
 
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -14,7 +15,6 @@
 #include "shell/Archiwizacja.h"
 #include "shell/MainFaktury.h"
 #include "shell/OknoLokalizator.h"
-#include "shell/Util.h"
 #include "shell/WersjaSprawdz.h"
 
 #include <QCoreApplication>
@@ -193,7 +193,7 @@ void TForm_MainFaktury::DBGrid_NumeracjeKeyDown(QObject* Sender, int Key)
 
 void TForm_MainFaktury::DBGrid_NumeracjeColExit(QObject*)
 {
-    DateTimePicker1Change(DateTimePicker1);
+    Przekaz(TPokoj::Etap::PoZmianieNumeracji);
 }
 
 // ---------------------------------------------------------------- options
@@ -236,7 +236,7 @@ void TForm_MainFaktury::CB_PrecyzjaChange(QObject* Sender)
         CB_Precyzja->setEditText(QString::number(p));
     }
     if (Engine && Engine->DB->isConnected())
-        btnPotwierdzPozClick(Sender);
+        Przekaz(TPokoj::Etap::PoZmianiePrecyzji);
 }
 
 void TForm_MainFaktury::checkPasswdClick(QObject*)

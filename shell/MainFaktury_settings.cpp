@@ -1,18 +1,18 @@
 // The main window's settings: the load at creation (FormCreate) and the shutdown (FormClose), which
 // writes every key back in its fixed order.
 
+#include "common/Util.h"
 #include "shell/Administracja.h"
 #include "shell/KluczeUstawien.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include "data/DB_Engine_FireBird.h"
-#include "data/Login.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "shell/Login.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,10 @@ void zapiszWartosc(k7::IniFile& ini, const KluczUstawien& k, const QVariant& v)
 
 } // namespace
 
-QString TForm_MainFaktury::PlikUstawien() { return KatalogProgramu() + QStringLiteral("Kalvento7.ini"); }
+QString TForm_MainFaktury::PlikUstawien()
+{
+    return ::PlikUstawien();
+}
 
 void TForm_MainFaktury::FormCreate(QObject*)
 {
@@ -100,8 +103,10 @@ void TForm_MainFaktury::FormCreate(QObject*)
             setWindowState(Qt::WindowNoState);
             move(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 20),
                  ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20));
-            resize(qMax(minimumWidth(), ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000)),
-                   qMax(minimumHeight(), ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
+            resize(qMax(minimumWidth(),
+                        ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000)),
+                   qMax(minimumHeight(),
+                        ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
         }
 
         // 6. One-shot request to look for the PDF printer (set by its installer).
@@ -121,7 +126,8 @@ void TForm_MainFaktury::FormCreate(QObject*)
             wczytaj(ini, "Kontrahenci", k);
         wczytaj(ini, "Towary", "UlubionyTowar");
         wczytaj(ini, "Towary", "StanMagazynu");
-        for (const char* k : {"NowaNum", "DodatkowyTekst", "rgUwagiNaFakturze", "rgArchiwizacja", "uwagi_txt"})
+        for (const char* k :
+             {"NowaNum", "DodatkowyTekst", "rgUwagiNaFakturze", "rgArchiwizacja", "uwagi_txt"})
             wczytaj(ini, "Admin", k);
         QDir().mkpath(KatalogDokumentow());
         wczytaj(ini, "Admin", "sciezka");
@@ -175,25 +181,22 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Admin", "Umowne");
         for (const char* k : {"Id_sprzed", "FormaPl", "TerminPl"})
             wczytaj(ini, "MainForm", k);
-        CB_FormaPlChange(CB_FormaPl);
 
         // 11.
         wczytaj(ini, "ADMIN", "chkDataSprzedazy");
         wczytaj(ini, "MainForm", "MS");
-        for (const char* k : {"checkOrgKopia", "checkBezNapisu", "checkOrgKopia2", "checkOrgKopiaX",
-                              "checkLiczOdNetto"})
+        for (const char* k :
+             {"checkOrgKopia", "checkBezNapisu", "checkOrgKopia2", "checkOrgKopiaX", "checkLiczOdNetto"})
             wczytaj(ini, "ADMIN", k);
         wczytaj(ini, "MainForm", "Czysc");
         wczytaj(ini, "Faktury", "DrukujKursy");
         for (const char* k : {"chkSlownie", "checkWplacono", "POMNZ"})
             wczytaj(ini, "ADMIN", k);
         wczytaj(ini, "Faktury_koryg", "UwzgledniajFaktKor");
-        CheckBox_UwzgledniajClick(CheckBox_Uwzgledniaj);
         wczytaj(ini, "Faktury_ProForma", "checkusun");
         wczytaj(ini, "Faktury", "kolor");
-        checkKolor1Click(checkKolor1);
-        for (const char* k : {"brutto", "Filtruj", "NieZaplacone", "Termin", "DataSP", "TylkoPrzelew", "chRodzaj",
-                              "chSprzed", "chKontr", "sRodzaj", "sSprzed", "sKontr", "okres"})
+        for (const char* k : {"brutto", "Filtruj", "NieZaplacone", "Termin", "DataSP", "TylkoPrzelew",
+                              "chRodzaj", "chSprzed", "chKontr", "sRodzaj", "sSprzed", "sKontr", "okres"})
             wczytaj(ini, "Faktury", k);
         for (const char* k : {"Filtry", "Cena", "Kwota", "Tekst"})
             wczytaj(ini, "KP", k);
@@ -216,6 +219,9 @@ void TForm_MainFaktury::FormCreate(QObject*)
 
         // 13.
         cbInfoMerivane->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("info.dat")));
+
+        // What the rooms derive from the loaded values (payment terms, register colours).
+        Przekaz(TPokoj::Etap::PoWczytaniuUstawien);
     } catch (...) {
         // A failure ends the load quietly; what was not loaded keeps its design value.
     }
@@ -247,11 +253,13 @@ void TForm_MainFaktury::FormClose(QObject*)
     try {
         ZapiszKolumny();
         k7::IniFile ini(PlikUstawien());
-        const bool normalne = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        const bool normalne =
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         for (const KluczUstawien* k : KolejnoscZapisu()) {
-            const bool polozenie = k->sekcja == QLatin1String("MainForm") &&
-                                   (k->klucz == QLatin1String("Top") || k->klucz == QLatin1String("Left") ||
-                                    k->klucz == QLatin1String("Width") || k->klucz == QLatin1String("Height"));
+            const bool polozenie =
+                k->sekcja == QLatin1String("MainForm") &&
+                (k->klucz == QLatin1String("Top") || k->klucz == QLatin1String("Left") ||
+                 k->klucz == QLatin1String("Width") || k->klucz == QLatin1String("Height"));
             if (polozenie && !normalne)
                 continue;
             zapiszWartosc(ini, *k, k->wartosc(*this));

@@ -1,10 +1,10 @@
 // Toolbar commands and links of the main window.
 
+#include "common/Util.h"
 #include "platform/system/Launcher.h"
 #include "shell/About.h"
 #include "shell/MainFaktury.h"
 #include "shell/Notes.h"
-#include "shell/Util.h"
 #include "shell/WyliczIlosc.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "shell/Password.h"
 
+#include "common/Util.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Util.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -182,7 +182,7 @@ QString KluczHasla()
 {
     // Kept in the settings so that an installation built with another key can still read its old file.
     const QString domyslny = QStringLiteral("MERIVAN");
-    const QString klucz = k7::IniFile(KatalogProgramu() + QStringLiteral("Kalvento7.ini"))
+    const QString klucz = k7::IniFile(PlikUstawien())
                               .readString(QStringLiteral("Admin"), QStringLiteral("KluczHasla"), domyslny);
     if (klucz.size() < 5)
         return domyslny;

@@ -1,7 +1,7 @@
 #include "shell/SplashScreen.h"
 
+#include "common/Util.h"
 #include "platform/widgets/Gauge.h"
-#include "shell/Util.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

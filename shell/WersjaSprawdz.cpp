@@ -1,10 +1,10 @@
 #include "shell/WersjaSprawdz.h"
 
+#include "common/Util.h"
 #include "platform/http/HttpClient.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Launcher.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Util.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ QString SerwerAktualizacji()
 {
     QString adres;
     try {
-        adres = k7::IniFile(KatalogProgramu() + QStringLiteral("Kalvento7.ini"))
+        adres = k7::IniFile(PlikUstawien())
                     .readString(QStringLiteral("Admin"), QStringLiteral("SerwerAktualizacji"),
                                 QString::fromLatin1(DomyslnySerwerAktualizacji));
     } catch (...) {

@@ -4,12 +4,12 @@
 // and a data module on it. Made once (creating and upgrading the files takes a while); tests empty
 // the tables they use.
 
+#include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/IStanEdytora.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
-#include "shell/Util.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "data/test_engine_fixture.h"
 
+#include "app/OknoGlowne.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -82,7 +83,7 @@ protected:
         waluty.writeString("1", "Kurs", "4,3123");
 
         s_boxes = new k7test::ScriptedMessages();
-        s_okno = new TForm_MainFaktury();
+        s_okno = UtworzOknoGlowne();
         s_okno->show();
     }
     static void TearDownTestSuite()

@@ -1,8 +1,8 @@
 // The about box: its version, its links, its place over the main window.
 
+#include "common/Util.h"
 #include "platform/system/Launcher.h"
 #include "shell/About.h"
-#include "shell/Util.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -3,11 +3,12 @@
 // Databases for main-window tests: the three files of a new installation, raised once per test program
 // to the current schema version, then copied into each test's program folder.
 
+#include "app/OknoGlowne.h"
 #include "data/AktualizacjaBazy.h"
-#include "data/Login.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
+#include "shell/Login.h"
 #include "shell/MainFaktury.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedMessages.h"
@@ -66,7 +67,7 @@ class Okno
 public:
     Okno()
     {
-        okno = new TForm_MainFaktury();
+        okno = UtworzOknoGlowne();
         Dlg_Login = new TDlg_Login();
     }
     ~Okno()

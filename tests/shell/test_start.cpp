@@ -3,6 +3,7 @@
 
 #include "shell/test_mainform_support.h"
 
+#include "app/Start.h"
 #include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Faktura_Koryg.h"
@@ -12,7 +13,6 @@
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
 #include "printouts/QR_Faktura_Expo.h"
-#include "shell/Start.h"
 #include "support/ScriptedMessages.h"
 
 namespace {
@@ -27,7 +27,8 @@ protected:
         k7::IniFile ini = oknotest::ustawienia(folder);
         ini.writeBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), true);
         ini.writeString(QStringLiteral("Connection"), QStringLiteral("Server"), serwer);
-        ini.writeString(QStringLiteral("Connection"), QStringLiteral("Database"), QStringLiteral("/srv/Kalvento7.fdb"));
+        ini.writeString(QStringLiteral("Connection"), QStringLiteral("Database"),
+                        QStringLiteral("/srv/Kalvento7.fdb"));
         ini.writeBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), autoConnect);
     }
 
@@ -86,8 +87,10 @@ TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
     EXPECT_EQ(Form_MainFaktury, nullptr);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Kalvento 7.40"));
-    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("Program nie może zostać uruchomiony!\n")));
-    EXPECT_TRUE(boxes->messages()[0].text.endsWith(QStringLiteral("Program \"Kalvento 7.40\" zostanie zamknięty.\n")));
+    EXPECT_TRUE(
+        boxes->messages()[0].text.startsWith(QStringLiteral("Program nie może zostać uruchomiony!\n")));
+    EXPECT_TRUE(boxes->messages()[0].text.endsWith(
+        QStringLiteral("Program \"Kalvento 7.40\" zostanie zamknięty.\n")));
     // The lock is given back.
     k7::SingleInstance potem(KatalogProgramu());
     EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
@@ -112,7 +115,8 @@ TEST_F(Start, ServerThatDoesNotAnswerAndCannotBeStarted)
     k7::ServiceStarter::setCommand({QStringLiteral("true")});
     EXPECT_FALSE(SprawdzBaze());
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Uruchom serwis \"Firebird 2.0 Server Manager\"!")));
+    EXPECT_TRUE(boxes->messages()[0].text.contains(
+        QStringLiteral("Uruchom serwis \"Firebird 2.0 Server Manager\"!")));
 }
 
 TEST_F(Start, LocalModeWithoutADatabaseFilePassesTheCheck)
@@ -134,7 +138,8 @@ TEST_F(Start, AFailedAfterConnectStartLeavesTheWholeUpgradeChainForTheNextStart)
     oknotest::Okno okno;
     okno.pokaz();
     EXPECT_EQ(okno->licznik_polaczen, 1);
-    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1), 0);
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
+              0);
     EXPECT_TRUE(boxes->messages().isEmpty()) << "the start goes on without a message";
     EXPECT_TRUE(okno->Engine->Faktury->isActive()) << "the lists are still opened";
 }
@@ -165,7 +170,8 @@ TEST_F(Start, ServerModeWithoutAutoConnectWaitsForTheDialog)
     EXPECT_FALSE(okno->Engine->DB2->isConnected());
     EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status: brak połączenia"));
     for (const k7::MessageRecord& r : boxes->messages())
-        EXPECT_FALSE(r.text.startsWith(QStringLiteral("TForm_MainFaktury::FormShow()"))) << r.text.toStdString();
+        EXPECT_FALSE(r.text.startsWith(QStringLiteral("TForm_MainFaktury::FormShow()")))
+            << r.text.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The version check of the Administracja tab against a web server inside the test.
 
+#include "common/Util.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Launcher.h"
-#include "shell/Util.h"
 #include "shell/WersjaSprawdz.h"
 #include "tests/http/LocalHttpServer.h"
 #include "tests/support/ProgramFolder.h"

@@ -3,7 +3,7 @@
 // A temporary program folder for one test: the program's side files (settings, error log, db folder,
 // column layouts) land in it, and the previous program folder comes back at the end.
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 #include <QDir>
 #include <QFile>

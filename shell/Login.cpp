@@ -1,12 +1,12 @@
-#include "data/Login.h"
+#include "shell/Login.h"
 
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
-#include "shell/Util.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -73,7 +73,10 @@ TDlg_Login::TDlg_Login(QWidget* owner) : QDialog(owner)
     FormCreate(this);
 }
 
-QString TDlg_Login::DomyslnaBaza() { return TForm_Engine_FireBird::SciezkaBazy(); }
+QString TDlg_Login::DomyslnaBaza()
+{
+    return TForm_Engine_FireBird::SciezkaBazy();
+}
 
 QString TDlg_Login::TekstBazy(const QString& serwer, const QString& sciezka)
 {
@@ -236,7 +239,8 @@ void TDlg_Login::btnAnulujClick(QObject*)
         E->DB->setDatabase(bazaPrzyPokazaniu);
         baza = bazaPrzyPokazaniu;
         try {
-            k7::IniFile(TForm_MainFaktury::PlikUstawien()).writeString(sekcja, QStringLiteral("Database"), baza);
+            k7::IniFile(TForm_MainFaktury::PlikUstawien())
+                .writeString(sekcja, QStringLiteral("Database"), baza);
         } catch (...) {
         }
         okno->OtworzTabele();
@@ -264,8 +268,8 @@ bool TDlg_Login::SprawdzPolaczenie()
         return true;
     if (k7::messageBox(QStringLiteral("Pytanie"),
                        QStringLiteral("Brak połączenia z bazą danych! Czy chcesz otworzyć połączenie?"),
-                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-        k7::MessageButton::Yes)
+                       k7::MessageIcon::Question,
+                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return false;
     return Connect();
 }

@@ -1,6 +1,6 @@
+#include "app/Start.h"
+#include "common/Util.h"
 #include "shell/MainFaktury.h"
-#include "shell/Start.h"
-#include "shell/Util.h"
 
 #include "platform/widgets/MessageService.h"
 

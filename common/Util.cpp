@@ -1,6 +1,6 @@
 // Failure reporting, the error log, rounding and number texts.
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"

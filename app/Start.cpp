@@ -1,21 +1,19 @@
-#include "shell/Start.h"
+#include "app/Start.h"
 
-#include "corrections/Form_Faktury_Expo.h"
-#include "corrections/Form_Faktury_Koryg.h"
-#include "corrections/QR_Faktura_Koryg.h"
-#include "corrections/QR_Nota.h"
-#include "data/Login.h"
+#include "app/OknoGlowne.h"
+#include "common/Util.h"
+#include "corrections/FormyKorekt.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/widgets/Gauge.h"
 #include "platform/widgets/MessageService.h"
-#include "printouts/QR_Faktura_Expo.h"
+#include "printouts/FormyWydrukow.h"
+#include "shell/Login.h"
 #include "shell/MainFaktury.h"
 #include "shell/Password.h"
 #include "shell/SplashScreen.h"
-#include "shell/Util.h"
 
 #include <QApplication>
 #include <QThread>
@@ -28,18 +26,21 @@ std::unique_ptr<k7::SingleInstance> blokada;
 int postep = 0;
 int maksimum = 0;
 
-void zwolnijBlokade() { blokada.reset(); }
-
-template <typename T> void zwolnij(T*& forma)
+void zwolnijBlokade()
 {
-    delete forma;
-    forma = nullptr;
+    blokada.reset();
 }
 
 } // namespace
 
-int PostepStartu() { return postep; }
-int MaksimumStartu() { return maksimum; }
+int PostepStartu()
+{
+    return postep;
+}
+int MaksimumStartu()
+{
+    return maksimum;
+}
 
 int StartProgramu(const QString& katalogProgramu)
 {
@@ -55,7 +56,8 @@ int StartProgramu(const QString& katalogProgramu)
             return 1;
         case k7::SingleInstance::Result::OtherNoAnswer:
         case k7::SingleInstance::Result::Failed:
-            k7::messageBox(QStringLiteral("Błąd aplikacji"), QStringLiteral("Wystąpił błąd podczas startowania programu."),
+            k7::messageBox(QStringLiteral("Błąd aplikacji"),
+                           QStringLiteral("Wystąpił błąd podczas startowania programu."),
                            k7::MessageIcon::Error, k7::MessageButton::Ok);
             blokada.reset();
             return 1;
@@ -72,7 +74,7 @@ int StartProgramu(const QString& katalogProgramu)
         }
 
         // 7. Database check. A new installation in local file mode gets its database files first.
-        const k7::IniFile ini(KatalogProgramu() + QStringLiteral("Kalvento7.ini"));
+        const k7::IniFile ini(PlikUstawien());
         if (!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false))
             UtworzBazy(KatalogProgramu());
         if (!SprawdzBaze()) {
@@ -97,21 +99,15 @@ int StartProgramu(const QString& katalogProgramu)
             splash->ProgressBar->repaint();
         };
 
-        // 11. The long-lived forms, in this order.
-        new TForm_MainFaktury(); // sets Form_MainFaktury
+        // 11. The long-lived forms: the main window, then each folder's own, which read the window's
+        // settings as they stand after its creation.
+        UtworzOknoGlowne(); // sets Form_MainFaktury
         krok();
-        Form_Faktury_Koryg = new TForm_Faktury_Koryg();
-        krok();
-        Form_Faktury_Expo = new TForm_Faktury_Expo();
-        krok();
+        const UstawieniaWydruku ustawienia = Form_MainFaktury->UstawieniaWydrukow();
+        UtworzFormyKorekt(ustawienia, krok);
         Dlg_Login = new TDlg_Login();
         krok();
-        QR_Faktura_Expo = new TQR_Faktura_Expo();
-        krok();
-        QR_Faktura_Koryg = new TQR_Faktura_Koryg();
-        krok();
-        QR_Nota = new TQR_Nota();
-        krok();
+        UtworzFormyWydrukow(ustawienia, krok);
         postep = splash->ProgressBar->progress();
         maksimum = splash->ProgressBar->maxValue();
 
@@ -132,12 +128,10 @@ int StartProgramu(const QString& katalogProgramu)
 
 int KoniecProgramu()
 {
-    zwolnij(QR_Nota);
-    zwolnij(QR_Faktura_Koryg);
-    zwolnij(QR_Faktura_Expo);
-    zwolnij(Dlg_Login);
-    zwolnij(Form_Faktury_Expo);
-    zwolnij(Form_Faktury_Koryg);
+    ZwolnijFormyWydrukow();
+    delete Dlg_Login;
+    Dlg_Login = nullptr;
+    ZwolnijFormyKorekt();
     delete Form_MainFaktury; // clears the global pointer
     zwolnijBlokade();
     return 0;

@@ -38,7 +38,8 @@ public:
 
     // True when the program is connected to the dialog's database.
     bool Connect();
-    // True when the program may go on with database work; offers to connect when the main connection is closed.
+    // True when the program may go on with database work; offers to connect when the main connection is
+    // closed.
     bool SprawdzPolaczenie();
     // Closes the main connection and then, when it was open, the scratch connection.
     void Rozlacz();

@@ -44,9 +44,11 @@ TEST_F(Login, APathWithoutADatabaseFileIsRefusedAndNothingIsStored)
     Dlg_Login->btnPolacz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Uwaga!"));
-    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Ścieżka do bazy danych nie zawiera nazwy pliku z bazą.\n"
-                                                        "Domyślnym plikiem jest \"Kalvento7.fdb\"."));
-    EXPECT_FALSE(oknotest::ustawienia(folder).valueExists(QStringLiteral("Connection"), QStringLiteral("Database")));
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral("Ścieżka do bazy danych nie zawiera nazwy pliku z bazą.\n"
+                             "Domyślnym plikiem jest \"Kalvento7.fdb\"."));
+    EXPECT_FALSE(
+        oknotest::ustawienia(folder).valueExists(QStringLiteral("Connection"), QStringLiteral("Database")));
     EXPECT_TRUE(Dlg_Login->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(okno->Engine->DB->isConnected());
 }
@@ -77,7 +79,8 @@ TEST_F(Login, ReconnectRunsTheAfterConnectStartOncePerConnect)
 
     const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()), kopia);
-    EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("x")), QString());
+    EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("Server"), QStringLiteral("x")),
+              QString());
     EXPECT_EQ(ini.readString(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), QString()),
               QStringLiteral("0"));
 
@@ -112,7 +115,8 @@ TEST_F(Login, AFailedConnectIsLoggedAndAnulujGoesBackToThePathShown)
     EXPECT_TRUE(okno->Engine->DB->isConnected());
     EXPECT_EQ(okno->Engine->DB->database(), bazaLokalna());
     EXPECT_TRUE(okno->Engine->Faktury->isActive());
-    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Connection"), QStringLiteral("Database"), QString()),
+    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Connection"),
+                                                      QStringLiteral("Database"), QString()),
               bazaLokalna());
 }
 
@@ -147,7 +151,8 @@ TEST_F(Login, ConnectionCheckOffersToConnect)
     EXPECT_FALSE(Dlg_Login->SprawdzPolaczenie());
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
-    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Brak połączenia z bazą danych! Czy chcesz otworzyć połączenie?"));
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral("Brak połączenia z bazą danych! Czy chcesz otworzyć połączenie?"));
 
     // Yes connects with the dialog's members (an empty host: the local file).
     Dlg_Login->serwer.clear();

@@ -1,4 +1,4 @@
-#include "editor/RodzajeDokumentow.h"
+#include "common/RodzajeDokumentow.h"
 
 QStringList RodzajeWKolejnosciZapisu()
 {

@@ -1,6 +1,6 @@
 // Program folder and version, shared folders, month names and date texts, pictures, company header.
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -131,6 +131,11 @@ QString KatalogProgramu()
     if (katalogProgramu().isEmpty() && QCoreApplication::instance())
         katalogProgramu() = zUkosnikiem(QCoreApplication::applicationDirPath());
     return katalogProgramu();
+}
+
+QString PlikUstawien()
+{
+    return KatalogProgramu() + QStringLiteral("Kalvento7.ini");
 }
 
 void UstawWersjeProgramu(const QString& wersja)

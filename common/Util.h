@@ -75,6 +75,9 @@ QString SlownieTrojki(const QString& trojka);
 void UstawKatalogProgramu(const QString& katalog);
 QString KatalogProgramu();
 
+// The settings file of the program: Kalvento7.ini in the program folder.
+QString PlikUstawien();
+
 void UstawWersjeProgramu(const QString& wersja);
 QString WersjaProgramu(); // "7.40" unless set otherwise
 

@@ -1,7 +1,7 @@
 // The amount in Polish words. Works on the digits of the amount's text only, so no amount depends on
 // floating-point representation.
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"

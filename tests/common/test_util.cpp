@@ -1,6 +1,6 @@
+#include "common/Util.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
-#include "shell/Util.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedMessages.h"
 

@@ -1,0 +1,247 @@
+// Dates, payment, currency, remarks and the print buttons of the "Wystaw" tab.
+
+#include "editor/PomocnikiEdytora.h"
+
+#include "common/RodzajeDokumentow.h"
+#include "corrections/Form_Faktury_Expo.h"
+#include "editor/Numeracja.h"
+#include "editor/Platnosci.h"
+#include "editor/WbrFktZaliczkowa.h"
+#include "editor/Wyliczenia.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "shell/Kontrolki.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTimer>
+
+using k7::db::DataSetState;
+using k7::db::LocateOption;
+using namespace edytor;
+using namespace kontrolki;
+
+// ================================================================= dates,
+// payment, currency
+
+void TForm_MainFaktury::CB_TerminPlChange(QObject*)
+{
+    DateTimePicker2->setEnabled(false);
+    const TerminPlatnosci t =
+        WyliczTerminPlatnosci(CB_TerminPl->currentText(), QDate::currentDate(), DateTimePicker1->date());
+    switch (t.skutek) {
+    case TerminPlatnosci::Skutek::DataWybierana:
+        DateTimePicker2->setEnabled(true);
+        break;
+    case TerminPlatnosci::Skutek::NowaData:
+        DateTimePicker2->setDate(t.data);
+        break;
+    case TerminPlatnosci::Skutek::BezZmian:
+        break;
+    case TerminPlatnosci::Skutek::Blad:
+        ObslugaWyjatku(
+            this, QStringLiteral("CB_TerminPlChange()"),
+            k7::EConvertError(
+                QStringLiteral("'%1' is not a valid integer value").arg(CB_TerminPl->currentText())),
+            false);
+        break;
+    }
+}
+
+void TForm_MainFaktury::DateTimePicker1Change(QObject*)
+{
+    if (flaga_wydruku)
+        return;
+    try {
+        DateTimePicker3->setDate(DateTimePicker1->date());
+        PokazNumer(OperacjaNumeru::ZmianaDatyWystawienia, true);
+        if (checkProforma->isChecked() && CB_Rodzaj_Tmp->currentText() != QLatin1String(RodzajZakupowa))
+            checkProformaClick(DateTimePicker1);
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("DateTimePicker1Change()"), e, false);
+    }
+}
+
+void TForm_MainFaktury::ED_WplaconoChange(QObject*)
+{
+    // Typed amounts are read with either decimal separator: "12.50" is twelve and
+    // a half.
+    do_zaplaty = KwotaZTekstu(ED_Wplacono->text());
+    suma_zaliczek = KwotaZTekstu(ED_Wplacono2->text());
+    pozostalo = Pozostalo(suma_brutto, do_zaplaty, suma_zaliczek);
+    ED_Pozostalo->setText(Kwota2(pozostalo));
+}
+
+void TForm_MainFaktury::CB_FormaPlChange(QObject*)
+{
+    Wylicz();
+    if (CB_FormaPl->currentText() == QStringLiteral("gotówką"))
+        CB_TerminPl->setCurrentIndex(0);
+}
+
+void TForm_MainFaktury::checkWplaconoClick(QObject*)
+{
+    try {
+        k7::IniFile(PlikUstawien())
+            .writeBool(QStringLiteral("ADMIN"), QStringLiteral("checkWplacono"), checkWplacono->isChecked());
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::CB_WalutaChange(QObject*)
+{
+    // 1. (A code typed in that is not on the list selects no record: nothing
+    // changes then.)
+    const int i = CB_Waluta->currentIndex();
+    if (kursy_walut.empty() || i < 0 || i >= int(kursy_walut.size()))
+        return;
+    // 2.
+    const _kurs_waluty& k = kursy_walut[size_t(i)];
+    przelicznik = k.przelicznik;
+    ED_Kurs->setText(TekstKursu(k.kurs));
+    // 3. The amount in words takes its currency word from here.
+    k7::formats().currencyString = k.kod == QLatin1String("PLN") ? QStringLiteral("zł") : k.kod;
+    // 4.
+    if (Engine && Engine->pozycje->isActive())
+        Wylicz();
+    // 5.
+    if (Engine) {
+        const QString format = FormatKwoty(k7::formats().currencyDecimals);
+        for (const char* pole : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
+            Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    }
+}
+
+void TForm_MainFaktury::ED_KursKeyDown(QObject* Sender, int& Key)
+{
+    if (Key == 13)
+        ED_KursExit(Sender);
+}
+
+void TForm_MainFaktury::ED_KursExit(QObject*)
+{
+    try {
+        ZapiszKursWaluty(PlikWalut(), CB_Waluta->currentIndex(), ED_Kurs->text());
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::checkDrukujKursClick(QObject*)
+{
+    DrukujKurs = checkDrukujKurs->isChecked();
+}
+
+void TForm_MainFaktury::btnKursyClick(QObject*)
+{
+    // The exchange-rate dialog belongs to the reference data; it reloads the list
+    // through WczytajWaluty.
+}
+
+void TForm_MainFaktury::WczytajWaluty()
+{
+    // The constructor runs this once, after the tab is built: the editor's
+    // handlers join their controls here.
+    PolaczZdarzeniaEdytora();
+    const auto tabela = WczytajPlikWalut(PlikWalut());
+    if (!tabela) {
+        k7::messageBox(
+            QStringLiteral("Info!"),
+            QStringLiteral("Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu"),
+            k7::MessageIcon::Information, k7::MessageButton::Ok);
+        return;
+    }
+    CB_Waluta->clear();
+    kursy_walut.clear();
+    Label11->setText(QStringLiteral("Dane z dnia: ") + tabela->data);
+    for (const _kurs_waluty& k : tabela->kursy) {
+        CB_Waluta->addItem(k.kod);
+        kursy_walut.push_back(k);
+    }
+    CB_Waluta->setCurrentIndex(0);
+    CB_WalutaChange(CB_Waluta);
+}
+
+// ================================================================= remarks and
+// print buttons
+
+void TForm_MainFaktury::PodpowiedziUwag()
+{
+    lbPodpowiedz->clear();
+    QStringList uwagi;
+    for (k7::db::Table* t : {Engine->Faktury, Engine->Faktury_proforma}) {
+        if (!t->isActive() || t->isEmpty())
+            continue;
+        QString tekst;
+        int n = 0;
+        for (t->last(); !t->bof() && n < 20; t->prior(), ++n) {
+            try {
+                tekst = t->fieldByName(QStringLiteral("UWAGI"))->asString();
+            } catch (...) {
+            }
+            if (!tekst.isEmpty() && !uwagi.contains(tekst))
+                uwagi << tekst;
+            if (t->recNo() == 1)
+                break;
+        }
+    }
+    lbPodpowiedz->addItems(uwagi);
+}
+
+void TForm_MainFaktury::ED_UwagiChange(QObject*)
+{
+    if (backspace_wcisniety)
+        return;
+    const QString wpisane = ED_Uwagi->text();
+    if (wpisane.isEmpty() || lbPodpowiedz->count() == 0)
+        return;
+    const QString male = wpisane.toLower();
+    for (int i = 0; i < lbPodpowiedz->count(); ++i) {
+        const QString pozycja = lbPodpowiedz->item(i)->text();
+        if (pozycja.toLower().startsWith(male)) {
+            const QString reszta = pozycja.mid(wpisane.size());
+            if (reszta.isEmpty())
+                return;
+            ED_Uwagi->setText(wpisane + reszta);
+            ED_Uwagi->setSelection(int(wpisane.size()), int(reszta.size()));
+            return;
+        }
+    }
+}
+
+void TForm_MainFaktury::btnDrukujSmallClick(QObject*)
+{
+    if (ComboBox2->currentIndex() < 0) {
+        k7::messageBox(QStringLiteral("Błąd!"),
+                       QStringLiteral("Proszę wybrać domyślną drukarkę w panelu Administracja"),
+                       k7::MessageIcon::Error, k7::MessageButton::Ok);
+        return;
+    }
+    DrukujDokument(1);
+}
+
+void TForm_MainFaktury::sbtnDrukujPDFClick(QObject*)
+{
+    if (ComboBox1->currentIndex() < 0) {
+        k7::messageBox(QStringLiteral("Błąd!"),
+                       QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),
+                       k7::MessageIcon::Error, k7::MessageButton::Ok);
+        return;
+    }
+    DrukujDokument(2);
+}
+
+void TForm_MainFaktury::btnFakturySzczClick(QObject*)
+{
+    if (!Form_Faktury_Expo)
+        return;
+    dialog_szukania = true;
+    Form_Faktury_Expo->exec();
+    dialog_szukania = false;
+}

@@ -1,0 +1,383 @@
+// Working lines of the "Wystaw" tab and the totals over them.
+
+#include "editor/PomocnikiEdytora.h"
+
+#include "common/RodzajeDokumentow.h"
+#include "corrections/Form_Faktury_Expo.h"
+#include "editor/Numeracja.h"
+#include "editor/Platnosci.h"
+#include "editor/WbrFktZaliczkowa.h"
+#include "editor/Wyliczenia.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "shell/Kontrolki.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTimer>
+
+using k7::db::DataSetState;
+using k7::db::LocateOption;
+using namespace edytor;
+using namespace kontrolki;
+
+// ================================================================= working
+// lines
+
+namespace {
+
+// Moves to where a new line goes: after the current one, or at the end.
+void MiejsceNowejPozycji(k7::db::Table& p)
+{
+    const int lp = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("LP"))->asInteger();
+    if (lp == p.recordCount()) {
+        p.append();
+    } else {
+        p.next();
+        if (p.eof())
+            p.append();
+        else
+            p.insert();
+    }
+}
+
+} // namespace
+
+void TForm_MainFaktury::btnDodajTowarClick(QObject*)
+{
+    try {
+        // 1.
+        ED_Wplacono->clear();
+        ED_WplaconoChange(ED_Wplacono);
+        k7::db::Table& T = *Engine->Towary;
+        const QString ident = CB_Towary->currentText();
+        // 2.-4. A text that names no goods is refused like an empty one, instead of
+        // adding whatever goods row happened to be current.
+        if (ident.isEmpty() || ident == QLatin1String("<brak>") ||
+            (!T.isEmpty() && !T.locate(QStringLiteral("IDENT"), ident))) {
+            Uwaga(QStringLiteral("Proszę wybrać towar z listy."));
+            return;
+        }
+        if (T.isEmpty())
+            return;
+        // 5.
+        const double magazyn = T.fieldByName(QStringLiteral("MAGAZYN"))->asFloat();
+        if (checkMagazyn->isChecked()) {
+            if (KwotaZerowa(magazyn)) {
+                Uwaga(QStringLiteral("Brak towaru w magazynie !"));
+                return;
+            }
+            if (T.fieldByName(QStringLiteral("MINIMUM"))->asFloat() > magazyn)
+                Uwaga(QStringLiteral(
+                          "Ilość towaru w magazynie jest poniżej ustalonego minimum ! Stan magazynu: ") +
+                      T.fieldByName(QStringLiteral("MAGAZYN"))->asString());
+        }
+        // 6.
+        const QString vat = T.fieldByName(QStringLiteral("VAT"))->asString();
+        if (CzyPusty(T.fieldByName(QStringLiteral("NETTO"))->asString()) || CzyPusty(vat)) {
+            Uwaga(QStringLiteral("Cena netto lub stawka VAT nie są podane."));
+            return;
+        }
+        // 7.
+        lista_pomocnicza->append(T.fieldByName(QStringLiteral("IDENT"))->asString());
+        // 8.
+        k7::db::Table& P = *Engine->pozycje;
+        const int linii = P.recordCount();
+        MiejsceNowejPozycji(P);
+        P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
+        P.fieldByName(QStringLiteral("NAZWA"))
+            ->setAsString(T.fieldByName(QStringLiteral("NAZWA"))->asString());
+        P.fieldByName(QStringLiteral("PKWIU"))
+            ->setAsString(T.fieldByName(QStringLiteral("PKWIU"))->asString());
+        P.fieldByName(QStringLiteral("ILOSC"))
+            ->setAsFloat(checkMagazyn->isChecked() && magazyn < 1 ? magazyn : 1.0);
+        P.fieldByName(QStringLiteral("JM"))->setAsString(T.fieldByName(QStringLiteral("JM"))->asString());
+        P.fieldByName(QStringLiteral("KLASA"))
+            ->setAsString(T.fieldByName(QStringLiteral("KLASA"))->asString());
+        P.fieldByName(QStringLiteral("VAT"))->setAsString(vat);
+        // 9.
+        double stawka = 0;
+        if (!(vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
+              vat == QLatin1String("np.")))
+            stawka = k7::strToFloatDef(vat, 0);
+        // 10.
+        const unsigned int n = unsigned(std::max(0, Precyzja));
+        if (checkLiczOdNetto->isChecked()) {
+            const double netto = T.fieldByName(QStringLiteral("NETTO"))->asFloat();
+            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(netto);
+            P.fieldByName(QStringLiteral("NETTO"))->setAsFloat(netto);
+            P.fieldByName(QStringLiteral("KWOTAVAT"))->setAsFloat(Zaokraglij(netto * stawka * 0.01, n));
+            const double brutto = Zaokraglij(netto + netto * stawka * 0.01, n);
+            P.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(brutto);
+            P.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(brutto);
+        } else {
+            const double brutto = T.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+            const double kwota = Zaokraglij(brutto * stawka / (stawka + 100), n);
+            P.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(brutto);
+            P.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(brutto);
+            P.fieldByName(QStringLiteral("KWOTAVAT"))->setAsFloat(kwota);
+            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(brutto - kwota);
+            P.fieldByName(QStringLiteral("NETTO"))->setAsFloat(brutto - kwota);
+        }
+        // 11.
+        // Only the discount of the contractor on the document counts, not of one
+        // chosen before it.
+        k7::db::Table& K = *Engine->Kontrahenci;
+        const bool swoj = K.isActive() && !K.isEmpty() &&
+                          K.fieldByName(QStringLiteral("IDENT"))
+                                  ->asString()
+                                  .compare(CB_Kontrahenci->currentText(), Qt::CaseInsensitive) == 0;
+        const QString r = swoj ? K.fieldByName(QStringLiteral("RABAT"))->asString() : QString();
+        rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
+        // 12.
+        P.post();
+        PrzeliczRabat();
+        Wylicz();
+        // 13.
+        ZaplaconoWCalosci();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("btnDodajTowarClick()"), e, true);
+    }
+}
+
+void TForm_MainFaktury::btnDodajPozClick(QObject*)
+{
+    try {
+        k7::db::Table& P = *Engine->pozycje;
+        if (Edytowany(&P))
+            P.post();
+        const int linii = P.recordCount();
+        MiejsceNowejPozycji(P);
+        P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
+        P.fieldByName(QStringLiteral("NAZWA"))->setAsString(QString());
+        P.fieldByName(QStringLiteral("PKWIU"))->setAsString(QString());
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
+        if (chbVat->isChecked())
+            P.fieldByName(QStringLiteral("VAT"))->setAsString(cbVat->currentText());
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("btnDodajPozClick()"), e, true);
+    }
+}
+
+void TForm_MainFaktury::btnUsunPozClick(QObject*)
+{
+    try {
+        k7::db::Table& P = *Engine->pozycje;
+        if (P.isEmpty() && P.state() != DataSetState::Insert)
+            return;
+        if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
+                           k7::MessageIcon::Question,
+                           k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+            return;
+        const int lp = P.fieldByName(QStringLiteral("LP"))->asInteger();
+        if (lp >= 1 && lp <= lista_pomocnicza->size())
+            lista_pomocnicza->removeAt(lp - 1);
+        P.remove();
+        // Also after the last line: the totals then show an empty document, not
+        // that line's amounts.
+        Wylicz();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("btnUsunClick()"), e, true);
+    }
+}
+
+void TForm_MainFaktury::btnPotwierdzPozClick(QObject* Sender)
+{
+    try {
+        if (Edytowany(Engine->pozycje))
+            Engine->pozycje->post();
+        CB_TerminPlChange(Sender);
+        if (PrzeliczRabat()) {
+            // The discount pass has numbered the lines and posted each through the line arithmetic.
+            m_pozycjePonumerowane = true;
+            Wylicz();
+            m_pozycjePonumerowane = false;
+        }
+    } catch (const std::exception& e) {
+        m_pozycjePonumerowane = false;
+        ObslugaWyjatku(this, QStringLiteral("btnPotwierdzPozClick()"), e, false);
+    }
+}
+
+void TForm_MainFaktury::ZaplaconoWCalosci()
+{
+    if (!FormaZaplacona(CB_FormaPl->currentText()) ||
+        CB_Rodzaj_Tmp->currentText() == QLatin1String(RodzajZaliczkowa))
+        return;
+    // What is left joins what is paid: the whole amount is paid, whether or not
+    // the totals had already counted it as paid.
+    do_zaplaty += pozostalo;
+    pozostalo = 0;
+    ED_Wplacono->setText(Kwota2(do_zaplaty));
+    ED_Pozostalo->setText(Kwota2(0));
+}
+
+void TForm_MainFaktury::DBGrid_PozycjeKeyDown(QObject*, int& Key)
+{
+    try {
+        k7::db::Table& P = *Engine->pozycje;
+        ED_Wplacono->clear();
+        ED_WplaconoChange(ED_Wplacono);
+        switch (Key) {
+        case 13:
+            if (DBGrid_Pozycje->editorOpen()) {
+                // The cell editor hands its value over first; the line is confirmed
+                // right after.
+                QTimer::singleShot(0, this, [this] {
+                    btnPotwierdzPozClick(DBGrid_Pozycje);
+                    ZaplaconoWCalosci();
+                });
+                return;
+            }
+            if (Edytowany(&P))
+                btnPotwierdzPozClick(DBGrid_Pozycje);
+            else if (!P.isEmpty())
+                P.edit();
+            Key = 0;
+            break;
+        case 27:
+            if (DBGrid_Pozycje->editorOpen())
+                return;
+            P.cancel();
+            Wylicz();
+            Key = 0;
+            break;
+        case 45:
+            btnDodajPozClick(DBGrid_Pozycje);
+            Key = 0;
+            break;
+        case 46:
+            if (!DBGrid_Pozycje->editorOpen()) {
+                btnUsunPozClick(DBGrid_Pozycje);
+                Key = 0;
+            }
+            break;
+        default:
+            break;
+        }
+        ZaplaconoWCalosci();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("DBGrid_PozycjeKeyDown()"), e, true);
+    }
+}
+
+void TForm_MainFaktury::DBGrid_PozycjeExit(QObject* Sender)
+{
+    try {
+        btnPotwierdzPozClick(Sender);
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::DBGrid_PozycjeColExit(QObject* Sender)
+{
+    if (Engine && Edytowany(Engine->pozycje))
+        btnPotwierdzPozClick(Sender);
+}
+
+void TForm_MainFaktury::DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& punkt)
+{
+    // The grid's coordinates taken as the window's: a point where the window has
+    // no child confirms the line.
+    if (!childAt(punkt))
+        btnPotwierdzPozClick(Sender);
+}
+
+void TForm_MainFaktury::PopupMenu1Click(QAction* Sender)
+{
+    const int i = int(Popup_Pozycje->actions().indexOf(Sender));
+    if (i < 0 || i >= int(std::size(KolumnyPozycji)))
+        return;
+    // A checkable item has already toggled its mark when it is triggered.
+    if (!Sender->isCheckable())
+        Sender->setChecked(!Sender->isChecked());
+    const int kolumna = DBGrid_Pozycje->columnOfField(QLatin1String(KolumnyPozycji[i].pole));
+    if (kolumna < 0)
+        return;
+    DBGrid_Pozycje->setColumnVisible(kolumna, Sender->isChecked());
+    const int polowa = DBGrid_Pozycje->width() / 2;
+    if (DBGrid_Pozycje->columnWidth(kolumna) > polowa)
+        DBGrid_Pozycje->setColumnWidth(kolumna, polowa);
+}
+
+bool TForm_MainFaktury::PrzeliczRabat()
+{
+    const QString format = FormatKwoty(k7::formats().currencyDecimals);
+    for (const char* pole : {"NETTO", "BRUTTO", "BRUTTO_JEDN", "NETTO_JEDN", "KWOTAVAT"})
+        Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    try {
+        k7::db::Table& P = *Engine->pozycje;
+        if (Engine->Kontrahenci->isActive())
+            Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
+                                        LocateOption::CaseInsensitive);
+        const int wiersz = P.recNo();
+        const bool wynik = PrzeliczRabatPozycji(P, checkLiczOdNetto->isChecked(), Precyzja);
+        if (wiersz > 0)
+            P.setRecNo(wiersz);
+        return wynik;
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("PrzeliczRabat()"), e, true);
+        return false;
+    }
+}
+
+// ================================================================= totals
+
+void TForm_MainFaktury::Wylicz()
+{
+    const QString format = FormatKwoty(k7::formats().currencyDecimals);
+    for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    try {
+        k7::db::Table& P = *Engine->pozycje;
+        // Before the after-connect start has opened the lines (settings being
+        // loaded) there is nothing to add up.
+        if (!P.isActive())
+            return;
+        if (Edytowany(&P))
+            P.post();
+        const int wiersz = P.recNo();
+        ParametryWyliczenia par;
+        par.liczOdNetto = checkLiczOdNetto->isChecked();
+        par.rodzaj = CB_Rodzaj->currentText();
+        par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
+        par.formaPl = CB_FormaPl->currentText();
+        par.precyzja = Precyzja;
+        par.ponumerowane = m_pozycjePonumerowane;
+        double kurs = 0;
+        const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
+        if (kursJest)
+            par.kurs = kurs;
+        const SumyDokumentu s = WyliczStawki(P, *Engine->stawkiVAT, par);
+        suma_netto = s.netto;
+        suma_vat = s.vat;
+        suma_brutto = s.brutto;
+        if (s.kwotaFunduszu)
+            kwota_funduszu = *s.kwotaFunduszu;
+        if (s.doZaplaty)
+            do_zaplaty = *s.doZaplaty;
+        ED_Wplacono->setText(k7::floatToStr(do_zaplaty));
+        ED_Netto->setText(Kwota2(suma_netto));
+        ED_VAT->setText(Kwota2(suma_vat));
+        ED_Brutto->setText(Kwota2(suma_brutto));
+        // A document without lines has no amount to write out.
+        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
+        ED_WplaconoChange(ED_Wplacono);
+        // A rate that is no number is reported once the totals are shown; the home-currency columns stay
+        // empty.
+        if (!kursJest)
+            k7::strToFloat(ED_Kurs->text());
+        if (wiersz > 0)
+            P.setRecNo(wiersz);
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("Wylicz()"), e, true);
+    }
+}

@@ -1,0 +1,116 @@
+#include "editor/PokojEdytora.h"
+
+#include "editor/PomocnikiEdytora.h"
+#include "shell/Kontrolki.h"
+
+#include <QDate>
+
+namespace {
+
+class PokojEdytora : public TPokoj
+{
+public:
+    void Buduj(TForm_MainFaktury& o) override { o.TabSheet1 = o.BudujWystaw(); }
+
+    void Aktywuj(TForm_MainFaktury& o, int zakladka) override
+    {
+        if (zakladka != 0)
+            return;
+        // What the tab shows, given back after its lists are refilled.
+        const QString sprzedawca = o.CB_Sprzedawcy->currentText(),
+                      kontrahent = o.CB_Kontrahenci->currentText(), towar = o.CB_Towary->currentText(),
+                      grupaT = o.CB_Grupy_T->currentText(), grupaK = o.CB_Grupy_K->currentText(),
+                      numer = o.ED_NrFaktury->text();
+        auto ustawTekst = [](QComboBox* c, const QString& t) {
+            if (c->isEditable())
+                c->setEditText(t);
+            else
+                c->setCurrentIndex(c->findText(t));
+        };
+        o.WczytajSprzedawcow(o.CB_Sprzedawcy);
+        o.WczytajGrupyKontrahentow(o.CB_Grupy_K);
+        o.WczytajGrupyTowarow(o.CB_Grupy_T);
+        o.WczytajKontrahentow(o.CB_Kontrahenci);
+        o.WczytajTowary(o.CB_Towary);
+        ustawTekst(o.CB_Sprzedawcy, sprzedawca);
+        ustawTekst(o.CB_Kontrahenci, kontrahent);
+        ustawTekst(o.CB_Towary, towar);
+        ustawTekst(o.CB_Grupy_T, grupaT);
+        ustawTekst(o.CB_Grupy_K, grupaK);
+        o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+        o.ED_NrFaktury->setText(numer);
+        if (o.CB_Towary->isVisible() && o.CB_Towary->isEnabled())
+            o.CB_Towary->setFocus();
+        o.dialog_szukania = true;
+    }
+
+    void Zdarzenie(TForm_MainFaktury& o, Etap etap) override
+    {
+        switch (etap) {
+        case Etap::PoUtworzeniuModulu:
+            o.WczytajWaluty();
+            o.DateTimePicker1->setDate(QDate::currentDate());
+            o.DateTimePicker2->setDate(QDate::currentDate());
+            o.DateTimePicker3->setDate(QDate::currentDate());
+            break;
+        case Etap::PoWczytaniuUstawien:
+            if (o.Engine)
+                o.CB_FormaPlChange(o.CB_FormaPl);
+            break;
+        case Etap::PoOtwarciuBazyLokalnej:
+            o.AktNumeracje();
+            break;
+        case Etap::PoPokazaniu:
+            o.PodpowiedziUwag();
+            break;
+        case Etap::PoPolaczeniu:
+            PoPolaczeniu(o);
+            break;
+        case Etap::PoZmianieNumeracji:
+            o.DateTimePicker1Change(o.DateTimePicker1);
+            break;
+        case Etap::PoZmianiePrecyzji:
+            o.btnPotwierdzPozClick(o.CB_Precyzja);
+            break;
+        }
+    }
+
+private:
+    static void PoPolaczeniu(TForm_MainFaktury& o)
+    {
+        // Sellers, with the remembered one.
+        o.WczytajSprzedawcow(o.CB_Sprzedawcy);
+        o.CB_Sprzedawcy->setEditText(o.domyslny_sprzedawca);
+        o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+
+        // Group filters.
+        for (QComboBox* c : {o.CB_Grupy_K, o.CB_Grupy_T}) {
+            if (c->isEditable())
+                c->setEditText(kontrolki::WszystkieGrupy);
+            else
+                c->setCurrentIndex(c->findText(kontrolki::WszystkieGrupy));
+        }
+        o.WczytajGrupyKontrahentow(o.CB_Grupy_K);
+        o.WczytajGrupyTowarow(o.CB_Grupy_T);
+
+        // Contractors with the favourite one, and the KPiR events.
+        o.WczytajKontrahentow(o.CB_Kontrahenci);
+        o.WczytajZdarzenia(o.Zdarzenie);
+        o.CB_Kontrahenci->setEditText(UlubionyKontrahent);
+        o.CB_KontrahenciChange(o.CB_Kontrahenci);
+
+        // Goods with the favourite one.
+        o.WczytajTowary(o.CB_Towary);
+        o.CB_Towary->setEditText(UlubionyTowar);
+
+        // A new document.
+        o.btnNowaClick(nullptr);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TPokoj> UtworzPokojEdytora()
+{
+    return std::make_unique<PokojEdytora>();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// Small helpers shared by the editor's handler files.
+
+#include "shell/Login.h"
+#include "shell/MainFaktury.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+
+namespace edytor {
+
+inline bool Edytowany(const k7::db::DataSet* ds)
+{
+    return ds->state() == k7::db::DataSetState::Edit || ds->state() == k7::db::DataSetState::Insert;
+}
+
+inline void Uwaga(const QString& tekst)
+{
+    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
+inline QString Kwota2(double v)
+{
+    return k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, 2);
+}
+
+inline QString PlikWalut()
+{
+    return KatalogProgramu() + QStringLiteral("waluty.ini");
+}
+
+// Whether the window works on a connected database: the connection dialog's view when it exists.
+inline bool Polaczony(const TForm_MainFaktury& okno)
+{
+    if (Dlg_Login)
+        return Dlg_Login->SprawdzPolaczenie();
+    return okno.Engine && okno.Engine->DB->isConnected();
+}
+
+// Lines grid: column, title, pick list; the popup items in the same order.
+struct KolumnaPozycji
+{
+    const char* pole;
+    const char* tytul;
+    const char* pozycjaMenu;
+    const char* podpisMenu;
+};
+inline constexpr KolumnaPozycji KolumnyPozycji[] = {
+    {"LP", "Lp.", "TestLP", "Lp."},
+    {"NAZWA", "Nazwa (rodzaj) towaru lub usługi", "TestNazwa", "Nazwa (rodzaj) towaru lub usługi"},
+    {"PKWIU", "PKWiU", "Test41", "PKWiU"},
+    {"ILOSC", "Ilość/Zakres", "Ilosc1", "Ilość/Zakres"},
+    {"JM", "Miara", "Jm1", "Miara"},
+    {"NETTO_JEDN", "Netto jedn.", "NettoJednostkowe1", "Netto jednostkowe"},
+    {"NETTO", "Netto", "KwotaNetto1", "Netto"},
+    {"VAT", "VAT", "VAT1", "VAT"},
+    {"KWOTAVAT", "Kwota VAT", "KwotaVAT1", "Kwota VAT"},
+    {"BRUTTO_JEDN", "Brutto jedn.", "BruttoJednostkowe1", "Brutto jednostkowe"},
+    {"BRUTTO", "Brutto", "Brutto1", "Brutto"},
+    {"RABATPR", "Rabat %", "Rabat1", "Rabat %"},
+    {"KLASA", "Klasa", "Klasa1", "Klasa"},
+};
+
+} // namespace edytor

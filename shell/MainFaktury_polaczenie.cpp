@@ -1,0 +1,25 @@
+// The main window's after-connect start: the point at which a freshly connected program becomes
+// ready for work. It runs each time the scratch connection passes from closed to open.
+
+#include "data/AktualizacjaBazy.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Table.h"
+#include "shell/MainFaktury.h"
+
+void TForm_MainFaktury::connected(k7::db::Connection*)
+{
+    ++licznik_polaczen;
+    // 1.
+    SetStatusPanel(0, QStringLiteral("Status połączenia: ok"));
+
+    // 2. Schema upgrade (handles its own failures).
+    AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
+
+    // 3. Every table of the data module that is not open yet, in the module's order.
+    for (k7::db::Table* t : Engine->Tabele())
+        if (!t->isActive())
+            t->open();
+
+    // 4.-10. The rooms: the editor's lists and a new document, a new KPiR entry, the lists' order.
+    Przekaz(TPokoj::Etap::PoPolaczeniu);
+}
