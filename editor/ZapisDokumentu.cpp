@@ -6,6 +6,7 @@
 #include "editor/RodzajeDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -184,15 +185,14 @@ void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
 // sets that saw the writes back to the database, and is reported under the origin of its step.
 template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
 {
-    Connection* db = e.DB;
-    db->startTransaction();
+    k7::db::TransactionGuard transakcja(*e.DB);
     try {
         zapis();
-        db->commit();
+        transakcja.commit();
     } catch (const std::exception& blad) {
         const QString origin = originKroku;
         try {
-            db->rollback();
+            transakcja.rollback();
         } catch (const std::exception&) {
         }
         std::vector<DataSet*> zbiory(doOdswiezenia);
