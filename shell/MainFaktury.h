@@ -7,7 +7,7 @@
 #include "data/IStanEdytora.h"
 #include "editor/Numeracja.h"
 #include "platform/widgets/DataGrid.h"
-#include "shell/RadioGroup.h"
+#include "platform/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +46,8 @@ class Query;
 class Table;
 } // namespace db
 } // namespace k7
+
+using TRadioGroup = k7::RadioGroup; // the forms' name for the platform's radio group
 
 // The data grids of the window.
 using TDBGrid = k7::DataGrid;
