@@ -7,8 +7,8 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/RadioGroup.h"
 #include "shell/MainFaktury.h"
-#include "shell/RadioGroup.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     setWindowTitle(QStringLiteral("Zaliczkowa"));
     setModal(true);
     auto* uklad = new QVBoxLayout(this);
-    rgRodzajFakturyZal = new TRadioGroup(
+    rgRodzajFakturyZal = new k7::RadioGroup(
         QStringLiteral("Rodzaj"),
         {QStringLiteral("Nowa"), QStringLiteral("Kontynuacja"), QStringLiteral("Końcowa")}, this, 3);
     uklad->addWidget(rgRodzajFakturyZal);
@@ -81,7 +81,7 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     ukladListy->addWidget(lstWybierzFakture);
     uklad->addWidget(GroupBox1, 1);
 
-    connect(rgRodzajFakturyZal, &TRadioGroup::clicked, this,
+    connect(rgRodzajFakturyZal, &k7::RadioGroup::clicked, this,
             [this] { rgRodzajFakturyZalClick(rgRodzajFakturyZal); });
     connect(lstWybierzFakture, &QListWidget::itemClicked, this,
             [this] { lstWybierzFaktureClick(lstWybierzFakture); });
@@ -131,7 +131,7 @@ void TfrDlgWbrFktZaliczkowa::FormShow(QObject*)
 
 void TfrDlgWbrFktZaliczkowa::rgRodzajFakturyZalClick(QObject*)
 {
-    const bool wybor = rgRodzajFakturyZal->ItemIndex() != 0;
+    const bool wybor = rgRodzajFakturyZal->itemIndex() != 0;
     GroupBox1->setEnabled(wybor);
     lstWybierzFakture->setEnabled(wybor);
     setFixedHeight(wybor ? wysokoscWyboru : wysokoscNowej);
@@ -156,7 +156,7 @@ void TfrDlgWbrFktZaliczkowa::btnAnulujClick(QObject*)
 void TfrDlgWbrFktZaliczkowa::btnOkClick(QObject*)
 {
     TForm_MainFaktury& o = *m_okno;
-    const int wybor = rgRodzajFakturyZal->ItemIndex();
+    const int wybor = rgRodzajFakturyZal->itemIndex();
     if (wybor <= 0) {
         o.rozliczenie_zaliczek = false;
         o.edtPoprzedniaFktZal->clear();

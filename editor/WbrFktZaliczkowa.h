@@ -14,7 +14,9 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 class TForm_MainFaktury;
-class TRadioGroup;
+namespace k7 {
+class RadioGroup;
+}
 
 // One stored advance invoice as the chain walk sees it.
 struct OgniwoZaliczki
@@ -36,7 +38,7 @@ public:
     explicit TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno);
     ~TfrDlgWbrFktZaliczkowa() override;
 
-    TRadioGroup* rgRodzajFakturyZal = nullptr; // "Nowa", "Kontynuacja", "Końcowa"
+    k7::RadioGroup* rgRodzajFakturyZal = nullptr; // "Nowa", "Kontynuacja", "Końcowa"
     QGroupBox* GroupBox1 = nullptr;            // "Wybierz fakturę"
     QListWidget* lstWybierzFakture = nullptr;
     QPushButton* btnOk = nullptr;

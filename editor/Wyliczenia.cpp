@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Currency.h"
 #include "platform/system/Formats.h"
 
@@ -52,13 +53,13 @@ void WJednejTransakcji(k7::db::Connection* c, std::initializer_list<k7::db::Data
         return;
     }
     for (int proba = 0;; ++proba) {
-        c->startTransaction();
+        k7::db::TransactionGuard transakcja(*c);
         try {
             praca();
-            c->commit();
+            transakcja.commit();
             return;
         } catch (...) {
-            c->rollback();
+            transakcja.rollback();
             for (k7::db::DataSet* ds : zbiory) {
                 try {
                     if (ds->state() != k7::db::DataSetState::Browse)

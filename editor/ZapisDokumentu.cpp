@@ -7,6 +7,7 @@
 #include "editor/Platnosci.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -118,11 +119,33 @@ void Uwaga(const QString& tekst)
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
-// The table and columns of one family.
+class Zapis;
+
+// What differs between the families of a save: where the document goes, which steps apply, the
+// origins its failures are reported under, and the family's own steps. Zapis::zapisz runs them.
 struct OpisRodziny
 {
-    QString tabela, kolumnaNumeru, tabelaPozycji, licznik;
-    bool wydano = true; // the lines table has WYDANO
+    QString tabela{}, kolumnaNumeru{}, tabelaPozycji{}, licznik{};
+    bool wydano = true;                                        // the lines table has WYDANO
+    k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
+
+    int znakMagazynu = 0;          // stock: -1 a sale takes the goods out, +1 a purchase brings them in
+    bool zapominaWczytany = false; // the loaded invoice's number is forgotten once its save was tried
+    bool podpowiedzUwag = false;   // the remarks join the hints list
+    bool plikZaliczek = false;     // the advance's settlement mark goes to the .zal file
+
+    // A failed check whether the number is stored: reported under this origin, then the save either
+    // stops or goes on as for a new number.
+    QString originIstnienia = originZapisu;
+    bool dalejPoBledzieIstnienia = false;
+    QString originNaglowka = originZapisu;  // failures of the counter and the header row
+    QString originPozycji{};                // failures of the lines; empty: that of the header
+    QString originPoZapisie = originZapisu; // failures of what follows a stored document
+
+    void (Zapis::*przygotuj)(const OpisRodziny&, bool jest) = nullptr; // after the overwrite question
+    // The counter and the header row, in the transaction.
+    void (Zapis::*zapiszNaglowek)(const OpisRodziny&, k7::db::Table* f, bool jest) = nullptr;
+    void (Zapis::*nastepnyNumer)(const OpisRodziny&) = nullptr; // what the editor shows after the save
 };
 
 // The rate as typed, with the process's decimal comma. Empty: null when the family allows it, else the
@@ -157,10 +180,17 @@ private:
 
     template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
 
-    void zapiszFakture();
-    void zapiszProforme();
-    void zapiszZaliczkowa();
-    void zapiszZakupowa();
+    static const OpisRodziny& opis(RodzinaZapisu rodzina);
+    void zapisz(const OpisRodziny& r);
+
+    void przygotujFakture(const OpisRodziny& r, bool jest);
+    void naglowekFaktury(const OpisRodziny& r, Table* f, bool jest);
+    void numerPoFakturze(const OpisRodziny& r);
+    void naglowekProformy(const OpisRodziny& r, Table* f, bool jest);
+    void numerPoProformie(const OpisRodziny& r);
+    void naglowekZaliczkowej(const OpisRodziny& r, Table* f, bool jest);
+    void naglowekZakupowej(const OpisRodziny& r, Table* f, bool jest);
+    void numerPoZakupowej(const OpisRodziny& r);
 
     TForm_MainFaktury& o;
     TForm_Engine_FireBird& e;
@@ -171,6 +201,9 @@ private:
     std::vector<PozycjaZapisu> pozycje;
     bool zmieniaMagazyn = false;
     QString originKroku = originZapisu;
+    bool wczytana = false;     // the editor shows a stored document (flaga_wydruku at the start)
+    RodzinaNumeru numeracja;   // an invoice's counter and number suffix, by its kind
+    QString stary;             // the number of the invoice row written over, empty for a new row
 };
 
 void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
@@ -184,15 +217,14 @@ void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
 // sets that saw the writes back to the database, and is reported under the origin of its step.
 template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
 {
-    Connection* db = e.DB;
-    db->startTransaction();
+    k7::db::TransactionGuard transakcja(*e.DB);
     try {
         zapis();
-        db->commit();
+        transakcja.commit();
     } catch (const std::exception& blad) {
         const QString origin = originKroku;
         try {
-            db->rollback();
+            transakcja.rollback();
         } catch (const std::exception&) {
         }
         std::vector<DataSet*> zbiory(doOdswiezenia);
@@ -483,224 +515,122 @@ void Zapis::poZapisie()
         o.btnNowaClick(o.btnZapisz);
 }
 
-// ---------------------------------------------------------------- invoice
+// ---------------------------------------------------------------- the save of every family
 
-void Zapis::zapiszFakture()
+// The steps every family takes, in this order: is the number stored, may it be overwritten, then in one
+// transaction the stock, the counter and the header row, and the lines; after a stored document the stock
+// list, the hints, the settlement file, the next number and the cleared editor.
+void Zapis::zapisz(const OpisRodziny& r)
 {
-    const OpisRodziny r{QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
-                        QStringLiteral("WYST_POZYCJE"), QString()};
-    const QString rodzaj = o.CB_Rodzaj->currentText();
-    const RodzinaNumeru rn = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
-                                 .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-
     bool jest = false;
     try {
         jest = istnieje(r);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, QStringLiteral("btnZapiszClick() Numerowanie0c"), blad, true);
+        ObslugaWyjatku(&o, r.originIstnienia, blad, true);
+        if (!r.dalejPoBledzieIstnienia)
+            return;
     }
     if (!pytanieONadpisanie(jest))
         return;
-
-    const bool wczytana = o.flaga_wydruku;
-    Table* f = e.Faktury;
-    if (!f->isActive())
+    wczytana = o.flaga_wydruku;
+    Table* f = r.naglowki ? e.*r.naglowki : nullptr;
+    if (f && !f->isActive())
         f->open();
-    // The row written: the stored invoice of this number when there is one (its overwrite was allowed);
-    // else the loaded invoice, which thus takes the new number; else a new row.
-    QString stary;
-    if (jest)
-        stary = numer;
-    else if (wczytana)
-        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
+    if (r.przygotuj)
+        (this->*r.przygotuj)(r, jest);
 
     const bool ok = wTransakcji(
         [&] {
-            if (zmieniaMagazyn)
-                zmianaMagazynu(-1);
-            originKroku = originZapisu;
-            if (!wczytana)
-                podniesLicznik(rn.licznik);
-            bool nowy = true;
-            if (!stary.isEmpty()) {
-                if (!f->locate(QStringLiteral("NR_FAKTURY"), stary)) {
-                    f->refresh();
-                    f->locate(QStringLiteral("NR_FAKTURY"), stary);
-                }
-                nowy = f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != stary;
-            }
-            if (nowy)
-                f->append();
-            else
-                f->edit();
-            if (nowy || !jest)
-                f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
-            naglowek(*f, true, false);
-            f->fieldByName(QStringLiteral("RABAT"))->setValue(o.rabat);
-            f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.Label11->text());
-            f->post();
-            originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
-            // A renumbered invoice takes its lines along.
-            if (!nowy && stary != numer)
-                usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, stary);
-            originKroku = QStringLiteral("btnZapiszClick() Zapis pozycji faktury");
+            if (zmieniaMagazyn && r.znakMagazynu != 0)
+                zmianaMagazynu(r.znakMagazynu);
+            originKroku = r.originNaglowka;
+            (this->*r.zapiszNaglowek)(r, f, jest);
+            if (!r.originPozycji.isEmpty())
+                originKroku = r.originPozycji;
             zapiszPozycje(r);
         },
         {f});
-    o.wczytany_numer.clear();
-    if (!ok)
-        return;
-    if (zmieniaMagazyn)
-        odswiez({e.Towary});
-
-    if (!o.ED_Uwagi->text().isEmpty())
-        o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
-    if (wczytana) {
-        // The editor stays on the stored invoice, so that saving it again updates it in place
-        // instead of storing its content once more as a new invoice.
-        o.wczytany_numer = numer;
-    } else {
-        o.flaga_wydruku = false;
-        pokazNastepnyNumer(rn.licznik, rn.sufiks, QStringLiteral("btnZapiszClick() Zaladowanie numeru"));
-    }
-    try {
-        OdswiezListeFaktur(o);
-    } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, originZapisu, blad, true);
-        return;
-    }
-    poZapisie();
-}
-
-// ---------------------------------------------------------------- pro forma
-
-void Zapis::zapiszProforme()
-{
-    const OpisRodziny r{QStringLiteral("FAKTURY_PROFORMA"), QStringLiteral("NR_F_PROFORMA"),
-                        QStringLiteral("WYST_POZYCJE_PROFORMA"), QStringLiteral("NRFAKTURYPR")};
-    originKroku = QStringLiteral("Zapisz()");
-    bool jest = false;
-    try {
-        jest = istnieje(r);
-    } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, originKroku, blad, true);
-        return;
-    }
-    if (!pytanieONadpisanie(jest))
-        return;
-    const bool wczytana = o.flaga_wydruku;
-
-    const bool ok = wTransakcji(
-        [&] {
-            originKroku = QStringLiteral("Zapisz()");
-            if (!wczytana)
-                podniesLicznik(r.licznik);
-            QVariantMap p;
-            p[QStringLiteral("NR_FKT")] = LicznikZNumeru(numer, format);
-            p[QStringLiteral("ID_SPR")] = idSprzedawcy;
-            p[QStringLiteral("ID_KNT")] = idKontrahenta;
-            p[QStringLiteral("RDZ")] = o.CB_Rodzaj->currentIndex();
-            p[QStringLiteral("NTT")] = o.suma_netto;
-            p[QStringLiteral("WRT_VAT")] = o.suma_vat;
-            p[QStringLiteral("BRT")] = o.suma_brutto;
-            p[QStringLiteral("TRM_PLT")] = o.CB_TerminPl->currentText();
-            p[QStringLiteral("FRM_PLT")] = o.CB_FormaPl->currentText();
-            p[QStringLiteral("ZMW")] = o.ED_Zamowienie->text();
-            p[QStringLiteral("MSC_SPR")] = o.checkMs->isChecked() ? 1 : 0;
-            p[QStringLiteral("RBT")] = o.rabat;
-            p[QStringLiteral("WPL")] = o.do_zaplaty;
-            p[QStringLiteral("PZS")] = o.pozostalo;
-            p[QStringLiteral("MSC_WST")] = o.ED_MiejscWyst->text();
-            p[QStringLiteral("KRS")] = Kurs(o.ED_Kurs->text(), false);
-            p[QStringLiteral("UWG")] = o.ED_Uwagi->text();
-            p[QStringLiteral("ZPL")] = o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0;
-            p[QStringLiteral("WLT")] = Waluta(o.CB_Waluta->currentText());
-            if (jest) {
-                p[QStringLiteral("DATA_WYSTAWIENIA")] = o.DateTimePicker1->date();
-                p[QStringLiteral("DATA_PLATNOSCI")] = o.DateTimePicker2->date();
-                p[QStringLiteral("DATA_SPRZEDAZY")] = o.DateTimePicker3->date();
-                p[QStringLiteral("NR_FKT_PRF")] = numer;
-                e.DB->execSql(
-                    QStringLiteral(
-                        "UPDATE Faktury_proforma SET NumerFakt = :NR_FKT, Id_sprzedawcy = :ID_SPR, "
-                        "Id_kontrahenta = :ID_KNT, Rodzaj = :RDZ, Netto = :NTT, WartoscVAT = :WRT_VAT, "
-                        "Brutto = :BRT, Data_wyst = :DATA_WYSTAWIENIA, Data_pl = :DATA_PLATNOSCI, "
-                        "Data_sp = :DATA_SPRZEDAZY, Termin_pl = :TRM_PLT, Forma_pl = :FRM_PLT, "
-                        "Zamowienie = :ZMW, Mies_sp = :MSC_SPR, Rabat = :RBT, Wplacono = :WPL, "
-                        "Pozostalo = :PZS, Miejsce_wyst = :MSC_WST, Kurs = :KRS, Uwagi = :UWG, "
-                        "Zaplacona = :ZPL, Waluta = :WLT WHERE Nr_f_proforma = :NR_FKT_PRF"),
-                    p);
-            } else {
-                p[QStringLiteral("NR_FKT_PRF")] = numer;
-                p[QStringLiteral("DAT_WST")] = o.DateTimePicker1->date();
-                p[QStringLiteral("DAT_PLT")] = o.DateTimePicker2->date();
-                p[QStringLiteral("DAT_SPR")] = o.DateTimePicker3->date();
-                p[QStringLiteral("SPS_WSL")] = QVariant();
-                e.DB->execSql(
-                    QStringLiteral(
-                        "INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
-                        "Id_kontrahenta, "
-                        "Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, Termin_pl, "
-                        "Forma_pl, "
-                        "Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, Miejsce_wyst, Kurs, "
-                        "Uwagi, "
-                        "Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, :ID_SPR, :ID_KNT, :RDZ, :NTT, "
-                        ":WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, :TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, "
-                        ":MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, :UWG, :ZPL, :WLT)"),
-                    p);
-            }
-            zapiszPozycje(r);
-        },
-        {});
+    if (r.zapominaWczytany)
+        o.wczytany_numer.clear();
     if (!ok)
         return;
     try {
-        if (!o.ED_Uwagi->text().isEmpty())
+        if (zmieniaMagazyn && r.znakMagazynu != 0)
+            odswiez({e.Towary});
+        if (r.podpowiedzUwag && !o.ED_Uwagi->text().isEmpty())
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
-        e.Faktury_proforma->close();
-        e.Faktury_proforma->open();
-        if (!wczytana)
-            o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
-                                    QStringLiteral("/pro"));
+        // A settlement file that cannot be written is reported; the advance stays stored.
+        if (r.plikZaliczek)
+            ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.rozliczenie_zaliczek);
+        if (r.nastepnyNumer)
+            (this->*r.nastepnyNumer)(r);
         poZapisie();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, QStringLiteral("Zapisz()"), blad, true);
+        ObslugaWyjatku(&o, r.originPoZapisie, blad, true);
     }
 }
 
-// ---------------------------------------------------------------- advance invoice
-
-void Zapis::zapiszZaliczkowa()
+const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
 {
-    const OpisRodziny r{QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL"),
-                        QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NRFAKTURYZAL")};
-    const bool jest = istnieje(r);
-    if (!pytanieONadpisanie(jest))
-        return;
-    Table* f = e.Faktury_zal;
-    if (!f->isActive())
-        f->open();
-    const int numerFakt = LicznikZNumeru(numer, format);
-    const bool ok = wTransakcji(
-        [&] {
-            if (zmieniaMagazyn)
-                zmianaMagazynu(-1);
-            originKroku = originZapisu;
-            wierszNaglowka(*f, QStringLiteral("NR_F_ZAL"), jest, r.licznik);
-            naglowek(*f, false, false);
-            f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
-            f->post();
-            zapiszPozycje(r);
-        },
-        {f});
-    if (!ok)
-        return;
-    if (zmieniaMagazyn)
-        odswiez({e.Towary});
-    // The settlement mark follows the stored invoice; a file that cannot be written is reported, the
-    // invoice stays stored.
-    ZapiszRozliczenieZaliczki(numer, numerFakt, o.rozliczenie_zaliczek);
-    poZapisie();
+    static const OpisRodziny faktura{
+        .tabela = QStringLiteral("FAKTURY"),
+        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
+        .tabelaPozycji = QStringLiteral("WYST_POZYCJE"),
+        .naglowki = &TForm_Engine_FireBird::Faktury,
+        .znakMagazynu = -1,
+        .zapominaWczytany = true,
+        .podpowiedzUwag = true,
+        .originIstnienia = QStringLiteral("btnZapiszClick() Numerowanie0c"),
+        .dalejPoBledzieIstnienia = true,
+        .originPozycji = QStringLiteral("btnZapiszClick() Zapis pozycji faktury"),
+        .przygotuj = &Zapis::przygotujFakture,
+        .zapiszNaglowek = &Zapis::naglowekFaktury,
+        .nastepnyNumer = &Zapis::numerPoFakturze,
+    };
+    static const OpisRodziny proforma{
+        .tabela = QStringLiteral("FAKTURY_PROFORMA"),
+        .kolumnaNumeru = QStringLiteral("NR_F_PROFORMA"),
+        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_PROFORMA"),
+        .licznik = QStringLiteral("NRFAKTURYPR"),
+        .podpowiedzUwag = true,
+        .originIstnienia = QStringLiteral("Zapisz()"),
+        .originNaglowka = QStringLiteral("Zapisz()"),
+        .originPoZapisie = QStringLiteral("Zapisz()"),
+        .zapiszNaglowek = &Zapis::naglowekProformy,
+        .nastepnyNumer = &Zapis::numerPoProformie,
+    };
+    static const OpisRodziny zaliczkowa{
+        .tabela = QStringLiteral("FAKTURY_ZAL"),
+        .kolumnaNumeru = QStringLiteral("NR_F_ZAL"),
+        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_ZAL"),
+        .licznik = QStringLiteral("NRFAKTURYZAL"),
+        .naglowki = &TForm_Engine_FireBird::Faktury_zal,
+        .znakMagazynu = -1,
+        .plikZaliczek = true,
+        .zapiszNaglowek = &Zapis::naglowekZaliczkowej,
+    };
+    static const OpisRodziny zakupowa{
+        .tabela = QStringLiteral("ZAKUPOWE"),
+        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
+        .tabelaPozycji = QStringLiteral("POZYCJE_ZAK"),
+        .licznik = QStringLiteral("NR_ZAK"),
+        .wydano = false,
+        .naglowki = &TForm_Engine_FireBird::Zakupowe,
+        .znakMagazynu = +1,
+        .zapiszNaglowek = &Zapis::naglowekZakupowej,
+        .nastepnyNumer = &Zapis::numerPoZakupowej,
+    };
+    switch (rodzina) {
+    case RodzinaZapisu::Proforma:
+        return proforma;
+    case RodzinaZapisu::Zaliczkowa:
+        return zaliczkowa;
+    case RodzinaZapisu::Zakupowa:
+        return zakupowa;
+    case RodzinaZapisu::Faktura:
+        break;
+    }
+    return faktura;
 }
 
 // The header row of a document stored under its own number: the stored row when there is one (read
@@ -721,43 +651,164 @@ void Zapis::wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, co
     }
 }
 
+// ---------------------------------------------------------------- invoice
+
+// The counter of the invoice's kind, and the row written: the stored invoice of this number when there
+// is one (its overwrite was allowed); else the loaded invoice, which thus takes the new number; else a
+// new row.
+void Zapis::przygotujFakture(const OpisRodziny&, bool jest)
+{
+    const QString rodzaj = o.CB_Rodzaj->currentText();
+    numeracja = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
+                    .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
+    stary.clear();
+    if (jest)
+        stary = numer;
+    else if (wczytana)
+        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
+}
+
+void Zapis::naglowekFaktury(const OpisRodziny& r, Table* f, bool jest)
+{
+    if (!wczytana)
+        podniesLicznik(numeracja.licznik);
+    bool nowy = true;
+    if (!stary.isEmpty()) {
+        if (!f->locate(QStringLiteral("NR_FAKTURY"), stary)) {
+            f->refresh();
+            f->locate(QStringLiteral("NR_FAKTURY"), stary);
+        }
+        nowy = f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != stary;
+    }
+    if (nowy)
+        f->append();
+    else
+        f->edit();
+    if (nowy || !jest)
+        f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
+    naglowek(*f, true, false);
+    f->fieldByName(QStringLiteral("RABAT"))->setValue(o.rabat);
+    f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.Label11->text());
+    f->post();
+    originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
+    // A renumbered invoice takes its lines along.
+    if (!nowy && stary != numer)
+        usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, stary);
+}
+
+void Zapis::numerPoFakturze(const OpisRodziny&)
+{
+    if (wczytana) {
+        // The editor stays on the stored invoice, so that saving it again updates it in place
+        // instead of storing its content once more as a new invoice.
+        o.wczytany_numer = numer;
+    } else {
+        o.flaga_wydruku = false;
+        pokazNastepnyNumer(numeracja.licznik, numeracja.sufiks,
+                           QStringLiteral("btnZapiszClick() Zaladowanie numeru"));
+    }
+    OdswiezListeFaktur(o);
+}
+
+// ---------------------------------------------------------------- pro forma
+
+void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
+{
+    if (!wczytana)
+        podniesLicznik(r.licznik);
+    QVariantMap p;
+    p[QStringLiteral("NR_FKT")] = LicznikZNumeru(numer, format);
+    p[QStringLiteral("ID_SPR")] = idSprzedawcy;
+    p[QStringLiteral("ID_KNT")] = idKontrahenta;
+    p[QStringLiteral("RDZ")] = o.CB_Rodzaj->currentIndex();
+    p[QStringLiteral("NTT")] = o.suma_netto;
+    p[QStringLiteral("WRT_VAT")] = o.suma_vat;
+    p[QStringLiteral("BRT")] = o.suma_brutto;
+    p[QStringLiteral("TRM_PLT")] = o.CB_TerminPl->currentText();
+    p[QStringLiteral("FRM_PLT")] = o.CB_FormaPl->currentText();
+    p[QStringLiteral("ZMW")] = o.ED_Zamowienie->text();
+    p[QStringLiteral("MSC_SPR")] = o.checkMs->isChecked() ? 1 : 0;
+    p[QStringLiteral("RBT")] = o.rabat;
+    p[QStringLiteral("WPL")] = o.do_zaplaty;
+    p[QStringLiteral("PZS")] = o.pozostalo;
+    p[QStringLiteral("MSC_WST")] = o.ED_MiejscWyst->text();
+    p[QStringLiteral("KRS")] = Kurs(o.ED_Kurs->text(), false);
+    p[QStringLiteral("UWG")] = o.ED_Uwagi->text();
+    p[QStringLiteral("ZPL")] = o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0;
+    p[QStringLiteral("WLT")] = Waluta(o.CB_Waluta->currentText());
+    if (jest) {
+        p[QStringLiteral("DATA_WYSTAWIENIA")] = o.DateTimePicker1->date();
+        p[QStringLiteral("DATA_PLATNOSCI")] = o.DateTimePicker2->date();
+        p[QStringLiteral("DATA_SPRZEDAZY")] = o.DateTimePicker3->date();
+        p[QStringLiteral("NR_FKT_PRF")] = numer;
+        e.DB->execSql(
+            QStringLiteral("UPDATE Faktury_proforma SET NumerFakt = :NR_FKT, Id_sprzedawcy = :ID_SPR, "
+                           "Id_kontrahenta = :ID_KNT, Rodzaj = :RDZ, Netto = :NTT, WartoscVAT = :WRT_VAT, "
+                           "Brutto = :BRT, Data_wyst = :DATA_WYSTAWIENIA, Data_pl = :DATA_PLATNOSCI, "
+                           "Data_sp = :DATA_SPRZEDAZY, Termin_pl = :TRM_PLT, Forma_pl = :FRM_PLT, "
+                           "Zamowienie = :ZMW, Mies_sp = :MSC_SPR, Rabat = :RBT, Wplacono = :WPL, "
+                           "Pozostalo = :PZS, Miejsce_wyst = :MSC_WST, Kurs = :KRS, Uwagi = :UWG, "
+                           "Zaplacona = :ZPL, Waluta = :WLT WHERE Nr_f_proforma = :NR_FKT_PRF"),
+            p);
+    } else {
+        p[QStringLiteral("NR_FKT_PRF")] = numer;
+        p[QStringLiteral("DAT_WST")] = o.DateTimePicker1->date();
+        p[QStringLiteral("DAT_PLT")] = o.DateTimePicker2->date();
+        p[QStringLiteral("DAT_SPR")] = o.DateTimePicker3->date();
+        p[QStringLiteral("SPS_WSL")] = QVariant();
+        e.DB->execSql(
+            QStringLiteral("INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
+                           "Id_kontrahenta, Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, "
+                           "Termin_pl, Forma_pl, Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, "
+                           "Miejsce_wyst, Kurs, Uwagi, Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, "
+                           ":ID_SPR, :ID_KNT, :RDZ, :NTT, :WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, "
+                           ":TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, :MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, "
+                           ":UWG, :ZPL, :WLT)"),
+            p);
+    }
+}
+
+void Zapis::numerPoProformie(const OpisRodziny& r)
+{
+    e.Faktury_proforma->close();
+    e.Faktury_proforma->open();
+    if (!wczytana)
+        o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
+                                QStringLiteral("/pro"));
+}
+
+// ---------------------------------------------------------------- advance invoice
+
+void Zapis::naglowekZaliczkowej(const OpisRodziny& r, Table* f, bool jest)
+{
+    wierszNaglowka(*f, r.kolumnaNumeru, jest, r.licznik);
+    naglowek(*f, false, false);
+    f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
+    f->post();
+}
+
 // ---------------------------------------------------------------- purchase invoice
 
-void Zapis::zapiszZakupowa()
+void Zapis::naglowekZakupowej(const OpisRodziny& r, Table* f, bool jest)
 {
-    const OpisRodziny r{QStringLiteral("ZAKUPOWE"), QStringLiteral("NR_FAKTURY"),
-                        QStringLiteral("POZYCJE_ZAK"), QStringLiteral("NR_ZAK"), false};
-    const bool jest = istnieje(r);
-    if (!pytanieONadpisanie(jest))
-        return;
-    Table* f = e.Zakupowe;
-    if (!f->isActive())
-        f->open();
-    const bool ok = wTransakcji(
-        [&] {
-            // Goods bought come into stock.
-            if (zmieniaMagazyn)
-                zmianaMagazynu(+1);
-            originKroku = originZapisu;
-            wierszNaglowka(*f, QStringLiteral("NR_FAKTURY"), jest, r.licznik);
-            naglowek(*f, false, true);
-            f->post();
-            zapiszPozycje(r);
-        },
-        {f});
-    if (!ok)
-        return;
-    if (zmieniaMagazyn)
-        odswiez({e.Towary});
-    if (o.checkCzysc->isChecked())
-        o.btnNowaClick(o.btnZapisz);
-    else
+    wierszNaglowka(*f, r.kolumnaNumeru, jest, r.licznik);
+    naglowek(*f, false, true);
+    f->post();
+}
+
+void Zapis::numerPoZakupowej(const OpisRodziny& r)
+{
+    if (!o.checkCzysc->isChecked())
         o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
                                 QStringLiteral("/ZAK"));
 }
 
+// ---------------------------------------------------------------- entry
+
 void Zapis::wykonaj()
 {
+    // Every check of the document before anything is read for the save or written: a failed one stops
+    // the save here.
     if (!sprawdzIWyszukaj())
         return;
     numer = o.ED_NrFaktury->text();
@@ -765,20 +816,7 @@ void Zapis::wykonaj()
     const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;
-    switch (rodzina) {
-    case RodzinaZapisu::Proforma:
-        zapiszProforme();
-        break;
-    case RodzinaZapisu::Zaliczkowa:
-        zapiszZaliczkowa();
-        break;
-    case RodzinaZapisu::Zakupowa:
-        zapiszZakupowa();
-        break;
-    case RodzinaZapisu::Faktura:
-        zapiszFakture();
-        break;
-    }
+    zapisz(opis(rodzina));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
@@ -17,18 +18,10 @@ void ZapiszJedynyWiersz(k7::db::Connection& db, const QString& usun, const QStri
                         const QImage& obraz)
 {
     const QByteArray bajty = Bitmapa(obraz);
-    db.startTransaction();
-    try {
-        db.execSql(usun);
-        db.execSql(wstaw, {{QStringLiteral("OBRAZ"), bajty}});
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    k7::db::TransactionGuard transakcja(db);
+    db.execSql(usun);
+    db.execSql(wstaw, {{QStringLiteral("OBRAZ"), bajty}});
+    transakcja.commit();
 }
 
 } // namespace

@@ -106,7 +106,7 @@ KluczUstawien wybor(const QString& sekcja, const QString& klucz, int domyslna, T
             klucz,
             F::Integer,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->ItemIndex(); },
+            [c](const M& m) -> QVariant { return (m.*c)->itemIndex(); },
             [c](M& m, const QVariant& v) { (m.*c)->setItemIndex(v.toInt()); },
             opis};
 }
@@ -174,7 +174,7 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(pole(A, "Logo", F::Bool, true, &M::checkLogo, "checkLogo"));
     t.push_back(pole(A, "dr_podpis", F::Bool, false, &M::dr_podpis, "dr_podpis"));
     t.push_back({A, "Wydruk", F::Bool, stala(false),
-                 [](const M& m) -> QVariant { return m.rgWydrukNaPapierze->ItemIndex() != 0 ? 1 : 0; },
+                 [](const M& m) -> QVariant { return m.rgWydrukNaPapierze->itemIndex() != 0 ? 1 : 0; },
                  [](M& m, const QVariant& v) { m.rgWydrukNaPapierze->setItemIndex(v.toInt() != 0 ? 1 : 0); },
                  "rgWydrukNaPapierze"});
     t.push_back(pole(A, "PapierFirmowy_Height", QStringLiteral("2,00 cm"), &M::Edpapier, "Edpapier"));

@@ -8,8 +8,8 @@
 #include "common/UstawieniaWydruku.h"
 #include "data/IStanEdytora.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RadioGroup.h"
 #include "shell/Pokoj.h"
-#include "shell/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +48,8 @@ class Query;
 class Table;
 } // namespace db
 } // namespace k7
+
+using TRadioGroup = k7::RadioGroup; // the forms' name for the platform's radio group
 
 // The data grids of the window.
 using TDBGrid = k7::DataGrid;

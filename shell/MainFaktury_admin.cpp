@@ -9,6 +9,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Launcher.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/SpinButton.h"
 #include "shell/Administracja.h"
@@ -80,34 +81,31 @@ void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
         {QStringLiteral("NR_PKPIR"), QStringLiteral("PKPiR")},
     });
 
-    connect(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(SpeedButton34); });
-    connect(SpeedButton35, &QToolButton::clicked, this, [this] { SpeedButton35Click(SpeedButton35); });
-    connect(SpeedButton36, &QToolButton::clicked, this, [this] { SpeedButton36Click(SpeedButton36); });
-    connect(SpeedButton37, &QToolButton::clicked, this, [this] { SpeedButton37Click(SpeedButton37); });
-    connect(SpeedButton38, &QToolButton::clicked, this, [this] { SpeedButton38Click(SpeedButton38); });
-    connect(SpeedButton40, &QToolButton::clicked, this, [this] { SpeedButton40Click(SpeedButton40); });
-    connect(SpeedButton39, &QToolButton::clicked, this, [this] { SpeedButton39Click(SpeedButton39); });
+    using M = TForm_MainFaktury;
+    k7::onClick(SpeedButton34, this, &M::SpeedButton34Click);
+    k7::onClick(SpeedButton35, this, &M::SpeedButton35Click);
+    k7::onClick(SpeedButton36, this, &M::SpeedButton36Click);
+    k7::onClick(SpeedButton37, this, &M::SpeedButton37Click);
+    k7::onClick(SpeedButton38, this, &M::SpeedButton38Click);
+    k7::onClick(SpeedButton40, this, &M::SpeedButton40Click);
+    k7::onClick(SpeedButton39, this, &M::SpeedButton39Click);
     DBGrid_Numeracje->installEventFilter(
         new Klawisze(DBGrid_Numeracje, [this](int k) { DBGrid_NumeracjeKeyDown(DBGrid_Numeracje, k); }));
     connect(DBGrid_Numeracje, &k7::DataGrid::colExit, this,
             [this] { DBGrid_NumeracjeColExit(DBGrid_Numeracje); });
-    connect(cbStylNaglowkaFak, &QComboBox::activated, this,
-            [this] { cbStylNaglowkaFakChange(cbStylNaglowkaFak); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(ComboBox2); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(ComboBox1); });
-    connect(CB_Precyzja, &QComboBox::activated, this, [this] { CB_PrecyzjaChange(CB_Precyzja); });
-    if (CB_Precyzja->lineEdit())
-        connect(CB_Precyzja->lineEdit(), &QLineEdit::editingFinished, this,
-                [this] { CB_PrecyzjaChange(CB_Precyzja); });
-    connect(checkPasswd, &QCheckBox::toggled, this, [this] { checkPasswdClick(checkPasswd); });
+    k7::onChange(cbStylNaglowkaFak, this, &M::cbStylNaglowkaFakChange);
+    k7::onClick(SpeedButton1, this, &M::SpeedButton1Click);
+    k7::onChange(ComboBox2, this, &M::ComboBox2Change);
+    k7::onChange(ComboBox1, this, &M::ComboBox1Change);
+    k7::onChange(CB_Precyzja, this, &M::CB_PrecyzjaChange);
+    k7::onToggle(checkPasswd, this, &M::checkPasswdClick);
     connect(CSpinButton1, &k7::SpinButton::downClicked, this,
             [this] { CSpinButton1DownClick(CSpinButton1); });
     connect(CSpinButton1, &k7::SpinButton::upClicked, this, [this] { CSpinButton1UpClick(CSpinButton1); });
-    connect(pnlAktualizuj, &QToolButton::clicked, this, [this] { pnlAktualizujClick(pnlAktualizuj); });
-    connect(btnArch, &QToolButton::clicked, this, [this] { btnArchClick(btnArch); });
-    connect(btnDeArch, &QToolButton::clicked, this, [this] { btnDeArchClick(btnDeArch); });
-    connect(Lokalizator, &QToolButton::clicked, this, [this] { LokalizatorClick(Lokalizator); });
+    k7::onClick(pnlAktualizuj, this, &M::pnlAktualizujClick);
+    k7::onClick(btnArch, this, &M::btnArchClick);
+    k7::onClick(btnDeArch, this, &M::btnDeArchClick);
+    k7::onClick(Lokalizator, this, &M::LokalizatorClick);
     // After the tab's own refill on showing: the printers are chosen again by name.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 6) {
@@ -273,7 +271,7 @@ void TForm_MainFaktury::pnlAktualizujClick(QObject*)
 
 void TForm_MainFaktury::rgUwagiNaFakturzeClick(QObject*)
 {
-    const int wybor = rgUwagiNaFakturze->ItemIndex();
+    const int wybor = rgUwagiNaFakturze->itemIndex();
     const bool tekst = wybor == 1;
     Edit1->setEnabled(tekst);
     checkUwagi->setChecked(tekst);
@@ -358,7 +356,7 @@ bool TForm_MainFaktury::ArchiwizujBaze()
 
 void TForm_MainFaktury::ArchiwizacjaAutomatyczna()
 {
-    ::ArchiwizacjaAutomatyczna(rgArchiwizacja->ItemIndex(), Edit3->text(),
+    ::ArchiwizacjaAutomatyczna(rgArchiwizacja->itemIndex(), Edit3->text(),
                                Engine ? QList<k7::db::Connection*>{Engine->DB, Engine->ibdbBaza}
                                       : QList<k7::db::Connection*>{});
 }

@@ -131,8 +131,8 @@ void TForm_MainFaktury::FormCreate(QObject*)
             wczytaj(ini, "Admin", k);
         QDir().mkpath(KatalogDokumentow());
         wczytaj(ini, "Admin", "sciezka");
-        Edit1->setEnabled(rgUwagiNaFakturze->ItemIndex() == 1);
-        checkUwagi->setChecked(rgUwagiNaFakturze->ItemIndex() == 1);
+        Edit1->setEnabled(rgUwagiNaFakturze->itemIndex() == 1);
+        checkUwagi->setChecked(rgUwagiNaFakturze->itemIndex() == 1);
         wczytaj(ini, "Admin", "MiejscAlt");
         MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
         for (const char* k : {"MiejscAltS", "zlom", "Aktualizacja", "chbPodatekOdWartoscDodanej", "Logo",
@@ -246,7 +246,7 @@ void TForm_MainFaktury::FormClose(QObject*)
     }
 
     // 2. Automatic archive when due; its messages come before anything is saved.
-    if (rgArchiwizacja->ItemIndex() != 0)
+    if (rgArchiwizacja->itemIndex() != 0)
         ArchiwizacjaAutomatyczna();
 
     // 3. Column layout and every setting, in the fixed order.

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "platform/system/Launcher.h"
+#include "platform/widgets/Events.h"
 #include "shell/About.h"
 #include "shell/MainFaktury.h"
 #include "shell/Notes.h"
@@ -35,12 +36,13 @@ private:
 
 void TForm_MainFaktury::PolaczZdarzeniaPaska()
 {
-    connect(SpeedButton10, &QToolButton::clicked, this, [this] { btnPomocClick(SpeedButton10); });
-    connect(SpeedButton11, &QToolButton::clicked, this, [this] { btnAboutClick(SpeedButton11); });
-    connect(SpeedButton12, &QToolButton::clicked, this, [this] { btnKalendarzClick(SpeedButton12); });
-    connect(SpeedButton13, &QToolButton::clicked, this, [this] { btnCaclClick(SpeedButton13); });
-    connect(btnfacebook, &QToolButton::clicked, this, [this] { btnfacebookClick(btnfacebook); });
-    connect(btnweb, &QToolButton::clicked, this, [this] { btnwebClick(btnweb); });
+    using M = TForm_MainFaktury;
+    k7::onClick(SpeedButton10, this, &M::btnPomocClick);
+    k7::onClick(SpeedButton11, this, &M::btnAboutClick);
+    k7::onClick(SpeedButton12, this, &M::btnKalendarzClick);
+    k7::onClick(SpeedButton13, this, &M::btnCaclClick);
+    k7::onClick(btnfacebook, this, &M::btnfacebookClick);
+    k7::onClick(btnweb, this, &M::btnwebClick);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(new Klikniecie(Image1, [this] { Image1Click(Image1); }));
 }

@@ -68,7 +68,8 @@ struct TableInfo
 //
 // Transactions: outside startTransaction() every statement and every posted row commits at once.
 // Between startTransaction() and commit()/rollback() everything the connection's data sets and
-// commands write belongs to that one transaction (a document save: all or nothing).
+// commands write belongs to that one transaction (a document save: all or nothing); TransactionGuard
+// ties one to a scope.
 //
 // Every Firebird failure is thrown as k7::EDatabaseError carrying the engine's message.
 class Connection

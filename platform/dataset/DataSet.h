@@ -25,7 +25,7 @@
 //   for (Q.first(); !Q.eof(); Q.next()) { ... Q.fieldByName("BRUTTO")->asFloat() ... }
 //   Q.setSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :NR"); Q.paramByName("NR")->setValue(nr); Q.execSql();
 //
-//   DB.startTransaction(); try { ...posts and execs...; DB.commit(); } catch (...) { DB.rollback(); throw; }
+//   { k7::db::TransactionGuard t(DB); ...posts and execs...; t.commit(); }   // else rolled back
 //
 //   k7::db::DataSource DS_Faktury; DS_Faktury.setDataSet(&Faktury);   // views bind to the source
 //   k7::db::DataSetModel model(&DS_Faktury);                          // QAbstractTableModel for grids

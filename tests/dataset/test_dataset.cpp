@@ -2,6 +2,7 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/SqlCommand.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 
@@ -259,6 +260,97 @@ TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)
     EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
     EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM STAWKIVAT").toInt(), 1);
     EXPECT_THROW(db->commit(), EDatabaseError);
+}
+
+TEST_F(DataSetTest, TransactionGuardCommitsOnlyWhenToldAndRollsBackOnEveryOtherExit)
+{
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    const auto rows = [&] { return count("SELECT COUNT(*) FROM FAKTURY"); };
+    {
+        TransactionGuard g(*db);
+        EXPECT_TRUE(g.isActive());
+        EXPECT_FALSE(g.joined());
+        t.append();
+        t.fieldByName("NR_FAKTURY")->setAsString("C1");
+        t.post();
+        db->execSql("INSERT INTO STAWKIVAT (VAT) VALUES ('23')");
+        g.commit();
+        EXPECT_FALSE(g.isActive());
+        EXPECT_FALSE(db->inTransaction());
+        g.commit(); // a second commit is no error
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 1);
+
+    // An exception out of the scope takes every write of the guard with it.
+    EXPECT_THROW(
+        {
+            TransactionGuard g(*db);
+            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('C2')");
+            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('C1')"); // duplicate key
+            g.commit();
+        },
+        EDatabaseError);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(rows(), 1);
+
+    // Leaving without commit() rolls back too; an early rollback() lets data sets be read again inside.
+    {
+        TransactionGuard g(*db);
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('C3')");
+    }
+    EXPECT_EQ(rows(), 1);
+    {
+        TransactionGuard g(*db);
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('C4')");
+        g.rollback();
+        EXPECT_FALSE(db->inTransaction());
+        t.refresh();
+        EXPECT_EQ(t.recordCount(), 1);
+    }
+    // The connection closed under the guard ended its transaction: the guard leaves quietly.
+    {
+        TransactionGuard g(*db);
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('C5')");
+        db->close();
+        EXPECT_FALSE(g.isActive());
+        EXPECT_NO_THROW(g.commit());
+    }
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DataSetTest, TransactionGuardInsideAnOuterTransactionRefusesOrLeavesTheOuterOneToDecide)
+{
+    db->startTransaction();
+    EXPECT_THROW(TransactionGuard g(*db), EDatabaseError); // the connection runs one at a time
+    EXPECT_TRUE(db->inTransaction());                      // and the caller's stays open
+
+    {
+        TransactionGuard inner(*db, TransactionGuard::Nesting::Join);
+        EXPECT_TRUE(inner.joined());
+        EXPECT_FALSE(inner.isActive());
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('J1')");
+        inner.commit(); // the outer transaction decides
+        EXPECT_TRUE(db->inTransaction());
+    }
+    {
+        TransactionGuard inner(*db, TransactionGuard::Nesting::Join);
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('J2')");
+    } // no rollback of the outer transaction either
+    EXPECT_TRUE(db->inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 2);
+    db->rollback();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 0);
+
+    // Without an outer transaction a joining guard has its own.
+    {
+        TransactionGuard g(*db, TransactionGuard::Nesting::Join);
+        EXPECT_FALSE(g.joined());
+        EXPECT_TRUE(db->inTransaction());
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY) VALUES ('J3')");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 0);
 }
 
 TEST_F(DataSetTest, PolishTextApostrophesAndCutToColumnLength)

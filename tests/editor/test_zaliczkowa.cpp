@@ -9,7 +9,7 @@
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "shell/RadioGroup.h"
+#include "platform/widgets/RadioGroup.h"
 #include "support/ScriptedMessages.h"
 
 #include <QListWidget>

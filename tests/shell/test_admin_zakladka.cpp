@@ -152,7 +152,7 @@ TEST_F(Administracja, RemarkPictureChoices)
     // "obraz" with the dialog cancelled: back to "brak", nothing stored.
     boxes->clear();
     okno->rgUwagiNaFakturze->setItemIndex(2);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 0);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 0);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Preferowany rozmiar pliku to: 247x88 piksele.")});
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 0);
 
@@ -161,7 +161,7 @@ TEST_F(Administracja, RemarkPictureChoices)
     ASSERT_TRUE(Obraz(247, 88).save(plik, "BMP"));
     boxes->answerPath(plik);
     okno->rgUwagiNaFakturze->setItemIndex(2);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 2);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 2);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 1);
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
@@ -171,7 +171,7 @@ TEST_F(Administracja, RemarkPictureChoices)
     // "logo KRD" without info.dat: the choice stays, nothing else is stored.
     boxes->clear();
     okno->rgUwagiNaFakturze->setItemIndex(3);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 3);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 3);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
@@ -185,7 +185,7 @@ TEST_F(Administracja, RemarkPictureChoices)
     boxes->answer(k7::MessageButton::No);
     okno->rgUwagiNaFakturze->setItemIndex(3);
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Zaznacz tylko, jeśli masz podpisaną umowę z KRD."));
-    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 0);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 0);
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
             .size(),

@@ -110,7 +110,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_EQ(AktPodzakladka, 5);
     EXPECT_TRUE(b->checkOrgKopia2->isChecked());
     EXPECT_FALSE(b->checkOrgKopia->isChecked());
-    EXPECT_TRUE(b->Edit1->isEnabled() == (b->rgUwagiNaFakturze->ItemIndex() == 1));
+    EXPECT_TRUE(b->Edit1->isEnabled() == (b->rgUwagiNaFakturze->itemIndex() == 1));
     EXPECT_TRUE(b->Edpapier->isEnabled()) << "letterhead paper enables its height";
     EXPECT_TRUE(b->MiejsceWyst->isEnabled());
     EXPECT_TRUE(b->cbVat->isEnabled());
@@ -159,8 +159,8 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
                                                                          "[Admin]\r\n"
                                                                          "info=1\r\n"));
     oknotest::Okno okno;
-    EXPECT_EQ(okno->rgUwagiNaFakturze->ItemIndex(), 4) << "beyond the last item: the last item";
-    EXPECT_EQ(okno->rgArchiwizacja->ItemIndex(), 3);
+    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 4) << "beyond the last item: the last item";
+    EXPECT_EQ(okno->rgArchiwizacja->itemIndex(), 3);
     EXPECT_EQ(okno->ComboBox1->currentIndex(), -1) << "a printer position beyond the list: no selection";
     EXPECT_EQ(okno->cbbOkres->currentIndex(), -1);
     EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("dwa"));

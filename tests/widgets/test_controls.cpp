@@ -4,10 +4,17 @@
 #include "platform/widgets/DataImage.h"
 #include "platform/widgets/DataLookupComboBox.h"
 #include "platform/widgets/DataMemo.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/Gauge.h"
+#include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/SpinButton.h"
+#include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -266,4 +273,99 @@ TEST(SpinButton, ButtonsReportTheirClicks)
     spin.downButton()->click();
     EXPECT_EQ(up.count(), 2);
     EXPECT_EQ(down.count(), 1);
+}
+
+namespace {
+
+// A form's handlers as the forms declare them: the control that fired is the Sender.
+class Handlers : public QObject
+{
+public:
+    QList<QObject*> senders;
+    void clicked(QObject* sender) { senders << sender; }
+};
+
+} // namespace
+
+TEST(Events, HandlersGetTheirControlAndRunOnlyForTheUsersActs)
+{
+    Handlers form;
+    QToolButton button;
+    QCheckBox box;
+    QComboBox list, editable;
+    QLineEdit edit;
+    list.addItems({"a", "b"});
+    editable.setEditable(true);
+    editable.addItems({"0", "1"});
+    k7::onClick(&button, &form, &Handlers::clicked);
+    k7::onToggle(&box, &form, &Handlers::clicked);
+    k7::onChange(&list, &form, &Handlers::clicked);
+    k7::onChange(&editable, &form, &Handlers::clicked);
+    k7::onChange(&edit, &form, &Handlers::clicked);
+
+    button.click();
+    EXPECT_EQ(form.senders, QList<QObject*>{&button});
+    box.setChecked(true); // toggled from code counts: the forms use it for state handlers
+    list.setCurrentIndex(1);
+    edit.setText("code");
+    EXPECT_EQ(form.senders, (QList<QObject*>{&button, &box})) << "setting a control in code ran its handler";
+
+    form.senders.clear();
+    emit list.activated(0);
+    type(&edit, "x");
+    editable.lineEdit()->setText("3");
+    emit editable.lineEdit()->editingFinished();
+    EXPECT_EQ(form.senders, (QList<QObject*>{&list, &edit, &editable}));
+
+    // Lambdas, with or without the new state; the connection ends with the receiver.
+    QList<bool> states;
+    auto receiver = std::make_unique<QObject>();
+    k7::onToggle(&box, receiver.get(), [&](bool on) { states << on; });
+    k7::onClick(&button, receiver.get(), [&] { states << true; });
+    box.setChecked(false);
+    button.click();
+    receiver.reset();
+    button.click();
+    EXPECT_EQ(states, (QList<bool>{false, true}));
+}
+
+TEST(Events, AnExceptionOutOfAHandlerIsShownAndGoesNoFurther)
+{
+    k7test::ScriptedMessages boxes;
+    QObject form;
+    QToolButton button;
+    k7::onClick(&button, &form, [] { throw std::runtime_error("Brak połączenia z bazą"); });
+    EXPECT_NO_THROW(button.click());
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Brak połączenia z bazą"));
+    EXPECT_EQ(boxes->messages()[0].icon, k7::MessageIcon::Error);
+}
+
+TEST(RadioGroup, ChoosingFromCodeActsLikeAClickOnlyWhenTheChoiceChanges)
+{
+    k7::RadioGroup group(" Kwota ", {"netto", "brutto", "obie"}, nullptr, 2);
+    QSignalSpy clicked(&group, &k7::RadioGroup::clicked);
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.items(), (QStringList{"netto", "brutto", "obie"}));
+    EXPECT_EQ(group.itemIndex(), -1);
+    EXPECT_EQ(group.button(3), nullptr);
+
+    struct Case
+    {
+        int set, chosen, clicks;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{1, 1, 1}, Case{7, 2, 2}, Case{-1, -1, 3}, Case{-1, -1, 3}}) {
+        group.setItemIndex(c.set);
+        EXPECT_EQ(group.itemIndex(), c.chosen) << c.set;
+        EXPECT_EQ(clicked.count(), c.clicks) << c.set;
+        for (int i = 0; i < group.count(); ++i)
+            EXPECT_EQ(group.button(i)->isChecked(), i == c.chosen);
+    }
+    group.button(0)->click(); // the user's click
+    EXPECT_EQ(group.itemIndex(), 0);
+    EXPECT_EQ(clicked.count(), 4);
+
+    k7::RadioGroup empty("", {});
+    empty.setItemIndex(0);
+    EXPECT_EQ(empty.itemIndex(), -1);
 }

@@ -4,7 +4,6 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -292,7 +291,8 @@ TEST_F(GridTest, DetachedGridShowsNothingAndSwappedDataSetIsFollowed)
     EXPECT_EQ(grid->model()->rowCount(), 10);
 }
 
-TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
+// How long these take is measured by bench_grid; this test keeps what they must do.
+TEST(GridLarge, HundredThousandRowsOpenAndFollowTheKeysAndTheDataSet)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.fdb"));
@@ -307,40 +307,31 @@ TEST(GridLarge, HundredThousandRowsOpenAndScrollWithoutAStall)
     db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X, X * 1.25 FROM (SELECT "
                               "A.N + B.N * 10 + C.N * 100 + D.N * 1000 + E.N * 10000 + 1 AS X "
                               "FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D, CYFRY E)"));
-    QElapsedTimer prep;
-    prep.start();
     k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA, KWOTA FROM DUZA ORDER BY ID"));
     q.open();
-    const qint64 fetchMs = prep.elapsed();
     ASSERT_EQ(q.recordCount(), 100000);
     k7::db::DataSource ds(&q);
 
-    QElapsedTimer t;
-    t.start();
     DataGrid grid;
     grid.resize(600, 400);
     grid.setDataSource(&ds);
     grid.show();
     QCoreApplication::processEvents();
-    const qint64 openMs = t.elapsed();
 
-    t.restart();
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
+    EXPECT_EQ(q.recNo(), 100000);
     for (int i = 0; i < 20; ++i)
         QTest::keyClick(&grid, Qt::Key_PageUp);
+    EXPECT_LT(q.recNo(), 100000);
     q.setRecNo(50000);
     grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum() / 3);
     QCoreApplication::processEvents();
-    const qint64 scrollMs = t.elapsed();
 
     EXPECT_EQ(grid.model()->rowCount(), 100000);
     EXPECT_EQ(grid.currentIndex().row(), 49999);
-    EXPECT_LT(openMs, 1000) << "opening the grid took " << openMs << " ms";
-    EXPECT_LT(scrollMs, 1000) << "scrolling took " << scrollMs << " ms";
-    std::printf("grid over 100000 rows: data-set fetch %lld ms, grid open %lld ms, scroll %lld ms\n", fetchMs,
-                openMs, scrollMs);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(49999, 1)).toString(), QStringLiteral("Towar 50000"));
 }
 
 namespace {

@@ -1,9 +1,11 @@
-#include "shell/RadioGroup.h"
+#include "platform/widgets/RadioGroup.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns)
+namespace k7 {
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns)
     : QGroupBox(caption, parent)
 {
     auto* grid = new QGridLayout(this);
@@ -19,15 +21,15 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     connect(&m_group, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
 }
 
-int TRadioGroup::ItemIndex() const { return m_group.checkedId(); }
+int RadioGroup::itemIndex() const { return m_group.checkedId(); }
 
-void TRadioGroup::setItemIndex(int index)
+void RadioGroup::setItemIndex(int index)
 {
     if (count() == 0)
         return;
     if (index >= count())
         index = count() - 1;
-    if (index == ItemIndex())
+    if (index == itemIndex())
         return;
     if (index < 0) {
         // Exclusive groups cannot uncheck their last button directly.
@@ -41,9 +43,9 @@ void TRadioGroup::setItemIndex(int index)
     emit clicked();
 }
 
-int TRadioGroup::count() const { return int(m_group.buttons().size()); }
+int RadioGroup::count() const { return int(m_group.buttons().size()); }
 
-QStringList TRadioGroup::items() const
+QStringList RadioGroup::items() const
 {
     QStringList r;
     for (int i = 0; i < count(); ++i)
@@ -51,7 +53,9 @@ QStringList TRadioGroup::items() const
     return r;
 }
 
-QRadioButton* TRadioGroup::button(int index) const
+QRadioButton* RadioGroup::button(int index) const
 {
     return qobject_cast<QRadioButton*>(m_group.button(index));
 }
+
+} // namespace k7
