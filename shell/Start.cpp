@@ -73,9 +73,10 @@ int StartProgramu(const QString& katalogProgramu)
 
         // 7. Database check. A new installation in local file mode gets its database files first.
         const k7::IniFile ini(KatalogProgramu() + QStringLiteral("Kalvento7.ini"));
-        if (!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false))
-            UtworzBazy(KatalogProgramu());
-        if (!SprawdzBaze()) {
+        // A database that cannot be made has been reported: the start ends there.
+        if ((!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false) &&
+             !UtworzBazy(KatalogProgramu())) ||
+            !SprawdzBaze()) {
             zwolnijBlokade();
             return 0;
         }
@@ -99,6 +100,12 @@ int StartProgramu(const QString& katalogProgramu)
 
         // 11. The long-lived forms, in this order.
         new TForm_MainFaktury(); // sets Form_MainFaktury
+        if (!Form_MainFaktury->Engine) {
+            // The data module could not be made and that has been reported: nothing can work.
+            delete Form_MainFaktury;
+            zwolnijBlokade();
+            return 0;
+        }
         krok();
         Form_Faktury_Koryg = new TForm_Faktury_Koryg();
         krok();
