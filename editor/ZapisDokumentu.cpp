@@ -4,6 +4,7 @@
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
 #include "editor/RodzajeDokumentow.h"
+#include "editor/SprawdzTeksty.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -758,11 +759,14 @@ void Zapis::zapiszZakupowa()
 
 void Zapis::wykonaj()
 {
+    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
+    // Texts the database cannot hold are refused (or cut) before anything is looked up or written.
+    if (!SprawdzTekstyDokumentu(o, rodzina))
+        return;
     if (!sprawdzIWyszukaj())
         return;
     numer = o.ED_NrFaktury->text();
     pozycje = PozycjeRobocze(o);
-    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;
     switch (rodzina) {
