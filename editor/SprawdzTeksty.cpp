@@ -89,6 +89,8 @@ bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
                            zLinii("Miejsce wystawienia", "MIEJSCE_WYST", o.ED_MiejscWyst),
                            zLinii("Uwagi", "UWAGI", o.ED_Uwagi),
                            zListy("Waluta", "", o.CB_Waluta)};
+    if (rodzina == RodzinaZapisu::Zaliczkowa)
+        pola.push_back(zLinii("Poprzednia faktura zaliczkowa", "NR_POD", o.edtPoprzedniaFktZal));
     if (rodzina == RodzinaZapisu::Faktura || rodzina == RodzinaZapisu::Zakupowa) {
         pola.push_back(zListy("Zdarzenie", "ZDARZENIE", o.Zdarzenie));
         pola.push_back(zListy("Kolumna", "KOL", o.Kolumna));
@@ -100,6 +102,17 @@ bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
                   .arg(etykieta, znak));
         return false;
     };
+    // Single-line texts keep no line breaks or tabs (a multi-line paste): they become blanks.
+    for (Pole& p : pola) {
+        QString t = p.tekst;
+        for (QChar& c : t)
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+                c = QLatin1Char(' ');
+        if (t != p.tekst) {
+            p.ustaw(t);
+            p.tekst = t;
+        }
+    }
     for (const Pole& p : pola) {
         const QString znak = ZnakNiedozwolony(p.tekst);
         if (!znak.isEmpty())

@@ -656,3 +656,24 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
     }
 }
+
+TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFile)
+{
+    rodzaj("faktura zaliczkowa");
+    w()->ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
+    w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
+    w()->ED_Kurs->setText(QString());
+    w()->rozliczenie_zaliczek = true;
+    w()->ED_Wplacono2->setVisible(true);
+    zapisz();
+    EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT NR_F_ZAL FROM FAKTURY_ZAL").toString(), "2/ZAL [AAA]  99=1");
+    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL").toString(), "1/ZAL 2");
+    QFile zal(PlikRozliczenZaliczek());
+    ASSERT_TRUE(zal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linie = zal.readAll().split('\n');
+    for (const QByteArray& l : linie)
+        EXPECT_FALSE(l.trimmed().startsWith("99=")) << "no line of the pasted text of its own";
+    EXPECT_FALSE(CzytajRozliczenieZaliczki("nieznany", 99));
+    EXPECT_TRUE(CzytajRozliczenieZaliczki("2/ZAL [AAA]  99=1", 2));
+}
