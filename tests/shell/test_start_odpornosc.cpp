@@ -1,12 +1,15 @@
 // Starts that must not leave an installation broken: a first start ended abruptly at any moment, a
-// scratch file that is not a database, a "db" that is a plain file.
+// scratch file that is not a database, a "db" that is a plain file, a program folder with quotes,
+// blanks, Polish letters, ";", "$" and a backslash in its name.
 
 #include "shell/test_mainform_support.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
+#include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/SingleInstance.h"
+#include "shell/Archiwizacja.h"
 #include "shell/Start.h"
 #include "support/ScriptedMessages.h"
 
@@ -181,4 +184,49 @@ TEST_F(StartOdporny, MissingTablesOfEachFileAreMadeAgain)
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt(), 1);
     k7::db::Connection db3(folder.filePath(QStringLiteral("KODY.fdb")));
     EXPECT_TRUE(db3.tableExists(QStringLiteral("KODY")));
+}
+
+TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAndSettlementFile)
+{
+    const QString katalog = folder.filePath(QStringLiteral("o'brien ż; $x\\y"));
+    ASSERT_TRUE(QDir().mkpath(katalog));
+    startujISprawdz(katalog);
+    ASSERT_FALSE(HasFailure());
+
+    // A second start on what the first made: a saved document, the archive into the folder itself
+    // (its name has a backslash), the settlement file.
+    {
+        k7test::ScriptedMessages boxes;
+        ASSERT_EQ(StartProgramu(katalog), -1);
+        TForm_MainFaktury* o = Form_MainFaktury;
+        o->show();
+        k7::db::Connection& DB = *o->Engine->DB;
+        DB.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'F', 1)"));
+        DB.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('O''Brien', 'K')"));
+        o->Engine->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        o->Engine->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
+                                               "BRUTTO) VALUES (1, 'x', 1, '23', 10, 2.3, 12.3)"));
+        o->Engine->pozycje->refresh();
+        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        o->CB_Kontrahenci->setEditText(QStringLiteral("O'Brien"));
+        o->ED_NrFaktury->setText(QStringLiteral("1/2024"));
+        o->btnZapiszClick(o->btnZapisz);
+        EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1)
+            << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+
+        ZapiszRozliczenieZaliczki(QStringLiteral("1/ZAL"), 1, true);
+        EXPECT_TRUE(QFile::exists(katalog + QStringLiteral("/Kalvento7.zal")));
+        EXPECT_TRUE(CzytajRozliczenieZaliczki(QStringLiteral("1/ZAL"), 1));
+
+        const QDate dzis = QDate::currentDate();
+        EXPECT_TRUE(ArchiwizujBaze(katalog, {o->Engine->DB, o->Engine->DB2}, dzis))
+            << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(QFile::exists(katalog + QLatin1Char('/') + NazwaArchiwum(dzis) + QStringLiteral(".zip")));
+        o->close();
+        KoniecProgramu();
+    }
+    EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
+                  .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+              AktualnaWersjaBazy);
+    startujISprawdz(katalog);
 }
