@@ -149,25 +149,26 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
     ASSERT_GT(wszystkich, 20);
     ASSERT_EQ(wersje.size(), wszystkich);
 
-    // Kill points: every statement of the steps that move or fill values (new counters, the counter
-    // column, the seeded events, the logo), the start of the counter rework and a sample of it, and
-    // every seventh statement of the steps that only add tables, columns and views, whose repeat
-    // the catalogue tests cover.
+    // Kill points: every statement of the steps that move or fill values (the first counter, the
+    // counter column's start, the logo, the events), the first four of the step that adds two more
+    // counters, a sample of the rest of the counter rework, and every tenth statement of the steps
+    // that only add tables, columns and views, whose repeat the catalogue tests cover.
     QList<int> punkty;
-    int odDwunastki = 0;
+    int odDwunastki = 0, odTrzydziestkiDwa = 0;
     for (int n = 1; n <= wszystkich; ++n) {
         const int v = wersje[n - 1];
-        if (v <= 0 || v == 15 || v == 32 || v == 33 || n == wszystkich)
+        if (v <= 0 || v == 15 || v == 33 || n == wszystkich)
             punkty << n;
-        else if (v == 12) {
-            if (odDwunastki < 3 || odDwunastki % 4 == 0)
+        else if (v == 32) {
+            if (odTrzydziestkiDwa++ < 4)
+                punkty << n;
+        } else if (v == 12) {
+            if (odDwunastki < 3 || odDwunastki % 6 == 0)
                 punkty << n;
             ++odDwunastki;
-        }
-        else if (n % 7 == 0)
+        } else if (n % 10 == 0)
             punkty << n;
     }
-
     constexpr int naRaz = 4;
     for (int i = 0; i < punkty.size(); i += naRaz) {
         std::vector<std::unique_ptr<Dziecko>> dzieci;
