@@ -75,9 +75,10 @@ int StartProgramu(const QString& katalogProgramu)
 
         // 7. Database check. A new installation in local file mode gets its database files first.
         const k7::IniFile ini(PlikUstawien());
-        if (!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false))
-            UtworzBazy(KatalogProgramu());
-        if (!SprawdzBaze()) {
+        // A database that cannot be made has been reported: the start ends there.
+        if ((!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false) &&
+             !UtworzBazy(KatalogProgramu())) ||
+            !SprawdzBaze()) {
             zwolnijBlokade();
             return 0;
         }
@@ -102,6 +103,12 @@ int StartProgramu(const QString& katalogProgramu)
         // 11. The long-lived forms: the main window, then each folder's own, which read the window's
         // settings as they stand after its creation.
         UtworzOknoGlowne(); // sets Form_MainFaktury
+        if (!Form_MainFaktury->Engine) {
+            // The data module could not be made and that has been reported: nothing can work.
+            delete Form_MainFaktury;
+            zwolnijBlokade();
+            return 0;
+        }
         krok();
         const UstawieniaWydruku ustawienia = Form_MainFaktury->UstawieniaWydrukow();
         UtworzFormyKorekt(ustawienia, krok);

@@ -105,10 +105,13 @@ private:
             przerwany = true;
     }
 
+    // A new counter starts at 1. The fill runs also when the column is there already: a start killed
+    // between the two statements left it empty.
     void dodajLicznik(const QString& kolumna)
     {
-        ddl("ALTER TABLE NUMERACJE ADD " + kolumna + " INT;");
-        DB.execSql("UPDATE NUMERACJE SET " + kolumna + " = 1");
+        if (!kolumny(QStringLiteral("NUMERACJE")).contains(kolumna))
+            ddl("ALTER TABLE NUMERACJE ADD " + kolumna + " INT;");
+        DB.execSql("UPDATE NUMERACJE SET " + kolumna + " = 1 WHERE " + kolumna + " IS NULL");
     }
     void kopiujLogo();
     int krok9();
@@ -140,7 +143,7 @@ void Lancuch::kopiujLogo()
         const QString sprzedawca =
             k7::IniFile(plikUstawien)
                 .readString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), QString());
-        DB.execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :LOGO WHERE IDENT = :IDENT"),
+        DB.execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :LOGO WHERE IDENT = :IDENT AND LOGO IS NULL"),
                    {{QStringLiteral("LOGO"), bmp}, {QStringLiteral("IDENT"), sprzedawca}});
     } catch (const std::exception&) {
     }
@@ -148,38 +151,8 @@ void Lancuch::kopiujLogo()
 
 int Lancuch::krok9()
 {
-    // The counters are held before the counter column is reworked and written back afterwards.
-    struct Wiersz
-    {
-        QVariant id, format, numer;
-    };
-    QList<Wiersz> wiersze;
-    {
-        k7::db::Query Q(&DB, QStringLiteral("SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER FROM NUMERACJE"));
-        Q.open();
-        for (Q.first(); !Q.eof(); Q.next())
-            wiersze.append({Q.fieldByName("ID_NUMERACJI")->value(), Q.fieldByName("FORMAT")->value(),
-                            Q.fieldByName("AKTUALNY_NUMER")->value()});
-        Q.close();
-    }
-    const bool ok = Script_ALTER_NUMERACJE(update_db);
-    // Written back whenever the column is there again, also after a later statement of the script
-    // failed: a counter must never fall back to 1. A pattern that was empty holds the default now.
-    if (kolumny(QStringLiteral("NUMERACJE")).contains(QStringLiteral("AKTUALNY_NUMER"))) {
-        for (const auto& r : wiersze) {
-            if (r.numer.isNull())
-                continue;
-            const QVariant format = r.format.isNull() || r.format.toString().isEmpty()
-                                        ? QVariant(QStringLiteral("#N/#MM/#YYYY"))
-                                        : r.format;
-            DB.execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :AKTUALNY_NUMER "
-                                      "WHERE FORMAT = :FORMAT AND ID_NUMERACJI = :ID_NUMERACJI"),
-                       {{QStringLiteral("AKTUALNY_NUMER"), r.numer},
-                        {QStringLiteral("FORMAT"), format},
-                        {QStringLiteral("ID_NUMERACJI"), r.id}});
-        }
-    }
-    return ok ? 13 : 12;
+    // The counters stay in their column while it is widened: nothing is held outside the database.
+    return Script_ALTER_NUMERACJE(update_db) ? 13 : 12;
 }
 
 int Lancuch::uruchom()
@@ -201,8 +174,7 @@ int Lancuch::uruchom()
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
                 "uznaje NUMERIC(18,4), obciaza NUMERIC(18,4), tresc VARCHAR(1000), data_wy DATE);");
-        if (!kolumny("NUMERACJE").contains("NR_NK"))
-            dodajLicznik("NR_NK");
+        dodajLicznik("NR_NK");
         if (kolumny("FAKTURY_ZAL").contains("NR_POD"))
             ddl("ALTER TABLE FAKTURY_ZAL ALTER NR_POD TYPE Varchar(30);");
         return 1;
@@ -298,10 +270,10 @@ int Lancuch::uruchom()
             ddl("ALTER TABLE NUMERACJE ADD NR_RRFUN INT DEFAULT 1 NOT NULL;");
             ddl("UPDATE NUMERACJE SET NR_RRFUN = '1' WHERE NR_RRFUN IS NULL;");
         }
-        if (!maLogo) {
+        if (!maLogo)
             ddl("ALTER TABLE SPRZEDAWCY ADD LOGO BLOB;");
-            kopiujLogo();
-        }
+        // Also when the column was there: a start killed after adding it has not copied the logo yet.
+        kopiujLogo();
         return 16;
     });
     if (w(16, 16)) {
@@ -392,11 +364,8 @@ int Lancuch::uruchom()
         return 32;
     });
     cichy(32, 32, [&] {
-        const QStringList n = kolumny("NUMERACJE");
-        if (!n.contains("NR_KP"))
-            dodajLicznik("NR_KP");
-        if (!n.contains("NR_ZAK"))
-            dodajLicznik("NR_ZAK");
+        dodajLicznik("NR_KP");
+        dodajLicznik("NR_ZAK");
         const QStringList f = kolumny("FAKTURY");
         if (!f.contains("ZDARZENIE"))
             ddl("ALTER TABLE FAKTURY ADD ZDARZENIE VARCHAR(50);");
@@ -417,16 +386,26 @@ int Lancuch::uruchom()
         return ok ? 33 : 32;
     });
     cichy(33, 33, [&] {
-        if (!kolumny("NUMERACJE").contains("NR_PKPIR"))
-            dodajLicznik("NR_PKPIR");
+        dodajLicznik("NR_PKPIR");
         bool ok = true;
         const QStringList t = tabele();
-        if (!t.contains("ZDARZENIA")) {
+        if (!t.contains("ZDARZENIA"))
             ddl("CREATE TABLE ZDARZENIA (IDENT Varchar(50));");
-            for (const char* z : {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
-                                  "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"})
-                DB.execSql(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (:IDENT)"),
-                           {{QStringLiteral("IDENT"), QString::fromUtf8(z)}});
+        // The five events go in together. An empty table here is this step's own, left by a start
+        // killed after the table was made; a table with rows keeps them as they are.
+        if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA")).toInt() == 0) {
+            DB.startTransaction();
+            try {
+                for (const char* z : {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
+                                      "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"})
+                    DB.execSql(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (:IDENT)"),
+                               {{QStringLiteral("IDENT"), QString::fromUtf8(z)}});
+                DB.commit();
+            } catch (...) {
+                if (DB.inTransaction())
+                    DB.rollback();
+                throw;
+            }
         }
         if (!t.contains("KSIEGA"))
             ok = Script_Ksiega(update_db) && ok;

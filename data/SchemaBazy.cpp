@@ -4,6 +4,7 @@
 #include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/SqlCommand.h"
+#include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 
 #include <QDir>
@@ -191,25 +192,102 @@ QStringList SchematBazyKodow()
     return {s("CREATE TABLE KODY (KOD VARCHAR(6), MIEJSCOWOSC VARCHAR(100))")};
 }
 
+QStringList TabeleLancucha()
+{
+    return {"NOTYKSG",  "ADMIN1",   "PODPIS",      "POZYCJEWD", "UWAGI_OBRAZ", "STAWKIVAT_ZAL_ROZL",
+            "KP",       "ZAKUPOWE", "POZYCJE_ZAK", "ZDARZENIA", "KSIEGA"};
+}
+
+QStringList WidokiBazy()
+{
+    return {"V_REJESTR_FAKTUR_VATN",     "V_REJESTR_FAKTUR_VAT_SUMAN",     "V_REJESTR_FKTR_KORYGUJACYCHN",
+            "V_REJESTR_FKTR_KOR_SUMN",   "V_REJESTR_FAKTUR_ALLN",          "V_REJESTR_FAKTUR_ALL_SUMAN",
+            "V_REJESTR_FAKTUR_ZAK",      "V_REJESTR_FAKTUR_ZAK_SUMA",      "V_ZESTAWIENIE_FAKTUR_VAT",
+            "V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "V_ZESTAWIENIE_FAKTUR_ALL", "V_PKPIR",
+            "V_PKPIR_ALL"};
+}
+
 namespace {
 
-// Creates one database file and runs its statements; a file left half-made is removed again.
+// The table a schema statement ("CREATE TABLE <name> (", "INSERT INTO <name> (") makes or fills.
+QString tabelaInstrukcji(const QString& sql)
+{
+    for (const QString& poczatek : {QStringLiteral("CREATE TABLE "), QStringLiteral("INSERT INTO ")})
+        if (sql.startsWith(poczatek))
+            return sql.mid(poczatek.size()).section(QLatin1Char(' '), 0, 0).toUpper();
+    return {};
+}
+
+void wykonaj(k7::db::Connection& baza, const QStringList& instrukcje)
+{
+    k7::db::SqlCommand polecenie(&baza);
+    for (const QString& sql : instrukcje) {
+        polecenie.setSql(sql);
+        WykonajDDL(polecenie);
+    }
+}
+
+// Creates one database file under a temporary name and moves it into place only when all its
+// statements ran: a start killed meanwhile leaves no file under the real name, and the next start
+// begins again. What the killed start left under the temporary name is thrown away.
 void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
 {
-    k7::db::Connection::createDatabase(sciezka, QStringLiteral("SYSDBA"), QString());
+    const QString robocza = sciezka + QStringLiteral(".nowa");
+    QFile::remove(robocza);
+    k7::db::Connection::createDatabase(robocza, QStringLiteral("SYSDBA"), QString());
     try {
-        k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+        k7::db::Connection baza(robocza, QStringLiteral("SYSDBA"), QString());
         baza.open();
-        k7::db::SqlCommand polecenie(&baza);
-        for (const QString& sql : instrukcje) {
-            polecenie.setSql(sql);
-            WykonajDDL(polecenie);
-        }
+        wykonaj(baza, instrukcje);
         baza.close();
+        if (!QFile::rename(robocza, sciezka))
+            throw k7::Exception(QStringLiteral("Nie można utworzyć pliku %1").arg(sciezka));
     } catch (...) {
-        QFile::remove(sciezka);
+        QFile::remove(robocza);
         throw;
     }
+}
+
+// Makes the tables missing from a file that exists, with the statements that would have made them
+// (and the seed rows of those tables). True when something was missing. A file that cannot be opened
+// is left to the connections, which report it by its path.
+bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje)
+{
+    k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+    try {
+        baza.open();
+    } catch (const k7::Exception&) {
+        return false;
+    }
+    const QStringList jest = baza.tableNames();
+    QStringList brakujace;
+    for (const QString& sql : instrukcje)
+        if (!jest.contains(tabelaInstrukcji(sql)))
+            brakujace << sql;
+    wykonaj(baza, brakujace);
+    baza.close();
+    return !brakujace.isEmpty();
+}
+
+// True when the main database lacks a table or view that the upgrade chain makes.
+bool brakujeCzesciLancucha(const QString& sciezka)
+{
+    k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+    try {
+        baza.open();
+    } catch (const k7::Exception&) {
+        return false;
+    }
+    const QStringList tabele = baza.tableNames();
+    const QStringList widoki = baza.viewNames();
+    baza.close();
+    for (const QString& t : TabeleLancucha())
+        if (!tabele.contains(t))
+            return true;
+    for (const QString& v : WidokiBazy())
+        if (!widoki.contains(v))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -221,12 +299,26 @@ bool UtworzBazy(const QString& katalogProgramu)
                                                                {PlikBazyRoboczej, SchematBazyRoboczej},
                                                                {PlikBazyKodow, SchematBazyKodow}};
     try {
+        bool zmiana = false;
         for (const auto& [nazwa, schemat] : pliki) {
             const QString sciezka = katalog.filePath(QString::fromLatin1(nazwa));
-            if (QFileInfo::exists(sciezka))
+            if (QFileInfo::exists(sciezka)) {
+                zmiana = uzupelnijPlik(sciezka, schemat()) || zmiana;
                 continue;
+            }
+            // A folder that cannot be made fails the creation below, with the engine's reason.
             QDir().mkpath(QFileInfo(sciezka).absolutePath());
             utworzPlik(sciezka, schemat());
+            zmiana = true;
+        }
+        // Anything made again, or a main database without what the chain makes, sends the next
+        // connect through the whole chain (every step finishes only what is missing). A scratch file
+        // made anew needs the chain too, for the column it adds there.
+        zmiana = zmiana || brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej)));
+        if (zmiana) {
+            k7::IniFile ini(katalog.filePath(QStringLiteral("Kalvento7.ini")));
+            if (ini.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0) != 0)
+                ini.writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
         }
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);

@@ -20,8 +20,16 @@ QStringList SchematBazyKodow();
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();
 
+// Names of the tables and views of the main database that the upgrade chain makes.
+QStringList TabeleLancucha();
+QStringList WidokiBazy();
+
 // Creates each of the three files that is missing under the program folder (given with or without a
-// trailing "/"), with its tables; files that exist are left alone. Returns true when all three exist
+// trailing "/"), with its tables, under a temporary name moved into place when complete. In a file
+// that exists, the tables its schema names and that are missing are made again. When anything was
+// made, or the main database lacks a table or view of the upgrade chain, [ADMIN] DB_VER of the
+// settings file becomes 0 so the next connect runs the chain. Returns true when all three exist
 // afterwards. A failure is logged with ZapiszLog (origin "UtworzBazy()", with a box) and leaves no
-// half-made file behind.
+// half-made file behind. A file that exists but cannot be opened is left as it is: the connections
+// report it.
 bool UtworzBazy(const QString& katalogProgramu);

@@ -98,14 +98,18 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
     const char* const routine = "Script_ALTER_NUMERACJE";
     // The engine forbids writing its column catalogue and adding a NOT NULL column to a table with
     // rows: empty values are filled first and the column is then declared NOT NULL by ALTER.
+    bool jest = false;
     bool juzBigInt = false;
     try {
         if (update_db.connection()) {
+            update_db.connection()->clearMetadataCache();
             const auto kolumny = update_db.connection()->columns(QStringLiteral("NUMERACJE"));
             for (const auto& k : kolumny)
-                if (k.name == QLatin1String("AKTUALNY_NUMER"))
+                if (k.name == QLatin1String("AKTUALNY_NUMER")) {
+                    jest = true;
                     juzBigInt =
                         k.type == k7::db::FieldType::LargeInt || k.typeName == QLatin1String("BIGINT");
+                }
         }
     } catch (const k7::Exception& e) {
         ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), false);
@@ -113,16 +117,18 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
     }
 
     if (!juzBigInt) {
-        // A counter column that cannot be dropped is no failure of its own: the ADD below then fails.
-        try {
-            update_db.setSql(QStringLiteral("ALTER TABLE NUMERACJE DROP AKTUALNY_NUMER;"));
-            WykonajDDL(update_db);
-        } catch (const k7::Exception&) {
-        }
-        if (!wykonaj(update_db, routine,
-                     {"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"}, false))
+        // Widened in place, so the counters never leave the database and a start killed at any point
+        // loses none. A table without the column (broken by an interrupted older upgrade) gets it back
+        // starting at 1.
+        const QStringList zmiana = jest ? QStringList{"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER TYPE BigInt;"}
+                                        : QStringList{"ALTER TABLE NUMERACJE ADD ",
+                                                      "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"};
+        if (!wykonaj(update_db, routine, zmiana, false))
             return false;
     }
+    // New schemes start at 1, as the added column did.
+    if (!wykonaj(update_db, routine, {"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER SET DEFAULT 1;"}, false))
+        return false;
 
     const QStringList kolumny{"AKTUALNY_NUMER", "FORMAT",       "NRFAKTURYEXPO",
                               "NRFAKTURYWEW",   "NRFAKTURYZAL", "NRFAKTURYPR",

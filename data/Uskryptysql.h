@@ -32,8 +32,9 @@ void Script_DROP_V_ZESTAWIENIE_FAKTUR_ALL(k7::db::SqlCommand& update_db);
 
 bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db);
 // Makes AKTUALNY_NUMER a 64-bit counter and the pattern and seven counters mandatory, filling empty
-// ones first. The counter column is dropped and added again only when it is not yet 64-bit; the
-// caller keeps the counters and writes them back (the re-added column starts at 1).
+// ones first. The counter column is widened in place (its values stay); it is added, starting at 1,
+// only where it is missing. Every statement may be repeated, so an interrupted run is finished by
+// the next one.
 bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db);
 // Runs on the scratch database: the caller points update_db at it first.
 bool Script_ALTER_TABLE_POZYCJE_DB2(k7::db::SqlCommand& update_db);

@@ -333,10 +333,13 @@ bool TForm_MainFaktury::PrzeliczRabat()
 
 void TForm_MainFaktury::Wylicz()
 {
+    // Without a data module there is nothing to add up; a damaged scratch table is reported below.
+    if (!Engine)
+        return;
     const QString format = FormatKwoty(k7::formats().currencyDecimals);
-    for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
     try {
+        for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
+            Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
         k7::db::Table& P = *Engine->pozycje;
         // Before the after-connect start has opened the lines (settings being
         // loaded) there is nothing to add up.

@@ -5,6 +5,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
+#include "editor/SprawdzTeksty.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -808,12 +809,14 @@ void Zapis::numerPoZakupowej(const OpisRodziny& r)
 void Zapis::wykonaj()
 {
     // Every check of the document before anything is read for the save or written: a failed one stops
-    // the save here.
+    // the save here. Texts the database cannot hold are refused (or cut) first.
+    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
+    if (!SprawdzTekstyDokumentu(o, rodzina))
+        return;
     if (!sprawdzIWyszukaj())
         return;
     numer = o.ED_NrFaktury->text();
     pozycje = PozycjeRobocze(o);
-    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;
     zapisz(opis(rodzina));

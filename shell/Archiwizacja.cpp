@@ -40,7 +40,10 @@ QString SciezkaArchiwum(const QString& folder, const QString& nazwa)
     if (folder.isEmpty())
         return nazwa;
     QString f = folder;
-    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A backslash of a stored Windows path becomes "/"; a folder that exists as written (a backslash
+    // is an ordinary character of a Linux name) is kept as it is.
+    if (!QFileInfo(folder).isDir())
+        f.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return f.endsWith(QLatin1Char('/')) ? f + nazwa : f + QLatin1Char('/') + nazwa;
 }
 

@@ -133,9 +133,14 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
         flaga_wydruku = false;
         modul = true;
     } catch (const std::exception& e) {
-        // Without a data module nothing of the window can work; the report is all that is left.
+        // Without a data module nothing of the window can work; the report is all that is left, and
+        // the start ends after it. The next start that opens the files runs the whole chain.
         ZamknijTabele();
         ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
+        try {
+            k7::IniFile(PlikUstawien()).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
+        } catch (...) {
+        }
     }
 
     if (modul) {

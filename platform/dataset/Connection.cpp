@@ -15,6 +15,13 @@ namespace k7::db {
 namespace {
 
 int g_connectionCounter = 0;
+std::function<void()> g_afterDurable;
+
+void afterDurable()
+{
+    if (g_afterDurable)
+        g_afterDurable();
+}
 
 } // namespace
 
@@ -211,6 +218,12 @@ void Connection::commit()
     m_inTransaction = false;
     if (!m_db.commit())
         raiseError(QStringLiteral("commit"), engineMessage(m_db.lastError()));
+    afterDurable();
+}
+
+void Connection::setAfterDurableHook(std::function<void()> hook)
+{
+    g_afterDurable = std::move(hook);
 }
 
 void Connection::rollback()
@@ -305,6 +318,7 @@ int Connection::executeParsed(const QString& sql, const QString& parsed, const Q
     if (ddl && !m_inTransaction && values.isEmpty()) {
         executeDdlImmediate(sql, parsed);
         clearMetadataCache();
+        afterDurable();
         return 0;
     }
     int rows = 0;
@@ -322,6 +336,8 @@ int Connection::executeParsed(const QString& sql, const QString& parsed, const Q
     }
     if (ddl)
         clearMetadataCache();
+    if (!m_inTransaction)
+        afterDurable();
     return rows;
 }
 
@@ -525,12 +541,11 @@ void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
 
 void Connection::createDatabase(const QString& path, const QString& user, const QString& password)
 {
-    // Names go into the statement text (CREATE DATABASE takes no parameters): quote them and refuse
-    // quotes inside, so the text cannot be changed by them.
+    // Names go into the statement text (CREATE DATABASE takes no parameters): a quote inside is
+    // doubled, so a folder such as "o'brien" is a plain literal and cannot change the statement.
     auto quoted = [](const QString& s) {
-        if (s.contains(QLatin1Char('\'')))
-            throw EDatabaseError(QStringLiteral("Invalid character in database parameters"));
-        return QLatin1Char('\'') + s + QLatin1Char('\'');
+        return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) +
+               QLatin1Char('\'');
     };
     // The embedded engine needs no password; a server does.
     const QString sql =
@@ -548,6 +563,7 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
                                                : message);
     }
     isc_detach_database(status, &db);
+    afterDurable();
 }
 
 // ---- SQL text helpers ----

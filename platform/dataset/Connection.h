@@ -129,6 +129,10 @@ public:
     // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).
     static void createDatabase(const QString& path, const QString& user, const QString& password);
 
+    // For tests that end the process at a chosen point: called after each statement that this layer
+    // has made durable (one outside a transaction, a commit, a created database). Empty by default.
+    static void setAfterDurableHook(std::function<void()> hook);
+
     // ---- for the layer itself ----
     QSqlDatabase& sqlDatabase() { return m_db; }
     // A prepared statement kept for reuse (INSERT/UPDATE/DELETE of data sets); dropped when a

@@ -179,8 +179,10 @@ QDate IniFile::readDate(const QString& section, const QString& key, const QDate&
     return !text.isEmpty() && tryStrToDate(text, d) ? d : defaultValue;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+void IniFile::writeString(const QString& section, const QString& keyIn, const QString& value)
 {
+    // A line break in a key would start lines of its own in the file.
+    const QString key = oneLine(keyIn);
     QStringList lines = loadLines();
     const QString entry = key + QLatin1Char('=') + oneLine(value);
     const Section s = findSection(lines, section);

@@ -658,7 +658,11 @@ bool tryStrToInt64(const QString& text, qint64& value)
         base = 16;
         pos += 2;
     }
-    const QString digits = text.mid(pos);
+    // Blanks after the number are allowed like those before it.
+    qsizetype end = text.size();
+    while (end > pos && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const QString digits = text.mid(pos, end - pos);
     if (digits.isEmpty())
         return false;
     for (QChar c : digits) {
@@ -704,9 +708,20 @@ bool tryStrToInt(const QString& text, int& value)
         return false;
     const bool hex =
         text.contains(QLatin1Char('$')) || text.contains(QLatin1String("0x"), Qt::CaseInsensitive);
-    if (hex && v >= 0 && v <= 0xFFFFFFFFLL) {
-        value = int(quint32(v)); // "$FFFFFFFF" is -1, as a 32-bit pattern
-        return true;
+    if (hex) {
+        // At most 32 bits of pattern: "$FFFFFFFF" is -1, while "$FFFFFFFFFFFFFFFF" (a 64-bit pattern
+        // that reads back as -1 too) is out of range.
+        QString d = text.trimmed();
+        d = d.mid(d.indexOf(d.contains(QLatin1Char('$')) ? QStringLiteral("$") : QStringLiteral("x"),
+                            0, Qt::CaseInsensitive) + 1);
+        while (d.startsWith(QLatin1Char('0')))
+            d.remove(0, 1);
+        if (d.size() > 8)
+            return false;
+        if (v >= 0 && v <= 0xFFFFFFFFLL) {
+            value = int(quint32(v));
+            return true;
+        }
     }
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return false;

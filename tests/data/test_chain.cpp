@@ -323,16 +323,21 @@ TEST_F(Lancuch, AlterNumeracjeOnATableWithoutTheCounterAddsIt)
     EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 1);
 }
 
-TEST_F(Lancuch, AlterNumeracjeWithADependentViewFailsWithOneRecordAndNoBox)
+TEST_F(Lancuch, AlterNumeracjeWidensTheCounterInPlaceUnderADependentView)
 {
+    // The counter is never dropped, so a view reading it is no obstacle and its value stays.
     przygotuj(WzorceBaz::instance().wersja0(), -1);
     DB->execSql("ALTER TABLE NUMERACJE ADD NR_NK INT");
     DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57");
     DB->execSql("CREATE VIEW V_LICZNIK (N) AS SELECT AKTUALNY_NUMER FROM NUMERACJE");
     k7::db::SqlCommand update_db(DB.get());
     ScriptedMessages boxes;
-    EXPECT_FALSE(Script_ALTER_NUMERACJE(update_db));
+    EXPECT_TRUE(Script_ALTER_NUMERACJE(update_db));
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_TRUE(log().contains(" From: Script_ALTER_NUMERACJE()\r\n"));
-    EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 57);
+    EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
+    EXPECT_EQ(wartosc("SELECT N FROM V_LICZNIK").toInt(), 57);
+    DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, NRFAKTURYPR, NRFAKTURYEXPO, NRFAKTURYZAL, "
+                "NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR, NR_NK) VALUES (2, 'X', 1, 1, 1, 1, 1, 1, 1)");
+    EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 2").toInt(), 1)
+        << "a new scheme starts at 1";
 }

@@ -575,3 +575,105 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
 }
 
 } // namespace
+
+TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEveryFamily)
+{
+    struct Rodzina
+    {
+        const char* rodzaj;
+        bool proforma;
+        const char* tabela;
+        const char* klucz;
+        const char* pozycje;
+    };
+    const Rodzina rodziny[] = {{"faktura VAT", false, "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE"},
+                               {"faktura VAT", true, "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA"},
+                               {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
+                               {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const Rodzina& r : rodziny) {
+        SCOPED_TRACE(std::string(r.tabela));
+        rodzaj(r.rodzaj);
+        w()->checkProforma->setChecked(r.proforma);
+        w()->ED_NrFaktury->setText(QStringLiteral("1/%1").arg(r.tabela));
+
+        // Refused before anything is looked up or written, naming the field and the character.
+        struct Odmowa
+        {
+            std::function<void()> ustaw;
+            QString pole, znak;
+        };
+        const Odmowa odmowy[] = {
+            {[&] { w()->CB_Kontrahenci->setEditText(QString::fromUtf8("KLIENT Ø")); }, "Kontrahent", "Ø"},
+            {[&] { w()->ED_Uwagi->setText("Pilne " + emoji); }, "Uwagi", emoji},
+            {[&] { w()->ED_MiejscWyst->setText(QString::fromUtf8("Ørsted")); }, "Miejsce wystawienia", "Ø"},
+        };
+        for (const Odmowa& o : odmowy) {
+            boxes->clear();
+            o.ustaw();
+            zapisz();
+            ASSERT_EQ(boxes->texts().size(), 1);
+            EXPECT_EQ(boxes->texts()[0],
+                      QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
+                                     "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
+                          .arg(o.pole, o.znak));
+            w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+            w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
+            w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        }
+        // A number longer than its column would name another document if cut.
+        boxes->clear();
+        w()->ED_NrFaktury->setText(QString(26, QChar('7')));
+        zapisz();
+        EXPECT_EQ(boxes->texts(), QStringList{"Numer dokumentu ma 26 znaków, a może mieć najwyżej 25.\n"
+                                              "Skróć numer i zapisz dokument ponownie."});
+        EXPECT_EQ(ile(r.tabela) + ile(r.pozycje), 0) << "nothing is stored half";
+
+        // Other texts are cut to their columns, the same in every family.
+        boxes->clear();
+        const QString nr = QString(25, QChar('N'));
+        w()->ED_NrFaktury->setText(nr);
+        w()->ED_MiejscWyst->setText(QString(30, QChar(u'ż')));
+        w()->CB_TerminPl->setEditText(QString(30, QChar('t')));
+        w()->CB_FormaPl->setEditText(QString(30, QChar('f')));
+        w()->ED_Zamowienie->setText(QString(300, QChar('z')));
+        w()->ED_Uwagi->setText(QString(600, QChar('u')));
+        linie({{1, "Śruba", 2, 100}});
+        zapisz();
+        EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
+        const auto kolumna = [&](const char* k) {
+            return val(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :N").arg(k, r.tabela, r.klucz).toUtf8(),
+                       {{"N", nr}})
+                .toString();
+        };
+        EXPECT_EQ(kolumna("MIEJSCE_WYST"), QString(20, QChar(u'ż')));
+        EXPECT_EQ(kolumna("TERMIN_PL"), QString(20, QChar('t')));
+        EXPECT_EQ(kolumna("FORMA_PL"), QString(20, QChar('f')));
+        EXPECT_EQ(kolumna("ZAMOWIENIE"), QString(255, QChar('z')));
+        const int uwagi = QString::fromLatin1(r.tabela) == "ZAKUPOWE" ? 200 : 500;
+        EXPECT_EQ(kolumna("UWAGI"), QString(uwagi, QChar('u')));
+        w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
+    }
+}
+
+TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFile)
+{
+    rodzaj("faktura zaliczkowa");
+    w()->ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
+    w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
+    w()->ED_Kurs->setText(QString());
+    w()->rozliczenie_zaliczek = true;
+    w()->ED_Wplacono2->setVisible(true);
+    zapisz();
+    EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT NR_F_ZAL FROM FAKTURY_ZAL").toString(), "2/ZAL [AAA]  99=1");
+    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL").toString(), "1/ZAL 2");
+    QFile zal(PlikRozliczenZaliczek());
+    ASSERT_TRUE(zal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linie = zal.readAll().split('\n');
+    for (const QByteArray& l : linie)
+        EXPECT_FALSE(l.trimmed().startsWith("99=")) << "no line of the pasted text of its own";
+    EXPECT_FALSE(CzytajRozliczenieZaliczki("nieznany", 99));
+    EXPECT_TRUE(CzytajRozliczenieZaliczki("2/ZAL [AAA]  99=1", 2));
+}

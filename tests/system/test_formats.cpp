@@ -159,7 +159,10 @@ TEST_F(Formats, StrToInt)
         {"-7", -7},
         {"+5", 5},
         {" 12", 12},
+        {"12 ", 12},
+        {"  -7  ", -7},
         {"$1F", 31},
+        {"$00000000FF", 255},
         {"0x1f", 31},
         {"$FFFFFFFF", -1},
         {"2147483647", 2147483647},
@@ -167,7 +170,8 @@ TEST_F(Formats, StrToInt)
     };
     for (const auto& [t, v] : good)
         EXPECT_EQ(strToInt(QString::fromLatin1(t)), v) << t;
-    for (const char* bad : {"", "12 ", "1.5", "2147483648", "x", "$", "0x", "--1", "1-2"})
+    for (const char* bad : {"", "  ", "1 2", "1.5", "2147483648", "x", "$", "0x", "--1", "1-2",
+                            "$100000000", "$FFFFFFFFFFFFFFFF", "0xFFFFFFFFFFFFFFFF"})
         EXPECT_THROW(strToInt(QString::fromLatin1(bad)), EConvertError) << bad;
     EXPECT_EQ(strToIntDef(QStringLiteral("abc"), 9), 9);
 }

@@ -1,0 +1,232 @@
+// Starts that must not leave an installation broken: a first start ended abruptly at any moment, a
+// scratch file that is not a database, a "db" that is a plain file, a program folder with quotes,
+// blanks, Polish letters, ";", "$" and a backslash in its name.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "data/SchemaBazy.h"
+#include "editor/ZapisDokumentu.h"
+#include "platform/dataset/Connection.h"
+#include "platform/system/SingleInstance.h"
+#include "shell/Archiwizacja.h"
+#include "app/Start.h"
+#include "support/ScriptedMessages.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kodPrzerwania = 42;
+
+// Child side: a whole first start (creation of the files, then the window's connect and upgrade)
+// that ends itself right after the Nth durable statement. Started only by the test below.
+TEST(StartDziecko, DISABLED_PierwszyStart)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    const int po = qEnvironmentVariableIntValue("K7_PRZERWIJ_PO");
+    ASSERT_FALSE(katalog.isEmpty());
+    int licznik = 0;
+    k7::db::Connection::setAfterDurableHook([&] {
+        if (++licznik == po)
+            _exit(kodPrzerwania);
+    });
+    k7test::ScriptedMessages boxes;
+    ASSERT_EQ(StartProgramu(katalog), -1);
+    Form_MainFaktury->show();
+    k7::db::Connection::setAfterDurableHook({});
+    std::printf("wykonano: %d\n", licznik);
+    Form_MainFaktury->close();
+    KoniecProgramu();
+}
+
+// A start as the entry runs it, shown; the window must be complete and say nothing but the missing
+// exchange-rate table of a new installation.
+void startujISprawdz(const QString& katalog)
+{
+    k7test::ScriptedMessages boxes;
+    ASSERT_EQ(StartProgramu(katalog), -1);
+    ASSERT_NE(Form_MainFaktury, nullptr);
+    Form_MainFaktury->show();
+    EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
+    k7::db::Connection& DB = *Form_MainFaktury->Engine->DB;
+    DB.clearMetadataCache();
+    EXPECT_EQ(DB.tableNames().size(), 32);
+    EXPECT_EQ(DB.viewNames().size(), 13);
+    EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
+    EXPECT_EQ(Form_MainFaktury->Engine->DB2->tableNames().size(), 5);
+    EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
+                  .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+              AktualnaWersjaBazy);
+    for (const k7::MessageRecord& r : boxes->messages())
+        EXPECT_EQ(r.caption, QStringLiteral("Info!")) << r.text.toStdString();
+    Form_MainFaktury->close();
+    KoniecProgramu();
+}
+
+// Child side of the same test: the start after the killed one, in the folder it left.
+TEST(StartDziecko, DISABLED_Ponowny)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    ASSERT_FALSE(katalog.isEmpty());
+    startujISprawdz(katalog);
+}
+
+class StartOdporny : public k7test::ProgramFolderTest
+{
+protected:
+    // A start that must end after its one message, with no window and the lock given back.
+    void startBezOkna(k7test::ScriptedMessages& boxes)
+    {
+        EXPECT_EQ(StartProgramu(folder.path()), 0);
+        EXPECT_EQ(Form_MainFaktury, nullptr);
+        EXPECT_EQ(boxes->messages().size(), 1);
+        k7::SingleInstance potem(KatalogProgramu());
+        EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
+    }
+};
+
+// A child process of this test program in the folder of one kill point.
+struct Dziecko
+{
+    QProcess proces;
+    QByteArray wyjscie;
+
+    void start(const QString& katalog, const QString& test, int n = 0)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("K7_PRZERWIJ_KATALOG"), katalog);
+        env.insert(QStringLiteral("K7_PRZERWIJ_PO"), QString::number(n));
+        proces.setProcessEnvironment(env);
+        proces.setProcessChannelMode(QProcess::MergedChannels);
+        proces.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
+    }
+    int czekaj()
+    {
+        if (!proces.waitForFinished(120000))
+            return -1;
+        wyjscie = proces.readAll();
+        return proces.exitCode();
+    }
+};
+
+} // namespace
+
+TEST_F(StartOdporny, FirstStartKilledAtSeveralPointsOpensCompleteOnTheNextStart)
+{
+    // One point in the making of each file (the main one: just created, half its tables, its last
+    // statement before it is moved into place; the scratch and postal-code ones) and two in the
+    // upgrade that follows. The starts are mostly waiting for the disk, so all points run at once:
+    // a killed start, then the next one, each pair in its own folder.
+    const int punkty[] = {1, 12, 23, 27, 31, 50, 90};
+    std::vector<std::unique_ptr<QTemporaryDir>> katalogi;
+    std::vector<std::unique_ptr<Dziecko>> zabite, ponowne;
+    for (int n : punkty) {
+        katalogi.push_back(std::make_unique<QTemporaryDir>());
+        zabite.push_back(std::make_unique<Dziecko>());
+        zabite.back()->start(katalogi.back()->path(), QStringLiteral("StartDziecko.DISABLED_PierwszyStart"), n);
+    }
+    for (size_t i = 0; i < zabite.size(); ++i) {
+        EXPECT_EQ(zabite[i]->czekaj(), kodPrzerwania)
+            << "point " << punkty[i] << ": " << zabite[i]->wyjscie.toStdString();
+        ponowne.push_back(std::make_unique<Dziecko>());
+        ponowne.back()->start(katalogi[i]->path(), QStringLiteral("StartDziecko.DISABLED_Ponowny"));
+    }
+    for (size_t i = 0; i < ponowne.size(); ++i)
+        EXPECT_EQ(ponowne[i]->czekaj(), 0) << "point " << punkty[i] << ": " << ponowne[i]->wyjscie.toStdString();
+}
+
+TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
+{
+    oknotest::kopiujBazy(folder);
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 36);
+    folder.writeFile(QStringLiteral("db/Kalvento7tmp.fdb"), QByteArray(8192, 'x'));
+    k7test::ScriptedMessages boxes;
+    startBezOkna(boxes);
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Obsługa wyjątków programu"));
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::TForm_MainFaktury()\n")))
+        << boxes->messages()[0].text.toStdString();
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Kalvento7tmp.fdb")))
+        << "the report names the damaged file: " << boxes->messages()[0].text.toStdString();
+    // The next start that opens the file runs the whole chain.
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1), 0);
+}
+
+TEST_F(StartOdporny, DatabaseFolderThatIsAPlainFileEndsTheStartWithOneReport)
+{
+    folder.writeFile(QStringLiteral("db"), "not a folder");
+    k7test::ScriptedMessages boxes;
+    startBezOkna(boxes);
+    EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains(" From: UtworzBazy()\r\n"));
+}
+
+TEST_F(StartOdporny, MissingTablesOfEachFileAreMadeAgain)
+{
+    oknotest::kopiujBazy(folder);
+    {
+        k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
+        db.execSql(QStringLiteral("DROP VIEW V_PKPIR_ALL"));
+        db.execSql(QStringLiteral("DROP TABLE NOTES"));
+        db.execSql(QStringLiteral("DROP TABLE STAWKIVAT_ZAL_ROZL"));
+        db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT) VALUES ('zostaje')"));
+        k7::db::Connection db2(folder.filePath(QStringLiteral("db/Kalvento7tmp.fdb")));
+        db2.execSql(QStringLiteral("DROP TABLE STAWKIVAT"));
+        k7::db::Connection db3(folder.filePath(QStringLiteral("KODY.fdb")));
+        db3.execSql(QStringLiteral("DROP TABLE KODY"));
+    }
+    startujISprawdz(folder.path());
+    k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt(), 1);
+    k7::db::Connection db3(folder.filePath(QStringLiteral("KODY.fdb")));
+    EXPECT_TRUE(db3.tableExists(QStringLiteral("KODY")));
+}
+
+TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAndSettlementFile)
+{
+    const QString katalog = folder.filePath(QStringLiteral("o'brien ż; $x\\y"));
+    ASSERT_TRUE(QDir().mkpath(katalog));
+    startujISprawdz(katalog);
+    ASSERT_FALSE(HasFailure());
+
+    // A second start on what the first made: a saved document, the archive into the folder itself
+    // (its name has a backslash), the settlement file.
+    {
+        k7test::ScriptedMessages boxes;
+        ASSERT_EQ(StartProgramu(katalog), -1);
+        TForm_MainFaktury* o = Form_MainFaktury;
+        o->show();
+        k7::db::Connection& DB = *o->Engine->DB;
+        DB.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'F', 1)"));
+        DB.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('O''Brien', 'K')"));
+        o->Engine->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        o->Engine->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
+                                               "BRUTTO) VALUES (1, 'x', 1, '23', 10, 2.3, 12.3)"));
+        o->Engine->pozycje->refresh();
+        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        o->CB_Kontrahenci->setEditText(QStringLiteral("O'Brien"));
+        o->ED_NrFaktury->setText(QStringLiteral("1/2024"));
+        o->btnZapiszClick(o->btnZapisz);
+        EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1)
+            << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+
+        ZapiszRozliczenieZaliczki(QStringLiteral("1/ZAL"), 1, true);
+        EXPECT_TRUE(QFile::exists(katalog + QStringLiteral("/Kalvento7.zal")));
+        EXPECT_TRUE(CzytajRozliczenieZaliczki(QStringLiteral("1/ZAL"), 1));
+
+        const QDate dzis = QDate::currentDate();
+        EXPECT_TRUE(ArchiwizujBaze(katalog, {o->Engine->DB, o->Engine->DB2}, dzis))
+            << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(QFile::exists(katalog + QLatin1Char('/') + NazwaArchiwum(dzis) + QStringLiteral(".zip")));
+        o->close();
+        KoniecProgramu();
+    }
+    EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
+                  .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+              AktualnaWersjaBazy);
+    startujISprawdz(katalog);
+}
