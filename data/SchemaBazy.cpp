@@ -194,16 +194,24 @@ QStringList SchematBazyKodow()
 
 QStringList TabeleLancucha()
 {
-    return {"NOTYKSG",  "ADMIN1",   "PODPIS",      "POZYCJEWD", "UWAGI_OBRAZ", "STAWKIVAT_ZAL_ROZL",
-            "KP",       "ZAKUPOWE", "POZYCJE_ZAK", "ZDARZENIA", "KSIEGA"};
+    return {"NOTYKSG", "ADMIN1",   "PODPIS",      "POZYCJEWD", "UWAGI_OBRAZ", "STAWKIVAT_ZAL_ROZL",
+            "KP",      "ZAKUPOWE", "POZYCJE_ZAK", "ZDARZENIA", "KSIEGA"};
 }
 
 QStringList WidokiBazy()
 {
-    return {"V_REJESTR_FAKTUR_VATN",     "V_REJESTR_FAKTUR_VAT_SUMAN",     "V_REJESTR_FKTR_KORYGUJACYCHN",
-            "V_REJESTR_FKTR_KOR_SUMN",   "V_REJESTR_FAKTUR_ALLN",          "V_REJESTR_FAKTUR_ALL_SUMAN",
-            "V_REJESTR_FAKTUR_ZAK",      "V_REJESTR_FAKTUR_ZAK_SUMA",      "V_ZESTAWIENIE_FAKTUR_VAT",
-            "V_ZESTAWIENIE_FKTR_KORYGUJACYCH", "V_ZESTAWIENIE_FAKTUR_ALL", "V_PKPIR",
+    return {"V_REJESTR_FAKTUR_VATN",
+            "V_REJESTR_FAKTUR_VAT_SUMAN",
+            "V_REJESTR_FKTR_KORYGUJACYCHN",
+            "V_REJESTR_FKTR_KOR_SUMN",
+            "V_REJESTR_FAKTUR_ALLN",
+            "V_REJESTR_FAKTUR_ALL_SUMAN",
+            "V_REJESTR_FAKTUR_ZAK",
+            "V_REJESTR_FAKTUR_ZAK_SUMA",
+            "V_ZESTAWIENIE_FAKTUR_VAT",
+            "V_ZESTAWIENIE_FKTR_KORYGUJACYCH",
+            "V_ZESTAWIENIE_FAKTUR_ALL",
+            "V_PKPIR",
             "V_PKPIR_ALL"};
 }
 

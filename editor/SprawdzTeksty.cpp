@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStringEncoder>
 
 #include <functional>
 #include <vector>
@@ -59,25 +58,6 @@ Pole zListy(const char* etykieta, const char* kolumna, QComboBox* c)
 
 } // namespace
 
-QString ZnakNiedozwolony(const QString& text)
-{
-    QStringEncoder koder("windows-1250");
-    QByteArray b = koder.encode(text);
-    if (!koder.hasError())
-        return {};
-    // Only now, character by character, to name the first one.
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString znak = text.mid(i, n);
-        QStringEncoder jeden("windows-1250");
-        b = jeden.encode(znak);
-        if (jeden.hasError())
-            return znak;
-        i += n;
-    }
-    return {};
-}
-
 bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
 {
     std::vector<Pole> pola{zLinii("Numer", "", o.ED_NrFaktury),
@@ -114,7 +94,7 @@ bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
         }
     }
     for (const Pole& p : pola) {
-        const QString znak = ZnakNiedozwolony(p.tekst);
+        const QString znak = k7::db::firstUnstorableCharacter(p.tekst);
         if (!znak.isEmpty())
             return odmowa(p.etykieta, znak);
     }

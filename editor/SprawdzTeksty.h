@@ -15,10 +15,6 @@
 
 class TForm_MainFaktury;
 
-// The first character of text (a whole code point) that Windows-1250 cannot represent; empty when
-// every character can be stored.
-QString ZnakNiedozwolony(const QString& text);
-
 // The checks above; true when the save may go on. The box ("Uwaga") has been shown when false. The
 // working lines need no check here: their scratch table has the same character set and sizes.
 bool SprawdzTekstyDokumentu(TForm_MainFaktury& okno, RodzinaZapisu rodzina);

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 
 #include <ibase.h>
 
@@ -564,6 +565,26 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
     }
     isc_detach_database(status, &db);
     afterDurable();
+}
+
+QString firstUnstorableCharacter(const QString& text)
+{
+    // encode() converts only when its result is taken.
+    QStringEncoder all("windows-1250");
+    const QByteArray whole = all.encode(text);
+    if (!all.hasError())
+        return {};
+    // Only now, character by character, to name the first one.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, n);
+        QStringEncoder e("windows-1250");
+        const QByteArray bytes = e.encode(one);
+        if (e.hasError())
+            return one;
+        i += n;
+    }
+    return {};
 }
 
 // ---- SQL text helpers ----

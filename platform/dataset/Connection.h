@@ -175,6 +175,10 @@ private:
 // A trailing ";" (and blanks) is removed.
 QString parseSqlParams(const QString& sql, QStringList* names);
 
+// The first character of text (a whole code point) that the databases' character set, WIN1250,
+// cannot hold; empty when every character can be stored.
+QString firstUnstorableCharacter(const QString& text);
+
 // Text of a statement without its trailing ";" and blanks.
 QString stripSqlTerminator(const QString& sql);
 

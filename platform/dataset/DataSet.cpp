@@ -1175,6 +1175,17 @@ QString DataSet::rowCondition(const Row& target, QVariantList& binds) const
 void DataSet::writeRow(Row& target, bool isNew)
 {
     Connection& c = *m_connection;
+    // A character the file's character set has no place for is refused here, by its field, instead
+    // of the engine's "Cannot transliterate" that names neither.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QVariant& v = m_buffer.values[i];
+        if (!m_columns[i].writable || m_columns[i].blob || v.typeId() != QMetaType::QString)
+            continue;
+        const QString znak = firstUnstorableCharacter(v.toString());
+        if (!znak.isEmpty())
+            raise(QStringLiteral("Field '%1': the character \"%2\" cannot be stored in the database")
+                      .arg(m_columns[i].name, znak));
+    }
     QString sql;
     QVariantList binds;
     if (isNew) {

@@ -45,13 +45,15 @@ protected:
     static void wypelnij(k7::db::Connection& db)
     {
         db.execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57, NRFAKTURYPR = 5, NRFAKTURYZAL = 3");
-        db.execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, AKTUALNY_NUMER, NRFAKTURYKOR) VALUES (2, 2000000000, 8)");
+        db.execSql(
+            "INSERT INTO NUMERACJE (ID_NUMERACJI, AKTUALNY_NUMER, NRFAKTURYKOR) VALUES (2, 2000000000, 8)");
         for (int i = 1; i <= 3; ++i) {
             const QString nr = QStringLiteral("%1/03/2024").arg(i);
             db.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, NETTO, UWAGI, ZAMOWIENIE) "
                        "VALUES (:N, 'Kowalski', :K, 'Zapłacono gotówką', 'zam. 7')",
                        {{"N", nr}, {"K", 100 * i}});
-            db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, NETTO) VALUES (:N, 1, 'Śruba', 2, :K)",
+            db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, NETTO) VALUES (:N, 1, "
+                       "'Śruba', 2, :K)",
                        {{"N", nr}, {"K", 100 * i}});
         }
         db.execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, UWAGI) VALUES ('1/ZAL', '12345', 'zaliczka')");
@@ -123,8 +125,9 @@ struct Dziecko
         env.insert("K7_PRZERWIJ_KATALOG", katalog.path());
         env.insert("K7_PRZERWIJ_PO", QString::number(n));
         proces.setProcessEnvironment(env);
-        proces.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Lancuch"});
+        proces.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Lancuch"});
     }
 };
 

@@ -377,6 +377,32 @@ TEST_F(DataSetTest, PolishTextApostrophesAndCutToColumnLength)
               1);
 }
 
+TEST_F(DataSetTest, CharactersOutsideTheCharacterSetAreRefusedByFieldAndNothingIsWritten)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(k7::db::firstUnstorableCharacter("Zażółć €"), QString());
+    EXPECT_EQ(k7::db::firstUnstorableCharacter(QString::fromUtf8("Ørsted ") + emoji), QString::fromUtf8("Ø"));
+    EXPECT_EQ(k7::db::firstUnstorableCharacter("ok " + emoji), emoji) << "a whole code point";
+
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    for (const QString& nazwa : {QString::fromUtf8("Ø"), "x" + emoji}) {
+        t.append();
+        t.fieldByName("NR_FAKTURY")->setAsString("F/1");
+        t.fieldByName("NAZWA")->setAsString(nazwa);
+        try {
+            t.post();
+            ADD_FAILURE() << "posted " << nazwa.toStdString();
+        } catch (const k7::EDatabaseError& e) {
+            const QString m = QString::fromUtf8(e.what());
+            EXPECT_TRUE(m.contains("'NAZWA'") && m.contains(nazwa.right(nazwa.size() == 1 ? 1 : 2)))
+                << m.toStdString();
+        }
+        t.cancel();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), 0);
+}
+
 TEST_F(DataSetTest, NumericRoundTrip)
 {
     const double values[] = {0.29, 1.15, 2.675, 1234.5678, -0.0001, 0.1 + 0.2, 99999999.9999, -123456.7891};

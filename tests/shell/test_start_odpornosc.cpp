@@ -102,8 +102,9 @@ struct Dziecko
         env.insert(QStringLiteral("K7_PRZERWIJ_PO"), QString::number(n));
         proces.setProcessEnvironment(env);
         proces.setProcessChannelMode(QProcess::MergedChannels);
-        proces.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
+        proces.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
     }
     int czekaj()
     {
@@ -128,7 +129,8 @@ TEST_F(StartOdporny, FirstStartKilledAtSeveralPointsOpensCompleteOnTheNextStart)
     for (int n : punkty) {
         katalogi.push_back(std::make_unique<QTemporaryDir>());
         zabite.push_back(std::make_unique<Dziecko>());
-        zabite.back()->start(katalogi.back()->path(), QStringLiteral("StartDziecko.DISABLED_PierwszyStart"), n);
+        zabite.back()->start(katalogi.back()->path(), QStringLiteral("StartDziecko.DISABLED_PierwszyStart"),
+                             n);
     }
     for (size_t i = 0; i < zabite.size(); ++i) {
         EXPECT_EQ(zabite[i]->czekaj(), kodPrzerwania)
@@ -137,7 +139,8 @@ TEST_F(StartOdporny, FirstStartKilledAtSeveralPointsOpensCompleteOnTheNextStart)
         ponowne.back()->start(katalogi[i]->path(), QStringLiteral("StartDziecko.DISABLED_Ponowny"));
     }
     for (size_t i = 0; i < ponowne.size(); ++i)
-        EXPECT_EQ(ponowne[i]->czekaj(), 0) << "point " << punkty[i] << ": " << ponowne[i]->wyjscie.toStdString();
+        EXPECT_EQ(ponowne[i]->czekaj(), 0)
+            << "point " << punkty[i] << ": " << ponowne[i]->wyjscie.toStdString();
 }
 
 TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
@@ -149,12 +152,14 @@ TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
     startBezOkna(boxes);
     ASSERT_FALSE(boxes->messages().isEmpty());
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Obsługa wyjątków programu"));
-    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::TForm_MainFaktury()\n")))
+    EXPECT_TRUE(
+        boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::TForm_MainFaktury()\n")))
         << boxes->messages()[0].text.toStdString();
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Kalvento7tmp.fdb")))
         << "the report names the damaged file: " << boxes->messages()[0].text.toStdString();
     // The next start that opens the file runs the whole chain.
-    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1), 0);
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
+              0);
 }
 
 TEST_F(StartOdporny, DatabaseFolderThatIsAPlainFileEndsTheStartWithOneReport)
@@ -201,7 +206,8 @@ TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAnd
         TForm_MainFaktury* o = Form_MainFaktury;
         o->show();
         k7::db::Connection& DB = *o->Engine->DB;
-        DB.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'F', 1)"));
+        DB.execSql(
+            QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'F', 1)"));
         DB.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('O''Brien', 'K')"));
         o->Engine->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
         o->Engine->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
