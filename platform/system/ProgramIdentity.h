@@ -19,9 +19,9 @@ struct ProgramIdentity
 // Empty fields take their defaults (see programIdentity).
 void setProgramIdentity(const ProgramIdentity& identity);
 
-// The identity set; until then, and for fields set empty, the application's name
-// (QCoreApplication::applicationName(), the program file's name unless the program set one) for
-// `name`, and `name` in lower case for `fileTag`.
+// The identity set; until then, and for fields set empty, the program file's name without its
+// extension for `name` (the application's name when there is no program file), and `name` in lower
+// case for `fileTag`.
 ProgramIdentity programIdentity();
 
 } // namespace k7

@@ -204,8 +204,11 @@ TEST(SingleInstance, LockAndSocketAreNamedAfterTheProgram)
     QTemporaryDir dir;
     const QString user = QString::fromLatin1(qgetenv("USER"));
     k7::setProgramIdentity({});
-    EXPECT_EQ(SingleInstance(dir.path()).lockFileName(),
-              dir.filePath(QCoreApplication::applicationName() + QStringLiteral(".lock")));
+    // Unset, the program file's name, however the application names itself meanwhile.
+    const QString applicationName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Inna nazwa"));
+    EXPECT_EQ(SingleInstance(dir.path()).lockFileName(), dir.filePath(QStringLiteral("system_test_instance.lock")));
+    QCoreApplication::setApplicationName(applicationName);
 
     k7::setProgramIdentity({QStringLiteral("Sklep2"), QString()});
     {
