@@ -2,6 +2,7 @@
 #include "common/Util.h"
 #include "shell/MainFaktury.h"
 
+#include "platform/system/ProgramIdentity.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
     try {
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)

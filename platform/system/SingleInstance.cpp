@@ -1,5 +1,7 @@
 #include "platform/system/SingleInstance.h"
 
+#include "platform/system/ProgramIdentity.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,7 +13,6 @@
 namespace k7 {
 
 namespace {
-const char* const lockName = "Kalvento7.lock";
 const QByteArray raiseRequest = "raise\n";
 const QByteArray raisedReply = "raised\n";
 } // namespace
@@ -35,13 +36,13 @@ QString SingleInstance::serverNameFor(const QString& dataDir)
     // Socket names must stay short; the user id keeps two users of one installation apart.
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("kalvento7-%1-%2")
-        .arg(QString::fromLatin1(qgetenv("USER")), QString::fromLatin1(hash));
+    return QStringLiteral("%1-%2-%3")
+        .arg(programIdentity().name.toLower(), QString::fromLatin1(qgetenv("USER")), QString::fromLatin1(hash));
 }
 
 QString SingleInstance::lockFileName() const
 {
-    return QDir(m_dataDir).filePath(QString::fromLatin1(lockName));
+    return QDir(m_dataDir).filePath(programIdentity().name + QStringLiteral(".lock"));
 }
 
 SingleInstance::Result SingleInstance::acquire(int waitMs)

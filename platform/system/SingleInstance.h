@@ -13,7 +13,7 @@ class QLocalServer;
 namespace k7 {
 
 // Keeps a second copy of the program from running. The lock file in the program's data folder says
-// that a copy runs; a local socket named after the installation lets a second copy ask the running
+// that a copy runs; a local socket named after the program and the installation lets a second copy ask the running
 // one to bring its main window to the front. A lock left by a copy that died does not block a start.
 class SingleInstance : public QObject
 {
@@ -27,7 +27,8 @@ public:
     };
 
     // dataDir: the folder that holds the lock file; the socket name is derived from it, so two
-    // installations in different folders do not see each other.
+    // installations in different folders do not see each other. Both names follow the program's
+    // identity (ProgramIdentity) as it is when the object is made or the lock taken.
     explicit SingleInstance(const QString& dataDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/GridColumns.h"
 
+#include "platform/system/ProgramIdentity.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +11,10 @@
 namespace k7 {
 
 namespace {
-const QLatin1String formatName("kalvento-columns");
+QString formatName()
+{
+    return programIdentity().fileTag + QStringLiteral("-columns");
+}
 
 QString alignmentText(Qt::Alignment a)
 {
@@ -55,7 +60,7 @@ bool GridColumnsFile::save(const QString& fileName, const QList<GridColumn>& col
         list.append(o);
     }
     QJsonObject root;
-    root[QStringLiteral("format")] = formatName;
+    root[QStringLiteral("format")] = formatName();
     root[QStringLiteral("version")] = 1;
     root[QStringLiteral("columns")] = list;
 
@@ -76,7 +81,7 @@ std::optional<QList<GridColumn>> GridColumnsFile::load(const QString& fileName)
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("format")).toString() != formatName ||
+    if (root.value(QStringLiteral("format")).toString() != formatName() ||
         !root.value(QStringLiteral("columns")).isArray())
         return std::nullopt;
     QList<GridColumn> columns;

@@ -38,7 +38,8 @@ struct GridColumn
 };
 
 // Column layout files (the "Columns" folder): the whole column list of a grid in column order.
-// A small JSON text of our own.
+// A small JSON text of our own, tagged "<fileTag>-columns" after the program (ProgramIdentity): a file
+// with another tag is not read.
 class GridColumnsFile
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include "platform/system/Exception.h"
+#include "platform/system/ProgramIdentity.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,7 +17,7 @@ MessageService* g_installed = nullptr;
 
 QString& title()
 {
-    static QString t = QStringLiteral("Kalvento7");
+    static QString t; // empty: the program's name
     return t;
 }
 
@@ -82,7 +83,7 @@ MessageService* MessageService::install(MessageService* service)
 
 QString MessageService::applicationTitle()
 {
-    return title();
+    return title().isEmpty() ? programIdentity().name : title();
 }
 void MessageService::setApplicationTitle(const QString& t)
 {

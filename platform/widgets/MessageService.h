@@ -67,7 +67,8 @@ public:
     // Installs a service (not owned) and returns the previous one; nullptr restores the widget service.
     static MessageService* install(MessageService* service);
 
-    // Caption of plain message boxes and of the standard error box.
+    // Caption of plain message boxes and of the standard error box; the program's name
+    // (ProgramIdentity) until one is set.
     static QString applicationTitle();
     static void setApplicationTitle(const QString& title);
 };

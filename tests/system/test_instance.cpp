@@ -1,3 +1,4 @@
+#include "platform/system/ProgramIdentity.h"
 #include "platform/system/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,34 @@ TEST(SingleInstance, InstallationsInOtherFoldersAreIndependentAndReleaseFreesThe
     EXPECT_FALSE(QFile::exists(first.lockFileName()));
     SingleInstance again(a.path());
     EXPECT_EQ(again.acquire(), SingleInstance::Result::Acquired);
+}
+
+TEST(SingleInstance, LockAndSocketAreNamedAfterTheProgram)
+{
+    QTemporaryDir dir;
+    const QString user = QString::fromLatin1(qgetenv("USER"));
+    k7::setProgramIdentity({});
+    // Unset, the program file's name, however the application names itself meanwhile.
+    const QString applicationName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Inna nazwa"));
+    EXPECT_EQ(SingleInstance(dir.path()).lockFileName(), dir.filePath(QStringLiteral("system_test_instance.lock")));
+    QCoreApplication::setApplicationName(applicationName);
+
+    k7::setProgramIdentity({QStringLiteral("Sklep2"), QString()});
+    {
+        SingleInstance sklep(dir.path());
+        EXPECT_EQ(sklep.lockFileName(), dir.filePath(QStringLiteral("Sklep2.lock")));
+        EXPECT_TRUE(sklep.serverName().startsWith(QStringLiteral("sklep2-") + user + QLatin1Char('-')));
+        ASSERT_EQ(sklep.acquire(), SingleInstance::Result::Acquired);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Sklep2.lock"))));
+
+        // Another program in the same folder has a lock of its own.
+        k7::setProgramIdentity({QStringLiteral("Magazyn"), QString()});
+        SingleInstance magazyn(dir.path());
+        EXPECT_NE(magazyn.serverName(), sklep.serverName());
+        EXPECT_EQ(magazyn.acquire(), SingleInstance::Result::Acquired);
+    }
+    k7::setProgramIdentity({});
 }
 
 TEST(SingleInstance, MissingFolderFails)

@@ -1,4 +1,5 @@
 #include "grid_fixture.h"
+#include "platform/system/ProgramIdentity.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/MessageService.h"
@@ -273,6 +274,23 @@ TEST_F(GridTest, ColumnLayoutFileRoundTrip)
     junk.close();
     EXPECT_FALSE(third.loadColumns(junk.fileName()));
     EXPECT_EQ(third.columnCount(), 3);
+}
+
+TEST(GridColumnsFile, LayoutsOfAnotherProgramAreNotRead)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("a.col"));
+    const QList<GridColumn> columns{{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")}};
+    k7::setProgramIdentity({QStringLiteral("Sklep2"), QStringLiteral("sklep")});
+    ASSERT_TRUE(k7::GridColumnsFile::save(file, columns));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\"sklep-columns\""));
+    EXPECT_EQ(k7::GridColumnsFile::load(file), columns);
+
+    k7::setProgramIdentity({QStringLiteral("Sklep2"), QStringLiteral("magazyn")});
+    EXPECT_FALSE(k7::GridColumnsFile::load(file).has_value());
+    k7::setProgramIdentity({});
 }
 
 TEST_F(GridTest, DetachedGridShowsNothingAndSwappedDataSetIsFollowed)
