@@ -208,8 +208,24 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900)
         << "closing maximised leaves the normal placement as it was";
-    oknotest::Okno c;
-    EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+    {
+        oknotest::Okno c;
+        EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+        c.pokaz();
+        // Minimised from maximised, as a desktop reports it: the maximised flag stays underneath.
+        c->setWindowState(c->windowState() | Qt::WindowMinimized);
+        ASSERT_EQ(c->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized),
+                  Qt::WindowMaximized | Qt::WindowMinimized);
+        c.zamknij();
+    }
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()),
+              QStringLiteral("0"))
+        << "minimised from maximised: no maximised state is stored";
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0), 40)
+        << "nor a placement";
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    oknotest::Okno d;
+    EXPECT_FALSE(d->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)
