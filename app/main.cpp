@@ -2,6 +2,7 @@
 #include "common/Util.h"
 #include "shell/MainFaktury.h"
 
+#include "platform/system/QtTranslation.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    k7::installQtTranslation();
     try {
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)
