@@ -7,6 +7,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -184,6 +185,16 @@ TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
     oknotest::Okno okno;
     EXPECT_TRUE(okno->cbInfoMerivane->isChecked());
     EXPECT_TRUE(okno->checkPasswd->isChecked());
+}
+
+TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
+{
+    const QString dlugi = QStringLiteral("Przedsiębiorstwo Handlowo-Usługowe Zażółć gęślą jaźń sp. z o.o.");
+    oknotest::ustawienia(folder).writeString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), dlugi);
+    oknotest::Okno okno;
+    okno.pokaz();
+    ASSERT_EQ(okno->CB_Sprzedawcy->currentText(), dlugi);
+    EXPECT_EQ(okno->CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
