@@ -3,6 +3,7 @@
 #include "shell/MainFaktury.h"
 
 #include "platform/system/ProgramIdentity.h"
+#include "platform/system/QtTranslation.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
+    k7::installQtTranslation();
     try {
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)

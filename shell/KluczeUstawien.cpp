@@ -212,8 +212,10 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(pole(AU, "POMNZ", F::Bool, false, &M::checkPominNazw, "checkPominNazw"));
 
     // ---- MainForm
+    // A minimised window keeps its maximised flag underneath; a close from there stores no maximised state.
     t.push_back({MF, "InitMax", F::Bool, stala(false),
-                 [](const M& m) -> QVariant { return m.isMaximized() ? 1 : 0; }, nullptr, "window state"});
+                 [](const M& m) -> QVariant { return m.isMaximized() && !m.isMinimized() ? 1 : 0; }, nullptr,
+                 "window state"});
     t.push_back({MF, "Top", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().y(); },
                  nullptr, "window position"});
     t.push_back({MF, "Left", F::Integer, stala(20), [](const M& m) -> QVariant { return m.pos().x(); },

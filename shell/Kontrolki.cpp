@@ -1,5 +1,7 @@
 #include "shell/Kontrolki.h"
 
+#include "platform/widgets/ComboText.h"
+
 #include <QDate>
 #include <QHeaderView>
 
@@ -28,6 +30,7 @@ QComboBox* lista(QWidget* parent, const QStringList& items, bool editable, const
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumContentsLength(6);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    k7::showTextFromStart(c);
     if (editable)
         c->setEditText(text);
     else if (!text.isEmpty())

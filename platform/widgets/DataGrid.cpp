@@ -623,7 +623,9 @@ void DataGrid::applyColumnLayout()
             if (visual != i)
                 header->moveSection(visual, i);
             setColumnHidden(i, !cols[i].visible);
-            setColumnWidth(i, cols[i].width > 0 ? cols[i].width : defaultWidth(i));
+            // Listed widths were measured in another font: none may cut its title.
+            const int width = cols[i].width > 0 ? cols[i].width : defaultWidth(i);
+            setColumnWidth(i, cols[i].visible ? qMax(width, header->sectionSizeHint(i)) : width);
         }
     }
     m_layoutKept = false;

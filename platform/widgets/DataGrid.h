@@ -19,6 +19,7 @@ class DataGridModel;
 //
 // Columns come from a column list (field, title verbatim, width, alignment, visibility); without
 // one the grid shows every visible field of the data set, titled with the field's display label.
+// A shown column is never narrower than its title when a column list is applied.
 class DataGrid : public QTableView
 {
     Q_OBJECT

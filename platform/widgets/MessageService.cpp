@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace k7 {
@@ -66,6 +67,32 @@ MessageButton escapeAnswer(MessageButtons buttons)
     return MessageButton::None;
 }
 
+// A splash stays on top of every window: a box shown under it could be neither seen nor clicked.
+// The splashes step aside while the box is up and come back after it.
+class SplashesHidden
+{
+public:
+    SplashesHidden()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::SplashScreen && w->isVisible()) {
+                w->hide();
+                m_hidden.append(w);
+            }
+    }
+    ~SplashesHidden()
+    {
+        for (const QPointer<QWidget>& w : m_hidden)
+            if (w)
+                w->show();
+    }
+    SplashesHidden(const SplashesHidden&) = delete;
+    SplashesHidden& operator=(const SplashesHidden&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_hidden;
+};
+
 } // namespace
 
 MessageService& MessageService::instance()
@@ -97,6 +124,7 @@ MessageButton WidgetMessageService::message(const QString& caption, const QStrin
 {
     if (!buttons)
         buttons = MessageButton::Ok;
+    const SplashesHidden splashes;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
     box.setText(text);
@@ -140,6 +168,7 @@ MessageButton WidgetMessageService::message(const QString& caption, const QStrin
 
 bool WidgetMessageService::inputQuery(const QString& caption, const QString& prompt, QString& text)
 {
+    const SplashesHidden splashes;
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
@@ -154,16 +183,19 @@ bool WidgetMessageService::inputQuery(const QString& caption, const QString& pro
 
 QString WidgetMessageService::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
+    const SplashesHidden splashes;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
 QString WidgetMessageService::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
+    const SplashesHidden splashes;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
 QString WidgetMessageService::existingDirectory(const QString& caption, const QString& dir)
 {
+    const SplashesHidden splashes;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
 }
 

@@ -73,7 +73,8 @@ public:
     static void setApplicationTitle(const QString& title);
 };
 
-// Qt dialogs, modal over the active window.
+// Qt dialogs, modal over the active window. A splash window on screen is hidden while a dialog is
+// up, so that the dialog is in front and can be reached; it comes back when the dialog closes.
 class WidgetMessageService : public MessageService
 {
 public:

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +87,24 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed);
     EXPECT_EQ(t->recordCount(), przed);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+}
+
+TEST_F(Administracja, NumberingTitlesFitTheirColumns)
+{
+    const k7::DataGrid* g = okno->DBGrid_Numeracje;
+    const QHeaderView* header = g->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    ASSERT_EQ(g->columnCount(), 14);
+    for (const k7::GridColumn& c : g->columns()) {
+        QFont font = header->font();
+        const QVariant f =
+            g->model()->headerData(g->columnOfField(c.fieldName), Qt::Horizontal, Qt::FontRole);
+        if (f.isValid())
+            font = f.value<QFont>();
+        EXPECT_GE(c.width, QFontMetrics(font).horizontalAdvance(c.title) + 2 * margin)
+            << c.title.toStdString();
+    }
+    EXPECT_EQ(g->column(1).width, 118) << "a listed width that is wide enough stays";
 }
 
 TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)

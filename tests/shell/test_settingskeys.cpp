@@ -7,6 +7,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -186,6 +187,16 @@ TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
     EXPECT_TRUE(okno->checkPasswd->isChecked());
 }
 
+TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
+{
+    const QString dlugi = QStringLiteral("Przedsiębiorstwo Handlowo-Usługowe Zażółć gęślą jaźń sp. z o.o.");
+    oknotest::ustawienia(folder).writeString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), dlugi);
+    oknotest::Okno okno;
+    okno.pokaz();
+    ASSERT_EQ(okno->CB_Sprzedawcy->currentText(), dlugi);
+    EXPECT_EQ(okno->CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
 {
     {
@@ -208,8 +219,24 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900)
         << "closing maximised leaves the normal placement as it was";
-    oknotest::Okno c;
-    EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+    {
+        oknotest::Okno c;
+        EXPECT_TRUE(c->windowState() & Qt::WindowMaximized);
+        c.pokaz();
+        // Minimised from maximised, as a desktop reports it: the maximised flag stays underneath.
+        c->setWindowState(c->windowState() | Qt::WindowMinimized);
+        ASSERT_EQ(c->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized),
+                  Qt::WindowMaximized | Qt::WindowMinimized);
+        c.zamknij();
+    }
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()),
+              QStringLiteral("0"))
+        << "minimised from maximised: no maximised state is stored";
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0), 40)
+        << "nor a placement";
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    oknotest::Okno d;
+    EXPECT_FALSE(d->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)

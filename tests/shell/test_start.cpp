@@ -15,6 +15,11 @@
 #include "printouts/QR_Faktura_Expo.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 namespace {
 
 class Start : public k7test::ProgramFolderTest
@@ -77,6 +82,45 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     EXPECT_EQ(Dlg_Login, nullptr);
     k7::SingleInstance potem(KatalogProgramu());
     EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
+}
+
+// Without waluty.ini the window's creation says so while the splash is up. The real box is answered as
+// a person would: it must be on screen, and the splash that stays on top must not be over it.
+TEST_F(Start, ABoxDuringStartUpIsNotCoveredByTheSplash)
+{
+    oknotest::kopiujBazy(folder);
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("waluty.ini"))));
+    struct Widziane
+    {
+        QString tekst;
+        bool splash = false;
+    };
+    QList<Widziane> widziane;
+    QTimer osoba;
+    QObject::connect(&osoba, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        Widziane w{box->text(), false};
+        for (QWidget* okno : QApplication::topLevelWidgets())
+            if (okno->objectName() == QLatin1String("SplashScreen") && okno->isVisible())
+                w.splash = true;
+        widziane.append(w);
+        box->buttons().constFirst()->click();
+    });
+    osoba.start(5);
+    k7::MessageService* skrypt = k7::MessageService::install(nullptr); // the program's own boxes
+    const int kod = StartProgramu(folder.path());
+    k7::MessageService::install(skrypt);
+    osoba.stop();
+
+    ASSERT_EQ(kod, -1);
+    ASSERT_EQ(widziane.size(), 1);
+    EXPECT_TRUE(widziane[0].tekst.startsWith(QStringLiteral("Brak danych o kursach walut")));
+    EXPECT_FALSE(widziane[0].splash) << "the splash covers the box";
+    Form_MainFaktury->show();
+    Form_MainFaktury->close();
+    EXPECT_EQ(KoniecProgramu(), 0);
 }
 
 TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)

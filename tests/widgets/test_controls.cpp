@@ -1,4 +1,5 @@
 #include "grid_fixture.h"
+#include "platform/widgets/ComboText.h"
 #include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataImage.h"
@@ -11,12 +12,13 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QBuffer>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -368,4 +370,46 @@ TEST(RadioGroup, ChoosingFromCodeActsLikeAClickOnlyWhenTheChoiceChanges)
     k7::RadioGroup empty("", {});
     empty.setItemIndex(0);
     EXPECT_EQ(empty.itemIndex(), -1);
+
+// A long name in a narrow editable combo is shown from its beginning however it got there; while the
+// user types, the cursor stays where the typing is.
+TEST(ComboText, ALongTextShowsFromItsBeginningExceptWhileTyped)
+{
+    const QString dluga = QStringLiteral("Przedsiębiorstwo Handlowo-Usługowe Zażółć gęślą jaźń");
+    QWidget okno;
+    auto* uklad = new QHBoxLayout(&okno);
+    auto* combo = new QComboBox(&okno);
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("Krótka"), dluga, dluga + QStringLiteral(" II")});
+    combo->setFixedWidth(120);
+    auto* obok = new QLineEdit(&okno);
+    uklad->addWidget(combo);
+    uklad->addWidget(obok);
+    k7::showTextFromStart(combo);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    QLineEdit* edit = combo->lineEdit();
+
+    combo->setEditText(dluga);
+    EXPECT_EQ(edit->cursorPosition(), 0) << "text set in code";
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(edit->cursorPosition(), 0) << "item chosen in code";
+
+    combo->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClick(combo, Qt::Key_Up); // the user steps to another item
+    ASSERT_EQ(combo->currentText(), dluga);
+    EXPECT_EQ(edit->cursorPosition(), 0) << "item chosen by the user";
+
+    edit->end(false);
+    type(combo, QStringLiteral(" sp. z o.o."));
+    EXPECT_EQ(edit->text(), dluga + QStringLiteral(" sp. z o.o."));
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << "typing is not disturbed";
+    obok->setFocus();
+    EXPECT_EQ(edit->cursorPosition(), 0) << "focus gone";
+
+    QComboBox staly;
+    staly.addItem(dluga);
+    k7::showTextFromStart(&staly); // no line edit: nothing to do
+    EXPECT_EQ(staly.lineEdit(), nullptr);
 }

@@ -85,6 +85,24 @@ TEST_F(GridTest, EveryVisibleFieldWithoutAColumnListTitlesVerbatimWithOne)
     EXPECT_EQ(cell(0, 0), QStringLiteral("Firma 1"));
 }
 
+// Listed widths were set for another font: a title never comes out cut, a wider width stays, and a
+// width the user sets afterwards is kept even when it is narrower than the title.
+TEST_F(GridTest, AListedWidthNeverCutsItsTitle)
+{
+    const QString dlugi = QStringLiteral("Nazwa kontrahenta na fakturze");
+    grid->setColumns(
+        {{QStringLiteral("NAZWA"), dlugi, 20}, {QStringLiteral("KWOTA"), QStringLiteral("Netto "), 77}});
+    const QHeaderView* header = grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_GE(grid->columnWidth(0), header->fontMetrics().horizontalAdvance(dlugi) + 2 * margin);
+    EXPECT_EQ(grid->columnWidth(1), 77);
+
+    grid->setColumnWidth(0, 40);
+    table->close();
+    table->open();
+    EXPECT_EQ(grid->columnWidth(0), 40);
+}
+
 TEST_F(GridTest, CurrentRowFollowsTheDataSetBothWays)
 {
     int scrolls = 0;

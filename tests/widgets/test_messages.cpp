@@ -3,11 +3,14 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace k7;
 
@@ -139,6 +142,46 @@ TEST(WidgetMessages, ClosedBoxCountsAsCancel)
     });
     EXPECT_EQ(service.message("Uwaga", "x", MessageIcon::Warning, MessageButton::Ok | MessageButton::Cancel),
               MessageButton::Cancel);
+}
+
+// A splash stays on top of every window: while a box or dialog is up it steps aside (other windows do
+// not), and it is back when the dialog closes.
+TEST(WidgetMessages, ASplashStepsAsideWhileADialogIsUp)
+{
+    WidgetMessageService service;
+    const std::pair<const char*, std::function<void()>> dialogi[] = {
+        {"message box",
+         [&] { service.message("Info!", "Brak danych", MessageIcon::Information, MessageButton::Ok); }},
+        {"input box",
+         [&] {
+             QString t;
+             service.inputQuery("Hasło", "Hasło:", t);
+         }},
+        {"file dialog", [&] { service.openFileName("Otwórz", QDir::tempPath(), "Obrazy (*.jpg)"); }},
+    };
+    for (const auto& [nazwa, pokaz] : dialogi) {
+        QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        splash.resize(200, 100);
+        splash.show();
+        QWidget okno;
+        okno.show();
+        bool dialogWidac = false;
+        bool splashWidac = true;
+        bool oknoWidac = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            dialogWidac = dlg && dlg->isVisible();
+            splashWidac = splash.isVisible();
+            oknoWidac = okno.isVisible();
+            if (dlg)
+                QMetaObject::invokeMethod(dlg, "reject");
+        });
+        pokaz();
+        EXPECT_TRUE(dialogWidac) << nazwa;
+        EXPECT_FALSE(splashWidac) << nazwa;
+        EXPECT_TRUE(oknoWidac) << nazwa;
+        EXPECT_TRUE(splash.isVisible()) << nazwa << ": back after the dialog";
+    }
 }
 
 TEST(WidgetMessages, InputQueryReturnsTheTypedText)
