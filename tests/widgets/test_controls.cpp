@@ -370,6 +370,7 @@ TEST(RadioGroup, ChoosingFromCodeActsLikeAClickOnlyWhenTheChoiceChanges)
     k7::RadioGroup empty("", {});
     empty.setItemIndex(0);
     EXPECT_EQ(empty.itemIndex(), -1);
+}
 
 // A long name in a narrow editable combo is shown from its beginning however it got there; while the
 // user types, the cursor stays where the typing is.
