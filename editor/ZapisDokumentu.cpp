@@ -86,7 +86,8 @@ std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
     const int cLp = kolumna("LP"), cNazwa = kolumna("NAZWA"), cIlosc = kolumna("ILOSC"),
               cVat = kolumna("VAT"), cJm = kolumna("JM"), cNetto = kolumna("NETTO"),
               cNettoJ = kolumna("NETTO_JEDN"), cKwota = kolumna("KWOTAVAT"), cBrutto = kolumna("BRUTTO"),
-              cPkwiu = kolumna("PKWIU"), cKlasa = kolumna("KLASA"), cRabat = kolumna("RABATPR");
+              cPkwiu = kolumna("PKWIU"), cKlasa = kolumna("KLASA"), cRabat = kolumna("RABATPR"),
+              cTowar = kolumna("ID_TOWARU");
     std::vector<PozycjaZapisu> wynik;
     const int n = p->rowCount();
     wynik.reserve(n);
@@ -104,6 +105,7 @@ std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
         z.pkwiu = p->valueAt(r, cPkwiu).toString();
         z.klasa = p->valueAt(r, cKlasa).toString();
         z.rabatpr = p->valueAt(r, cRabat);
+        z.idTowaru = p->valueAt(r, cTowar).toString();
         wynik.push_back(std::move(z));
     }
     return wynik;
@@ -284,11 +286,10 @@ bool Zapis::pytanieONadpisanie(bool jest)
 }
 
 // Stock of the goods of each line: znak -1 takes the quantity out (a sale), +1 brings it in (a
-// purchase). A line's goods are those of its identifier in lista_pomocnicza, else the goods of its name.
+// purchase). A line's goods are those it was added with, else the goods of its name.
 void Zapis::zmianaMagazynu(int znak)
 {
     originKroku = originZapisu;
-    const QStringList idents = o.lista_pomocnicza ? *o.lista_pomocnicza : QStringList();
     Query zmiana(e.DB);
     zmiana.setSql(
         QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + :ZMIANA WHERE IDENT = :IDENT"));
@@ -296,9 +297,8 @@ void Zapis::zmianaMagazynu(int znak)
         if (p.ilosc == 0)
             continue;
         QVariant ident;
-        const int i = p.lp - 1;
-        if (i >= 0 && i < idents.size())
-            ident = idents[i];
+        if (!p.idTowaru.isEmpty())
+            ident = p.idTowaru;
         else
             ident = e.DB->selectValue(
                 QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = :NAZWA ORDER BY IDENT"),

@@ -131,6 +131,14 @@ protected:
             k << s.fieldByName("VAT")->asString();
         return k;
     }
+    // The goods kept with each line, in the order shown.
+    static QStringList TowaryLinii()
+    {
+        QStringList t;
+        for (Pozycje().first(); !Pozycje().eof(); Pozycje().next())
+            t << Pozycje().fieldByName("ID_TOWARU")->asString();
+        return t;
+    }
     static QString MiesiacRok() { return QDate::currentDate().toString(QStringLiteral("MM/yyyy")); }
 
     static inline QTemporaryDir* s_katalog = nullptr;
@@ -193,7 +201,6 @@ TEST_F(Wystaw, UnknownGoodsAreRefused)
     DodajTowar("nieznany");
     EXPECT_EQ((*s_boxes)->texts(), QStringList{QStringLiteral("Proszę wybrać towar z listy.")});
     EXPECT_TRUE(Pozycje().isEmpty());
-    EXPECT_TRUE(W().lista_pomocnicza->isEmpty());
 }
 
 TEST_F(Wystaw, StockKeeping)
@@ -248,14 +255,14 @@ TEST_F(Wystaw, ThreeRatesAndTheirTotals)
     EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("331,00"));
     EXPECT_EQ(w.ED_Slownie->text(), KwotaSlownie(QStringLiteral("331,00"), false));
     EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
-    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T23", "T8", "TZW"}));
+    EXPECT_EQ(TowaryLinii(), (QStringList{"T23", "T8", "TZW"}));
 
-    // Deleting a line (answered Yes) drops its goods entry; deleting the last one
+    // Deleting a line (answered Yes) takes its goods with it; deleting the last one
     // leaves zero totals.
     (*s_boxes)->answer(k7::MessageButton::Yes);
     Pozycje().first();
     w.btnUsunPoz->click();
-    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T8", "TZW"}));
+    EXPECT_EQ(TowaryLinii(), (QStringList{"T8", "TZW"}));
     EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("208,00"));
     for (int i = 0; i < 2; ++i) {
         (*s_boxes)->answer(k7::MessageButton::Yes);

@@ -63,8 +63,7 @@ protected:
         o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
         o->checkLiczOdNetto->setChecked(true);
         o->rabat = 5;
-        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
-        o->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1", "T2"});
+        linie({{1, "Śruba", 2, 100, "T1"}, {2, "Nakrętka", 3, 60, "T2"}});
         o->do_zaplaty = 100;
         o->ED_Wplacono->setText(QStringLiteral("100"));
         o->pozostalo = 96.8;
@@ -113,6 +112,7 @@ protected:
         const char* nazwa;
         double ilosc;
         double netto;
+        const char* towar = ""; // the goods the line was added with
     };
     // Working lines at 23 %, stored straight into the scratch table as the line arithmetic leaves them.
     void linie(const std::vector<Linia>& l)
@@ -123,9 +123,10 @@ protected:
         for (const Linia& x : l) {
             const double vat = x.netto * 0.23;
             db2->execSql(
-                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                               "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR) VALUES (:LP, :NAZWA, "
-                               ":ILOSC, '23', 'szt.', :NJ, :N, :V, :B, :BJ, '25.94', 'K1', 0, 0)"),
+                QStringLiteral(
+                    "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                    "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR, ID_TOWARU) VALUES (:LP, :NAZWA, "
+                    ":ILOSC, '23', 'szt.', :NJ, :N, :V, :B, :BJ, '25.94', 'K1', 0, 0, :T)"),
                 {{"LP", x.lp},
                  {"NAZWA", QString::fromUtf8(x.nazwa)},
                  {"ILOSC", x.ilosc},
@@ -133,7 +134,8 @@ protected:
                  {"N", x.netto},
                  {"V", vat},
                  {"B", x.netto + vat},
-                 {"BJ", (x.netto + vat) / x.ilosc}});
+                 {"BJ", (x.netto + vat) / x.ilosc},
+                 {"T", *x.towar ? QVariant(QString::fromLatin1(x.towar)) : QVariant()}});
             n += x.netto;
             v += vat;
         }
@@ -299,8 +301,8 @@ TEST_F(Zapis, RefusalsWriteNothing)
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
     w()->checkMagazyn->setChecked(true);
-    // No goods identifiers: the goods are found by name; a service matches none, quantity 0 changes nothing.
-    w()->lista_pomocnicza = std::make_unique<QStringList>();
+    // No goods kept with the lines: the goods are found by name; a service matches none, quantity 0 changes
+    // nothing.
     linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 60}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
@@ -324,11 +326,10 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
 
-    // Confirmed: the row is edited in place, its lines replaced, the counter still raised. The line's
-    // identifier names its goods whatever its name.
+    // Confirmed: the row is edited in place, its lines replaced, the counter still raised. The goods
+    // kept with the line are its goods whatever its name.
     boxes->answer(k7::MessageButton::Yes);
-    w()->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T2"});
-    linie({{1, "Śruba", 1, 40}});
+    linie({{1, "Śruba", 1, 40, "T2"}});
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 16);
