@@ -397,6 +397,37 @@ TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
     EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
 
+TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
+{
+    TForm_MainFaktury& w = W();
+    DodajTowar("T23"); // 123,00 to pay
+    const struct
+    {
+        const char* wpisane;
+        double zaplacono;
+        const char* pozostalo;
+    } przypadki[] = {
+        {"-5", 0, "123,00"},            // a minus ends the number before it starts
+        {"1a2", 1, "122,00"},           // so does a letter
+        {"12.50", 12.5, "110,50"},      // the point is a decimal separator too
+        {"1 0,5", 10.5, "112,50"},      // blanks are dropped
+        {"1\u00a0000", 1000, "0,00"},   // a non-breaking space as well; more than the total leaves nothing
+        {"100,25PLN", 100.25, "22,75"}, // a currency after the amount
+        {"abc", 0, "123,00"},
+    };
+    for (const auto& p : przypadki) {
+        w.ED_Wplacono->clear();
+        // The key simulator knows no non-breaking space: that one is pasted.
+        const QString tekst = QString::fromUtf8(p.wpisane);
+        if (tekst.contains(QChar(0xA0)))
+            w.ED_Wplacono->insert(tekst);
+        else
+            QTest::keyClicks(w.ED_Wplacono, tekst);
+        EXPECT_DOUBLE_EQ(w.do_zaplaty, p.zaplacono) << p.wpisane;
+        EXPECT_EQ(w.ED_Pozostalo->text(), QString::fromUtf8(p.pozostalo)) << p.wpisane;
+    }
+}
+
 TEST_F(Wystaw, ContractorDefaults)
 {
     TForm_MainFaktury& w = W();
