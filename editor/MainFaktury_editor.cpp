@@ -348,7 +348,7 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     CB_Grupy_TChange(CB_Grupy_T);
     // 16.
     WczytajKontrahentow(CB_Kontrahenci);
-    CB_Kontrahenci->setEditText(UlubionyKontrahent);
+    CB_Kontrahenci->setEditText(UlubionyIstniejacy(*this));
     CB_KontrahenciChange(CB_Kontrahenci);
     // 17.
     WczytajTowary(CB_Towary);
