@@ -5,6 +5,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
+#include "editor/PomocnikiEdytora.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -146,6 +147,7 @@ private:
     bool sprawdzIWyszukaj();
     bool pytanieONadpisanie(bool istnieje);
     bool istnieje(const OpisRodziny& r);
+    bool numerDoZapisu(RodzinaZapisu rodzina);
     void zmianaMagazynu(int znak);
     void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
@@ -756,13 +758,38 @@ void Zapis::zapiszZakupowa()
                                 QStringLiteral("/ZAK"));
 }
 
+// A document nobody could find again is not stored: one without a number, or a new one whose number the
+// seller's pattern cannot read back (its counter part would be lost). A stored document loaded for
+// editing keeps the number it has, and a purchase invoice stores no counter part.
+bool Zapis::numerDoZapisu(RodzinaZapisu rodzina)
+{
+    const bool numeracja =
+        e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, QStringLiteral("ID_NUMERACJI"))
+            .isValid();
+    if (numer.trimmed().isEmpty()) {
+        Uwaga(numeracja ? QStringLiteral("Dokument nie ma numeru. Wpisz numer dokumentu.")
+                        : edytor::BrakNumeracji);
+        return false;
+    }
+    if (!o.flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
+        Uwaga(numeracja ? QStringLiteral("Numer \"%1\" nie pasuje do formatu numeracji \"%2\". Popraw numer "
+                                         "albo format w zakładce \"Administracja\".")
+                              .arg(numer, format)
+                        : edytor::BrakNumeracji);
+        return false;
+    }
+    return true;
+}
+
 void Zapis::wykonaj()
 {
     if (!sprawdzIWyszukaj())
         return;
     numer = o.ED_NrFaktury->text();
-    pozycje = PozycjeRobocze(o);
     const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
+    if (!numerDoZapisu(rodzina))
+        return;
+    pozycje = PozycjeRobocze(o);
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;
     switch (rodzina) {
