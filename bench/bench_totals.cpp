@@ -32,7 +32,6 @@ struct Stan : IStanEdytora
     bool LiczOdNetto() const override { return true; }
     bool WersjaMagazynowa() const override { return false; }
     bool FlagaWydruku() const override { return false; }
-    QStringList ListaPomocnicza() const override { return {}; }
     bool DomyslnyVat() const override { return false; }
     QString TekstDomyslnegoVat() const override { return {}; }
 };

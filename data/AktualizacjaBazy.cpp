@@ -432,6 +432,28 @@ int Lancuch::uruchom()
     return wersja;
 }
 
+// The scratch lines keep their goods identifier in a column of their own, so that inserting, deleting
+// and renumbering lines cannot detach it. The scratch table is the program's own, so the column is
+// added whenever it is missing, whatever the stored version.
+void DodajTowarPozycji(Connection& DB2)
+{
+    try {
+        if (!DB2.isConnected())
+            DB2.open();
+        DB2.clearMetadataCache();
+        const auto kolumny = DB2.columns(QStringLiteral("POZYCJE"));
+        if (kolumny.isEmpty())
+            return;
+        for (const auto& k : kolumny)
+            if (k.name.compare(QLatin1String("ID_TOWARU"), Qt::CaseInsensitive) == 0)
+                return;
+        DB2.execSql(QStringLiteral("ALTER TABLE POZYCJE ADD ID_TOWARU VARCHAR(100)"));
+        DB2.clearMetadataCache();
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("DodajTowarPozycji()"), TekstWyjatku(e), false);
+    }
+}
+
 } // namespace
 
 int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlCommand& update_db,
@@ -441,6 +463,7 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlC
     update_db.setConnection(&DB);
     int wynik = -1;
     try {
+        DodajTowarPozycji(DB2);
         wynik = Lancuch(DB, DB2, update_db, plikUstawien).uruchom();
     } catch (const std::exception& e) {
         // The settings file could not be read or written: reported like the other failures of the start.

@@ -39,12 +39,10 @@ void PrzeliczPozycje(WierszPozycji& wiersz, const IStanEdytora& stan, const Szuk
         w.ILOSC = 1.0;
 
     if (stan.WersjaMagazynowa() && !stan.FlagaWydruku()) {
-        const int i = w.LP - 1;
-        if (i >= 0) {
-            const QStringList lista = stan.ListaPomocnicza();
+        {
             std::optional<double> magazyn;
-            if (i < lista.size())
-                magazyn = szukaj(QStringLiteral("IDENT"), lista.at(i));
+            if (!w.ID_TOWARU.isEmpty())
+                magazyn = szukaj(QStringLiteral("IDENT"), w.ID_TOWARU);
             if (!magazyn)
                 magazyn = szukaj(QStringLiteral("NAZWA"), w.NAZWA);
             if (magazyn) {

@@ -24,6 +24,7 @@ struct WierszPozycji
     std::optional<double> BRUTTO;
     std::optional<double> BRUTTO_JEDN;
     QString SYMBOL;
+    QString ID_TOWARU; // goods of the line; empty for a line typed freely or read from a stored document
 };
 
 // Finds goods whose column `pole` ("IDENT" or "NAZWA") equals `wartosc` exactly and gives their

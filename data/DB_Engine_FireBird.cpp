@@ -144,7 +144,8 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     Notes = tabela(DB, "Notes", QStringLiteral("NOTES"));
     Wysylki = tabela(DB, "Wysylki", QStringLiteral("WYSYLKI"));
     pozycje = tabela(DB2, "pozycje", QStringLiteral("POZYCJE"),
-                     Pola(PolaPozycjiRoboczych) + QStringList{QStringLiteral("RABATOLD")});
+                     Pola(PolaPozycjiRoboczych) +
+                         QStringList{QStringLiteral("RABATOLD"), QStringLiteral("ID_TOWARU")});
     stawkiVAT = tabela(DB2, "stawkiVAT", QStringLiteral("STAWKIVAT"), Pola(PolaStawek));
     Pozycje_Kor = tabela(DB2, "Pozycje_Kor", QStringLiteral("POZYCJE_KOR"), Pola(PolaPozycjiRoboczych));
     pozycje_expo = tabela(DB2, "pozycje_expo", QStringLiteral("POZYCJE_EXPO"),
@@ -420,6 +421,7 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
         w.BRUTTO = liczba("BRUTTO");
         w.BRUTTO_JEDN = liczba("BRUTTO_JEDN");
         w.SYMBOL = DataSet.fieldByName(QStringLiteral("SYMBOL"))->asString();
+        w.ID_TOWARU = DataSet.fieldByName(QStringLiteral("ID_TOWARU"))->asString();
 
         auto szukaj = [this](const QString& pole, const QString& wartosc) -> std::optional<double> {
             // A closed goods table would hide every item and so skip the stock check.

@@ -19,8 +19,6 @@ public:
     virtual bool WersjaMagazynowa() const = 0;
     // flaga_wydruku: a stored document loaded from a list is being edited (no stock check).
     virtual bool FlagaWydruku() const = 0;
-    // lista_pomocnicza: entry LP - 1 is the goods identifier of line LP.
-    virtual QStringList ListaPomocnicza() const = 0;
     // chbVat ticked: an empty VAT code takes the text of cbVat.
     virtual bool DomyslnyVat() const = 0;
     virtual QString TekstDomyslnegoVat() const = 0;

@@ -336,8 +336,7 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     // 12. (Nothing of an earlier advance chain is carried into the new document.)
     suma_netto = suma_vat = suma_brutto = suma_zaliczek = kwota_funduszu = 0;
     do_zaplaty = pozostalo = 0;
-    // 13.
-    lista_pomocnicza = std::make_unique<QStringList>();
+    // 13. (The lines, and with them their goods, went in step 4.)
     // 14.
     WczytajSprzedawcow(CB_Sprzedawcy);
     CB_Sprzedawcy->setEditText(domyslny_sprzedawca);
@@ -349,7 +348,7 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     CB_Grupy_TChange(CB_Grupy_T);
     // 16.
     WczytajKontrahentow(CB_Kontrahenci);
-    CB_Kontrahenci->setEditText(UlubionyKontrahent);
+    CB_Kontrahenci->setEditText(UlubionyIstniejacy(*this));
     CB_KontrahenciChange(CB_Kontrahenci);
     // 17.
     WczytajTowary(CB_Towary);

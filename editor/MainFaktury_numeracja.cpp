@@ -47,10 +47,18 @@ bool TForm_MainFaktury::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
     if (!r)
         return false;
     k7::db::Table& N = *Engine->Numeracje;
-    const int licznik = N.fieldByName(r->licznik)->asInteger();
-    ED_NrFaktury->setText(
-        numer_faktury(licznik, DateTimePicker1->date(), N.fieldByName(QStringLiteral("FORMAT"))->asString()) +
-        r->sufiks);
+    // Without a numbering row there is no number to propose; the save then says so.
+    if (!N.isActive() || (N.isEmpty() && N.state() != DataSetState::Insert)) {
+        ED_NrFaktury->clear();
+        return true;
+    }
+    int licznik = N.fieldByName(r->licznik)->asInteger();
+    const QString wzor = N.fieldByName(QStringLiteral("FORMAT"))->asString();
+    // A proposal never repeats a stored number, whatever was done to the counters; only a counter the
+    // user steps by hand is shown as it is.
+    if (operacja != OperacjaNumeru::ZmianaLicznika)
+        licznik = WolnyLicznik(*Engine, r->licznik, licznik, DateTimePicker1->date(), wzor, r->sufiks);
+    ED_NrFaktury->setText(numer_faktury(licznik, DateTimePicker1->date(), wzor) + r->sufiks);
     if (ustawLicznik)
         aktualny_licznik = licznik;
     return true;
@@ -59,9 +67,13 @@ bool TForm_MainFaktury::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
 void TForm_MainFaktury::ZmienNumer(bool wGore)
 {
     k7::db::Table& N = *Engine->Numeracje;
-    N.locate(QStringLiteral("ID_NUMERACJI"),
-             Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
-             LocateOption::PartialKey);
+    // Editing an empty table would start a new row, which has no identifier and cannot be stored.
+    if (!N.locate(QStringLiteral("ID_NUMERACJI"),
+                  Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
+                  LocateOption::PartialKey)) {
+        Uwaga(BrakNumeracji);
+        return;
+    }
     N.edit();
     const auto r =
         RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),

@@ -85,13 +85,14 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
             Uwaga(QStringLiteral("Cena netto lub stawka VAT nie są podane."));
             return;
         }
-        // 7.
-        lista_pomocnicza->append(T.fieldByName(QStringLiteral("IDENT"))->asString());
-        // 8.
+        // 7.-8. The goods go with the line itself, so inserting, deleting and renumbering lines never
+        // pairs a line with another line's goods.
         k7::db::Table& P = *Engine->pozycje;
         const int linii = P.recordCount();
         MiejsceNowejPozycji(P);
         P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
+        P.fieldByName(QStringLiteral("ID_TOWARU"))
+            ->setAsString(T.fieldByName(QStringLiteral("IDENT"))->asString());
         P.fieldByName(QStringLiteral("NAZWA"))
             ->setAsString(T.fieldByName(QStringLiteral("NAZWA"))->asString());
         P.fieldByName(QStringLiteral("PKWIU"))
@@ -177,9 +178,6 @@ void TForm_MainFaktury::btnUsunPozClick(QObject*)
                            k7::MessageIcon::Question,
                            k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
-        const int lp = P.fieldByName(QStringLiteral("LP"))->asInteger();
-        if (lp >= 1 && lp <= lista_pomocnicza->size())
-            lista_pomocnicza->removeAt(lp - 1);
         P.remove();
         // Also after the last line: the totals then show an empty document, not
         // that line's amounts.

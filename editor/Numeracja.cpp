@@ -192,3 +192,43 @@ QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bo
     }
     return zresetowane;
 }
+
+int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,
+                 const QString& wzor, const QString& sufiks)
+{
+    // The documents numbered from each counter of the editor, by their number column.
+    struct Dokumenty
+    {
+        const char* licznik;
+        const char* tabela;
+        const char* numer;
+    };
+    static constexpr Dokumenty dokumenty[] = {
+        {"AKTUALNY_NUMER", "FAKTURY", "NR_FAKTURY"}, {"NRFAKTURYWEW", "FAKTURY", "NR_FAKTURY"},
+        {"NR_RRFUN", "FAKTURY", "NR_FAKTURY"},       {"NRFAKTURYPR", "FAKTURY_PROFORMA", "NR_F_PROFORMA"},
+        {"NRFAKTURYZAL", "FAKTURY_ZAL", "NR_F_ZAL"}, {"NR_ZAK", "ZAKUPOWE", "NR_FAKTURY"},
+    };
+    const Dokumenty* d = nullptr;
+    for (const Dokumenty& x : dokumenty)
+        if (kolumna.compare(QLatin1String(x.licznik), Qt::CaseInsensitive) == 0)
+            d = &x;
+    if (!d || !wzor.toLower().contains(QLatin1String("#n")))
+        return licznik;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR")
+                            .arg(QLatin1String(d->tabela), QLatin1String(d->numer));
+    try {
+        QString poprzedni;
+        for (int l = licznik; l < licznik + 100000; ++l) {
+            const QString numer = numer_faktury(l, data, wzor) + sufiks;
+            // A pattern that gives the same text for every counter has nothing free to offer.
+            if (numer == poprzedni)
+                return licznik;
+            if (engine.DB->selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0)
+                return l;
+            poprzedni = numer;
+        }
+    } catch (const std::exception&) {
+        // Without the documents the counter's own number is the best proposal.
+    }
+    return licznik;
+}

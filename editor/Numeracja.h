@@ -47,6 +47,12 @@ struct RodzinaNumeru
 std::optional<RodzinaNumeru> RodzinaDlaOperacji(OperacjaNumeru operacja, bool proforma, const QString& rodzaj,
                                                 const QString& rodzajWidoczny, bool rozliczenie);
 
+// The first counter from `licznik` upwards whose number (pattern, issue date and suffix) no stored
+// document numbered from the counter column `kolumna` carries, so that a proposed number never repeats
+// one in use. A pattern without a counter token, an unknown column or a failed look-up gives `licznik`.
+int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,
+                 const QString& wzor, const QString& sufiks);
+
 // True when the period of the newest document is over: an earlier year, or with monthly numbering an
 // earlier month of this year.
 bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecznie);

@@ -45,9 +45,15 @@ double KwotaZTekstu(const QString& tekst)
     QString s = tekst;
     s.remove(QChar(0xA0));
     s.remove(QLatin1Char(' '));
+    // Only the leading digits and separators count: "1a2" is 1 and "-5" is nothing, since a paid
+    // amount is never negative. Either separator is a decimal one: "12.50" is twelve and a half.
+    qsizetype n = 0;
+    while (n < s.size() && ((s[n] >= QLatin1Char('0') && s[n] <= QLatin1Char('9')) ||
+                            s[n] == QLatin1Char(',') || s[n] == QLatin1Char('.')))
+        ++n;
+    s.truncate(n);
     if (s.isEmpty())
         return 0.0;
-    // Either separator is a decimal one: "12.50" is twelve and a half, not twelve.
     return Zaokraglij(TekstNaLiczbe(s), 4);
 }
 

@@ -29,7 +29,8 @@ struct TerminPlatnosci
 TerminPlatnosci WyliczTerminPlatnosci(const QString& termin, const QDate& dzis, const QDate& wystawienie);
 
 // An amount typed by the user ("1 234,50", "12.50", with blanks or non-breaking spaces), to four
-// decimals; 0 for an empty text or one that holds no number.
+// decimals: its leading digits and separators, up to the first other character ("1a2" is 1, "-5" is
+// 0); 0 for an empty text or one that holds no number.
 double KwotaZTekstu(const QString& tekst);
 
 // Money is held in doubles: anything closer to zero than half a grosz is zero.

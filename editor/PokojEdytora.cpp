@@ -96,7 +96,7 @@ private:
         // Contractors with the favourite one, and the KPiR events.
         o.WczytajKontrahentow(o.CB_Kontrahenci);
         o.WczytajZdarzenia(o.Zdarzenie);
-        o.CB_Kontrahenci->setEditText(UlubionyKontrahent);
+        o.CB_Kontrahenci->setEditText(edytor::UlubionyIstniejacy(o));
         o.CB_KontrahenciChange(o.CB_Kontrahenci);
 
         // Goods with the favourite one.

@@ -24,6 +24,11 @@ inline void Uwaga(const QString& tekst)
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
+// The seller's numbering row is missing (deleted in the Administracja tab, or never assigned).
+inline const QString BrakNumeracji = QStringLiteral(
+    "Sprzedawca nie ma numeracji faktur, więc dokument nie ma numeru. Dodaj numerację w zakładce "
+    "\"Administracja\".");
+
 inline QString Kwota2(double v)
 {
     return k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, 2);
@@ -40,6 +45,18 @@ inline bool Polaczony(const TForm_MainFaktury& okno)
     if (Dlg_Login)
         return Dlg_Login->SprawdzPolaczenie();
     return okno.Engine && okno.Engine->DB->isConnected();
+}
+
+// The favourite contractor when it is still stored, else empty: one deleted since it was chosen must not
+// stay in the box of a new document, where the save could no longer find it.
+inline QString UlubionyIstniejacy(const TForm_MainFaktury& okno)
+{
+    if (UlubionyKontrahent.isEmpty() || !okno.Engine || !okno.Engine->DB->isConnected())
+        return QString();
+    const QVariant n =
+        okno.Engine->DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = :IDENT"),
+                                     {{"IDENT", UlubionyKontrahent}});
+    return n.toInt() > 0 ? UlubionyKontrahent : QString();
 }
 
 // Lines grid: column, title, pick list; the popup items in the same order.

@@ -6,6 +6,7 @@
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
 #include "editor/SprawdzTeksty.h"
+#include "editor/PomocnikiEdytora.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -88,7 +89,8 @@ std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
     const int cLp = kolumna("LP"), cNazwa = kolumna("NAZWA"), cIlosc = kolumna("ILOSC"),
               cVat = kolumna("VAT"), cJm = kolumna("JM"), cNetto = kolumna("NETTO"),
               cNettoJ = kolumna("NETTO_JEDN"), cKwota = kolumna("KWOTAVAT"), cBrutto = kolumna("BRUTTO"),
-              cPkwiu = kolumna("PKWIU"), cKlasa = kolumna("KLASA"), cRabat = kolumna("RABATPR");
+              cPkwiu = kolumna("PKWIU"), cKlasa = kolumna("KLASA"), cRabat = kolumna("RABATPR"),
+              cTowar = kolumna("ID_TOWARU");
     std::vector<PozycjaZapisu> wynik;
     const int n = p->rowCount();
     wynik.reserve(n);
@@ -106,6 +108,7 @@ std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
         z.pkwiu = p->valueAt(r, cPkwiu).toString();
         z.klasa = p->valueAt(r, cKlasa).toString();
         z.rabatpr = p->valueAt(r, cRabat);
+        z.idTowaru = p->valueAt(r, cTowar).toString();
         wynik.push_back(std::move(z));
     }
     return wynik;
@@ -168,6 +171,7 @@ private:
     bool sprawdzIWyszukaj();
     bool pytanieONadpisanie(bool istnieje);
     bool istnieje(const OpisRodziny& r);
+    bool numerDoZapisu(RodzinaZapisu rodzina);
     void zmianaMagazynu(int znak);
     void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
@@ -317,11 +321,10 @@ bool Zapis::pytanieONadpisanie(bool jest)
 }
 
 // Stock of the goods of each line: znak -1 takes the quantity out (a sale), +1 brings it in (a
-// purchase). A line's goods are those of its identifier in lista_pomocnicza, else the goods of its name.
+// purchase). A line's goods are those it was added with, else the goods of its name.
 void Zapis::zmianaMagazynu(int znak)
 {
     originKroku = originZapisu;
-    const QStringList idents = o.lista_pomocnicza ? *o.lista_pomocnicza : QStringList();
     Query zmiana(e.DB);
     zmiana.setSql(
         QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + :ZMIANA WHERE IDENT = :IDENT"));
@@ -329,9 +332,8 @@ void Zapis::zmianaMagazynu(int znak)
         if (p.ilosc == 0)
             continue;
         QVariant ident;
-        const int i = p.lp - 1;
-        if (i >= 0 && i < idents.size())
-            ident = idents[i];
+        if (!p.idTowaru.isEmpty())
+            ident = p.idTowaru;
         else
             ident = e.DB->selectValue(
                 QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = :NAZWA ORDER BY IDENT"),
@@ -804,6 +806,29 @@ void Zapis::numerPoZakupowej(const OpisRodziny& r)
                                 QStringLiteral("/ZAK"));
 }
 
+// A document nobody could find again is not stored: one without a number, or a new one whose number the
+// seller's pattern cannot read back (its counter part would be lost). A stored document loaded for
+// editing keeps the number it has, and a purchase invoice stores no counter part.
+bool Zapis::numerDoZapisu(RodzinaZapisu rodzina)
+{
+    const bool numeracja =
+        e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, QStringLiteral("ID_NUMERACJI"))
+            .isValid();
+    if (numer.trimmed().isEmpty()) {
+        Uwaga(numeracja ? QStringLiteral("Dokument nie ma numeru. Wpisz numer dokumentu.")
+                        : edytor::BrakNumeracji);
+        return false;
+    }
+    if (!o.flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
+        Uwaga(numeracja ? QStringLiteral("Numer \"%1\" nie pasuje do formatu numeracji \"%2\". Popraw numer "
+                                         "albo format w zakładce \"Administracja\".")
+                              .arg(numer, format)
+                        : edytor::BrakNumeracji);
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- entry
 
 void Zapis::wykonaj()
@@ -816,6 +841,8 @@ void Zapis::wykonaj()
     if (!sprawdzIWyszukaj())
         return;
     numer = o.ED_NrFaktury->text();
+    if (!numerDoZapisu(rodzina))
+        return;
     pozycje = PozycjeRobocze(o);
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;

@@ -29,6 +29,7 @@ struct PozycjaZapisu
     double netto = 0, nettoJedn = 0, kwotaVat = 0, brutto = 0;
     QString pkwiu, klasa;
     QVariant rabatpr;
+    QString idTowaru; // the line's goods; empty: the goods of its name
 };
 
 // The advance-settlement file: named after the program file, extension ".zal", in the program folder.

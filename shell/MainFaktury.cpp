@@ -55,10 +55,6 @@ public:
     bool LiczOdNetto() const override { return m_okno->checkLiczOdNetto->isChecked(); }
     bool WersjaMagazynowa() const override { return m_okno->checkMagazyn->isChecked(); }
     bool FlagaWydruku() const override { return m_okno->flaga_wydruku; }
-    QStringList ListaPomocnicza() const override
-    {
-        return m_okno->lista_pomocnicza ? *m_okno->lista_pomocnicza : QStringList();
-    }
     bool DomyslnyVat() const override { return m_okno->chbVat->isChecked(); }
     QString TekstDomyslnegoVat() const override { return m_okno->cbVat->currentText(); }
 
@@ -110,7 +106,6 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     tlo.setColor(QPalette::Window, QColor(231, 228, 225)); // 14804455
     setPalette(tlo);
     kursy_walut.clear();
-    lista_pomocnicza = std::make_unique<QStringList>();
     DataSource4 = new k7::db::DataSource(this);
     DS_pozycje = new k7::db::DataSource(this);
     DBGrid_Pozycje->setDataSource(DataSource4);

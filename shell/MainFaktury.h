@@ -356,7 +356,6 @@ public:
     TForm_Engine_FireBird* Engine = nullptr;
     QString domyslny_sprzedawca;
     QString wczytany_numer;
-    std::unique_ptr<QStringList> lista_pomocnicza;
     int styl_naglowka = 1;
     int przelicznik = 1;
     int rabat = 0;

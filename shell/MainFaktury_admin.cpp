@@ -158,6 +158,8 @@ void TForm_MainFaktury::SpeedButton38Click(QObject*)
     } catch (const std::exception& e) {
         k7::showException(e);
     }
+    // The number the editor shows may have come from the row just dropped.
+    Przekaz(TPokoj::Etap::PoZmianieNumeracji);
 }
 
 void TForm_MainFaktury::SpeedButton40Click(QObject*)
@@ -170,6 +172,7 @@ void TForm_MainFaktury::SpeedButton40Click(QObject*)
     } catch (const std::exception& e) {
         k7::showException(e);
     }
+    Przekaz(TPokoj::Etap::PoZmianieNumeracji);
 }
 
 void TForm_MainFaktury::SpeedButton39Click(QObject*)

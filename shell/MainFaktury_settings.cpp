@@ -73,7 +73,6 @@ void TForm_MainFaktury::FormCreate(QObject*)
     dialog_szukania = false;
     podglad_otwarty = false;
     styl_naglowka = 1;
-    lista_pomocnicza = std::make_unique<QStringList>();
 
     auto wczytaj = [this](const k7::IniFile& ini, const char* sekcja, const char* klucz) {
         const KluczUstawien* k = ZnajdzKlucz(QString::fromLatin1(sekcja), QString::fromLatin1(klucz));

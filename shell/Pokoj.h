@@ -16,7 +16,7 @@ public:
         PoOtwarciuBazyLokalnej, // FormShow has opened both local databases
         PoPokazaniu,            // FormShow has opened the tables: the rooms' after-scroll handlers
         PoPolaczeniu,           // the after-connect start: the room's lists and a new document
-        PoZmianieNumeracji,     // a numbering row was left after a change
+        PoZmianieNumeracji,     // a numbering row was left after a change, added or deleted
         PoZmianiePrecyzji,      // the display precision changed while connected
     };
 

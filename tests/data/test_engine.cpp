@@ -29,7 +29,7 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
         {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
         {"Faktury_zal", 26},      {"Wyst_pozycje_zal", 14},
         {"Faktury_proforma", 25}, {"Wyst_pozycje_proforma", 14},
-        {"pozycje", 16},          {"stawkiVAT", 9},
+        {"pozycje", 17},          {"stawkiVAT", 9},
         {"Pozycje_Kor", 15},      {"pozycje_expo", 18},
         {"Noty_KSG", 7},
     };

@@ -25,7 +25,6 @@ struct StanTestowy : IStanEdytora
     bool liczOdNetto = true;
     bool magazyn = false;
     bool flagaWydruku = false;
-    QStringList lista;
     bool domyslnyVat = false;
     QString tekstVat = QStringLiteral("23");
 
@@ -33,7 +32,6 @@ struct StanTestowy : IStanEdytora
     bool LiczOdNetto() const override { return liczOdNetto; }
     bool WersjaMagazynowa() const override { return magazyn; }
     bool FlagaWydruku() const override { return flagaWydruku; }
-    QStringList ListaPomocnicza() const override { return lista; }
     bool DomyslnyVat() const override { return domyslnyVat; }
     QString TekstDomyslnegoVat() const override { return tekstVat; }
 };

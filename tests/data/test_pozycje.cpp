@@ -21,6 +21,7 @@ struct Linia
     QString nazwa = QStringLiteral("Usługa");
     QString vat = QStringLiteral("23");
     Opt ilosc, nettoJedn, netto, brutto, bruttoJedn;
+    QString towar; // the goods the line was added with
 };
 
 struct Wynik
@@ -61,6 +62,8 @@ protected:
         Ustaw(p, "NETTO", l.netto);
         Ustaw(p, "BRUTTO", l.brutto);
         Ustaw(p, "BRUTTO_JEDN", l.bruttoJedn);
+        if (!l.towar.isEmpty())
+            p.fieldByName("ID_TOWARU")->setAsString(l.towar);
         p.post();
     }
 
@@ -267,7 +270,7 @@ TEST_F(Pozycje, StockCheck)
     {
         const char* nazwa;
         bool flagaWydruku;
-        QStringList lista;
+        const char* towar;
         Linia linia;
         QStringList boxy;
         double ilosc;
@@ -278,43 +281,44 @@ TEST_F(Pozycje, StockCheck)
     const Sprawdzenie przypadki[] = {
         {"stock 5 against 8, found by identifier",
          false,
-         {"T5"},
+         "T5",
          {1, "inna nazwa", "23", 8, 10},
          {malo + "5"},
          5,
          50},
-        {"stock 0", false, {"T0"}, {1, "x", "23", 3, 10}, {brakTowaru}, 0, 0},
-        {"negative stock counts as none", false, {"TM"}, {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
-        {"empty stock counts as none", false, {"TN"}, {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
-        {"fractional stock in the box text", false, {"TU"}, {1, "x", "23", 3, 10}, {malo + "2,5"}, 2.5, 25},
-        {"enough stock: no box", false, {"T5"}, {1, "x", "23", 5, 10}, {}, 5, 50},
-        {"beyond the identifier list: found by name",
+        {"stock 0", false, "T0", {1, "x", "23", 3, 10}, {brakTowaru}, 0, 0},
+        {"negative stock counts as none", false, "TM", {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
+        {"empty stock counts as none", false, "TN", {1, "x", "23", 1, 10}, {brakTowaru}, 0, 0},
+        {"fractional stock in the box text", false, "TU", {1, "x", "23", 3, 10}, {malo + "2,5"}, 2.5, 25},
+        {"enough stock: no box", false, "T5", {1, "x", "23", 5, 10}, {}, 5, 50},
+        {"no goods kept with the line: found by name",
          false,
-         {},
+         "",
          {1, "Towar pięć", "23", 6, 10},
          {malo + "5"},
          5,
          50},
         {"unknown identifier: found by name",
          false,
-         {"??"},
+         "??",
          {1, "Towar zero", "23", 6, 10},
          {brakTowaru},
          0,
          0},
-        {"name match is case-sensitive", false, {}, {1, "towar pięć", "23", 8, 10}, {}, 8, 80},
-        {"free line matching no goods", false, {}, {1, "Usługa transportowa", "23", 8, 10}, {}, 8, 80},
-        {"line number 0 is never checked", false, {"T0"}, {0, "Towar zero", "23", 8, 10}, {}, 8, 80},
-        {"loaded document is never checked", true, {"T5"}, {1, "Towar pięć", "23", 8, 10}, {}, 8, 80},
+        {"name match is case-sensitive", false, "", {1, "towar pięć", "23", 8, 10}, {}, 8, 80},
+        {"free line matching no goods", false, "", {1, "Usługa transportowa", "23", 8, 10}, {}, 8, 80},
+        {"the line number plays no part", false, "T0", {0, "Towar zero", "23", 8, 10}, {brakTowaru}, 0, 0},
+        {"loaded document is never checked", true, "T5", {1, "Towar pięć", "23", 8, 10}, {}, 8, 80},
     };
     for (const Sprawdzenie& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
         E().pozycje->emptyTable();
         Stan().magazyn = true;
         Stan().flagaWydruku = c.flagaWydruku;
-        Stan().lista = c.lista;
+        Linia linia = c.linia;
+        linia.towar = QString::fromUtf8(c.towar);
         k7test::ScriptedMessages boxy;
-        Dodaj(c.linia);
+        Dodaj(linia);
         EXPECT_EQ(boxy->texts(), c.boxy);
         for (const auto& m : boxy->messages()) {
             EXPECT_EQ(m.caption, "Uwaga");
@@ -329,9 +333,10 @@ TEST_F(Pozycje, StockCheck)
 TEST_F(Pozycje, StockCheckOffLeavesQuantity)
 {
     DodajTowar("T0", "Towar zero", 0);
-    Stan().lista = {"T0"};
     k7test::ScriptedMessages boxy;
-    Dodaj({1, "Towar zero", "23", 3, 10});
+    Linia linia{1, "Towar zero", "23", 3, 10};
+    linia.towar = "T0";
+    Dodaj(linia);
     EXPECT_TRUE(boxy->texts().isEmpty());
     EXPECT_NEAR(*Zapisany(1).ilosc, 3, 1e-9);
 }
@@ -343,11 +348,11 @@ TEST_F(Pozycje, FailureIsReportedAndNothingHalfComputedIsStored)
     t.close();
     t.setTableName("TOWARY_NIE_MA");
     Stan().magazyn = true;
-    Stan().lista = {"T5"};
     k7test::ScriptedMessages boxy;
     auto& p = *E().pozycje;
     p.append();
     p.fieldByName("LP")->setAsInteger(1);
+    p.fieldByName("ID_TOWARU")->setAsString("T5");
     p.fieldByName("NAZWA")->setAsString("Towar");
     p.fieldByName("VAT")->setAsString("23");
     p.fieldByName("NETTO_JEDN")->setAsFloat(10);

@@ -131,6 +131,14 @@ protected:
             k << s.fieldByName("VAT")->asString();
         return k;
     }
+    // The goods kept with each line, in the order shown.
+    static QStringList TowaryLinii()
+    {
+        QStringList t;
+        for (Pozycje().first(); !Pozycje().eof(); Pozycje().next())
+            t << Pozycje().fieldByName("ID_TOWARU")->asString();
+        return t;
+    }
     static QString MiesiacRok() { return QDate::currentDate().toString(QStringLiteral("MM/yyyy")); }
 
     static inline QTemporaryDir* s_katalog = nullptr;
@@ -193,7 +201,6 @@ TEST_F(Wystaw, UnknownGoodsAreRefused)
     DodajTowar("nieznany");
     EXPECT_EQ((*s_boxes)->texts(), QStringList{QStringLiteral("Proszę wybrać towar z listy.")});
     EXPECT_TRUE(Pozycje().isEmpty());
-    EXPECT_TRUE(W().lista_pomocnicza->isEmpty());
 }
 
 TEST_F(Wystaw, StockKeeping)
@@ -248,14 +255,14 @@ TEST_F(Wystaw, ThreeRatesAndTheirTotals)
     EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("331,00"));
     EXPECT_EQ(w.ED_Slownie->text(), KwotaSlownie(QStringLiteral("331,00"), false));
     EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
-    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T23", "T8", "TZW"}));
+    EXPECT_EQ(TowaryLinii(), (QStringList{"T23", "T8", "TZW"}));
 
-    // Deleting a line (answered Yes) drops its goods entry; deleting the last one
+    // Deleting a line (answered Yes) takes its goods with it; deleting the last one
     // leaves zero totals.
     (*s_boxes)->answer(k7::MessageButton::Yes);
     Pozycje().first();
     w.btnUsunPoz->click();
-    EXPECT_EQ(*w.lista_pomocnicza, (QStringList{"T8", "TZW"}));
+    EXPECT_EQ(TowaryLinii(), (QStringList{"T8", "TZW"}));
     EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("208,00"));
     for (int i = 0; i < 2; ++i) {
         (*s_boxes)->answer(k7::MessageButton::Yes);
@@ -388,6 +395,37 @@ TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
     EXPECT_DOUBLE_EQ(w.do_zaplaty, 231);
     EXPECT_EQ(w.ED_Wplacono->text(), QStringLiteral("231,00"));
     EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
+{
+    TForm_MainFaktury& w = W();
+    DodajTowar("T23"); // 123,00 to pay
+    const struct
+    {
+        const char* wpisane;
+        double zaplacono;
+        const char* pozostalo;
+    } przypadki[] = {
+        {"-5", 0, "123,00"},            // a minus ends the number before it starts
+        {"1a2", 1, "122,00"},           // so does a letter
+        {"12.50", 12.5, "110,50"},      // the point is a decimal separator too
+        {"1 0,5", 10.5, "112,50"},      // blanks are dropped
+        {"1\u00a0000", 1000, "0,00"},   // a non-breaking space as well; more than the total leaves nothing
+        {"100,25PLN", 100.25, "22,75"}, // a currency after the amount
+        {"abc", 0, "123,00"},
+    };
+    for (const auto& p : przypadki) {
+        w.ED_Wplacono->clear();
+        // The key simulator knows no non-breaking space: that one is pasted.
+        const QString tekst = QString::fromUtf8(p.wpisane);
+        if (tekst.contains(QChar(0xA0)))
+            w.ED_Wplacono->insert(tekst);
+        else
+            QTest::keyClicks(w.ED_Wplacono, tekst);
+        EXPECT_DOUBLE_EQ(w.do_zaplaty, p.zaplacono) << p.wpisane;
+        EXPECT_EQ(w.ED_Pozostalo->text(), QString::fromUtf8(p.pozostalo)) << p.wpisane;
+    }
 }
 
 TEST_F(Wystaw, ContractorDefaults)

@@ -11,6 +11,7 @@
 #include "platform/dataset/Table.h"
 #include "support/ScriptedMessages.h"
 
+#include <QTest>
 #include <QVariantMap>
 
 namespace {
@@ -63,8 +64,7 @@ protected:
         o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
         o->checkLiczOdNetto->setChecked(true);
         o->rabat = 5;
-        linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
-        o->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T1", "T2"});
+        linie({{1, "Śruba", 2, 100, "T1"}, {2, "Nakrętka", 3, 60, "T2"}});
         o->do_zaplaty = 100;
         o->ED_Wplacono->setText(QStringLiteral("100"));
         o->pozostalo = 96.8;
@@ -113,6 +113,7 @@ protected:
         const char* nazwa;
         double ilosc;
         double netto;
+        const char* towar = ""; // the goods the line was added with
     };
     // Working lines at 23 %, stored straight into the scratch table as the line arithmetic leaves them.
     void linie(const std::vector<Linia>& l)
@@ -123,9 +124,10 @@ protected:
         for (const Linia& x : l) {
             const double vat = x.netto * 0.23;
             db2->execSql(
-                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                               "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR) VALUES (:LP, :NAZWA, "
-                               ":ILOSC, '23', 'szt.', :NJ, :N, :V, :B, :BJ, '25.94', 'K1', 0, 0)"),
+                QStringLiteral(
+                    "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                    "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR, ID_TOWARU) VALUES (:LP, :NAZWA, "
+                    ":ILOSC, '23', 'szt.', :NJ, :N, :V, :B, :BJ, '25.94', 'K1', 0, 0, :T)"),
                 {{"LP", x.lp},
                  {"NAZWA", QString::fromUtf8(x.nazwa)},
                  {"ILOSC", x.ilosc},
@@ -133,7 +135,8 @@ protected:
                  {"N", x.netto},
                  {"V", vat},
                  {"B", x.netto + vat},
-                 {"BJ", (x.netto + vat) / x.ilosc}});
+                 {"BJ", (x.netto + vat) / x.ilosc},
+                 {"T", *x.towar ? QVariant(QString::fromLatin1(x.towar)) : QVariant()}});
             n += x.netto;
             v += vat;
         }
@@ -265,14 +268,14 @@ TEST_F(Zapis, WithClearAfterSavingEveryFamilyEndsOnANewDocument)
     for (const Przypadek& p : przypadki) {
         rodzaj(p.rodzaj);
         w()->checkProforma->setChecked(p.proforma);
-        w()->ED_NrFaktury->setText(QStringLiteral("N/%1").arg(p.tabela));
+        w()->ED_NrFaktury->setText(QStringLiteral("7/%1").arg(p.tabela));
         w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         linie({{1, "Śruba", 2, 100}});
         w()->btnZapisz->click();
         EXPECT_EQ(ile(p.tabela), 1) << p.tabela;
         EXPECT_EQ(e()->pozycje->recordCount(), 0) << p.tabela << ": a new document has no lines";
-        EXPECT_NE(w()->ED_NrFaktury->text(), QStringLiteral("N/%1").arg(p.tabela)) << p.tabela;
+        EXPECT_NE(w()->ED_NrFaktury->text(), QStringLiteral("7/%1").arg(p.tabela)) << p.tabela;
     }
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
@@ -299,8 +302,8 @@ TEST_F(Zapis, RefusalsWriteNothing)
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
     w()->checkMagazyn->setChecked(true);
-    // No goods identifiers: the goods are found by name; a service matches none, quantity 0 changes nothing.
-    w()->lista_pomocnicza = std::make_unique<QStringList>();
+    // No goods kept with the lines: the goods are found by name; a service matches none, quantity 0 changes
+    // nothing.
     linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 60}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
@@ -324,11 +327,10 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
 
-    // Confirmed: the row is edited in place, its lines replaced, the counter still raised. The line's
-    // identifier names its goods whatever its name.
+    // Confirmed: the row is edited in place, its lines replaced, the counter still raised. The goods
+    // kept with the line are its goods whatever its name.
     boxes->answer(k7::MessageButton::Yes);
-    w()->lista_pomocnicza = std::make_unique<QStringList>(QStringList{"T2"});
-    linie({{1, "Śruba", 1, 40}});
+    linie({{1, "Śruba", 1, 40, "T2"}});
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 16);
@@ -574,6 +576,177 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
+// ---------------------------------------------------------------- numbers that cannot be found again
+
+TEST_F(Zapis, NoSaveWithoutANumberTheSchemeCanReadBack)
+{
+    const QString brakNumeracji = QStringLiteral("Sprzedawca nie ma numeracji faktur, więc dokument nie ma "
+                                                 "numeru. Dodaj numerację w zakładce \"Administracja\".");
+    const struct
+    {
+        const char* numer;
+        const char* komunikat;
+    } przypadki[] = {
+        {"", "Dokument nie ma numeru. Wpisz numer dokumentu."},
+        {"   ", "Dokument nie ma numeru. Wpisz numer dokumentu."},
+        {"FV-ABC",
+         "Numer \"FV-ABC\" nie pasuje do formatu numeracji \"#N/#MM/#YYYY\". Popraw numer albo format "
+         "w zakładce \"Administracja\"."},
+        {"abc/03/2024",
+         "Numer \"abc/03/2024\" nie pasuje do formatu numeracji \"#N/#MM/#YYYY\". Popraw numer "
+         "albo format w zakładce \"Administracja\"."},
+    };
+    w()->checkMagazyn->setChecked(true);
+    for (const auto& p : przypadki) {
+        boxes->clear();
+        w()->ED_NrFaktury->setText(QString::fromUtf8(p.numer));
+        zapisz();
+        EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(p.komunikat)}) << p.numer;
+    }
+    EXPECT_EQ(ile("FAKTURY") + ile("WYST_POZYCJE"), 0);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
+    EXPECT_DOUBLE_EQ(magazyn("T1"), 10) << "a refused save takes no stock";
+
+    // The only numbering row deleted in the Administracja tab, as its Part allows, at once.
+    w()->PageControl1->setCurrentIndex(6);
+    ASSERT_TRUE(e()->Numeracje->locate("ID_NUMERACJI", 1));
+    QTest::keyClick(w()->DBGrid_Numeracje, Qt::Key_Delete);
+    ASSERT_EQ(ile("NUMERACJE"), 0);
+    w()->PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), QString()) << "no scheme, no number";
+
+    // The editor's "+" says what is missing instead of starting a row nobody can store.
+    boxes->clear();
+    QTest::mouseClick(w()->SpeedButton58, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
+    EXPECT_EQ(ile("NUMERACJE"), 0);
+
+    boxes->clear();
+    w()->btnZapisz->click();
+    EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
+    // Even with a number typed in: the scheme that would read it back is gone.
+    boxes->clear();
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    w()->btnZapisz->click();
+    EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
+    EXPECT_EQ(ile("FAKTURY") + ile("WYST_POZYCJE"), 0);
+}
+
+TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
+{
+    zapisz(); // 1/03/2024 is stored and the counter is 2
+    ASSERT_EQ(ile("FAKTURY"), 1);
+    ASSERT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    w()->PageControl1->setCurrentIndex(6);
+    k7::db::Table* n = e()->Numeracje;
+
+    // "+", then clicks into the cells of the new row, whose counter is 1.
+    QTest::mouseClick(w()->SpeedButton40, Qt::LeftButton);
+    ASSERT_EQ(n->state(), k7::db::DataSetState::Insert);
+    emit w()->DBGrid_Numeracje->colExit();
+    emit w()->DBGrid_Numeracje->colExit();
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    // "−" drops the new row: the number comes from the seller's row again.
+    n->fieldByName("AKTUALNY_NUMER")->setAsInteger(5);
+    emit w()->DBGrid_Numeracje->colExit();
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "5/03/2024");
+    QTest::mouseClick(w()->SpeedButton38, Qt::LeftButton);
+    EXPECT_EQ(ile("NUMERACJE"), 1);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+
+    // The counter typed back to 1 in the grid: the number stored under it is not offered again.
+    ASSERT_TRUE(n->locate("ID_NUMERACJI", 1));
+    n->edit();
+    n->fieldByName("AKTUALNY_NUMER")->setAsInteger(1);
+    emit w()->DBGrid_Numeracje->colExit();
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    n->post();
+    w()->PageControl1->setCurrentIndex(0);
+
+    // Saved without a question: no overwrite of invoice 1 is ever offered.
+    boxes->clear();
+    linie({{1, "Śruba", 1, 10}});
+    zapisz();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ile("FAKTURY"), 2);
+    EXPECT_EQ(val("SELECT NUMERFAKT FROM FAKTURY WHERE NR_FAKTURY = '2/03/2024'").toInt(), 2);
+}
+
+// ---------------------------------------------------------------- the goods of each line
+
+TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
+{
+    for (const char* t : {"S1", "S2", "S3"})
+        exec("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, MAGAZYN, MINIMUM) "
+             "VALUES (:I, 'Towar ' || :I, 10, '23', 12.3, 'szt.', 100, 0)",
+             {{"I", t}});
+    e()->Towary->refresh();
+    w()->checkMagazyn->setChecked(true);
+    k7::db::Table& p = *e()->pozycje;
+    const auto dodaj = [&](const char* t) {
+        w()->CB_Towary->setEditText(QString::fromLatin1(t));
+        w()->btnDodajTowar->click();
+    };
+    const auto ilosc = [&](const char* t, double q) {
+        ASSERT_TRUE(p.locate("NAZWA", QStringLiteral("Towar ") + QLatin1String(t)));
+        p.edit();
+        p.fieldByName("ILOSC")->setAsFloat(q);
+        w()->btnPotwierdzPoz->click();
+    };
+
+    // S1, S2; back to line 1; S3 goes in between and the lines are numbered again.
+    linie({});
+    dodaj("S1");
+    dodaj("S2");
+    p.first();
+    dodaj("S3");
+    ilosc("S2", 5);
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(magazyn("S1"), 99);
+    EXPECT_DOUBLE_EQ(magazyn("S2"), 95);
+    EXPECT_DOUBLE_EQ(magazyn("S3"), 99);
+
+    // A line deleted from the middle takes its goods along; the lines after it keep theirs.
+    linie({});
+    dodaj("S1");
+    dodaj("S2");
+    p.first();
+    dodaj("S3");
+    ASSERT_TRUE(p.locate("NAZWA", QStringLiteral("Towar S3")));
+    boxes->answer(k7::MessageButton::Yes);
+    w()->btnUsunPoz->click();
+    ilosc("S2", 5);
+    w()->ED_NrFaktury->setText(QStringLiteral("2/03/2024"));
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 2) << boxes->texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(magazyn("S1"), 98);
+    EXPECT_DOUBLE_EQ(magazyn("S2"), 90);
+    EXPECT_DOUBLE_EQ(magazyn("S3"), 99);
+}
+
+// ---------------------------------------------------------------- the favourite contractor
+
+TEST_F(Zapis, AFavouriteContractorThatNoLongerExistsLeavesTheBoxEmpty)
+{
+    const QString poprzedni = UlubionyKontrahent;
+    UlubionyKontrahent = QStringLiteral("STALY");
+    exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, FORMA) VALUES ('STALY', 'Stały', 'gotówką')");
+    e()->Kontrahenci->refresh();
+    w()->btnNowa->click();
+    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), "STALY");
+    EXPECT_EQ(w()->CB_FormaPl->currentText(), "gotówką");
+
+    exec("DELETE FROM KONTRAHENCI WHERE IDENT = 'STALY'");
+    e()->Kontrahenci->refresh();
+    w()->CB_FormaPl->setCurrentIndex(w()->CB_FormaPl->findText("przelewem"));
+    w()->btnNowa->click();
+    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QString());
+    EXPECT_EQ(w()->CB_FormaPl->currentText(), "przelewem") << "no default of the contractor applied";
+    UlubionyKontrahent = poprzedni;
+}
+
 } // namespace
 
 TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEveryFamily)
@@ -631,7 +804,7 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
 
         // Other texts are cut to their columns, the same in every family.
         boxes->clear();
-        const QString nr = QString(25, QChar('N'));
+        const QString nr = QStringLiteral("7/03/2024/") + QString(15, QChar('N')); // 25, read back as 7
         w()->ED_NrFaktury->setText(nr);
         w()->ED_MiejscWyst->setText(QString(30, QChar(u'ż')));
         w()->CB_TerminPl->setEditText(QString(30, QChar('t')));
