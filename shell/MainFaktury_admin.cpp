@@ -79,6 +79,7 @@ void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
         {QStringLiteral("NR_KP"), QStringLiteral("KP"), 60},
         {QStringLiteral("NR_PKPIR"), QStringLiteral("PKPiR")},
     });
+    DBGrid_Numeracje->setReadOnly(false);
 
     connect(SpeedButton34, &QToolButton::clicked, this, [this] { SpeedButton34Click(SpeedButton34); });
     connect(SpeedButton35, &QToolButton::clicked, this, [this] { SpeedButton35Click(SpeedButton35); });
@@ -91,6 +92,20 @@ void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
         new Klawisze(DBGrid_Numeracje, [this](int k) { DBGrid_NumeracjeKeyDown(DBGrid_Numeracje, k); }));
     connect(DBGrid_Numeracje, &k7::DataGrid::colExit, this,
             [this] { DBGrid_NumeracjeColExit(DBGrid_Numeracje); });
+    // A confirmed cell is stored at once, so that "Wystaw" numbers from what the grid shows.
+    connect(DBGrid_Numeracje, &k7::DataGrid::cellCommitted, this, [this] {
+        if (!Engine)
+            return;
+        try {
+            k7::db::Table* t = Engine->Numeracje;
+            if (t->state() == k7::db::DataSetState::Edit || t->state() == k7::db::DataSetState::Insert)
+                t->post();
+        } catch (const std::exception& e) {
+            k7::showException(e);
+            return;
+        }
+        DBGrid_NumeracjeColExit(DBGrid_Numeracje);
+    });
     connect(cbStylNaglowkaFak, &QComboBox::activated, this,
             [this] { cbStylNaglowkaFakChange(cbStylNaglowkaFak); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
