@@ -18,6 +18,11 @@
 #include <QTabBar>
 #include <QTest>
 
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 // Collects Qt's warnings about cell editors for the life of the guard.
@@ -172,6 +177,40 @@ TEST_F(SiatkiEdycja, TabWalksTheCellsOfALineKeepingWhatWasTyped)
     EXPECT_EQ(Pole("JM"), QStringLiteral("szt."));
     EXPECT_DOUBLE_EQ(Pozycje().fieldByName("ILOSC")->asFloat(), 3);
     EXPECT_DOUBLE_EQ(Pozycje().fieldByName("NETTO")->asFloat(), 30);
+
+    // A second line; then from the first line's net amount through the rate and discount lists
+    // (combo box editors) on to the second line and back.
+    QTest::keyClick(g, Qt::Key_Insert);
+    QTest::keyClick(g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Tab);
+    Pisz(QStringLiteral("Druga"));
+    QTest::keyClick(Fokus(), Qt::Key_Return);
+    ASSERT_EQ(Pozycje().recordCount(), 2);
+    const QModelIndex netto = g->gridModel()->index(0, g->columnOfField(QStringLiteral("NETTO")));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(netto).center());
+    QTest::keyClick(g, Qt::Key_F2);
+    for (const char* pole : {"VAT", "KWOTAVAT", "BRUTTO_JEDN", "BRUTTO", "RABATPR", "KLASA"}) {
+        QTest::keyClick(Fokus(), Qt::Key_Tab);
+        EXPECT_EQ(PoleKolumny(g), QLatin1String(pole));
+        EXPECT_EQ(g->currentIndex().row(), 0) << pole;
+        EXPECT_TRUE(g->editorOpen()) << pole;
+        if (QLatin1String(pole) == QLatin1String("VAT"))
+            Wpisz(QStringLiteral("23"));
+    }
+    QTest::keyClick(Fokus(), Qt::Key_Tab);
+    EXPECT_EQ(PoleKolumny(g), QStringLiteral("LP"));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Druga"));
+    EXPECT_TRUE(g->editorOpen());
+    QTest::keyClick(Fokus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(PoleKolumny(g), QStringLiteral("KLASA"));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    QTest::keyClick(Fokus(), Qt::Key_Escape);
+    EXPECT_FALSE(g->editorOpen());
+    EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Usługa"));
+    EXPECT_EQ(Pole("VAT"), QStringLiteral("23"));
+    EXPECT_DOUBLE_EQ(Pozycje().fieldByName("BRUTTO")->asFloat(), 36.9);
+    EXPECT_EQ(W().ED_Brutto->text(), QStringLiteral("36,90"));
 }
 
 TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
