@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QTimer>
 
 using k7::db::DataSetState;
 using k7::db::LocateOption;
@@ -226,15 +225,8 @@ void TForm_MainFaktury::DBGrid_PozycjeKeyDown(QObject*, int& Key)
         ED_WplaconoChange(ED_Wplacono);
         switch (Key) {
         case 13:
-            if (DBGrid_Pozycje->editorOpen()) {
-                // The cell editor hands its value over first; the line is confirmed
-                // right after.
-                QTimer::singleShot(0, this, [this] {
-                    btnPotwierdzPozClick(DBGrid_Pozycje);
-                    ZaplaconoWCalosci();
-                });
-                return;
-            }
+            // A cell editor has handed its value over and closed before this key
+            // arrives.
             if (Edytowany(&P))
                 btnPotwierdzPozClick(DBGrid_Pozycje);
             else if (!P.isEmpty())

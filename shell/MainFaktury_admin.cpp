@@ -80,6 +80,7 @@ void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
         {QStringLiteral("NR_KP"), QStringLiteral("KP"), 60},
         {QStringLiteral("NR_PKPIR"), QStringLiteral("PKPiR")},
     });
+    DBGrid_Numeracje->setReadOnly(false);
 
     using M = TForm_MainFaktury;
     k7::onClick(SpeedButton34, this, &M::SpeedButton34Click);
@@ -93,6 +94,20 @@ void TForm_MainFaktury::PolaczZdarzeniaAdministracji()
         new Klawisze(DBGrid_Numeracje, [this](int k) { DBGrid_NumeracjeKeyDown(DBGrid_Numeracje, k); }));
     connect(DBGrid_Numeracje, &k7::DataGrid::colExit, this,
             [this] { DBGrid_NumeracjeColExit(DBGrid_Numeracje); });
+    // A confirmed cell is stored at once, so that "Wystaw" numbers from what the grid shows.
+    connect(DBGrid_Numeracje, &k7::DataGrid::cellCommitted, this, [this] {
+        if (!Engine)
+            return;
+        try {
+            k7::db::Table* t = Engine->Numeracje;
+            if (t->state() == k7::db::DataSetState::Edit || t->state() == k7::db::DataSetState::Insert)
+                t->post();
+        } catch (const std::exception& e) {
+            k7::showException(e);
+            return;
+        }
+        DBGrid_NumeracjeColExit(DBGrid_Numeracje);
+    });
     k7::onChange(cbStylNaglowkaFak, this, &M::cbStylNaglowkaFakChange);
     k7::onClick(SpeedButton1, this, &M::SpeedButton1Click);
     k7::onChange(ComboBox2, this, &M::ComboBox2Change);

@@ -58,6 +58,7 @@ public:
             model->setData(index, combo->currentText());
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             model->setData(index, edit->text());
+        m_grid->m_cellCommitted = true;
     }
 
 protected:
@@ -262,6 +263,8 @@ void DataGrid::setReadOnly(bool on)
 {
     m_readOnly = on;
     m_model->setEditable(!on);
+    // Tab walks the cells of an editable grid; a read-only grid hands the focus on.
+    setTabKeyNavigation(!on);
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -466,6 +469,18 @@ bool DataGrid::runEditKeys(QKeyEvent* event)
     }
 }
 
+namespace {
+// Tab or Shift+Tab without Ctrl or Alt: 1 forward, -1 backward, 0 another key.
+int tabDirection(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return e->key() == Qt::Key_Tab ? 1 : 0;
+}
+} // namespace
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     // A key the cell editor let through has met the handlers there already.
@@ -475,19 +490,117 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (const int direction = tabDirection(event); direction != 0 && !m_readOnly) {
+        if (tabToCell(direction > 0, nullptr))
+            event->accept();
+        else
+            event->ignore(); // past the last cell: the focus moves on
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::focusNextPrevChild(bool next)
+{
+    // Tab reaches the grid here, before any key handler: an editable grid turns it into a key press.
+    if (!m_readOnly && isVisible() && isEnabled()) {
+        QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab,
+                      next ? Qt::NoModifier : Qt::ShiftModifier);
+        keyPressEvent(&tab);
+        if (tab.isAccepted())
+            return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+QModelIndex DataGrid::nextEditableCell(const QModelIndex& from, bool forward) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int columns = header->count();
+    if (!from.isValid() || columns == 0)
+        return QModelIndex();
+    int row = from.row();
+    int visual = header->visualIndex(from.column());
+    // Whether a cell takes edits depends on its column: a whole row's worth of columns without one
+    // means there is none.
+    for (int step = 0; step <= columns; ++step) {
+        visual += forward ? 1 : -1;
+        if (visual >= columns) {
+            ++row;
+            visual = 0;
+        } else if (visual < 0) {
+            --row;
+            visual = columns - 1;
+        }
+        if (row < 0 || row >= m_model->rowCount())
+            return QModelIndex();
+        const int logical = header->logicalIndex(visual);
+        if (isColumnHidden(logical))
+            continue;
+        const QModelIndex index = m_model->index(row, logical);
+        if (m_model->flags(index) & Qt::ItemIsEditable)
+            return index;
+    }
+    return QModelIndex();
+}
+
+bool DataGrid::tabToCell(bool forward, QWidget* editor)
+{
+    const QModelIndex to = nextEditableCell(currentIndex(), forward);
+    // Plain numbers: the handlers of the move may read the rows again and void every index.
+    const int row = to.row();
+    const int column = to.column();
+    if (editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (!to.isValid())
+        return false;
+    setCurrentIndex(m_model->index(row, column));
+    // The data set's row is the one reached, whatever the handlers did to the rows.
+    db::DataSet* ds = dataSet();
+    const int reached = ds && ds->isActive() ? ds->currentRow() : row;
+    if (reached < 0 || reached >= m_model->rowCount() || column >= m_model->columnCount())
+        return true;
+    const QModelIndex index = m_model->index(reached, column);
+    if (currentIndex() != index)
+        setCurrentIndex(index);
+    if (editor && (m_model->flags(index) & Qt::ItemIsEditable))
+        edit(index);
+    return true;
 }
 
 bool DataGrid::editorKey(QKeyEvent* event, QWidget* editor)
 {
-    // Enter confirms: the cell's text goes into the field before a handler posts the row.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // Enter confirms: the cell's text goes into the field and the editor closes before a handler posts
+    // the row. Left to the delegate, the commit would come later, queued, for an editor that a handler
+    // reading the rows again has already taken away.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        runKeyHandlers(event);
+        return true;
+    }
     if (runKeyHandlers(event))
         return true;
     if (event->key() == Qt::Key_Escape && runEditKeys(event))
         return true;
+    if (const int direction = tabDirection(event); direction != 0) {
+        // Past the last cell the editor closes and the focus moves on.
+        if (!tabToCell(direction > 0, editor))
+            QWidget::focusNextPrevChild(direction > 0);
+        return true;
+    }
     return false;
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool committed = m_cellCommitted && hint != QAbstractItemDelegate::RevertModelCache;
+    m_cellCommitted = false;
+    QTableView::closeEditor(editor, hint);
+    if (committed)
+        emit cellCommitted();
 }
 
 void DataGrid::focusLeft()
@@ -520,6 +633,8 @@ void DataGrid::focusOutEvent(QFocusEvent* event)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_lastColumn = current.column();
     if (previous.isValid() && current.isValid() && previous.column() != current.column())
         emit colExit();
     if (m_following || !current.isValid())
@@ -542,7 +657,10 @@ void DataGrid::followDataSet(int row)
         return;
     m_following = true;
     if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
-        int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+        // After a reload the cell stays in the column it was in.
+        int column = currentIndex().isValid() ? currentIndex().column() : m_lastColumn;
+        if (column < 0 || column >= m_model->columnCount() || isColumnHidden(column))
+            column = horizontalHeader()->logicalIndex(0);
         if (column < 0)
             column = 0;
         const QModelIndex index = m_model->index(row, column);

@@ -83,7 +83,10 @@ public:
 
     // ---- editing in place ----
     // Read-only by default. An editable grid edits the cells of writable fields (typing, F2, double
-    // click, a click on the current cell); a column with a pick list edits through a combo box.
+    // click, a click on the current cell); a column with a pick list edits through a combo box. Enter
+    // or Tab confirms a cell, Escape drops what was typed. Tab and Shift+Tab move over the editable
+    // cells of a row in the order shown and on to the next or previous row (an open editor moves
+    // along); past the last or first cell they leave the grid.
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
     // A cell editor is open.
@@ -111,6 +114,9 @@ signals:
     void exited();
     // The current cell moved to another column.
     void colExit();
+    // A cell editor closed after handing its text to the field (Enter, Tab, moving away, the focus
+    // leaving); not after Escape.
+    void cellCommitted();
     // A mouse button went down in the grid (position in grid coordinates), before the grid acts on it.
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
 
@@ -120,6 +126,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DataGridDelegate;
@@ -128,6 +136,11 @@ private:
     bool editorKey(QKeyEvent* event, QWidget* editor);
     bool runKeyHandlers(QKeyEvent* event);
     bool runEditKeys(QKeyEvent* event);
+    // The editable cell after (or before) a cell in the order shown, rows following each other;
+    // invalid past the last (first) one.
+    QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;
+    // Tab from the grid or from its cell editor; false when the move leaves the grid.
+    bool tabToCell(bool forward, QWidget* editor);
     void focusLeft();
     void modelReset();
     void followDataSet(int row);
@@ -152,6 +165,9 @@ private:
     bool m_readOnly = true;
     bool m_editKeys = false;
     bool m_following = false;
+    bool m_cellCommitted = false;
+    // The current column, kept across a reload of the rows (a handler's post or recount).
+    int m_lastColumn = -1;
     KeyDownFn m_onKeyDown;
     KeyPressFn m_onKeyPress;
 };
