@@ -442,8 +442,8 @@ bool DataGrid::runEditKeys(QKeyEvent* event)
             return true;
         case Qt::Key_Down:
             // On the last row only; asking for the exact count would read every row of a long list.
-            if (mods != Qt::NoModifier || ds->currentRow() != ds->fetchedRowCount() - 1 || ds->canFetchMore() ||
-                ds->state() == db::DataSetState::Insert)
+            if (mods != Qt::NoModifier || ds->currentRow() != ds->fetchedRowCount() - 1 ||
+                ds->canFetchMore() || ds->state() == db::DataSetState::Insert)
                 return false;
             ds->append();
             return true;
@@ -718,6 +718,18 @@ void DataGrid::keepLayout()
     m_layoutKept = true;
 }
 
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!m_titlesToFit)
+        return;
+    m_titlesToFit = false;
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        if (!isColumnHidden(i) && columnWidth(i) < header->sectionSizeHint(i))
+            setColumnWidth(i, header->sectionSizeHint(i));
+}
+
 void DataGrid::applyColumnLayout()
 {
     QHeaderView* header = horizontalHeader();
@@ -745,6 +757,9 @@ void DataGrid::applyColumnLayout()
             const int width = cols[i].width > 0 ? cols[i].width : defaultWidth(i);
             setColumnWidth(i, cols[i].visible ? qMax(width, header->sectionSizeHint(i)) : width);
         }
+        // A hidden grid has not been polished yet: its header's real font and margins come with the
+        // first show, so the titles are measured again then.
+        m_titlesToFit = !isVisible();
     }
     m_layoutKept = false;
     // An automatic list is built anew when the data set brings other fields.

@@ -128,6 +128,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class DataGridDelegate;
@@ -160,6 +161,7 @@ private:
     void keepLayout();
     Layout m_kept;
     bool m_layoutKept = false;
+    bool m_titlesToFit = false; // the listed widths are checked against the titles at the next show
     bool m_newColumns = true;
     bool m_multiSelect = false;
     bool m_readOnly = true;

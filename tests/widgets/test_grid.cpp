@@ -103,6 +103,22 @@ TEST_F(GridTest, AListedWidthNeverCutsItsTitle)
     EXPECT_EQ(grid->columnWidth(0), 40);
 }
 
+// A grid laid out before it is first shown (a tab not yet opened) gets its header's final font only
+// then: the titles are measured again at the show.
+TEST_F(GridTest, TitlesAreMeasuredAgainWhenAHiddenGridIsFirstShown)
+{
+    const QString tytul = QStringLiteral("Aktualny numer");
+    grid->hide();
+    grid->setColumns({{QStringLiteral("NAZWA"), tytul, 20}});
+    QFont wieksza = grid->horizontalHeader()->font();
+    wieksza.setPointSizeF(wieksza.pointSizeF() * 2);
+    grid->horizontalHeader()->setFont(wieksza);
+    const int przed = grid->columnWidth(0);
+    grid->show();
+    EXPECT_GT(grid->columnWidth(0), przed);
+    EXPECT_GE(grid->columnWidth(0), grid->horizontalHeader()->sectionSizeHint(0));
+}
+
 TEST_F(GridTest, CurrentRowFollowsTheDataSetBothWays)
 {
     int scrolls = 0;
