@@ -196,7 +196,18 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
     connect(btnNowa, &QToolButton::clicked, this, [this] { btnNowaClick(btnNowa); });
     connect(btnZapisz, &QToolButton::clicked, this, [this] { btnZapiszClick(btnZapisz); });
     connect(btnDodajTowar, &QPushButton::clicked, this, [this] { btnDodajTowarClick(btnDodajTowar); });
-    connect(btnDodajPoz, &QToolButton::clicked, this, [this] { btnDodajPozClick(btnDodajPoz); });
+    connect(btnDodajPoz, &QToolButton::clicked, this, [this] {
+        btnDodajPozClick(btnDodajPoz);
+        // The new line stays open for typing: its name cell takes the keys, not the goods box.
+        const int nazwa = DBGrid_Pozycje->columnOfField(QStringLiteral("NAZWA"));
+        const QModelIndex biezacy = DBGrid_Pozycje->currentIndex();
+        if (nazwa >= 0 && biezacy.isValid() && Engine->pozycje->state() == DataSetState::Insert) {
+            DBGrid_Pozycje->setFocus();
+            // Moving to the name is no leaving of a filled cell: the line is not confirmed yet.
+            const QSignalBlocker bezWyjscia(DBGrid_Pozycje);
+            DBGrid_Pozycje->setCurrentIndex(biezacy.sibling(biezacy.row(), nazwa));
+        }
+    });
     connect(btnUsunPoz, &QToolButton::clicked, this, [this] { btnUsunPozClick(btnUsunPoz); });
     connect(btnPotwierdzPoz, &QToolButton::clicked, this, [this] { btnPotwierdzPozClick(btnPotwierdzPoz); });
     connect(SpeedButton56, &QToolButton::clicked, this, [this] { SpeedButton56Click(SpeedButton56); });

@@ -137,6 +137,23 @@ protected:
     OstrzezeniaQt m_ostrzezenia;
 };
 
+TEST_F(SiatkiEdycja, TheAddLineButtonLeavesTheNewLinesNameReadyForTyping)
+{
+    W().CB_Towary->setFocus();
+    const QString towar = W().CB_Towary->currentText();
+    QTest::mouseClick(W().btnDodajPoz, Qt::LeftButton);
+    k7::DataGrid* g = Linie();
+    ASSERT_EQ(Pozycje().state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(Fokus(), g);
+    EXPECT_EQ(PoleKolumny(g), QStringLiteral("NAZWA"));
+    QTest::keyClicks(g, QStringLiteral("M"));
+    Pisz(QStringLiteral("ontaż"));
+    QTest::keyClick(Fokus(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Montaż"));
+    EXPECT_EQ(W().CB_Towary->currentText(), towar) << "nothing typed into the goods box";
+}
+
 TEST_F(SiatkiEdycja, TabWalksTheCellsOfALineKeepingWhatWasTyped)
 {
     k7::DataGrid* g = Linie();
