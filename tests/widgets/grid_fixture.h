@@ -64,10 +64,28 @@ protected:
 
     int currentId() const { return table->fieldByName(QStringLiteral("ID"))->asInteger(); }
 
+    // Three fresh lines "Linia 1".."Linia 3" in LINIE, open in lines with their source, as the editors'
+    // lines grids use them.
+    void openThreeLines()
+    {
+        db->execSql(QStringLiteral("DELETE FROM LINIE"));
+        for (int i = 1; i <= 3; ++i)
+            db->execSql(QStringLiteral("INSERT INTO LINIE VALUES (:LP, :N, :I, '23')"),
+                        {{QStringLiteral("LP"), i},
+                         {QStringLiteral("N"), QStringLiteral("Linia %1").arg(i)},
+                         {QStringLiteral("I"), i}});
+        lines = std::make_unique<k7::db::Table>(db.get(), QStringLiteral("LINIE"));
+        lines->setIndexFieldNames(QStringLiteral("LP"));
+        lines->open();
+        linesSource = std::make_unique<k7::db::DataSource>(lines.get());
+    }
+
     static inline std::unique_ptr<QTemporaryDir> dir;
     static inline std::unique_ptr<k7::db::Connection> db;
     std::unique_ptr<k7::db::Table> table;
     std::unique_ptr<k7::db::DataSource> source;
+    std::unique_ptr<k7::db::Table> lines;
+    std::unique_ptr<k7::db::DataSource> linesSource;
 };
 
 } // namespace k7test

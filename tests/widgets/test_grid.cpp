@@ -395,16 +395,7 @@ protected:
     void SetUp() override
     {
         GridDatabase::SetUp();
-        db->execSql(QStringLiteral("DELETE FROM LINIE"));
-        for (int i = 1; i <= 3; ++i)
-            db->execSql(QStringLiteral("INSERT INTO LINIE VALUES (:LP, :N, :I, '23')"),
-                        {{QStringLiteral("LP"), i},
-                         {QStringLiteral("N"), QStringLiteral("Linia %1").arg(i)},
-                         {QStringLiteral("I"), i}});
-        lines = std::make_unique<k7::db::Table>(db.get(), QStringLiteral("LINIE"));
-        lines->setIndexFieldNames(QStringLiteral("LP"));
-        lines->open();
-        linesSource = std::make_unique<k7::db::DataSource>(lines.get());
+        openThreeLines();
         window = std::make_unique<QWidget>();
         grid = new DataGrid(window.get());
         other = new QLineEdit(window.get());
@@ -442,8 +433,6 @@ protected:
             {{QStringLiteral("LP"), lp}});
     }
 
-    std::unique_ptr<k7::db::Table> lines;
-    std::unique_ptr<k7::db::DataSource> linesSource;
     std::unique_ptr<QWidget> window;
     DataGrid* grid = nullptr;
     QLineEdit* other = nullptr;

@@ -38,16 +38,7 @@ protected:
         GridDatabase::SetUp();
         warnings().clear();
         previousHandler = qInstallMessageHandler(keepWarning);
-        db->execSql(QStringLiteral("DELETE FROM LINIE"));
-        for (int i = 1; i <= 3; ++i)
-            db->execSql(QStringLiteral("INSERT INTO LINIE VALUES (:LP, :N, :I, '23')"),
-                        {{QStringLiteral("LP"), i},
-                         {QStringLiteral("N"), QStringLiteral("Linia %1").arg(i)},
-                         {QStringLiteral("I"), i}});
-        lines = std::make_unique<k7::db::Table>(db.get(), QStringLiteral("LINIE"));
-        lines->setIndexFieldNames(QStringLiteral("LP"));
-        lines->open();
-        linesSource = std::make_unique<k7::db::DataSource>(lines.get());
+        openThreeLines();
         window = std::make_unique<QWidget>();
         before = new QLineEdit(window.get());
         grid = new DataGrid(window.get());
@@ -115,8 +106,6 @@ protected:
     }
 
     QtMessageHandler previousHandler = nullptr;
-    std::unique_ptr<k7::db::Table> lines;
-    std::unique_ptr<k7::db::DataSource> linesSource;
     std::unique_ptr<QWidget> window;
     QLineEdit* before = nullptr;
     DataGrid* grid = nullptr;
