@@ -24,19 +24,13 @@ using namespace kontrolki;
 QWidget* TForm_MainFaktury::BudujWystaw()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    auto* v = ukladZakladki(tab, 4);
 
     // ---- header: document, parties, payment
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
 
-    auto* gDok = new QGroupBox(QStringLiteral("Dokument"), tab);
-    auto* fDok = new QGridLayout(gDok);
-    fDok->setContentsMargins(4, 4, 4, 4);
-    fDok->setHorizontalSpacing(4);
-    fDok->setVerticalSpacing(3);
+    auto [gDok, fDok] = ramkaZwarta(QStringLiteral("Dokument"), tab);
     ED_NrFaktury = pole(gDok);
     CB_Rodzaj = lista(tab, RodzajeDokumentow(), false);
     CB_Rodzaj->setVisible(false);
@@ -68,11 +62,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     fDok->setColumnStretch(1, 1);
     top->addWidget(gDok, 3);
 
-    auto* gStr = new QGroupBox(QStringLiteral("Strony"), tab);
-    auto* fStr = new QGridLayout(gStr);
-    fStr->setContentsMargins(4, 4, 4, 4);
-    fStr->setHorizontalSpacing(4);
-    fStr->setVerticalSpacing(3);
+    auto [gStr, fStr] = ramkaZwarta(QStringLiteral("Strony"), tab);
     CB_Sprzedawcy = lista(gStr);
     CB_Grupy_K = lista(gStr, {}, false);
     CB_Kontrahenci = lista(gStr);
@@ -101,11 +91,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     fStr->setColumnStretch(1, 1);
     top->addWidget(gStr, 4);
 
-    auto* gPl = new QGroupBox(QStringLiteral("Płatność"), tab);
-    auto* fPl = new QGridLayout(gPl);
-    fPl->setContentsMargins(4, 4, 4, 4);
-    fPl->setHorizontalSpacing(4);
-    fPl->setVerticalSpacing(3);
+    auto [gPl, fPl] = ramkaZwarta(QStringLiteral("Płatność"), tab);
     CB_FormaPl =
         lista(gPl,
               {QStringLiteral("przelewem"), QStringLiteral("akredytywą"), QStringLiteral("czekiem"),
@@ -177,8 +163,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     towary->addWidget(checkLiczOdNetto);
     v->addLayout(towary);
 
-    DBGrid_Pozycje = siatka(tab);
-    DBGrid_Pozycje->setObjectName(QStringLiteral("DBGrid_Pozycje"));
+    DBGrid_Pozycje = siatka(tab, QStringLiteral("DBGrid_Pozycje"));
     DBGrid_Pozycje->setToolTip(
         QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn"));
     DBGrid_Pozycje->setMinimumHeight(90);
@@ -187,10 +172,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     // ---- totals, payment state, remarks
     auto* dol = new QHBoxLayout;
     dol->setSpacing(6);
-    auto* gSum = new QGroupBox(QStringLiteral("Podsumowanie"), tab);
-    auto* fSum = new QGridLayout(gSum);
-    fSum->setContentsMargins(6, 4, 6, 4);
-    fSum->setVerticalSpacing(3);
+    auto [gSum, fSum] = ramka(QStringLiteral("Podsumowanie"), tab, 3);
     ED_Netto = pole(gSum, QStringLiteral("0"), true);
     ED_VAT = pole(gSum, QStringLiteral("0"), true);
     ED_Brutto = pole(gSum, QStringLiteral("0"), true);
@@ -208,12 +190,10 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     ED_Wplacono2->setEnabled(false);
     checkWplacono = new QCheckBox(QStringLiteral("Drukuj  Wpłacono/Pozostało"), gSum);
     Label23 = etykieta(QStringLiteral("Pozostało"), gSum);
-    fSum->addWidget(etykieta(QStringLiteral("Wartość netto"), gSum), 0, 0);
-    fSum->addWidget(ED_Netto, 0, 1);
-    fSum->addWidget(etykieta(QStringLiteral("Kwota VAT"), gSum), 0, 2);
-    fSum->addWidget(ED_VAT, 0, 3);
-    fSum->addWidget(etykieta(QStringLiteral("Wartość brutto"), gSum), 0, 4);
-    fSum->addWidget(ED_Brutto, 0, 5);
+    dodajPary(fSum, 0,
+              {{QStringLiteral("Wartość netto"), ED_Netto},
+               {QStringLiteral("Kwota VAT"), ED_VAT},
+               {QStringLiteral("Wartość brutto"), ED_Brutto}});
     fSum->addWidget(chkSlownie, 1, 0);
     fSum->addWidget(ED_Slownie, 1, 1, 1, 5);
     fSum->addWidget(etykieta(QStringLiteral("Wpłacono"), gSum), 2, 0);
@@ -227,10 +207,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     fSum->setColumnStretch(5, 1);
     dol->addWidget(gSum, 5);
 
-    auto* gWyd = new QGroupBox(QStringLiteral("Forma wydruku"), tab);
-    auto* fWyd = new QGridLayout(gWyd);
-    fWyd->setContentsMargins(6, 4, 6, 4);
-    fWyd->setVerticalSpacing(1);
+    auto [gWyd, fWyd] = ramka(QStringLiteral("Forma wydruku"), tab, 1);
     checkOrgKopia = new QRadioButton(QStringLiteral("Oryginał i kopia"), gWyd);
     checkOrgKopia2 = new QRadioButton(QStringLiteral("Oryginał\\kopia"), gWyd);
     checkBezNapisu = new QRadioButton(QStringLiteral("Bez napisu (1x)"), gWyd);

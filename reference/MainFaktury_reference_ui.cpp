@@ -23,18 +23,13 @@ using namespace kontrolki;
 QWidget* TForm_MainFaktury::BudujSprzedawcy()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    DBGrid_Sprzedawcy = siatka(tab);
-    DBGrid_Sprzedawcy->setObjectName(QStringLiteral("DBGrid_Sprzedawcy"));
+    auto* v = ukladZakladki(tab);
+    DBGrid_Sprzedawcy = siatka(tab, QStringLiteral("DBGrid_Sprzedawcy"));
     v->addWidget(DBGrid_Sprzedawcy, 1);
     auto* h = wiersz();
     btnWczytaj = przycisk(QStringLiteral("Wczytaj sprzedawcę do faktury"), tab);
     pnEdytujSprzedawce = przycisk(QStringLiteral("Edytuj"), tab);
-    for (auto* b : {btnWczytaj, pnEdytujSprzedawce}) {
-        b->setMinimumHeight(26);
-        h->addWidget(b);
-    }
+    dodajPrzyciski(h, {btnWczytaj, pnEdytujSprzedawce});
     h->addStretch(1);
     v->addLayout(h);
     return tab;
@@ -43,19 +38,14 @@ QWidget* TForm_MainFaktury::BudujSprzedawcy()
 QWidget* TForm_MainFaktury::BudujKontrahenci()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    DBGrid_Kontrahenci = siatka(tab);
-    DBGrid_Kontrahenci->setObjectName(QStringLiteral("DBGrid_Kontrahenci"));
+    auto* v = ukladZakladki(tab);
+    DBGrid_Kontrahenci = siatka(tab, QStringLiteral("DBGrid_Kontrahenci"));
     v->addWidget(DBGrid_Kontrahenci, 1);
     auto* h = wiersz();
     pnWczytajKontrahenta = przycisk(QStringLiteral("Wczytaj kontrahenta do faktury"), tab);
     pnEdytujKontrahenta = przycisk(QStringLiteral("Edytuj"), tab);
     pnSzukajKontrahenta = przycisk(QStringLiteral("Szukaj"), tab);
-    for (auto* b : {pnWczytajKontrahenta, pnEdytujKontrahenta, pnSzukajKontrahenta}) {
-        b->setMinimumHeight(26);
-        h->addWidget(b);
-    }
+    dodajPrzyciski(h, {pnWczytajKontrahenta, pnEdytujKontrahenta, pnSzukajKontrahenta});
     h->addStretch(1);
     cbUlubionyKontrahent = lista(tab);
     cbUlubionyKontrahent->setMinimumContentsLength(16);
@@ -68,12 +58,9 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
 QWidget* TForm_MainFaktury::BudujTowary()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    DBGrid_Towary = siatka(tab);
-    DBGrid_Towary->setObjectName(QStringLiteral("DBGrid_Towary"));
-    DBGrid_Magazyn = siatka(tab);
-    DBGrid_Magazyn->setObjectName(QStringLiteral("DBGrid_Magazyn"));
+    auto* v = ukladZakladki(tab);
+    DBGrid_Towary = siatka(tab, QStringLiteral("DBGrid_Towary"));
+    DBGrid_Magazyn = siatka(tab, QStringLiteral("DBGrid_Magazyn"));
     DBGrid_Magazyn->setVisible(false);
     v->addWidget(DBGrid_Towary, 1);
     v->addWidget(DBGrid_Magazyn, 1);
@@ -81,10 +68,7 @@ QWidget* TForm_MainFaktury::BudujTowary()
     pnWczytajTowar = przycisk(QStringLiteral("Wczytaj towar do faktury"), tab);
     pnEdytujTowary = przycisk(QStringLiteral("Edytuj"), tab);
     pnSzukajTowary = przycisk(QStringLiteral("Szukaj"), tab);
-    for (auto* b : {pnWczytajTowar, pnEdytujTowary, pnSzukajTowary}) {
-        b->setMinimumHeight(26);
-        h->addWidget(b);
-    }
+    dodajPrzyciski(h, {pnWczytajTowar, pnEdytujTowary, pnSzukajTowary});
     checkKolor = new QCheckBox(QStringLiteral("Pokaż stan magazynu"), tab);
     checkKolor->setVisible(false);
     h->addWidget(checkKolor);

@@ -23,15 +23,10 @@ using namespace kontrolki;
 QWidget* TForm_MainFaktury::BudujFaktury()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    auto* v = ukladZakladki(tab, 4);
 
     // ---- period and filters of the lists
-    auto* gOkres = new QGroupBox(QStringLiteral("Okres i filtry"), tab);
-    auto* g = new QGridLayout(gOkres);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(3);
+    auto [gOkres, g] = ramka(QStringLiteral("Okres i filtry"), tab, 3);
     CB_OdKiedy = poleDaty(gOkres);
     CB_OdKiedy->setDate(QDate(2000, 1, 1));
     CB_DoKiedy = poleDaty(gOkres);
@@ -56,12 +51,10 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     checkKolor1 = new QCheckBox(QStringLiteral("Koloruj niezapłacone"), gOkres);
     edtPozostalo = pole(gOkres, {}, true);
     edtPozostalo->setAlignment(Qt::AlignRight);
-    g->addWidget(etykieta(QStringLiteral("Od"), gOkres), 0, 0);
-    g->addWidget(CB_OdKiedy, 0, 1);
-    g->addWidget(etykieta(QStringLiteral("Do"), gOkres), 0, 2);
-    g->addWidget(CB_DoKiedy, 0, 3);
-    g->addWidget(etykieta(QStringLiteral("Okres"), gOkres), 0, 4);
-    g->addWidget(cbbOkres, 0, 5);
+    dodajPary(g, 0,
+              {{QStringLiteral("Od"), CB_OdKiedy},
+               {QStringLiteral("Do"), CB_DoKiedy},
+               {QStringLiteral("Okres"), cbbOkres}});
     g->addWidget(chkFiltruj, 0, 6);
     g->addWidget(checkKolor1, 0, 7);
     g->addWidget(checkRodzaj, 1, 0, 1, 2);
@@ -160,10 +153,7 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab);
     SpeedButton28 = przycisk(QStringLiteral("Druk"), tab);
     checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
-    for (auto* b : {btnWczytajFakture, btnWczytajKopie, SpeedButton27, SpeedButton28}) {
-        b->setMinimumHeight(26);
-        dol->addWidget(b);
-    }
+    dodajPrzyciski(dol, {btnWczytajFakture, btnWczytajKopie, SpeedButton27, SpeedButton28});
     dol->addSpacing(10);
     dol->addWidget(checkUsun);
     dol->addStretch(1);

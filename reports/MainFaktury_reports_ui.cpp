@@ -23,39 +23,30 @@ using namespace kontrolki;
 QWidget* TForm_MainFaktury::BudujPKPiR()
 {
     auto* tab = new QWidget;
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    auto* gKs = new QGroupBox(QStringLiteral("Księga przychodów i rozchodów"), tab);
-    auto* g = new QGridLayout(gKs);
-    g->setContentsMargins(6, 4, 6, 4);
+    auto* v = ukladZakladki(tab);
+    auto [gKs, g] = ramka(QStringLiteral("Księga przychodów i rozchodów"), tab);
     cbbPKPiRSprzedawca = lista(gKs);
     dtpPKPiR1 = poleDaty(gKs);
     dtpPKPiR2 = poleDaty(gKs);
     cbbPKPiROkres = lista(gKs, {}, false);
     CheckBox1 = new QCheckBox(QStringLiteral("Strona tytułowa"), gKs);
     SpeedButton53 = przycisk(QStringLiteral("Odśwież dane"), gKs);
-    g->addWidget(etykieta(QStringLiteral("Sprzedawca"), gKs), 0, 0);
-    g->addWidget(cbbPKPiRSprzedawca, 0, 1);
-    g->addWidget(etykieta(QStringLiteral("Okres"), gKs), 0, 2);
-    g->addWidget(cbbPKPiROkres, 0, 3);
-    g->addWidget(etykieta(QStringLiteral("Od"), gKs), 0, 4);
-    g->addWidget(dtpPKPiR1, 0, 5);
-    g->addWidget(etykieta(QStringLiteral("Do"), gKs), 0, 6);
-    g->addWidget(dtpPKPiR2, 0, 7);
+    dodajPary(g, 0,
+              {{QStringLiteral("Sprzedawca"), cbbPKPiRSprzedawca},
+               {QStringLiteral("Okres"), cbbPKPiROkres},
+               {QStringLiteral("Od"), dtpPKPiR1},
+               {QStringLiteral("Do"), dtpPKPiR2}});
     g->addWidget(CheckBox1, 0, 8);
     g->addWidget(SpeedButton53, 0, 9);
     g->setColumnStretch(1, 1);
     v->addWidget(gKs);
 
     auto* split = new QSplitter(Qt::Vertical, tab);
-    DBGrid2 = siatka(split);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2 = siatka(split, QStringLiteral("DBGrid2"));
     auto* dolny = new QWidget(split);
     auto* h = new QHBoxLayout(dolny);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* gNowy = new QGroupBox(QStringLiteral("Nowy wpis"), dolny);
-    auto* f = new QGridLayout(gNowy);
-    f->setContentsMargins(6, 4, 6, 4);
+    auto [gNowy, f] = ramka(QStringLiteral("Nowy wpis"), dolny);
     ComboBox6 = lista(gNowy);
     ComboBox7 = lista(gNowy);
     SpeedButton55 = przycisk(QStringLiteral("Nowa"), gNowy);
@@ -67,11 +58,8 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     f->setColumnStretch(1, 1);
     f->setRowStretch(3, 1);
     h->addWidget(gNowy, 1);
-    auto* gZd = new QGroupBox(QStringLiteral("Zdarzenia gospodarcze"), dolny);
-    auto* z = new QGridLayout(gZd);
-    z->setContentsMargins(6, 4, 6, 4);
-    dbgrdZdarzenia = siatka(gZd);
-    dbgrdZdarzenia->setObjectName(QStringLiteral("dbgrdZdarzenia"));
+    auto [gZd, z] = ramka(QStringLiteral("Zdarzenia gospodarcze"), dolny);
+    dbgrdZdarzenia = siatka(gZd, QStringLiteral("dbgrdZdarzenia"));
     ComboBox3 = lista(gZd, {}, false);
     ComboBox5 = lista(gZd, {}, false);
     btn3 = przycisk(QStringLiteral("Odśwież zmiany"), gZd);

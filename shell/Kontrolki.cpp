@@ -73,6 +73,59 @@ QHBoxLayout* wiersz(QWidget* parent)
     return h;
 }
 
+TDBGrid* siatka(QWidget* parent, const QString& name)
+{
+    TDBGrid* g = siatka(parent);
+    g->setObjectName(name);
+    return g;
+}
+
+QVBoxLayout* ukladZakladki(QWidget* tab, int odstep)
+{
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(6, 6, 6, 6);
+    if (odstep >= 0)
+        v->setSpacing(odstep);
+    return v;
+}
+
+Ramka ramka(const QString& tytul, QWidget* parent, int odstepWierszy)
+{
+    auto* box = new QGroupBox(tytul, parent);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(6, 4, 6, 4);
+    if (odstepWierszy >= 0)
+        g->setVerticalSpacing(odstepWierszy);
+    return {box, g};
+}
+
+Ramka ramkaZwarta(const QString& tytul, QWidget* parent)
+{
+    auto* box = new QGroupBox(tytul, parent);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(3);
+    return {box, g};
+}
+
+void dodajPary(QGridLayout* g, int wiersz, std::initializer_list<std::pair<QString, QWidget*>> pary)
+{
+    int kolumna = 0;
+    for (const auto& [tekst, kontrolka] : pary) {
+        g->addWidget(etykieta(tekst, g->parentWidget()), wiersz, kolumna++);
+        g->addWidget(kontrolka, wiersz, kolumna++);
+    }
+}
+
+void dodajPrzyciski(QHBoxLayout* rzad, std::initializer_list<QToolButton*> przyciski)
+{
+    for (QToolButton* b : przyciski) {
+        b->setMinimumHeight(26);
+        rzad->addWidget(b);
+    }
+}
+
 void wybierzTekst(QComboBox* c, const QString& tekst)
 {
     const int i = c->findText(tekst);

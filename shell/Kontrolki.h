@@ -7,11 +7,17 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolButton>
+
+#include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 namespace kontrolki {
 
@@ -22,8 +28,29 @@ QComboBox* lista(QWidget* parent, const QStringList& items = {}, bool editable =
 QToolButton* przycisk(const QString& text, QWidget* parent, const QString& hint = {});
 QLineEdit* pole(QWidget* parent, const QString& text = {}, bool readOnly = false);
 TDBGrid* siatka(QWidget* parent);
+// The same with the object name by which tests and settings find it.
+TDBGrid* siatka(QWidget* parent, const QString& name);
+// The layout of a tab sheet: margins 6, the given spacing between its parts (-1: the style's).
+QVBoxLayout* ukladZakladki(QWidget* tab, int odstep = -1);
 // A row layout without margins.
 QHBoxLayout* wiersz(QWidget* parent = nullptr);
+
+// A titled frame with its grid: margins 6 across and 4 down, the given row spacing (-1: the style's).
+struct Ramka
+{
+    QGroupBox* box;
+    QGridLayout* siatka;
+};
+Ramka ramka(const QString& tytul, QWidget* parent, int odstepWierszy = -1);
+// The editor's dense frames: margins 4, spacing 4 across and 3 down.
+Ramka ramkaZwarta(const QString& tytul, QWidget* parent);
+
+// Puts label/control pairs side by side in one row of a grid, from column 0: each label's text left
+// of its control.
+void dodajPary(QGridLayout* g, int wiersz, std::initializer_list<std::pair<QString, QWidget*>> pary);
+
+// Adds the buttons to a row at the height of the tabs' command buttons.
+void dodajPrzyciski(QHBoxLayout* rzad, std::initializer_list<QToolButton*> przyciski);
 
 // Selects the item with the text; an editable combo also shows the text when no item has it.
 void wybierzTekst(QComboBox* c, const QString& tekst);

@@ -178,16 +178,11 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     scroll->setFrameShape(QFrame::NoFrame);
     auto* tab = new QWidget;
     scroll->setWidget(tab);
-    auto* v = new QVBoxLayout(tab);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    auto* v = ukladZakladki(tab, 6);
 
     // ---- numbering
-    auto* gNum = new QGroupBox(QStringLiteral(" Numeracja faktur "), tab);
-    auto* n = new QGridLayout(gNum);
-    n->setContentsMargins(6, 4, 6, 4);
-    DBGrid_Numeracje = siatka(gNum);
-    DBGrid_Numeracje->setObjectName(QStringLiteral("DBGrid_Numeracje"));
+    auto [gNum, n] = ramka(QStringLiteral(" Numeracja faktur "), tab);
+    DBGrid_Numeracje = siatka(gNum, QStringLiteral("DBGrid_Numeracje"));
     DBGrid_Numeracje->setMinimumHeight(100);
     DBGrid_Numeracje->setMaximumHeight(130);
     n->addWidget(DBGrid_Numeracje, 0, 0, 1, 2);
@@ -219,10 +214,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     kolumny->setSpacing(6);
 
     // ---- options
-    auto* gOpc = new QGroupBox(QStringLiteral("Opcje"), tab);
-    auto* o = new QGridLayout(gOpc);
-    o->setContentsMargins(6, 4, 6, 4);
-    o->setVerticalSpacing(2);
+    auto [gOpc, o] = ramka(QStringLiteral("Opcje"), tab, 2);
     int r = 0;
     CB_Precyzja = lista(gOpc, {"0", "1", "2", "3", "4"}, true, QStringLiteral("2"));
     CB_Precyzja->setMinimumContentsLength(2);
@@ -277,10 +269,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     kolumny->addWidget(gOpc, 1);
 
     // ---- print settings
-    auto* gDr = new QGroupBox(QStringLiteral(" Ustawienia wydruku "), tab);
-    auto* d = new QGridLayout(gDr);
-    d->setContentsMargins(6, 4, 6, 4);
-    d->setVerticalSpacing(2);
+    auto [gDr, d] = ramka(QStringLiteral(" Ustawienia wydruku "), tab, 2);
     r = 0;
     ComboBox2 = lista(gDr, {}, false);
     ComboBox2->setPlaceholderText(QStringLiteral("Wybierz domyślną drukarkę"));
@@ -361,9 +350,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
         l->addWidget(Lokalizator, 3, 0, 1, 2, Qt::AlignLeft);
     }
     dolPrawy->addWidget(rgArchiwizacja, 1);
-    auto* gWer = new QGroupBox(QStringLiteral("Wersja programu"), tab);
-    auto* w = new QGridLayout(gWer);
-    w->setContentsMargins(6, 4, 6, 4);
+    auto [gWer, w] = ramka(QStringLiteral("Wersja programu"), tab);
     chkAktualizacja = new QCheckBox(QStringLiteral("Przy starcie sprawdź aktualizacje"), gWer);
     edtWersja = pole(gWer, {}, true);
     edtWersjaN = pole(gWer, {}, true);

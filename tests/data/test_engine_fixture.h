@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace k7test {
@@ -49,15 +51,40 @@ inline void PrzygotujBazy(const QString& katalog)
     db2.close();
 }
 
+// A temporary program folder with the upgraded databases of a new installation, set as the program
+// folder while it lives; the previous program folder comes back when it goes.
+class FolderZBazami
+{
+public:
+    FolderZBazami() : m_poprzedni(KatalogProgramu())
+    {
+        UstawKatalogProgramu(m_katalog.path());
+        PrzygotujBazy(m_katalog.path());
+    }
+    ~FolderZBazami() { UstawKatalogProgramu(m_poprzedni); }
+    QString sciezka(const QString& plik = {}) const
+    {
+        return plik.isEmpty() ? m_katalog.path() : m_katalog.filePath(plik);
+    }
+    // Statements on the main database, which is closed again afterwards.
+    void naBazieGlownej(const std::function<void(k7::db::Connection&)>& robota) const
+    {
+        k7::db::Connection db(sciezka(QStringLiteral("db/Kalvento7.fdb")));
+        db.open();
+        robota(db);
+    }
+
+private:
+    QTemporaryDir m_katalog;
+    QString m_poprzedni;
+};
+
 class EngineTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_katalog = new QTemporaryDir();
-        s_poprzedni = KatalogProgramu();
-        UstawKatalogProgramu(s_katalog->path());
-        PrzygotujBazy(s_katalog->path());
+        s_folder = new FolderZBazami();
         s_stan = new StanTestowy();
         s_engine = new TForm_Engine_FireBird(nullptr, s_stan);
         s_engine->DB->open();
@@ -66,16 +93,14 @@ protected:
     {
         delete s_engine;
         delete s_stan;
-        UstawKatalogProgramu(s_poprzedni);
-        delete s_katalog;
+        delete s_folder;
     }
     void SetUp() override { *s_stan = StanTestowy(); }
 
     static TForm_Engine_FireBird& E() { return *s_engine; }
     static StanTestowy& Stan() { return *s_stan; }
 
-    static inline QTemporaryDir* s_katalog = nullptr;
-    static inline QString s_poprzedni;
+    static inline FolderZBazami* s_folder = nullptr;
     static inline StanTestowy* s_stan = nullptr;
     static inline TForm_Engine_FireBird* s_engine = nullptr;
 };

@@ -53,17 +53,12 @@ class SiatkiEdycja : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_katalog = new QTemporaryDir();
-        s_poprzedni = KatalogProgramu();
-        UstawKatalogProgramu(s_katalog->path());
-        k7test::PrzygotujBazy(s_katalog->path());
-        {
-            k7::db::Connection db(s_katalog->path() + QStringLiteral("/db/Kalvento7.fdb"));
-            db.open();
+        s_folder = new k7test::FolderZBazami();
+        s_folder->naBazieGlownej([](k7::db::Connection& db) {
             db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) "
                                       "VALUES ('Firma', 'Firma Sp. z o.o.', 'Łódź', 1)"));
-        }
-        k7::IniFile(s_katalog->path() + QStringLiteral("/Kalvento7.ini"))
+        });
+        k7::IniFile(s_folder->sciezka(QStringLiteral("Kalvento7.ini")))
             .writeString("MainForm", "Id_sprzed", "Firma");
         s_boxes = new k7test::ScriptedMessages();
         s_okno = UtworzOknoGlowne();
@@ -76,8 +71,7 @@ protected:
     {
         delete s_okno;
         delete s_boxes;
-        UstawKatalogProgramu(s_poprzedni);
-        delete s_katalog;
+        delete s_folder;
     }
     void SetUp() override
     {
@@ -130,8 +124,7 @@ protected:
         Pisz(tekst);
     }
 
-    static inline QTemporaryDir* s_katalog = nullptr;
-    static inline QString s_poprzedni;
+    static inline k7test::FolderZBazami* s_folder = nullptr;
     static inline k7test::ScriptedMessages* s_boxes = nullptr;
     static inline TForm_MainFaktury* s_okno = nullptr;
     OstrzezeniaQt m_ostrzezenia;

@@ -24,13 +24,8 @@ class Wystaw : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_katalog = new QTemporaryDir();
-        s_poprzedni = KatalogProgramu();
-        UstawKatalogProgramu(s_katalog->path());
-        k7test::PrzygotujBazy(s_katalog->path());
-        {
-            k7::db::Connection db(s_katalog->path() + QStringLiteral("/db/Kalvento7.fdb"));
-            db.open();
+        s_folder = new k7test::FolderZBazami();
+        s_folder->naBazieGlownej([](k7::db::Connection& db) {
             auto sql = [&](const char* s, const QVariantMap& p = {}) { db.execSql(QString::fromUtf8(s), p); };
             sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, NAZWISKO, ID_NUMERACJI) VALUES ('Firma', "
                 "'Firma Sp. z o.o.', 'Łódź', 'Jan Kowalski', 1)");
@@ -71,10 +66,10 @@ protected:
                             {"NE", t.netto},
                             {"V", QString::fromLatin1(t.vat)},
                             {"B", t.brutto}});
-        }
-        k7::IniFile ini(s_katalog->path() + QStringLiteral("/Kalvento7.ini"));
+        });
+        k7::IniFile ini(s_folder->sciezka(QStringLiteral("Kalvento7.ini")));
         ini.writeString("MainForm", "Id_sprzed", "Firma");
-        k7::IniFile waluty(s_katalog->path() + QStringLiteral("/waluty.ini"));
+        k7::IniFile waluty(s_folder->sciezka(QStringLiteral("waluty.ini")));
         waluty.writeInteger("Ogolne", "Ilosc", 1);
         waluty.writeString("Ogolne", "Data", "2025-01-27");
         waluty.writeString("0", "Kod", "PLN");
@@ -90,8 +85,7 @@ protected:
     {
         delete s_okno;
         delete s_boxes;
-        UstawKatalogProgramu(s_poprzedni);
-        delete s_katalog;
+        delete s_folder;
     }
     void SetUp() override
     {
@@ -141,8 +135,7 @@ protected:
     }
     static QString MiesiacRok() { return QDate::currentDate().toString(QStringLiteral("MM/yyyy")); }
 
-    static inline QTemporaryDir* s_katalog = nullptr;
-    static inline QString s_poprzedni;
+    static inline k7test::FolderZBazami* s_folder = nullptr;
     static inline k7test::ScriptedMessages* s_boxes = nullptr;
     static inline TForm_MainFaktury* s_okno = nullptr;
 };

@@ -5,8 +5,10 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,6 +88,42 @@ protected:
     std::unique_ptr<k7::db::DataSource> source;
     std::unique_ptr<k7::db::Table> lines;
     std::unique_ptr<k7::db::DataSource> linesSource;
+};
+
+// An editable lines grid over three fresh lines in a window of its own, as the editors use one. The
+// test makes the window and its widgets (their order is the focus order), then shows them.
+class EditableLinesGrid : public GridDatabase
+{
+protected:
+    void SetUp() override
+    {
+        GridDatabase::SetUp();
+        openThreeLines();
+        window = std::make_unique<QWidget>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        linesSource.reset();
+        lines.reset();
+        GridDatabase::TearDown();
+    }
+    // Binds the grid to the lines with these columns, makes it editable and shows the window active
+    // with the grid focused.
+    void showEditable(const QList<k7::GridColumn>& columns)
+    {
+        grid->setDataSource(linesSource.get());
+        grid->setColumns(columns);
+        grid->setReadOnly(false);
+        window->resize(600, 360);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+    }
+
+    std::unique_ptr<QWidget> window;
+    k7::DataGrid* grid = nullptr;
 };
 
 } // namespace k7test

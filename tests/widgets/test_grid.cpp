@@ -389,41 +389,25 @@ TEST(GridLarge, HundredThousandRowsOpenAndFollowTheKeysAndTheDataSet)
 namespace {
 
 // An editable lines grid over LINIE (3 rows), as the editors use one.
-class EditGridTest : public k7test::GridDatabase
+class EditGridTest : public k7test::EditableLinesGrid
 {
 protected:
     void SetUp() override
     {
-        GridDatabase::SetUp();
-        openThreeLines();
-        window = std::make_unique<QWidget>();
+        EditableLinesGrid::SetUp();
         grid = new DataGrid(window.get());
         other = new QLineEdit(window.get());
         other->move(0, 320);
         grid->resize(600, 300);
-        grid->setDataSource(linesSource.get());
-        grid->setColumns({{QStringLiteral("LP"), QStringLiteral("Lp."), 40, {}, true, {}, true},
-                          {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150},
-                          {QStringLiteral("ILOSC"), QStringLiteral("Ilość"), 80, Qt::AlignRight},
-                          {QStringLiteral("VAT"),
-                           QStringLiteral("VAT"),
-                           60,
-                           {},
-                           true,
-                           {QStringLiteral("zw."), QStringLiteral("8"), QStringLiteral("23")}}});
-        grid->setReadOnly(false);
-        window->resize(600, 360);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        grid->setFocus();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        linesSource.reset();
-        lines.reset();
-        GridDatabase::TearDown();
+        showEditable({{QStringLiteral("LP"), QStringLiteral("Lp."), 40, {}, true, {}, true},
+                      {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150},
+                      {QStringLiteral("ILOSC"), QStringLiteral("Ilość"), 80, Qt::AlignRight},
+                      {QStringLiteral("VAT"),
+                       QStringLiteral("VAT"),
+                       60,
+                       {},
+                       true,
+                       {QStringLiteral("zw."), QStringLiteral("8"), QStringLiteral("23")}}});
     }
     void goTo(int row, int column) { grid->setCurrentIndex(grid->model()->index(row, column)); }
     QVariant stored(int lp, const char* column)
@@ -433,8 +417,6 @@ protected:
             {{QStringLiteral("LP"), lp}});
     }
 
-    std::unique_ptr<QWidget> window;
-    DataGrid* grid = nullptr;
     QLineEdit* other = nullptr;
 };
 

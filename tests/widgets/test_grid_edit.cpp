@@ -30,42 +30,30 @@ void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 }
 
 // A lines grid over LINIE (3 rows): Lp. read-only, then name, quantity and VAT.
-class GridEditTest : public k7test::GridDatabase
+class GridEditTest : public k7test::EditableLinesGrid
 {
 protected:
     void SetUp() override
     {
-        GridDatabase::SetUp();
+        EditableLinesGrid::SetUp();
         warnings().clear();
         previousHandler = qInstallMessageHandler(keepWarning);
-        openThreeLines();
-        window = std::make_unique<QWidget>();
         before = new QLineEdit(window.get());
         grid = new DataGrid(window.get());
         after = new QLineEdit(window.get());
         grid->move(0, 30);
         grid->resize(600, 280);
         after->move(0, 320);
-        grid->setDataSource(linesSource.get());
-        grid->setColumns({{QStringLiteral("LP"), QStringLiteral("Lp."), 40, {}, true, {}, true},
-                          {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150},
-                          {QStringLiteral("ILOSC"), QStringLiteral("Ilość"), 80},
-                          {QStringLiteral("VAT"), QStringLiteral("VAT"), 60}});
-        grid->setReadOnly(false);
-        window->resize(600, 360);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        grid->setFocus();
+        showEditable({{QStringLiteral("LP"), QStringLiteral("Lp."), 40, {}, true, {}, true},
+                      {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 150},
+                      {QStringLiteral("ILOSC"), QStringLiteral("Ilość"), 80},
+                      {QStringLiteral("VAT"), QStringLiteral("VAT"), 60}});
     }
     void TearDown() override
     {
-        window.reset();
-        linesSource.reset();
-        lines.reset();
+        EditableLinesGrid::TearDown();
         qInstallMessageHandler(previousHandler);
         EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
-        GridDatabase::TearDown();
     }
     void goTo(int row, const char* field)
     {
@@ -106,9 +94,7 @@ protected:
     }
 
     QtMessageHandler previousHandler = nullptr;
-    std::unique_ptr<QWidget> window;
     QLineEdit* before = nullptr;
-    DataGrid* grid = nullptr;
     QLineEdit* after = nullptr;
 };
 
