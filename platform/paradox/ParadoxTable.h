@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace k7::paradox {
+
+// Kinds of column of a Paradox table, as the file names them.
+enum class FieldType {
+    Alpha,
+    Date,
+    Short,
+    Long,
+    Currency,
+    Number,
+    Logical,
+    Memo, // plain and formatted memos
+    Blob, // binary, graphic and OLE objects
+    Time,
+    Timestamp,
+    AutoInc,
+    Bcd,
+    Bytes,
+    Unknown
+};
+
+struct Field
+{
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int length = 0; // bytes in the record
+};
+
+// One Paradox table (.db file, file levels 3.0 to 7.x) read whole into memory. Values come as
+// QVariant: texts as QString (decoded from the table's code page, Windows-1250 when the file names
+// none), whole numbers as int, money and numbers as double, dates as QDate, times as QTime,
+// timestamps as QDateTime, logical fields as bool, BCD as its decimal text; an empty field is a null
+// QVariant. Records of a keyed table come in primary-key order, as the old database engine walked
+// them; other tables in the order of the file.
+//
+// Memo fields give what the record holds itself: a memo that continues in the .mb file is cut at
+// the record's part and noted in warnings(). The .mb file is never opened, so a damaged one cannot
+// harm the reader.
+class Table
+{
+public:
+    Table() = default;
+
+    // Reads the file; false (and error()) when it is missing, not a Paradox table, or damaged.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_open; }
+
+    QString path() const { return m_path; }
+    QString error() const { return m_error; }
+    // Things read with a loss (memos cut at the record's part), one line each.
+    const QStringList& warnings() const { return m_warnings; }
+
+    int fileVersion() const { return m_fileVersion; } // 30, 35, 40, 50, 70 ...
+    int codePage() const { return m_codePage; }       // 0 when the file names none
+    int primaryKeyFields() const { return m_keyFields; }
+
+    const QList<Field>& fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString& name) const; // exact name; -1 when missing
+
+    int recordCount() const { return int(m_records.size()); }
+    const QVariant& value(int record, int field) const { return m_records[size_t(record)][size_t(field)]; }
+    // The value as the old engine gave it as text: empty for null, "True"/"False" for logical fields,
+    // dates as dd.MM.yyyy, numbers without trailing zeros.
+    QString text(int record, int field) const;
+    static QString textOf(const QVariant& v);
+
+private:
+    bool fail(const QString& message);
+
+    QString m_path;
+    QString m_error;
+    QStringList m_warnings;
+    bool m_open = false;
+    int m_fileVersion = 0;
+    int m_codePage = 0;
+    int m_keyFields = 0;
+    QList<Field> m_fields;
+    std::vector<std::vector<QVariant>> m_records;
+};
+
+} // namespace k7::paradox
