@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QPair>
+#include <QSet>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTime>
@@ -33,35 +35,105 @@ quint32 u32(const QByteArray& b, int at)
     return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
 }
 
-// The parts of the header that decide whether pxlib may read the file at all. pxlib trusts the
-// header; a file cut short or written by something else must be refused before it gets there.
-QString checkHeader(const QString& path)
+// The layout of a table file as its header gives it. The header and the chain of data blocks are read
+// here and checked against the file's size, so that a damaged or foreign file is refused instead of
+// being handed to pxlib, which trusts both (it loops for ever on some broken chains).
+struct Layout
+{
+    int recordSize = 0;
+    int headerSize = 0;
+    int fileType = 0;
+    int blockSize = 0;
+    quint32 numRecords = 0;
+    int version = 0; // the header's version byte
+    int keyFields = 0;
+    int codePage = 0;
+    struct RawField
+    {
+        QByteArray name;
+        char type = 0;
+        int length = 0;
+    };
+    QList<RawField> fields;
+    // (offset of the block's first record, number of records) in chain order
+    QList<QPair<qint64, int>> blocks;
+};
+
+QString readLayout(const QString& path, Layout& l, QByteArray& file)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot open %1").arg(path);
-    const qint64 size = f.size();
-    const QByteArray h = f.read(0x78);
-    if (h.size() < 0x58)
+    if (f.size() > (qint64(1) << 31))
+        return QStringLiteral("%1 is too large").arg(path);
+    file = f.readAll();
+    const QByteArray& h = file;
+    const qint64 size = file.size();
+    if (size < 0x58)
         return QStringLiteral("%1 is not a Paradox table (too short)").arg(path);
-    const int recordSize = u16(h, 0);
-    const int headerSize = u16(h, 2);
-    const int fileType = quint8(h[4]);
+    l.recordSize = u16(h, 0);
+    l.headerSize = u16(h, 2);
+    l.fileType = quint8(h[4]);
     const int maxTableSize = quint8(h[5]);
-    const quint32 numRecords = u32(h, 6);
+    l.numRecords = u32(h, 6);
+    const int firstBlock = u16(h, 0x0e);
     const int numFields = u16(h, 0x21);
-    const int version = quint8(h[0x39]);
-    if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 12 ||
-        maxTableSize < 1 || maxTableSize > 32 || numFields < 1 || numFields > 1024 || recordSize < 1 ||
-        headerSize < 0x58)
+    l.keyFields = u16(h, 0x23);
+    l.version = quint8(h[0x39]);
+    if ((l.fileType != pxfFileTypIndexDB && l.fileType != pxfFileTypNonIndexDB) || l.version < 3 ||
+        l.version > 12 || maxTableSize < 1 || maxTableSize > 32 || numFields < 1 || numFields > 255 ||
+        l.recordSize < 1 || l.headerSize < 0x58 || l.keyFields > numFields)
         return QStringLiteral("%1 is not a Paradox table (wrong header)").arg(path);
-    const int blockSize = maxTableSize * 0x400;
-    if (recordSize > blockSize - 6 || headerSize > size)
+    l.blockSize = maxTableSize * 0x400;
+    if (l.recordSize > l.blockSize - 6 || l.headerSize > size)
         return QStringLiteral("%1 is damaged (header does not fit the file)").arg(path);
-    const qint64 perBlock = (blockSize - 6) / recordSize;
-    const qint64 blocks = (qint64(numRecords) + perBlock - 1) / perBlock;
-    if (qint64(headerSize) + blocks * blockSize > size)
-        return QStringLiteral("%1 is damaged (the file ends before its %2 records)").arg(path).arg(numRecords);
+    if (l.version >= 5)
+        l.codePage = u16(h, 0x6a);
+
+    // Field types and lengths, then the name pointers, the table name and the field names.
+    int at = l.version >= 5 ? 0x78 : 0x58;
+    if (at + numFields * 2 > l.headerSize)
+        return QStringLiteral("%1 is damaged (field list)").arg(path);
+    int total = 0;
+    for (int i = 0; i < numFields; ++i) {
+        Layout::RawField fld;
+        fld.type = h[at + 2 * i];
+        fld.length = quint8(h[at + 2 * i + 1]);
+        total += fld.length;
+        l.fields.append(fld);
+    }
+    if (total != l.recordSize)
+        return QStringLiteral("%1 is damaged (fields do not make up the record)").arg(path);
+    at += numFields * 2 + 4 + numFields * 4 + (l.version >= 12 ? 261 : 79);
+    for (int i = 0; i < numFields; ++i) {
+        const int end = int(h.indexOf('\0', at));
+        if (end < 0 || end >= l.headerSize)
+            return QStringLiteral("%1 is damaged (field names)").arg(path);
+        l.fields[i].name = h.mid(at, end - at);
+        at = end + 1;
+    }
+
+    // The data blocks, in chain order; each is visited once.
+    const qint64 blocksInFile = (size - l.headerSize) / l.blockSize;
+    QSet<int> seen;
+    qint64 records = 0;
+    for (int b = firstBlock; b != 0 && l.numRecords > 0;) {
+        if (b < 1 || b > blocksInFile || seen.contains(b))
+            return QStringLiteral("%1 is damaged (block chain)").arg(path);
+        seen.insert(b);
+        const qint64 start = l.headerSize + qint64(b - 1) * l.blockSize;
+        const int next = u16(h, int(start));
+        const int addDataSize = qint16(u16(h, int(start + 4)));
+        const int count = addDataSize < 0 ? 0 : addDataSize / l.recordSize + 1;
+        if (qint64(count) * l.recordSize > l.blockSize - 6)
+            return QStringLiteral("%1 is damaged (block %2)").arg(path).arg(b);
+        if (count > 0)
+            l.blocks.append({start + 6, count});
+        records += count;
+        b = next;
+    }
+    if (records != qint64(l.numRecords))
+        return QStringLiteral("%1 is damaged (the file ends before its %2 records)").arg(path).arg(l.numRecords);
     return {};
 }
 
@@ -177,22 +249,21 @@ bool Table::open(const QString& path)
     m_path = path;
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("Table %1 does not exist").arg(path));
-    const QString bad = checkHeader(path);
+    Layout layout;
+    QByteArray file;
+    const QString bad = readLayout(path, layout, file);
     if (!bad.isEmpty())
         return fail(bad);
 
-    QStringList errors;
+    // pxlib decodes the field values; the file itself is not given to it.
     Doc doc;
-    doc.d = PX_new3(collectError, nullptr, nullptr, nullptr, &errors);
+    doc.d = PX_new3(collectError, nullptr, nullptr, nullptr, &m_ignored);
     if (!doc.d)
         return fail(QStringLiteral("Cannot read %1").arg(path));
-    doc.opened = PX_open_file(doc.get(), QFile::encodeName(path).constData()) >= 0;
-    if (!doc.opened)
-        return fail(QStringLiteral("%1 is not a Paradox table: %2").arg(path, errors.join(QStringLiteral("; "))));
-    const pxhead_t* head = doc->px_head;
-    m_fileVersion = head->px_fileversion;
-    m_codePage = head->px_doscodepage;
-    m_keyFields = head->px_filetype == pxfFileTypIndexDB ? head->px_primarykeyfields : 0;
+    static const int versions[] = {0, 0, 0, 30, 35, 40, 40, 40, 40, 40, 50, 50, 70};
+    m_fileVersion = versions[layout.version];
+    m_codePage = layout.codePage;
+    m_keyFields = layout.fileType == pxfFileTypIndexDB ? layout.keyFields : 0;
 
     const char* codec = "windows-1250";
     if (m_codePage == 852)
@@ -203,39 +274,36 @@ bool Table::open(const QString& path)
     if (!decode.isValid())
         decode = QStringDecoder("windows-1250");
 
-    const int n = PX_get_num_fields(doc.get());
-    pxfield_t* pf = PX_get_fields(doc.get());
-    if (n <= 0 || !pf)
-        return fail(QStringLiteral("%1 has no fields").arg(path));
+    const int n = int(layout.fields.size());
     std::vector<int> offsets;
     int offset = 0;
-    for (int i = 0; i < n; ++i) {
+    for (const auto& raw : layout.fields) {
         Field f;
-        f.name = decode(QByteArray(pf[i].px_fname ? pf[i].px_fname : ""));
-        f.type = typeOf(pf[i].px_ftype);
-        f.length = pf[i].px_flen;
+        f.name = decode(raw.name);
+        f.type = typeOf(raw.type);
+        f.length = raw.length;
         offsets.push_back(offset);
         offset += f.length;
         m_fields.append(f);
     }
-    const int recordSize = PX_get_recordsize(doc.get());
-    if (offset > recordSize)
-        return fail(QStringLiteral("%1 is damaged (fields longer than the record)").arg(path));
+    const int recordSize = layout.recordSize;
 
-    const int count = PX_get_num_records(doc.get());
     QByteArray buffer(recordSize, '\0');
-    m_records.reserve(size_t(std::max(count, 0)));
-    for (int r = 0; r < count; ++r) {
-        if (!PX_get_record(doc.get(), r, buffer.data()))
-            return fail(QStringLiteral("%1 is damaged (record %2 cannot be read)%3")
-                            .arg(path)
-                            .arg(r + 1)
-                            .arg(errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.last()));
+    m_records.reserve(layout.numRecords);
+    int r = -1;
+    for (const auto& block : layout.blocks)
+    for (int inBlock = 0; inBlock < block.second; ++inBlock) {
+        ++r;
+        // pxlib's decoders may write into the field (they flip sign bits in place).
+        std::memcpy(buffer.data(), file.constData() + block.first + qint64(inBlock) * recordSize, size_t(recordSize));
         std::vector<QVariant> row(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             char* data = buffer.data() + offsets[size_t(i)];
             const int len = m_fields[i].length;
             QVariant& v = row[size_t(i)];
+            // An empty field of any kind is stored as zero bytes.
+            if (std::all_of(data, data + len, [](char c) { return c == 0; }))
+                continue;
             switch (m_fields[i].type) {
             case FieldType::Alpha: {
                 // Alpha fields end at the first zero byte; an all-zero field is empty (null).

@@ -87,6 +87,7 @@ private:
     int m_keyFields = 0;
     QList<Field> m_fields;
     std::vector<std::vector<QVariant>> m_records;
+    QStringList m_ignored; // decoder complaints; a value that cannot be decoded reads as empty
 };
 
 } // namespace k7::paradox

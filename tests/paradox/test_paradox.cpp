@@ -108,11 +108,16 @@ TEST_F(Paradox, DamagedOrForeignFilesAreRefusedWithAMessage)
     hugeCount[6] = char(0xff);
     hugeCount[7] = char(0xff);
     hugeCount[8] = char(0x7f);
+    // A chain of data blocks that runs in a circle.
+    QByteArray cycle = bytes;
+    cycle[headerSize] = 1;
+    cycle[headerSize + 1] = 0;
     const struct
     {
         const char* name;
         QByteArray data;
     } cases[] = {
+        {"cycle.db", cycle},
         {"empty.db", QByteArray()},
         {"text.db", QByteArray("Nr;Id\n1;ABC\n")},
         {"cut_in_header.db", bytes.left(headerSize - 100)},

@@ -1,0 +1,958 @@
+#include "import/Uimport.h"
+
+#include "platform/dataset/Connection.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/system/Exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <vector>
+
+using k7::db::ColumnInfo;
+using k7::db::Connection;
+using k7::db::FieldType;
+
+namespace {
+
+const QString DomyslnyFormat = QStringLiteral("#N/#MM/#YYYY");
+const QString Q = QStringLiteral("\"");
+const QString Tab = QStringLiteral("\t");
+
+// ---- values as the target column takes them ----
+
+bool Liczbowa(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double LiczbaZTekstu(const QString& tekst, bool* ok)
+{
+    QString t = tekst.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble(ok);
+}
+
+QDate DataZTekstu(const QString& tekst)
+{
+    for (const char* f : {"dd.MM.yyyy", "yyyy-MM-dd", "d.M.yyyy", "dd-MM-yyyy"}) {
+        const QDate d = QDate::fromString(tekst.trimmed(), QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+[[noreturn]] void BladKonwersji(const QString& tekst, const char* rodzaj)
+{
+    throw k7::EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(tekst, QString::fromLatin1(rodzaj)));
+}
+
+// The value converted to the column's type, as a field of the old data-access layer converted what
+// was assigned to it. A value that the type cannot hold raises EConvertError.
+QVariant Konwertuj(const QVariant& v, const ColumnInfo& c)
+{
+    if (v.isNull())
+        return {};
+    const int typ = v.typeId();
+    switch (c.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString s = typ == QMetaType::QString ? v.toString() : k7::paradox::Table::textOf(v);
+        if (c.type == FieldType::String && c.length > 0 && s.size() > c.length)
+            s.truncate(c.length); // a text field keeps as many characters as it holds
+        return s;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        if (typ == QMetaType::Bool)
+            return v.toBool() ? -1 : 0;
+        if (typ == QMetaType::Int || typ == QMetaType::LongLong)
+            return v.toLongLong();
+        if (typ == QMetaType::Double)
+            return qint64(std::llround(v.toDouble()));
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            BladKonwersji(v.toString(), "integer");
+        return n;
+    }
+    case FieldType::Float:
+    case FieldType::Bcd: {
+        if (typ == QMetaType::Bool)
+            return v.toBool() ? -1.0 : 0.0;
+        if (typ == QMetaType::Int || typ == QMetaType::LongLong || typ == QMetaType::Double)
+            return v.toDouble();
+        bool ok = false;
+        const double d = LiczbaZTekstu(v.toString(), &ok);
+        if (!ok)
+            BladKonwersji(v.toString(), "floating point");
+        return d;
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        QDateTime dt;
+        if (typ == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (typ == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (typ == QMetaType::Int || typ == QMetaType::LongLong || typ == QMetaType::Double)
+            dt = QDateTime(QDate(1899, 12, 30).addDays(qint64(v.toDouble())), QTime(0, 0));
+        else {
+            const QDate d = DataZTekstu(v.toString());
+            if (!d.isValid())
+                BladKonwersji(v.toString(), "date");
+            dt = QDateTime(d, QTime(0, 0));
+        }
+        return c.type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
+    }
+    case FieldType::Time:
+        if (typ == QMetaType::QTime)
+            return v;
+        if (typ == QMetaType::QDateTime)
+            return v.toDateTime().time();
+        return QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
+    case FieldType::Boolean:
+        if (typ == QMetaType::QString)
+            return v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        return v.toDouble() != 0;
+    default:
+        return v;
+    }
+}
+
+QString Tekst(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QString::number(v.toLongLong());
+    return k7::paradox::Table::textOf(v);
+}
+
+QSqlQuery& Polecenie(Connection& db, const QString& sql)
+{
+    return db.cachedStatement(sql);
+}
+
+void Wykonaj(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec())
+        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
+    Q_UNUSED(sql);
+}
+
+int LiczbaWierszy(Connection& db, const QString& tabela)
+{
+    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Nazwa(tabela)).toInt();
+}
+
+// Appends one row of the given columns.
+void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
+{
+    QStringList nazwy, znaki;
+    for (const QString& k : kolumny) {
+        nazwy << Nazwa(k);
+        znaki << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+    QSqlQuery& q = Polecenie(db, sql);
+    for (int i = 0; i < wartosci.size(); ++i)
+        q.bindValue(i, wartosci[i]);
+    Wykonaj(q, sql);
+}
+
+// An old lookup file (Nr -> Id) of the folder, read once per table copy.
+struct TSlownik
+{
+    bool wczytany = false;
+    bool jest = false;
+    QHash<QString, QString> idWgNr;
+};
+
+void WczytajSlownik(TSlownik& s, const QString& folder, const QString& nazwa1, const QString& nazwa2)
+{
+    if (s.wczytany)
+        return;
+    s.wczytany = true;
+    QString plik = PlikBezWzgleduNaWielkosc(folder, nazwa1);
+    if (plik.isEmpty())
+        plik = PlikBezWzgleduNaWielkosc(folder, nazwa2);
+    if (plik.isEmpty())
+        return;
+    k7::paradox::Table t;
+    if (!t.open(plik))
+        return;
+    const int nr = t.fieldIndex(QStringLiteral("Nr"));
+    const int id = t.fieldIndex(QStringLiteral("Id"));
+    if (nr < 0 || id < 0)
+        return;
+    s.jest = true;
+    for (int r = 0; r < t.recordCount(); ++r) {
+        const QString klucz = t.text(r, nr);
+        if (!s.idWgNr.contains(klucz)) // the first row of a number, as a search from the top finds it
+            s.idWgNr.insert(klucz, t.text(r, id));
+    }
+}
+
+// What a pair (source column, target column) does to the new row.
+enum class Regula : unsigned char {
+    Nic,
+    Ogolna,          // the general rule
+    Kopiuj,          // the value, also an empty one
+    KopiujGdyPuste,  // the value, only while the target is empty
+    KorygNr,         // FAKTURY_KORYG.NR_F_KORYG from "Nr", while empty
+    KorygNrFaktury,  // FAKTURY_KORYG.NR_FAKTURY from "Nr_fak_kor"
+    PozKorNr,        // WYST_POZYCJE_KORYG.NR_F_KORYG from "Nr_faktury"
+    PozKorNrFaktury, // WYST_POZYCJE_KORYG.NR_FAKTURY looked up in FAKTURY_KORYG
+    WydanoZrodlo,    // WYDANO from its own column
+    Zero,            // integer 0 while empty
+    TekstZero,       // text "0" while empty
+    Zl,              // text "zł" while empty
+    Jeden,           // integer 1 while empty
+    Sprzedawca,      // seller lookup while empty
+    Kontrahent       // contractor lookup while empty
+};
+
+enum class Zestaw { Numeracje, Sprzedawcy, Korekty, PozycjeKorekt, Pozycje, Kontrahenci, Faktury, Inne };
+
+Zestaw ZestawRegul(const QString& tabela, const QString& plikUpper)
+{
+    if (tabela == QLatin1String("NUMERACJE"))
+        return Zestaw::Numeracje;
+    if (tabela == QLatin1String("SPRZEDAWCY"))
+        return Zestaw::Sprzedawcy;
+    if (tabela == QLatin1String("FAKTURY_KORYG") && plikUpper == QLatin1String("WYST_FAKTURY_KOR.DB"))
+        return Zestaw::Korekty;
+    if (tabela == QLatin1String("WYST_POZYCJE_KORYG") && plikUpper == QLatin1String("WYST_POZYCJE_KOR.DB"))
+        return Zestaw::PozycjeKorekt;
+    if (tabela == QLatin1String("WYST_POZYCJE") || tabela == QLatin1String("WYST_POZYCJE_PROFORMA") ||
+        tabela == QLatin1String("WYST_POZYCJE_ZAL"))
+        return Zestaw::Pozycje;
+    if (tabela == QLatin1String("KONTRAHENCI"))
+        return Zestaw::Kontrahenci;
+    if (tabela.contains(QLatin1String("FAKTURY")))
+        return Zestaw::Faktury;
+    return Zestaw::Inne;
+}
+
+Regula OgolnaLubNic(const QString& zrodloUpper, const QString& cel)
+{
+    return cel.contains(zrodloUpper) ? Regula::Ogolna : Regula::Nic;
+}
+
+Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel)
+{
+    const QString zu = zrodlo.toUpper();
+    switch (z) {
+    case Zestaw::Numeracje:
+        if (zu.contains(cel.mid(2)))
+            return Regula::Kopiuj;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Sprzedawcy:
+        if (cel == QLatin1String("ID_NUMERACJI"))
+            return zu == QLatin1String("ID_NUMERACJI") ? Regula::KopiujGdyPuste : Regula::Nic;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Korekty:
+        if (cel == QLatin1String("NR_F_KORYG"))
+            return Regula::KorygNr;
+        if (cel == QLatin1String("NR_FAKTURY"))
+            return Regula::KorygNrFaktury;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::PozycjeKorekt:
+        if (cel == QLatin1String("NR_F_KORYG"))
+            return Regula::PozKorNr;
+        if (cel == QLatin1String("NR_FAKTURY"))
+            return Regula::PozKorNrFaktury;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Pozycje:
+        if (cel == QLatin1String("WYDANO"))
+            return zu == QLatin1String("WYDANO") ? Regula::WydanoZrodlo : Regula::Zero;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Kontrahenci:
+        if (cel == QLatin1String("USUNIETY"))
+            return zrodlo == QLatin1String("Usuniety") ? Regula::Kopiuj : Regula::TekstZero;
+        if (cel == QLatin1String("NR_REJ"))
+            return zu == QLatin1String("NR_REJ") ? Regula::Ogolna : Regula::Nic;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Faktury:
+        if (cel == QLatin1String("WALUTA"))
+            return zrodlo == QLatin1String("Waluta") ? Regula::Kopiuj : Regula::Zl;
+        if (cel == QLatin1String("KURS"))
+            return zrodlo == QLatin1String("Kurs") ? Regula::Kopiuj : Regula::Jeden;
+        if (cel == QLatin1String("ID_SPRZEDAWCY") && zrodlo == QLatin1String("Nr_sprzed"))
+            return Regula::Sprzedawca;
+        if (cel == QLatin1String("ID_KONTRAHENTA") && zrodlo == QLatin1String("Nr_kontr"))
+            return Regula::Kontrahent;
+        return OgolnaLubNic(zu, cel);
+    case Zestaw::Inne:
+        return OgolnaLubNic(zu, cel);
+    }
+    return Regula::Nic;
+}
+
+bool TabelaPozycjiBezPowtorzen(const QString& t)
+{
+    static const QStringList tabele = {"POZYCJE",           "WYST_POZYCJE",          "WYST_POZYCJE_EXPO",
+                                       "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA", "WYST_POZYCJE_ZAL"};
+    return tabele.contains(t);
+}
+
+} // namespace
+
+// ---- report ----
+
+void TRaportImportu::Dodaj(const QString& linia)
+{
+    m_linie << linia;
+    if (poDodaniu)
+        poDodaniu(linia);
+}
+
+void TRaportImportu::Blad(const std::exception& e)
+{
+    Dodaj(Tab + QStringLiteral("Błąd: ") + k7::exceptionClassName(e));
+    Dodaj(Tab + QString::fromUtf8(e.what()));
+}
+
+// ---- small helpers ----
+
+int ZnajdzTabele(const TListaStarychTabel& lista, const QString& nazwa)
+{
+    for (int i = 0; i < lista.size(); ++i)
+        if (lista[i].nazwa.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString PlikBezWzgleduNaWielkosc(const QString& folder, const QString& nazwa)
+{
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(nazwa)).isFile())
+        return dir.filePath(nazwa);
+    const QStringList pliki = dir.entryList(QDir::Files);
+    for (const QString& p : pliki)
+        if (p.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return dir.filePath(p);
+    return {};
+}
+
+QString LiczbaRekordow(int n)
+{
+    if (n == 1)
+        return QStringLiteral("1 rekord");
+    if (n >= 2 && n <= 4)
+        return QString::number(n) + QStringLiteral(" rekordy");
+    return QString::number(n) + QStringLiteral(" rekordów");
+}
+
+QString Nazwa(const QString& identyfikator)
+{
+    QString n = identyfikator;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return Q + n + Q;
+}
+
+void OtworzStaraTabele(k7::paradox::Table& tabela, const QString& plik)
+{
+    if (!tabela.open(plik))
+        throw k7::EDatabaseError(tabela.error());
+}
+
+// ---- clearing and numbering ----
+
+bool KasujDaneFirebird(const QStringList& tabele, Connection& db, TRaportImportu& raport)
+{
+    static const QStringList glowne = {"FAKTURY",          "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_NOTY",
+                                       "FAKTURY_PROFORMA", "FAKTURY_ZAL",  "KONTRAHENCI",   "SPRZEDAWCY"};
+    QStringList kolejnosc = glowne;
+    for (const QString& t : tabele)
+        if (!glowne.contains(t))
+            kolejnosc << t;
+    QString biezaca;
+    try {
+        for (const QString& t : kolejnosc) {
+            biezaca = t;
+            db.execSql(QStringLiteral("DELETE FROM ") + Nazwa(t));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        raport.Dodaj(Tab + QStringLiteral("W tabeli: ") + biezaca);
+        raport.Blad(e);
+        return false;
+    }
+}
+
+QVariant DomyslnyIdNumeracji(Connection& db)
+{
+    for (const ColumnInfo& c : db.columns(QStringLiteral("NUMERACJE")))
+        if (c.name == QLatin1String("ID_NUMERACJI") && Liczbowa(c.type))
+            return 1;
+    return QStringLiteral("standard");
+}
+
+bool WstawDomyslnaNumeracje(Connection& db, TRaportImportu& raport, bool kasuj, const QVariant& id)
+{
+    try {
+        if (kasuj)
+            db.execSql(QStringLiteral("DELETE FROM NUMERACJE"));
+        static const QStringList liczniki = {"AKTUALNY_NUMER", "NRFAKTURYEXPO", "NRFAKTURYKOR", "NRFAKTURYPR",
+                                             "NRFAKTURYWEW",   "NRFAKTURYZAL",  "NRNOTYKOR",    "NR_NK",
+                                             "NR_RRFUN"};
+        QStringList kolumny;
+        QVariantList wartosci;
+        for (const ColumnInfo& c : db.columns(QStringLiteral("NUMERACJE"))) {
+            if (c.name == QLatin1String("FORMAT")) {
+                kolumny << c.name;
+                wartosci << DomyslnyFormat;
+            } else if (c.name == QLatin1String("ID_NUMERACJI")) {
+                kolumny << c.name;
+                wartosci << Konwertuj(id, c);
+            } else if (liczniki.contains(c.name)) {
+                kolumny << c.name;
+                wartosci << 1;
+            }
+        }
+        WstawWiersz(db, QStringLiteral("NUMERACJE"), kolumny, wartosci);
+        return true;
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        return false;
+    }
+}
+
+bool SprawdzIdNumeracji(const TListaStarychTabel& stare, Connection& db, TRaportImportu& raport,
+                        const QString& staryFolder)
+{
+    int i = ZnajdzTabele(stare, QStringLiteral("sprzedawcy.db"));
+    if (i < 0 || !stare[i].zaznaczona)
+        return true;
+    QString plik = PlikBezWzgleduNaWielkosc(staryFolder, QStringLiteral("sprzedawcy.db"));
+    const QString pokazana = plik.isEmpty() ? QStringLiteral("Sprzedawcy.db") : QStringLiteral("sprzedawcy.db");
+    if (plik.isEmpty())
+        plik = PlikBezWzgleduNaWielkosc(staryFolder, QStringLiteral("Sprzedawcy.db"));
+    raport.Dodaj(QString());
+    raport.Dodaj(QStringLiteral("Sprawdzanie ") + Q + QStringLiteral("Id_numeracji") + Q + QStringLiteral(" w tabeli ") +
+                 Q + pokazana + Q + QStringLiteral(" ..."));
+    bool wynik = true;
+    if (!plik.isEmpty()) {
+        try {
+            k7::paradox::Table sprzedawcy;
+            OtworzStaraTabele(sprzedawcy, plik);
+            const int kolumna = sprzedawcy.fieldIndex(QStringLiteral("Id_numeracji"));
+            if (kolumna >= 0) {
+                try {
+                    QSet<QString> sa;
+                    QSqlQuery q(db.sqlDatabase());
+                    if (!q.exec(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE")))
+                        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
+                    while (q.next())
+                        sa.insert(Tekst(q.value(0)));
+                    // Every identifier the sellers use that no numbering row has, once each.
+                    QStringList brakujace;
+                    for (int r = 0; r < sprzedawcy.recordCount(); ++r) {
+                        const QString id = sprzedawcy.text(r, kolumna);
+                        if (!id.isEmpty() && !sa.contains(id) && !brakujace.contains(id))
+                            brakujace << id;
+                    }
+                    for (const QString& id : brakujace)
+                        WstawDomyslnaNumeracje(db, raport, false, id);
+                } catch (const std::exception& e) {
+                    raport.Blad(e);
+                    wynik = false;
+                }
+            }
+        } catch (const std::exception& e) {
+            raport.Blad(e);
+            wynik = false;
+        }
+    }
+    raport.Dodaj(QStringLiteral("Zakończono sprawdzanie ") + Q + QStringLiteral("Id_numeracji") + Q +
+                 QStringLiteral(" w tabeli ") + Q + pokazana + Q + QStringLiteral("."));
+    return wynik;
+}
+
+void UzupelnijNumeracje(Connection& db)
+{
+    // Column by column over every row: an empty text (null, or an empty string) takes its default.
+    QList<ColumnInfo> kolumny;
+    try {
+        kolumny = db.columns(QStringLiteral("NUMERACJE"));
+    } catch (...) {
+        return;
+    }
+    for (const ColumnInfo& c : kolumny) {
+        try {
+            QVariant wartosc;
+            if (c.name == QLatin1String("ID_NUMERACJI"))
+                wartosc = Konwertuj(DomyslnyIdNumeracji(db), c);
+            else if (c.name == QLatin1String("FORMAT"))
+                wartosc = Konwertuj(DomyslnyFormat, c);
+            else
+                wartosc = Konwertuj(QStringLiteral("1"), c);
+            const QString pusta = c.type == FieldType::String || c.type == FieldType::Memo
+                                      ? QStringLiteral(" IS NULL OR %1 = ''").arg(Nazwa(c.name))
+                                      : QStringLiteral(" IS NULL");
+            db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :W WHERE %1%2").arg(Nazwa(c.name), pusta),
+                       {{QStringLiteral("W"), wartosc}});
+        } catch (...) {
+            // A column that cannot take its default is left as it is.
+        }
+    }
+}
+
+// ---- invoice line checks ----
+
+QString TabelaPozycji(const QString& naglowki)
+{
+    if (naglowki == QLatin1String("FAKTURY"))
+        return QStringLiteral("WYST_POZYCJE");
+    const int p = naglowki.indexOf(QLatin1Char('_'));
+    return p < 0 ? QStringLiteral("WYST_POZYCJE") : QStringLiteral("WYST_POZYCJE") + naglowki.mid(p);
+}
+
+QString KolumnaKlucza(const QString& naglowki)
+{
+    if (naglowki == QLatin1String("FAKTURY_EXPO"))
+        return QStringLiteral("NR_F_EXPO");
+    if (naglowki == QLatin1String("FAKTURY_KORYG"))
+        return QStringLiteral("NR_F_KORYG");
+    if (naglowki == QLatin1String("FAKTURY_PROFORMA"))
+        return QStringLiteral("NR_F_PROFORMA");
+    if (naglowki == QLatin1String("FAKTURY_ZAL"))
+        return QStringLiteral("NR_F_ZAL");
+    return QStringLiteral("NR_FAKTURY");
+}
+
+namespace {
+
+// The keys of the header table in its order, and the keys that have lines.
+struct TStanPozycji
+{
+    QStringList klucze;
+    QSet<QString> zPozycjami;
+};
+
+TStanPozycji CzytajStanPozycji(Connection& db, const QString& naglowki, const QString& pozycje,
+                               const QString& klucz)
+{
+    TStanPozycji s;
+    QSqlQuery q(db.sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(Nazwa(klucz), Nazwa(naglowki))))
+        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
+    while (q.next())
+        s.klucze << Tekst(q.value(0));
+    QSqlQuery l(db.sqlDatabase());
+    l.setForwardOnly(true);
+    if (!l.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(Nazwa(klucz), Nazwa(pozycje))))
+        throw k7::EDatabaseError(Connection::engineMessage(l.lastError()));
+    while (l.next())
+        s.zPozycjami.insert(Tekst(l.value(0)));
+    return s;
+}
+
+} // namespace
+
+bool SprawdzPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImportu& raport)
+{
+    bool wynik = false;
+    TStanPozycji s;
+    try {
+        s = CzytajStanPozycji(db, naglowki, TabelaPozycji(naglowki), KolumnaKlucza(naglowki));
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        return false;
+    }
+    if (!s.klucze.isEmpty())
+        raport.Dodaj(QStringLiteral("W tabeli: ") + Q + naglowki + Q);
+    int k = 0;
+    for (const QString& klucz : s.klucze) {
+        if (!s.zPozycjami.contains(klucz)) {
+            ++k;
+            raport.Dodaj(Tab + QString::number(k) + QStringLiteral(". Błąd: Brak pozycji dla faktury '") + klucz +
+                         QStringLiteral("'"));
+            wynik = true;
+        }
+    }
+    return wynik;
+}
+
+bool UzupelnijPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImportu& raport)
+{
+    bool wynik = false;
+    const QString pozycje = TabelaPozycji(naglowki);
+    const QString kluczKolumna = KolumnaKlucza(naglowki);
+    TStanPozycji s;
+    QList<ColumnInfo> kolumny;
+    try {
+        s = CzytajStanPozycji(db, naglowki, pozycje, kluczKolumna);
+        kolumny = db.columns(pozycje);
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        return false;
+    }
+    int k = 0;
+    for (const QString& klucz : s.klucze) {
+        if (s.zPozycjami.contains(klucz))
+            continue;
+        try {
+            ++k;
+            raport.Dodaj(Tab + QString::number(k) + QStringLiteral(". W tabeli: ") + Q + pozycje + Q);
+            QStringList nazwy;
+            QVariantList wartosci;
+            for (const ColumnInfo& c : kolumny) {
+                nazwy << c.name;
+                wartosci << (c.name == kluczKolumna ? Konwertuj(klucz, c) : Konwertuj(0, c));
+            }
+            WstawWiersz(db, pozycje, nazwy, wartosci);
+            wynik = true;
+        } catch (const std::exception& e) {
+            raport.Blad(e);
+            wynik = false;
+        }
+    }
+    return wynik;
+}
+
+// ---- table copy ----
+
+bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla, Connection& db,
+                    const QString& tabelaDocelowa, TRaportImportu& raport)
+{
+    const QFileInfo info(plikZrodla);
+    const QString nazwaPliku = info.fileName();
+    const QString plikUpper = nazwaPliku.toUpper();
+    const QString folder = info.absolutePath();
+
+    raport.Dodaj(QString());
+    raport.Dodaj(QStringLiteral("Import z tabeli: ") + Q + nazwaPliku + Q + QStringLiteral(" ... (") +
+                 LiczbaRekordow(zrodlo.recordCount()) + QStringLiteral(")"));
+
+    QStringList powtorzenia, bledneWpisy;
+    int odrzucone = 0, numerBledu = 0, ostatniaLiczba = 0;
+    bool wynik = true;
+    int recNo = 0;
+
+    auto zamkniecie = [&] {
+        raport.Dodaj(QStringLiteral("Zaimportowano do tabeli ") + Q + tabelaDocelowa + Q + QStringLiteral(" ") +
+                     LiczbaRekordow(ostatniaLiczba));
+    };
+    auto bladWiersza = [&](const std::exception& e) {
+        ++numerBledu;
+        raport.Dodaj(Tab + QString::number(numerBledu) + QStringLiteral(". Błąd: ") + k7::exceptionClassName(e) +
+                     QStringLiteral(", where Paradox RecNo: ") + QString::number(recNo));
+        raport.Dodaj(Tab + QString::fromUtf8(e.what()));
+        if (raport.pierwszyBlad.isEmpty())
+            raport.pierwszyBlad = QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
+                                      .arg(Q, nazwaPliku)
+                                      .arg(recNo)
+                                      .arg(QString::fromUtf8(e.what()));
+        wynik = false;
+    };
+
+    const int poczatkowaLiczba = [&] {
+        try {
+            return LiczbaWierszy(db, tabelaDocelowa);
+        } catch (...) {
+            return 0;
+        }
+    }();
+    int wstawione = 0;
+
+    try {
+        const QList<ColumnInfo> cele = db.columns(tabelaDocelowa);
+        if (cele.isEmpty())
+            throw k7::EDatabaseError(QStringLiteral("Table %1 does not exist").arg(tabelaDocelowa));
+        const int nz = zrodlo.fieldCount();
+        const int nc = int(cele.size());
+        QStringList nazwyZrodla;
+        for (const auto& f : zrodlo.fields())
+            nazwyZrodla << f.name;
+
+        const int kolId = nazwyZrodla.indexOf(QStringLiteral("Id"));
+        const int kolNr = nazwyZrodla.indexOf(QStringLiteral("Nr"));
+        const bool maKlucz = kolId >= 0 || kolNr >= 0;
+
+        // Columns tested for repeats.
+        static const QStringList nigdyNieTestowane = {"Nr_rku1", "Nr_rku2", "Nr_rku3",
+                                                      "Nr_rej",  "Nr_kontr", "Nr_dowodu"};
+        const bool testujPowtorzenia = !TabelaPozycjiBezPowtorzen(tabelaDocelowa);
+        std::vector<int> testowane;
+        for (int i = 0; i < nz; ++i) {
+            const QString& n = nazwyZrodla[i];
+            if (nigdyNieTestowane.contains(n))
+                continue;
+            if (n.contains(QLatin1String("Id")) ||
+                (n.contains(QLatin1String("Nr")) && plikUpper != QLatin1String("SPRZEDAWCY.DB")))
+                testowane.push_back(i);
+        }
+
+        // What each pair of columns does, worked out once.
+        const Zestaw zestaw = ZestawRegul(tabelaDocelowa, plikUpper);
+        std::vector<Regula> reguly(static_cast<size_t>(nz) * static_cast<size_t>(nc));
+        std::vector<bool> kluczowa(static_cast<size_t>(nc));
+        for (int j = 0; j < nc; ++j) {
+            const QString& n = cele[j].name;
+            kluczowa[size_t(j)] = n != QLatin1String("NR_RKU1") && n != QLatin1String("NR_RKU2") &&
+                                  n != QLatin1String("NR_RKU3") && n != QLatin1String("NR_REJ") &&
+                                  (n.contains(QLatin1String("IDENT")) || n.contains(QLatin1String("NR_")));
+        }
+        for (int i = 0; i < nz; ++i)
+            for (int j = 0; j < nc; ++j)
+                reguly[size_t(i) * size_t(nc) + size_t(j)] = RegulaPary(zestaw, nazwyZrodla[i], cele[j].name);
+        // "KWOTAVAT" and "VAT" take only their own column.
+        auto tylkoWlasna = [&](int j) {
+            return cele[j].name == QLatin1String("KWOTAVAT") || cele[j].name == QLatin1String("VAT");
+        };
+
+        const int kolNrFakKor = nazwyZrodla.indexOf(QStringLiteral("Nr_fak_kor"));
+        const int kolNrFaktury = nazwyZrodla.indexOf(QStringLiteral("Nr_faktury"));
+        int kolZaplacona = -1, kolPozostalo = -1;
+        for (int j = 0; j < nc; ++j) {
+            if (cele[j].name == QLatin1String("ZAPLACONA"))
+                kolZaplacona = j;
+            else if (cele[j].name == QLatin1String("POZOSTALO"))
+                kolPozostalo = j;
+        }
+        const QString celLower = tabelaDocelowa.toLower();
+        static const QStringList licznikiNumeracji = {"NRFAKTURYZAL", "NRFAKTURYPR", "NRNOTYKOR",
+                                                      "NR_NK",        "AKTUALNY_NUMER", "NR_RRFUN"};
+
+        TSlownik sprzedawcy, kontrahenci;
+        QSet<QString> widziane;
+        std::vector<QVariant> wiersz(static_cast<size_t>(nc));
+        std::vector<QString> teksty(static_cast<size_t>(nc));
+        QElapsedTimer zegar;
+        zegar.start();
+
+        const int n = zrodlo.recordCount();
+        for (int r = 0; r < n; ++r) {
+            recNo = r + 1;
+            if (raport.postepTabeli && zegar.elapsed() > 200) {
+                raport.postepTabeli(double(r) / n);
+                zegar.restart();
+            }
+            // Key check.
+            if (maKlucz) {
+                bool przechodzi = true;
+                for (int kol : {kolId, kolNr}) {
+                    if (kol < 0 || !zrodlo.text(r, kol).isEmpty())
+                        continue;
+                    przechodzi = false;
+                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kol) + QStringLiteral("' w kolumnie: ") + Q +
+                                       nazwyZrodla[kol] + Q + QStringLiteral(" o RecNo: ") + QString::number(recNo);
+                }
+                if (!przechodzi) {
+                    ++odrzucone;
+                    continue;
+                }
+            }
+            // Repeat check; an empty text is no key and repeats nothing.
+            if (testujPowtorzenia) {
+                bool powtorzony = false;
+                for (int kol : testowane) {
+                    const QString t = zrodlo.text(r, kol);
+                    if (!t.isEmpty() && widziane.contains(t)) {
+                        powtorzenia << t;
+                        powtorzony = true;
+                        break;
+                    }
+                }
+                if (powtorzony)
+                    continue;
+            }
+            // Copy.
+            try {
+                ostatniaLiczba = poczatkowaLiczba + wstawione;
+                std::fill(wiersz.begin(), wiersz.end(), QVariant());
+                std::fill(teksty.begin(), teksty.end(), QString());
+                bool stop = false;
+                QString numerKorekty;
+                auto ustaw = [&](int j, const QVariant& v) {
+                    wiersz[size_t(j)] = Konwertuj(v, cele[j]);
+                    teksty[size_t(j)] = Tekst(wiersz[size_t(j)]);
+                    if (kluczowa[size_t(j)] && !teksty[size_t(j)].isEmpty())
+                        widziane.insert(teksty[size_t(j)]);
+                };
+                for (int i = 0; i < nz && !stop; ++i) {
+                    const QVariant& wartosc = zrodlo.value(r, i);
+                    const QString tekst = zrodlo.text(r, i);
+                    for (int j = 0; j < nc && !stop; ++j) {
+                        const bool pusta = teksty[size_t(j)].isEmpty();
+                        switch (reguly[size_t(i) * size_t(nc) + size_t(j)]) {
+                        case Regula::Nic:
+                            break;
+                        case Regula::Ogolna:
+                            if (tylkoWlasna(j) && nazwyZrodla[i].toUpper() != cele[j].name)
+                                break;
+                            if (!tekst.isEmpty())
+                                ustaw(j, wartosc);
+                            break;
+                        case Regula::Kopiuj:
+                            ustaw(j, wartosc);
+                            break;
+                        case Regula::KopiujGdyPuste:
+                            if (pusta)
+                                ustaw(j, wartosc);
+                            break;
+                        case Regula::KorygNr:
+                            if (pusta && kolNr >= 0)
+                                ustaw(j, zrodlo.value(r, kolNr));
+                            break;
+                        case Regula::KorygNrFaktury: {
+                            if (kolNrFakKor < 0)
+                                throw k7::EDatabaseError(QStringLiteral("Field 'Nr_fak_kor' not found"));
+                            const QString t = zrodlo.text(r, kolNrFakKor);
+                            if (t == QLatin1String(",")) {
+                                stop = true;
+                                break;
+                            }
+                            if (pusta) {
+                                const int p = t.indexOf(QLatin1Char(','));
+                                ustaw(j, p < 0 ? QString() : t.left(p));
+                            }
+                            break;
+                        }
+                        case Regula::PozKorNr: {
+                            if (kolNrFaktury < 0)
+                                throw k7::EDatabaseError(QStringLiteral("Field 'Nr_faktury' not found"));
+                            const QString t = zrodlo.text(r, kolNrFaktury);
+                            if (!t.isEmpty() && pusta) {
+                                numerKorekty = t;
+                                ustaw(j, t);
+                            }
+                            break;
+                        }
+                        case Regula::PozKorNrFaktury:
+                            if (pusta) {
+                                const QVariant nr = db.selectValue(
+                                    QStringLiteral("SELECT FIRST 1 NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N"),
+                                    {{QStringLiteral("N"), numerKorekty}});
+                                if (!nr.isNull())
+                                    ustaw(j, nr);
+                            }
+                            break;
+                        case Regula::WydanoZrodlo:
+                            ustaw(j, (tekst == QLatin1String("False") || tekst == QLatin1String("false")) ? 0 : 1);
+                            break;
+                        case Regula::Zero:
+                            if (pusta)
+                                ustaw(j, 0);
+                            break;
+                        case Regula::TekstZero:
+                            if (pusta)
+                                ustaw(j, QStringLiteral("0"));
+                            break;
+                        case Regula::Zl:
+                            if (pusta)
+                                ustaw(j, QStringLiteral("zł"));
+                            break;
+                        case Regula::Jeden:
+                            if (pusta)
+                                ustaw(j, 1);
+                            break;
+                        case Regula::Sprzedawca:
+                        case Regula::Kontrahent: {
+                            if (!pusta || tekst.isEmpty())
+                                break;
+                            const bool sprz = reguly[size_t(i) * size_t(nc) + size_t(j)] == Regula::Sprzedawca;
+                            TSlownik& s = sprz ? sprzedawcy : kontrahenci;
+                            if (sprz)
+                                WczytajSlownik(s, folder, QStringLiteral("sprzedawcy.db"),
+                                               QStringLiteral("Sprzedawcy.db"));
+                            else
+                                WczytajSlownik(s, folder, QStringLiteral("kontrahenci.DB"),
+                                               QStringLiteral("Kontrahenci.DB"));
+                            if (!s.jest)
+                                break;
+                            const auto it = s.idWgNr.constFind(tekst);
+                            if (it != s.idWgNr.constEnd())
+                                ustaw(j, it.value());
+                            else
+                                raport.Dodaj(Tab + (sprz ? QStringLiteral("Nie znaleziono sprzedawcy o numerze: ")
+                                                         : QStringLiteral("Nie znaleziono kontrahenta o numerze: ")) +
+                                             tekst + QStringLiteral(", Paradox RecNo: ") + QString::number(recNo));
+                            break;
+                        }
+                        }
+                    }
+                }
+                if (stop) {
+                    ++odrzucone;
+                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kolNrFakKor) + QStringLiteral("' w kolumnie: ") +
+                                       Q + QStringLiteral("NR_FAKTURY") + Q + QStringLiteral(" = ") + Q +
+                                       QStringLiteral("Nr_fak_kor") + Q + QStringLiteral(" o RecNo: ") +
+                                       QString::number(recNo);
+                    continue;
+                }
+                if (celLower == QLatin1String("numeracje")) {
+                    // The counters the schema declares NOT NULL cannot stay empty either.
+                    for (int j = 0; j < nc; ++j)
+                        if (wiersz[size_t(j)].isNull() &&
+                            (licznikiNumeracji.contains(cele[j].name) ||
+                             (cele[j].notNull && cele[j].name.startsWith(QLatin1String("NR")))))
+                            wiersz[size_t(j)] = Konwertuj(1, cele[j]);
+                } else if (celLower == QLatin1String("faktury") && kolZaplacona >= 0) {
+                    const QVariant& z = wiersz[size_t(kolZaplacona)];
+                    const bool oplacona = !z.isNull() && z.toLongLong() == -1;
+                    const bool nicDoZaplaty =
+                        kolPozostalo < 0 || std::fabs(wiersz[size_t(kolPozostalo)].toDouble()) < 0.00005;
+                    wiersz[size_t(kolZaplacona)] = Konwertuj((oplacona || nicDoZaplaty) ? 0 : 1, cele[kolZaplacona]);
+                }
+                // Only the columns that received a value: the others keep the table's defaults.
+                QStringList kolumny;
+                QVariantList wartosci;
+                for (int j = 0; j < nc; ++j) {
+                    if (wiersz[size_t(j)].isNull())
+                        continue;
+                    kolumny << cele[j].name;
+                    wartosci << wiersz[size_t(j)];
+                }
+                WstawWiersz(db, tabelaDocelowa, kolumny, wartosci);
+                ++wstawione;
+                ostatniaLiczba = poczatkowaLiczba + wstawione;
+            } catch (const std::exception& e) {
+                ostatniaLiczba = poczatkowaLiczba + wstawione;
+                bladWiersza(e);
+            }
+        }
+    } catch (const std::exception& e) {
+        bladWiersza(e);
+        zamkniecie();
+        return false;
+    }
+
+    for (int i = 0; i < powtorzenia.size(); ++i)
+        raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Powtórzenie: ") + powtorzenia[i]);
+    if (odrzucone > 0)
+        for (int i = 0; i < bledneWpisy.size(); ++i)
+            raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Błędny wpis rekordu: ") + bledneWpisy[i]);
+    ostatniaLiczba = poczatkowaLiczba + wstawione;
+    zamkniecie();
+    if (raport.postepTabeli)
+        raport.postepTabeli(1.0);
+    return wynik;
+}

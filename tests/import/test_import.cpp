@@ -1,0 +1,347 @@
+#include "import_fixture.h"
+
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/system/SingleInstance.h"
+
+#include <QSqlRecord>
+
+using namespace k7test;
+
+namespace {
+
+// An old version-5 installation: named tables in the case mixes found on old disks.
+void StareDane(const QString& folder, bool bezPozycjiDla2 = false)
+{
+    auto f = [&](const char* n) { return QDir(folder).filePath(QString::fromLatin1(n)); };
+    px::write(f("Numeracje.db"),
+              {px::S("Id_numeracji"), px::A("Format", 30), px::L("Aktualny_numer"), px::L("NR_NK"),
+               px::L("NrFakturyExpo")},
+              {{7, "#N/#YYYY", 15, QVariant(), QVariant()}});
+    px::write(f("SPRZEDAWCY.DB"),
+              {px::S("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Id_numeracji")},
+              {{1, "FIRMA1", "Pierwsza Sp. z o.o.", 7}, {2, "FIRMA2", "Druga", 9}});
+    px::write(f("kontrahenci.DB"),
+              {px::L("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Usuniety"), px::A("NR_REJ", 20)},
+              {{10, "KOWALSKI", "Jan Kowalski", 1, "WA 12345"}, {11, "NOWAK", "Żaneta Nowak", QVariant(), QVariant()}},
+              {px::Level::V50, 0});
+    QList<QList<QVariant>> faktury = {
+        // Nr, Nr_sprzed, Nr_kontr, Data_wyst, Netto, Zaplacona, Pozostalo
+        {"1/2003", 1, 10, QDate(2003, 1, 5), 100.0, true, 50.0},
+        {"2/2003", 2, 11, QDate(2003, 1, 6), 200.0, false, 0.0},
+        {"3/2003", 1, 99, QDate(2003, 1, 7), 300.0, false, 120.0},
+    };
+    px::write(f("WYST_FAKTURY.DB"),
+              {px::A("Nr", 25), px::S("Nr_sprzed"), px::L("Nr_kontr"), px::D("Data_wyst"), px::N("Netto"),
+               px::B("Zaplacona"), px::N("Pozostalo")},
+              faktury, {px::Level::V40, 1});
+    QList<QList<QVariant>> pozycje = {
+        {"1/2003", 1, "Śruba", 2.0, 50.0, true},
+        {"1/2003", 2, "Nakrętka", 1.0, 0.5, false},
+        {"3/2003", 1, "Usługa", 1.0, 300.0, QVariant()},
+    };
+    if (!bezPozycjiDla2)
+        pozycje << QList<QVariant>{"2/2003", 1, "Towar", 4.0, 50.0, false};
+    px::write(f("WYST_POZYCJE.DB"),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60), px::N("Ilosc"), px::N("Netto"),
+               px::B("Wydano")},
+              pozycje, {px::Level::V30, 0});
+    px::write(f("wyst_faktury_kor.db"), {px::A("Nr", 25), px::A("Nr_fak_kor", 40), px::N("Netto")},
+              {{"K1/2003", "1/2003, 05.01.2003", -10.0}, {"K2/2003", ",", -5.0}, {"K3/2003", "bez przecinka", 1.0}});
+    px::write(f("Wyst_Pozycje_Kor.db"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
+              {{"K1/2003", 1, "Korekta śruby"}, {"K3/2003", 1, "Korekta"}});
+}
+
+TEST(ImportWords, CountTexts)
+{
+    const struct
+    {
+        int n;
+        const char* t;
+    } cases[] = {{1, "1 rekord"},      {2, "2 rekordy"},     {4, "4 rekordy"},   {0, "0 rekordów"},
+                 {5, "5 rekordów"},    {12, "12 rekordów"},  {22, "22 rekordów"}, {100, "100 rekordów"},
+                 {-3, "-3 rekordów"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LiczbaRekordow(c.n), QString::fromUtf8(c.t)) << c.n;
+    EXPECT_EQ(TabelaPozycji(QStringLiteral("FAKTURY")), QStringLiteral("WYST_POZYCJE"));
+    EXPECT_EQ(TabelaPozycji(QStringLiteral("FAKTURY_KORYG")), QStringLiteral("WYST_POZYCJE_KORYG"));
+    EXPECT_EQ(KolumnaKlucza(QStringLiteral("FAKTURY_KORYG")), QStringLiteral("NR_F_KORYG"));
+    EXPECT_EQ(KolumnaKlucza(QStringLiteral("FAKTURY")), QStringLiteral("NR_FAKTURY"));
+}
+
+TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
+{
+    StareDane(stary());
+    TParametryImportu p = parametry();
+    TRaportImportu raport;
+    UruchomImport(p, raport);
+    const QStringList r = raport.Linie();
+    const QString tekst = r.join(QLatin1Char('\n'));
+    // The new database holds the schema's own numbering row: the question came, and was answered yes.
+    ASSERT_EQ(boxes->messages().size(), 1) << tekst.toStdString();
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Zapytanie!"));
+    EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony powodzeniem!")) << tekst.toStdString();
+    EXPECT_TRUE(p.staryFolder.endsWith(QLatin1Char('/')));
+
+    // Invoices: seller and contractor looked up by their old numbers, the paid flag, currency, rate.
+    const auto f = wiersze(QStringLiteral(
+        "SELECT NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, ZAPLACONA, WALUTA, KURS, DATA_WYST, NETTO FROM FAKTURY "
+        "ORDER BY NR_FAKTURY"));
+    ASSERT_EQ(f.size(), 3);
+    EXPECT_EQ(f[0][1].toString(), QStringLiteral("FIRMA1"));
+    EXPECT_EQ(f[0][2].toString(), QStringLiteral("KOWALSKI"));
+    EXPECT_EQ(f[0][3].toInt(), 0); // old paid flag set
+    EXPECT_EQ(f[1][3].toInt(), 0); // nothing left to pay
+    EXPECT_EQ(f[2][3].toInt(), 1); // amount outstanding
+    EXPECT_EQ(f[0][4].toString(), QStringLiteral("zł"));
+    EXPECT_DOUBLE_EQ(f[0][5].toDouble(), 1.0);
+    EXPECT_EQ(f[0][6].toDate(), QDate(2003, 1, 5));
+    EXPECT_DOUBLE_EQ(f[2][7].toDouble(), 300.0);
+    EXPECT_EQ(f[1][2].toString(), QStringLiteral("NOWAK"));
+    // Contractor number 99 does not exist: reported, not replaced by some other contractor.
+    EXPECT_TRUE(f[2][2].isNull());
+    EXPECT_TRUE(r.contains(QStringLiteral("\tNie znaleziono kontrahenta o numerze: 99, Paradox RecNo: 3")))
+        << tekst.toStdString();
+
+    // Lines: the issued flag from the old logical field, names in Polish.
+    const auto l = wiersze(QStringLiteral("SELECT NR_FAKTURY, LP, NAZWA, WYDANO FROM WYST_POZYCJE ORDER BY NR_FAKTURY, LP"));
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[0][2].toString(), QStringLiteral("Śruba"));
+    EXPECT_EQ(l[0][3].toInt(), 1);
+    EXPECT_EQ(l[1][3].toInt(), 0);
+    EXPECT_EQ(l[3][3].toInt(), 1); // an empty old flag is no "False"
+
+    // Corrective invoices: the corrected number before the comma; "," alone is refused.
+    const auto k = wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG ORDER BY NR_F_KORYG"));
+    ASSERT_EQ(k.size(), 2);
+    EXPECT_EQ(k[0][1].toString(), QStringLiteral("1/2003"));
+    EXPECT_EQ(k[1][0].toString(), QStringLiteral("K3/2003"));
+    EXPECT_EQ(k[1][1].toString(), QString());
+    EXPECT_TRUE(r.contains(QStringLiteral(
+        "\t1. Błędny wpis rekordu: ',' w kolumnie: \"NR_FAKTURY\" = \"Nr_fak_kor\" o RecNo: 2")))
+        << tekst.toStdString();
+    const auto kp = wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY, NAZWA FROM WYST_POZYCJE_KORYG ORDER BY 1"));
+    ASSERT_EQ(kp.size(), 2);
+    EXPECT_EQ(kp[0][1].toString(), QStringLiteral("1/2003"));
+
+    // Contractors: hidden flag copied, empty one 0; sellers keep their numbering.
+    const auto kon = wiersze(QStringLiteral("SELECT IDENT, USUNIETY, NR_REJ, FIRMA FROM KONTRAHENCI ORDER BY IDENT"));
+    ASSERT_EQ(kon.size(), 2);
+    EXPECT_EQ(kon[0][1].toInt(), 1);
+    EXPECT_EQ(kon[0][2].toString(), QStringLiteral("WA 12345"));
+    EXPECT_EQ(kon[1][1].toInt(), 0);
+    EXPECT_EQ(kon[1][3].toString(), QStringLiteral("Żaneta Nowak"));
+
+    // Numbering: the old row with its empty counters set to 1, plus a row for the seller's scheme 9.
+    const auto n = wiersze(QStringLiteral(
+        "SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NR_NK, NRFAKTURYEXPO FROM NUMERACJE ORDER BY ID_NUMERACJI"));
+    ASSERT_EQ(n.size(), 2);
+    EXPECT_EQ(n[0][0].toInt(), 7);
+    EXPECT_EQ(n[0][1].toString(), QStringLiteral("#N/#YYYY"));
+    EXPECT_EQ(n[0][2].toInt(), 15);
+    EXPECT_EQ(n[0][3].toInt(), 1);
+    EXPECT_EQ(n[0][4].toInt(), 1); // filled by the repair of empty columns
+    EXPECT_EQ(n[1][0].toInt(), 9);
+    EXPECT_EQ(n[1][1].toString(), QStringLiteral("#N/#MM/#YYYY"));
+
+    // The report's own lines.
+    for (const char* linia :
+         {"Sprawdzenie bazy danych \"Kalvento7.fdb\" ...", "Kasowanie danych z \"Kalvento7.fdb\" ...",
+          "Kasowania danych z \"Kalvento7.fdb\" zakończone powodzeniem!", "Rozpoczęcie importu bazy danych ...",
+          "Import z tabeli: \"WYST_FAKTURY.DB\" ... (3 rekordy)", "Zaimportowano do tabeli \"FAKTURY\" 3 rekordy",
+          "Import z tabeli: \"WYST_POZYCJE.DB\" ... (4 rekordy)", "Zaimportowano do tabeli \"SPRZEDAWCY\" 2 rekordy",
+          "Sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\" ...",
+          "Sprawdzono poprawność i spójność faktur.", "W tabeli: \"FAKTURY\""})
+        EXPECT_TRUE(r.contains(QString::fromUtf8(linia))) << linia << "\n" << tekst.toStdString();
+}
+
+TEST_F(ImportTest, SecondImportAsksFirstNoKeepsEverythingYesReplaces)
+{
+    StareDane(stary());
+    {
+        TParametryImportu p = parametry();
+        TRaportImportu r;
+        UruchomImport(p, r);
+        ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"));
+    }
+    sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'dodany później')"));
+    boxes->clear();
+
+    boxes->answer(k7::MessageButton::No);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    EXPECT_EQ(r.Linie().last(), QStringLiteral("Anulowano import."));
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral("Uwaga! Import spowoduje wykasowanie wszystkich wcześniej wprowadzonych danych. "
+                             "Kontynuować?"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 1);
+
+    boxes->answer(k7::MessageButton::Yes);
+    UruchomImport(p, r);
+    EXPECT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 0); // every table was emptied
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 3);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 4);
+}
+
+TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
+{
+    StareDane(stary());
+    // The same line twice: the second cannot be stored (its key is taken).
+    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
+              {{"1/2003", 1, "a"}, {"1/2003", 1, "b"}, {"2/2003", 1, "c"}, {"3/2003", 1, "d"}});
+    sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'moje')"));
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const QStringList l = r.Linie();
+    const QString tekst = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: EDatabaseError, where Paradox RecNo: 2"))) << tekst.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
+    EXPECT_TRUE(l.last().startsWith(QStringLiteral("Import zatrzymał błąd: tabela \"WYST_POZYCJE.DB\", Paradox RecNo: 2")))
+        << tekst.toStdString();
+    // Nothing of the run stayed; the user's own row did.
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
+}
+
+TEST_F(ImportTest, GuardsAndARunningMainProgramStopTheRunBeforeTheDatabase)
+{
+    StareDane(stary());
+    struct Przypadek
+    {
+        const char* nazwa;
+        std::function<void(TParametryImportu&)> zmien;
+        QString tekst;
+        QString tytul;
+    };
+    const QList<Przypadek> przypadki = {
+        {"same folders", [&](TParametryImportu& p) { p.nowyFolder = p.staryFolder; },
+         QStringLiteral("Wybrane lokalizacje nie mogą być takie same!"), QStringLiteral("Uwaga!")},
+        {"no old folder", [&](TParametryImportu& p) { p.staryFolder = stary(QStringLiteral("brak")); },
+         QStringLiteral("Folder: \"%1\" nie istnieje!").arg(stary(QStringLiteral("brak"))), QStringLiteral("Uwaga!")},
+        {"no database", [&](TParametryImportu& p) { p.nowyFolder = stary(); p.staryFolder = nowy.path(); },
+         QStringLiteral("Nie nawiązano połączenia z bazą danych!"), QStringLiteral("Info!")},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        boxes->clear();
+        TParametryImportu p = parametry();
+        c.zmien(p);
+        TRaportImportu r;
+        UruchomImport(p, r);
+        ASSERT_EQ(boxes->messages().size(), 1);
+        EXPECT_EQ(boxes->messages()[0].text, c.tekst);
+        EXPECT_EQ(boxes->messages()[0].caption, c.tytul);
+        EXPECT_EQ(r.Linie(), (QStringList{c.tekst, QString()}));
+    }
+
+    // The main program holds its lock on the folder: nothing is touched.
+    k7::SingleInstance glowny(nowy.path());
+    ASSERT_EQ(glowny.acquire(), k7::SingleInstance::Result::Acquired);
+    boxes->clear();
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].text, KomunikatProgramUruchomiony());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
+}
+
+TEST_F(ImportTest, InvoicesWithoutLinesGetDefaultLinesOnYes)
+{
+    StareDane(stary(), true);
+    boxes->answer(k7::MessageButton::Yes); // clear the new database
+    boxes->answer(k7::MessageButton::Yes); // default lines
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const QStringList l = r.Linie();
+    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: Brak pozycji dla faktury '2/2003'"))) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("\t1. W tabeli: \"WYST_POZYCJE\"")));
+    ASSERT_EQ(boxes->messages().size(), 2);
+    EXPECT_TRUE(boxes->messages()[1].text.startsWith(QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n")));
+    // As the old tool did: the run that added lines does not end with the success line.
+    EXPECT_EQ(l.last(), QStringLiteral("Zakończono import bazy danych!"));
+    const auto w = wiersze(QStringLiteral("SELECT LP, NAZWA, NETTO FROM WYST_POZYCJE WHERE NR_FAKTURY = '2/2003'"));
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0][0].toInt(), 0);
+    EXPECT_EQ(w[0][1].toString(), QStringLiteral("0"));
+    // No failure: the data stays.
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 3);
+}
+
+TEST_F(ImportTest, KeysRepeatsAndBadEntries)
+{
+    px::write(stary(QStringLiteral("towary.db")), {px::A("Id", 20), px::A("Nr", 10), px::A("Nazwa", 40)},
+              {{"A", "1", "pierwszy"},
+               {"", "", "bez kluczy"},
+               {"A", "2", "powtórzony Id"},
+               {"B", "3", "drugi"},
+               {"C", "", "bez Nr"}});
+    k7::paradox::Table t;
+    ASSERT_TRUE(t.open(stary(QStringLiteral("towary.db"))));
+    k7::db::Connection db(baza());
+    db.open();
+    db.startTransaction();
+    TRaportImportu r;
+    EXPECT_TRUE(ImportujTabele(t, stary(QStringLiteral("towary.db")), db, QStringLiteral("TOWARY"), r));
+    db.commit();
+    EXPECT_EQ(r.Linie(),
+              (QStringList{QString(), QStringLiteral("Import z tabeli: \"towary.db\" ... (5 rekordów)"),
+                           QStringLiteral("\t1. Powtórzenie: A"),
+                           QStringLiteral("\t1. Błędny wpis rekordu: '' w kolumnie: \"Id\" o RecNo: 2"),
+                           QStringLiteral("\t2. Błędny wpis rekordu: '' w kolumnie: \"Nr\" o RecNo: 2"),
+                           QStringLiteral("\t3. Błędny wpis rekordu: '' w kolumnie: \"Nr\" o RecNo: 5"),
+                           QStringLiteral("Zaimportowano do tabeli \"TOWARY\" 2 rekordy")}));
+    db.close();
+    const auto w = wiersze(QStringLiteral("SELECT IDENT, NAZWA FROM TOWARY ORDER BY IDENT"));
+    ASSERT_EQ(w.size(), 2);
+    EXPECT_EQ(w[1][1].toString(), QStringLiteral("drugi"));
+}
+
+TEST_F(ImportTest, NumberingRoutines)
+{
+    k7::db::Connection db(baza());
+    db.open();
+    // The new database's scheme 1 exists: a second row 1 is refused and said so.
+    TRaportImportu r;
+    EXPECT_FALSE(WstawDomyslnaNumeracje(db, r, false, 1));
+    ASSERT_EQ(r.Linie().size(), 2);
+    EXPECT_EQ(r.Linie()[0], QStringLiteral("\tBłąd: EDatabaseError"));
+    r.Wyczysc();
+    EXPECT_TRUE(WstawDomyslnaNumeracje(db, r, true, DomyslnyIdNumeracji(db)));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT NR_RRFUN FROM NUMERACJE")).toInt(), 1);
+
+    // Sellers on schemes 1, 2, 2 and 3 with NUMERACJE holding 1 and 3: only 2 is added, once.
+    ASSERT_TRUE(WstawDomyslnaNumeracje(db, r, false, 3));
+    px::write(stary(QStringLiteral("Sprzedawcy.db")), {px::S("Nr"), px::A("Id", 10), px::S("Id_numeracji")},
+              {{1, "A", 1}, {2, "B", 2}, {3, "C", 2}, {4, "D", 3}, {5, "E", QVariant()}});
+    TListaStarychTabel lista{{QStringLiteral("Sprzedawcy.db"), true}};
+    r.Wyczysc();
+    EXPECT_TRUE(SprawdzIdNumeracji(lista, db, r, stary()));
+    EXPECT_EQ(r.Linie(), (QStringList{QString(), QStringLiteral("Sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\" ..."),
+                                      QStringLiteral("Zakończono sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\".")}));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT LIST(ID_NUMERACJI, ',') FROM (SELECT ID_NUMERACJI FROM NUMERACJE ORDER BY 1)")).toString(),
+              QStringLiteral("1,2,3"));
+    // Not ticked: nothing at all.
+    lista[0].zaznaczona = false;
+    r.Wyczysc();
+    EXPECT_TRUE(SprawdzIdNumeracji(lista, db, r, stary()));
+    EXPECT_TRUE(r.Linie().isEmpty());
+
+    // Empty format and counters take their defaults; a 0 stays.
+    db.execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '', NRFAKTURYPR = 0 WHERE ID_NUMERACJI = 3"));
+    UzupelnijNumeracje(db);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toString(),
+              QStringLiteral("#N/#MM/#YYYY"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT NRFAKTURYPR FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toInt(), 0);
+}
+
+} // namespace
