@@ -414,9 +414,9 @@ void TForm_MainFaktury::btnDeArchClick(QObject*)
             k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     close();
-    // The import tool lies beside the program.
-    QString program = KatalogProgramu() + QStringLiteral("import");
-    if (!QFileInfo(program).isExecutable())
-        program = QCoreApplication::applicationDirPath() + QStringLiteral("/import");
+    // The import tool lies beside the program file. Always by its absolute path: a bare "import" on
+    // the search path is a screen-capture tool on many systems.
+    const QString program = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/import"))
+                                .absoluteFilePath();
     k7::Launcher::instance().startDetached(program, {}, KatalogProgramu());
 }

@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -106,7 +107,8 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_FALSE(okno->isVisible());
     ASSERT_EQ(launcher.calls().size(), 1);
     EXPECT_EQ(launcher.calls()[0].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
-    EXPECT_TRUE(launcher.calls()[0].program.endsWith(QStringLiteral("/import")));
+    EXPECT_EQ(launcher.calls()[0].program, QCoreApplication::applicationDirPath() + QStringLiteral("/import"));
+    EXPECT_TRUE(QFileInfo(launcher.calls()[0].program).isAbsolute());
     EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
     // The shutdown ran: the settings were written.
     EXPECT_TRUE(
