@@ -83,7 +83,7 @@ TMainWindow::TMainWindow(const QStringList& argumenty, QWidget* parent)
     setAutoFillBackground(true);
 
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(14, 12, 14, 10);
+    v->setContentsMargins(6, 12, 6, 10);
     v->setSpacing(4);
     QLabel* tytul = Etykieta(QStringLiteral(" Import danych "), this);
     QFont f = tytul->font();
@@ -99,6 +99,7 @@ TMainWindow::TMainWindow(const QStringList& argumenty, QWidget* parent)
     auto panel = [&](const QString& tekst, int wysokosc) {
         auto* p = new TPanelPrzycisk(tekst, this);
         p->setFixedHeight(wysokosc);
+        p->setContentsMargins(0, 0, 0, 0);
         v->addWidget(p);
         return p;
     };
