@@ -299,10 +299,24 @@ TEST_F(ImportTest, KeysRepeatsAndBadEntries)
                            QStringLiteral("\t2. Błędny wpis rekordu: '' w kolumnie: \"Nr\" o RecNo: 2"),
                            QStringLiteral("\t3. Błędny wpis rekordu: '' w kolumnie: \"Nr\" o RecNo: 5"),
                            QStringLiteral("Zaimportowano do tabeli \"TOWARY\" 2 rekordy")}));
+
+    // An empty tested column is no key: the second row is not a repeat of the first.
+    px::write(stary(QStringLiteral("grupy_t.db")),
+              {px::A("Nazwa", 40), px::A("Ident", 20), px::A("Id_nadrzednej", 20)},
+              {{"pierwsza", "G1", ""}, {"druga", "G2", ""}, {"trzecia", "G1", "G2"}});
+    k7::paradox::Table g;
+    ASSERT_TRUE(g.open(stary(QStringLiteral("grupy_t.db"))));
+    r.Wyczysc();
+    db.startTransaction();
+    EXPECT_TRUE(ImportujTabele(g, stary(QStringLiteral("grupy_t.db")), db, QStringLiteral("GRUPYT"), r));
+    db.commit();
+    EXPECT_EQ(r.Linie().mid(2), (QStringList{QStringLiteral("\t1. Powtórzenie: G1"),
+                                             QStringLiteral("Zaimportowano do tabeli \"GRUPYT\" 2 rekordy")}));
     db.close();
     const auto w = wiersze(QStringLiteral("SELECT IDENT, NAZWA FROM TOWARY ORDER BY IDENT"));
     ASSERT_EQ(w.size(), 2);
     EXPECT_EQ(w[1][1].toString(), QStringLiteral("drugi"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM GRUPYT")).toInt(), 2);
 }
 
 TEST_F(ImportTest, NumberingRoutines)
