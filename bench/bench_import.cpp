@@ -40,18 +40,20 @@ Dane Wygeneruj(int n)
     d.sprzedawcy << QList<QVariant>{1, QStringLiteral("FIRMA"), QStringLiteral("Sprzedawca Sp. z o.o."), 1};
     const int nk = std::max(1, n / 10), nt = std::max(1, n / 20);
     for (int i = 1; i <= nk; ++i)
-        d.kontrahenci << QList<QVariant>{i, QStringLiteral("KONTR%1").arg(i), QStringLiteral("Kontrahent %1 Łódź").arg(i),
+        d.kontrahenci << QList<QVariant>{i, QStringLiteral("KONTR%1").arg(i),
+                                         QStringLiteral("Kontrahent %1 Łódź").arg(i),
                                          QStringLiteral("ul. Długa %1").arg(i), 0};
     for (int i = 1; i <= nt; ++i)
         d.towary << QList<QVariant>{QStringLiteral("TOWAR%1").arg(i), QStringLiteral("Towar żółty %1").arg(i),
                                     10.0 + i, QStringLiteral("23")};
     for (int i = 1; i <= n; ++i) {
         const QString nr = QStringLiteral("%1/2004").arg(i);
-        d.faktury << QList<QVariant>{nr,  1,     (i % nk) + 1, QDate(2004, 1, 1).addDays(i % 360),
-                                     100.0, 123.0, i % 2 == 0, i % 2 == 0 ? 0.0 : 123.0};
+        d.faktury << QList<QVariant>{nr,    1,     (i % nk) + 1, QDate(2004, 1, 1).addDays(i % 360),
+                                     100.0, 123.0, i % 2 == 0,   i % 2 == 0 ? 0.0 : 123.0};
         for (int lp = 1; lp <= 10; ++lp)
-            d.pozycje << QList<QVariant>{nr, lp, QStringLiteral("Pozycja %1 zł").arg(lp), 1.0, 10.0,
-                                         QStringLiteral("23"), lp % 2 == 0};
+            d.pozycje << QList<QVariant>{nr,         lp,   QStringLiteral("Pozycja %1 zł").arg(lp),
+                                         1.0,        10.0, QStringLiteral("23"),
+                                         lp % 2 == 0};
     }
     return d;
 }
@@ -64,7 +66,8 @@ void Zapisz(const QString& folder, const Dane& d)
     px::write(f("kontrahenci.db"),
               {px::L("Nr"), px::A("Id", 30), px::A("Firma", 60), px::A("Ulica", 40), px::S("Usuniety")},
               d.kontrahenci);
-    px::write(f("towary.db"), {px::A("Id", 30), px::A("Nazwa", 60), px::N("Netto"), px::A("Vat", 3)}, d.towary);
+    px::write(f("towary.db"), {px::A("Id", 30), px::A("Nazwa", 60), px::N("Netto"), px::A("Vat", 3)},
+              d.towary);
     px::write(f("wyst_faktury.db"),
               {px::A("Nr", 25), px::S("Nr_sprzed"), px::L("Nr_kontr"), px::D("Data_wyst"), px::N("Netto"),
                px::N("Brutto"), px::B("Zaplacona"), px::N("Pozostalo")},
@@ -92,7 +95,8 @@ void Wstaw(QSqlDatabase& db, const QString& sql, const QList<QList<QVariant>>& w
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
     const bench::Args a = bench::parseArgs(10000, 10);
@@ -124,9 +128,9 @@ int main(int argc, char** argv)
     TParametryImportu p;
     p.staryFolder = stary;
     p.nowyFolder = nowy;
-    for (const QString& t : {QStringLiteral("kontrahenci.db"), QStringLiteral("sprzedawcy.db"),
-                             QStringLiteral("towary.db"), QStringLiteral("wyst_faktury.db"),
-                             QStringLiteral("wyst_pozycje.db")})
+    for (const QString& t :
+         {QStringLiteral("kontrahenci.db"), QStringLiteral("sprzedawcy.db"), QStringLiteral("towary.db"),
+          QStringLiteral("wyst_faktury.db"), QStringLiteral("wyst_pozycje.db")})
         p.stare << TStaraTabela{t, true};
     {
         k7::db::Connection db(nowy + QStringLiteral("db/Kalvento7.fdb"));
@@ -139,7 +143,8 @@ int main(int argc, char** argv)
     UruchomImport(p, raport);
     const qint64 importMs = zegar.elapsed();
     przerwa = std::max(przerwa, importMs - ostatni);
-    if (raport.Linie().isEmpty() || raport.Linie().last() != QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+    if (raport.Linie().isEmpty() ||
+        raport.Linie().last() != QStringLiteral("Import bazy danych zakończony powodzeniem!"))
         bench::fail(QStringLiteral("the import failed:\n") + raport.Linie().join(QLatin1Char('\n')));
 
     // Raw: the same rows, prepared inserts in one transaction.
@@ -153,16 +158,30 @@ int main(int argc, char** argv)
         db.transaction();
         QList<QList<QVariant>> faktury, kontrahenci;
         for (const auto& f : d.faktury)
-            faktury << QList<QVariant>{f[0], QStringLiteral("FIRMA"), QStringLiteral("KONTR%1").arg(f[2].toInt()),
-                                       f[3], f[4], f[5], f[6].toBool() ? 0 : 1, f[7], QStringLiteral("zł"), 1.0};
-        Wstaw(db, QStringLiteral("INSERT INTO SPRZEDAWCY (NR_RKU1, IDENT, FIRMA, ID_NUMERACJI) VALUES (?, ?, ?, ?)"),
-              d.sprzedawcy);
-        Wstaw(db, QStringLiteral("INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, ULICA, USUNIETY) VALUES (?, ?, ?, ?, ?)"),
-              d.kontrahenci);
-        Wstaw(db, QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT) VALUES (?, ?, ?, ?)"), d.towary);
+            faktury << QList<QVariant>{f[0],
+                                       QStringLiteral("FIRMA"),
+                                       QStringLiteral("KONTR%1").arg(f[2].toInt()),
+                                       f[3],
+                                       f[4],
+                                       f[5],
+                                       f[6].toBool() ? 0 : 1,
+                                       f[7],
+                                       QStringLiteral("zł"),
+                                       1.0};
         Wstaw(db,
-              QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, NETTO, BRUTTO, "
-                             "ZAPLACONA, POZOSTALO, WALUTA, KURS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              QStringLiteral(
+                  "INSERT INTO SPRZEDAWCY (NR_RKU1, IDENT, FIRMA, ID_NUMERACJI) VALUES (?, ?, ?, ?)"),
+              d.sprzedawcy);
+        Wstaw(db,
+              QStringLiteral(
+                  "INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, ULICA, USUNIETY) VALUES (?, ?, ?, ?, ?)"),
+              d.kontrahenci);
+        Wstaw(db, QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT) VALUES (?, ?, ?, ?)"),
+              d.towary);
+        Wstaw(db,
+              QStringLiteral(
+                  "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, NETTO, BRUTTO, "
+                  "ZAPLACONA, POZOSTALO, WALUTA, KURS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               faktury);
         Wstaw(db,
               QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, NETTO, VAT, WYDANO) "

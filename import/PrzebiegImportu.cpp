@@ -162,7 +162,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
         bool sukces = false, brakPozycji = false;
         if (!skasowane) {
             // 8.
-            raport.Dodaj(QStringLiteral("Nie powodzenie kasowania danych z ") + Q + NazwaBazy + Q + QStringLiteral("!"));
+            raport.Dodaj(QStringLiteral("Nie powodzenie kasowania danych z ") + Q + NazwaBazy + Q +
+                         QStringLiteral("!"));
             if (raport.pierwszyBlad.isEmpty())
                 raport.pierwszyBlad = QStringLiteral("kasowanie danych");
         } else {
@@ -189,13 +190,15 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     OtworzStaraTabele(zrodlo, plik);
                     liczbaOstatniej = zrodlo.recordCount();
                     for (const QString& w : zrodlo.warnings())
-                        raport.Dodaj(QStringLiteral("\t") + QFileInfo(plik).fileName() + QStringLiteral(": ") + w);
+                        raport.Dodaj(QStringLiteral("\t") + QFileInfo(plik).fileName() +
+                                     QStringLiteral(": ") + w);
                     return ImportujTabele(zrodlo, plik, db, cel, raport);
                 } catch (const std::exception& e) {
                     raport.Blad(e);
                     if (raport.pierwszyBlad.isEmpty())
-                        raport.pierwszyBlad = QStringLiteral("tabela %1%2%1: %3")
-                                                  .arg(Q, QFileInfo(plik).fileName(), QString::fromUtf8(e.what()));
+                        raport.pierwszyBlad =
+                            QStringLiteral("tabela %1%2%1: %3")
+                                .arg(Q, QFileInfo(plik).fileName(), QString::fromUtf8(e.what()));
                     return false;
                 }
             };
@@ -222,7 +225,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             {
                 const int i = wpis(QStringLiteral("numeracje.db"), QStringLiteral("Numeracje.db"));
                 if (i >= 0 && p.stare[i].zaznaczona) {
-                    const QString plik = plikZ(QStringLiteral("numeracje.db"), QStringLiteral("Numeracje.db"));
+                    const QString plik =
+                        plikZ(QStringLiteral("numeracje.db"), QStringLiteral("Numeracje.db"));
                     pasek.krok();
                     if (!plik.isEmpty())
                         numeracja = krokTabeli(plik, QStringLiteral("NUMERACJE"));
@@ -245,9 +249,10 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 QString a, b, cel;
                 bool brakTabeli; // missing file reported as "Brak tabeli" (groups)
             } nazwane[] = {
-                {QStringLiteral("sprzedawcy.db"), QStringLiteral("Sprzedawcy.db"), QStringLiteral("SPRZEDAWCY"), false},
-                {QStringLiteral("kontrahenci.db"), QStringLiteral("Kontrahenci.db"), QStringLiteral("KONTRAHENCI"),
-                 false},
+                {QStringLiteral("sprzedawcy.db"), QStringLiteral("Sprzedawcy.db"),
+                 QStringLiteral("SPRZEDAWCY"), false},
+                {QStringLiteral("kontrahenci.db"), QStringLiteral("Kontrahenci.db"),
+                 QStringLiteral("KONTRAHENCI"), false},
                 {QStringLiteral("Grupy.db"), QStringLiteral("Grupy.db"), QStringLiteral("GRUPYK"), true},
                 {QStringLiteral("GrupyT.db"), QStringLiteral("GrupyT.db"), QStringLiteral("GRUPYT"), true},
             };
@@ -270,8 +275,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 sukces = sukces && ostatni;
             }
             // 15. Every other old table, in list order.
-            static const QStringList pominiete = {"NUMERACJE.DB", "SPRZEDAWCY.DB", "KONTRAHENCI.DB", "GRUPY.DB",
-                                                  "GRUPYT.DB"};
+            static const QStringList pominiete = {"NUMERACJE.DB", "SPRZEDAWCY.DB", "KONTRAHENCI.DB",
+                                                  "GRUPY.DB", "GRUPYT.DB"};
             static const QHash<QString, QString> zmiany = {
                 {"WYST_FAKTURY", "FAKTURY"},
                 {"WYST_FAKTURY_KOR", "FAKTURY_KORYG"},
@@ -311,12 +316,13 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             raport.Dodaj(QStringLiteral("Sprawdzono poprawność i spójność faktur."));
             pasek.krok();
             if (brakPozycji &&
-                k7::messageBox(QStringLiteral("Zapytanie!"),
-                               QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n"
-                                              "W programie \"Kalvento\" będzie można edytować takie faktury i "
-                                              "wnieść poprawki na pozycjach."),
-                               k7::MessageIcon::Question,
-                               k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes) {
+                k7::messageBox(
+                    QStringLiteral("Zapytanie!"),
+                    QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n"
+                                   "W programie \"Kalvento\" będzie można edytować takie faktury i "
+                                   "wnieść poprawki na pozycjach."),
+                    k7::MessageIcon::Question,
+                    k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes) {
                 brakPozycji = false;
                 raport.Dodaj(QString());
                 raport.Dodaj(QStringLiteral("Wprowadzenie domyślnych danych do brakujących pozycji ..."));

@@ -29,8 +29,8 @@ QString WzorzecCzlonu(const QString& czlon)
 {
     QString w;
     for (QChar c : czlon)
-        w += (c == QLatin1Char('\\') || c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('*') ||
-              c == QLatin1Char('?'))
+        w += (c == QLatin1Char('\\') || c == QLatin1Char('[') || c == QLatin1Char(']') ||
+              c == QLatin1Char('*') || c == QLatin1Char('?'))
                  ? QStringLiteral("?")
                  : QString(c);
     return w;
@@ -77,7 +77,8 @@ bool PrzywrocArchiwum(const QString& archiwum, TWersjaArchiwum wersja, const QSt
         return Porazka(blad, QStringLiteral("Nie można uruchomić programu unzip."));
     if (!lista.ok())
         return Porazka(blad, QStringLiteral("Plik nie jest archiwum ZIP albo jest uszkodzony."));
-    const QStringList czlony = QString::fromUtf8(lista.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList czlony =
+        QString::fromUtf8(lista.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString czlon = CzlonBazy(czlony, wersja);
     if (czlon.isEmpty())
         return Porazka(blad, QStringLiteral("Archiwum nie zawiera pliku %1.").arg(NazwaCzlonu(wersja)));
@@ -105,8 +106,10 @@ bool PrzywrocArchiwum(const QString& archiwum, TWersjaArchiwum wersja, const QSt
     }
     const QFileInfo fi(plik);
     if (plik.isEmpty() || fi.isSymLink() || !fi.isFile() ||
-        !fi.canonicalFilePath().startsWith(QFileInfo(tymczasowy.path()).canonicalFilePath() + QLatin1Char('/')))
-        return Porazka(blad, QStringLiteral("Plik %1 w archiwum nie jest zwykłym plikiem.").arg(NazwaCzlonu(wersja)));
+        !fi.canonicalFilePath().startsWith(QFileInfo(tymczasowy.path()).canonicalFilePath() +
+                                           QLatin1Char('/')))
+        return Porazka(
+            blad, QStringLiteral("Plik %1 w archiwum nie jest zwykłym plikiem.").arg(NazwaCzlonu(wersja)));
     if (fi.size() == 0)
         return Porazka(blad, QStringLiteral("Plik %1 w archiwum jest pusty.").arg(NazwaCzlonu(wersja)));
 
@@ -117,8 +120,9 @@ bool PrzywrocArchiwum(const QString& archiwum, TWersjaArchiwum wersja, const QSt
         test.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         test.close();
     } catch (const std::exception&) {
-        return Porazka(blad,
-                       QStringLiteral("Plik %1 w archiwum nie jest bazą danych programu.").arg(NazwaCzlonu(wersja)));
+        return Porazka(
+            blad,
+            QStringLiteral("Plik %1 w archiwum nie jest bazą danych programu.").arg(NazwaCzlonu(wersja)));
     }
 
     // 4. The new file takes the live file's place; the old one goes only once the new one is there.

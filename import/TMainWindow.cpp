@@ -46,8 +46,9 @@ void TPanelPrzycisk::podswietl(bool on)
     if (on == m_podswietlony)
         return;
     m_podswietlony = on;
-    setStyleSheet(QStringLiteral("TPanelPrzycisk { color: white; background: %1; border: 1px solid #8a7a5c; }")
-                      .arg((on ? PrzyciskPodswietlony : Przycisk).name()));
+    setStyleSheet(
+        QStringLiteral("TPanelPrzycisk { color: white; background: %1; border: 1px solid #8a7a5c; }")
+            .arg((on ? PrzyciskPodswietlony : Przycisk).name()));
 }
 
 void TPanelPrzycisk::mouseMoveEvent(QMouseEvent* e)
@@ -166,7 +167,8 @@ void TMainWindow::przywroc(TWersjaArchiwum wersja)
         QString(), KatalogProgramu, QStringLiteral("Archiwum ZIP (*.zip)"));
     if (archiwum.isEmpty())
         return;
-    if (k7::messageBox(QStringLiteral("Zapytanie"), QStringLiteral("Czy zastąpić aktualne dane, danymi z archiwum?"),
+    if (k7::messageBox(QStringLiteral("Zapytanie"),
+                       QStringLiteral("Czy zastąpić aktualne dane, danymi z archiwum?"),
                        k7::MessageIcon::Question,
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
@@ -182,11 +184,12 @@ void TMainWindow::przywroc(TWersjaArchiwum wersja)
     const bool ok = PrzywrocArchiwum(archiwum, wersja, KatalogProgramu, &blad);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        k7::messageBox(QStringLiteral("Info"),
-                       QStringLiteral("Baza danych nie została skopiowana. Proszę zajrzeć do działu FAQ na naszej "
-                                      "stronie.\n") +
-                           blad,
-                       k7::MessageIcon::Information, k7::MessageButton::Ok);
+        k7::messageBox(
+            QStringLiteral("Info"),
+            QStringLiteral("Baza danych nie została skopiowana. Proszę zajrzeć do działu FAQ na naszej "
+                           "stronie.\n") +
+                blad,
+            k7::MessageIcon::Information, k7::MessageButton::Ok);
         return;
     }
     // The restored file may come from an older schema: the next start runs the whole upgrade chain.
@@ -199,8 +202,9 @@ void TMainWindow::przywroc(TWersjaArchiwum wersja)
     blokada.zwolnij();
     k7::messageBox(QStringLiteral("Info"),
                    QStringLiteral("Baza danych została skopiowana.\n") +
-                       (m_argumenty.size() < 2 ? QStringLiteral("Proszę uruchomić program Kalvento.")
-                                               : QStringLiteral("Program Kalvento zostanie teraz uruchomiony.")),
+                       (m_argumenty.size() < 2
+                            ? QStringLiteral("Proszę uruchomić program Kalvento.")
+                            : QStringLiteral("Program Kalvento zostanie teraz uruchomiony.")),
                    k7::MessageIcon::Information, k7::MessageButton::Ok);
     UruchomProgram();
     zakoncz();

@@ -88,10 +88,11 @@ TfrMain::TfrMain(QWidget* parent) : QDialog(parent)
     resize(760, 600);
     auto* v = new QVBoxLayout(this);
 
-    RadioGroup1 = new k7::RadioGroup(QStringLiteral(" Wybór wersji programu Kalvento do importu do wersji 7 "),
-                                     {QStringLiteral("wersja 2"), QStringLiteral("wersja 3"),
-                                      QStringLiteral("wersja 4"), QStringLiteral("wersja 5")},
-                                     this, 4);
+    RadioGroup1 =
+        new k7::RadioGroup(QStringLiteral(" Wybór wersji programu Kalvento do importu do wersji 7 "),
+                           {QStringLiteral("wersja 2"), QStringLiteral("wersja 3"),
+                            QStringLiteral("wersja 4"), QStringLiteral("wersja 5")},
+                           this, 4);
     v->addWidget(RadioGroup1);
 
     auto folder = [&](QGroupBox*& grupa, const QString& tytul, QLineEdit*& edit, QPushButton*& przycisk) {
@@ -339,12 +340,13 @@ void TfrMain::chklstListaTabelFDBClick(QObject*)
 
 void TfrMain::btnPomocClick(QObject*)
 {
-    k7::messageBox(QStringLiteral("Info!"),
-                   QStringLiteral("Program wykonuje import plików bazy danych programu Kalvento wersji 2, 3, 4, 5\n"
-                                  "do programu Kalvento 7. Proszę podać ścieżki do katalogów w których\n"
-                                  "zainstalowane są aplikacje, a następnie nacisnąć przycisk \"Start\".\n"
-                                  "UWAGA: Program zastąpi wszystkie dane znajdujące się w bazie wersji 7!"),
-                   k7::MessageIcon::Information, k7::MessageButton::Ok);
+    k7::messageBox(
+        QStringLiteral("Info!"),
+        QStringLiteral("Program wykonuje import plików bazy danych programu Kalvento wersji 2, 3, 4, 5\n"
+                       "do programu Kalvento 7. Proszę podać ścieżki do katalogów w których\n"
+                       "zainstalowane są aplikacje, a następnie nacisnąć przycisk \"Start\".\n"
+                       "UWAGA: Program zastąpi wszystkie dane znajdujące się w bazie wersji 7!"),
+        k7::MessageIcon::Information, k7::MessageButton::Ok);
 }
 
 void TfrMain::btnZamknijClick(QObject*)
@@ -360,7 +362,8 @@ void TfrMain::Zapiszraport1Click(QObject*)
         return;
     QFile f(plik);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        k7::showException(k7::EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(plik, f.errorString())));
+        k7::showException(
+            k7::EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(plik, f.errorString())));
         return;
     }
     f.write(mmoRaport->toPlainText().toUtf8());

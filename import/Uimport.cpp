@@ -63,7 +63,8 @@ QDate DataZTekstu(const QString& tekst)
 
 [[noreturn]] void BladKonwersji(const QString& tekst, const char* rodzaj)
 {
-    throw k7::EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(tekst, QString::fromLatin1(rodzaj)));
+    throw k7::EConvertError(
+        QStringLiteral("'%1' is not a valid %2 value").arg(tekst, QString::fromLatin1(rodzaj)));
 }
 
 // The value converted to the column's type, as a field of the old data-access layer converted what
@@ -169,7 +170,8 @@ int LiczbaWierszy(Connection& db, const QString& tabela)
 }
 
 // Appends one row of the given columns.
-void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
+void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny,
+                 const QVariantList& wartosci)
 {
     QStringList nazwy, znaki;
     for (const QString& k : kolumny) {
@@ -315,8 +317,9 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel)
 
 bool TabelaPozycjiBezPowtorzen(const QString& t)
 {
-    static const QStringList tabele = {"POZYCJE",           "WYST_POZYCJE",          "WYST_POZYCJE_EXPO",
-                                       "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA", "WYST_POZYCJE_ZAL"};
+    static const QStringList tabele = {
+        "POZYCJE",         "WYST_POZYCJE", "WYST_POZYCJE_EXPO", "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA",
+        "WYST_POZYCJE_ZAL"};
     return tabele.contains(t);
 }
 
@@ -418,9 +421,9 @@ bool WstawDomyslnaNumeracje(Connection& db, TRaportImportu& raport, bool kasuj, 
     try {
         if (kasuj)
             db.execSql(QStringLiteral("DELETE FROM NUMERACJE"));
-        static const QStringList liczniki = {"AKTUALNY_NUMER", "NRFAKTURYEXPO", "NRFAKTURYKOR", "NRFAKTURYPR",
-                                             "NRFAKTURYWEW",   "NRFAKTURYZAL",  "NRNOTYKOR",    "NR_NK",
-                                             "NR_RRFUN"};
+        static const QStringList liczniki = {"AKTUALNY_NUMER", "NRFAKTURYEXPO", "NRFAKTURYKOR",
+                                             "NRFAKTURYPR",    "NRFAKTURYWEW",  "NRFAKTURYZAL",
+                                             "NRNOTYKOR",      "NR_NK",         "NR_RRFUN"};
         QStringList kolumny;
         QVariantList wartosci;
         for (const ColumnInfo& c : db.columns(QStringLiteral("NUMERACJE"))) {
@@ -450,12 +453,13 @@ bool SprawdzIdNumeracji(const TListaStarychTabel& stare, Connection& db, TRaport
     if (i < 0 || !stare[i].zaznaczona)
         return true;
     QString plik = PlikBezWzgleduNaWielkosc(staryFolder, QStringLiteral("sprzedawcy.db"));
-    const QString pokazana = plik.isEmpty() ? QStringLiteral("Sprzedawcy.db") : QStringLiteral("sprzedawcy.db");
+    const QString pokazana =
+        plik.isEmpty() ? QStringLiteral("Sprzedawcy.db") : QStringLiteral("sprzedawcy.db");
     if (plik.isEmpty())
         plik = PlikBezWzgleduNaWielkosc(staryFolder, QStringLiteral("Sprzedawcy.db"));
     raport.Dodaj(QString());
-    raport.Dodaj(QStringLiteral("Sprawdzanie ") + Q + QStringLiteral("Id_numeracji") + Q + QStringLiteral(" w tabeli ") +
-                 Q + pokazana + Q + QStringLiteral(" ..."));
+    raport.Dodaj(QStringLiteral("Sprawdzanie ") + Q + QStringLiteral("Id_numeracji") + Q +
+                 QStringLiteral(" w tabeli ") + Q + pokazana + Q + QStringLiteral(" ..."));
     bool wynik = true;
     if (!plik.isEmpty()) {
         try {
@@ -592,8 +596,8 @@ bool SprawdzPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImport
     for (const QString& klucz : s.klucze) {
         if (!s.zPozycjami.contains(klucz)) {
             ++k;
-            raport.Dodaj(Tab + QString::number(k) + QStringLiteral(". Błąd: Brak pozycji dla faktury '") + klucz +
-                         QStringLiteral("'"));
+            raport.Dodaj(Tab + QString::number(k) + QStringLiteral(". Błąd: Brak pozycji dla faktury '") +
+                         klucz + QStringLiteral("'"));
             wynik = true;
         }
     }
@@ -657,13 +661,14 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
     int recNo = 0;
 
     auto zamkniecie = [&] {
-        raport.Dodaj(QStringLiteral("Zaimportowano do tabeli ") + Q + tabelaDocelowa + Q + QStringLiteral(" ") +
-                     LiczbaRekordow(ostatniaLiczba));
+        raport.Dodaj(QStringLiteral("Zaimportowano do tabeli ") + Q + tabelaDocelowa + Q +
+                     QStringLiteral(" ") + LiczbaRekordow(ostatniaLiczba));
     };
     auto bladWiersza = [&](const std::exception& e) {
         ++numerBledu;
-        raport.Dodaj(Tab + QString::number(numerBledu) + QStringLiteral(". Błąd: ") + k7::exceptionClassName(e) +
-                     QStringLiteral(", where Paradox RecNo: ") + QString::number(recNo));
+        raport.Dodaj(Tab + QString::number(numerBledu) + QStringLiteral(". Błąd: ") +
+                     k7::exceptionClassName(e) + QStringLiteral(", where Paradox RecNo: ") +
+                     QString::number(recNo));
         raport.Dodaj(Tab + QString::fromUtf8(e.what()));
         if (raport.pierwszyBlad.isEmpty())
             raport.pierwszyBlad = QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
@@ -697,7 +702,7 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         const bool maKlucz = kolId >= 0 || kolNr >= 0;
 
         // Columns tested for repeats.
-        static const QStringList nigdyNieTestowane = {"Nr_rku1", "Nr_rku2", "Nr_rku3",
+        static const QStringList nigdyNieTestowane = {"Nr_rku1", "Nr_rku2",  "Nr_rku3",
                                                       "Nr_rej",  "Nr_kontr", "Nr_dowodu"};
         const bool testujPowtorzenia = !TabelaPozycjiBezPowtorzen(tabelaDocelowa);
         std::vector<int> testowane;
@@ -738,7 +743,7 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 kolPozostalo = j;
         }
         const QString celLower = tabelaDocelowa.toLower();
-        static const QStringList licznikiNumeracji = {"NRFAKTURYZAL", "NRFAKTURYPR", "NRNOTYKOR",
+        static const QStringList licznikiNumeracji = {"NRFAKTURYZAL", "NRFAKTURYPR",    "NRNOTYKOR",
                                                       "NR_NK",        "AKTUALNY_NUMER", "NR_RRFUN"};
 
         TSlownik sprzedawcy, kontrahenci;
@@ -762,8 +767,9 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     if (kol < 0 || !zrodlo.text(r, kol).isEmpty())
                         continue;
                     przechodzi = false;
-                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kol) + QStringLiteral("' w kolumnie: ") + Q +
-                                       nazwyZrodla[kol] + Q + QStringLiteral(" o RecNo: ") + QString::number(recNo);
+                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kol) +
+                                       QStringLiteral("' w kolumnie: ") + Q + nazwyZrodla[kol] + Q +
+                                       QStringLiteral(" o RecNo: ") + QString::number(recNo);
                 }
                 if (!przechodzi) {
                     ++odrzucone;
@@ -849,14 +855,17 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                         case Regula::PozKorNrFaktury:
                             if (pusta) {
                                 const QVariant nr = db.selectValue(
-                                    QStringLiteral("SELECT FIRST 1 NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N"),
+                                    QStringLiteral(
+                                        "SELECT FIRST 1 NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N"),
                                     {{QStringLiteral("N"), numerKorekty}});
                                 if (!nr.isNull())
                                     ustaw(j, nr);
                             }
                             break;
                         case Regula::WydanoZrodlo:
-                            ustaw(j, (tekst == QLatin1String("False") || tekst == QLatin1String("false")) ? 0 : 1);
+                            ustaw(j, (tekst == QLatin1String("False") || tekst == QLatin1String("false"))
+                                         ? 0
+                                         : 1);
                             break;
                         case Regula::Zero:
                             if (pusta)
@@ -878,7 +887,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                         case Regula::Kontrahent: {
                             if (!pusta || tekst.isEmpty())
                                 break;
-                            const bool sprz = reguly[size_t(i) * size_t(nc) + size_t(j)] == Regula::Sprzedawca;
+                            const bool sprz =
+                                reguly[size_t(i) * size_t(nc) + size_t(j)] == Regula::Sprzedawca;
                             TSlownik& s = sprz ? sprzedawcy : kontrahenci;
                             if (sprz)
                                 WczytajSlownik(s, folder, QStringLiteral("sprzedawcy.db"),
@@ -892,9 +902,11 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                             if (it != s.idWgNr.constEnd())
                                 ustaw(j, it.value());
                             else
-                                raport.Dodaj(Tab + (sprz ? QStringLiteral("Nie znaleziono sprzedawcy o numerze: ")
-                                                         : QStringLiteral("Nie znaleziono kontrahenta o numerze: ")) +
-                                             tekst + QStringLiteral(", Paradox RecNo: ") + QString::number(recNo));
+                                raport.Dodaj(
+                                    Tab +
+                                    (sprz ? QStringLiteral("Nie znaleziono sprzedawcy o numerze: ")
+                                          : QStringLiteral("Nie znaleziono kontrahenta o numerze: ")) +
+                                    tekst + QStringLiteral(", Paradox RecNo: ") + QString::number(recNo));
                             break;
                         }
                         }
@@ -902,10 +914,10 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 }
                 if (stop) {
                     ++odrzucone;
-                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kolNrFakKor) + QStringLiteral("' w kolumnie: ") +
-                                       Q + QStringLiteral("NR_FAKTURY") + Q + QStringLiteral(" = ") + Q +
-                                       QStringLiteral("Nr_fak_kor") + Q + QStringLiteral(" o RecNo: ") +
-                                       QString::number(recNo);
+                    bledneWpisy << QStringLiteral("'") + zrodlo.text(r, kolNrFakKor) +
+                                       QStringLiteral("' w kolumnie: ") + Q + QStringLiteral("NR_FAKTURY") +
+                                       Q + QStringLiteral(" = ") + Q + QStringLiteral("Nr_fak_kor") + Q +
+                                       QStringLiteral(" o RecNo: ") + QString::number(recNo);
                     continue;
                 }
                 if (celLower == QLatin1String("numeracje")) {
@@ -920,7 +932,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     const bool oplacona = !z.isNull() && z.toLongLong() == -1;
                     const bool nicDoZaplaty =
                         kolPozostalo < 0 || std::fabs(wiersz[size_t(kolPozostalo)].toDouble()) < 0.00005;
-                    wiersz[size_t(kolZaplacona)] = Konwertuj((oplacona || nicDoZaplaty) ? 0 : 1, cele[kolZaplacona]);
+                    wiersz[size_t(kolZaplacona)] =
+                        Konwertuj((oplacona || nicDoZaplaty) ? 0 : 1, cele[kolZaplacona]);
                 }
                 // Only the columns that received a value: the others keep the table's defaults.
                 QStringList kolumny;
@@ -949,7 +962,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Powtórzenie: ") + powtorzenia[i]);
     if (odrzucone > 0)
         for (int i = 0; i < bledneWpisy.size(); ++i)
-            raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Błędny wpis rekordu: ") + bledneWpisy[i]);
+            raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Błędny wpis rekordu: ") +
+                         bledneWpisy[i]);
     ostatniaLiczba = poczatkowaLiczba + wstawione;
     zamkniecie();
     if (raport.postepTabeli)

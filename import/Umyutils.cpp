@@ -20,8 +20,8 @@ void WysrodkujKontrolke(QWidget* panel, QWidget* kontrolka, int tryb)
 
 QString WybierzKatalog(QWidget*)
 {
-    const QString katalog =
-        k7::MessageService::instance().existingDirectory(QStringLiteral("Wybierz katalog..."), QDir::homePath());
+    const QString katalog = k7::MessageService::instance().existingDirectory(
+        QStringLiteral("Wybierz katalog..."), QDir::homePath());
     if (katalog.isEmpty())
         return {};
     // As the shell gave it: no trailing separator except for the root.

@@ -3,9 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPair>
 #include <QSet>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTime>
 
@@ -133,7 +133,9 @@ QString readLayout(const QString& path, Layout& l, QByteArray& file)
         b = next;
     }
     if (records != qint64(l.numRecords))
-        return QStringLiteral("%1 is damaged (the file ends before its %2 records)").arg(path).arg(l.numRecords);
+        return QStringLiteral("%1 is damaged (the file ends before its %2 records)")
+            .arg(path)
+            .arg(l.numRecords);
     return {};
 }
 
@@ -292,121 +294,125 @@ bool Table::open(const QString& path)
     m_records.reserve(layout.numRecords);
     int r = -1;
     for (const auto& block : layout.blocks)
-    for (int inBlock = 0; inBlock < block.second; ++inBlock) {
-        ++r;
-        // pxlib's decoders may write into the field (they flip sign bits in place).
-        std::memcpy(buffer.data(), file.constData() + block.first + qint64(inBlock) * recordSize, size_t(recordSize));
-        std::vector<QVariant> row(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            char* data = buffer.data() + offsets[size_t(i)];
-            const int len = m_fields[i].length;
-            QVariant& v = row[size_t(i)];
-            // An empty field of any kind is stored as zero bytes.
-            if (std::all_of(data, data + len, [](char c) { return c == 0; }))
-                continue;
-            switch (m_fields[i].type) {
-            case FieldType::Alpha: {
-                // Alpha fields end at the first zero byte; an all-zero field is empty (null).
-                const int end = int(std::find(data, data + len, '\0') - data);
-                if (end > 0)
-                    v = QString(decode(QByteArrayView(data, end)));
-                break;
-            }
-            case FieldType::Date: {
-                long d = 0;
-                if (PX_get_data_long(doc.get(), data, len, &d) > 0 && d > 0)
-                    v = dateOf(d);
-                break;
-            }
-            case FieldType::Short: {
-                short s = 0;
-                if (PX_get_data_short(doc.get(), data, len, &s) > 0)
-                    v = int(s);
-                break;
-            }
-            case FieldType::Long:
-            case FieldType::AutoInc: {
-                long l = 0;
-                if (PX_get_data_long(doc.get(), data, len, &l) > 0)
-                    v = int(l);
-                break;
-            }
-            case FieldType::Time: {
-                long ms = 0;
-                if (PX_get_data_long(doc.get(), data, len, &ms) > 0)
-                    v = QTime::fromMSecsSinceStartOfDay(int(ms % 86400000));
-                break;
-            }
-            case FieldType::Currency:
-            case FieldType::Number: {
-                double d = 0;
-                if (PX_get_data_double(doc.get(), data, len, &d) > 0)
-                    v = d;
-                break;
-            }
-            case FieldType::Timestamp: {
-                double d = 0;
-                if (PX_get_data_double(doc.get(), data, len, &d) > 0) {
-                    const double seconds = d / 1000.0;
-                    const long days = long(seconds / 86400.0);
-                    const int msOfDay = int(std::llround((seconds - double(days) * 86400.0) * 1000.0));
-                    v = QDateTime(dateOf(days), QTime::fromMSecsSinceStartOfDay(msOfDay % 86400000));
-                }
-                break;
-            }
-            case FieldType::Logical: {
-                char b = 0;
-                if (PX_get_data_byte(doc.get(), data, len, &b) > 0)
-                    v = b != 0;
-                break;
-            }
-            case FieldType::Bcd: {
-                char* s = nullptr;
-                if (PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char*>(data), len, &s) > 0 && s) {
-                    v = QString::fromLatin1(s);
-                    doc->free(doc.get(), s);
-                }
-                break;
-            }
-            case FieldType::Bytes:
-                if (std::any_of(data, data + len, [](char c) { return c != 0; }))
-                    v = QByteArray(data, len);
-                break;
-            case FieldType::Memo:
-            case FieldType::Blob: {
-                // The record keeps the first len-10 bytes; the last ten give the place in the .mb
-                // file, the whole length and a modification number.
-                if (len <= 10)
+        for (int inBlock = 0; inBlock < block.second; ++inBlock) {
+            ++r;
+            // pxlib's decoders may write into the field (they flip sign bits in place).
+            std::memcpy(buffer.data(), file.constData() + block.first + qint64(inBlock) * recordSize,
+                        size_t(recordSize));
+            std::vector<QVariant> row(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                char* data = buffer.data() + offsets[size_t(i)];
+                const int len = m_fields[i].length;
+                QVariant& v = row[size_t(i)];
+                // An empty field of any kind is stored as zero bytes.
+                if (std::all_of(data, data + len, [](char c) { return c == 0; }))
+                    continue;
+                switch (m_fields[i].type) {
+                case FieldType::Alpha: {
+                    // Alpha fields end at the first zero byte; an all-zero field is empty (null).
+                    const int end = int(std::find(data, data + len, '\0') - data);
+                    if (end > 0)
+                        v = QString(decode(QByteArrayView(data, end)));
                     break;
-                const QByteArray tail(data + len - 10, 10);
-                const quint32 size = u32(tail, 4);
-                if (size == 0)
-                    break;
-                const int inRecord = len - 10;
-                const int taken = int(std::min<quint32>(size, quint32(inRecord)));
-                QByteArray bytes(data, taken);
-                if (m_fields[i].type == FieldType::Memo) {
-                    const int end = int(bytes.indexOf('\0'));
-                    if (end >= 0)
-                        bytes.truncate(end);
-                    v = QString(decode(bytes));
-                } else {
-                    v = bytes;
                 }
-                if (size > quint32(inRecord))
-                    m_warnings.append(QStringLiteral("record %1, field %2: %3 of %4 bytes read, the rest is in the .mb file")
-                                          .arg(r + 1)
-                                          .arg(m_fields[i].name)
-                                          .arg(taken)
-                                          .arg(size));
-                break;
+                case FieldType::Date: {
+                    long d = 0;
+                    if (PX_get_data_long(doc.get(), data, len, &d) > 0 && d > 0)
+                        v = dateOf(d);
+                    break;
+                }
+                case FieldType::Short: {
+                    short s = 0;
+                    if (PX_get_data_short(doc.get(), data, len, &s) > 0)
+                        v = int(s);
+                    break;
+                }
+                case FieldType::Long:
+                case FieldType::AutoInc: {
+                    long l = 0;
+                    if (PX_get_data_long(doc.get(), data, len, &l) > 0)
+                        v = int(l);
+                    break;
+                }
+                case FieldType::Time: {
+                    long ms = 0;
+                    if (PX_get_data_long(doc.get(), data, len, &ms) > 0)
+                        v = QTime::fromMSecsSinceStartOfDay(int(ms % 86400000));
+                    break;
+                }
+                case FieldType::Currency:
+                case FieldType::Number: {
+                    double d = 0;
+                    if (PX_get_data_double(doc.get(), data, len, &d) > 0)
+                        v = d;
+                    break;
+                }
+                case FieldType::Timestamp: {
+                    double d = 0;
+                    if (PX_get_data_double(doc.get(), data, len, &d) > 0) {
+                        const double seconds = d / 1000.0;
+                        const long days = long(seconds / 86400.0);
+                        const int msOfDay = int(std::llround((seconds - double(days) * 86400.0) * 1000.0));
+                        v = QDateTime(dateOf(days), QTime::fromMSecsSinceStartOfDay(msOfDay % 86400000));
+                    }
+                    break;
+                }
+                case FieldType::Logical: {
+                    char b = 0;
+                    if (PX_get_data_byte(doc.get(), data, len, &b) > 0)
+                        v = b != 0;
+                    break;
+                }
+                case FieldType::Bcd: {
+                    char* s = nullptr;
+                    if (PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char*>(data), len, &s) > 0 &&
+                        s) {
+                        v = QString::fromLatin1(s);
+                        doc->free(doc.get(), s);
+                    }
+                    break;
+                }
+                case FieldType::Bytes:
+                    if (std::any_of(data, data + len, [](char c) { return c != 0; }))
+                        v = QByteArray(data, len);
+                    break;
+                case FieldType::Memo:
+                case FieldType::Blob: {
+                    // The record keeps the first len-10 bytes; the last ten give the place in the .mb
+                    // file, the whole length and a modification number.
+                    if (len <= 10)
+                        break;
+                    const QByteArray tail(data + len - 10, 10);
+                    const quint32 size = u32(tail, 4);
+                    if (size == 0)
+                        break;
+                    const int inRecord = len - 10;
+                    const int taken = int(std::min<quint32>(size, quint32(inRecord)));
+                    QByteArray bytes(data, taken);
+                    if (m_fields[i].type == FieldType::Memo) {
+                        const int end = int(bytes.indexOf('\0'));
+                        if (end >= 0)
+                            bytes.truncate(end);
+                        v = QString(decode(bytes));
+                    } else {
+                        v = bytes;
+                    }
+                    if (size > quint32(inRecord))
+                        m_warnings.append(
+                            QStringLiteral(
+                                "record %1, field %2: %3 of %4 bytes read, the rest is in the .mb file")
+                                .arg(r + 1)
+                                .arg(m_fields[i].name)
+                                .arg(taken)
+                                .arg(size));
+                    break;
+                }
+                case FieldType::Unknown:
+                    break;
+                }
             }
-            case FieldType::Unknown:
-                break;
-            }
+            m_records.push_back(std::move(row));
         }
-        m_records.push_back(std::move(row));
-    }
 
     if (m_keyFields > 0) {
         const int k = std::min(m_keyFields, n);

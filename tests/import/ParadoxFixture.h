@@ -23,18 +23,43 @@ namespace k7test::px {
 struct Col
 {
     QString name;
-    char type = pxfAlpha; // pxfAlpha, pxfShort, pxfLong, pxfNumber, pxfCurrency, pxfDate, pxfLogical, pxfMemoBLOb
-    int length = 0;       // alpha and memo: bytes; others: taken from the type
+    char type =
+        pxfAlpha;   // pxfAlpha, pxfShort, pxfLong, pxfNumber, pxfCurrency, pxfDate, pxfLogical, pxfMemoBLOb
+    int length = 0; // alpha and memo: bytes; others: taken from the type
 };
 
-inline Col A(const QString& name, int length = 40) { return {name, pxfAlpha, length}; }
-inline Col L(const QString& name) { return {name, pxfLong, 4}; }
-inline Col S(const QString& name) { return {name, pxfShort, 2}; }
-inline Col N(const QString& name) { return {name, pxfNumber, 8}; }
-inline Col C(const QString& name) { return {name, pxfCurrency, 8}; }
-inline Col D(const QString& name) { return {name, pxfDate, 4}; }
-inline Col B(const QString& name) { return {name, pxfLogical, 1}; }
-inline Col M(const QString& name, int length = 30) { return {name, pxfMemoBLOb, length}; }
+inline Col A(const QString& name, int length = 40)
+{
+    return {name, pxfAlpha, length};
+}
+inline Col L(const QString& name)
+{
+    return {name, pxfLong, 4};
+}
+inline Col S(const QString& name)
+{
+    return {name, pxfShort, 2};
+}
+inline Col N(const QString& name)
+{
+    return {name, pxfNumber, 8};
+}
+inline Col C(const QString& name)
+{
+    return {name, pxfCurrency, 8};
+}
+inline Col D(const QString& name)
+{
+    return {name, pxfDate, 4};
+}
+inline Col B(const QString& name)
+{
+    return {name, pxfLogical, 1};
+}
+inline Col M(const QString& name, int length = 30)
+{
+    return {name, pxfMemoBLOb, length};
+}
 
 // File levels as the header's version byte gives them.
 enum class Level { V30 = 0x03, V40 = 0x09, V50 = 0x0B, V70 = 0x0C };
@@ -124,7 +149,8 @@ inline void write(const QString& path, const QList<Col>& cols, const QList<QList
                 break;
             }
             case pxfDate:
-                v.value.lval = PX_GregorianToSdn(x.toDate().year(), x.toDate().month(), x.toDate().day()) - 1721425;
+                v.value.lval =
+                    PX_GregorianToSdn(x.toDate().year(), x.toDate().month(), x.toDate().day()) - 1721425;
                 break;
             case pxfLogical:
                 v.value.lval = x.toBool() ? 1 : 0;

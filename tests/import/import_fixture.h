@@ -48,7 +48,10 @@ protected:
     }
 
     QString baza() const { return nowy.filePath(QStringLiteral("db/Kalvento7.fdb")); }
-    QString stary(const QString& plik = {}) const { return plik.isEmpty() ? staryDir.path() : staryDir.filePath(plik); }
+    QString stary(const QString& plik = {}) const
+    {
+        return plik.isEmpty() ? staryDir.path() : staryDir.filePath(plik);
+    }
 
     // Runs a statement or query on the current database (a connection of its own, closed at once).
     QList<QVariantList> wiersze(const QString& sql)
@@ -81,7 +84,8 @@ protected:
     // The old tables of the folder, every one ticked, in the list's order.
     TListaStarychTabel lista() const
     {
-        QStringList pliki = QDir(stary()).entryList({QStringLiteral("*.db"), QStringLiteral("*.DB")}, QDir::Files);
+        QStringList pliki =
+            QDir(stary()).entryList({QStringLiteral("*.db"), QStringLiteral("*.DB")}, QDir::Files);
         std::sort(pliki.begin(), pliki.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         pliki.removeDuplicates();

@@ -24,7 +24,8 @@ QStringList Pozycje(QListWidget* l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text() + (l->item(i)->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
+        out << l->item(i)->text() +
+                   (l->item(i)->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
     return out;
 }
 
@@ -65,17 +66,17 @@ TEST_F(Dialog, ListsOfOldAndTargetTables)
     EXPECT_EQ(d.ED_Dir1->text(), TfrMain::DomyslnyFolder(3));
 
     d.ED_Dir1->setText(stary());
-    EXPECT_EQ(Pozycje(d.chklstListaTabelDB),
-              (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+", "WYST_FAKTURY.DB+", "WYST_POZYCJE.DB+"}));
+    EXPECT_EQ(Pozycje(d.chklstListaTabelDB), (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+",
+                                                          "WYST_FAKTURY.DB+", "WYST_POZYCJE.DB+"}));
     EXPECT_EQ(d.Panel15->text(), QStringLiteral("5"));
 
     // Lines and header go together (names in capitals on disk); the older naming is not linked then.
     Odznacz(d.chklstListaTabelDB, QStringLiteral("WYST_POZYCJE.DB"));
-    EXPECT_EQ(Pozycje(d.chklstListaTabelDB),
-              (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+", "WYST_FAKTURY.DB-", "WYST_POZYCJE.DB-"}));
+    EXPECT_EQ(Pozycje(d.chklstListaTabelDB), (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+",
+                                                          "WYST_FAKTURY.DB-", "WYST_POZYCJE.DB-"}));
     Odznacz(d.chklstListaTabelDB, QStringLiteral("WYST_FAKTURY.DB"), true);
-    EXPECT_EQ(Pozycje(d.chklstListaTabelDB),
-              (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+", "WYST_FAKTURY.DB+", "WYST_POZYCJE.DB+"}));
+    EXPECT_EQ(Pozycje(d.chklstListaTabelDB), (QStringList{"faktury.db+", "Kontrahenci.db+", "towary_qsq.db+",
+                                                          "WYST_FAKTURY.DB+", "WYST_POZYCJE.DB+"}));
     // Without the newer header, "faktury.db" is the linked one.
     QFile::remove(stary(QStringLiteral("WYST_FAKTURY.DB")));
     d.ED_Dir1->setText(stary() + QStringLiteral("/"));
@@ -116,7 +117,8 @@ TEST_F(Dialog, StartRunsTheImportIntoTheReportAndSavesIt)
     boxes->answer(k7::MessageButton::Yes);
     QTest::mouseClick(d.btnStart, Qt::LeftButton);
     const QString raport = d.mmoRaport->toPlainText();
-    EXPECT_TRUE(raport.endsWith(QStringLiteral("Import bazy danych zakończony powodzeniem!"))) << raport.toStdString();
+    EXPECT_TRUE(raport.endsWith(QStringLiteral("Import bazy danych zakończony powodzeniem!")))
+        << raport.toStdString();
     EXPECT_TRUE(raport.contains(QStringLiteral("Zaimportowano do tabeli \"KONTRAHENCI\" 2 rekordy")));
     EXPECT_FALSE(d.ProgressBar->isVisible());
     EXPECT_EQ(d.ProgressBar->value(), d.ProgressBar->maximum());
@@ -158,8 +160,8 @@ TEST_F(Dialog, WarningHelpAndCentring)
     QTest::mouseClick(d.btnPomoc, Qt::LeftButton);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Info!"));
-    EXPECT_TRUE(boxes->messages()[0].text.endsWith(
-        QStringLiteral("\"Start\".\nUWAGA: Program zastąpi wszystkie dane znajdujące się w bazie wersji 7!")));
+    EXPECT_TRUE(boxes->messages()[0].text.endsWith(QStringLiteral(
+        "\"Start\".\nUWAGA: Program zastąpi wszystkie dane znajdujące się w bazie wersji 7!")));
 
     QWidget panel;
     panel.resize(101, 40);

@@ -17,12 +17,12 @@ void StareDane(const QString& folder, bool bezPozycjiDla2 = false)
               {px::S("Id_numeracji"), px::A("Format", 30), px::L("Aktualny_numer"), px::L("NR_NK"),
                px::L("NrFakturyExpo")},
               {{7, "#N/#YYYY", 15, QVariant(), QVariant()}});
-    px::write(f("SPRZEDAWCY.DB"),
-              {px::S("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Id_numeracji")},
+    px::write(f("SPRZEDAWCY.DB"), {px::S("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Id_numeracji")},
               {{1, "FIRMA1", "Pierwsza Sp. z o.o.", 7}, {2, "FIRMA2", "Druga", 9}});
     px::write(f("kontrahenci.DB"),
               {px::L("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Usuniety"), px::A("NR_REJ", 20)},
-              {{10, "KOWALSKI", "Jan Kowalski", 1, "WA 12345"}, {11, "NOWAK", "Żaneta Nowak", QVariant(), QVariant()}},
+              {{10, "KOWALSKI", "Jan Kowalski", 1, "WA 12345"},
+               {11, "NOWAK", "Żaneta Nowak", QVariant(), QVariant()}},
               {px::Level::V50, 0});
     QList<QList<QVariant>> faktury = {
         // Nr, Nr_sprzed, Nr_kontr, Data_wyst, Netto, Zaplacona, Pozostalo
@@ -46,7 +46,9 @@ void StareDane(const QString& folder, bool bezPozycjiDla2 = false)
                px::B("Wydano")},
               pozycje, {px::Level::V30, 0});
     px::write(f("wyst_faktury_kor.db"), {px::A("Nr", 25), px::A("Nr_fak_kor", 40), px::N("Netto")},
-              {{"K1/2003", "1/2003, 05.01.2003", -10.0}, {"K2/2003", ",", -5.0}, {"K3/2003", "bez przecinka", 1.0}});
+              {{"K1/2003", "1/2003, 05.01.2003", -10.0},
+               {"K2/2003", ",", -5.0},
+               {"K3/2003", "bez przecinka", 1.0}});
     px::write(f("Wyst_Pozycje_Kor.db"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
               {{"K1/2003", 1, "Korekta śruby"}, {"K3/2003", 1, "Korekta"}});
 }
@@ -57,9 +59,9 @@ TEST(ImportWords, CountTexts)
     {
         int n;
         const char* t;
-    } cases[] = {{1, "1 rekord"},      {2, "2 rekordy"},     {4, "4 rekordy"},   {0, "0 rekordów"},
-                 {5, "5 rekordów"},    {12, "12 rekordów"},  {22, "22 rekordów"}, {100, "100 rekordów"},
-                 {-3, "-3 rekordów"}};
+    } cases[] = {{1, "1 rekord"},     {2, "2 rekordy"},      {4, "4 rekordy"},
+                 {0, "0 rekordów"},   {5, "5 rekordów"},     {12, "12 rekordów"},
+                 {22, "22 rekordów"}, {100, "100 rekordów"}, {-3, "-3 rekordów"}};
     for (const auto& c : cases)
         EXPECT_EQ(LiczbaRekordow(c.n), QString::fromUtf8(c.t)) << c.n;
     EXPECT_EQ(TabelaPozycji(QStringLiteral("FAKTURY")), QStringLiteral("WYST_POZYCJE"));
@@ -83,9 +85,9 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_TRUE(p.staryFolder.endsWith(QLatin1Char('/')));
 
     // Invoices: seller and contractor looked up by their old numbers, the paid flag, currency, rate.
-    const auto f = wiersze(QStringLiteral(
-        "SELECT NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, ZAPLACONA, WALUTA, KURS, DATA_WYST, NETTO FROM FAKTURY "
-        "ORDER BY NR_FAKTURY"));
+    const auto f = wiersze(QStringLiteral("SELECT NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, ZAPLACONA, "
+                                          "WALUTA, KURS, DATA_WYST, NETTO FROM FAKTURY "
+                                          "ORDER BY NR_FAKTURY"));
     ASSERT_EQ(f.size(), 3);
     EXPECT_EQ(f[0][1].toString(), QStringLiteral("FIRMA1"));
     EXPECT_EQ(f[0][2].toString(), QStringLiteral("KOWALSKI"));
@@ -103,7 +105,8 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
         << tekst.toStdString();
 
     // Lines: the issued flag from the old logical field, names in Polish.
-    const auto l = wiersze(QStringLiteral("SELECT NR_FAKTURY, LP, NAZWA, WYDANO FROM WYST_POZYCJE ORDER BY NR_FAKTURY, LP"));
+    const auto l = wiersze(
+        QStringLiteral("SELECT NR_FAKTURY, LP, NAZWA, WYDANO FROM WYST_POZYCJE ORDER BY NR_FAKTURY, LP"));
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l[0][2].toString(), QStringLiteral("Śruba"));
     EXPECT_EQ(l[0][3].toInt(), 1);
@@ -111,7 +114,8 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_EQ(l[3][3].toInt(), 1); // an empty old flag is no "False"
 
     // Corrective invoices: the corrected number before the comma; "," alone is refused.
-    const auto k = wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG ORDER BY NR_F_KORYG"));
+    const auto k =
+        wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG ORDER BY NR_F_KORYG"));
     ASSERT_EQ(k.size(), 2);
     EXPECT_EQ(k[0][1].toString(), QStringLiteral("1/2003"));
     EXPECT_EQ(k[1][0].toString(), QStringLiteral("K3/2003"));
@@ -119,12 +123,14 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_TRUE(r.contains(QStringLiteral(
         "\t1. Błędny wpis rekordu: ',' w kolumnie: \"NR_FAKTURY\" = \"Nr_fak_kor\" o RecNo: 2")))
         << tekst.toStdString();
-    const auto kp = wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY, NAZWA FROM WYST_POZYCJE_KORYG ORDER BY 1"));
+    const auto kp =
+        wiersze(QStringLiteral("SELECT NR_F_KORYG, NR_FAKTURY, NAZWA FROM WYST_POZYCJE_KORYG ORDER BY 1"));
     ASSERT_EQ(kp.size(), 2);
     EXPECT_EQ(kp[0][1].toString(), QStringLiteral("1/2003"));
 
     // Contractors: hidden flag copied, empty one 0; sellers keep their numbering.
-    const auto kon = wiersze(QStringLiteral("SELECT IDENT, USUNIETY, NR_REJ, FIRMA FROM KONTRAHENCI ORDER BY IDENT"));
+    const auto kon =
+        wiersze(QStringLiteral("SELECT IDENT, USUNIETY, NR_REJ, FIRMA FROM KONTRAHENCI ORDER BY IDENT"));
     ASSERT_EQ(kon.size(), 2);
     EXPECT_EQ(kon[0][1].toInt(), 1);
     EXPECT_EQ(kon[0][2].toString(), QStringLiteral("WA 12345"));
@@ -132,8 +138,8 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_EQ(kon[1][3].toString(), QStringLiteral("Żaneta Nowak"));
 
     // Numbering: the old row with its empty counters set to 1, plus a row for the seller's scheme 9.
-    const auto n = wiersze(QStringLiteral(
-        "SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NR_NK, NRFAKTURYEXPO FROM NUMERACJE ORDER BY ID_NUMERACJI"));
+    const auto n = wiersze(QStringLiteral("SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NR_NK, NRFAKTURYEXPO "
+                                          "FROM NUMERACJE ORDER BY ID_NUMERACJI"));
     ASSERT_EQ(n.size(), 2);
     EXPECT_EQ(n[0][0].toInt(), 7);
     EXPECT_EQ(n[0][1].toString(), QStringLiteral("#N/#YYYY"));
@@ -146,9 +152,11 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     // The report's own lines.
     for (const char* linia :
          {"Sprawdzenie bazy danych \"Kalvento7.fdb\" ...", "Kasowanie danych z \"Kalvento7.fdb\" ...",
-          "Kasowania danych z \"Kalvento7.fdb\" zakończone powodzeniem!", "Rozpoczęcie importu bazy danych ...",
-          "Import z tabeli: \"WYST_FAKTURY.DB\" ... (3 rekordy)", "Zaimportowano do tabeli \"FAKTURY\" 3 rekordy",
-          "Import z tabeli: \"WYST_POZYCJE.DB\" ... (4 rekordy)", "Zaimportowano do tabeli \"SPRZEDAWCY\" 2 rekordy",
+          "Kasowania danych z \"Kalvento7.fdb\" zakończone powodzeniem!",
+          "Rozpoczęcie importu bazy danych ...", "Import z tabeli: \"WYST_FAKTURY.DB\" ... (3 rekordy)",
+          "Zaimportowano do tabeli \"FAKTURY\" 3 rekordy",
+          "Import z tabeli: \"WYST_POZYCJE.DB\" ... (4 rekordy)",
+          "Zaimportowano do tabeli \"SPRZEDAWCY\" 2 rekordy",
           "Sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\" ...",
           "Sprawdzono poprawność i spójność faktur.", "W tabeli: \"FAKTURY\""})
         EXPECT_TRUE(r.contains(QString::fromUtf8(linia))) << linia << "\n" << tekst.toStdString();
@@ -189,7 +197,8 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
 {
     StareDane(stary());
     // The same line twice: the second cannot be stored (its key is taken).
-    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
+    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
               {{"1/2003", 1, "a"}, {"1/2003", 1, "b"}, {"2/2003", 1, "c"}, {"3/2003", 1, "d"}});
     sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'moje')"));
     boxes->answer(k7::MessageButton::Yes);
@@ -198,10 +207,13 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
     UruchomImport(p, r);
     const QStringList l = r.Linie();
     const QString tekst = l.join(QLatin1Char('\n'));
-    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: EDatabaseError, where Paradox RecNo: 2"))) << tekst.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: EDatabaseError, where Paradox RecNo: 2")))
+        << tekst.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!")));
-    EXPECT_TRUE(l.contains(QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
-    EXPECT_TRUE(l.last().startsWith(QStringLiteral("Import zatrzymał błąd: tabela \"WYST_POZYCJE.DB\", Paradox RecNo: 2")))
+    EXPECT_TRUE(l.contains(
+        QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
+    EXPECT_TRUE(l.last().startsWith(
+        QStringLiteral("Import zatrzymał błąd: tabela \"WYST_POZYCJE.DB\", Paradox RecNo: 2")))
         << tekst.toStdString();
     // Nothing of the run stayed; the user's own row did.
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 1);
@@ -223,8 +235,13 @@ TEST_F(ImportTest, GuardsAndARunningMainProgramStopTheRunBeforeTheDatabase)
         {"same folders", [&](TParametryImportu& p) { p.nowyFolder = p.staryFolder; },
          QStringLiteral("Wybrane lokalizacje nie mogą być takie same!"), QStringLiteral("Uwaga!")},
         {"no old folder", [&](TParametryImportu& p) { p.staryFolder = stary(QStringLiteral("brak")); },
-         QStringLiteral("Folder: \"%1\" nie istnieje!").arg(stary(QStringLiteral("brak"))), QStringLiteral("Uwaga!")},
-        {"no database", [&](TParametryImportu& p) { p.nowyFolder = stary(); p.staryFolder = nowy.path(); },
+         QStringLiteral("Folder: \"%1\" nie istnieje!").arg(stary(QStringLiteral("brak"))),
+         QStringLiteral("Uwaga!")},
+        {"no database",
+         [&](TParametryImportu& p) {
+             p.nowyFolder = stary();
+             p.staryFolder = nowy.path();
+         },
          QStringLiteral("Nie nawiązano połączenia z bazą danych!"), QStringLiteral("Info!")},
     };
     for (const auto& c : przypadki) {
@@ -262,13 +279,16 @@ TEST_F(ImportTest, InvoicesWithoutLinesGetDefaultLinesOnYes)
     TRaportImportu r;
     UruchomImport(p, r);
     const QStringList l = r.Linie();
-    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: Brak pozycji dla faktury '2/2003'"))) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: Brak pozycji dla faktury '2/2003'")))
+        << l.join('\n').toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("\t1. W tabeli: \"WYST_POZYCJE\"")));
     ASSERT_EQ(boxes->messages().size(), 2);
-    EXPECT_TRUE(boxes->messages()[1].text.startsWith(QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n")));
+    EXPECT_TRUE(boxes->messages()[1].text.startsWith(
+        QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n")));
     // As the old tool did: the run that added lines does not end with the success line.
     EXPECT_EQ(l.last(), QStringLiteral("Zakończono import bazy danych!"));
-    const auto w = wiersze(QStringLiteral("SELECT LP, NAZWA, NETTO FROM WYST_POZYCJE WHERE NR_FAKTURY = '2/2003'"));
+    const auto w =
+        wiersze(QStringLiteral("SELECT LP, NAZWA, NETTO FROM WYST_POZYCJE WHERE NR_FAKTURY = '2/2003'"));
     ASSERT_EQ(w.size(), 1);
     EXPECT_EQ(w[0][0].toInt(), 0);
     EXPECT_EQ(w[0][1].toString(), QStringLiteral("0"));
@@ -310,8 +330,9 @@ TEST_F(ImportTest, KeysRepeatsAndBadEntries)
     db.startTransaction();
     EXPECT_TRUE(ImportujTabele(g, stary(QStringLiteral("grupy_t.db")), db, QStringLiteral("GRUPYT"), r));
     db.commit();
-    EXPECT_EQ(r.Linie().mid(2), (QStringList{QStringLiteral("\t1. Powtórzenie: G1"),
-                                             QStringLiteral("Zaimportowano do tabeli \"GRUPYT\" 2 rekordy")}));
+    EXPECT_EQ(r.Linie().mid(2),
+              (QStringList{QStringLiteral("\t1. Powtórzenie: G1"),
+                           QStringLiteral("Zaimportowano do tabeli \"GRUPYT\" 2 rekordy")}));
     db.close();
     const auto w = wiersze(QStringLiteral("SELECT IDENT, NAZWA FROM TOWARY ORDER BY IDENT"));
     ASSERT_EQ(w.size(), 2);
@@ -340,9 +361,14 @@ TEST_F(ImportTest, NumberingRoutines)
     TListaStarychTabel lista{{QStringLiteral("Sprzedawcy.db"), true}};
     r.Wyczysc();
     EXPECT_TRUE(SprawdzIdNumeracji(lista, db, r, stary()));
-    EXPECT_EQ(r.Linie(), (QStringList{QString(), QStringLiteral("Sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\" ..."),
-                                      QStringLiteral("Zakończono sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\".")}));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT LIST(ID_NUMERACJI, ',') FROM (SELECT ID_NUMERACJI FROM NUMERACJE ORDER BY 1)")).toString(),
+    EXPECT_EQ(
+        r.Linie(),
+        (QStringList{QString(), QStringLiteral("Sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\" ..."),
+                     QStringLiteral("Zakończono sprawdzanie \"Id_numeracji\" w tabeli \"sprzedawcy.db\".")}));
+    EXPECT_EQ(db
+                  .selectValue(QStringLiteral(
+                      "SELECT LIST(ID_NUMERACJI, ',') FROM (SELECT ID_NUMERACJI FROM NUMERACJE ORDER BY 1)"))
+                  .toString(),
               QStringLiteral("1,2,3"));
     // Not ticked: nothing at all.
     lista[0].zaznaczona = false;
@@ -353,9 +379,12 @@ TEST_F(ImportTest, NumberingRoutines)
     // Empty format and counters take their defaults; a 0 stays.
     db.execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '', NRFAKTURYPR = 0 WHERE ID_NUMERACJI = 3"));
     UzupelnijNumeracje(db);
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toString(),
-              QStringLiteral("#N/#MM/#YYYY"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT NRFAKTURYPR FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toInt(), 0);
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toString(),
+        QStringLiteral("#N/#MM/#YYYY"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT NRFAKTURYPR FROM NUMERACJE WHERE ID_NUMERACJI = 3")).toInt(),
+        0);
 }
 
 } // namespace

@@ -94,7 +94,8 @@ protected:
         EXPECT_EQ(Zawartosc(baza()), przed);
         EXPECT_EQ(dbVer(), QStringLiteral("21"));
         EXPECT_FALSE(okno.Zakonczony);
-        EXPECT_EQ(QDir(folder.filePath(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        EXPECT_EQ(QDir(folder.filePath(QStringLiteral("db")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QStringLiteral("Kalvento7.fdb")});
     }
 
@@ -115,8 +116,10 @@ TEST_F(Przywracanie, ArchiveOfTheMainProgramReplacesTheDatabase)
     ASSERT_TRUE(QFile::copy(s_zrodla->filePath(QStringLiteral("archiwalna.fdb")),
                             tmp.filePath(QStringLiteral("src/db/Kalvento7.fdb"))));
     const QString plik = tmp.filePath(QStringLiteral("dane_Kalvento7_2026-12-14.zip"));
-    ASSERT_TRUE(k7::Launcher().run(QStringLiteral("zip"), {QStringLiteral("-q"), plik, QStringLiteral("db/Kalvento7.fdb")},
-                                   tmp.filePath(QStringLiteral("src")))
+    ASSERT_TRUE(k7::Launcher()
+                    .run(QStringLiteral("zip"),
+                         {QStringLiteral("-q"), plik, QStringLiteral("db/Kalvento7.fdb")},
+                         tmp.filePath(QStringLiteral("src")))
                     .ok());
 
     TMainWindow okno({});
@@ -132,7 +135,8 @@ TEST_F(Przywracanie, ArchiveOfTheMainProgramReplacesTheDatabase)
     EXPECT_TRUE(okno.Zakonczony);
     EXPECT_TRUE(launcher.openedUrls().isEmpty());
     // Nothing but the database is left in its folder.
-    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("db")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Kalvento7.fdb")});
 }
 
@@ -148,8 +152,9 @@ TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)
     TMainWindow okno({QStringLiteral("-Fe"), program});
     przywroc(okno, archiwum({{"db/Kalvento6.fdb", archiwalna()}}), true);
     ASSERT_EQ(boxes->messages().size(), 2);
-    EXPECT_EQ(boxes->messages()[1].text,
-              QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
+    EXPECT_EQ(
+        boxes->messages()[1].text,
+        QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
     EXPECT_EQ(Znacznik(baza()), QStringLiteral("archiwum"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("db/Kalvento6.fdb"))));
     // The program is started with its path as written (capitals matter here).
@@ -164,8 +169,9 @@ TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)
     launcher.clear();
     TMainWindow inne({QStringLiteral("-x"), program});
     przywroc(inne, archiwum({{"db/Kalvento7.fdb", archiwalna()}}));
-    EXPECT_EQ(boxes->messages()[1].text,
-              QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
+    EXPECT_EQ(
+        boxes->messages()[1].text,
+        QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
     EXPECT_EQ(launcher.calls().size(), 2);
 }
 
@@ -182,14 +188,17 @@ TEST_F(Przywracanie, HostileOrBrokenArchivesAreRefusedAndChangeNothing)
         QString plik;
         const char* powod;
     } przypadki[] = {
-        {"parent folder", archiwum({{"../db/Kalvento7.fdb", archiwalna()}}), "nie zawiera pliku db/Kalvento7.fdb"},
+        {"parent folder", archiwum({{"../db/Kalvento7.fdb", archiwalna()}}),
+         "nie zawiera pliku db/Kalvento7.fdb"},
         {"absolute path", archiwum({{"/tmp/k7/db/Kalvento7.fdb", archiwalna()}}), "nie zawiera pliku"},
         {"symlink", archiwum({{"db/Kalvento7.fdb", "/etc/passwd", true}}), "nie jest zwykłym plikiem"},
         {"missing member", archiwum({{"db/Inna.fdb", archiwalna()}}), "nie zawiera pliku"},
-        {"version 6 member in a version 7 restore", archiwum({{"db/Kalvento6.fdb", archiwalna()}}), "nie zawiera pliku"},
+        {"version 6 member in a version 7 restore", archiwum({{"db/Kalvento6.fdb", archiwalna()}}),
+         "nie zawiera pliku"},
         {"not a zip", smiec.fileName(), "nie jest archiwum ZIP"},
         {"not a database", archiwum({{"db/Kalvento7.fdb", "to nie jest baza"}}), "nie jest bazą danych"},
-        {"cut database", archiwum({{"db/Kalvento7.fdb", uciety.left(uciety.size() / 3)}}), "nie jest bazą danych"},
+        {"cut database", archiwum({{"db/Kalvento7.fdb", uciety.left(uciety.size() / 3)}}),
+         "nie jest bazą danych"},
         {"empty member", archiwum({{"db/Kalvento7.fdb", QByteArray()}}), "jest pusty"},
     };
     for (const auto& p : przypadki) {
@@ -198,9 +207,10 @@ TEST_F(Przywracanie, HostileOrBrokenArchivesAreRefusedAndChangeNothing)
         TMainWindow okno({});
         przywroc(okno, p.plik);
         ASSERT_EQ(boxes->messages().size(), 2);
-        EXPECT_TRUE(boxes->messages()[1].text.startsWith(
-            QStringLiteral("Baza danych nie została skopiowana. Proszę zajrzeć do działu FAQ na naszej stronie.\n")));
-        EXPECT_TRUE(boxes->messages()[1].text.contains(QString::fromUtf8(p.powod))) << boxes->messages()[1].text.toStdString();
+        EXPECT_TRUE(boxes->messages()[1].text.startsWith(QStringLiteral(
+            "Baza danych nie została skopiowana. Proszę zajrzeć do działu FAQ na naszej stronie.\n")));
+        EXPECT_TRUE(boxes->messages()[1].text.contains(QString::fromUtf8(p.powod)))
+            << boxes->messages()[1].text.toStdString();
         bezZmian(okno);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/k7/db/Kalvento7.fdb")));

@@ -20,8 +20,9 @@ protected:
     {
         const QString p = path(name);
         px::write(p,
-                  {px::A(QStringLiteral("Id"), 20), px::S(QStringLiteral("Ilosc")), px::L(QStringLiteral("Nr")),
-                   px::N(QStringLiteral("Kurs")), px::C(QStringLiteral("Brutto")), px::D(QStringLiteral("Data")),
+                  {px::A(QStringLiteral("Id"), 20), px::S(QStringLiteral("Ilosc")),
+                   px::L(QStringLiteral("Nr")), px::N(QStringLiteral("Kurs")),
+                   px::C(QStringLiteral("Brutto")), px::D(QStringLiteral("Data")),
                    px::B(QStringLiteral("Wydano"))},
                   {{QStringLiteral("Żółć gęślą"), 3, 70000, 4.2512, 1234.56, QDate(2003, 2, 28), true},
                    {QStringLiteral("Abc"), QVariant(), 2, QVariant(), 0.0, QVariant(), false},
@@ -68,10 +69,12 @@ TEST_F(Paradox, EveryFileLevelReadsTheSameFieldsAndValues)
 
 TEST_F(Paradox, KeyedTableComesInKeyOrderOtherInFileOrder)
 {
-    const QList<QList<QVariant>> rows = {{QStringLiteral("C"), 1}, {QStringLiteral("A"), 2}, {QStringLiteral("B"), 3}};
-    px::write(path(QStringLiteral("k.db")), {px::A(QStringLiteral("Id"), 10), px::L(QStringLiteral("n"))}, rows,
-              {px::Level::V70, 1});
-    px::write(path(QStringLiteral("u.db")), {px::A(QStringLiteral("Id"), 10), px::L(QStringLiteral("n"))}, rows);
+    const QList<QList<QVariant>> rows = {
+        {QStringLiteral("C"), 1}, {QStringLiteral("A"), 2}, {QStringLiteral("B"), 3}};
+    px::write(path(QStringLiteral("k.db")), {px::A(QStringLiteral("Id"), 10), px::L(QStringLiteral("n"))},
+              rows, {px::Level::V70, 1});
+    px::write(path(QStringLiteral("u.db")), {px::A(QStringLiteral("Id"), 10), px::L(QStringLiteral("n"))},
+              rows);
     Table keyed, plain;
     ASSERT_TRUE(keyed.open(path(QStringLiteral("k.db")))) << keyed.error().toStdString();
     ASSERT_TRUE(plain.open(path(QStringLiteral("u.db"))));
