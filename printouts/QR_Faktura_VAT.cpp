@@ -506,7 +506,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel37.setCaption(s.miejsce);
     const QString t = s.terminTekst;
     if (t != QLatin1String("Inne") &&
-        (s.terminSlownie || t == QLatin1String("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
+        (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
         QRLabel41.setCaption(dataBezZera(s.terminPlatnosci));
@@ -527,7 +527,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel8.setCaption(s.netto);
     QRLabel9.setCaption(s.vat);
     QRLabel10.setCaption(s.brutto);
-    ChildBand3.setEnabled(s.waluta != QLatin1String("zł"));
+    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
     QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
                          s.waluta);
     const double r = k7::strToFloat(s.kurs);
@@ -550,7 +550,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     qrlblBruttoZkursem.setCaption(zl(b));
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
-    if (s.waluta.isEmpty() || s.waluta == QLatin1String("PLN") || s.waluta == QLatin1String("zł"))
+    if (s.waluta.isEmpty() || s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"))
         QRLabel20.setCaption(k7::currToStrF(s.suma_brutto, k7::FloatFormat::Currency, 2));
     else
         QRLabel20.setCaption(k7::floatToStrF(s.suma_brutto, k7::FloatFormat::Number, 15, 2) +
@@ -743,8 +743,9 @@ void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRImage1.setDataField(QStringLiteral("LOGO"));
         QRImage1.refresh();
         const QByteArray dane = e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes();
-        QImage obraz;
-        if (!dane.isEmpty() && !obraz.loadFromData(dane)) {
+        // Decoded as the printed element decodes it.
+        const QImage obraz = QRImage1.picture();
+        if (!dane.isEmpty() && obraz.isNull()) {
             // A stored logo that does not decode is left out of the printout; nothing else depends on it.
             ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
                       QStringLiteral("Logo sprzedawcy %1 nie jest obrazem; wydruk bez logo.")
@@ -784,7 +785,9 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRShape3.setEnabled(true);
     };
     const int I = s.uwagiNaFakturze;
-    if ((I == 2 || I == 3) && e.ibctblUwagiObraz->isActive() && e.ibctblUwagiObraz->recordCount() > 0) {
+    if ((I == 2 || I == 3) && !e.ibctblUwagiObraz->isActive())
+        e.ibctblUwagiObraz->open();
+    if ((I == 2 || I == 3) && e.ibctblUwagiObraz->recordCount() > 0) {
         e.ibctblUwagiObraz->refresh();
         e.ibctblUwagiObraz->first();
         qrdbimgObrazUwagi.setDataSet(e.ibctblUwagiObraz);
@@ -811,7 +814,7 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
     if (I == 4) {
         const QString t = s.terminTekst;
         linie << QStringLiteral("Termin płatności upływa:")
-              << (t == QLatin1String("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                       ? t
                       : dataBezZera(s.terminPlatnosci));
     } else if (!s.uwagi.isEmpty()) {
@@ -860,9 +863,9 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
     } else {
         QString c = forma;
-        if (c == QLatin1String("zapłacono gotówką") || c == QLatin1String("gotówką"))
+        if (c == QStringLiteral("zapłacono gotówką") || c == QStringLiteral("gotówką"))
             c += QStringLiteral("/cash");
-        if (c == QLatin1String("przelewem") || c == QLatin1String("zapłacono przelewem"))
+        if (c == QLatin1String("przelewem") || c == QStringLiteral("zapłacono przelewem"))
             c += QStringLiteral(" /      money transfer");
         if (c == QLatin1String("czekiem"))
             c += QStringLiteral("/cheque");
@@ -932,7 +935,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
     } else if (rodzajMaly == QLatin1String("vat mp")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT - MP"));
         proforma.setEnabled(stan.proforma);
-    } else if (rodzajMaly == QLatin1String("vat marża")) {
+    } else if (rodzajMaly == QStringLiteral("vat marża")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT marża"));
         Marza(false);
     } else if (rodzajMaly == QLatin1String("vat wew.")) {
@@ -955,7 +958,7 @@ void TQR_Faktura_VAT::PrzywrocUklad(const QString& rodzajMaly, const StanDokumen
         (rodzajMaly == QLatin1String("faktura vat") || rodzajMaly == QLatin1String("faktura unijna"))) {
         Ukryj17(true);
         PrzesunKolumny(-1);
-    } else if (rodzajMaly == QLatin1String("vat marża")) {
+    } else if (rodzajMaly == QStringLiteral("vat marża")) {
         Marza(true);
     }
 }
