@@ -14,6 +14,7 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/system/Printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -291,6 +292,12 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
     bool shown = false;
     Report::setPreviewHook([&](PreviewWindow& w) {
         shown = true;
+        // K7_SHOT_DIR=folder keeps a picture of the window for a person to look at.
+        if (const QString shots = qEnvironmentVariable("K7_SHOT_DIR"); !shots.isEmpty()) {
+            QTest::qWait(300);
+            w.grab().save(QDir(shots).filePath(QStringLiteral("preview.png")));
+            Renderer::toImage(w.report().document().page(1), 150).save(QDir(shots).filePath(QStringLiteral("page1.png")));
+        }
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(w.pageCount(), 2);
