@@ -6,9 +6,11 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/system/Printers.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QtDebug>
 
@@ -361,6 +363,9 @@ private:
 
 Report::Report(const QString& name) : m_name(name), m_font(QStringLiteral("Tahoma"), 10)
 {
+    // The forms' fonts must resolve the same way before anything is measured.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        installReportFonts();
 }
 
 Report::~Report() = default;

@@ -162,8 +162,9 @@ QString ReportExport::fileNameFromTitle(const QString& title)
             out += c;
     }
     out = out.trimmed();
-    while (out.startsWith(QLatin1Char('.')))
-        out[0] = QLatin1Char('_');
+    // No hidden file and no "..": leading dots become "_" too.
+    for (int i = 0; i < out.size() && out[i] == QLatin1Char('.'); ++i)
+        out[i] = QLatin1Char('_');
     return out.isEmpty() ? QStringLiteral("wydruk") : out;
 }
 

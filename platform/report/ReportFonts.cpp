@@ -12,8 +12,10 @@
 namespace k7::report {
 
 namespace {
-// Wine's metric-compatible Tahoma lives outside fontconfig's folders.
-const char* const kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+// Wine's metric-compatible Tahoma lives outside fontconfig's folders. Its bold face has bold widths
+// but regular strokes (bold texts would print thin and spaced out), so bold is drawn emboldened
+// from the regular face instead: it looks bold and is never wider than the designed boxes.
+const char* const kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf"};
 
 struct Substitute
 {

@@ -82,7 +82,7 @@ QStringList TextElement::layoutLines(const QString& text, double* lineHeight) co
     QString t = text;
     t.remove(QLatin1Char('\r'));
     const QStringList paragraphs = t.split(QLatin1Char('\n'));
-    const double w = width();
+    const double w = alignToBand() ? band()->width() : width();
     QStringList lines;
     for (const QString& para : paragraphs) {
         if (m_autoSize && !m_wordWrap)
