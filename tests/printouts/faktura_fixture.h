@@ -42,7 +42,9 @@ protected:
         oknotest::kopiujBazy(folder);
         if (HasFatalFailure())
             return;
-        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        if (sztuczneDrukarki)
+            k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")},
+                                                QStringLiteral("Biuro"));
         okno = std::make_unique<oknotest::Okno>();
         okno->pokaz();
         o = okno->okno;
@@ -143,6 +145,8 @@ protected:
 
     const k7::report::Document& strony() const { return QR_Faktura_VAT->QuickRep1.document(); }
 
+    // Off: the system's own printers (a test's private CUPS daemon).
+    bool sztuczneDrukarki = true;
     k7test::ScriptedMessages boxes;
     std::unique_ptr<oknotest::Okno> okno;
     TForm_MainFaktury* o = nullptr;
