@@ -413,8 +413,9 @@ bool TQR_Faktura_VAT::CzyJestPKWiU()
 {
     k7::db::Table* p = m_engine->pozycje;
     bool jest = false;
+    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
     for (p->first(); !p->eof(); p->next())
-        if (!p->fieldByName(QStringLiteral("PKWIU"))->asString().isEmpty()) {
+        if (!pkwiu->asString().isEmpty()) {
             jest = true;
             break;
         }
