@@ -21,6 +21,8 @@ public:
     // Pages of the prepared report (the page label reads it).
     int liczba_stron = 0;
 
+    // The document the next fill and layout routines read; given right after the form is found.
+    virtual void UstawStanDokumentu(const StanDokumentu& stan) {}
     // Measures the layout scale; forms without scaling do nothing.
     virtual void ObliczDPI() {}
     // Whether the form lays its columns out for discounts; then UstawKolumnyRabatu is called.

@@ -121,6 +121,9 @@ void Dyspozytor::wykonaj()
     }
     if (!o.Engine || !o.Engine->DB || !o.Engine->DB->isConnected())
         return;
+    // One printout at a time: the forms are kept, and a second dispatch would refill the one in use.
+    if (o.podglad_otwarty)
+        return;
 
     Wynik wynik = Wynik::Wydrukowano;
     try {
@@ -161,6 +164,7 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
     if (!utworz)
         return Wynik::Wydrukowano;
     TFormaWydruku& forma = *utworz(o);
+    forma.UstawStanDokumentu(stan);
     forma.ObliczDPI();
     if (forma.MaKolumnyRabatu())
         forma.UstawKolumnyRabatu(zRabatem);

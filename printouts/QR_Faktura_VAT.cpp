@@ -901,7 +901,8 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel44.setCaption(QStringLiteral(
             "Osoba upoważniona do wystawienia faktury (Person authorized to issue an invoice)"));
     }
-    QCoreApplication::processEvents();
+    // Repaints only: a click now would start another printout on this very form.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---------------------------------------------------------------- what the dispatcher sets by kind

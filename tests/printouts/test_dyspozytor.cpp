@@ -184,7 +184,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     boxes->clear();
     int podgladow = 0;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podgladow; });
-    o->btnPodgladClick(o->btnPodglad);
+    o->btnPodglad->click();
     EXPECT_EQ(podgladow, 1);
     EXPECT_EQ(faktur(), 0);
 

@@ -169,6 +169,13 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
         EXPECT_EQ(drukuje("QRDBText10"), k.rabat > 0);
     }
 
+    // The user's own heading of the PKWiU column, on the very first printout that has it.
+    o->chkNaglowek->setChecked(true);
+    o->edtNaglowek->setText(QStringLiteral("Kod CN"));
+    podglad();
+    EXPECT_EQ(strony().text("QRLabel26"), QStringLiteral("Kod CN"));
+    o->chkNaglowek->setChecked(false);
+
     // A EUR document: amounts in złoty at the rate, and the amount due in euro.
     linie({{"Usługa", 1, 100, "23"}});
     QComboBox* w = o->CB_Waluta;
