@@ -18,10 +18,18 @@ class DBText : public TextElement
 public:
     DBText(Band* band, const QString& name);
 
-    void setDataSet(db::DataSet* ds) { m_dataSet = ds; }
+    void setDataSet(db::DataSet* ds)
+    {
+        m_dataSet = ds;
+        m_fieldSeen = nullptr;
+    }
     void setDataSource(db::DataSource* source); // binds to the source's data set
     db::DataSet* dataSet() const { return m_dataSet; }
-    void setDataField(const QString& field) { m_field = field; }
+    void setDataField(const QString& field)
+    {
+        m_field = field;
+        m_fieldSeen = nullptr;
+    }
     QString dataField() const { return m_field; }
 
     QString text() const override;
@@ -29,6 +37,7 @@ public:
 private:
     db::DataSet* m_dataSet = nullptr;
     QString m_field;
+    mutable const db::Field* m_fieldSeen = nullptr; // the field found for m_field (fields outlive reopening)
 };
 
 } // namespace k7::report

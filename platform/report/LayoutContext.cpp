@@ -1,5 +1,7 @@
 #include "platform/report/LayoutContext.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -13,14 +15,36 @@ QHash<QString, std::shared_ptr<FontMetricsCache::Entry>>& cache()
 }
 } // namespace
 
+FontMetricsCache::Entry::Entry(const QFont& f) : metrics(f)
+{
+    std::fill(std::begin(m_latin), std::end(m_latin), -1.0);
+}
+
+double FontMetricsCache::Entry::advance(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x250) {
+        double& a = m_latin[u];
+        if (a < 0)
+            a = metrics.horizontalAdvance(c);
+        return a;
+    }
+    auto it = m_other.constFind(u);
+    if (it != m_other.constEnd())
+        return *it;
+    const double a = metrics.horizontalAdvance(c);
+    m_other.insert(u, a);
+    return a;
+}
+
 double FontMetricsCache::Entry::width(const QString& text)
 {
-    auto it = widths.constFind(text);
-    if (it != widths.constEnd())
-        return *it;
-    const double w = metrics.horizontalAdvance(text);
-    if (widths.size() < 200000)
-        widths.insert(text, w);
+    double w = 0;
+    for (QChar c : text) {
+        if (c.isSurrogate() || c.isMark())
+            return metrics.horizontalAdvance(text);
+        w += advance(c);
+    }
     return w;
 }
 
@@ -29,8 +53,10 @@ QFont FontMetricsCache::layoutFont(const QFont& f, double dpi)
     QFont lf = f;
     if (f.pointSizeF() > 0)
         lf.setPixelSize(std::max(1, qRound(f.pointSizeF() * dpi / 72.0)));
-    // Unhinted outlines measure the same at every resolution, so the layout holds on paper.
+    // Unhinted outlines measure the same at every resolution, so the layout holds on paper; without
+    // kerning a line is exactly as wide as the layout summed it.
     lf.setHintingPreference(QFont::PreferNoHinting);
+    lf.setKerning(false);
     return lf;
 }
 
@@ -45,6 +71,10 @@ FontMetricsCache::Entry& FontMetricsCache::entry(const QFont& layoutFont)
 
 void FontMetricsCache::clear()
 {
+    // Elements keep pointers to their entries: retired entries stay alive, only new lookups measure anew.
+    static std::vector<std::shared_ptr<Entry>> retired;
+    for (const auto& e : std::as_const(cache()))
+        retired.push_back(e);
     cache().clear();
 }
 

@@ -21,10 +21,16 @@ class FontMetricsCache
 public:
     struct Entry
     {
-        explicit Entry(const QFont& f) : metrics(f) {}
+        explicit Entry(const QFont& f);
         QFontMetricsF metrics;
-        QHash<QString, double> widths;
+        // A text's width is the sum of its characters' advances (kerning is off in layout fonts), so
+        // each character is measured once; texts with surrogates or combining marks are shaped whole.
         double width(const QString& text);
+
+    private:
+        double advance(QChar c);
+        double m_latin[0x250];
+        QHash<char16_t, double> m_other;
     };
 
     // The font an element prints with at the given layout resolution: sizes in points become pixel

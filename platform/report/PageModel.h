@@ -49,7 +49,7 @@ struct PageItem
     bool wordWrap = false;
 
     // Line, Rect, Ellipse (and a text's background when brush is set)
-    QPen pen = QPen(Qt::black, 1.0);
+    QPen pen; // black, 1 pixel (the default pen is shared, not allocated per item)
     QBrush brush = Qt::NoBrush;
     QLineF line; // Line: its two ends on the sheet
 
@@ -58,6 +58,13 @@ struct PageItem
     QSize pictureSize; // the picture's own size in pixels
     // Drawing: vector content recorded in layout pixels relative to rect's top-left (charts)
     std::shared_ptr<QPicture> drawing;
+
+    PageItem() = default;
+    PageItem(const PageItem&) = default;
+    PageItem& operator=(const PageItem&) = default;
+    // Pages grow item by item: moving must not fall back to copying.
+    PageItem(PageItem&&) noexcept = default;
+    PageItem& operator=(PageItem&&) noexcept = default;
 
     QRectF rectMm() const;
     double leftMm() const { return rectMm().left(); }

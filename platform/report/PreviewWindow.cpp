@@ -57,6 +57,26 @@ private:
 
 namespace {
 const int kZooms[] = {0, 50, 75, 100, 125, 150, 200};
+std::function<void(QAbstractScrollArea*)> g_scrollAreaHook;
+} // namespace
+
+void PreviewWindow::setScrollAreaHook(std::function<void(QAbstractScrollArea*)> hook)
+{
+    g_scrollAreaHook = std::move(hook);
+}
+
+void PreviewWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (g_scrollAreaHook)
+        g_scrollAreaHook(m_scroll);
+}
+
+void PreviewWindow::hideEvent(QHideEvent* e)
+{
+    if (g_scrollAreaHook)
+        g_scrollAreaHook(nullptr);
+    QDialog::hideEvent(e);
 }
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), m_report(report)
@@ -121,7 +141,11 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     showPage();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    if (isVisible() && g_scrollAreaHook)
+        g_scrollAreaHook(nullptr);
+}
 
 int PreviewWindow::pageCount() const
 {

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QComboBox;
 class QScrollArea;
+class QAbstractScrollArea;
 
 namespace k7::report {
 
@@ -40,6 +43,11 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
 
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // Told of a preview's scroll area when the preview shows and of nullptr when it hides, so the
+    // application's wheel handling can scroll it.
+    static void setScrollAreaHook(std::function<void(QAbstractScrollArea*)> hook);
+
     // Generates again and prints; failures are shown through the message service.
     void printReport();
     // Asks for a file name (message service) and writes the PDF or another export format.
@@ -48,6 +56,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void showPage();

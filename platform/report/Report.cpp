@@ -298,6 +298,7 @@ private:
         p.number = int(m_doc.pages.size()) + 1;
         p.sizePx = QSizeF(m_paperW, m_paperH);
         p.sizeMm = QSizeF(m_r.page().paperWidthMm(), m_r.page().paperLengthMm());
+        p.items.reserve(m_itemsPerPage);
         m_doc.pages.push_back(std::move(p));
         m_r.m_pageNumber = page().number;
         m_cursor = m_top;
@@ -346,6 +347,7 @@ private:
 
     void newPage()
     {
+        m_itemsPerPage = std::max(m_itemsPerPage, page().items.size() + 16);
         finishPage(false);
         startPage(false);
     }
@@ -359,6 +361,7 @@ private:
     double m_bodyBottom = 0;
     bool m_hasBody = false;
     std::vector<Band*> m_repeat;
+    size_t m_itemsPerPage = 64;
 };
 
 Report::Report(const QString& name) : m_name(name), m_font(QStringLiteral("Tahoma"), 10)

@@ -68,31 +68,47 @@ void TextElement::setWidth(int px)
     Element::setWidth(px);
 }
 
+const QFont& TextElement::layoutFont(double dpi) const
+{
+    const QFont f = font();
+    if (!m_entry || dpi != m_dpiSeen || !(f == m_fontSeen)) {
+        m_fontSeen = f;
+        m_dpiSeen = dpi;
+        m_layoutFont = FontMetricsCache::layoutFont(f, dpi);
+        m_entry = &FontMetricsCache::entry(m_layoutFont);
+    }
+    return m_layoutFont;
+}
+
+FontMetricsCache::Entry& TextElement::metrics(double dpi) const
+{
+    layoutFont(dpi);
+    return *m_entry;
+}
+
 int TextElement::textWidth(const QString& text) const
 {
-    const QFont lf = FontMetricsCache::layoutFont(font(), report()->conversionDpi());
-    return int(std::ceil(FontMetricsCache::entry(lf).width(text) - 0.01));
+    return int(std::ceil(metrics(report()->conversionDpi()).width(text) - 0.01));
 }
 
 QStringList TextElement::layoutLines(const QString& text, double* lineHeight) const
 {
-    const QFont lf = FontMetricsCache::layoutFont(font(), report()->conversionDpi());
-    FontMetricsCache::Entry& e = FontMetricsCache::entry(lf);
-    *lineHeight = e.metrics.height();
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    const QStringList paragraphs = t.split(QLatin1Char('\n'));
+    FontMetricsCache::Entry& e = metrics(report()->conversionDpi());
     const double w = alignToBand() ? band()->width() : width();
+    const int key = height() * 8 + (m_autoSize ? 1 : 0) + (m_wordWrap ? 2 : 0) + (m_autoStretch ? 4 : 0);
+    if (&e == m_linesEntry && key == m_linesKey && w == m_linesWidth && text == m_linesText) {
+        *lineHeight = m_linesHeight;
+        return m_lines;
+    }
+    *lineHeight = e.metrics.height();
     QStringList lines;
-    for (const QString& para : paragraphs) {
-        if (m_autoSize && !m_wordWrap)
-            lines << para;
-        else if (m_wordWrap && !m_autoSize)
-            wrapParagraph(e, para, w, lines);
-        else if (m_autoSize)
-            lines << para; // auto size wins over wrapping: the element is as wide as its text
-        else
-            lines << cutToWidth(e, para, w);
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        appendLines(e, text, w, lines);
+    } else {
+        QString t = text;
+        t.remove(QLatin1Char('\r'));
+        for (const QString& para : t.split(QLatin1Char('\n')))
+            appendLines(e, para, w, lines);
     }
     if (!m_autoStretch) {
         // Lines below the element's height are cut off; the first line always shows.
@@ -100,7 +116,23 @@ QStringList TextElement::layoutLines(const QString& text, double* lineHeight) co
         if (lines.size() > fit)
             lines = lines.mid(0, fit);
     }
+    m_linesEntry = &e;
+    m_linesKey = key;
+    m_linesWidth = w;
+    m_linesText = text;
+    m_lines = lines;
+    m_linesHeight = *lineHeight;
     return lines;
+}
+
+void TextElement::appendLines(FontMetricsCache::Entry& e, const QString& para, double w, QStringList& lines) const
+{
+    if (m_autoSize)
+        lines << para; // auto size wins over wrapping: the element is as wide as its text
+    else if (m_wordWrap)
+        wrapParagraph(e, para, w, lines);
+    else
+        lines << cutToWidth(e, para, w);
 }
 
 int TextElement::layoutHeight(LayoutContext& ctx)
@@ -129,8 +161,8 @@ void TextElement::place(LayoutContext& ctx, double bandLeft, double bandTop)
     const QRectF rect(boxLeft, bandTop + top(), boxWidth, h);
     placeFrameAndBackground(ctx, rect);
 
-    const QFont lf = FontMetricsCache::layoutFont(font(), ctx.dpi);
-    FontMetricsCache::Entry& e = FontMetricsCache::entry(lf);
+    const QFont& lf = layoutFont(ctx.dpi);
+    FontMetricsCache::Entry& e = *m_entry;
     PageItem& item = ctx.add(PageItem::Kind::Text, name(), rect);
     item.text = t;
     item.font = lf;

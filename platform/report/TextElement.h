@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Element.h"
+#include "platform/report/LayoutContext.h"
 
 #include <QStringList>
 
@@ -44,10 +45,25 @@ public:
 protected:
     // Lines broken and cut as they will print, with the line height in layout pixels.
     QStringList layoutLines(const QString& text, double* lineHeight) const;
+    // The element's font at the layout resolution and its metrics, kept while the font stays.
+    const QFont& layoutFont(double dpi) const;
+    FontMetricsCache::Entry& metrics(double dpi) const;
+    void appendLines(FontMetricsCache::Entry& e, const QString& para, double width, QStringList& lines) const;
     // Auto-size keeps the aligned edge: called when the text or font changes.
     void textChanged(const QString& oldText);
 
 private:
+    mutable QFont m_fontSeen;
+    mutable double m_dpiSeen = 0;
+    mutable QFont m_layoutFont;
+    mutable FontMetricsCache::Entry* m_entry = nullptr;
+    // The lines of the last text laid out (a stretching element is measured, then placed).
+    mutable QString m_linesText;
+    mutable double m_linesWidth = -1;
+    mutable int m_linesKey = -1; // height and flags the lines were made for
+    mutable FontMetricsCache::Entry* m_linesEntry = nullptr;
+    mutable QStringList m_lines;
+    mutable double m_linesHeight = 0;
     bool m_autoSize = true;
     bool m_autoStretch = false;
     bool m_wordWrap = true;

@@ -5,6 +5,9 @@
 
 #include "platform/report/Report.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -90,8 +93,9 @@ TEST(Layout, SixtyRowsBreakIntoPagesWithTheFooterOnEach)
         for (const QString& lp : lps)
             EXPECT_EQ(lp.toInt(), expected++);
         for (const BandPlacement& b : p.bands) {
-            if (b.band == QLatin1String("det"))
+            if (b.band == QLatin1String("det")) {
                 EXPECT_LE(b.top + b.height, kBottom - 30 + 0.01);
+            }
         }
     }
     // The data set is back on the row it was on.
@@ -500,6 +504,101 @@ TEST(Layout, MarkupInTextsIsPrintedAsTyped)
     ASSERT_EQ(p.item(QStringLiteral("rich"))->lines.size(), 2);
     EXPECT_EQ(p.item(QStringLiteral("rich"))->lines[0].text, QStringLiteral("<b>bold</b> & <i>x</i>"));
     EXPECT_EQ(p.item(QStringLiteral("label"))->lines[0].text, QStringLiteral("<h1>Uwagi</h1>"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Layout, PageEventsAndBandsOfEveryPage)
+{
+    auto rows = ReportDb::instance().rows(60);
+    Report r;
+    r.page().setOrientation(Orientation::Landscape);
+    Band ph{&r, QStringLiteral("ph"), BandType::PageHeader};
+    Band title{&r, QStringLiteral("title"), BandType::Title};
+    Band cols{&r, QStringLiteral("cols"), BandType::ColumnHeader};
+    Band det{&r, QStringLiteral("det"), BandType::Detail};
+    Band pf{&r, QStringLiteral("pf"), BandType::PageFooter};
+    Label sums{&pf, QStringLiteral("sums")};
+    r.setDataSet(rows.get());
+    for (Band* b : {&ph, &title, &cols, &det, &pf})
+        b->setHeight(40);
+    QStringList events;
+    int pageRows = 0;
+    // A title page of its own: no page header and no footer on page 1.
+    r.setStartPage([&](Report& rep) {
+        events << QStringLiteral("start %1").arg(rep.pageNumber());
+        ph.setEnabled(rep.pageNumber() > 1);
+        pf.setEnabled(rep.pageNumber() > 1);
+        pageRows = 0;
+    });
+    det.setAfterPrint([&](Band&, bool) { ++pageRows; });
+    pf.setBeforePrint([&](Band&, bool&) { sums.setCaption(QStringLiteral("Suma folio: %1").arg(pageRows)); });
+    r.setEndPage([&](Report& rep) { events << QStringLiteral("end %1").arg(rep.pageNumber()); });
+
+    const int pages = r.prepare();
+    ASSERT_GE(pages, 3);
+    const Document& d = r.document();
+    EXPECT_NEAR(d.page(1).sizeMm.width(), 297.0, 1e-9);
+    EXPECT_EQ(d.page(1).bandNames().mid(0, 3), (QStringList{"title", "cols", "det"}));
+    EXPECT_FALSE(d.page(1).band(QStringLiteral("pf")));
+    for (int n = 2; n <= pages; ++n) {
+        EXPECT_EQ(d.page(n).bandNames().mid(0, 3), (QStringList{"ph", "cols", "det"})) << n;
+        EXPECT_EQ(d.page(n).itemsOf(QStringLiteral("sums")).size(), 1u);
+        int count = 0;
+        for (const BandPlacement& b : d.page(n).bands)
+            count += b.band == QLatin1String("det");
+        EXPECT_EQ(d.page(n).item(QStringLiteral("sums"))->text, QStringLiteral("Suma folio: %1").arg(count)) << n;
+    }
+    QStringList expected;
+    for (int n = 1; n <= pages; ++n)
+        expected << QStringLiteral("start %1").arg(n) << QStringLiteral("end %1").arg(n);
+    EXPECT_EQ(events, expected);
+}
+
+TEST(Layout, AFailingEventLeavesTheReportUsable)
+{
+    auto rows = ReportDb::instance().rows(10);
+    Report r;
+    Band sd{&r, QStringLiteral("sd"), BandType::SubDetail};
+    sd.setDataSet(rows.get());
+    bool fail = true;
+    sd.setBeforePrint([&](Band&, bool&) {
+        if (fail && rows->recNo() == 5)
+            throw k7::EConvertError(QStringLiteral("'x' is not a valid floating point value"));
+    });
+    rows->setRecNo(2);
+    EXPECT_THROW(r.prepare(), k7::EConvertError);
+    EXPECT_FALSE(r.isGenerating());
+    EXPECT_EQ(rows->recNo(), 2);
+    fail = false;
+    EXPECT_EQ(r.prepare(), 1);
+    EXPECT_EQ(r.document().page(1).bands.size(), 10u);
+}
+
+TEST(Layout, ChartIsDrawnIntoItsBand)
+{
+    Report r;
+    Band t{&r, QStringLiteral("QRBand1"), BandType::Title};
+    ChartElement chart{&t, QStringLiteral("QRDBChart1")};
+    t.setHeight(500);
+    chart.setGeometry(0, 40, 700, 440);
+    auto* series = new QBarSeries;
+    auto* set = new QBarSet(QStringLiteral("2024"));
+    *set << 10 << 20 << 30;
+    series->append(set);
+    chart.chart()->addSeries(series);
+    chart.chart()->createDefaultAxes();
+    ASSERT_EQ(r.prepare(), 1);
+    const PageItem* i = r.document().page(1).item(QStringLiteral("QRDBChart1"));
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->kind, PageItem::Kind::Drawing);
+    ASSERT_TRUE(i->drawing);
+    EXPECT_GT(i->drawing->size(), 1000u);
+    EXPECT_EQ(i->rect.size(), QSizeF(700, 440));
+    // The chart can be laid out again (it leaves its scene after each placement).
+    EXPECT_EQ(r.prepare(), 1);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +291,8 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
         return true;
     });
     bool shown = false;
+    QList<QAbstractScrollArea*> areas;
+    PreviewWindow::setScrollAreaHook([&](QAbstractScrollArea* a) { areas << a; });
     Report::setPreviewHook([&](PreviewWindow& w) {
         shown = true;
         // K7_SHOT_DIR=folder keeps a picture of the window for a person to look at.
@@ -316,7 +319,12 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
         EXPECT_FALSE(w.isVisible());
     });
     s.r.preview();
+    PreviewWindow::setScrollAreaHook(nullptr);
     EXPECT_TRUE(shown);
+    // The application's wheel handling learns of the preview's scroll area while it is open.
+    ASSERT_EQ(areas.size(), 2);
+    EXPECT_TRUE(areas[0]);
+    EXPECT_FALSE(areas[1]);
     EXPECT_EQ(afterPreview, 1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].document->page(2).item(QStringLiteral("QRLabel96"))->text, QStringLiteral("Strona 2/2"));
