@@ -2,6 +2,8 @@
 
 #include "printouts/faktura_fixture.h"
 
+#include "platform/report/PreviewWindow.h"
+
 namespace {
 
 using wydruktest::Faktura;
@@ -20,6 +22,24 @@ TEST_F(Faktura, ThreeLineInvoiceAsPdfCarriesEveryPartySumAndLine)
     // The README's picture is rendered from this file.
     if (qEnvironmentVariableIsSet("K7_PDF_FAKTURY"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_FAKTURY"));
+}
+
+TEST_F(Faktura, PreviewShowsTheFirstPageAndSavesNothing)
+{
+    int strona = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        strona = w.currentPage();
+        if (qEnvironmentVariableIsSet("K7_PODGLAD_PNG")) {
+            w.resize(1100, 950);
+            w.grab().save(qEnvironmentVariable("K7_PODGLAD_PNG"));
+        }
+    });
+    o->checkCzysc->setChecked(true);
+    o->btnPodglad->click();
+    EXPECT_EQ(strona, 1);
+    EXPECT_EQ(strony().text(QStringLiteral("QRLabel25")), QStringLiteral("ORYGINAŁ"));
+    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
 }
 
 } // namespace
