@@ -602,3 +602,32 @@ TEST(Layout, ChartIsDrawnIntoItsBand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Layout, BandFrameLinesAndSystemFields)
+{
+    Report r;
+    r.setReportTitle(QStringLiteral("Zestawienie"));
+    Band heads{&r, QStringLiteral("heads"), BandType::Title};
+    Band thin{&r, QStringLiteral("thin"), BandType::Child};
+    SysData page{&thin, QStringLiteral("page")};
+    SysData title{&thin, QStringLiteral("title")};
+    heads.setHeight(30);
+    thin.setParentBand(&heads);
+    thin.setHeight(2); // only its bottom line shows under the headings
+    thin.frame().bottom = true;
+    page.setPrefix(QStringLiteral("Strona "));
+    title.setData(SysData::Data::ReportTitle);
+    ASSERT_EQ(r.prepare(), 1);
+    const Page& p = r.document().page(1);
+    const PageItem* line = p.item(QStringLiteral("thin"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->kind, PageItem::Kind::Line);
+    EXPECT_NEAR(line->line.y1(), kTop + 30 + 1.5, 0.01);
+    EXPECT_NEAR(line->line.length(), r.printableWidth(), 0.01);
+    EXPECT_EQ(p.item(QStringLiteral("page"))->text, QStringLiteral("Strona 1"));
+    EXPECT_EQ(p.item(QStringLiteral("title"))->text, QStringLiteral("Zestawienie"));
+}
+
+} // namespace
