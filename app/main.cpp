@@ -2,6 +2,8 @@
 #include "common/Util.h"
 #include "shell/MainFaktury.h"
 
+#include "platform/report/Report.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/system/ProgramIdentity.h"
 #include "platform/system/QtTranslation.h"
 #include "platform/widgets/MessageService.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
     k7::installQtTranslation();
+    // Printouts measure their texts with the fonts the forms name; the engine's notes go to the log.
+    k7::report::installReportFonts();
+    k7::report::Report::setLog([](const QString& text) { ZapiszLog(QStringLiteral("Wydruk"), text, false); });
     try {
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)

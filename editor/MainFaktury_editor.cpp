@@ -11,9 +11,11 @@
 #include "editor/Platnosci.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "editor/Wyliczenia.h"
+#include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
+#include "printouts/OperacjeEdytora.h"
 #include "platform/system/Exception.h"
 #include "shell/Kontrolki.h"
 
@@ -115,6 +117,12 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
     if (edytor_polaczony)
         return;
     edytor_polaczony = true;
+
+    // What the print dispatcher does with the document before and after printing it.
+    UstawOperacjeEdytora(*this, {.potwierdzPozycje = [this] { btnPotwierdzPozClick(btnPotwierdzPoz); },
+                                 .saZmiany = [this] { return SprawdzCzySaZmianyWrekordzieZebyNadpisac(); },
+                                 .zapisz = [this] { return ZapiszDokument(*this); },
+                                 .nowa = [this] { btnNowaClick(btnNowa); }});
 
     // Buttons beside the number, the parties and the goods.
     SpeedButton58 =
@@ -219,6 +227,7 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
     connect(btnNIP, &QToolButton::clicked, this, [this] { btnNIPClick(btnNIP); });
     connect(SpeedButton47, &QToolButton::clicked, this, [this] { SpeedButton47Click(SpeedButton47); });
     connect(btnKursy, &QPushButton::clicked, this, [this] { btnKursyClick(btnKursy); });
+    connect(btnPodglad, &QToolButton::clicked, this, [this] { btnPodgladClick(btnPodglad); });
     connect(btnDrukujSmall, &QToolButton::clicked, this, [this] { btnDrukujSmallClick(btnDrukujSmall); });
     connect(sbtnDrukujPDF, &QToolButton::clicked, this, [this] { sbtnDrukujPDFClick(sbtnDrukujPDF); });
     connect(btnFakturySzcz, &QToolButton::clicked, this, [this] { btnFakturySzczClick(btnFakturySzcz); });

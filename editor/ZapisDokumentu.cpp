@@ -165,7 +165,7 @@ class Zapis
 {
 public:
     explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine) {}
-    void wykonaj();
+    bool wykonaj();
 
 private:
     bool sprawdzIWyszukaj();
@@ -186,7 +186,7 @@ private:
     template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
 
     static const OpisRodziny& opis(RodzinaZapisu rodzina);
-    void zapisz(const OpisRodziny& r);
+    bool zapisz(const OpisRodziny& r);
 
     void przygotujFakture(const OpisRodziny& r, bool jest);
     void naglowekFaktury(const OpisRodziny& r, Table* f, bool jest);
@@ -523,7 +523,7 @@ void Zapis::poZapisie()
 // The steps every family takes, in this order: is the number stored, may it be overwritten, then in one
 // transaction the stock, the counter and the header row, and the lines; after a stored document the stock
 // list, the hints, the settlement file, the next number and the cleared editor.
-void Zapis::zapisz(const OpisRodziny& r)
+bool Zapis::zapisz(const OpisRodziny& r)
 {
     bool jest = false;
     try {
@@ -531,10 +531,10 @@ void Zapis::zapisz(const OpisRodziny& r)
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, r.originIstnienia, blad, true);
         if (!r.dalejPoBledzieIstnienia)
-            return;
+            return false;
     }
     if (!pytanieONadpisanie(jest))
-        return;
+        return false;
     wczytana = o.flaga_wydruku;
     Table* f = r.naglowki ? e.*r.naglowki : nullptr;
     if (f && !f->isActive())
@@ -556,7 +556,7 @@ void Zapis::zapisz(const OpisRodziny& r)
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     if (!ok)
-        return;
+        return false;
     try {
         if (zmieniaMagazyn && r.znakMagazynu != 0)
             odswiez({e.Towary});
@@ -571,6 +571,8 @@ void Zapis::zapisz(const OpisRodziny& r)
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, r.originPoZapisie, blad, true);
     }
+    // The document is stored, whatever became of the steps after it.
+    return true;
 }
 
 const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
@@ -831,33 +833,34 @@ bool Zapis::numerDoZapisu(RodzinaZapisu rodzina)
 
 // ---------------------------------------------------------------- entry
 
-void Zapis::wykonaj()
+bool Zapis::wykonaj()
 {
     // Every check of the document before anything is read for the save or written: a failed one stops
     // the save here. Texts the database cannot hold are refused (or cut) first.
     const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
     if (!SprawdzTekstyDokumentu(o, rodzina))
-        return;
+        return false;
     if (!sprawdzIWyszukaj())
-        return;
+        return false;
     numer = o.ED_NrFaktury->text();
     if (!numerDoZapisu(rodzina))
-        return;
+        return false;
     pozycje = PozycjeRobocze(o);
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
                      rodzina != RodzinaZapisu::Proforma;
-    zapisz(opis(rodzina));
+    return zapisz(opis(rodzina));
 }
 
 } // namespace
 
-void ZapiszDokument(TForm_MainFaktury& okno)
+bool ZapiszDokument(TForm_MainFaktury& okno)
 {
     try {
-        Zapis(okno).wykonaj();
+        return Zapis(okno).wykonaj();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&okno, originZapisu, blad, true);
     }
+    return false;
 }
 
 // ---------------------------------------------------------------- change detection

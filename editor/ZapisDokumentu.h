@@ -44,8 +44,9 @@ void ZapiszRozliczenieZaliczki(const QString& numer, int numerFakt, bool koncowa
 // counter part in [AAA], else false.
 bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt);
 
-// The whole save of btnZapiszClick, with its boxes and reports.
-void ZapiszDokument(TForm_MainFaktury& okno);
+// The whole save of btnZapiszClick, with its boxes and reports. True when the document was stored
+// (false when a check refused it, the user declined the overwrite or writing it failed).
+bool ZapiszDokument(TForm_MainFaktury& okno);
 
 // SprawdzCzySaZmianyWrekordzieZebyNadpisac: the document in the editor differs from the current row of
 // the data module's FAKTURY table or from its stored lines.

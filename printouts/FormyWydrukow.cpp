@@ -1,6 +1,7 @@
 #include "printouts/FormyWydrukow.h"
 
 #include "printouts/QR_Faktura_Expo.h"
+#include "printouts/QR_Faktura_VAT.h"
 
 void UtworzFormyWydrukow(const UstawieniaWydruku&, const std::function<void()>& krok)
 {
@@ -10,6 +11,9 @@ void UtworzFormyWydrukow(const UstawieniaWydruku&, const std::function<void()>& 
 
 void ZwolnijFormyWydrukow()
 {
+    // The forms the dispatcher created on first use go with the others.
+    delete QR_Faktura_VAT;
+    QR_Faktura_VAT = nullptr;
     delete QR_Faktura_Expo;
     QR_Faktura_Expo = nullptr;
 }

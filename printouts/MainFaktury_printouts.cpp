@@ -1,10 +1,260 @@
-// The print dispatcher of the current document.
+// The print dispatcher of the current document: the editor's "Podgląd", "Druk" and "PDF" and the lists'
+// print actions all end here.
 
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Printers.h"
+#include "platform/widgets/MessageService.h"
+#include "printouts/FormaWydruku.h"
+#include "printouts/KopieWydruku.h"
+#include "printouts/OperacjeEdytora.h"
+#include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
 
-// mode: 0 preview, 1 print, 2 PDF. The dispatcher always ends with no preview open.
-void TForm_MainFaktury::DrukujDokument(int)
+namespace {
+
+const QString originDruku = QStringLiteral("Błąd podglądu/druku");
+const QString originZapisu = QStringLiteral("Błąd zapisu");
+
+// What became of the output: the save and clear after it follow only a print that was made.
+enum class Wynik { Wydrukowano, Przerwano, Blad };
+
+// The printer a mode prints on: the entry chosen on the "Administracja" tab, by name (letter case
+// ignored); empty for the system's default printer.
+QString DrukarkaTrybu(const QComboBox* lista)
 {
-    podglad_otwarty = false;
-    podglad_raport = nullptr;
+    if (lista->currentIndex() < 0)
+        return QString();
+    const QString nazwa = lista->currentText();
+    for (const QString& n : k7::Printers::names())
+        if (n.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+class Dyspozytor
+{
+public:
+    Dyspozytor(TForm_MainFaktury& okno, int tryb) : o(okno), tryb(tryb) {}
+
+    void wykonaj();
+
+private:
+    bool stronyWybrane();
+    bool ustawStrony();
+    Wynik drukuj(const QString& rodzajMaly, bool zRabatem);
+    Wynik wyjscie(TFormaWydruku& forma, const PlanKopii& plan);
+    void zapiszICzysc(Wynik wynik);
+
+    TForm_MainFaktury& o;
+    const int tryb;
+    StanDokumentu stan;
+};
+
+bool Dyspozytor::stronyWybrane()
+{
+    // A failure inside this check lets the dispatch go on.
+    try {
+        const QString rodzaj = o.CB_Rodzaj->currentText().toLower();
+        if (o.CB_Sprzedawcy->currentText().isEmpty() ||
+            (o.CB_Kontrahenci->currentText().isEmpty() && rodzaj != QLatin1String("paragon"))) {
+            k7::messageBox(QStringLiteral("Uwaga"),
+                           QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani."),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            if (o.CB_Kontrahenci->isEnabled() && o.CB_Kontrahenci->isVisible() &&
+                o.CB_Kontrahenci->focusPolicy() != Qt::NoFocus)
+                o.CB_Kontrahenci->setFocus();
+            return false;
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+// Puts the seller and contractor tables on the document's parties. A party that cannot be found stops
+// the printout: the tables would still stand on another document's party.
+bool Dyspozytor::ustawStrony()
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    const QString sprzedawca = o.CB_Sprzedawcy->currentText();
+    const QString kontrahent = o.CB_Kontrahenci->currentText();
+    if (!e.Sprzedawcy->isActive())
+        e.Sprzedawcy->open();
+    if (!e.Sprzedawcy->locate(QStringLiteral("Ident"), sprzedawca)) {
+        k7::messageBox(
+            QStringLiteral("Uwaga"),
+            QStringLiteral("Nie znaleziono sprzedawcy \"%1\". Wydruk został przerwany.").arg(sprzedawca),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return false;
+    }
+    // A receipt needs no contractor.
+    if (kontrahent.isEmpty())
+        return true;
+    if (!e.Kontrahenci->isActive())
+        e.Kontrahenci->open();
+    if (!e.Kontrahenci->locate(QStringLiteral("Ident"), kontrahent)) {
+        k7::messageBox(
+            QStringLiteral("Uwaga"),
+            QStringLiteral("Nie znaleziono kontrahenta \"%1\". Wydruk został przerwany.").arg(kontrahent),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return false;
+    }
+    return true;
+}
+
+void Dyspozytor::wykonaj()
+{
+    const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
+    // The pending line first, so that the printout shows it; the handler reports its own failures.
+    try {
+        if (edytor.potwierdzPozycje)
+            edytor.potwierdzPozycje();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(&o, QStringLiteral("btnPotwierdzPozClick()"), e, false);
+    } catch (...) {
+        ObslugaWyjatku(&o, QStringLiteral("btnPotwierdzPozClick()"), std::runtime_error("unknown exception"),
+                       false);
+    }
+    if (!o.Engine || !o.Engine->DB || !o.Engine->DB->isConnected())
+        return;
+    // One printout at a time: the forms are kept, and a second dispatch would refill the one in use.
+    if (o.podglad_otwarty)
+        return;
+
+    Wynik wynik = Wynik::Wydrukowano;
+    try {
+        const QString rodzaj = o.CB_Rodzaj->currentText().toLower();
+        if (!stronyWybrane())
+            return;
+        if (!ustawStrony())
+            return;
+        k7::db::Query* q = o.Engine->Query12;
+        q->close();
+        q->setSql(QStringLiteral("SELECT * FROM pozycje WHERE (rabatpr>0)"));
+        q->open();
+        const bool zRabatem = !q->isEmpty();
+        o.podglad_otwarty = true;
+        stan = OdczytajStanDokumentu(o);
+        wynik = drukuj(rodzaj, zRabatem);
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(&o, originDruku, e, true);
+        wynik = Wynik::Blad;
+    } catch (...) {
+        ObslugaWyjatku(&o, originDruku, std::runtime_error("unknown exception"), true);
+        wynik = Wynik::Blad;
+    }
+    try {
+        zapiszICzysc(wynik);
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(&o, originZapisu, e, true);
+    } catch (...) {
+        ObslugaWyjatku(&o, originZapisu, std::runtime_error("unknown exception"), true);
+    }
+    o.podglad_otwarty = false;
+}
+
+Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
+{
+    const UtworzFormeWydruku utworz = WydrukDlaRodzaju(rodzajMaly);
+    // A kind without a printout prints nothing.
+    if (!utworz)
+        return Wynik::Wydrukowano;
+    TFormaWydruku& forma = *utworz(o);
+    forma.UstawStanDokumentu(stan);
+    forma.ObliczDPI();
+    if (forma.MaKolumnyRabatu())
+        forma.UstawKolumnyRabatu(zRabatem);
+    if (tryb == 1)
+        forma.UstawDrukarke(DrukarkaTrybu(o.ComboBox2));
+    else if (tryb == 2)
+        forma.UstawDrukarke(DrukarkaTrybu(o.ComboBox1));
+    forma.Wczytaj(stan, *o.Engine);
+
+    const bool unijna = rodzajMaly == QLatin1String("faktura unijna");
+    const PlanKopii plan = forma.MaNapisKopii()
+                               ? PlanujKopie(stan.duplikat, stan.formaKopii, stan.liczbaKopii, unijna)
+                               : PlanKopii{QString(), {QString()}};
+    forma.UstawieniaRodzaju(rodzajMaly, stan, plan.napis);
+    Wynik wynik = Wynik::Wydrukowano;
+    {
+        // The layout changes of the kind are undone after the output, whatever became of it.
+        struct Przywroc
+        {
+            TFormaWydruku& f;
+            const QString& r;
+            const StanDokumentu& s;
+            ~Przywroc()
+            {
+                try {
+                    f.PrzywrocUklad(r, s);
+                } catch (...) {
+                }
+            }
+        } przywroc{forma, rodzajMaly, stan};
+        if (forma.Przygotowywany())
+            forma.liczba_stron = forma.Przygotuj();
+        wynik = wyjscie(forma, plan);
+    }
+    forma.PoWyjsciu(*o.Engine);
+    return wynik;
+}
+
+Wynik Dyspozytor::wyjscie(TFormaWydruku& forma, const PlanKopii& plan)
+{
+    if (tryb == 0) {
+        forma.Podglad();
+        return Wynik::Wydrukowano;
+    }
+    const QString drukarka = tryb == 2 ? DrukarkaTrybu(o.ComboBox1) : DrukarkaTrybu(o.ComboBox2);
+    // "PDF" on a PDF printer the system no longer has writes the file rather than going to paper.
+    if (k7::Printers::isPdf(drukarka) || (tryb == 2 && drukarka.isEmpty())) {
+        forma.UstawNapisKopii(plan.wydruki.value(0));
+        const QString plik = WybierzPlikPdf(forma.TytulRaportu());
+        if (plik.isEmpty())
+            return Wynik::Przerwano;
+        forma.DrukujDoPdf(plik, forma.MaNapisKopii() ? plan.wydruki : QStringList{QString()});
+        return Wynik::Wydrukowano;
+    }
+    if (drukarka.isEmpty() && k7::Printers::defaultPrinterName().isEmpty())
+        throw k7::Exception(QStringLiteral("Nie wybrano drukarki, a w systemie nie ma drukarki domyślnej."));
+    if (!forma.MaNapisKopii()) {
+        forma.Drukuj();
+        return Wynik::Wydrukowano;
+    }
+    for (const QString& napis : plan.wydruki) {
+        forma.UstawNapisKopii(napis);
+        forma.Drukuj();
+    }
+    return Wynik::Wydrukowano;
+}
+
+void Dyspozytor::zapiszICzysc(Wynik wynik)
+{
+    // A preview neither saves nor clears; nor does a print that failed or was called off.
+    if (tryb == 0 || wynik != Wynik::Wydrukowano)
+        return;
+    const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
+    bool zapisany = true;
+    if (o.CB_Rodzaj->currentText() != QLatin1String("paragon") && edytor.saZmiany && edytor.saZmiany() &&
+        !DrukZListy && edytor.zapisz)
+        zapisany = edytor.zapisz();
+    // A document whose save failed or was declined stays in the editor.
+    if (zapisany && o.checkCzysc->isChecked() && edytor.nowa)
+        edytor.nowa();
+}
+
+} // namespace
+
+void TForm_MainFaktury::DrukujDokument(int tryb)
+{
+    Dyspozytor(*this, tryb).wykonaj();
+}
+
+void TForm_MainFaktury::btnPodgladClick(QObject*)
+{
+    DrukujDokument(0);
 }

@@ -493,7 +493,9 @@ public:
     bool SprawdzCzySaZmianyWrekordzieZebyNadpisac();
 
     // ---------------------------------------------------------------- printouts
+    // The print dispatcher of the current document: 0 preview, 1 print, 2 PDF.
     void DrukujDokument(int tryb);
+    void btnPodgladClick(QObject* Sender);
 
     // ---------------------------------------------------------------- register (Faktury)
     void pgcFakturyChange(QObject* Sender);

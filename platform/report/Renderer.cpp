@@ -1,0 +1,121 @@
+#include "platform/report/Renderer.h"
+
+#include "platform/report/PdfTarget.h"
+#include "platform/report/Report.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace k7::report {
+
+void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
+{
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QFont current;
+    bool haveFont = false;
+    for (const PageItem& i : page.items) {
+        switch (i.kind) {
+        case PageItem::Kind::Text:
+            if (i.lines.isEmpty())
+                break;
+            if (!haveFont || !(i.font == current)) {
+                painter.setFont(i.font);
+                current = i.font;
+                haveFont = true;
+            }
+            painter.setPen(i.color);
+            for (const TextLine& l : i.lines)
+                if (!l.text.isEmpty())
+                    painter.drawText(l.origin, l.text); // plain text: no markup is interpreted
+            break;
+        case PageItem::Kind::Line:
+            painter.setPen(i.pen);
+            painter.drawLine(i.line);
+            break;
+        case PageItem::Kind::Rect:
+            painter.setPen(i.pen);
+            painter.setBrush(i.brush);
+            painter.drawRect(i.rect);
+            break;
+        case PageItem::Kind::Ellipse:
+            painter.setPen(i.pen);
+            painter.setBrush(i.brush);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawEllipse(i.rect);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            break;
+        case PageItem::Kind::Image:
+            if (!i.image.isNull())
+                painter.drawImage(i.rect, i.image);
+            break;
+        case PageItem::Kind::Drawing:
+            if (i.drawing) {
+                painter.save();
+                painter.translate(i.rect.topLeft());
+                painter.drawPicture(0, 0, *i.drawing);
+                painter.restore();
+            }
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QPageLayout Renderer::sheetLayout(const Page& page)
+{
+    const QSizeF mm = page.sizeMm;
+    if (mm.width() > mm.height())
+        return QPageLayout(QPageSize(QSizeF(mm.height(), mm.width()), QPageSize::Millimeter),
+                           QPageLayout::Landscape, QMarginsF());
+    return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+}
+
+void Renderer::toPrinter(const Document& document, QPrinter& printer)
+{
+    if (document.pages.empty())
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(sheetLayout(document.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EPrintError(QStringLiteral("Nie można rozpocząć wydruku na drukarce „%1”.").arg(printer.printerName()));
+    const double scale = printer.resolution() / document.dpi;
+    bool first = true;
+    for (const Page& p : document.pages) {
+        if (!first) {
+            printer.setPageLayout(sheetLayout(p));
+            printer.newPage();
+        }
+        first = false;
+        drawPage(painter, p, scale);
+    }
+    if (!painter.end())
+        throw EPrintError(QStringLiteral("Wydruk na drukarce „%1” nie powiódł się.").arg(printer.printerName()));
+}
+
+void Renderer::toPdf(const Document& document, const QString& path)
+{
+    PdfTarget target(path, document.title);
+    target.add(document);
+    if (!target.finish())
+        throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(path));
+}
+
+QImage Renderer::toImage(const Page& page, double dpi)
+{
+    const double layoutDpi = page.sizeMm.width() > 0 ? page.sizePx.width() / page.sizeMm.width() * 25.4 : 96.0;
+    const double scale = dpi / layoutDpi;
+    QImage img(qMax(1, qRound(page.sizePx.width() * scale)), qMax(1, qRound(page.sizePx.height() * scale)),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawPage(p, page, scale);
+    return img;
+}
+
+} // namespace k7::report

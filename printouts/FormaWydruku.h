@@ -1,0 +1,70 @@
+#pragma once
+
+// A report form of the sales documents as the print dispatcher runs it, and the table from document
+// kind to form. Each form adds its kinds to the table itself; the dispatcher knows none of them.
+
+#include "printouts/StanDokumentu.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TForm_MainFaktury;
+class TForm_Engine_FireBird;
+
+class TFormaWydruku
+{
+public:
+    virtual ~TFormaWydruku() = default;
+
+    // Pages of the prepared report (the page label reads it).
+    int liczba_stron = 0;
+
+    // The document the next fill and layout routines read; given right after the form is found.
+    virtual void UstawStanDokumentu(const StanDokumentu& stan) {}
+    // Measures the layout scale; forms without scaling do nothing.
+    virtual void ObliczDPI() {}
+    // Whether the form lays its columns out for discounts; then UstawKolumnyRabatu is called.
+    virtual bool MaKolumnyRabatu() const { return false; }
+    virtual void UstawKolumnyRabatu(bool zRabatem) {}
+    // The fill from the current document.
+    virtual void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) = 0;
+    // Whether the form has a copy-caption label; the receipt has none and is printed exactly once.
+    virtual bool MaNapisKopii() const { return true; }
+    virtual void UstawNapisKopii(const QString& napis) {}
+    // The kind settings after the fill, including the copy caption (napis) where the form places it.
+    virtual void UstawieniaRodzaju(const QString& rodzajMaly, const StanDokumentu& stan, const QString& napis)
+    {
+        UstawNapisKopii(napis);
+    }
+    // Undoes the kind settings' layout changes after the output.
+    virtual void PrzywrocUklad(const QString& rodzajMaly, const StanDokumentu& stan) {}
+    // Whether the dispatcher prepares the report for its page count before the output.
+    virtual bool Przygotowywany() const { return true; }
+    // After the output (the advance invoice closes its query).
+    virtual void PoWyjsciu(TForm_Engine_FireBird& engine) {}
+
+    // ---- output
+    // Generates the report without output; the page count.
+    virtual int Przygotuj() = 0;
+    // Shows the preview and returns when it is closed.
+    virtual void Podglad() = 0;
+    // The printer of the next prints (empty: the system's default); the preview keeps it too.
+    virtual void UstawDrukarke(const QString& nazwa) = 0;
+    // One print job on the form's printer.
+    virtual void Drukuj() = 0;
+    // The report's title as the job and file are named after it (valid once the report began).
+    virtual QString TytulRaportu() const = 0;
+    // Writes one PDF file holding a print for each caption, in order.
+    virtual void DrukujDoPdf(const QString& plik, const QStringList& napisy) = 0;
+};
+
+// Creates the form on first use (into its global pointer) and returns it.
+using UtworzFormeWydruku = std::function<TFormaWydruku*(TForm_MainFaktury& okno)>;
+
+// Adds a form for the given kinds (lower-cased kind texts). Returns true, so that a form's unit can
+// register itself with a static initializer.
+bool RejestrujWydruk(const QStringList& rodzajeMale, UtworzFormeWydruku utworz);
+// The form's factory for a lower-cased kind; empty when the kind has no printout.
+UtworzFormeWydruku WydrukDlaRodzaju(const QString& rodzajMaly);

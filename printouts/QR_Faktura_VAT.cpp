@@ -1,0 +1,1006 @@
+#include "printouts/QR_Faktura_VAT.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "shell/MainFaktury.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+TQR_Faktura_VAT* QR_Faktura_VAT = nullptr;
+
+namespace {
+
+const QString Tahoma = QStringLiteral("Tahoma");
+const QString Calibri = QStringLiteral("Calibri");
+const QString Kropki = QString(63, QLatin1Char('.'));
+
+using Etykieta = k7::report::Label;
+using Tekst = k7::report::TextElement;
+
+// A label sized to its caption, on one line.
+void etykieta(Etykieta& e, const QString& napis, int left, int top, int pt, bool bold = false,
+              bool italic = false, const QString& rodzina = Tahoma)
+{
+    e.setWordWrap(false);
+    e.setAutoSize(true);
+    e.setFontFamily(rodzina);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setFontItalic(italic);
+    e.setLeft(left);
+    e.setTop(top);
+    e.setHeight(int(pt * 96.0 / 72.0 * 1.3) + 1);
+    e.setCaption(napis);
+}
+
+// A text of fixed width: one line cut to it, or word-wrapped and growing downwards.
+void pole(Tekst& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft, bool bold = false,
+          const QString& rodzina = Calibri, bool rosnie = false)
+{
+    e.setAutoSize(false);
+    e.setWordWrap(rosnie);
+    e.setAutoStretch(rosnie);
+    e.setFontFamily(rodzina);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setAlignment(a);
+    e.setGeometry(left, top, width, int(pt * 96.0 / 72.0 * 1.3) + 1);
+}
+
+QString waluta(const QString& kod)
+{
+    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
+}
+
+// A due date without the leading zero of its day: 5/03/2024.
+QString dataBezZera(const QDate& d)
+{
+    QString t = k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), d);
+    if (t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    return t;
+}
+
+// An amount as typed, with two decimals and thousands groups; empty text gives nothing.
+QString kwotaWpisana(const QString& tekst)
+{
+    if (tekst.isEmpty())
+        return QString();
+    return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
+}
+
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("faktura vat"), QStringLiteral("vat mp"), QStringLiteral("vat marża"),
+                     QStringLiteral("vat wew."), QStringLiteral("faktura unijna")},
+                    [](TForm_MainFaktury&) -> TFormaWydruku* {
+                        if (!QR_Faktura_VAT)
+                            QR_Faktura_VAT = new TQR_Faktura_VAT();
+                        return QR_Faktura_VAT;
+                    });
+
+} // namespace
+
+TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+{
+    (void)zarejestrowany;
+    Uklad();
+    SprawdzA4(QuickRep1.page());
+    liczba_stron = 0;
+    dpi_drukarki = 0;
+    skala_wydruku = 1.0f;
+
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) { QuickRep1BeforePrint(drukuj); });
+    QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
+    const auto poWydruku = [this](k7::report::Report&) {
+        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        if (m_engine && m_engine->Query_Extra)
+            m_engine->Query_Extra->close();
+    };
+    QuickRep1.setAfterPrint(poWydruku);
+    QuickRep1.setAfterPreview(poWydruku);
+    sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
+    qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
+}
+
+TQR_Faktura_VAT::~TQR_Faktura_VAT() = default;
+
+// The design of the form: A4 in millimetres, 10 mm margins and 15 mm at the bottom, Tahoma 10.
+void TQR_Faktura_VAT::Uklad()
+{
+    QuickRep1.page().setMargins(100, 100, 100, 150);
+    QFont bazowa(Tahoma, 10);
+    // No ligatures: "tt" and "fi" stay letters that a reader of the PDF can search and copy.
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    QuickRep1.setFont(bazowa);
+    QuickRep1.setFirstPageHeader(true);
+    QuickRep1.setLastPageFooter(true);
+
+    QRRodzajPapieru.setHeight(19);
+    QRRodzajPapieru.setEnabled(false);
+
+    // Title band: stamp box, logo, title block.
+    QRBand1.setHeight(122);
+    QRBand1.frame().bottom = true;
+    QRShape9.setGeometry(8, 2, 241, 113);
+    QRShape9.setBrushStyle(Qt::NoBrush);
+    etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 5, 8);
+    QRImage1.setGeometry(264, 2, 200, 97);
+    QRImage1.setDataField(QStringLiteral("LOGO"));
+    etykieta(QRLabel1, QStringLiteral("Faktura VAT"), 475, 26, 14, true);
+    QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape11.setGeometry(476, 49, 120, 2);
+    etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
+    proforma.setEnabled(false);
+    etykieta(QRLabel2, QStringLiteral("nr"), 476, 80, 13, true);
+    etykieta(QRLabel3, QString(), 500, 80, 13, true);
+    etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    etykieta(QRLabel84, QStringLiteral("Data wystawienia"), 475, 120, 8);
+    etykieta(QRLabel85, QString(), 475, 133, 9, true);
+    QRLabel84.setEnabled(false);
+    QRLabel85.setEnabled(false);
+    etykieta(QRLabel72, QStringLiteral("ORIGINAL \\ COPY"), 476, 128, 13, true);
+    QRLabel72.setEnabled(false);
+
+    // Dates, place, payment and the two parties.
+    ChildBand1.setParentBand(&QRBand1);
+    ChildBand1.setHeight(168);
+    etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
+    etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
+    etykieta(QRLabel6, QString(), 0, 30, 8, true);
+    etykieta(QRLabel52, QString(), 136, 30, 8, true);
+    etykieta(QRLabel37, QString(), 276, 30, 8, true);
+    pole(QRLabel39, 432, 30, 161, 8, Qt::AlignLeft, true, Tahoma, true);
+    etykieta(QRLabel41, QString(), 600, 30, 8, true);
+    etykieta(QRLabel67, QStringLiteral("date"), 0, 20, 8, false, true);
+    etykieta(QRLabel69, QStringLiteral("date of sale"), 136, 20, 8, false, true);
+    etykieta(QRLabel68, QStringLiteral("place"), 276, 20, 8, false, true);
+    etykieta(QRLabel71, QStringLiteral("payment by"), 432, 20, 8, false, true);
+    etykieta(QRLabel70, QStringLiteral("payment date"), 600, 20, 8, false, true);
+    for (Etykieta* e : {&QRLabel67, &QRLabel69, &QRLabel68, &QRLabel71, &QRLabel70})
+        e->setEnabled(false);
+    QRShape5.setGeometry(0, 62, 312, 23);
+    QRShape5.setBrushColor(QColor(235, 235, 235));
+    etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
+    etykieta(QRLabel63, QStringLiteral("(Seller)"), 100, 67, 8, false, true);
+    QRShape7.setGeometry(406, 62, 312, 23);
+    QRShape7.setBrushColor(QColor(235, 235, 235));
+    etykieta(QRLabel29, QStringLiteral("Nabywca"), 414, 64, 11, true);
+    etykieta(QRLabel65, QStringLiteral("(Buyer)"), 490, 67, 8, false, true);
+    pole(QRMemo1, 2, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    pole(QRMemo2, 408, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+
+    // Bank accounts, printed once before the lines.
+    QRGroup1.setHeight(57);
+    etykieta(QRLabel31, QString(), 88, 0, 8, true);
+    pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
+    etykieta(QRLabel56, QString(), 494, 0, 8, true);
+    pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+
+    // Column headings.
+    ChildBand4.setParentBand(&QRGroup1);
+    ChildBand4.setHeight(32);
+    etykieta(QRLabel14, QStringLiteral("Lp"), 0, 16, 8, true, false, Calibri);
+    etykieta(QRLabel11, QStringLiteral("Nazwa towaru / usługi"), 24, 16, 8, true, false, Calibri);
+    etykieta(QRLabel26, QStringLiteral("PKWiU"), 217, 16, 8, true, false, Calibri);
+    etykieta(QRLabel12, QStringLiteral("Ilość"), 271, 16, 8, true, false, Calibri);
+    etykieta(QRLabel13, QStringLiteral("Miara"), 313, 16, 8, true, false, Calibri);
+    etykieta(QRRabat1, QStringLiteral("Rabat"), 361, 16, 8, true, false, Calibri);
+    etykieta(QRLabel43, QStringLiteral("Cena"), 432, 4, 8, true, false, Calibri);
+    etykieta(QRLabel15, QStringLiteral("netto"), 431, 16, 8, true, false, Calibri);
+    etykieta(QRLabel64, QStringLiteral("Wartość"), 495, 4, 8, true, false, Calibri);
+    etykieta(QRLabel17, QStringLiteral("netto"), 501, 16, 8, true, false, Calibri);
+    etykieta(QRLabel16, QStringLiteral("VAT"), 558, 16, 8, true, false, Calibri);
+    etykieta(QRLabel97, QStringLiteral("Kwota"), 613, 4, 8, true, false, Calibri);
+    etykieta(QRLabel18, QStringLiteral("VAT"), 618, 16, 8, true, false, Calibri);
+    etykieta(QRLabel99, QStringLiteral("Wartość"), 677, 4, 8, true, false, Calibri);
+    etykieta(QRLabel27, QStringLiteral("brutto"), 681, 16, 8, true, false, Calibri);
+
+    // English column headings (EU invoice); otherwise only the band's bottom line.
+    qrchldbndNazwyAngielskie.setParentBand(&ChildBand4);
+    qrchldbndNazwyAngielskie.setHeight(19);
+    qrchldbndNazwyAngielskie.frame().bottom = true;
+    etykieta(QRLabel88, QStringLiteral("(Name of product / service)"), 24, 2, 7, true, true, Calibri);
+    etykieta(QRLabel89, QStringLiteral("PKWiU"), 220, 2, 7, true, true, Calibri);
+    etykieta(QRLabel90, QStringLiteral("(Qty)"), 272, 2, 7, true, true, Calibri);
+    etykieta(QRLabel91, QStringLiteral("(Amount)"), 309, 2, 7, true, true, Calibri);
+    etykieta(QRLabel94, QStringLiteral("(disc.)"), 364, 2, 7, true, true, Calibri);
+    etykieta(QRLabel92, QStringLiteral("(Unit net price)"), 401, 2, 7, true, true, Calibri);
+    etykieta(QRLabel93, QStringLiteral("(Net value)"), 492, 2, 7, true, true, Calibri);
+    etykieta(QRLabel95, QStringLiteral("VAT"), 560, 2, 7, true, true, Calibri);
+    etykieta(QRLabel98, QStringLiteral("(VAT amount)"), 590, 2, 7, true, true, Calibri);
+    etykieta(QRLabel100, QStringLiteral("(Gross value)"), 665, 2, 7, true, true, Calibri);
+    etykieta(QRLabel87, QStringLiteral("Lp"), 0, 2, 7, true, true, Calibri);
+    for (Etykieta* e : {&QRLabel89, &QRLabel95, &QRLabel87})
+        e->setEnabled(false);
+
+    // One item line per working line.
+    sb1.setHeight(20);
+    sb1.setHeaderBand(&QRGroup1);
+    pole(QRDBText12, 0, 0, 25, 8, Qt::AlignLeft, false, Calibri, true);
+    pole(QRDBText5, 24, 0, 182, 8, Qt::AlignLeft, false, Calibri, true);
+    pole(QRDBText14, 207, 0, 52, 8, Qt::AlignHCenter, false, Calibri, true);
+    pole(QRDBText7, 260, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
+    pole(QRDBText6, 305, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
+    pole(QRDBText10, 352, 0, 22, 8, Qt::AlignRight, false, Calibri);
+    pole(QRRabat2, 374, 0, 17, 8, Qt::AlignLeft, false, Calibri);
+    QRRabat2.setCaption(QStringLiteral("%"));
+    pole(QRDBText13, 392, 0, 66, 8, Qt::AlignRight, false, Calibri, true);
+    pole(QRDBText8, 460, 0, 74, 8, Qt::AlignRight, false, Calibri, true);
+    pole(QRDBText9, 546, 0, 24, 8, Qt::AlignRight, false, Calibri, true);
+    pole(QRDBText11, 570, 0, 17, 8, Qt::AlignLeft, false, Calibri);
+    pole(QRDBText18, 580, 0, 63, 8, Qt::AlignRight, false, Calibri, true);
+    pole(QRDBText19, 644, 0, 72, 8, Qt::AlignRight, false, Calibri, true);
+    QRDBText12.setDataField(QStringLiteral("Lp"));
+    QRDBText5.setDataField(QStringLiteral("Nazwa"));
+    QRDBText14.setDataField(QStringLiteral("PKWiU"));
+    QRDBText7.setDataField(QStringLiteral("Ilosc"));
+    QRDBText6.setDataField(QStringLiteral("Jm"));
+    QRDBText10.setDataField(QStringLiteral("RabatPr"));
+    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
+    QRDBText8.setDataField(QStringLiteral("Netto"));
+    QRDBText9.setDataField(QStringLiteral("VAT"));
+    QRDBText11.setDataField(QStringLiteral("Symbol"));
+    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
+    QRDBText19.setDataField(QStringLiteral("Brutto"));
+
+    // The per-rate rows, their rule and the totals.
+    qrchldbndPodsumowanie.setHeight(10);
+    QRShape4.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape4.setGeometry(472, 3, 246, 4);
+    sb2.setHeight(22);
+    sb2.setHeaderBand(&qrchldbndPodsumowanie);
+    sb2.setFooterBand(&QRBand4);
+    etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
+    TypLiczenia.setFontUnderline(true);
+    pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight, false, Calibri);
+    QRLabel4.setFontItalic(true);
+    QRLabel4.setCaption(QStringLiteral("W tym:"));
+    pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
+    pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
+    pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
+    pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
+    pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
+    QRDBText1.setDataField(QStringLiteral("NETTO"));
+    QRDBText2.setDataField(QStringLiteral("VAT"));
+    QRDBText15.setDataField(QStringLiteral("Symbol"));
+    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
+    QRDBText4.setDataField(QStringLiteral("Brutto"));
+
+    QRBand4.setHeight(30);
+    QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape2.setGeometry(472, 0, 246, 2);
+    pole(QRLabel7, 350, 6, 105, 8, Qt::AlignRight, false, Calibri);
+    QRLabel7.setFontItalic(true);
+    QRLabel7.setCaption(QStringLiteral("Razem:"));
+    pole(QRLabel8, 460, 6, 74, 8, Qt::AlignRight, true);
+    pole(QRLabel9, 580, 6, 63, 8, Qt::AlignRight, true);
+    pole(QRLabel10, 644, 6, 72, 8, Qt::AlignRight, true);
+    etykieta(aktualnyKurs, QStringLiteral("Kurs"), 8, 2, 7, false, true, Calibri);
+    etykieta(QRLabel53, QString(), 8, 13, 8, true, false, Calibri);
+
+    // Amounts in złoty and the EU reverse-charge sentences.
+    ChildBand3.setParentBand(&QRBand4);
+    ChildBand3.setHeight(63);
+    pole(QRLabel66, 352, 4, 103, 8, Qt::AlignRight, false, Calibri);
+    QRLabel66.setFontItalic(true);
+    QRLabel66.setCaption(QStringLiteral("Kwoty po przeliczeniu:"));
+    pole(nettozKursem, 460, 4, 74, 8, Qt::AlignRight);
+    pole(VATzKursem, 580, 4, 63, 8, Qt::AlignRight);
+    pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
+    etykieta(QRLabel77, QStringLiteral("Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę."),
+             12, 19, 7, true, false, Calibri);
+    etykieta(QRLabel78, QStringLiteral("Value Added Tax (VAT) will be paid by buyer."), 12, 32, 7, true,
+             false, Calibri);
+
+    // Amount due, words, paid and left, the remarks box.
+    QRBand5.setHeight(95);
+    etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
+    etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
+    etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
+    pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
+    etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
+    etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
+    etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
+    etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
+    QRShape3.setGeometry(472, 0, 249, 90);
+    QRShape3.setBrushStyle(Qt::NoBrush);
+    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
+    qrdbimgObrazUwagi.setStretch(true);
+    qrdbimgObrazUwagi.setEnabled(false);
+    pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
+    QRLabel54.setWordWrap(true);
+    QRLabel54.setHeight(87);
+
+    ZamowienieBand.setParentBand(&QRBand5);
+    ZamowienieBand.setHeight(24);
+    etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
+    pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
+
+    // Signatures.
+    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
+    qrchldbndPodpisy.setHeight(123);
+    IMG_podpis.setGeometry(40, 23, 193, 63);
+    IMG_podpis.setStretch(true);
+    IMG_podpis.setDataField(QStringLiteral("LOGO"));
+    pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
+    QRLabel45.setCaption(Kropki);
+    pole(QRLabel49, 40, 74, 193, 8, Qt::AlignHCenter, false, Tahoma);
+    pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    QRLabel48.setCaption(Kropki);
+    pole(QRLabel50, 500, 74, 190, 8, Qt::AlignHCenter, false, Tahoma);
+    pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
+
+    // The closing text in a frame.
+    QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
+    QRChildBandOstatni.setHeight(47);
+    QRShape10.setGeometry(0, 8, 718, 36);
+    QRShape10.setBrushStyle(Qt::NoBrush);
+    pole(QRLabel42, 0, 18, 718, 8, Qt::AlignHCenter, true, Tahoma, false);
+    QRLabel42.setWordWrap(true);
+    QRLabel42.setAlignToBand(true);
+
+    PageFooterBand1.setHeight(70);
+    pole(label_infoMerivane, 200, 50, 318, 4, Qt::AlignHCenter, true, Tahoma);
+    pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
+    QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
+
+    // Keep-together links of the form.
+    QRGroup1.setLinkBand(&sb1);
+    sb1.setLinkBand(&qrchldbndPodsumowanie);
+    qrchldbndPodsumowanie.setLinkBand(&sb2);
+    sb2.setLinkBand(&QRBand4);
+    QRBand4.setLinkBand(&QRBand5);
+    QRBand5.setLinkBand(&ChildBand3);
+}
+
+void TQR_Faktura_VAT::ObliczDPI()
+{
+    dpi_drukarki = ZmierzDpi();
+    if (dpi_drukarki <= 0 || dpi_drukarki > 300)
+        dpi_drukarki = 96;
+    skala_wydruku = float(dpi_drukarki * 0.010416666666666666);
+}
+
+void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
+{
+    try {
+        QRLabel26.setCaption(QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(QStringLiteral("Miara"));
+        kolumny_rabatu = zRabatem;
+        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
+        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
+        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
+        for (k7::report::Element* e :
+             std::initializer_list<k7::report::Element*>{&QRLabel94, &QRRabat1, &QRRabat2, &QRDBText10})
+            e->setEnabled(zRabatem);
+        QRDBText6.setLeft(QRLabel13.left() - S(8));
+        QRLabel91.setLeft(QRLabel13.left() - S(4));
+        QRDBText7.setLeft(QRLabel12.left() - S(11));
+        QRLabel90.setLeft(QRLabel12.left() + S(1));
+        QRDBText14.setLeft(QRLabel26.left() - S(10));
+        QRLabel89.setLeft(QRLabel26.left() + S(3));
+        if (m_stan.naglowekPKWiU) {
+            QRLabel26.setCaption(m_stan.tekstPKWiU);
+            QRLabel89.setCaption(QString());
+        } else {
+            QRLabel26.setCaption(QStringLiteral("PKWiU"));
+        }
+        if (m_stan.naglowekMiary) {
+            QRLabel13.setCaption(m_stan.tekstMiary);
+            QRLabel91.setCaption(QString());
+        } else {
+            QRLabel13.setCaption(QStringLiteral("Miara"));
+        }
+    } catch (...) {
+        // The layout stays as far as it got.
+    }
+}
+
+bool TQR_Faktura_VAT::CzyJestPKWiU()
+{
+    k7::db::Table* p = m_engine->pozycje;
+    bool jest = false;
+    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
+    for (p->first(); !p->eof(); p->next())
+        if (!pkwiu->asString().isEmpty()) {
+            jest = true;
+            break;
+        }
+    p->first();
+    return jest;
+}
+
+void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    m_stan = s;
+    m_engine = &e;
+    const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
+
+    // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
+    styl_naglowka = s.styl_naglowka;
+    ObliczDPI();
+    const QString etykietaWaluty = waluta(s.waluta);
+    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+    sb1.setDataSet(e.pozycje);
+    sb2.setDataSet(e.stawkiVAT);
+    QRDBText5.setEnabled(true);
+    for (k7::report::DBText* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10,
+                                  &QRDBText13, &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
+        d->setDataSet(e.pozycje);
+    for (k7::report::DBText* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
+        d->setDataSet(e.stawkiVAT);
+    if (k7::formats().currencyString.isEmpty())
+        k7::formats().currencyString = QStringLiteral("zł");
+
+    // 6-8. Price basis, agreed-prices note, page footer.
+    QRLabel15.setCaption(s.fakturaBrutto ? QStringLiteral("brutto") : QStringLiteral("netto"));
+    QRLabel92.setCaption(s.fakturaBrutto ? QStringLiteral("(Unit gross price)")
+                                         : QStringLiteral("(Unit net price)"));
+    QRDBText13.setDataField(s.fakturaBrutto ? QStringLiteral("Brutto_jedn") : QStringLiteral("Netto_jedn"));
+    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
+                               : QString());
+    label_infoMerivane.setTop(S(10));
+    PageFooterBand1.setHeight(S(30));
+    QRLabel96.setTop(label_infoMerivane.top());
+    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+
+    // 9. Letterhead paper: its top margin stays blank on every page.
+    if (s.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+        QRRodzajPapieru.setEnabled(true);
+    } else {
+        QRRodzajPapieru.setEnabled(false);
+    }
+
+    // 10-11. Title band and header style.
+    QRLabel55.setTop(S(29));
+    QRShape9.setTop(S(24));
+    QRShape11.setTop(S(49));
+    QRImage1.setTop(S(24));
+    QRLabel1.setTop(S(26));
+    QRBand1.setHeight(S(147));
+    proforma.setTop(S(55));
+    QRLabel2.setTop(S(s.proforma ? 80 : 70));
+    QRLabel3.setTop(S(s.proforma ? 80 : 70));
+    QRLabel25.setTop(S(110));
+    const bool lustrzany = styl_naglowka == 1;
+    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
+    QRLabel55.setLeft(QRShape9.left() + S(10));
+    for (Etykieta* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
+        l->setLeft(lustrzany ? 0 : S(475));
+    QRShape11.setLeft(lustrzany ? 0 : S(476));
+    QRLabel2.setLeft(lustrzany ? 0 : S(476));
+    QRLabel72.setLeft(lustrzany ? 0 : S(476));
+    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+
+    // 12. Duplicate date.
+    if (s.duplikat) {
+        QRLabel25.setTop(int(QRLabel25.top() - skala_wydruku * 15));
+        QRLabel84.setTop(QRLabel25.top() + S(20));
+        QRLabel85.setTop(QRLabel84.top() + S(13));
+        QRLabel84.setEnabled(true);
+        QRLabel85.setEnabled(true);
+        QRLabel85.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), QDate::currentDate()));
+    } else {
+        QRLabel84.setEnabled(false);
+        QRLabel85.setEnabled(false);
+    }
+
+    // 13-15. Number, dates, place, payment term.
+    QRLabel3.setCaption(s.numer);
+    QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel37.setCaption(s.miejsce);
+    const QString t = s.terminTekst;
+    if (t != QLatin1String("Inne") &&
+        (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
+        QRLabel41.setCaption(t);
+    else
+        QRLabel41.setCaption(dataBezZera(s.terminPlatnosci));
+    const int dl = int(QRLabel41.caption().size());
+    QRLabel41.setLeft(dl < 19 ? QRLabel40.left() : QRLabel40.left() - 7 * (dl - 16));
+    if (s.miesiacSprzedazy) {
+        QRLabel51.setCaption(QStringLiteral("Miesiąc sprzedaży"));
+        QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
+                             QString::number(s.dataSprzedazy.year()));
+    } else {
+        QRLabel51.setCaption(QStringLiteral("Data sprzedaży"));
+        QRLabel52.setCaption(FormatujDate(s.dataSprzedazy, QStringLiteral("d/mm/yyyy")));
+    }
+    QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
+    QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
+
+    // 16-20. Totals, the rate and the amounts in złoty.
+    QRLabel8.setCaption(s.netto);
+    QRLabel9.setCaption(s.vat);
+    QRLabel10.setCaption(s.brutto);
+    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
+    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
+                         s.waluta);
+    const double r = k7::strToFloat(s.kurs);
+    DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+    const bool kurs = (DrukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
+    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
+        el->setEnabled(kurs);
+    const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
+    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
+    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
+    const double b = Zaokraglij(n + v, unsigned(s.precyzja));
+    const auto zl = [](double x) {
+        k7::FormatSettings f = k7::formats();
+        f.thousandSeparator = QChar();
+        return k7::floatToStrF(x, k7::FloatFormat::Fixed, 15, 2, f) + QStringLiteral(" zł");
+    };
+    nettozKursem.setCaption(zl(n));
+    VATzKursem.setCaption(zl(v));
+    qrlblBruttoZkursem.setCaption(zl(b));
+
+    // 21. Amount due in the document's currency: "zł" only for a document in złoty.
+    if (s.waluta.isEmpty() || s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"))
+        QRLabel20.setCaption(k7::currToStrF(s.suma_brutto, k7::FloatFormat::Currency, 2));
+    else
+        QRLabel20.setCaption(k7::floatToStrF(s.suma_brutto, k7::FloatFormat::Number, 15, 2) +
+                             QLatin1Char(' ') + s.waluta);
+    for (k7::report::Element* el :
+         std::initializer_list<k7::report::Element*>{&QRLabel21, &QRLabel22, &QRLabel80})
+        el->setEnabled(s.slownieWidoczne);
+    if (s.slownieWidoczne)
+        QRLabel22.setCaption(s.slownie);
+    ChildBand3.setHeight(S(unijna && s.podatekOdWartosciDodanej ? 63 : 25));
+
+    // 22. Persons.
+    QRLabel49.setCaption(s.osobaWystawiajaca);
+    QRLabel50.setCaption(s.osobaOdbierajaca);
+    if (s.rodzajIndeks == 3)
+        QRLabel49.setCaption(QRLabel50.caption());
+
+    // 23-26. Parties and their accounts.
+    QRMemo1.setLines(NaglowekFirmy(*e.Sprzedawcy));
+    const auto konto = [unijna](k7::db::Table& t, Etykieta& naglowek, Etykieta& bank, k7::report::Memo& m) {
+        const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
+        m.lines().clear();
+        if (pole("Bank").isEmpty()) {
+            naglowek.setCaption(QString());
+            bank.setCaption(QString());
+            return;
+        }
+        bank.setCaption(pole("ADRES_BANKU").isEmpty()
+                            ? pole("Bank")
+                            : pole("Bank") + QStringLiteral(", ") + pole("ADRES_BANKU"));
+        m.lines().append((unijna ? QStringLiteral("IBAN: ") : QString()) + pole("Nr_rku1") + pole("Nr_rku2") +
+                         pole("Nr_rku3"));
+        if (!pole("SWIFT").isEmpty())
+            m.lines().append(QStringLiteral("SWIFT: ") + pole("SWIFT"));
+        naglowek.setCaption(unijna ? QStringLiteral("Nr rachunku bankowego (Bank account)")
+                                   : QStringLiteral("Nr rachunku bankowego"));
+    };
+    konto(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3);
+    {
+        k7::db::Table& k = *e.Kontrahenci;
+        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
+        const QString kropka = QStringLiteral(" \u2022 ");
+        QStringList linie;
+        const auto dodaj = [&linie](const QString& l) {
+            if (!l.isEmpty())
+                linie << l;
+        };
+        dodaj(pole("Firma"));
+        QString adres = pole("Ulica");
+        if (!pole("Kod").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kod");
+        if (!pole("Miejscowosc").isEmpty())
+            adres += QLatin1Char(' ') + pole("Miejscowosc");
+        if (!pole("Kraj").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kraj");
+        dodaj(adres);
+        QString ident;
+        const auto dopisz = [&](QString& l, const QString& przedrostek, const QString& wartosc) {
+            if (wartosc.isEmpty())
+                return;
+            if (!l.isEmpty())
+                l += kropka;
+            l += przedrostek + wartosc;
+        };
+        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
+        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
+        dopisz(ident, QStringLiteral("PESEL: "), pole("PESEL"));
+        dodaj(ident);
+        QString tel;
+        dopisz(tel, QStringLiteral("tel. "), pole("Telefon"));
+        dopisz(tel, QStringLiteral("fax: "), pole("Faks"));
+        dodaj(tel);
+        if (!pole("Email").isEmpty())
+            dodaj(QStringLiteral("e-mail: ") + pole("Email"));
+        dodaj(pole("www"));
+        if (!pole("Nr_rej").isEmpty())
+            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
+        QRMemo2.setLines(linie);
+    }
+    konto(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4);
+
+    // 27. Order reference.
+    if (!s.zamowienie.isEmpty()) {
+        QRLabel34.setCaption(QStringLiteral("Zamówienie: "));
+        QRLabel57.setCaption(s.zamowienie);
+        ZamowienieBand.setEnabled(true);
+        ZamowienieBand.setHeight(S(24));
+    } else {
+        QRLabel34.setCaption(QString());
+        QRLabel57.setCaption(QString());
+        ZamowienieBand.setEnabled(false);
+        ZamowienieBand.setHeight(0);
+    }
+
+    // 29-30. Logo and stamp box.
+    Logo(s, e);
+
+    // 31-32. Paid and left.
+    QRLwplacono.setCaption(kwotaWpisana(s.wplacono) + QLatin1Char(' ') + etykietaWaluty);
+    QRLpozostalo.setCaption(kwotaWpisana(s.pozostalo) + QLatin1Char(' ') + etykietaWaluty);
+    for (k7::report::Element* el :
+         std::initializer_list<k7::report::Element*>{&QRLWp, &QRLpoz, &QRLwplacono, &QRLpozostalo})
+        el->setEnabled(s.drukujWplacono);
+    QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
+
+    // 33, 28. Remarks, then the words line up to the remarks box.
+    Remarks(s, e);
+    const bool ramka = QRLabel54.isEnabled() || qrdbimgObrazUwagi.isEnabled();
+    QRLabel22.setWidth((ramka ? QRShape3.left() : QRBand5.width()) - QRLabel22.left() - 5);
+
+    // 34. Line font size.
+    const int F = k7::strToIntDef(s.rozmiarCzcionki, 8);
+    for (Tekst* d : std::initializer_list<Tekst*>{
+             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
+             &QRDBText10, &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
+        d->setFontSize(F);
+        d->setHeight(int(F * 96.0 / 72.0 * 1.3) + 1);
+    }
+    sb1.setHeight(QRDBText5.height());
+
+    // 35-36. Signatures.
+    if (s.pominNazwisko) {
+        QRLabel47.setCaption(QString());
+        QRLabel48.setCaption(QString());
+        QRLabel50.setCaption(QString());
+    } else {
+        QRLabel47.setCaption(
+            unijna ? QStringLiteral("Osoba upoważniona do odbioru faktury (Person authorized to "
+                                    "receive the invoice)")
+                   : QStringLiteral("Osoba upoważniona do odbioru faktury"));
+        QRLabel48.setCaption(Kropki);
+    }
+    if (s.podpis) {
+        e.podpis->refresh();
+        e.podpis->first();
+        IMG_podpis.setDataSet(e.podpis);
+        IMG_podpis.refresh();
+        IMG_podpis.setEnabled(true);
+    } else {
+        IMG_podpis.setEnabled(false);
+    }
+
+    // 37. Closing text: its frame grows with its length.
+    QRLabel42.setCaption(s.tekst);
+    if (s.tekst.isEmpty()) {
+        QRLabel42.setEnabled(false);
+        QRShape10.setEnabled(false);
+        QRChildBandOstatni.setEnabled(false);
+    } else {
+        QRLabel42.setEnabled(true);
+        QRShape10.setEnabled(true);
+        const int L = int(s.tekst.size());
+        struct Prog
+        {
+            int od, ramka, tekst;
+        };
+        static const Prog progi[] = {{891, 176, 160}, {781, 160, 144}, {671, 144, 128}, {561, 128, 112},
+                                     {461, 112, 96},  {361, 96, 80},   {255, 82, 64},   {186, 64, 48},
+                                     {86, 48, 32},    {0, 32, 16}};
+        for (const Prog& p : progi)
+            if (L >= p.od) {
+                QRShape10.setHeight(S(p.ramka));
+                QRLabel42.setHeight(S(p.tekst));
+                break;
+            }
+        QRChildBandOstatni.setEnabled(true);
+        QRShape10.setTop(S(8));
+        QRChildBandOstatni.setHeight(QRShape10.height() + S(8));
+        QRLabel42.setTop(QRShape10.top() + (QRShape10.height() - QRLabel42.height()) / 2);
+    }
+
+    // 38. PKWiU column and the name's width.
+    if (CzyJestPKWiU()) {
+        QRLabel26.setEnabled(true);
+        QRDBText14.setEnabled(true);
+        QRDBText5.setWidth(S(kolumny_rabatu ? 182 : 220));
+    } else {
+        QRLabel26.setEnabled(false);
+        QRDBText14.setEnabled(false);
+        QRDBText5.setWidth(S(kolumny_rabatu ? 230 : 268));
+    }
+}
+
+void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    if (s.logo) {
+        QRImage1.setEnabled(true);
+        QRImage1.setStretch(false);
+        QRImage1.setDataSet(e.Sprzedawcy);
+        QRImage1.setDataField(QStringLiteral("LOGO"));
+        QRImage1.refresh();
+        const QByteArray dane = e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes();
+        // Decoded as the printed element decodes it.
+        const QImage obraz = QRImage1.picture();
+        if (!dane.isEmpty() && obraz.isNull()) {
+            // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+            ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
+                      QStringLiteral("Logo sprzedawcy %1 nie jest obrazem; wydruk bez logo.")
+                          .arg(e.Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString()),
+                      false);
+            QRImage1.setEnabled(false);
+        }
+        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+        QRImage1.setWidth(r.width());
+        QRImage1.setHeight(r.height());
+        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + QRImage1.top()));
+        QRImage1.setStretch(true);
+        if (obraz.isNull())
+            QRImage1.setEnabled(false);
+    } else {
+        QRImage1.setEnabled(false);
+    }
+    const bool lustrzany = styl_naglowka == 1;
+    if (s.bezPieczeci) {
+        QRLabel55.setCaption(QString());
+        QRShape9.setPenColor(Qt::white);
+        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
+    } else {
+        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        QRShape9.setPenColor(Qt::black);
+        QRImage1.setLeft(
+            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 254 : 264)));
+    }
+}
+
+void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    const auto ramkaTekstu = [this] {
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRBand5.setHeight(S(95));
+        QRShape3.setGeometry(S(472), 0, S(249), S(90));
+        QRShape3.setEnabled(true);
+    };
+    const int I = s.uwagiNaFakturze;
+    if ((I == 2 || I == 3) && !e.ibctblUwagiObraz->isActive())
+        e.ibctblUwagiObraz->open();
+    if ((I == 2 || I == 3) && e.ibctblUwagiObraz->recordCount() > 0) {
+        e.ibctblUwagiObraz->refresh();
+        e.ibctblUwagiObraz->first();
+        qrdbimgObrazUwagi.setDataSet(e.ibctblUwagiObraz);
+        qrdbimgObrazUwagi.setDataField(QStringLiteral("OBRAZ"));
+        qrdbimgObrazUwagi.refresh();
+        if (!qrdbimgObrazUwagi.picture().isNull()) {
+            QRLabel54.setEnabled(false);
+            qrdbimgObrazUwagi.setEnabled(true);
+            DopasujObraz(qrdbimgObrazUwagi, 247, 88);
+            const int w = qrdbimgObrazUwagi.width();
+            qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2
+                                               : QRBand5.width() - 124 + (124 - w) / 2);
+            QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
+                                 qrdbimgObrazUwagi.height() + 2);
+            QRShape3.setEnabled(true);
+            QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
+            return;
+        }
+        // A stored remarks picture that does not decode: said in the log, the text cases apply.
+        ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
+                  QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
+    }
+    QStringList linie;
+    if (I == 4) {
+        const QString t = s.terminTekst;
+        linie << QStringLiteral("Termin płatności upływa:")
+              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                      ? t
+                      : dataBezZera(s.terminPlatnosci));
+    } else if (!s.uwagi.isEmpty()) {
+        linie << QStringLiteral("Uwagi:") << s.uwagi;
+    } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
+        linie << QStringLiteral("Uwagi:") << s.uwagaStala;
+    } else {
+        QRLabel54.setEnabled(false);
+        QRLabel54.lines().clear();
+        QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRShape3.setEnabled(false);
+        return;
+    }
+    QRLabel54.setEnabled(true);
+    QRLabel54.setLines(linie);
+    ramkaTekstu();
+}
+
+void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
+{
+    drukuj = true;
+    const StanDokumentu& s = m_stan;
+    UstawMiejscaDziesietne(s.precyzjaTekst);
+    UstawTytul();
+    QRShape11.setWidth(QRLabel1.width());
+    const QString forma = s.formaPlatnosci;
+    QRLabel39.setCaption(forma);
+    if (s.rodzaj != QLatin1String("faktura unijna")) {
+        sb2.setHeight(S(17));
+        for (Etykieta* l :
+             {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel69, &QRLabel70, &QRLabel71})
+            l->setEnabled(false);
+        for (Etykieta* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
+            l->setTop(S(30));
+        QRLabel39.setTop(S(30));
+        qrchldbndNazwyAngielskie.setHeight(2);
+        // Only the band's bottom line prints: its headings would stand below its 2 pixels.
+        for (Etykieta* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel94, &QRLabel92, &QRLabel93,
+                            &QRLabel98, &QRLabel100})
+            l->setEnabled(false);
+        QRLabel7.setCaption(QStringLiteral("Razem:"));
+        QRLabel4.setCaption(QStringLiteral("W tym:"));
+        for (Etykieta* l : {&QRLabel77, &QRLabel78, &QRLabel79, &QRLabel80})
+            l->setEnabled(false);
+        QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
+    } else {
+        QString c = forma;
+        if (c == QStringLiteral("zapłacono gotówką") || c == QStringLiteral("gotówką"))
+            c += QStringLiteral("/cash");
+        if (c == QLatin1String("przelewem") || c == QStringLiteral("zapłacono przelewem"))
+            c += QStringLiteral(" /      money transfer");
+        if (c == QLatin1String("czekiem"))
+            c += QStringLiteral("/cheque");
+        QRLabel39.setCaption(c);
+        if (s.proforma)
+            proforma.setEnabled(true);
+        sb2.setHeight(S(s.drukujKurs ? 33 : 19));
+        for (Etykieta* l : {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel70, &QRLabel71})
+            l->setEnabled(true);
+        QRLabel69.setEnabled(s.dataSprzedazyWidoczna);
+        for (Etykieta* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
+            l->setTop(S(40));
+        QRLabel39.setTop(S(c.size() > 16 ? 35 : 40));
+        qrchldbndNazwyAngielskie.setHeight(S(19));
+        for (Etykieta* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel93, &QRLabel100})
+            l->setEnabled(true);
+        QRLabel94.setEnabled(kolumny_rabatu);
+        QRLabel92.setEnabled(!s.odwrotneObciazenie);
+        QRLabel98.setEnabled(!s.odwrotneObciazenie);
+        QRLabel7.setCaption(QStringLiteral("Razem (Total):"));
+        QRLabel4.setCaption(QStringLiteral("W tym (In it):"));
+        QRLabel77.setEnabled(s.podatekOdWartosciDodanej);
+        QRLabel78.setEnabled(s.podatekOdWartosciDodanej);
+        QRLabel79.setEnabled(true);
+        QRLabel80.setEnabled(s.slownieWidoczne);
+        if (s.drukujKurs && s.waluta.toLower() != QLatin1String("pln"))
+            QRBand5.setHeight(S(95));
+        else
+            for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+                     &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
+                el->setEnabled(false);
+        QRLabel44.setCaption(QStringLiteral(
+            "Osoba upoważniona do wystawienia faktury (Person authorized to issue an invoice)"));
+    }
+    // Repaints only: a click now would start another printout on this very form.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---------------------------------------------------------------- what the dispatcher sets by kind
+
+void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDokumentu& stan,
+                                        const QString& napis)
+{
+    proforma.setEnabled(false);
+    for (Etykieta* l : {&QRLabel47, &QRLabel48, &QRLabel50})
+        l->setEnabled(true);
+
+    UstawNapisKopii(napis);
+    if (napis == NapisDuplikat) {
+        QRLabel85.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), QDate::currentDate()));
+        QRLabel84.setEnabled(true);
+        QRLabel85.setEnabled(true);
+    } else if (napis == NapisOryginalKopia) {
+        QRLabel84.setEnabled(false);
+        QRLabel85.setEnabled(false);
+        QRLabel25.setTop(S(110));
+    }
+
+    // The title's design size; "VAT wew." prints it smaller.
+    QRLabel1.setFontSize(14);
+    if (rodzajMaly == QLatin1String("faktura vat")) {
+        QRLabel1.setCaption(QStringLiteral("Faktura VAT"));
+        proforma.setEnabled(stan.proforma);
+        if (stan.odwrotneObciazenie) {
+            Ukryj17(false);
+            PrzesunKolumny(+1);
+        }
+    } else if (rodzajMaly == QLatin1String("vat mp")) {
+        QRLabel1.setCaption(QStringLiteral("Faktura VAT - MP"));
+        proforma.setEnabled(stan.proforma);
+    } else if (rodzajMaly == QStringLiteral("vat marża")) {
+        QRLabel1.setCaption(QStringLiteral("Faktura VAT marża"));
+        Marza(false);
+    } else if (rodzajMaly == QLatin1String("vat wew.")) {
+        QRLabel1.setCaption(QStringLiteral("Faktura VAT Wewnętrzna"));
+        QRLabel1.setFontSize(13);
+        for (Etykieta* l : {&QRLabel47, &QRLabel48, &QRLabel50})
+            l->setEnabled(false);
+    } else if (rodzajMaly == QLatin1String("faktura unijna")) {
+        QRLabel1.setCaption(QStringLiteral("Faktura VAT (Invoice)"));
+        if (stan.odwrotneObciazenie) {
+            Ukryj17(false);
+            PrzesunKolumny(+1);
+        }
+    }
+}
+
+void TQR_Faktura_VAT::PrzywrocUklad(const QString& rodzajMaly, const StanDokumentu& stan)
+{
+    if (stan.odwrotneObciazenie &&
+        (rodzajMaly == QLatin1String("faktura vat") || rodzajMaly == QLatin1String("faktura unijna"))) {
+        Ukryj17(true);
+        PrzesunKolumny(-1);
+    } else if (rodzajMaly == QStringLiteral("vat marża")) {
+        Marza(true);
+    }
+}
+
+void TQR_Faktura_VAT::Ukryj17(bool widoczne)
+{
+    sb2.setEnabled(widoczne);
+    qrchldbndPodsumowanie.setEnabled(widoczne);
+    for (k7::report::Element* e : std::initializer_list<k7::report::Element*>{
+             &QRLabel16, &QRDBText9, &QRDBText11, &QRLabel97, &QRLabel18, &QRDBText18, &QRLabel99, &QRLabel27,
+             &QRDBText19, &QRLabel9, &QRLabel10, &VATzKursem, &qrlblBruttoZkursem, &QRLabel92, &QRLabel98})
+        e->setEnabled(widoczne);
+}
+
+// Moves the price and net columns right over the left-out tax columns (+1), or back (-1).
+void TQR_Faktura_VAT::PrzesunKolumny(int znak)
+{
+    const auto o = [this, znak](k7::report::Element& e, double v) {
+        e.setLeft(int(e.left() + znak * skala_wydruku * v));
+    };
+    for (k7::report::Element* e :
+         std::initializer_list<k7::report::Element*>{&QRLabel43, &QRLabel15, &QRDBText13})
+        o(*e, 68);
+    for (k7::report::Element* e :
+         std::initializer_list<k7::report::Element*>{&QRLabel64, &QRLabel17, &QRDBText8, &nettozKursem})
+        o(*e, 182);
+    QRLabel8.setLeft(QRDBText8.left());
+}
+
+void TQR_Faktura_VAT::Marza(bool przywroc)
+{
+    sb2.setEnabled(przywroc);
+    qrchldbndPodsumowanie.setEnabled(przywroc);
+    QRLabel15.setCaption(przywroc ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    QRDBText13.setDataField(przywroc ? QStringLiteral("Netto_jedn") : QStringLiteral("Brutto_jedn"));
+    for (k7::report::Element* e : std::initializer_list<k7::report::Element*>{
+             &QRLabel16, &QRDBText9, &QRDBText11, &QRLabel97, &QRLabel18, &QRDBText18, &QRLabel64, &QRLabel17,
+             &QRDBText8, &QRLabel9, &QRLabel8})
+        e->setEnabled(przywroc);
+    for (k7::report::Element* e :
+         std::initializer_list<k7::report::Element*>{&QRLabel43, &QRLabel15, &QRDBText13})
+        e->setLeft(int(e->left() + (przywroc ? -1 : 1) * skala_wydruku * 68));
+}

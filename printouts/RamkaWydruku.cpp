@@ -1,0 +1,121 @@
+#include "printouts/RamkaWydruku.h"
+
+#include "platform/report/PdfTarget.h"
+#include "platform/system/Formats.h"
+
+TRamkaWydruku::TRamkaWydruku(k7::report::Report& raport, k7::report::Label* tytul, k7::report::Label* numer,
+                             k7::report::Label* napis)
+    : m_raport(raport), m_tytul(tytul), m_numer(numer), m_napis(napis)
+{
+}
+
+void TRamkaWydruku::SprawdzA4(k7::report::PageSetup& strona)
+{
+    strona.setPaperSize(k7::report::PaperSize::A4);
+    const double w = strona.paperWidthMm();
+    const double l = strona.paperLengthMm();
+    if (w < 199.5 || w > 220.5 || l < 282.15 || l > 311.85) {
+        strona.setPaperWidthMm(210);
+        strona.setPaperLengthMm(297);
+    }
+}
+
+int TRamkaWydruku::ZmierzDpi() const
+{
+    return m_raport.layoutDpi();
+}
+
+QString TRamkaWydruku::TytulRaportu() const
+{
+    return (m_tytul ? m_tytul->caption() : QString()) + QLatin1Char(' ') +
+           (m_numer ? m_numer->caption() : QString()) + QLatin1Char(' ') +
+           (m_napis ? m_napis->caption() : QString());
+}
+
+void TRamkaWydruku::UstawTytul()
+{
+    m_raport.setReportTitle(TytulRaportu());
+}
+
+void TRamkaWydruku::UstawNumerStrony(k7::report::Label& etykieta)
+{
+    etykieta.setCaption(QStringLiteral("Strona %1/%2").arg(m_raport.pageNumber()).arg(liczba_stron));
+}
+
+void TRamkaWydruku::UstawMiejscaDziesietne(const QString& precyzja)
+{
+    k7::formats().currencyDecimals = k7::strToIntDef(precyzja, 2);
+}
+
+void TRamkaWydruku::PierwszyWierszStawki(std::initializer_list<k7::report::Element*> etykiety)
+{
+    const bool pierwszy = licznik_wierszy_vat == 0;
+    for (k7::report::Element* e : etykiety)
+        e->setEnabled(pierwszy);
+    if (pierwszy)
+        ++licznik_wierszy_vat;
+}
+
+QSize TRamkaWydruku::DopasujRozmiar(QSize obraz, int szerokosc, int wysokosc) const
+{
+    const int w = obraz.width();
+    const int h = obraz.height();
+    if (w == 0 || h == 0)
+        return obraz;
+    if (double(h) / double(w) > 0.5) {
+        const int nh = S(wysokosc);
+        return {int(double(nh) / h * w), nh};
+    }
+    const int nw = int(szerokosc * skala_wydruku);
+    return {nw, int(double(nw) / w * h)};
+}
+
+void TRamkaWydruku::DopasujObraz(k7::report::PictureElement& obraz, int szerokosc, int wysokosc) const
+{
+    obraz.setStretch(false);
+    obraz.sizeToPicture();
+    obraz.setStretch(true);
+    const QSize s = DopasujRozmiar(QSize(obraz.width(), obraz.height()), szerokosc, wysokosc);
+    obraz.setWidth(s.width());
+    obraz.setHeight(s.height());
+}
+
+int TRamkaWydruku::Przygotuj()
+{
+    return m_raport.prepare();
+}
+
+void TRamkaWydruku::Podglad()
+{
+    m_raport.preview();
+}
+
+void TRamkaWydruku::UstawDrukarke(const QString& nazwa)
+{
+    if (nazwa.isEmpty())
+        m_raport.setPrinterIndex(-1);
+    m_raport.setPrinterName(nazwa);
+}
+
+void TRamkaWydruku::Drukuj()
+{
+    m_raport.print();
+}
+
+void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
+{
+    k7::report::PdfTarget pdf(plik, TytulRaportu());
+    m_raport.setPdfTarget(&pdf);
+    try {
+        for (const QString& napis : napisy) {
+            UstawNapisKopii(napis);
+            m_raport.print();
+        }
+    } catch (...) {
+        m_raport.setPdfTarget(nullptr);
+        throw;
+    }
+    m_raport.setPdfTarget(nullptr);
+    if (!pdf.finish())
+        throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
+}

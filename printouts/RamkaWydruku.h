@@ -1,0 +1,66 @@
+#pragma once
+
+// What the report forms of the sales documents share: the A4 page check, the layout scale, the report
+// title, the page label, the amount decimals after printing, the fitting of pictures, the "W tym:"
+// switch of the per-rate rows, and the output through the report engine.
+
+#include "platform/report/Report.h"
+#include "printouts/FormaWydruku.h"
+
+#include <QSize>
+
+class TRamkaWydruku : public TFormaWydruku
+{
+public:
+    // Layout pixels per inch of the report page, and the scale of the design values (dpi / 96).
+    int dpi_drukarki = 0;
+    float skala_wydruku = 1.0f;
+    // The form's copy of the window's header style: 1 mirrored, anything else standard.
+    int styl_naglowka = 0;
+
+    // The integer part of skala_wydruku x the design value.
+    int S(double v) const { return int(skala_wydruku * v); }
+
+    // The picture's size fitted by its aspect ratio into a box of design pixels: limited by the box
+    // height when it is taller than half its width, by the box width otherwise. An empty size is
+    // returned as it is.
+    QSize DopasujRozmiar(QSize obraz, int szerokosc, int wysokosc) const;
+    // Sizes the picture element to its bitmap, then fits it as DopasujRozmiar does.
+    void DopasujObraz(k7::report::PictureElement& obraz, int szerokosc, int wysokosc) const;
+
+    // ---- output through QuickRep1
+    int Przygotuj() override;
+    void Podglad() override;
+    void UstawDrukarke(const QString& nazwa) override;
+    void Drukuj() override;
+    QString TytulRaportu() const override;
+    void DrukujDoPdf(const QString& plik, const QStringList& napisy) override;
+
+    k7::report::Report& raport() const { return m_raport; }
+
+protected:
+    // The title, number and copy-caption labels make the report title.
+    TRamkaWydruku(k7::report::Report& raport, k7::report::Label* tytul, k7::report::Label* numer,
+                  k7::report::Label* napis);
+
+    // A4, unless the printer reads it back more than 5 % off: then a custom 210 x 297 mm page.
+    static void SprawdzA4(k7::report::PageSetup& strona);
+    // The engine's layout pixels per inch.
+    int ZmierzDpi() const;
+    // Sets the report title from the labels as they stand now.
+    void UstawTytul();
+    // "Strona n/N" on the page now started.
+    void UstawNumerStrony(k7::report::Label& etykieta);
+    // The platform's currency decimals from the precision combo's text (2 when it is no integer).
+    static void UstawMiejscaDziesietne(const QString& precyzja);
+
+    // "W tym:" on the first per-rate row after each printing of their header band.
+    int licznik_wierszy_vat = 0;
+    void PierwszyWierszStawki(std::initializer_list<k7::report::Element*> etykiety);
+
+private:
+    k7::report::Report& m_raport;
+    k7::report::Label* m_tytul;
+    k7::report::Label* m_numer;
+    k7::report::Label* m_napis;
+};

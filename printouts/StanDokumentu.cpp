@@ -1,0 +1,79 @@
+#include "printouts/StanDokumentu.h"
+
+#include "shell/MainFaktury.h"
+
+#include <QRadioButton>
+
+StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
+{
+    StanDokumentu s;
+    s.rodzaj = o.CB_Rodzaj->currentText();
+    s.rodzajIndeks = o.CB_Rodzaj->currentIndex();
+    s.numer = o.ED_NrFaktury->text();
+    s.dataWystawienia = o.DateTimePicker1->date();
+    s.terminPlatnosci = o.DateTimePicker2->date();
+    s.dataSprzedazy = o.DateTimePicker3->date();
+    s.miejsce = o.ED_MiejscWyst->text();
+    s.formaPlatnosci = o.CB_FormaPl->currentText();
+    s.terminTekst = o.CB_TerminPl->currentText();
+    s.waluta = o.CB_Waluta->currentText();
+    s.kurs = o.ED_Kurs->text();
+    s.przelicznik = o.przelicznik;
+    s.netto = o.ED_Netto->text();
+    s.vat = o.ED_VAT->text();
+    s.brutto = o.ED_Brutto->text();
+    s.slownie = o.ED_Slownie->text();
+    s.wplacono = o.ED_Wplacono->text();
+    s.pozostalo = o.ED_Pozostalo->text();
+    s.zamowienie = o.ED_Zamowienie->text();
+    s.uwagi = o.ED_Uwagi->text();
+    s.tekst = o.ED_Tekst->text();
+    s.osobaWystawiajaca = o.ED_ImieNazwS->text();
+    s.osobaOdbierajaca = o.ED_ImieNazwK->text();
+    s.suma_netto = o.suma_netto;
+    s.suma_vat = o.suma_vat;
+    s.suma_brutto = o.suma_brutto;
+    s.proforma = o.checkProforma->isChecked();
+    s.duplikat = o.checkDuplikat->isChecked();
+    s.miesiacSprzedazy = o.checkMs->isChecked();
+    s.drukujKurs = o.checkDrukujKurs->isChecked();
+    s.drukujWplacono = o.checkWplacono->isChecked();
+    s.pominNazwisko = o.checkPominNazw->isChecked();
+    s.liczOdNetto = o.checkLiczOdNetto->isChecked();
+    s.slownieWidoczne = o.chkSlownie->isChecked();
+    s.dataSprzedazyWidoczna = o.chkDataSprzedazy->isChecked();
+    if (o.checkBezNapisu->isChecked())
+        s.formaKopii = FormaKopii::BezNapisu;
+    else if (o.checkOrgKopia2->isChecked())
+        s.formaKopii = FormaKopii::OryginalKopia;
+    else if (o.checkOrgKopiaX->isChecked())
+        s.formaKopii = FormaKopii::OryginalPlus;
+    else
+        s.formaKopii = FormaKopii::OryginalIKopia;
+    s.liczbaKopii = o.ComboBox8->currentText();
+    s.czysc = o.checkCzysc->isChecked();
+
+    s.styl_naglowka = o.styl_naglowka;
+    s.precyzja = Precyzja;
+    s.precyzjaTekst = o.CB_Precyzja->currentText();
+    s.rozmiarCzcionki = o.CB_Rozmiar->currentText();
+    s.fakturaBrutto = o.chkFakturaBrutto->isChecked();
+    s.umowneCeny = o.chkUmowne->isChecked();
+    s.infoProgramu = o.cbInfoMerivane->isChecked();
+    s.papierFirmowy = o.rgWydrukNaPapierze->itemIndex() == 1;
+    s.wysokoscPapieru = o.Edpapier->text();
+    s.terminSlownie = o.chkData->isChecked();
+    s.podatekOdWartosciDodanej = o.chbPodatekOdWartoscDodanej->isChecked();
+    s.logo = o.checkLogo->isChecked();
+    s.bezPieczeci = o.checkPieczec->isChecked();
+    s.podpis = o.dr_podpis->isChecked();
+    s.uwagiNaFakturze = o.rgUwagiNaFakturze->itemIndex();
+    s.uwagaStala = o.Edit1->text();
+    s.uwagaStalaWlaczona = o.checkUwagi->isChecked();
+    s.odwrotneObciazenie = o.chkzlom->isChecked();
+    s.naglowekPKWiU = o.chkNaglowek->isChecked();
+    s.tekstPKWiU = o.edtNaglowek->text();
+    s.naglowekMiary = o.chkNaglowek1->isChecked();
+    s.tekstMiary = o.edtNaglowek1->text();
+    return s;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The current document as the printouts read it: the controls of the "Wystaw" tab, the print options of
+// the "Administracja" and "Towary" tabs and the window's totals, taken at the moment of printing. The
+// forms read this, never the window.
+
+#include "printouts/KopieWydruku.h"
+
+#include <QDate>
+#include <QString>
+
+class TForm_MainFaktury;
+
+struct StanDokumentu
+{
+    // ---- the document ("Wystaw")
+    QString rodzaj;         // CB_Rodzaj, as shown ("faktura VAT")
+    int rodzajIndeks = 0;   // its item index (the stored kind)
+    QString numer;          // ED_NrFaktury
+    QDate dataWystawienia;  // DateTimePicker1
+    QDate terminPlatnosci;  // DateTimePicker2
+    QDate dataSprzedazy;    // DateTimePicker3
+    QString miejsce;        // ED_MiejscWyst
+    QString formaPlatnosci; // CB_FormaPl
+    QString terminTekst;    // CB_TerminPl
+    QString waluta;         // CB_Waluta
+    QString kurs;           // ED_Kurs
+    int przelicznik = 1;
+    QString netto, vat, brutto;                  // ED_Netto, ED_VAT, ED_Brutto
+    QString slownie;                             // ED_Slownie
+    QString wplacono, pozostalo;                 // ED_Wplacono, ED_Pozostalo
+    QString zamowienie, uwagi, tekst;            // ED_Zamowienie, ED_Uwagi, ED_Tekst
+    QString osobaWystawiajaca, osobaOdbierajaca; // ED_ImieNazwS, ED_ImieNazwK
+    double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
+    bool proforma = false, duplikat = false, miesiacSprzedazy = false, drukujKurs = false;
+    bool drukujWplacono = false, pominNazwisko = false, liczOdNetto = true, slownieWidoczne = true;
+    bool dataSprzedazyWidoczna = true;
+    FormaKopii formaKopii = FormaKopii::OryginalIKopia;
+    QString liczbaKopii = QStringLiteral("2"); // ComboBox8
+    bool czysc = true;                         // checkCzysc
+
+    // ---- print options ("Administracja", "Towary")
+    int styl_naglowka = 1;
+    int precyzja = 2;                              // the global Precyzja
+    QString precyzjaTekst = QStringLiteral("2");   // CB_Precyzja
+    QString rozmiarCzcionki = QStringLiteral("8"); // CB_Rozmiar
+    bool fakturaBrutto = false, umowneCeny = true, infoProgramu = true;
+    bool papierFirmowy = false;                           // rgWydrukNaPapierze item 1
+    QString wysokoscPapieru = QStringLiteral("2,00 cm");  // Edpapier
+    bool terminSlownie = false;                           // chkData
+    bool podatekOdWartosciDodanej = false;                // chbPodatekOdWartoscDodanej
+    bool logo = true, bezPieczeci = true, podpis = false; // checkLogo, checkPieczec, dr_podpis
+    int uwagiNaFakturze = 0;                              // rgUwagiNaFakturze
+    QString uwagaStala;                                   // Edit1
+    bool uwagaStalaWlaczona = false;                      // checkUwagi
+    bool odwrotneObciazenie = false;                      // chkzlom
+    bool naglowekPKWiU = false, naglowekMiary = false;    // chkNaglowek, chkNaglowek1
+    QString tekstPKWiU = QStringLiteral("PKWiU"), tekstMiary = QStringLiteral("Miara");
+};
+
+StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& okno);

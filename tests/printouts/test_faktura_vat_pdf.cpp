@@ -1,0 +1,45 @@
+// A real invoice printed by the program into a PDF file and read back as its customer would read it.
+
+#include "printouts/faktura_fixture.h"
+
+#include "platform/report/PreviewWindow.h"
+
+namespace {
+
+using wydruktest::Faktura;
+
+TEST_F(Faktura, ThreeLineInvoiceAsPdfCarriesEveryPartySumAndLine)
+{
+    const QString plik = pdf();
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    const QString t = wydruktest::tekstPdf(plik);
+    for (const char* s :
+         {"12/03/2024", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "Zakład Ślusarski Gęś i Syn",
+          "Śruba M8 ocynkowana", "Książka „Łódź i okolice”", "Usługa szkoleniowa", "ORYGINAŁ", "KOPIA",
+          "Strona 1/1", "O'Briena", "Źródlanej", "zw."})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // The README's picture is rendered from this file.
+    if (qEnvironmentVariableIsSet("K7_PDF_FAKTURY"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_FAKTURY"));
+}
+
+TEST_F(Faktura, PreviewShowsTheFirstPageAndSavesNothing)
+{
+    int strona = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        strona = w.currentPage();
+        if (qEnvironmentVariableIsSet("K7_PODGLAD_PNG")) {
+            w.resize(1100, 950);
+            w.grab().save(qEnvironmentVariable("K7_PODGLAD_PNG"));
+        }
+    });
+    o->checkCzysc->setChecked(true);
+    o->btnPodglad->click();
+    EXPECT_EQ(strona, 1);
+    EXPECT_EQ(strony().text(QStringLiteral("QRLabel25")), QStringLiteral("ORYGINAŁ"));
+    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+}
+
+} // namespace
