@@ -1,4 +1,5 @@
 #include "app/Start.h"
+#include "app/SygnalyZakonczenia.h"
 #include "common/Util.h"
 #include "shell/MainFaktury.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)
             return kod;
+        // The database client has set its signal handlers by now (the start connected): ours replace
+        // them, so that a signal closes the program as the user does.
+        ZamykajNaSygnaly();
         // 13. The message loop; the main window's show handler starts the work.
         Form_MainFaktury->show();
         app.exec();
