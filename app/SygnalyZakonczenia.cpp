@@ -73,7 +73,8 @@ private:
                 static_cast<QDialog*>(modalny)->reject();
             return;
         }
-        if (m_zamknieto || zajety() || QThread::currentThread()->loopLevel() > 1)
+        // Until the start has made the window and runs the message loop, the close waits for it.
+        if (m_zamknieto || !Form_MainFaktury || zajety() || QThread::currentThread()->loopLevel() != 1)
             return;
         m_zamknieto = true;
         // Closing the window runs its shutdown; boxes it shows meanwhile are dismissed by the timer.
@@ -92,12 +93,13 @@ private:
 
 bool ZamykajNaSygnaly()
 {
-    static bool zainstalowane = false;
-    if (zainstalowane)
-        return true;
-    if (::pipe2(potok, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    new Zamykanie(); // lives until the end of the process
+    static bool potokGotowy = false;
+    if (!potokGotowy) {
+        if (::pipe2(potok, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        new Zamykanie(); // lives until the end of the process
+        potokGotowy = true;
+    }
     struct sigaction akcja = {};
     akcja.sa_handler = naSygnal;
     sigemptyset(&akcja.sa_mask);
@@ -105,7 +107,6 @@ bool ZamykajNaSygnaly()
     bool ok = true;
     for (const int sygnal : {SIGTERM, SIGINT, SIGHUP})
         ok = ::sigaction(sygnal, &akcja, nullptr) == 0 && ok;
-    zainstalowane = true;
     return ok;
 }
 

@@ -9,12 +9,14 @@
 // under way completes or rolls back first; open modal boxes are dismissed (their escape answer, which
 // writes nothing). An unsaved document is lost as on a close without saving.
 //
-// Installed after the database client has set its own handlers (the first connection does): the
-// embedded engine would otherwise shut itself down under the program on these signals.
+// The database client sets handlers of its own at its first connection (its embedded engine would shut
+// itself down under the program on these signals), so the handlers are installed twice: at the very
+// start, so that a signal during the start ends the program once its window is up, and again once the
+// start has connected, to take the signals back from the client.
 
-// Installs the handlers for the main window Form_MainFaktury. Once per process; a later call does
-// nothing. False when the pipe or a handler could not be set (the program runs on without them).
+// Installs the handlers (again) for the main window Form_MainFaktury. False when the pipe or a handler
+// could not be set (the program runs on without them).
 bool ZamykajNaSygnaly();
 
-// Signals received since the handlers were installed (tests).
+// Signals received since the handlers were first installed (tests).
 int OdebraneSygnaly();

@@ -15,11 +15,12 @@ int main(int argc, char** argv)
     k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
     k7::installQtTranslation();
     try {
+        // A signal closes the program as the user does; the client's handlers set by the start's first
+        // connection are replaced by ours again once it has connected.
+        ZamykajNaSygnaly();
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)
             return kod;
-        // The database client has set its signal handlers by now (the start connected): ours replace
-        // them, so that a signal closes the program as the user does.
         ZamykajNaSygnaly();
         // 13. The message loop; the main window's show handler starts the work.
         Form_MainFaktury->show();

@@ -21,6 +21,15 @@
 
 namespace k7test {
 
+// Lock folders of the embedded engine apart from the system's shared one: a process killed while it
+// holds one of the engine's shared locks there must block no other program on the machine. The test
+// program gets its own; each driver process gets one of its own (see ProcesStanowiska).
+inline const bool BlokadyProcesu = [] {
+    static QTemporaryDir katalog;
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(katalog.path()));
+    return true;
+}();
+
 // Names the driver gives the goods of the lines, by goods identifier.
 inline const std::map<QString, QString>& TowaryStanowisk()
 {
@@ -53,6 +62,17 @@ public:
     // Local file mode: the databases of the folder itself.
     FolderStanowiska() { kursy(); }
 
+    // Local file mode: the databases and settings of another local folder after its first start.
+    explicit FolderStanowiska(const FolderStanowiska& wzor, bool kopiaBaz)
+    {
+        kursy();
+        if (!kopiaBaz)
+            return;
+        QDir(m_katalog.path()).mkpath(QStringLiteral("db"));
+        for (const char* n : {"db/Kalvento7.fdb", "db/Kalvento7tmp.fdb", "KODY.fdb", "Kalvento7.ini"})
+            QFile::copy(wzor.plik(QLatin1String(n)), plik(QLatin1String(n)));
+    }
+
     QString sciezka() const { return m_katalog.path(); }
     QString plik(const QString& nazwa) const { return QDir(m_katalog.path()).filePath(nazwa); }
 
@@ -77,6 +97,7 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), m_blokady.path());
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::SeparateChannels);
         m_p.start(program, QStringList{folder} + argumenty);
@@ -92,18 +113,25 @@ public:
     QProcess& proces() { return m_p; }
     qint64 pid() const { return m_p.processId(); }
 
+    // Whether the driver has printed a line starting with `poczatek`, without waiting.
+    bool wypisal(const QString& poczatek)
+    {
+        czytaj();
+        for (const QString& l : m_linie)
+            if (l.startsWith(poczatek))
+                return true;
+        return false;
+    }
     // Waits until the driver printed a line starting with `poczatek` (true) or ended (false).
     bool czekajNa(const QString& poczatek, int ms = 120000)
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
-            czytaj();
-            for (const QString& l : m_linie)
-                if (l.startsWith(poczatek))
-                    return true;
+            if (wypisal(poczatek))
+                return true;
             if (m_p.state() == QProcess::NotRunning)
-                return false;
+                return wypisal(poczatek);
             m_p.waitForReadyRead(20);
         }
         return false;
@@ -155,6 +183,7 @@ private:
         }
     }
 
+    QTemporaryDir m_blokady; // the engine's lock files of this process alone
     QProcess m_p;
     QByteArray m_bufor;
     QString m_bledy;

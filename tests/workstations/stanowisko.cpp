@@ -304,6 +304,7 @@ int main(int argc, char** argv)
     k7::ScriptedMessageService boxy;
     k7::MessageService::install(&boxy);
 
+    ZamykajNaSygnaly();
     const int kod = StartProgramu(opcje.folder);
     if (kod >= 0) {
         for (const QString& t : boxy.texts())

@@ -9,10 +9,13 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
+#include "data/SprawdzBaze.h"
 #include "editor/Numeracja.h"
 #include "platform/dataset/Table.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -93,6 +96,31 @@ TEST(Stanowiska, TwoWorkstationsSavingAtTheSameMomentsKeepEveryNumberLineAndStoc
                     .toInt();
             EXPECT_EQ(ile, 1) << nr.toStdString();
         }
+}
+
+// A database whose forced writes are off is named in the log at start; turned on, it is not.
+TEST(WymuszonyZapis, TheStartLogsADatabaseWithoutItAndTheProgramTurnsItOn)
+{
+    k7test::ProgramFolder folder;
+    oknotest::kopiujBazy(folder);
+    const QString baza = folder.filePath(PlikBazyGlownej);
+    QProcess gfix;
+    gfix.start(QStandardPaths::findExecutable("gfix"), {"-write", "async", "-user", "SYSDBA", baza});
+    ASSERT_TRUE(gfix.waitForFinished(30000));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+    const auto log = [&folder] { return QString::fromLocal8Bit(folder.readFile(QLatin1String(PlikLogu))); };
+
+    k7test::ScriptedMessages boxes;
+    EXPECT_TRUE(SprawdzBaze());
+    EXPECT_TRUE(log().contains(QStringLiteral("Baza danych ") + baza)) << log().toStdString();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << "said in the log only";
+
+    WlaczWymuszonyZapis(baza, QStringLiteral("SYSDBA"), QString());
+    QFile::remove(folder.filePath(QLatin1String(PlikLogu)));
+    EXPECT_TRUE(SprawdzBaze());
+    EXPECT_TRUE(log().isEmpty()) << log().toStdString();
+    k7::db::Connection db(baza);
+    EXPECT_EQ(WymuszonyZapis(db), true);
 }
 
 // One workstation's editor while "another workstation" (a second connection) saves meanwhile.

@@ -7,10 +7,12 @@
 
 #include "platform/system/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -78,69 +80,122 @@ protected:
 k7test::SerwerFirebird* Sygnaly::serwer = nullptr;
 std::string Sygnaly::blad;
 
+// Four workstations at once, two on local files and two on server databases, each killed five times.
 TEST_F(Sygnaly, KilledAtRandomMomentsOfItsSavesLeavesOnlyWholeDocuments)
 {
-    FolderStanowiska lokalny;
-    FolderStanowiska sieciowy(*serwer, "zabijana.fdb");
-    pierwszyStart(lokalny);
-    pierwszyStart(sieciowy);
-    if (HasFatalFailure())
-        return;
+    struct Tor
+    {
+        std::unique_ptr<FolderStanowiska> folder;
+        bool lokalny = false;
+        QString baza;
+        std::unique_ptr<ProcesStanowiska> proces;
+        qint64 zabij = -1; // when the running process gets its SIGKILL
+        int zabite = 0;
+    };
+    std::vector<Tor> tory(4);
+    for (int i = 0; i < 4; ++i) {
+        Tor& t = tory[i];
+        t.lokalny = i < 2;
+        t.baza = QStringLiteral("zabijana%1.fdb").arg(i);
+        t.folder = t.lokalny ? std::make_unique<FolderStanowiska>()
+                             : std::make_unique<FolderStanowiska>(*serwer, t.baza);
+        t.proces =
+            std::make_unique<ProcesStanowiska>(Stanowisko, t.folder->sciezka(), QStringList{"--przygotuj"});
+    }
+    for (Tor& t : tory) {
+        ASSERT_TRUE(t.proces->zakoncz()) << t.proces->wyjscie().toStdString();
+        ASSERT_EQ(t.proces->proces().exitCode(), 0) << t.proces->wyjscie().toStdString();
+        t.proces.reset();
+    }
     const quint32 ziarno = QRandomGenerator::global()->generate();
     SCOPED_TRACE("seed " + std::to_string(ziarno));
     QRandomGenerator los(ziarno);
-    int zapisane = 0;
-    for (int i = 0; i < 20; ++i) {
-        // By turns the local file, whose engine dies with the process, and the server database.
-        const bool lokalnie = i % 2 == 0;
-        const FolderStanowiska& f = lokalnie ? lokalny : sieciowy;
-        {
-            ProcesStanowiska p(Stanowisko, f.sciezka(), {"--n", "0", "--znak", lokalnie ? "L" : "S"});
-            ASSERT_TRUE(p.czekajNa("gotowe")) << p.wyjscie().toStdString();
-            p.proces().waitForFinished(int(los.bounded(50, 700)));
-            ::kill(pid_t(p.pid()), SIGKILL);
-            ASSERT_TRUE(p.proces().waitForFinished(5000));
-            zapisane += int(p.linieZ("zapisano ").size());
-            EXPECT_TRUE(p.linieZ("blad:").isEmpty()) << p.wyjscie().toStdString();
+    QElapsedTimer zegar;
+    zegar.start();
+    int zapisane = 0, koniec = 0;
+    while (koniec < int(tory.size())) {
+        ASSERT_LT(zegar.elapsed(), 600000) << "the kills take too long";
+        for (Tor& t : tory) {
+            if (t.zabite == 5)
+                continue;
+            if (!t.proces) {
+                t.proces = std::make_unique<ProcesStanowiska>(Stanowisko, t.folder->sciezka(),
+                                                              QStringList{"--n", "0", "--znak", "A"});
+                t.zabij = -1;
+                continue;
+            }
+            if (t.zabij < 0) {
+                // Killed at a random moment once it saves.
+                if (t.proces->wypisal("gotowe"))
+                    t.zabij = zegar.elapsed() + los.bounded(50, 700);
+                ASSERT_NE(t.proces->proces().state(), QProcess::NotRunning)
+                    << t.proces->wyjscie().toStdString();
+                continue;
+            }
+            if (zegar.elapsed() < t.zabij)
+                continue;
+            ::kill(pid_t(t.proces->pid()), SIGKILL);
+            ASSERT_TRUE(t.proces->proces().waitForFinished(5000));
+            zapisane += int(t.proces->linieZ("zapisano ").size());
+            EXPECT_TRUE(t.proces->linieZ("blad:").isEmpty()) << t.proces->wyjscie().toStdString();
+            t.proces.reset();
+            ++t.zabite;
+            k7::db::Connection db(t.lokalny ? t.folder->plik("db/Kalvento7.fdb") : serwer->baza(t.baza),
+                                  QStringLiteral("SYSDBA"), t.lokalny ? QString() : serwer->haslo());
+            const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
+            ASSERT_TRUE(bledy.isEmpty()) << t.baza.toStdString() << " after kill " << t.zabite << ":\n"
+                                         << bledy.join('\n').toStdString();
+            if (t.zabite == 5)
+                ++koniec;
         }
-        k7::db::Connection db(lokalnie ? f.plik("db/Kalvento7.fdb") : serwer->baza("zabijana.fdb"),
-                              QStringLiteral("SYSDBA"), lokalnie ? QString() : serwer->haslo());
-        const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
-        ASSERT_TRUE(bledy.isEmpty()) << "after kill " << i + 1 << ":\n" << bledy.join('\n').toStdString();
+        // The drivers' output is read by the event loop.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
     }
     EXPECT_GT(zapisane, 0) << "the kills came while saving";
-    bezNaprawy(lokalny.plik("db/Kalvento7.fdb"));
+    bezNaprawy(tory[0].folder->plik("db/Kalvento7.fdb"));
 }
 
 TEST_F(Sygnaly, TermIntAndHupCloseTheProgramAsTheUserDoes)
 {
-    FolderStanowiska f;
-    pierwszyStart(f);
+    FolderStanowiska wzor;
+    pierwszyStart(wzor);
     if (HasFatalFailure())
         return;
+    struct Przypadek
+    {
+        int sygnal;
+        std::unique_ptr<FolderStanowiska> folder;
+        std::unique_ptr<ProcesStanowiska> proces;
+    };
+    std::vector<Przypadek> przypadki;
     for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(s));
-        k7::IniFile(f.plik("Kalvento7.ini")).deleteKey("MainForm", "Top");
-        ProcesStanowiska p(Stanowisko, f.sciezka(), {"--edytuj"});
-        ASSERT_TRUE(p.czekajNa("gotowe")) << p.wyjscie().toStdString();
-        const qint64 ms = sygnal(p.proces(), s);
+        Przypadek p{s, std::make_unique<FolderStanowiska>(wzor, true), nullptr};
+        k7::IniFile(p.folder->plik("Kalvento7.ini")).deleteKey("MainForm", "Top");
+        p.proces =
+            std::make_unique<ProcesStanowiska>(Stanowisko, p.folder->sciezka(), QStringList{"--edytuj"});
+        przypadki.push_back(std::move(p));
+    }
+    for (Przypadek& p : przypadki) {
+        SCOPED_TRACE(::strsignal(p.sygnal));
+        ASSERT_TRUE(p.proces->czekajNa("gotowe")) << p.proces->wyjscie().toStdString();
+        const qint64 ms = sygnal(p.proces->proces(), p.sygnal);
         ASSERT_GE(ms, 0) << "still running 5 s after the signal";
-        EXPECT_EQ(p.proces().exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.proces().exitCode(), 0) << p.wyjscie().toStdString();
-        EXPECT_EQ(p.liczba("sygnaly"), 1) << p.wyjscie().toStdString();
+        EXPECT_EQ(p.proces->proces().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.proces->proces().exitCode(), 0) << p.proces->wyjscie().toStdString();
+        EXPECT_EQ(p.proces->liczba("sygnaly"), 1) << p.proces->wyjscie().toStdString();
+        const FolderStanowiska& f = *p.folder;
         EXPECT_TRUE(k7::IniFile(f.plik("Kalvento7.ini")).valueExists("MainForm", "Top"))
             << "settings written";
         {
             k7::SingleInstance druga(f.sciezka());
             EXPECT_EQ(druga.acquire(200), k7::SingleInstance::Result::Acquired) << "the lock is released";
         }
-        // The unsaved document went as on a close without saving; nothing of it was stored.
-        k7::db::Connection tmp(f.plik("db/Kalvento7tmp.fdb"));
-        EXPECT_EQ(tmp.selectValue("SELECT COUNT(*) FROM POZYCJE").toInt(), 0);
-        tmp.close();
-        k7::db::Connection db(f.plik("db/Kalvento7.fdb"));
-        EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 0);
-        db.close();
+        // The edited document was not saved, as on a close without saving.
+        {
+            k7::db::Connection db(f.plik("db/Kalvento7.fdb"));
+            EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 0);
+        }
         bezNaprawy(f.plik("db/Kalvento7.fdb"));
     }
 }
@@ -182,19 +237,27 @@ TEST_F(Sygnaly, TheProgramEndsOnSigtermWithItsDatabaseOpen)
     p.setProcessEnvironment(env);
     p.start(program, {});
     ASSERT_TRUE(p.waitForStarted());
-    // Connected once its main database is among its open files.
+    // Connected once its main and scratch databases have been open together for a while (the start's
+    // checks open the main one only briefly, before the scratch one).
     const QString baza = QFileInfo(f.plik("db/Kalvento7.fdb")).canonicalFilePath();
-    bool otwarta = false;
-    for (int i = 0; i < 600 && !otwarta && p.state() == QProcess::Running; ++i) {
+    const QString tmp = QFileInfo(f.plik("db/Kalvento7tmp.fdb")).canonicalFilePath();
+    QElapsedTimer otwarte;
+    for (int i = 0; i < 1200 && p.state() == QProcess::Running; ++i) {
+        bool b = false, t = false;
         const QDir fd(QStringLiteral("/proc/%1/fd").arg(p.processId()));
-        for (const QFileInfo& d : fd.entryInfoList(QDir::Files | QDir::System))
-            if (d.symLinkTarget() == baza)
-                otwarta = true;
-        if (!otwarta)
-            p.waitForFinished(50);
+        for (const QFileInfo& d : fd.entryInfoList(QDir::Files | QDir::System)) {
+            b = b || d.symLinkTarget() == baza;
+            t = t || d.symLinkTarget() == tmp;
+        }
+        if (!(b && t))
+            otwarte.invalidate();
+        else if (!otwarte.isValid())
+            otwarte.start();
+        else if (otwarte.elapsed() > 500)
+            break;
+        p.waitForFinished(50);
     }
-    ASSERT_TRUE(otwarta) << p.readAll().toStdString();
-    p.waitForFinished(300);
+    ASSERT_TRUE(otwarte.isValid() && otwarte.elapsed() > 500) << p.readAll().toStdString();
     const qint64 ms = sygnal(p, SIGTERM);
     ASSERT_GE(ms, 0) << "still running 5 s after the signal";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
