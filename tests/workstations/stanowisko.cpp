@@ -167,7 +167,7 @@ private:
             return;
         }
         try {
-            const QString numer = dokument(m_i);
+            dokument(m_i);
             m_boxy.clear();
             okno()->btnZapiszClick(okno()->btnZapisz);
             bool zapisany = true;
@@ -185,7 +185,6 @@ private:
                 m_zapisane++;
                 wypisz(QStringLiteral("zapisano ") + m_numerZapisany);
             }
-            Q_UNUSED(numer);
         } catch (const std::exception& e) {
             m_bledy++;
             wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
