@@ -74,11 +74,14 @@ int StartProgramu(const QString& katalogProgramu)
         }
 
         // 7. Database check. A new installation in local file mode gets its database files first.
-        const k7::IniFile ini(PlikUstawien());
-        // A database that cannot be made has been reported: the start ends there.
-        if ((!ini.readBool(QStringLiteral("Connection"), QStringLiteral("ServerMode"), false) &&
-             !UtworzBazy(KatalogProgramu())) ||
-            !SprawdzBaze()) {
+        // In server mode the main database is made on the server at the first start against it. A
+        // database that cannot be made has been reported: the start ends there.
+        const UstawieniaPolaczenia polaczenie = CzytajUstawieniaPolaczenia();
+        const bool bazy = polaczenie.trybSerwera
+                              ? UtworzBazySerwera(KatalogProgramu(), polaczenie.tekstBazy(),
+                                                  polaczenie.uzytkownik, polaczenie.haslo)
+                              : UtworzBazy(KatalogProgramu());
+        if (!bazy || !SprawdzBaze()) {
             zwolnijBlokade();
             return 0;
         }

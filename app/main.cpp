@@ -1,4 +1,5 @@
 #include "app/Start.h"
+#include "app/SygnalyZakonczenia.h"
 #include "common/Util.h"
 #include "shell/MainFaktury.h"
 
@@ -19,9 +20,13 @@ int main(int argc, char** argv)
     k7::report::installReportFonts();
     k7::report::Report::setLog([](const QString& text) { ZapiszLog(QStringLiteral("Wydruk"), text, false); });
     try {
+        // A signal closes the program as the user does; the client's handlers set by the start's first
+        // connection are replaced by ours again once it has connected.
+        ZamykajNaSygnaly();
         const int kod = StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)
             return kod;
+        ZamykajNaSygnaly();
         // 13. The message loop; the main window's show handler starts the work.
         Form_MainFaktury->show();
         app.exec();

@@ -389,12 +389,30 @@ void TForm_Engine_FireBird::UstawBazyLokalne()
     DB3->setDatabase(SciezkaBazyKodow());
 }
 
+int PortSerweraLokalnego(const QString& serwer)
+{
+    // "host/port" or "host/service"; IPv6 hosts come in brackets.
+    const QString tekst = serwer.trimmed();
+    const int ukosnik = tekst.lastIndexOf(QLatin1Char('/'));
+    if (ukosnik < 0)
+        return 3050;
+    QString host = tekst.left(ukosnik).toLower();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    bool liczba = false;
+    const int port = tekst.mid(ukosnik + 1).toInt(&liczba);
+    const bool lokalny = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+                         host == QLatin1String("::1");
+    return lokalny && liczba && port > 0 && port < 65536 ? port : 3050;
+}
+
 void TForm_Engine_FireBird::UstawBazySerwera(const QString& serwer, const QString& baza)
 {
     const QString glowna = serwer + QLatin1Char(':') + baza;
     DB->setDatabase(glowna);
     ibdbBaza->setDatabase(glowna);
-    DB2->setDatabase(QStringLiteral("127.0.0.1/3050:") + SciezkaBazyRoboczej());
+    DB2->setDatabase(QStringLiteral("127.0.0.1/%1:").arg(PortSerweraLokalnego(serwer)) +
+                     SciezkaBazyRoboczej());
     DB3->setDatabase(SciezkaBazyKodow());
 }
 

@@ -18,6 +18,11 @@
 
 class IStanEdytora;
 
+// Port of the Firebird server of the local machine, through which server mode opens the scratch file:
+// 3050, unless the main database's server text names this machine ("localhost", "127.0.0.1" or "::1")
+// with a port ("127.0.0.1/3051"): then that server is the local one.
+int PortSerweraLokalnego(const QString& serwer);
+
 class TForm_Engine_FireBird : public QObject
 {
     Q_OBJECT
@@ -195,7 +200,7 @@ public:
     // Connections that are open are closed first.
     void UstawBazyLokalne();
     // Server mode: DB (and ibdbBaza) is "server:database"; the scratch file is reached through the
-    // server of the local machine; DB3 stays on the local postal-code file.
+    // server of the local machine (PortSerweraLokalnego); DB3 stays on the local postal-code file.
     void UstawBazySerwera(const QString& serwer, const QString& baza);
 
     // Full paths of the three files in the program folder.

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ibase.h>
+
 namespace {
 
 // Columns shared by the line tables of the stored documents, after their document number.
@@ -235,6 +237,13 @@ void wykonaj(k7::db::Connection& baza, const QStringList& instrukcje)
     }
 }
 
+// Who a database is opened as: the embedded engine needs no password, a server does.
+struct Logowanie
+{
+    QString uzytkownik = QStringLiteral("SYSDBA");
+    QString haslo;
+};
+
 // Creates one database file under a temporary name and moves it into place only when all its
 // statements ran: a start killed meanwhile leaves no file under the real name, and the next start
 // begins again. What the killed start left under the temporary name is thrown away.
@@ -244,6 +253,7 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
     QFile::remove(robocza);
     k7::db::Connection::createDatabase(robocza, QStringLiteral("SYSDBA"), QString());
     try {
+        WlaczWymuszonyZapis(robocza, QStringLiteral("SYSDBA"), QString());
         k7::db::Connection baza(robocza, QStringLiteral("SYSDBA"), QString());
         baza.open();
         wykonaj(baza, instrukcje);
@@ -256,12 +266,12 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
     }
 }
 
-// Makes the tables missing from a file that exists, with the statements that would have made them
-// (and the seed rows of those tables). True when something was missing. A file that cannot be opened
-// is left to the connections, which report it by its path.
-bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje)
+// Makes the tables missing from a database that exists, with the statements that would have made them
+// (and the seed rows of those tables). True when something was missing. A database that cannot be
+// opened is left to the connections, which report it by its path.
+bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje, const Logowanie& kto = {})
 {
-    k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+    k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
     try {
         baza.open();
     } catch (const k7::Exception&) {
@@ -278,9 +288,9 @@ bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje)
 }
 
 // True when the main database lacks a table or view that the upgrade chain makes.
-bool brakujeCzesciLancucha(const QString& sciezka)
+bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
 {
-    k7::db::Connection baza(sciezka, QStringLiteral("SYSDBA"), QString());
+    k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
     try {
         baza.open();
     } catch (const k7::Exception&) {
@@ -298,39 +308,184 @@ bool brakujeCzesciLancucha(const QString& sciezka)
     return false;
 }
 
+QByteArray parametryPolaczenia(const QString& uzytkownik, const QString& haslo, bool wymuszonyZapis)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const auto tekst = [&dpb](char znacznik, const QString& wartosc) {
+        const QByteArray b = wartosc.toUtf8().left(255);
+        dpb.append(znacznik);
+        dpb.append(char(b.size()));
+        dpb.append(b);
+    };
+    tekst(char(isc_dpb_user_name), uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik);
+    if (!haslo.isEmpty())
+        tekst(char(isc_dpb_password), haslo);
+    if (wymuszonyZapis) {
+        dpb.append(char(isc_dpb_force_write));
+        dpb.append(char(1));
+        dpb.append(char(1));
+    }
+    return dpb;
+}
+
+QString tekstBledu(const ISC_STATUS* status)
+{
+    QString tekst;
+    char bufor[1024];
+    const ISC_STATUS* s = status;
+    while (fb_interpret(bufor, sizeof bufor, &s)) {
+        if (!tekst.isEmpty())
+            tekst += QLatin1Char('\n');
+        tekst += QString::fromUtf8(bufor);
+    }
+    return tekst;
+}
+
+// The engine's answer to an attach says that no file exists at the path (and nothing else is wrong):
+// an I/O error of "open" whose system error is "no such file". The embedded engine gives the error's
+// number (ENOENT, or ERROR_FILE_NOT_FOUND of Windows: both 2); a server sends the system's text.
+bool brakPliku(const ISC_STATUS* status)
+{
+    bool otwarcie = false, brak = false;
+    for (int i = 0; status[i] != isc_arg_end;) {
+        const ISC_STATUS typ = status[i];
+        if (typ == isc_arg_gds && status[i + 1] == isc_io_open_err)
+            otwarcie = true;
+        if ((typ == isc_arg_unix || typ == isc_arg_win32) && status[i + 1] == 2)
+            brak = true;
+        if (typ == isc_arg_interpreted || typ == isc_arg_string) {
+            const QString tekst = QString::fromUtf8(reinterpret_cast<const char*>(status[i + 1])).toLower();
+            if (tekst.contains(QLatin1String("no such file")) ||
+                tekst.contains(QLatin1String("cannot find the file")) ||
+                tekst.contains(QLatin1String("cannot find the path")))
+                brak = true;
+        }
+        i += typ == isc_arg_cstring ? 3 : 2;
+    }
+    return otwarcie && brak;
+}
+
+// True when the server answers that the database does not exist; false when it opens. Any other
+// failure (no server, a refused login) is thrown: the start-up check reports it in its own words.
+bool brakBazyNaSerwerze(const QString& baza, const Logowanie& kto)
+{
+    const QByteArray dpb = parametryPolaczenia(kto.uzytkownik, kto.haslo, false);
+    const QByteArray sciezka = baza.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (!isc_attach_database(status, 0, sciezka.constData(), &db, short(dpb.size()), dpb.constData())) {
+        isc_detach_database(status, &db);
+        return false;
+    }
+    if (brakPliku(status))
+        return true;
+    throw k7::EDatabaseError(tekstBledu(status));
+}
+
+} // namespace
+
+namespace {
+
+const std::pair<const char*, QStringList (*)()> plikiLokalne[] = {{PlikBazyRoboczej, SchematBazyRoboczej},
+                                                                  {PlikBazyKodow, SchematBazyKodow}};
+
+// Makes the files of the program folder named in `pliki` that are missing; true when anything was made.
+bool utworzPlikiLokalne(const QDir& katalog,
+                        std::initializer_list<std::pair<const char*, QStringList (*)()>> pliki)
+{
+    bool zmiana = false;
+    for (const auto& [nazwa, schemat] : pliki) {
+        const QString sciezka = katalog.filePath(QString::fromLatin1(nazwa));
+        if (QFileInfo::exists(sciezka)) {
+            zmiana = uzupelnijPlik(sciezka, schemat()) || zmiana;
+            continue;
+        }
+        // A folder that cannot be made fails the creation below, with the engine's reason.
+        QDir().mkpath(QFileInfo(sciezka).absolutePath());
+        utworzPlik(sciezka, schemat());
+        zmiana = true;
+    }
+    return zmiana;
+}
+
+// Anything made again, or a main database without what the chain makes, sends the next connect through
+// the whole chain (every step finishes only what is missing). A scratch file made anew needs the chain
+// too, for the column it adds there.
+void zerujWersje(const QDir& katalog)
+{
+    k7::IniFile ini(katalog.filePath(QStringLiteral("Kalvento7.ini")));
+    if (ini.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0) != 0)
+        ini.writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
+}
+
 } // namespace
 
 bool UtworzBazy(const QString& katalogProgramu)
 {
     const QDir katalog(katalogProgramu);
-    const std::pair<const char*, QStringList (*)()> pliki[] = {{PlikBazyGlownej, SchematBazyGlownej},
-                                                               {PlikBazyRoboczej, SchematBazyRoboczej},
-                                                               {PlikBazyKodow, SchematBazyKodow}};
     try {
-        bool zmiana = false;
-        for (const auto& [nazwa, schemat] : pliki) {
-            const QString sciezka = katalog.filePath(QString::fromLatin1(nazwa));
-            if (QFileInfo::exists(sciezka)) {
-                zmiana = uzupelnijPlik(sciezka, schemat()) || zmiana;
-                continue;
-            }
-            // A folder that cannot be made fails the creation below, with the engine's reason.
-            QDir().mkpath(QFileInfo(sciezka).absolutePath());
-            utworzPlik(sciezka, schemat());
-            zmiana = true;
-        }
-        // Anything made again, or a main database without what the chain makes, sends the next
-        // connect through the whole chain (every step finishes only what is missing). A scratch file
-        // made anew needs the chain too, for the column it adds there.
+        bool zmiana = utworzPlikiLokalne(
+            katalog, {{PlikBazyGlownej, SchematBazyGlownej}, plikiLokalne[0], plikiLokalne[1]});
         zmiana = zmiana || brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej)));
-        if (zmiana) {
-            k7::IniFile ini(katalog.filePath(QStringLiteral("Kalvento7.ini")));
-            if (ini.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0) != 0)
-                ini.writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
-        }
+        if (zmiana)
+            zerujWersje(katalog);
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);
         return false;
     }
     return true;
+}
+
+bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
+                       const QString& haslo)
+{
+    const QDir katalog(katalogProgramu);
+    const Logowanie kto{uzytkownik, haslo};
+    try {
+        bool zmiana = utworzPlikiLokalne(katalog, {plikiLokalne[0], plikiLokalne[1]});
+        bool brak = false;
+        try {
+            brak = brakBazyNaSerwerze(baza, kto);
+        } catch (const k7::Exception&) {
+            // No answer or no entry: the start-up check says so.
+            if (zmiana)
+                zerujWersje(katalog);
+            return true;
+        }
+        if (brak) {
+            // Made in place: a server file cannot be renamed from here. A creation cut short is finished
+            // by the next start, which makes the tables still missing.
+            k7::db::Connection::createDatabase(baza, uzytkownik, haslo);
+            WlaczWymuszonyZapis(baza, uzytkownik, haslo);
+            zmiana = true;
+        }
+        zmiana = uzupelnijPlik(baza, SchematBazyGlownej(), kto) || zmiana;
+        zmiana = zmiana || brakujeCzesciLancucha(baza, kto);
+        if (zmiana)
+            zerujWersje(katalog);
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);
+        return false;
+    }
+    return true;
+}
+
+void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo)
+{
+    const QByteArray dpb = parametryPolaczenia(uzytkownik, haslo, true);
+    const QByteArray sciezka = baza.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, sciezka.constData(), &db, short(dpb.size()), dpb.constData()))
+        throw k7::EDatabaseError(tekstBledu(status));
+    isc_detach_database(status, &db);
+}
+
+std::optional<bool> WymuszonyZapis(k7::db::Connection& baza)
+{
+    const QVariant v = baza.selectValue(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt() != 0;
 }

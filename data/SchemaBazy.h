@@ -7,6 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+namespace k7::db {
+class Connection;
+}
+
 // Folder-relative names of the database files.
 inline constexpr const char* PlikBazyGlownej = "db/Kalvento7.fdb";
 inline constexpr const char* PlikBazyRoboczej = "db/Kalvento7tmp.fdb";
@@ -33,3 +39,19 @@ QStringList WidokiBazy();
 // half-made file behind. A file that exists but cannot be opened is left as it is: the connections
 // report it.
 bool UtworzBazy(const QString& katalogProgramu);
+
+// Server mode: the scratch and postal-code files of the program folder as UtworzBazy makes them, and the
+// main database `baza` ("server:path") on the database server, created with its base tables when the
+// server answers that no such file exists (a first start against a new server), completed with the
+// tables it lacks when it exists. A server that does not answer or refuses the login is left to the
+// start-up check, which reports it: the result is then still true. Failures otherwise as UtworzBazy.
+bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
+                       const QString& haslo);
+
+// Turns forced writes on for the database: a commit returns only when its pages are on the disk, so a
+// power cut or a killed server loses no saved document. Every database file the program creates gets
+// it. Raises EDatabaseError when the database cannot be opened.
+void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo);
+
+// Whether the connected database has forced writes on; nullopt when the engine does not say.
+std::optional<bool> WymuszonyZapis(k7::db::Connection& baza);

@@ -1,6 +1,7 @@
 #include "data/SprawdzBaze.h"
 
 #include "common/Util.h"
+#include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/ServiceStarter.h"
@@ -16,11 +17,29 @@ QString nazwaProgramu()
     return QStringLiteral("Kalvento ") + WersjaProgramu();
 }
 
+// Without forced writes a commit may still sit in the system's cache when the power goes: said in the
+// log, since the program cannot fix it on a database others use (gfix -write sync can).
+void sprawdzWymuszonyZapis(k7::db::Connection& c, const QString& baza)
+{
+    try {
+        if (WymuszonyZapis(c) == false)
+            ZapiszLog(QStringLiteral("SprawdzBaze()"),
+                      QStringLiteral("Baza danych %1 ma wyłączony wymuszony zapis (forced writes): zapisane "
+                                     "dokumenty mogą zginąć przy awarii zasilania. Włącz go poleceniem "
+                                     "\"gfix -write sync\".")
+                          .arg(baza),
+                      false);
+    } catch (const std::exception&) {
+        // A server too old to say has nothing to report.
+    }
+}
+
 bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo, QString* blad = nullptr)
 {
     try {
         k7::db::Connection c(baza, uzytkownik, haslo);
         c.open();
+        sprawdzWymuszonyZapis(c, baza);
         c.close();
         return true;
     } catch (const std::exception& e) {
@@ -45,16 +64,33 @@ bool UruchomSerwisFirebird()
     return uruchomiony;
 }
 
+UstawieniaPolaczenia CzytajUstawieniaPolaczenia()
+{
+    const k7::IniFile ini(PlikUstawien());
+    const QString sekcja = QStringLiteral("Connection");
+    UstawieniaPolaczenia u;
+    u.uzytkownik = ini.readString(sekcja, QStringLiteral("Username"), QStringLiteral("SYSDBA"));
+    u.haslo = ini.readString(sekcja, QStringLiteral("Password"), QStringLiteral("tulipgrov"));
+    u.serwer = ini.readString(sekcja, QStringLiteral("Server"), QStringLiteral("localhost"));
+    u.baza = ini.readString(sekcja, QStringLiteral("Database"),
+                            KatalogProgramu() + QStringLiteral("db/Kalvento7.fdb"));
+    u.trybSerwera = ini.readBool(sekcja, QStringLiteral("ServerMode"), false);
+    return u;
+}
+
+QString UstawieniaPolaczenia::tekstBazy() const
+{
+    return serwer.trimmed().isEmpty() ? baza : serwer + QLatin1Char(':') + baza;
+}
+
 bool SprawdzBaze()
 {
     const QString domyslna = KatalogProgramu() + QStringLiteral("db/Kalvento7.fdb");
-    const k7::IniFile ini(PlikUstawien());
-    const QString sekcja = QStringLiteral("Connection");
-    const QString uzytkownik = ini.readString(sekcja, QStringLiteral("Username"), QStringLiteral("SYSDBA"));
-    const QString haslo = ini.readString(sekcja, QStringLiteral("Password"), QStringLiteral("tulipgrov"));
-    const QString serwer = ini.readString(sekcja, QStringLiteral("Server"), QStringLiteral("localhost"));
-    QString baza = ini.readString(sekcja, QStringLiteral("Database"), domyslna);
-    const bool trybSerwera = ini.readBool(sekcja, QStringLiteral("ServerMode"), false);
+    const UstawieniaPolaczenia u = CzytajUstawieniaPolaczenia();
+    const QString& uzytkownik = u.uzytkownik;
+    const QString& haslo = u.haslo;
+    QString baza = u.baza;
+    const bool trybSerwera = u.trybSerwera;
     const QString koniec = QStringLiteral("Program \"%1\" zostanie zamknięty.").arg(nazwaProgramu());
 
     if (!trybSerwera) {
@@ -70,7 +106,7 @@ bool SprawdzBaze()
         return false;
     }
 
-    const QString tekst = serwer.trimmed().isEmpty() ? baza : serwer + QLatin1Char(':') + baza;
+    const QString tekst = u.tekstBazy();
     if (polacz(tekst, uzytkownik, haslo))
         return true;
     if (!UruchomSerwisFirebird()) {

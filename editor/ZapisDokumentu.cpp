@@ -17,6 +17,7 @@
 #include "shell/MainFaktury.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -173,8 +174,12 @@ private:
     bool istnieje(const OpisRodziny& r);
     bool numerDoZapisu(RodzinaZapisu rodzina);
     void zmianaMagazynu(int znak);
+    QString kolumnaLicznika(const OpisRodziny& r) const;
+    bool kolizja(const QString& kolumna, int biezacy, bool jest);
+    bool zablokujLicznik(const OpisRodziny& r, bool jest);
     void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
+    int licznikWBazie(const QString& kolumna); // -1: no numbering row
     void zapiszPozycje(const OpisRodziny& r);
     void usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& numer);
     void naglowek(DataSet& ds, bool faktura, bool zakupowa);
@@ -206,10 +211,33 @@ private:
     std::vector<PozycjaZapisu> pozycje;
     bool zmieniaMagazyn = false;
     QString originKroku = originZapisu;
-    bool wczytana = false;     // the editor shows a stored document (flaga_wydruku at the start)
-    RodzinaNumeru numeracja;   // an invoice's counter and number suffix, by its kind
-    QString stary;             // the number of the invoice row written over, empty for a new row
+    bool wczytana = false;   // the editor shows a stored document (flaga_wydruku at the start)
+    RodzinaNumeru numeracja; // an invoice's counter and number suffix, by its kind
+    QString stary;           // the number of the invoice row written over, empty for a new row
+
+    // The counters of the seller's numbering row as this workstation knew them when it proposed the
+    // number (before the save read them again); another workstation's saves since show as a rise.
+    QHash<QString, int> widziane;
+    // The counter locked in the save's transaction, and the value it takes: its next number.
+    QString zablokowany;
+    int nowyLicznik = 0;
+    QString numerKolizji;     // the number another workstation took meanwhile; empty when none did
+    bool poBlokadzie = false; // the transaction got past the lock: data sets may have seen its writes
 };
+
+// Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
+// commit starts again in a fresh transaction. Past this many tries the save gives up and says so.
+constexpr int ProbyZapisu = 50;
+int ponowienia = 0;
+
+// A failure that another workstation's concurrent transaction caused, not the document.
+bool KonfliktZapisu(const std::exception& blad)
+{
+    const QString tekst = QString::fromUtf8(blad.what()).toLower();
+    return tekst.contains(QLatin1String("update conflicts with concurrent update")) ||
+           tekst.contains(QLatin1String("deadlock")) || tekst.contains(QLatin1String("lock conflict")) ||
+           tekst.contains(QLatin1String("lock time-out"));
+}
 
 void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
 {
@@ -219,34 +247,52 @@ void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
 }
 
 // Runs the writes of one document in one transaction. A failure rolls everything back, brings the data
-// sets that saw the writes back to the database, and is reported under the origin of its step.
+// sets that saw the writes back to the database, and is reported under the origin of its step. A
+// conflict with another workstation's save runs the writes again in a new transaction (zapis starts
+// from the state it had before the first try).
 template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
 {
-    k7::db::TransactionGuard transakcja(*e.DB);
-    try {
-        zapis();
-        transakcja.commit();
-    } catch (const std::exception& blad) {
-        const QString origin = originKroku;
+    for (int proba = 1;; ++proba) {
+        k7::db::TransactionGuard transakcja(*e.DB);
         try {
-            transakcja.rollback();
-        } catch (const std::exception&) {
-        }
-        std::vector<DataSet*> zbiory(doOdswiezenia);
-        zbiory.push_back(e.Numeracje);
-        zbiory.push_back(e.Towary);
-        for (DataSet* ds : zbiory)
+            zapis();
+            transakcja.commit();
+            return true;
+        } catch (const std::exception& blad) {
+            const QString origin = originKroku;
             try {
-                if (ds && ds->isActive()) {
-                    ds->cancel();
-                    ds->refresh();
-                }
+                transakcja.rollback();
             } catch (const std::exception&) {
             }
-        ObslugaWyjatku(&o, origin, blad, true);
-        return false;
+            std::vector<DataSet*> zbiory(doOdswiezenia);
+            zbiory.push_back(e.Numeracje);
+            zbiory.push_back(e.Towary);
+            for (DataSet* ds : zbiory)
+                try {
+                    if (poBlokadzie && ds && ds->isActive()) {
+                        ds->cancel();
+                        ds->refresh();
+                    }
+                } catch (const std::exception&) {
+                }
+            if (KonfliktZapisu(blad)) {
+                if (proba < ProbyZapisu) {
+                    ++ponowienia;
+                    continue;
+                }
+                ObslugaWyjatku(
+                    &o, origin,
+                    k7::EDatabaseError(
+                        QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
+                                       "Dokument nie został zapisany, spróbuj zapisać go ponownie.\n") +
+                        QString::fromUtf8(blad.what())),
+                    true);
+                return false;
+            }
+            ObslugaWyjatku(&o, origin, blad, true);
+            return false;
+        }
     }
-    return true;
 }
 
 bool Zapis::sprawdzIWyszukaj()
@@ -285,10 +331,19 @@ bool Zapis::sprawdzIWyszukaj()
     idKontrahenta = qk->fieldByName(QStringLiteral("IDENT"))->asString();
     idNumeracji = qs->fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
 
-    // The seller's numbering row, read fresh just before its counter is used.
-    if (e.Numeracje->isActive())
+    // The seller's numbering row, read fresh just before its counter is used; what this workstation knew
+    // of it before tells whether another one has saved since.
+    widziane.clear();
+    if (e.Numeracje->isActive()) {
+        for (const QString& kolumna :
+             {QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NR_RRFUN"), QStringLiteral("NRFAKTURYWEW"),
+              QStringLiteral("NRFAKTURYZAL"), QStringLiteral("NRFAKTURYPR"), QStringLiteral("NR_ZAK")}) {
+            const QVariant v = e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, kolumna);
+            if (v.isValid() && !v.isNull())
+                widziane.insert(kolumna, v.toInt());
+        }
         e.Numeracje->refresh();
-    else
+    } else
         e.Numeracje->open();
     if (e.Sprzedawcy->isActive())
         e.Sprzedawcy->locate(QStringLiteral("IDENT"), idSprzedawcy);
@@ -346,17 +401,89 @@ void Zapis::zmianaMagazynu(int znak)
     }
 }
 
-// The counter is raised through the numbering table, which thus shows it without reading the table
-// again; a seller whose scheme is missing raises nothing.
+QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
+{
+    return r.licznik.isEmpty() ? numeracja.licznik : r.licznik;
+}
+
+// Another workstation took this document's number after this one proposed it: the counter rose since
+// this workstation read it (`biezacy` is its value now), the number was not typed below the counter as
+// it was known here, and it is now stored or below the counter. A number typed by hand below the counter
+// keeps the overwrite question.
+bool Zapis::kolizja(const QString& kolumna, int biezacy, bool jest)
+{
+    if (wczytana || kolumna.isEmpty() || !widziane.contains(kolumna))
+        return false;
+    const int znany = widziane.value(kolumna);
+    if (biezacy <= znany)
+        return false;
+    const int n = LicznikZNumeru(numer, format);
+    if (n < znany)
+        return false;
+    return n < biezacy || jest;
+}
+
+// First step of the save's transaction: locks the seller's numbering row, so that saves of the same
+// numbering on several workstations follow one another, and reads the counter as it stands. A document
+// whose number another workstation has taken meanwhile gets the first free number from it. True when
+// the number changed (the document is then new).
+bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
+{
+    zablokowany.clear();
+    numerKolizji.clear();
+    const QString kolumna = kolumnaLicznika(r);
+    if (idNumeracji.isNull() || kolumna.isEmpty())
+        return false;
+    // An update of the row to itself takes its lock, and a conflict with another workstation's save
+    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch).
+    const QVariantMap id{{QStringLiteral("ID"), idNumeracji}};
+    if (e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = %1 WHERE ID_NUMERACJI = :ID").arg(kolumna),
+                      id) == 0)
+        return false; // no numbering row: nothing to raise
+    const int biezacy =
+        e.DB->selectValue(
+                QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID").arg(kolumna),
+                id)
+            .toInt();
+    zablokowany = kolumna;
+    nowyLicznik = biezacy + 1;
+    if (!kolizja(kolumna, biezacy, jest))
+        return false;
+    const QDate data = o.DateTimePicker1->date();
+    const QString podstawa = numer_faktury(LicznikZNumeru(numer, format), data, format);
+    if (!numer.startsWith(podstawa))
+        return false; // not a number of the pattern: stored under it, or refused by its key
+    const QString sufiks = numer.mid(podstawa.size());
+    const int wolny = WolnyLicznik(e, kolumna, biezacy, data, format, sufiks);
+    numerKolizji = numer;
+    numer = numer_faktury(wolny, data, format) + sufiks;
+    nowyLicznik = wolny + 1;
+    return true;
+}
+
+// The counter locked by zablokujLicznik takes its next value in the save's transaction; the numbering
+// table shows it once the transaction is committed. A seller whose scheme is missing raises nothing.
 void Zapis::podniesLicznik(const QString& kolumna)
 {
-    Table* n = e.Numeracje;
-    if (!n->locate(QStringLiteral("ID_NUMERACJI"), idNumeracji))
+    if (zablokowany.isEmpty())
         return;
-    n->edit();
-    k7::db::Field* f = n->fieldByName(kolumna);
-    f->setValue(f->asInteger() + 1);
-    n->post();
+    if (kolumna == zablokowany)
+        e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :L WHERE ID_NUMERACJI = :ID").arg(kolumna),
+                      {{QStringLiteral("L"), nowyLicznik}, {QStringLiteral("ID"), idNumeracji}});
+    else
+        e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID")
+                          .arg(kolumna),
+                      {{QStringLiteral("ID"), idNumeracji}});
+}
+
+int Zapis::licznikWBazie(const QString& kolumna)
+{
+    if (idNumeracji.isNull() || kolumna.isEmpty())
+        return -1;
+    const QVariant v = e.DB->selectValue(
+        QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID").arg(kolumna),
+        {{QStringLiteral("ID"), idNumeracji}});
+    return v.isNull() ? -1 : v.toInt();
 }
 
 int Zapis::licznik(const QString& kolumna)
@@ -533,17 +660,40 @@ bool Zapis::zapisz(const OpisRodziny& r)
         if (!r.dalejPoBledzieIstnienia)
             return false;
     }
-    if (!pytanieONadpisanie(jest))
-        return false;
     wczytana = o.flaga_wydruku;
+    if (r.licznik.isEmpty()) {
+        // An invoice: the counter of its kind.
+        const QString rodzaj = o.CB_Rodzaj->currentText();
+        numeracja = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
+                        .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
+    }
+    // A number another workstation has just taken is no stored document of this one's user: it is
+    // saved under a new number instead of asking to overwrite. The counter is read after the number:
+    // a save that stored the number has raised it by then.
+    if (jest && kolizja(kolumnaLicznika(r), licznikWBazie(kolumnaLicznika(r)), jest))
+        jest = false;
+    else if (!pytanieONadpisanie(jest))
+        return false;
     Table* f = r.naglowki ? e.*r.naglowki : nullptr;
     if (f && !f->isActive())
         f->open();
     if (r.przygotuj)
         (this->*r.przygotuj)(r, jest);
 
+    const QString numerPrzed = numer, staryPrzed = stary;
+    const bool jestPrzed = jest;
     const bool ok = wTransakcji(
         [&] {
+            numer = numerPrzed;
+            stary = staryPrzed;
+            jest = jestPrzed;
+            poBlokadzie = false;
+            originKroku = r.originNaglowka;
+            if (zablokujLicznik(r, jest)) {
+                jest = false;
+                stary.clear();
+            }
+            poBlokadzie = true;
             if (zmieniaMagazyn && r.znakMagazynu != 0)
                 zmianaMagazynu(r.znakMagazynu);
             originKroku = r.originNaglowka;
@@ -558,6 +708,13 @@ bool Zapis::zapisz(const OpisRodziny& r)
     if (!ok)
         return false;
     try {
+        e.Numeracje->refresh();
+        if (!numerKolizji.isEmpty()) {
+            o.ED_NrFaktury->setText(numer);
+            Uwaga(QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten "
+                                 "dokument zapisano pod numerem %2.")
+                      .arg(numerKolizji, numer));
+        }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
             odswiez({e.Towary});
         if (r.podpowiedzUwag && !o.ED_Uwagi->text().isEmpty())
@@ -761,15 +918,15 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
         p[QStringLiteral("DAT_PLT")] = o.DateTimePicker2->date();
         p[QStringLiteral("DAT_SPR")] = o.DateTimePicker3->date();
         p[QStringLiteral("SPS_WSL")] = QVariant();
-        e.DB->execSql(
-            QStringLiteral("INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
-                           "Id_kontrahenta, Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, "
-                           "Termin_pl, Forma_pl, Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, "
-                           "Miejsce_wyst, Kurs, Uwagi, Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, "
-                           ":ID_SPR, :ID_KNT, :RDZ, :NTT, :WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, "
-                           ":TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, :MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, "
-                           ":UWG, :ZPL, :WLT)"),
-            p);
+        e.DB->execSql(QStringLiteral(
+                          "INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
+                          "Id_kontrahenta, Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, "
+                          "Termin_pl, Forma_pl, Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, "
+                          "Miejsce_wyst, Kurs, Uwagi, Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, "
+                          ":ID_SPR, :ID_KNT, :RDZ, :NTT, :WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, "
+                          ":TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, :MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, "
+                          ":UWG, :ZPL, :WLT)"),
+                      p);
     }
 }
 
@@ -852,6 +1009,11 @@ bool Zapis::wykonaj()
 }
 
 } // namespace
+
+int PonowieniaZapisu()
+{
+    return ponowienia;
+}
 
 bool ZapiszDokument(TForm_MainFaktury& okno)
 {

@@ -46,7 +46,16 @@ bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt);
 
 // The whole save of btnZapiszClick, with its boxes and reports. True when the document was stored
 // (false when a check refused it, the user declined the overwrite or writing it failed).
+//
+// Several workstations on one server database: the save's transaction first locks the seller's
+// numbering row, so saves of one numbering follow one another; a save whose transaction collides with
+// another workstation's commit runs again in a new one. A new document whose proposed number another
+// workstation stored meanwhile is stored under the first free number instead, and a box says so; the
+// editor then shows that number.
 bool ZapiszDokument(TForm_MainFaktury& okno);
+
+// How many times saves of this process ran again after a conflict with another workstation.
+int PonowieniaZapisu();
 
 // SprawdzCzySaZmianyWrekordzieZebyNadpisac: the document in the editor differs from the current row of
 // the data module's FAKTURY table or from its stored lines.

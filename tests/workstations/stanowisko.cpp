@@ -1,0 +1,325 @@
+// One workstation: the program started on a program folder as its entry starts it (server mode or a
+// local file, as the folder's settings say), then documents of every family saved through the editor
+// as a person saves them, one after another, with the message loop running between them so that a
+// signal is handled as in the program. Used as separate processes by the workstation tests and by
+// bench_workstations.
+//
+//   stanowisko FOLDER [--n N] [--znak X] [--linie L] [--start FILE] [--przygotuj] [--edytuj]
+//
+//   --n N        documents to save; 0: until a signal ends the program; none: start, connect and end
+//   --znak X     the workstation's letter: its customer is "KLIENT X", its remarks "X:i:lines"
+//   --linie L    lines of every document (default 1 to 4 by turns)
+//   --start FILE after connecting, wait until FILE exists before the first save
+//   --przygotuj  first put the seller, the customers, the goods and the numbering into the database
+//   --edytuj     fill one document in the editor without saving it, and wait for a signal
+//
+// Prints "gotowe" once connected, "zapisano NUMBER" after each save that stored its document, and at
+// the end one line "koniec zapisane=.. ponowienia=.. kolizje=.. bledy=.. sygnaly=.. czas_ms=.. od=.. do=..";
+// a box other than the renumbering notice is printed as "blad: TEXT".
+
+#include "app/Start.h"
+#include "app/SygnalyZakonczenia.h"
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "editor/ZapisDokumentu.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/ProgramIdentity.h"
+#include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Opcje
+{
+    QString folder;
+    int n = -1;
+    QString znak = QStringLiteral("A");
+    int linie = 0;
+    QString start;
+    bool przygotuj = false;
+    bool edytuj = false;
+};
+
+struct Rodzina
+{
+    const char* rodzaj;
+    bool proforma;
+    OperacjaNumeru operacja;
+};
+// The four families by turns: the workstations save the same family at the same moments.
+const Rodzina rodziny[] = {{"faktura VAT", false, OperacjaNumeru::WyborRodzaju},
+                           {"faktura VAT", true, OperacjaNumeru::ProformaZaznaczona},
+                           {"faktura zaliczkowa", false, OperacjaNumeru::WyborRodzaju},
+                           {"faktura zakupowa", false, OperacjaNumeru::WyborRodzaju}};
+
+const char* const towary[] = {"Śruba M6", "Nakrętka M6", "Podkładka", "Kołek"};
+
+void wypisz(const QString& tekst)
+{
+    std::fputs(qPrintable(tekst + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+class Stanowisko : public QObject
+{
+public:
+    Stanowisko(const Opcje& o, k7::ScriptedMessageService& boxy) : m_o(o), m_boxy(boxy) {}
+
+    void przygotuj()
+    {
+        k7::db::Connection* db = okno()->Engine->DB;
+        db->execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1, "
+                                   "NRFAKTURYPR = 1, NRFAKTURYZAL = 1, NRFAKTURYWEW = 1, NR_RRFUN = 1, "
+                                   "NR_ZAK = 1 WHERE ID_NUMERACJI = 1"));
+        db->execSql(QStringLiteral("UPDATE OR INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) "
+                                   "VALUES ('FIRMA', 'Firma Sp. z o.o.', 1) MATCHING (IDENT)"));
+        for (const char* z : {"A", "B", "C", "D"})
+            db->execSql(QStringLiteral("UPDATE OR INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F) "
+                                       "MATCHING (IDENT)"),
+                        {{QStringLiteral("I"), QStringLiteral("KLIENT ") + QLatin1String(z)},
+                         {QStringLiteral("F"), QStringLiteral("Klient ") + QLatin1String(z)}});
+        for (int t = 0; t < 4; ++t)
+            db->execSql(QStringLiteral("UPDATE OR INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, JM, MAGAZYN) "
+                                       "VALUES (:I, :N, 10, '23', 'szt.', 100000) MATCHING (IDENT)"),
+                        {{QStringLiteral("I"), QStringLiteral("T%1").arg(t + 1)},
+                         {QStringLiteral("N"), QString::fromUtf8(towary[t])}});
+        for (k7::db::Table* t : {okno()->Engine->Numeracje, okno()->Engine->Sprzedawcy,
+                                 okno()->Engine->Kontrahenci, okno()->Engine->Towary})
+            t->refresh();
+    }
+
+    void rusz()
+    {
+        if (!okno() || !okno()->Engine || !okno()->Engine->DB->isConnected()) {
+            wypisz(QStringLiteral("blad: brak połączenia z bazą"));
+            m_bledy++;
+            QCoreApplication::quit();
+            return;
+        }
+        try {
+            if (m_o.przygotuj)
+                przygotuj();
+        } catch (const std::exception& e) {
+            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+            m_bledy++;
+            QCoreApplication::quit();
+            return;
+        }
+        if (m_o.edytuj) {
+            dokument(0);
+            wypisz(QStringLiteral("gotowe"));
+            return; // a signal ends it
+        }
+        wypisz(QStringLiteral("gotowe"));
+        czekajNaStart();
+    }
+
+    void podsumuj()
+    {
+        wypisz(QStringLiteral("koniec zapisane=%1 ponowienia=%2 kolizje=%3 bledy=%4 sygnaly=%5 czas_ms=%6 "
+                              "od=%7 do=%8")
+                   .arg(m_zapisane)
+                   .arg(PonowieniaZapisu())
+                   .arg(m_kolizje)
+                   .arg(m_bledy)
+                   .arg(OdebraneSygnaly())
+                   .arg(m_czas.isValid() ? m_czasZapisow : 0)
+                   .arg(m_od)
+                   .arg(m_do));
+    }
+
+    int bledy() const { return m_bledy; }
+
+private:
+    static TForm_MainFaktury* okno() { return Form_MainFaktury; }
+
+    void czekajNaStart()
+    {
+        if (!m_o.start.isEmpty() && !QFile::exists(m_o.start)) {
+            QTimer::singleShot(5, this, [this] { czekajNaStart(); });
+            return;
+        }
+        m_czas.start();
+        m_od = QDateTime::currentMSecsSinceEpoch();
+        QTimer::singleShot(0, this, [this] { nastepny(); });
+    }
+
+    // One document per turn of the message loop, so that a signal between two saves ends the program
+    // there, and one arriving during a save waits for its end.
+    void nastepny()
+    {
+        if (!okno() || !okno()->Engine || !okno()->isVisible())
+            return; // closed by a signal
+        if (m_o.n != 0 && m_i >= std::max(m_o.n, 0)) {
+            m_czasZapisow = m_czas.elapsed();
+            okno()->close();
+            QCoreApplication::quit();
+            return;
+        }
+        try {
+            dokument(m_i);
+            m_boxy.clear();
+            okno()->btnZapiszClick(okno()->btnZapisz);
+            bool zapisany = true;
+            for (const k7::MessageRecord& r : m_boxy.messages()) {
+                if (r.text.startsWith(QStringLiteral("Inne stanowisko zapisało"))) {
+                    m_kolizje++;
+                    continue;
+                }
+                zapisany = false;
+                m_bledy++;
+                wypisz(QStringLiteral("blad: ") + r.text);
+            }
+            m_do = QDateTime::currentMSecsSinceEpoch();
+            if (zapisany) {
+                m_zapisane++;
+                wypisz(QStringLiteral("zapisano ") + m_numerZapisany);
+            }
+        } catch (const std::exception& e) {
+            m_bledy++;
+            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+        }
+        m_i++;
+        QTimer::singleShot(0, this, [this] { nastepny(); });
+    }
+
+    // Fills the editor with document i as a person does: a new document, the parties, the kind and its
+    // proposed number, the lines. Returns the number shown.
+    QString dokument(int i)
+    {
+        TForm_MainFaktury* o = okno();
+        TForm_Engine_FireBird* e = o->Engine;
+        const Rodzina& r = rodziny[i % 4];
+        o->btnNowaClick(nullptr);
+        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT ") + m_o.znak);
+        o->CB_Rodzaj->setCurrentIndex(o->CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
+        o->CB_Rodzaj_Tmp->setCurrentIndex(o->CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
+        o->checkProforma->setChecked(r.proforma);
+        o->checkMagazyn->setChecked(true);
+        o->checkZapis->setChecked(true);
+        o->checkCzysc->setChecked(false);
+        o->flaga_wydruku = false;
+        o->wczytany_numer.clear();
+        o->rozliczenie_zaliczek = false;
+        o->ED_Wplacono2->setVisible(false);
+        o->ED_Kurs->setText(QStringLiteral("1"));
+        o->PokazNumer(r.operacja, false);
+
+        const int linie = m_o.linie > 0 ? m_o.linie : i % 4 + 1;
+        o->ED_Uwagi->setText(QStringLiteral("%1:%2:%3").arg(m_o.znak).arg(i).arg(linie));
+        k7::db::Connection* db2 = e->DB2;
+        db2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        double netto = 0, vat = 0;
+        for (int l = 0; l < linie; ++l) {
+            const int t = (i + l) % 4;
+            const double ilosc = 1 + (i + l) % 3;
+            const double n = 10 * ilosc, v = n * 0.23;
+            db2->execSql(
+                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                               "BRUTTO, BRUTTO_JEDN, RABAT, RABATPR, ID_TOWARU) VALUES (:LP, :NAZWA, :ILOSC, "
+                               "'23', 'szt.', 10, :N, :V, :B, 12.3, 0, 0, :T)"),
+                {{QStringLiteral("LP"), l + 1},
+                 {QStringLiteral("NAZWA"), QString::fromUtf8(towary[t])},
+                 {QStringLiteral("ILOSC"), ilosc},
+                 {QStringLiteral("N"), n},
+                 {QStringLiteral("V"), v},
+                 {QStringLiteral("B"), n + v},
+                 {QStringLiteral("T"), QStringLiteral("T%1").arg(t + 1)}});
+            netto += n;
+            vat += v;
+        }
+        e->pozycje->refresh();
+        o->suma_netto = netto;
+        o->suma_vat = vat;
+        o->suma_brutto = netto + vat;
+        o->do_zaplaty = 0;
+        o->pozostalo = netto + vat;
+        m_numerZapisany = o->ED_NrFaktury->text();
+        return m_numerZapisany;
+    }
+
+    const Opcje m_o;
+    k7::ScriptedMessageService& m_boxy;
+    int m_i = 0;
+    int m_zapisane = 0, m_kolizje = 0, m_bledy = 0;
+    QElapsedTimer m_czas;
+    qint64 m_czasZapisow = 0;
+    qint64 m_od = 0, m_do = 0; // first save begun, last save ended (milliseconds since the epoch)
+    QString m_numerZapisany;
+};
+
+Opcje czytajOpcje(const QStringList& a)
+{
+    Opcje o;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString& x = a[i];
+        if (x == QLatin1String("--n") && i + 1 < a.size())
+            o.n = a[++i].toInt();
+        else if (x == QLatin1String("--znak") && i + 1 < a.size())
+            o.znak = a[++i];
+        else if (x == QLatin1String("--linie") && i + 1 < a.size())
+            o.linie = a[++i].toInt();
+        else if (x == QLatin1String("--start") && i + 1 < a.size())
+            o.start = a[++i];
+        else if (x == QLatin1String("--przygotuj"))
+            o.przygotuj = true;
+        else if (x == QLatin1String("--edytuj"))
+            o.edytuj = true;
+        else if (o.folder.isEmpty() && !x.startsWith(QLatin1String("--")))
+            o.folder = x;
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(x));
+            std::exit(2);
+        }
+    }
+    if (o.folder.isEmpty()) {
+        std::fprintf(stderr, "usage: stanowisko FOLDER [--n N] [--znak X] [--linie L] [--start FILE] "
+                             "[--przygotuj] [--edytuj]\n");
+        std::exit(2);
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
+    const Opcje opcje = czytajOpcje(QCoreApplication::arguments());
+    k7::ScriptedMessageService boxy;
+    k7::MessageService::install(&boxy);
+
+    ZamykajNaSygnaly();
+    const int kod = StartProgramu(opcje.folder);
+    if (kod >= 0) {
+        for (const QString& t : boxy.texts())
+            wypisz(QStringLiteral("blad: ") + t);
+        wypisz(QStringLiteral("koniec start=%1").arg(kod));
+        return 3;
+    }
+    ZamykajNaSygnaly();
+    Stanowisko stanowisko(opcje, boxy);
+    Form_MainFaktury->show();
+    for (const k7::MessageRecord& r : boxy.messages())
+        wypisz(QStringLiteral("start: ") + r.caption + QStringLiteral(": ") + r.text);
+    boxy.clear();
+    QTimer::singleShot(0, &stanowisko, [&stanowisko] { stanowisko.rusz(); });
+    app.exec();
+    KoniecProgramu();
+    stanowisko.podsumuj();
+    return stanowisko.bledy() == 0 ? 0 : 1;
+}

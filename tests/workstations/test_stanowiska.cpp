@@ -1,0 +1,249 @@
+// Several workstations on one server database: the first start in server mode makes the database on a
+// private Firebird server; two workstations (separate processes) then save documents of every family at
+// the same moments, and the database keeps every number once, every line and the stock. In one process,
+// a number taken by another workstation between the proposal and the save is saved again under the next
+// one, while a number typed below the counter still asks before overwriting.
+
+#include "shell/test_mainform_support.h"
+#include "workstations/Stanowiska.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "data/SchemaBazy.h"
+#include "data/SprawdzBaze.h"
+#include "editor/Numeracja.h"
+#include "platform/dataset/Table.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+TEST(PortSerweraLokalnego, AServerOfThisMachineWithAPortIsTheLocalOne)
+{
+    const std::pair<const char*, int> przypadki[] = {{"localhost", 3050},        {"127.0.0.1/3051", 3051},
+                                                     {"localhost/40000", 40000}, {"[::1]/3052", 3052},
+                                                     {"serwer/3051", 3050},      {"10.0.0.5/3051", 3050},
+                                                     {"127.0.0.1/gds_db", 3050}, {"127.0.0.1/0", 3050},
+                                                     {"127.0.0.1/70000", 3050},  {"", 3050}};
+    for (const auto& [serwer, port] : przypadki)
+        EXPECT_EQ(PortSerweraLokalnego(QString::fromLatin1(serwer)), port) << serwer;
+}
+
+TEST(Stanowiska, TwoWorkstationsSavingAtTheSameMomentsKeepEveryNumberLineAndStock)
+{
+    std::unique_ptr<k7test::SerwerFirebird> serwer;
+    ASSERT_NO_THROW(serwer = std::make_unique<k7test::SerwerFirebird>());
+    const QString baza = serwer->baza(QStringLiteral("Kalvento7.fdb"));
+    k7test::FolderStanowiska a(*serwer), b(*serwer);
+
+    // The first start against the new server makes the database there, raised to the current schema.
+    {
+        k7test::ProcesStanowiska pierwszy(QStringLiteral(K7_STANOWISKO), a.sciezka(), {"--przygotuj"});
+        ASSERT_TRUE(pierwszy.zakoncz()) << pierwszy.wyjscie().toStdString();
+        ASSERT_EQ(pierwszy.proces().exitCode(), 0) << pierwszy.wyjscie().toStdString();
+        EXPECT_TRUE(pierwszy.linieZ("start:").isEmpty()) << pierwszy.wyjscie().toStdString();
+    }
+    {
+        k7::db::Connection db(baza, QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_NO_THROW(db.open());
+        EXPECT_EQ(db.selectValue("SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
+        EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM TOWARY").toInt(), 4);
+        EXPECT_TRUE(db.tableExists("KSIEGA")) << "the upgrade chain ran on the server database";
+        EXPECT_FALSE(QFile::exists(a.plik("db/Kalvento7.fdb"))) << "no main database in the program folder";
+        EXPECT_TRUE(QFile::exists(a.plik("db/Kalvento7tmp.fdb")));
+    }
+
+    // Both connected first, then released together.
+    const QString start = a.plik("start");
+    k7test::ProcesStanowiska pa(QStringLiteral(K7_STANOWISKO), a.sciezka(),
+                                {"--n", "50", "--znak", "A", "--start", start});
+    k7test::ProcesStanowiska pb(QStringLiteral(K7_STANOWISKO), b.sciezka(),
+                                {"--n", "50", "--znak", "B", "--start", start});
+    ASSERT_TRUE(pa.czekajNa("gotowe")) << pa.wyjscie().toStdString();
+    ASSERT_TRUE(pb.czekajNa("gotowe")) << pb.wyjscie().toStdString();
+    QFile(start).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pa.zakoncz());
+    ASSERT_TRUE(pb.zakoncz());
+    for (k7test::ProcesStanowiska* p : {&pa, &pb}) {
+        EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
+        EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
+        EXPECT_EQ(p->liczba("zapisane"), 50) << p->wyjscie().toStdString();
+    }
+    // The two ran side by side.
+    EXPECT_LT(pa.liczba("od"), pb.liczba("do"));
+    EXPECT_LT(pb.liczba("od"), pa.liczba("do"));
+    std::printf("conflicts retried %lld, renumbered %lld\n",
+                pa.liczba("ponowienia") + pb.liczba("ponowienia"),
+                pa.liczba("kolizje") + pb.liczba("kolizje"));
+
+    k7::db::Connection db(baza, QStringLiteral("SYSDBA"), serwer->haslo());
+    QHash<QString, int> dokumenty;
+    const QStringList bledy = k7test::SprawdzBazeStanowisk(db, &dokumenty);
+    EXPECT_TRUE(bledy.isEmpty()) << bledy.join('\n').toStdString();
+    EXPECT_EQ(dokumenty.value("A"), 50);
+    EXPECT_EQ(dokumenty.value("B"), 50);
+    // What each workstation said it saved is stored under that number.
+    for (k7test::ProcesStanowiska* p : {&pa, &pb})
+        for (const QString& l : p->linieZ("zapisano ")) {
+            const QString nr = l.mid(9);
+            const int ile =
+                db.selectValue("SELECT (SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :N) + "
+                               "(SELECT COUNT(*) FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = :N) + "
+                               "(SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :N) + "
+                               "(SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = :N) FROM RDB$DATABASE",
+                               {{"N", nr}})
+                    .toInt();
+            EXPECT_EQ(ile, 1) << nr.toStdString();
+        }
+}
+
+// A database whose forced writes are off is named in the log at start; turned on, it is not.
+TEST(WymuszonyZapis, TheStartLogsADatabaseWithoutItAndTheProgramTurnsItOn)
+{
+    k7test::ProgramFolder folder;
+    oknotest::kopiujBazy(folder);
+    const QString baza = folder.filePath(PlikBazyGlownej);
+    QProcess gfix;
+    gfix.start(QStandardPaths::findExecutable("gfix"), {"-write", "async", "-user", "SYSDBA", baza});
+    ASSERT_TRUE(gfix.waitForFinished(30000));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+    const auto log = [&folder] { return QString::fromLocal8Bit(folder.readFile(QLatin1String(PlikLogu))); };
+
+    k7test::ScriptedMessages boxes;
+    EXPECT_TRUE(SprawdzBaze());
+    EXPECT_TRUE(log().contains(QStringLiteral("Baza danych ") + baza)) << log().toStdString();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << "said in the log only";
+
+    WlaczWymuszonyZapis(baza, QStringLiteral("SYSDBA"), QString());
+    QFile::remove(folder.filePath(QLatin1String(PlikLogu)));
+    EXPECT_TRUE(SprawdzBaze());
+    EXPECT_TRUE(log().isEmpty()) << log().toStdString();
+    k7::db::Connection db(baza);
+    EXPECT_EQ(WymuszonyZapis(db), true);
+}
+
+// One workstation's editor while "another workstation" (a second connection) saves meanwhile.
+class NumerZajety : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        oknotest::PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = okno->Engine->DB;
+        db->execSql("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 5, NRFAKTURYZAL = 5 "
+                    "WHERE ID_NUMERACJI = 1");
+        db->execSql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 1)");
+        db->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('KLIENT', 'Klient')");
+        for (k7::db::Table* t :
+             {okno->Engine->Numeracje, okno->Engine->Sprzedawcy, okno->Engine->Kontrahenci})
+            t->refresh();
+        inny = std::make_unique<k7::db::Connection>(folder.filePath(PlikBazyGlownej));
+        inny->open();
+    }
+    void TearDown() override { inny.reset(); }
+
+    // A new document of the kind, with one line, its number proposed by the editor.
+    QString nowy(const char* rodzaj)
+    {
+        okno->btnNowaClick(nullptr);
+        okno->CB_Sprzedawcy->setEditText("FIRMA");
+        okno->CB_Kontrahenci->setEditText("KLIENT");
+        okno->CB_Rodzaj->setCurrentIndex(okno->CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
+        okno->checkZapis->setChecked(true);
+        okno->checkCzysc->setChecked(false);
+        okno->ED_Wplacono2->setVisible(false);
+        okno->ED_Kurs->setText("1");
+        okno->PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+        okno->Engine->DB2->execSql("DELETE FROM POZYCJE");
+        okno->Engine->DB2->execSql(
+            "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+            "BRUTTO, BRUTTO_JEDN) VALUES (1, 'Usługa', 1, '23', 'szt.', 100, 100, 23, 123, 123)");
+        okno->Engine->pozycje->refresh();
+        okno->suma_netto = 100;
+        okno->suma_vat = 23;
+        okno->suma_brutto = 123;
+        okno->pozostalo = 123;
+        boxes->clear();
+        return okno->ED_NrFaktury->text();
+    }
+    // The other workstation stores a document of that number and raises the counter past it.
+    void innyZapisuje(const char* tabela, const char* kolumna, const QString& nr, const char* licznik)
+    {
+        inny->execSql(QStringLiteral("INSERT INTO %1 (%2, ID_SPRZEDAWCY, ID_KONTRAHENTA, UWAGI) "
+                                     "VALUES (:N, 'FIRMA', 'KLIENT', 'inne stanowisko')")
+                          .arg(tabela, kolumna),
+                      {{"N", nr}});
+        inny->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = %1 + 1 WHERE ID_NUMERACJI = 1").arg(licznik));
+    }
+    QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+
+    k7::db::Connection* db = nullptr;
+    std::unique_ptr<k7::db::Connection> inny;
+};
+
+TEST_F(NumerZajety, ANumberTakenMeanwhileIsSavedUnderTheNextOneAndTheEditorFollows)
+{
+    struct Przypadek
+    {
+        const char* rodzaj;
+        const char* tabela;
+        const char* kolumna;
+        const char* licznik;
+        const char* sufiks;
+    };
+    const Przypadek przypadki[] = {{"faktura VAT", "FAKTURY", "NR_FAKTURY", "AKTUALNY_NUMER", ""},
+                                   {"faktura zaliczkowa", "FAKTURY_ZAL", "NR_F_ZAL", "NRFAKTURYZAL", "/ZAL"}};
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    for (const Przypadek& p : przypadki) {
+        const QString proponowany = nowy(p.rodzaj);
+        ASSERT_EQ(proponowany, "5" + mmrrrr + p.sufiks);
+        innyZapisuje(p.tabela, p.kolumna, proponowany, p.licznik);
+
+        okno->btnZapiszClick(okno->btnZapisz);
+        const QString zapisany = "6" + mmrrrr + p.sufiks;
+        ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join('|').toStdString();
+        EXPECT_EQ(boxes->messages()[0].caption, "Uwaga");
+        EXPECT_EQ(boxes->messages()[0].text,
+                  "Inne stanowisko zapisało w tej samej chwili dokument o numerze " + proponowany +
+                      ". Ten dokument zapisano pod numerem " + zapisany + ".");
+        EXPECT_EQ(val(QStringLiteral("SELECT UWAGI FROM %1 WHERE %2 = :N").arg(p.tabela, p.kolumna),
+                      {{"N", proponowany}})
+                      .toString(),
+                  "inne stanowisko")
+            << p.tabela << ": the other workstation's document is untouched";
+        EXPECT_EQ(val(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(p.tabela, p.kolumna),
+                      {{"N", zapisany}})
+                      .toInt(),
+                  1)
+            << p.tabela;
+        EXPECT_EQ(val(QStringLiteral("SELECT %1 FROM NUMERACJE").arg(p.licznik)).toInt(), 7) << p.tabela;
+    }
+    // The invoice editor shows the next number; the advance invoice (no next number) the stored one.
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "6" + mmrrrr + "/ZAL");
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE").toInt() +
+                  val("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL").toInt(),
+              2);
+}
+
+TEST_F(NumerZajety, ANumberTypedBelowTheCounterStillAsksBeforeOverwriting)
+{
+    nowy("faktura VAT");
+    okno->btnZapiszClick(okno->btnZapisz);
+    ASSERT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join('|').toStdString();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    // Another workstation saves 6 meanwhile; this one types the number 5 it stored itself.
+    innyZapisuje("FAKTURY", "NR_FAKTURY", "6" + mmrrrr, "AKTUALNY_NUMER");
+    nowy("faktura VAT");
+    okno->ED_NrFaktury->setText("5" + mmrrrr);
+    boxes->answer(k7::MessageButton::No);
+    okno->btnZapiszClick(okno->btnZapisz);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 2);
+    EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 7);
+}
+
+} // namespace
