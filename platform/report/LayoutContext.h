@@ -53,9 +53,9 @@ public:
     double bandWidth = 0.0;  // layout pixels
     double bandHeight = 0.0; // as placed (after stretching)
 
-    PageItem& add(PageItem::Kind kind, const QString& element, const QRectF& rect)
+    PageItem& add(PageItem::Kind kind, const QString& element, const QRectF& rect, const QFont& font = noFont())
     {
-        page->items.emplace_back();
+        page->items.emplace_back(font);
         PageItem& i = page->items.back();
         i.kind = kind;
         i.element = element;
@@ -63,6 +63,13 @@ public:
         i.rect = rect;
         i.dpi = dpi;
         return i;
+    }
+
+    // The font of items that draw no text: one shared object.
+    static const QFont& noFont()
+    {
+        static const QFont f;
+        return f;
     }
 };
 

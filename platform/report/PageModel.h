@@ -60,6 +60,8 @@ struct PageItem
     std::shared_ptr<QPicture> drawing;
 
     PageItem() = default;
+    // With its font given at once (a default QFont is a copy of the application's font, under a lock).
+    explicit PageItem(const QFont& f) : font(f) {}
     PageItem(const PageItem&) = default;
     PageItem& operator=(const PageItem&) = default;
     // Pages grow item by item: moving must not fall back to copying.

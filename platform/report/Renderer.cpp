@@ -15,6 +15,8 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
     painter.setRenderHint(QPainter::Antialiasing, false);
     QFont current;
     bool haveFont = false;
+    QColor textColor;
+    bool haveColor = false;
     for (const PageItem& i : page.items) {
         switch (i.kind) {
         case PageItem::Kind::Text:
@@ -25,21 +27,29 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
                 current = i.font;
                 haveFont = true;
             }
-            painter.setPen(i.color);
+            if (!haveColor || i.color != textColor || painter.pen().style() != Qt::SolidLine ||
+                painter.pen().widthF() != 1.0) {
+                painter.setPen(i.color);
+                textColor = i.color;
+                haveColor = true;
+            }
             for (const TextLine& l : i.lines)
                 if (!l.text.isEmpty())
                     painter.drawText(l.origin, l.text); // plain text: no markup is interpreted
             break;
         case PageItem::Kind::Line:
+            haveColor = false;
             painter.setPen(i.pen);
             painter.drawLine(i.line);
             break;
         case PageItem::Kind::Rect:
+            haveColor = false;
             painter.setPen(i.pen);
             painter.setBrush(i.brush);
             painter.drawRect(i.rect);
             break;
         case PageItem::Kind::Ellipse:
+            haveColor = false;
             painter.setPen(i.pen);
             painter.setBrush(i.brush);
             painter.setRenderHint(QPainter::Antialiasing, true);

@@ -163,9 +163,8 @@ void TextElement::place(LayoutContext& ctx, double bandLeft, double bandTop)
 
     const QFont& lf = layoutFont(ctx.dpi);
     FontMetricsCache::Entry& e = *m_entry;
-    PageItem& item = ctx.add(PageItem::Kind::Text, name(), rect);
+    PageItem& item = ctx.add(PageItem::Kind::Text, name(), rect, lf);
     item.text = t;
-    item.font = lf;
     item.color = fontColor();
     item.alignment = alignment();
     item.wordWrap = m_wordWrap;
