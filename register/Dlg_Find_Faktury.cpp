@@ -247,8 +247,9 @@ void TDlg_Find_Faktury::SzukajPoNumerze()
     if (t.isEmpty()) {
         Wszystkie();
     } else {
-        UstawZapytanie(q, {GlowaWyniku + QStringLiteral("(UPPER(Nr_faktury) LIKE :T ESCAPE '\\')") + Zlaczenia,
-                           {{QStringLiteral("T"), WzorzecZawiera(t.toUpper())}}});
+        UstawZapytanie(q,
+                       {GlowaWyniku + QStringLiteral("(UPPER(Nr_faktury) LIKE :T ESCAPE '\\')") + Zlaczenia,
+                        {{QStringLiteral("T"), WzorzecZawiera(t.toUpper())}}});
         q.open();
         wynik_wyszukiwania = true;
     }
@@ -283,8 +284,8 @@ void TDlg_Find_Faktury::SzukajPoKontrahencie()
     wynik_wyszukiwania = true;
     if (warunki.isEmpty())
         return; // no box checked: an empty result
-    ZapytanieSql z{GlowaWyniku + QLatin1Char('(') + warunki.join(QStringLiteral("\nOR\n")) + QLatin1Char(')') +
-                       Zlaczenia,
+    ZapytanieSql z{GlowaWyniku + QLatin1Char('(') + warunki.join(QStringLiteral("\nOR\n")) +
+                       QLatin1Char(')') + Zlaczenia,
                    {}};
     if (z.sql.contains(QLatin1String(":T")))
         z.parametry[QStringLiteral("T")] = WzorzecZawiera(t.toUpper());

@@ -32,9 +32,9 @@ QString WzorzecZawiera(const QString& tekst)
 namespace {
 
 const std::pair<const char*, int> KodyRodzajow[] = {
-    {"fakt. VAT", 0},       {"fakt. VAT MP", 1},         {"fakt. VAT RR", 5}, {"fakt. VAT wewn.", 3},
-    {"fakt. VAT marża", 2}, {"rachunek", 4},             {"fakt. VAT RR fundusz", 9},
-    {"unijna", 8},          {"paragon", 7},
+    {"fakt. VAT", 0},       {"fakt. VAT MP", 1}, {"fakt. VAT RR", 5},         {"fakt. VAT wewn.", 3},
+    {"fakt. VAT marża", 2}, {"rachunek", 4},     {"fakt. VAT RR fundusz", 9}, {"unijna", 8},
+    {"paragon", 7},
 };
 
 } // namespace
@@ -229,36 +229,45 @@ std::optional<QString> PorzadekTytulu(int lista, const QString& tytul)
         {"Wartość brutto", "brutto"},
         {"Termin płat.", "data_pl"},
         {"Kurs [zł]", "kurs"}};
-    static const Para proforma[] = {
-        {"Nr faktury", " char_length(trim(Nr_f_proforma)), trim(Nr_f_proforma) "},
-        {"Data wyst.", "data_wyst"},
-        {"Sprzedawca", "id_sprzedawcy"},
-        {"Kontrahent", "id_kontrahenta"},
-        {"Waluta ", "waluta"},
-        {"Wartość netto", "netto"},
-        {"Wartość VAT", "wartoscVat"},
-        {"Wartość brutto", "brutto"},
-        {"Termin płat.", "data_pl"},
-        {"Kurs [zł]", "kurs"}};
+    static const Para proforma[] = {{"Nr faktury", " char_length(trim(Nr_f_proforma)), trim(Nr_f_proforma) "},
+                                    {"Data wyst.", "data_wyst"},
+                                    {"Sprzedawca", "id_sprzedawcy"},
+                                    {"Kontrahent", "id_kontrahenta"},
+                                    {"Waluta ", "waluta"},
+                                    {"Wartość netto", "netto"},
+                                    {"Wartość VAT", "wartoscVat"},
+                                    {"Wartość brutto", "brutto"},
+                                    {"Termin płat.", "data_pl"},
+                                    {"Kurs [zł]", "kurs"}};
     // The export and advance lists compare lower-cased titles. Their own titles "Data", "Kontrahent",
     // "Wartość brutto" (export) and "Waluta " (advance) sort by the column they show.
-    static const Para eksportowa[] = {
-        {"numer faktury invo.", " nr_f_expo "}, {"data wyst.", " data_wyst "}, {"data", " data_wyst "},
-        {"sprzedawca", " id_sprzedawcy "},      {"kupujący", " id_kontrahenta "},
-        {"kontrahent", " id_kontrahenta "},     {"odbiorca", " id_odbiorcy "},
-        {"waluta", " waluta "},                 {"wartość", " brutto "},
-        {"wartość brutto", " brutto "}};
-    static const Para zaliczkowa[] = {
-        {"numer faktury", " nr_f_zal "},   {"data wyst.", " data_wyst "},
-        {"sprzedawca", " id_sprzedawcy "}, {"kontrahent", " id_kontrahenta "},
-        {"waluta", " waluta "},            {"waluta ", " waluta "},
-        {"wartość netto", " netto "},      {"wartość vat", " wartoscvat "},
-        {"wartość brutto", " brutto "},    {"termin płat.", " termin_pl "}};
-    static const Para korygujaca[] = {
-        {"nr faktury koryg.", " nr_f_koryg "}, {"data wyst.", " data_wyst "},
-        {"netto ", " Netto "},                 {"wartość vat ", " wartoscvat "},
-        {"brutto ", " Brutto "},               {"nr faktury", " nr_faktury "},
-        {"przyczyna korekty", " lower(przycz_kor) "}};
+    static const Para eksportowa[] = {{"numer faktury invo.", " nr_f_expo "},
+                                      {"data wyst.", " data_wyst "},
+                                      {"data", " data_wyst "},
+                                      {"sprzedawca", " id_sprzedawcy "},
+                                      {"kupujący", " id_kontrahenta "},
+                                      {"kontrahent", " id_kontrahenta "},
+                                      {"odbiorca", " id_odbiorcy "},
+                                      {"waluta", " waluta "},
+                                      {"wartość", " brutto "},
+                                      {"wartość brutto", " brutto "}};
+    static const Para zaliczkowa[] = {{"numer faktury", " nr_f_zal "},
+                                      {"data wyst.", " data_wyst "},
+                                      {"sprzedawca", " id_sprzedawcy "},
+                                      {"kontrahent", " id_kontrahenta "},
+                                      {"waluta", " waluta "},
+                                      {"waluta ", " waluta "},
+                                      {"wartość netto", " netto "},
+                                      {"wartość vat", " wartoscvat "},
+                                      {"wartość brutto", " brutto "},
+                                      {"termin płat.", " termin_pl "}};
+    static const Para korygujaca[] = {{"nr faktury koryg.", " nr_f_koryg "},
+                                      {"data wyst.", " data_wyst "},
+                                      {"netto ", " Netto "},
+                                      {"wartość vat ", " wartoscvat "},
+                                      {"brutto ", " Brutto "},
+                                      {"nr faktury", " nr_faktury "},
+                                      {"przyczyna korekty", " lower(przycz_kor) "}};
     auto szukaj = [](const auto& tabela, const QString& t) -> std::optional<QString> {
         for (const auto& [tyt, porzadek] : tabela)
             if (t == QString::fromUtf8(tyt))
@@ -291,11 +300,10 @@ std::optional<int> SortowanieKPZTytulu(const QString& tytul)
 
 std::optional<int> SortowanieZakupowychZTytulu(const QString& tytul)
 {
-    const QStringList t{QStringLiteral("numer faktury"), QStringLiteral("data wyst."),
-                        QStringLiteral("numer dokumentu"), QStringLiteral("sprzedawca"),
-                        QStringLiteral("kontrahent"), QStringLiteral("wartość netto"),
-                        QStringLiteral("wartość vat"), QStringLiteral("wartość brutto"),
-                        QStringLiteral("termin płat.")};
+    const QStringList t{
+        QStringLiteral("numer faktury"), QStringLiteral("data wyst."),     QStringLiteral("numer dokumentu"),
+        QStringLiteral("sprzedawca"),    QStringLiteral("kontrahent"),     QStringLiteral("wartość netto"),
+        QStringLiteral("wartość vat"),   QStringLiteral("wartość brutto"), QStringLiteral("termin płat.")};
     const int i = int(t.indexOf(tytul.toLower()));
     return i >= 0 ? std::optional<int>(i) : std::nullopt;
 }
@@ -338,7 +346,8 @@ RodzinaListy RodzinaPodzakladki(int podzakladka)
 void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
 {
     // Table and column names come from the fixed family table above, never from input.
-    const QString linie = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
+    const QString linie =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
     const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
     k7::db::TransactionGuard t(db);
     for (const QString& nr : numery) {

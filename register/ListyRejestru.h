@@ -46,9 +46,9 @@ struct FiltrFaktur
     bool tylkoPrzelew = false;
     bool niezaplacone = false;
     bool poTerminie = false;
-    QDateTime teraz;         // "now" of the overdue test
-    QString sprzedawca;      // the seller's stored ident; empty: every seller
-    QString kontrahent;      // the contractor's stored ident; empty: every contractor
+    QDateTime teraz;           // "now" of the overdue test
+    QString sprzedawca;        // the seller's stored ident; empty: every seller
+    QString kontrahent;        // the contractor's stored ident; empty: every contractor
     std::optional<int> rodzaj; // one kind, or every kind
 };
 

@@ -116,11 +116,12 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
     if (!Engine)
         return;
     // 2.
-    for (QWidget* w : std::initializer_list<QWidget*>{btnNota, btnKorekta, btnZnajdzF, Panel6, btnRejestr, Panel5,
-                                                      checkUsun, CheckBox_Uwzgledniaj, btnWykresy, btnWezwanie})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnNota, btnKorekta, btnZnajdzF, Panel6, btnRejestr, Panel5,
+                                         checkUsun, CheckBox_Uwzgledniaj, btnWykresy, btnWezwanie})
         w->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{wierszNawigacji, SpeedButton27, SpeedButton28, SpeedButton7,
-                                                      btnWczytajFakture})
+    for (QWidget* w : std::initializer_list<QWidget*>{wierszNawigacji, SpeedButton27, SpeedButton28,
+                                                      SpeedButton7, btnWczytajFakture})
         w->setVisible(true);
     // 3.
     const int i = pgcFaktury->currentIndex();
@@ -269,12 +270,13 @@ void TForm_MainFaktury::FiltrujPozycje(const QString& numer)
             waluta = e.DB->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
                                        {{QStringLiteral("NR"), numer}})
                          .toString();
-        Pokaz(e.pozycjeFaktury, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer,
-              waluta);
+        Pokaz(e.pozycjeFaktury, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"),
+              numer, waluta);
     } catch (const std::exception& blad) {
-        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"),
-                  QStringLiteral("%1:%2").arg(QLatin1String(typeid(blad).name()), QString::fromUtf8(blad.what())),
-                  true);
+        ZapiszLog(
+            QStringLiteral("TForm_Faktury::FiltrujPozycje"),
+            QStringLiteral("%1:%2").arg(QLatin1String(typeid(blad).name()), QString::fromUtf8(blad.what())),
+            true);
     }
     // Paid and remaining amounts of the selected basic invoice, with its cash receipts when asked.
     try {
@@ -328,8 +330,9 @@ void TForm_MainFaktury::FiltrujPozycjeExpo(const QString& numer)
 void TForm_MainFaktury::FiltrujPozycjeZal(const QString& numer)
 {
     try {
-        Pokaz(Engine->pozycjeFakturyZal, QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"),
-              numer, Tekst(Engine->Faktury_zal, "WALUTA"));
+        Pokaz(Engine->pozycjeFakturyZal,
+              QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"), numer,
+              Tekst(Engine->Faktury_zal, "WALUTA"));
     } catch (const std::exception& blad) {
         ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
     }
@@ -356,8 +359,8 @@ void TForm_MainFaktury::FiltrujPozycjeKoryg(const QString& numer)
 void TForm_MainFaktury::FiltrujPozycjeZakupowe(const QString& numer)
 {
     try {
-        Pokaz(Engine->Q_Pozycje_Zak, QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"), numer,
-              Tekst(Engine->Q_Zakupowe, "WALUTA"));
+        Pokaz(Engine->Q_Pozycje_Zak, QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
+              numer, Tekst(Engine->Q_Zakupowe, "WALUTA"));
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
     }
@@ -451,8 +454,9 @@ void TForm_MainFaktury::FiltrujFaktury()
     auto ident = [&](const char* tabela, const QString& tekst) {
         // A text that names no stored party adds no condition.
         return e.DB
-            ->selectValue(QStringLiteral("SELECT Ident FROM %1 WHERE Ident = :IDENT").arg(QLatin1String(tabela)),
-                          {{QStringLiteral("IDENT"), tekst}})
+            ->selectValue(
+                QStringLiteral("SELECT Ident FROM %1 WHERE Ident = :IDENT").arg(QLatin1String(tabela)),
+                {{QStringLiteral("IDENT"), tekst}})
             .toString();
     };
     Query& l = *e.L_Faktury;
@@ -522,8 +526,8 @@ void TForm_MainFaktury::FiltrujKP()
         f.od = DateTimePicker4->date();
         f.do_ = DateTimePicker5->date();
         if (f.od > f.do_)
-            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"), k7::MessageIcon::Warning,
-                           k7::MessageButton::Ok);
+            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
         f.porownanie = RadioGroup1->itemIndex();
         f.kwota = KwotaFiltra(Edit2->text()).value_or(0);
         f.tekst = Filtr1->text();
@@ -563,8 +567,8 @@ void TForm_MainFaktury::FiltrujZakupowe()
         f.od = DateTimePickerZOD->date();
         f.do_ = DateTimePickerZDO->date();
         if (f.od > f.do_)
-            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"), k7::MessageIcon::Warning,
-                           k7::MessageButton::Ok);
+            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
         f.sprzedawca = ZSprzedawca->currentText();
         f.kontrahent = ZKontrahent->currentText();
     }
@@ -750,7 +754,8 @@ void TForm_MainFaktury::btnNav05Click(QObject*)
                 if (row < 0)
                     continue;
                 numery << l->valueAt(row, l->fieldByName(QStringLiteral("NR_FAKTURY"))->index()).toString();
-                sprzedawca = l->valueAt(row, l->fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->index()).toString();
+                sprzedawca =
+                    l->valueAt(row, l->fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->index()).toString();
             }
             UsunDokumenty(*e.DB, RodzinaPodzakladki(0), numery);
             dbgrdFaktury0->clearSelectedRows();

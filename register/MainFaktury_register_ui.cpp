@@ -26,7 +26,8 @@ QList<GridColumn> Kolumny(std::initializer_list<std::tuple<const char*, const ch
 {
     QList<GridColumn> l;
     for (const auto& [pole, tytul, prawo] : k)
-        l << GridColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul), -1, prawo ? Prawo : Qt::Alignment{});
+        l << GridColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul), -1,
+                        prawo ? Prawo : Qt::Alignment{});
     return l;
 }
 
@@ -148,8 +149,9 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         edtPozostalo->setAlignment(Qt::AlignRight);
         chkKP = new QCheckBox(QStringLiteral("uwzględniaj wpłaty KP"), panel);
         checkKolor1 = new QCheckBox(QStringLiteral("Koloruj niezapłacone"), panel);
-        checkKolor1->setToolTip(QStringLiteral("Czarny - Zapłacone w terminie\nZielony - Niezapłacone, termin "
-                                               "nie minął\nCzerwony - Niezapłacone, termin minął"));
+        checkKolor1->setToolTip(
+            QStringLiteral("Czarny - Zapłacone w terminie\nZielony - Niezapłacone, termin "
+                           "nie minął\nCzerwony - Niezapłacone, termin minął"));
         p->addWidget(etykieta(QStringLiteral("Termin płatności"), panel), 0, 0);
         p->addWidget(DB_Termin, 0, 1);
         p->addWidget(DB_Zaplacona, 1, 0, 1, 2);
@@ -209,7 +211,8 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         dbgrdKalvento3->setColumns(k);
     }
     {
-        auto* l = arkusz(QStringLiteral("Faktury Korygujące"), FakturyKorygujce, dbgrdFaktury4, "dbgrdFaktury4");
+        auto* l =
+            arkusz(QStringLiteral("Faktury Korygujące"), FakturyKorygujce, dbgrdFaktury4, "dbgrdFaktury4");
         l->addWidget(dbgrdFaktury4, 1);
         CheckBox_Uwzgledniaj =
             new QCheckBox(QStringLiteral("Uwzględniaj w rejestrze i zestawieniu"), FakturyKorygujce);
@@ -360,7 +363,8 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         SpeedButton32 = przycisk(QStringLiteral(">|"), wierszNawigacji, QStringLiteral("Ostatnia pozycja"));
         SpeedButton33 = przycisk(QStringLiteral("Odśwież"), wierszNawigacji, QStringLiteral("Odśwież dane"));
         btnNav05 = przycisk(QStringLiteral("Usuń pozycję"), wierszNawigacji);
-        dodajPrzyciski(h, {SpeedButton29, SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, btnNav05});
+        dodajPrzyciski(h,
+                       {SpeedButton29, SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, btnNav05});
         h->addStretch(1);
     }
     auto* dol = wiersz();

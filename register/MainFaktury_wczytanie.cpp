@@ -123,18 +123,21 @@ void Pozycje(TForm_MainFaktury& o, Query& zapisane, Rodzina r)
             if (const k7::db::Field* z = zapisane.findField(QString::fromLatin1(pole)))
                 p.fieldByName(QString::fromLatin1(pole))->setValue(z->value());
         };
-        for (const char* pole : {"LP", "NAZWA", "ILOSC", "VAT", "JM", "NETTO", "NETTO_JEDN", "KWOTAVAT", "BRUTTO"})
+        for (const char* pole :
+             {"LP", "NAZWA", "ILOSC", "VAT", "JM", "NETTO", "NETTO_JEDN", "KWOTAVAT", "BRUTTO"})
             kopiuj(pole);
         const double ilosc = Liczba(zapisane, "ILOSC");
         const double brutto = Liczba(zapisane, "BRUTTO");
         double bruttoJedn = 0;
         if (ilosc != 0)
-            bruttoJedn = r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(Precyzja));
+            bruttoJedn =
+                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(Precyzja));
         p.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(bruttoJedn);
         if (r != Rodzina::Eksportowa) {
             for (const char* pole : {"PKWIU", "KLASA", "RABATPR"})
                 kopiuj(pole);
-            p.fieldByName(QStringLiteral("RABATOLD"))->setValue(zapisane.fieldByName(QStringLiteral("RABATPR"))->value());
+            p.fieldByName(QStringLiteral("RABATOLD"))
+                ->setValue(zapisane.fieldByName(QStringLiteral("RABATPR"))->value());
             const double netto = p.fieldByName(QStringLiteral("NETTO"))->asFloat();
             const double rabatpr = p.fieldByName(QStringLiteral("RABATPR"))->asFloat();
             double rabat = 0;
@@ -202,9 +205,10 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
             wczytany_numer = Tekst(w, "NR_FAKTURY");
             CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
             CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
-            ED_ImieNazwS->setText(e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
-                                                    {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
-                                      .toString());
+            ED_ImieNazwS->setText(
+                e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
+                                  {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
+                    .toString());
             ED_ImieNazwK->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_KONTRAHENTA")}})
@@ -239,8 +243,9 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
                 d->setDate(dzis);
             }
             e.Numeracje->refresh();
-            QString nr = numer_faktury(e.Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), dzis,
-                                       e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString());
+            QString nr =
+                numer_faktury(e.Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), dzis,
+                              e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString());
             if (CB_Rodzaj->currentText() == QLatin1String(RodzajWew))
                 nr += QStringLiteral("/W");
             ED_NrFaktury->setText(nr);
@@ -263,7 +268,9 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
         ED_Uwagi->setText(Tekst(F, "UWAGI"));
         // 8.
-        Pozycje(*this, ZapisanePozycje(*this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
+        Pozycje(*this,
+                ZapisanePozycje(
+                    *this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
                 Rodzina::Faktura);
         // 9.
         ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
@@ -361,13 +368,16 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
         o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
         o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
         o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_Slownie->setText(KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
+        o.ED_Slownie->setText(
+            KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
         o.ED_WplaconoChange(o.ED_Wplacono);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // 6.
-    Pozycje(o, ZapisanePozycje(o, QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"), numer),
+    Pozycje(o,
+            ZapisanePozycje(o, QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"),
+                            numer),
             Rodzina::Zaliczkowa);
     // 7.
     try {
@@ -380,17 +390,19 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
     const double wplacono = Liczba(Z, "WPLACONO");
     const double pozostalo = Liczba(Z, "POZOSTALO");
     const QString poprzednia = Tekst(Z, "NR_POD");
-    const double suma = SumaZaliczek(poprzednia, [&](const QString& nr) -> std::optional<std::pair<double, QString>> {
-        Query& q = *e.Q_Faktury_zal;
-        UstawZapytanie(q, {QStringLiteral("SELECT WPLACONO, NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
-                           {{QStringLiteral("NR"), nr}}});
-        q.open();
-        std::optional<std::pair<double, QString>> w;
-        if (!q.isEmpty())
-            w = std::make_pair(q.field(0)->asFloat(), q.field(1)->asString());
-        q.close();
-        return w;
-    });
+    const double suma =
+        SumaZaliczek(poprzednia, [&](const QString& nr) -> std::optional<std::pair<double, QString>> {
+            Query& q = *e.Q_Faktury_zal;
+            UstawZapytanie(q,
+                           {QStringLiteral("SELECT WPLACONO, NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+                            {{QStringLiteral("NR"), nr}}});
+            q.open();
+            std::optional<std::pair<double, QString>> w;
+            if (!q.isEmpty())
+                w = std::make_pair(q.field(0)->asFloat(), q.field(1)->asString());
+            q.close();
+            return w;
+        });
     // 9.
     o.do_zaplaty = wplacono;
     o.ED_Wplacono->setText(k7::floatToStr(wplacono));
@@ -439,9 +451,10 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             CB_WalutaChange(CB_Waluta);
             flaga_wydruku = true;
             Pozycje(*this,
-                    ZapisanePozycje(*this,
-                                    QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
-                                    numer),
+                    ZapisanePozycje(
+                        *this,
+                        QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
+                        numer),
                     Rodzina::Proforma);
             ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
             ED_WplaconoChange(ED_Wplacono);
@@ -460,8 +473,9 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
             flaga_wydruku = true;
             Pozycje(*this,
-                    ZapisanePozycje(*this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
-                                    Tekst(X, "NR_F_EXPO")),
+                    ZapisanePozycje(
+                        *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
+                        Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
             ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
             ED_WplaconoChange(ED_Wplacono);
@@ -482,10 +496,11 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                 break;
             const QString korygowana = Tekst(K, "NR_FAKTURY");
             const QVariantMap p{{QStringLiteral("NR"), korygowana}};
-            const int ile = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), p)
-                                .toInt() +
-                            e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
-                                .toInt();
+            const int ile =
+                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), p)
+                    .toInt() +
+                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
+                    .toInt();
             if (ile > 0)
                 Form_Faktury_Koryg->show();
             break;
@@ -498,7 +513,8 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
             flaga_wydruku = true;
             Pozycje(*this,
-                    ZapisanePozycje(*this, QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
+                    ZapisanePozycje(*this,
+                                    QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
             ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
@@ -575,17 +591,19 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
         const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
         const QString numer = ED_NrFaktury->text();
         btnZapiszClick(btnZapisz);
-        zapisana = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
-                                     {{QStringLiteral("NR"), numer}})
+        zapisana = e.DB->selectValue(
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
+                           {{QStringLiteral("NR"), numer}})
                        .toInt() > 0;
     } else if (rodzaj == -1) {
         // 3. The export editor takes the document over and saves it with its own button; nothing is
         // saved again after it closes, so the lines it stored stay.
         btnWczytajFaktureClick(btnWczytajFakture);
         btnFakturySzczClick(btnZapisz);
-        zapisana = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
-                                     {{QStringLiteral("NR"), ED_NrFaktury->text()}})
-                       .toInt() > 0;
+        zapisana =
+            e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
+                              {{QStringLiteral("NR"), ED_NrFaktury->text()}})
+                .toInt() > 0;
     } else {
         return;
     }

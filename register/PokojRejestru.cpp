@@ -15,8 +15,7 @@
 namespace {
 
 // A handler run from an event: a failure is reported instead of leaving through Qt's event loop.
-template <typename F>
-auto Strzez(TForm_MainFaktury* w, const char* origin, F f)
+template <typename F> auto Strzez(TForm_MainFaktury* w, const char* origin, F f)
 {
     return [w, origin, f]() {
         try {
@@ -49,27 +48,34 @@ public:
                          Strzez(w, "cbbOkresChange()", [w] { w->cbbOkresChange(w->cbbOkres); }));
         for (QCheckBox* c : {o.checkNieZaplac, o.checkpoterm, o.chkSprzed, o.checkPrzelew, o.checkRodzaj,
                              o.checkSprzed, o.checkKontr})
-            QObject::connect(c, &QCheckBox::clicked, w, Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
+            QObject::connect(c, &QCheckBox::clicked, w,
+                             Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
         for (QComboBox* c : {o.CB_Sprzed, o.CB_Kontr, o.ComboBox4}) {
-            QObject::connect(c, &QComboBox::activated, w, Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
+            QObject::connect(c, &QComboBox::activated, w,
+                             Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
             if (c->lineEdit())
                 QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, w,
                                  Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
         }
         for (QDateEdit* d : {o.CB_OdKiedy, o.CB_DoKiedy})
-            QObject::connect(d, &QDateEdit::dateChanged, w, Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
+            QObject::connect(d, &QDateEdit::dateChanged, w,
+                             Strzez(w, "FiltrujFaktury()", [w] { w->FiltrujFaktury(); }));
 
         QObject::connect(o.chkFiltry1, &QCheckBox::clicked, w,
                          Strzez(w, "chkFiltry1Click()", [w] { w->chkFiltry1Click(w->chkFiltry1); }));
-        QObject::connect(o.RadioGroup1, &TRadioGroup::clicked, w, Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
+        QObject::connect(o.RadioGroup1, &TRadioGroup::clicked, w,
+                         Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
         for (QDateEdit* d : {o.DateTimePicker4, o.DateTimePicker5})
-            QObject::connect(d, &QDateEdit::dateChanged, w, Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
-        QObject::connect(o.Filtr1, &QLineEdit::textEdited, w, Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
+            QObject::connect(d, &QDateEdit::dateChanged, w,
+                             Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
+        QObject::connect(o.Filtr1, &QLineEdit::textEdited, w,
+                         Strzez(w, "FiltrujKP()", [w] { w->FiltrujKP(); }));
         QObject::connect(o.Edit2, &QLineEdit::editingFinished, w,
                          Strzez(w, "Edit2Exit()", [w] { w->Edit2Exit(w->Edit2); }));
 
-        QObject::connect(o.chkFiltrujZakup, &QCheckBox::clicked, w,
-                         Strzez(w, "chkFiltrujZakupClick()", [w] { w->chkFiltrujZakupClick(w->chkFiltrujZakup); }));
+        QObject::connect(o.chkFiltrujZakup, &QCheckBox::clicked, w, Strzez(w, "chkFiltrujZakupClick()", [w] {
+                             w->chkFiltrujZakupClick(w->chkFiltrujZakup);
+                         }));
         for (QDateEdit* d : {o.DateTimePickerZOD, o.DateTimePickerZDO})
             QObject::connect(d, &QDateEdit::dateChanged, w,
                              Strzez(w, "FiltrujZakupowe()", [w] { w->FiltrujZakupowe(); }));
@@ -103,10 +109,9 @@ public:
 
         // "Zapisz jako...": the kinds in their order, -1 the export invoice.
         o.PopupZapisz->clear();
-        const std::pair<const char*, int> rodzaje[] = {{"faktura VAT", 0}, {"VAT MP", 1},
-                                                       {"VAT marża", 2},   {"VAT wew.", 3},
-                                                       {"rachunek", 4},    {"VAT RR", 5},
-                                                       {"faktura exportowa", -1}, {"faktura zaliczkowa", 6}};
+        const std::pair<const char*, int> rodzaje[] = {
+            {"faktura VAT", 0}, {"VAT MP", 1}, {"VAT marża", 2},          {"VAT wew.", 3},
+            {"rachunek", 4},    {"VAT RR", 5}, {"faktura exportowa", -1}, {"faktura zaliczkowa", 6}};
         for (const auto& [tekst, rodzaj] : rodzaje) {
             const int r = rodzaj;
             QObject::connect(o.PopupZapisz->addAction(QString::fromUtf8(tekst)), &QAction::triggered, w,
@@ -115,11 +120,14 @@ public:
         // The basic list's menu: its load and copy items (printing and the clipboard are the printouts').
         const QList<QAction*> menu = o.PopupMenu1->actions();
         if (menu.size() >= 2) {
-            QObject::connect(menu[0], &QAction::triggered, w, [w] { w->btnWczytajFaktureClick(w->btnWczytajFakture); });
-            QObject::connect(menu[1], &QAction::triggered, w, [w] { w->btnWczytajKopieClick(w->btnWczytajKopie); });
+            QObject::connect(menu[0], &QAction::triggered, w,
+                             [w] { w->btnWczytajFaktureClick(w->btnWczytajFakture); });
+            QObject::connect(menu[1], &QAction::triggered, w,
+                             [w] { w->btnWczytajKopieClick(w->btnWczytajKopie); });
         }
-        QObject::connect(o.dbgrdFaktury0, &QWidget::customContextMenuRequested, w,
-                         [w](const QPoint& p) { w->PopupMenu1->popup(w->dbgrdFaktury0->viewport()->mapToGlobal(p)); });
+        QObject::connect(o.dbgrdFaktury0, &QWidget::customContextMenuRequested, w, [w](const QPoint& p) {
+            w->PopupMenu1->popup(w->dbgrdFaktury0->viewport()->mapToGlobal(p));
+        });
 
         // Title clicks, double-click, Enter and Delete.
         struct Siatka
@@ -129,29 +137,35 @@ public:
             bool wczytuje;
         };
         const Siatka siatki[] = {
-            {o.dbgrdFaktury0, &M::dbgrdFaktury0TitleClick, true},   {o.dbgrdFaktury1, &M::dbgrdFaktury1TitleClick, true},
-            {o.dbgrdKalvento2, &M::dbgrdKalvento2TitleClick, true}, {o.dbgrdKalvento3, &M::dbgrdKalvento3TitleClick, true},
-            {o.dbgrdFaktury4, &M::dbgrdFaktury4TitleClick, true},   {o.dbgrdKalvento7, &M::dbgrdKalvento7TitleClick, true},
-            {o.dbgrdKalvento5, nullptr, true},                      {o.dbgrdKalvento6, &M::dbgrdKalvento6TitleClick, false},
+            {o.dbgrdFaktury0, &M::dbgrdFaktury0TitleClick, true},
+            {o.dbgrdFaktury1, &M::dbgrdFaktury1TitleClick, true},
+            {o.dbgrdKalvento2, &M::dbgrdKalvento2TitleClick, true},
+            {o.dbgrdKalvento3, &M::dbgrdKalvento3TitleClick, true},
+            {o.dbgrdFaktury4, &M::dbgrdFaktury4TitleClick, true},
+            {o.dbgrdKalvento7, &M::dbgrdKalvento7TitleClick, true},
+            {o.dbgrdKalvento5, nullptr, true},
+            {o.dbgrdKalvento6, &M::dbgrdKalvento6TitleClick, false},
         };
         for (const Siatka& s : siatki) {
             TDBGrid* g = s.g;
             if (s.tytul) {
                 auto h = s.tytul;
-                QObject::connect(g, &TDBGrid::titleClicked, w, [w, g, h](const QString&, const QString& tytul) {
-                    for (int i = 0; i < g->columnCount(); ++i)
-                        if (g->column(i).title == tytul) {
-                            try {
-                                (w->*h)(i);
-                            } catch (const std::exception& blad) {
-                                ObslugaWyjatku(w, QStringLiteral("TitleClick()"), blad, true);
+                QObject::connect(
+                    g, &TDBGrid::titleClicked, w, [w, g, h](const QString&, const QString& tytul) {
+                        for (int i = 0; i < g->columnCount(); ++i)
+                            if (g->column(i).title == tytul) {
+                                try {
+                                    (w->*h)(i);
+                                } catch (const std::exception& blad) {
+                                    ObslugaWyjatku(w, QStringLiteral("TitleClick()"), blad, true);
+                                }
+                                return;
                             }
-                            return;
-                        }
-                });
+                    });
             }
             if (s.wczytuje) {
-                QObject::connect(g, &TDBGrid::dblClicked, w, [w] { w->btnWczytajFaktureClick(w->btnWczytajFakture); });
+                QObject::connect(g, &TDBGrid::dblClicked, w,
+                                 [w] { w->btnWczytajFaktureClick(w->btnWczytajFakture); });
                 g->setOnKeyPress([w](QChar& c) {
                     if (c.unicode() == 13) {
                         c = QChar();

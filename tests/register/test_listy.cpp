@@ -50,9 +50,12 @@ TEST(OkresZPresetu, AllCoversTodayAndLaterYears)
 TEST(PytanieUsuniecia, FollowsThePolishPlural)
 {
     const std::pair<int, const char*> przypadki[] = {
-        {1, "Czy na pewno usunąć wybraną pozycję ?"},      {2, "Czy na pewno usunąć 2 wybrane pozycje ?"},
-        {4, "Czy na pewno usunąć 4 wybrane pozycje ?"},      {5, "Czy na pewno usunąć 5 wybranych pozycji ?"},
-        {12, "Czy na pewno usunąć 12 wybranych pozycji ?"},  {22, "Czy na pewno usunąć 22 wybranych pozycji ?"},
+        {1, "Czy na pewno usunąć wybraną pozycję ?"},
+        {2, "Czy na pewno usunąć 2 wybrane pozycje ?"},
+        {4, "Czy na pewno usunąć 4 wybrane pozycje ?"},
+        {5, "Czy na pewno usunąć 5 wybranych pozycji ?"},
+        {12, "Czy na pewno usunąć 12 wybranych pozycji ?"},
+        {22, "Czy na pewno usunąć 22 wybranych pozycji ?"},
     };
     for (const auto& [n, tekst] : przypadki)
         EXPECT_EQ(PytanieUsuniecia(n), QString::fromUtf8(tekst)) << n;
@@ -97,7 +100,8 @@ TEST(SumaZaliczek, AddsTheEarlierAdvancesAndEndsOnALoop)
 
 TEST(PorzadekTytulu, MapsTitlesToTheirOrder)
 {
-    EXPECT_EQ(PorzadekTytulu(0, "Data wyst."), QString(" data_wyst,  char_length(trim(nr_faktury)), trim(nr_faktury) "));
+    EXPECT_EQ(PorzadekTytulu(0, "Data wyst."),
+              QString(" data_wyst,  char_length(trim(nr_faktury)), trim(nr_faktury) "));
     EXPECT_EQ(PorzadekTytulu(1, "Data wyst."), QString("data_wyst"));
     EXPECT_EQ(PorzadekTytulu(0, "Waluta "), QString("waluta"));
     EXPECT_FALSE(PorzadekTytulu(0, "Waluta")) << "the basic list compares titles exactly";

@@ -24,7 +24,8 @@ protected:
             return;
         db = okno->Engine->DB;
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
-        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'Nowak', 1)");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
+             "'Nowak', 1)");
         exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
              "('KLIENT', 'Klient Łódź', 'Kowalski', 'Łódź', '111-22-33-444', 0)");
         exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
@@ -36,33 +37,41 @@ protected:
         linia("WYST_POZYCJE", "NR_FAKTURY", "1/05/2024", 1, "Śruba M8", 4, 100);
         linia("WYST_POZYCJE", "NR_FAKTURY", "1/05/2024", 2, "Usługa 50% rabatu", 1, 21.95);
         linia("WYST_POZYCJE", "NR_FAKTURY", "2/05/2024", 1, "usługa drobna", 2, 50);
-        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP1', '1/05/2024', 20, '2024-05-03', "
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP1', '1/05/2024', 20, "
+             "'2024-05-03', "
              "'Kraków')");
-        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP2', '1/05/2024', 40, '2024-05-04', "
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP2', '1/05/2024', 40, "
+             "'2024-05-04', "
              "'Kraków')");
         exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
              "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, WALUTA, KURS, WPLACONO, "
-             "POZOSTALO) VALUES ('1/05/2024/pro', 'FIRMA', 'KLIENT', 0, 100, 23, 123, '2024-05-05', '2024-05-19', "
+             "POZOSTALO) VALUES ('1/05/2024/pro', 'FIRMA', 'KLIENT', 0, 100, 23, 123, '2024-05-05', "
+             "'2024-05-19', "
              "'2024-05-05', '14 dni', 'przelewem', 'EUR', 4.3, 0, 123)");
         linia("WYST_POZYCJE_PROFORMA", "NR_F_PROFORMA", "1/05/2024/pro", 1, "Projekt", 2, 100);
         zaliczka("1/05/2024/ZAL", "", 100);
         zaliczka("2/05/2024/ZAL", "1/05/2024/ZAL", 200);
         zaliczka("3/05/2024/ZAL", "2/05/2024/ZAL", 300);
         linia("WYST_POZYCJE_ZAL", "NR_F_ZAL", "3/05/2024/ZAL", 1, "Zaliczka", 1, 300);
-        exec("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
-             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
-             "ZAMOWIENIE) VALUES ('Z/7/2024', 'FIRMA', 'KLIENT', 10, 2.3, 12.3, '2024-05-07', '2024-05-21', "
-             "'2024-05-07', '14 dni', 'przelewem', 1, 0, 12.3, 'zł', 1, 'DOK-7')");
+        exec(
+            "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+            "ZAMOWIENIE) VALUES ('Z/7/2024', 'FIRMA', 'KLIENT', 10, 2.3, 12.3, '2024-05-07', '2024-05-21', "
+            "'2024-05-07', '14 dni', 'przelewem', 1, 0, 12.3, 'zł', 1, 'DOK-7')");
         linia("POZYCJE_ZAK", "NR_FAKTURY", "Z/7/2024", 1, "Papier", 1, 10);
-        exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, DATA_WYST, WAGA, "
-             "NETTO, WARTOSCVAT, BRUTTO, WALUTA) VALUES ('E/1/2024', 'FIRMA', 'KLIENT', 'KLIENT', '2024-05-08', "
+        exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, DATA_WYST, "
+             "WAGA, "
+             "NETTO, WARTOSCVAT, BRUTTO, WALUTA) VALUES ('E/1/2024', 'FIRMA', 'KLIENT', 'KLIENT', "
+             "'2024-05-08', "
              "'10 kg', 100, 0, 100, 'EUR')");
-        exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, NR_FAKTURY) "
+        exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+             "NR_FAKTURY) "
              "VALUES ('K/1/2024', '2024-05-09', -10, -2.3, -12.3, 'Zwrot', '1/05/2024')");
         exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPRZED, TRESCPO) VALUES "
              "('N/1/2024', '2/05/2024', '2024-05-11', 'stara', 'nowa')");
-        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Faktury_zal,
-                                 e()->Faktury_expo, e()->Faktury_koryg, e()->Faktury_Noty, e()->Faktury_proforma})
+        for (k7::db::Table* t :
+             {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Faktury_zal,
+              e()->Faktury_expo, e()->Faktury_koryg, e()->Faktury_Noty, e()->Faktury_proforma})
             if (t->isActive())
                 t->refresh();
         okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
@@ -73,48 +82,58 @@ protected:
 
     TForm_Engine_FireBird* e() const { return okno->Engine; }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
-    QVariant val(const char* sql, const QVariantMap& p = {}) { return db->selectValue(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
 
     void faktura(const char* nr, const char* kontrahent, int rodzaj, const char* data, const char* termin,
                  int zaplacona, double wplacono, double pozostalo, const char* waluta)
     {
-        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
-             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
-             "LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, :R, 121.95, 28.05, 150, :D, :T, :D, "
-             "'14 dni', :F, :Z, :W, :P, :WAL, 1, 'netto', 0, 0, 'Kraków')",
-             {{"NR", nr},
-              {"K", QString::fromUtf8(kontrahent)},
-              {"R", rodzaj},
-              {"D", QDate::fromString(data, Qt::ISODate)},
-              {"T", QDate::fromString(termin, Qt::ISODate)},
-              {"F", rodzaj == 10 ? "gotówką" : "przelewem"},
-              {"Z", zaplacona},
-              {"W", wplacono},
-              {"P", pozostalo},
-              {"WAL", QString::fromUtf8(waluta)}});
+        exec(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+            "LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, :R, 121.95, 28.05, 150, :D, :T, "
+            ":D, "
+            "'14 dni', :F, :Z, :W, :P, :WAL, 1, 'netto', 0, 0, 'Kraków')",
+            {{"NR", nr},
+             {"K", QString::fromUtf8(kontrahent)},
+             {"R", rodzaj},
+             {"D", QDate::fromString(data, Qt::ISODate)},
+             {"T", QDate::fromString(termin, Qt::ISODate)},
+             {"F", rodzaj == 10 ? "gotówką" : "przelewem"},
+             {"Z", zaplacona},
+             {"W", wplacono},
+             {"P", pozostalo},
+             {"WAL", QString::fromUtf8(waluta)}});
     }
     void zaliczka(const char* nr, const char* poprzednia, double wplacono)
     {
-        exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
-             "DATA_WYST, DATA_PL, DATA_SP, WPLACONO, POZOSTALO, WALUTA, KURS, NUMERFAKT, NR_POD) VALUES (:NR, "
-             "'FIRMA', 'KLIENT', 6, 1000, 230, 1230, '2024-05-12', '2024-05-26', '2024-05-12', :W, 0, 'zł', 1, 1, "
-             ":P)",
-             {{"NR", nr}, {"W", wplacono}, {"P", poprzednia}});
+        exec(
+            "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, WPLACONO, POZOSTALO, WALUTA, KURS, NUMERFAKT, NR_POD) VALUES (:NR, "
+            "'FIRMA', 'KLIENT', 6, 1000, 230, 1230, '2024-05-12', '2024-05-26', '2024-05-12', :W, 0, 'zł', "
+            "1, 1, "
+            ":P)",
+            {{"NR", nr}, {"W", wplacono}, {"P", poprzednia}});
     }
-    void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa, double ilosc,
-               double netto)
+    void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa,
+               double ilosc, double netto)
     {
-        db->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                                   "BRUTTO, RABATPR) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B, 0)")
-                        .arg(tabela, kolumna),
-                    {{"NR", nr},
-                     {"LP", lp},
-                     {"N", QString::fromUtf8(nazwa)},
-                     {"I", ilosc},
-                     {"NJ", netto / ilosc},
-                     {"NE", netto},
-                     {"V", netto * 0.23},
-                     {"B", netto * 1.23}});
+        db->execSql(
+            QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                           "BRUTTO, RABATPR) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B, 0)")
+                .arg(tabela, kolumna),
+            {{"NR", nr},
+             {"LP", lp},
+             {"N", QString::fromUtf8(nazwa)},
+             {"I", ilosc},
+             {"NJ", netto / ilosc},
+             {"NE", netto},
+             {"V", netto * 0.23},
+             {"B", netto * 1.23}});
     }
 
     void podzakladka(int i)
@@ -156,8 +175,9 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
         {6, e()->Faktury_Noty, e()->pozycjeFaktury, true, true, true, false, false},
         {7, e()->Q_KP, e()->pozycjeFaktury, true, true, false, false, false},
     };
-    const TDBGrid* siatki[] = {okno->dbgrdFaktury0, okno->dbgrdFaktury1, okno->dbgrdKalvento2, okno->dbgrdKalvento3,
-                               okno->dbgrdFaktury4, okno->dbgrdKalvento7, okno->dbgrdKalvento5, okno->dbgrdKalvento6};
+    const TDBGrid* siatki[] = {okno->dbgrdFaktury0,  okno->dbgrdFaktury1, okno->dbgrdKalvento2,
+                               okno->dbgrdKalvento3, okno->dbgrdFaktury4, okno->dbgrdKalvento7,
+                               okno->dbgrdKalvento5, okno->dbgrdKalvento6};
     for (const auto& p : przypadki) {
         podzakladka(p.i);
         SCOPED_TRACE(p.i);
@@ -188,7 +208,8 @@ TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
     okno->chkKP->setChecked(true);
     e()->L_Faktury->locate("NR_FAKTURY", "2/05/2024");
     e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
-    EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024") << "the table follows the list";
+    EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024")
+        << "the table follows the list";
     EXPECT_EQ(okno->edtWplacono->text(), "150");
     EXPECT_EQ(okno->edtPozostalo->text(), "0");
 }
@@ -340,7 +361,8 @@ TEST_F(Rejestr, UnpaidRowsAreColouredByTheirDueDate)
     EXPECT_EQ(kolor("11/05/2024"), QColor(Qt::darkGreen));
     okno->checkKolor1->setChecked(false);
     okno->checkKolor1Click(okno->checkKolor1);
-    EXPECT_FALSE(okno->dbgrdFaktury0->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
+    EXPECT_FALSE(
+        okno->dbgrdFaktury0->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
 }
 
 TEST_F(Rejestr, DeletingSelectedInvoicesAsksInPolishAndTakesTheirLines)
@@ -481,10 +503,12 @@ TEST_F(Rejestr, SaveProformaAsABill)
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
     okno->ZapiszJako(4);
     EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "save as stays on the lists";
-    const QString nr = val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
+    const QString nr =
+        val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
     ASSERT_FALSE(nr.isEmpty());
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", nr}}).toInt(), 1);
-    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0) << "deleted after its new form was saved";
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0)
+        << "deleted after its new form was saved";
     EXPECT_TRUE(PrzejdzDoEdytora);
 }
 
@@ -513,7 +537,8 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
     EXPECT_TRUE(szukaj(1, "x").isEmpty()) << "no box checked";
     EXPECT_FALSE(d.btnWczytaj->isVisible());
     EXPECT_EQ(szukaj(2, "50%"), QStringList{"1/05/2024"});
-    EXPECT_EQ(szukaj(2, QStringLiteral("Usługa")), QStringList{"1/05/2024"}) << "items match case-sensitively";
+    EXPECT_EQ(szukaj(2, QStringLiteral("Usługa")), QStringList{"1/05/2024"})
+        << "items match case-sensitively";
     EXPECT_TRUE(szukaj(2, "0_r").isEmpty()) << "a typed _ is a plain character";
 
     // Enter with no result does nothing; with one it loads and goes to the editor.
