@@ -215,20 +215,22 @@ ZapytanieSql ZapytanieZakupowych(const FiltrZakupowych& f, int sortowanie)
 
 // ---------------------------------------------------------------- title clicks
 
+const char* const PorzadekNumeru = "LPAD(CHAR_LENGTH(TRIM(NR_FAKTURY)), 3, '0') || TRIM(NR_FAKTURY)";
+const char* const PorzadekDatyINumeru =
+    "LPAD(COALESCE(DATEDIFF(DAY FROM DATE '1899-12-30' TO DATA_WYST), 0), 6, '0') || "
+    "LPAD(CHAR_LENGTH(TRIM(NR_FAKTURY)), 3, '0') || TRIM(NR_FAKTURY)";
+
 std::optional<QString> PorzadekTytulu(int lista, const QString& tytul)
 {
     using Para = std::pair<const char*, const char*>;
-    static const Para podstawowa[] = {
-        {"Nr faktury", " char_length(trim(nr_faktury)), trim(nr_faktury) "},
-        {"Data wyst.", " data_wyst,  char_length(trim(nr_faktury)), trim(nr_faktury) "},
-        {"Sprzedawca", "id_sprzedawcy"},
-        {"Kontrahent", "id_kontrahenta"},
-        {"Waluta ", "waluta"},
-        {"Wartość netto", "netto"},
-        {"Wartość VAT", "wartoscVat"},
-        {"Wartość brutto", "brutto"},
-        {"Termin płat.", "data_pl"},
-        {"Kurs [zł]", "kurs"}};
+    // The basic list's two natural orders are written as the single keys of their indexes (the same
+    // order as "data_wyst, char_length(trim(nr_faktury)), trim(nr_faktury)"), so that the database reads
+    // a large list in order instead of sorting it whole.
+    static const Para podstawowa[] = {{"Nr faktury", PorzadekNumeru},  {"Data wyst.", PorzadekDatyINumeru},
+                                      {"Sprzedawca", "id_sprzedawcy"}, {"Kontrahent", "id_kontrahenta"},
+                                      {"Waluta ", "waluta"},           {"Wartość netto", "netto"},
+                                      {"Wartość VAT", "wartoscVat"},   {"Wartość brutto", "brutto"},
+                                      {"Termin płat.", "data_pl"},     {"Kurs [zł]", "kurs"}};
     static const Para proforma[] = {{"Nr faktury", " char_length(trim(Nr_f_proforma)), trim(Nr_f_proforma) "},
                                     {"Data wyst.", "data_wyst"},
                                     {"Sprzedawca", "id_sprzedawcy"},

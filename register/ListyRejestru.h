@@ -89,6 +89,11 @@ ZapytanieSql ZapytanieZakupowych(const FiltrZakupowych& f, int sortowanie);
 
 // ---- title clicks
 
+// The basic list's natural orders as the keys of the indexes that serve them: by number, and by issue
+// date then number. A shorter number comes first, so 9/2024 precedes 10/2024.
+extern const char* const PorzadekNumeru;
+extern const char* const PorzadekDatyINumeru;
+
 // ORDER BY text for a clicked title of the basic (0), pro forma (1), export (2), advance (3) and
 // corrective (4) lists; nullopt when the title sorts nothing.
 std::optional<QString> PorzadekTytulu(int lista, const QString& tytul);

@@ -21,28 +21,28 @@ namespace {
 
 constexpr Qt::Alignment Prawo = Qt::AlignRight | Qt::AlignVCenter;
 
-// The columns of a list: (field, title[, right-aligned]); titles verbatim, trailing blanks included.
-QList<GridColumn> Kolumny(std::initializer_list<std::tuple<const char*, const char*, bool>> k)
+// The columns of a list: field, title (verbatim, trailing blanks included), right-aligned, width.
+QList<GridColumn> Kolumny(std::initializer_list<std::tuple<const char*, const char*, bool, int>> k)
 {
     QList<GridColumn> l;
-    for (const auto& [pole, tytul, prawo] : k)
-        l << GridColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul), -1,
+    for (const auto& [pole, tytul, prawo, szerokosc] : k)
+        l << GridColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul), szerokosc,
                         prawo ? Prawo : Qt::Alignment{});
     return l;
 }
 
 QList<GridColumn> KolumnyFaktur(const char* numer)
 {
-    return Kolumny({{numer, "Nr faktury", false},
-                    {"Data_wyst", "Data wyst.", false},
-                    {"Id_Sprzedawcy", "Sprzedawca", false},
-                    {"Id_Kontrahenta", "Kontrahent", false},
-                    {"Waluta", "Waluta ", false},
-                    {"Netto", "Wartość netto", true},
-                    {"WartoscVAT", "Wartość VAT", true},
-                    {"Brutto", "Wartość brutto", true},
-                    {"Data_pl", "Termin płat.", false},
-                    {"Kurs", "Kurs [zł]", true}});
+    return Kolumny({{numer, "Nr faktury", false, 130},
+                    {"Data_wyst", "Data wyst.", false, 95},
+                    {"Id_Sprzedawcy", "Sprzedawca", false, 150},
+                    {"Id_Kontrahenta", "Kontrahent", false, 150},
+                    {"Waluta", "Waluta ", false, 70},
+                    {"Netto", "Wartość netto", true, 110},
+                    {"WartoscVAT", "Wartość VAT", true, 110},
+                    {"Brutto", "Wartość brutto", true, 110},
+                    {"Data_pl", "Termin płat.", false, 95},
+                    {"Kurs", "Kurs [zł]", true, 70}});
 }
 
 k7::DataEdit* PoleDanych(QWidget* parent, const char* pole)
@@ -95,7 +95,7 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     // ---- 0: basic invoices, with their filter above and their panel beside the list
     {
         auto* l = arkusz(QStringLiteral("Faktury Podstawowe"), tsFaktury0, dbgrdFaktury0, "dbgrdFaktury0");
-        auto [box, g] = ramka(QStringLiteral("Filtruj"), tsFaktury0, 3);
+        auto [box, g] = ramka(QString(), tsFaktury0, 3);
         GroupBox11 = box;
         chkFiltruj = new QCheckBox(QStringLiteral("Filtruj"), box);
         Label53 = etykieta(QStringLiteral("Okres"), box);
@@ -192,17 +192,17 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     dbgrdFaktury1->setColumns(KolumnyFaktur("Nr_f_proforma"));
     arkusz(QStringLiteral("Faktury Eksportowe"), tsKalvento2, dbgrdKalvento2, "dbgrdKalvento2")
         ->addWidget(dbgrdKalvento2, 1);
-    dbgrdKalvento2->setColumns(Kolumny({{"nr_f_expo", "Numer faktury invo.", false},
-                                        {"data_wyst", "Data", false},
-                                        {"id_sprzedawcy", "Sprzedawca", false},
-                                        {"id_kontrahenta", "Kontrahent", false},
-                                        {"id_odbiorcy", "Odbiorca", false},
-                                        {"netto", "Wartość netto", true},
-                                        {"wartoscvat", "Wartość VAT", true},
-                                        {"brutto", "Wartość brutto", true},
-                                        {"waluta", "Waluta", false},
-                                        {"waga", "Waga", false},
-                                        {"warunki", "Warunki", false}}));
+    dbgrdKalvento2->setColumns(Kolumny({{"nr_f_expo", "Numer faktury invo.", false, 130},
+                                        {"data_wyst", "Data", false, 95},
+                                        {"id_sprzedawcy", "Sprzedawca", false, 150},
+                                        {"id_kontrahenta", "Kontrahent", false, 150},
+                                        {"id_odbiorcy", "Odbiorca", false, 150},
+                                        {"netto", "Wartość netto", true, 110},
+                                        {"wartoscvat", "Wartość VAT", true, 110},
+                                        {"brutto", "Wartość brutto", true, 110},
+                                        {"waluta", "Waluta", false, 70},
+                                        {"waga", "Waga", false, 110},
+                                        {"warunki", "Warunki", false, 220}}));
     arkusz(QStringLiteral("Faktury Zaliczkowe"), tsKalvento3, dbgrdKalvento3, "dbgrdKalvento3")
         ->addWidget(dbgrdKalvento3, 1);
     {
@@ -217,21 +217,21 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         CheckBox_Uwzgledniaj =
             new QCheckBox(QStringLiteral("Uwzględniaj w rejestrze i zestawieniu"), FakturyKorygujce);
         l->addWidget(CheckBox_Uwzgledniaj);
-        dbgrdFaktury4->setColumns(Kolumny({{"nr_f_koryg", "Nr faktury koryg.", false},
-                                           {"data_wyst", "Data wyst.", false},
-                                           {"netto", "Netto ", true},
-                                           {"wartoscvat", "Wartość VAT ", true},
-                                           {"brutto", "Brutto ", true},
-                                           {"nr_faktury", "Nr faktury", false},
-                                           {"przycz_kor", "Przyczyna korekty", false}}));
+        dbgrdFaktury4->setColumns(Kolumny({{"nr_f_koryg", "Nr faktury koryg.", false, 130},
+                                           {"data_wyst", "Data wyst.", false, 95},
+                                           {"netto", "Netto ", true, 110},
+                                           {"wartoscvat", "Wartość VAT ", true, 110},
+                                           {"brutto", "Brutto ", true, 110},
+                                           {"nr_faktury", "Nr faktury", false, 130},
+                                           {"przycz_kor", "Przyczyna korekty", false, 220}}));
     }
 
     // ---- 5: purchase invoices, with their filter and panel
     {
         auto* l = arkusz(QStringLiteral("Faktury Zakupowe"), TabSheet9, dbgrdKalvento7, "dbgrdKalvento7");
-        auto [box, g] = ramka(QStringLiteral("Filtruj faktury"), TabSheet9, 3);
+        auto [box, g] = ramka(QString(), TabSheet9, 3);
         GroupBox14 = box;
-        chkFiltrujZakup = new QCheckBox(QStringLiteral("Filtruj"), box);
+        chkFiltrujZakup = new QCheckBox(QStringLiteral("Filtruj faktury"), box);
         DateTimePickerZOD = poleDaty(box);
         DateTimePickerZOD->setDate(QDate(2000, 1, 1));
         DateTimePickerZDO = poleDaty(box);
@@ -272,32 +272,32 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         panel->setMaximumWidth(240);
         h->addWidget(panel);
         l->addLayout(h, 1);
-        dbgrdKalvento7->setColumns(Kolumny({{"NR_FAKTURY", "Numer Faktury", false},
-                                            {"DATA_WYST", "Data wyst.", false},
-                                            {"ZAMOWIENIE", "Numer dokumentu", false},
-                                            {"ID_SPRZEDAWCY", "Kontrahent", false},
-                                            {"ID_KONTRAHENTA", "Sprzedawca", false},
-                                            {"NETTO", "Wartość netto", true},
-                                            {"WARTOSCVAT", "Wartość VAT", true},
-                                            {"BRUTTO", "Wartość brutto", true},
-                                            {"DATA_PL", "Termin płat.", false},
-                                            {"WALUTA", "Waluta ", false},
-                                            {"KURS", "Kurs [zł]", true}}));
+        dbgrdKalvento7->setColumns(Kolumny({{"NR_FAKTURY", "Numer Faktury", false, 130},
+                                            {"DATA_WYST", "Data wyst.", false, 95},
+                                            {"ZAMOWIENIE", "Numer dokumentu", false, 130},
+                                            {"ID_SPRZEDAWCY", "Kontrahent", false, 150},
+                                            {"ID_KONTRAHENTA", "Sprzedawca", false, 150},
+                                            {"NETTO", "Wartość netto", true, 110},
+                                            {"WARTOSCVAT", "Wartość VAT", true, 110},
+                                            {"BRUTTO", "Wartość brutto", true, 110},
+                                            {"DATA_PL", "Termin płat.", false, 95},
+                                            {"WALUTA", "Waluta ", false, 70},
+                                            {"KURS", "Kurs [zł]", true, 70}}));
     }
 
     // ---- 6, 7
     arkusz(QStringLiteral("Noty Korygujące"), TabSheet7, dbgrdKalvento5, "dbgrdKalvento5")
         ->addWidget(dbgrdKalvento5, 1);
-    dbgrdKalvento5->setColumns(Kolumny({{"Nr_noty", "Numer noty", false},
-                                        {"Data_wyst", "Data", false},
-                                        {"Nr_faktury", "Nr faktury", false},
-                                        {"TrescPrzed", "Treść korygowana", false},
-                                        {"TrescPo", "Treść prawidłowa", false}}));
+    dbgrdKalvento5->setColumns(Kolumny({{"Nr_noty", "Numer noty", false, 130},
+                                        {"Data_wyst", "Data", false, 95},
+                                        {"Nr_faktury", "Nr faktury", false, 130},
+                                        {"TrescPrzed", "Treść korygowana", false, 220},
+                                        {"TrescPo", "Treść prawidłowa", false, 220}}));
     {
         auto* l = arkusz(QStringLiteral("Wpłaty KP"), TabSheet8, dbgrdKalvento6, "dbgrdKalvento6");
-        auto [box, g] = ramka(QStringLiteral("Filtry"), TabSheet8, 3);
+        auto [box, g] = ramka(QString(), TabSheet8, 3);
         GroupBox20 = box;
-        chkFiltry1 = new QCheckBox(QStringLiteral("Filtruj"), box);
+        chkFiltry1 = new QCheckBox(QStringLiteral("Filtry"), box);
         Filtr1 = pole(box);
         RadioGroup1 = new TRadioGroup(
             QStringLiteral(" Kwota "),
@@ -325,26 +325,26 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         g->setColumnStretch(2, 1);
         l->addWidget(box);
         l->addWidget(dbgrdKalvento6, 1);
-        QList<GridColumn> k = Kolumny({{"ID", "Numer KP", false},
-                                       {"faktura", "Numer Faktury", false},
-                                       {"kwota", "Kwota", true},
-                                       {"data", "Data", false},
-                                       {"miejsce", "Miejsce wystawienia", false}});
+        QList<GridColumn> k = Kolumny({{"ID", "Numer KP", false, 130},
+                                       {"faktura", "Numer Faktury", false, 130},
+                                       {"kwota", "Kwota", true, 110},
+                                       {"data", "Data", false, 95},
+                                       {"miejsce", "Miejsce wystawienia", false, 220}});
         dbgrdKalvento6->setColumns(k);
     }
 
     // ---- the line pane under the lists
     DBGrid1 = siatka(tab, QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(Kolumny({{"Lp", "Lp.", true},
-                                 {"Nazwa", "Nazwa (rodzaj) towaru lub usługi", false},
-                                 {"PKWiU", "PKWiU ", false},
-                                 {"Ilosc", "Ilość/Zakres", true},
-                                 {"jm", "Miara", false},
-                                 {"Netto_jedn", "Jedn. Netto", true},
-                                 {"Netto", "Netto ", true},
-                                 {"VAT", " VAT [%]", true},
-                                 {"KwotaVAT", "Kwota VAT", true},
-                                 {"Brutto", "Brutto ", true}}));
+    DBGrid1->setColumns(Kolumny({{"Lp", "Lp.", true, 40},
+                                 {"Nazwa", "Nazwa (rodzaj) towaru lub usługi", false, 330},
+                                 {"PKWiU", "PKWiU ", false, 80},
+                                 {"Ilosc", "Ilość/Zakres", true, 90},
+                                 {"jm", "Miara", false, 70},
+                                 {"Netto_jedn", "Jedn. Netto", true, 110},
+                                 {"Netto", "Netto ", true, 110},
+                                 {"VAT", " VAT [%]", true, 70},
+                                 {"KwotaVAT", "Kwota VAT", true, 110},
+                                 {"Brutto", "Brutto ", true, 110}}));
     auto* podzial = new QSplitter(Qt::Vertical, tab);
     podzial->addWidget(pgcFaktury);
     podzial->addWidget(DBGrid1);

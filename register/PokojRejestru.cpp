@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/Events.h"
+#include "register/ListyRejestru.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -201,8 +202,14 @@ public:
         TForm_MainFaktury* w = &o;
         switch (etap) {
         case Etap::PoUtworzeniuModulu:
+            o.porzadekFaktur = QString::fromLatin1(PorzadekDatyINumeru);
             o.dbgrdFaktury0->setDataSource(o.Engine->DS_LFaktury);
             o.DBGrid1->setDataSource(o.DS_pozycje);
+            // The basic list and the receipts show their amounts with two decimals.
+            for (const char* pole : {"NETTO", "WARTOSCVAT", "BRUTTO"})
+                o.Engine->L_Faktury->fieldByName(QString::fromLatin1(pole))
+                    ->setDisplayFormat(QStringLiteral("#0.00"));
+            o.Engine->Q_KP->fieldByName(QStringLiteral("KWOTA"))->setDisplayFormat(QStringLiteral("#0.00"));
             break;
         case Etap::PoWczytaniuUstawien:
             o.CheckBox_UwzgledniajClick(o.CheckBox_Uwzgledniaj);

@@ -595,7 +595,7 @@ public:
     void ZapiszJako(int rodzaj);
     void btnZnajdzFClick(QObject* Sender);
     // The ORDER BY of the basic list's statement and the filter it was last read with.
-    QString porzadekFaktur = QStringLiteral(" data_wyst,  char_length(trim(nr_faktury)), trim(nr_faktury) ");
+    QString porzadekFaktur; // set at creation to the start-up order
     // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).
     QString biezacaFaktura;
 

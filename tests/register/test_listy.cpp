@@ -100,8 +100,7 @@ TEST(SumaZaliczek, AddsTheEarlierAdvancesAndEndsOnALoop)
 
 TEST(PorzadekTytulu, MapsTitlesToTheirOrder)
 {
-    EXPECT_EQ(PorzadekTytulu(0, "Data wyst."),
-              QString(" data_wyst,  char_length(trim(nr_faktury)), trim(nr_faktury) "));
+    EXPECT_EQ(PorzadekTytulu(0, "Data wyst."), QString(PorzadekDatyINumeru));
     EXPECT_EQ(PorzadekTytulu(1, "Data wyst."), QString("data_wyst"));
     EXPECT_EQ(PorzadekTytulu(0, "Waluta "), QString("waluta"));
     EXPECT_FALSE(PorzadekTytulu(0, "Waluta")) << "the basic list compares titles exactly";
