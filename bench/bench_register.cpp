@@ -5,8 +5,9 @@
 //
 //   bench_register [--n N] [--dir DIR]
 //
-// Prints one "key value" line per figure (milliseconds); "ratio" (the largest of the program's times
-// divided by the raw time of the same step) comes last.
+// Prints one "key value" line per figure (milliseconds): for each step the program's time through the
+// data set, the raw time and the time until the grid has painted its first screen; "ratio" (the largest
+// of the program's data times divided by the raw time of the same step) comes last.
 
 #include "bench/BenchCommon.h"
 #include "bench/DaneFaktur.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -67,16 +69,20 @@ double Surowo(QSqlDatabase& db, const ZapytanieSql& z, int wiersze)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The program: the list's statement opened in the grid and painted, first screen shown.
-double Program(QApplication& app, k7::db::Query& l, k7::DataGrid& g, const ZapytanieSql& z)
+// The program: the list's statement opened through the data set (the same rows the raw path reads),
+// then the first screen painted in the grid. Returns both times and the rows the open read.
+std::tuple<double, double, int> Program(QApplication& app, k7::db::Query& l, k7::DataGrid& g,
+                                        const ZapytanieSql& z)
 {
     QElapsedTimer t;
     t.start();
     UstawZapytanie(l, z);
     l.open();
+    const double otwarcie = double(t.nsecsElapsed()) / 1e6;
+    const int wiersze = l.fetchedRowCount();
     g.viewport()->repaint();
     app.processEvents();
-    return double(t.nsecsElapsed()) / 1e6;
+    return {otwarcie, double(t.nsecsElapsed()) / 1e6, wiersze};
 }
 
 } // namespace
@@ -161,13 +167,16 @@ int main(int argc, char** argv)
         double najgorszy = 0;
         for (const Krok& k : kroki) {
             // The better of three runs of each path, taking turns.
-            double p = 1e18, s = 1e18;
+            double p = 1e18, ekran = 1e18, s = 1e18;
             for (int proba = 0; proba < 3; ++proba) {
-                p = std::min(p, Program(app, l, g, k.z));
-                s = std::min(s, Surowo(raw, k.z, l.fetchedRowCount()));
+                const auto [otwarcie, zEkranem, wiersze] = Program(app, l, g, k.z);
+                p = std::min(p, otwarcie);
+                ekran = std::min(ekran, zEkranem);
+                s = std::min(s, Surowo(raw, k.z, wiersze));
             }
             Wypisz(qPrintable(QStringLiteral("%1_ms").arg(QLatin1String(k.nazwa))), p);
             Wypisz(qPrintable(QStringLiteral("%1_raw_ms").arg(QLatin1String(k.nazwa))), s);
+            Wypisz(qPrintable(QStringLiteral("%1_painted_ms").arg(QLatin1String(k.nazwa))), ekran);
             najgorszy = std::max(najgorszy, p / s);
         }
         // The last row: the list opened in its start-up order and moved to its end, every row read;

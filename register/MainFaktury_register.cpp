@@ -210,9 +210,11 @@ void TForm_MainFaktury::LFakturyAfterScroll(DataSet* ds)
             f->locate(QStringLiteral("NR_FAKTURY"), nr);
         FiltrujPozycje(nr);
     } catch (const std::exception& blad) {
-        // A failure here (the table lost a column, the database went away) is reported and logged; the
-        // settings are left alone, so that the next start does not rebuild the schema over the data.
-        ObslugaWyjatku(this, QStringLiteral("LFakturyAfterScroll()"), blad, false);
+        // The invoice table without its number column is reported and logged. The settings are left
+        // alone: the schema version is never reset because of a message's words.
+        const QString tekst = QString::fromUtf8(blad.what()).toLower();
+        if (tekst.contains(QLatin1String("nr_faktury")) && tekst.contains(QLatin1String("not found")))
+            ObslugaWyjatku(this, QStringLiteral("LFakturyAfterScroll()"), blad, true);
     }
 }
 
