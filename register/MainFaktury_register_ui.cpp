@@ -33,15 +33,15 @@ QList<GridColumn> Kolumny(std::initializer_list<std::tuple<const char*, const ch
 
 QList<GridColumn> KolumnyFaktur(const char* numer)
 {
-    return Kolumny({{numer, "Nr faktury", false, 130},
-                    {"Data_wyst", "Data wyst.", false, 95},
-                    {"Id_Sprzedawcy", "Sprzedawca", false, 150},
-                    {"Id_Kontrahenta", "Kontrahent", false, 150},
-                    {"Waluta", "Waluta ", false, 70},
-                    {"Netto", "Wartość netto", true, 110},
-                    {"WartoscVAT", "Wartość VAT", true, 110},
-                    {"Brutto", "Wartość brutto", true, 110},
-                    {"Data_pl", "Termin płat.", false, 95},
+    return Kolumny({{numer, "Nr faktury", false, 120},
+                    {"Data_wyst", "Data wyst.", false, 90},
+                    {"Id_Sprzedawcy", "Sprzedawca", false, 130},
+                    {"Id_Kontrahenta", "Kontrahent", false, 130},
+                    {"Waluta", "Waluta ", false, 60},
+                    {"Netto", "Wartość netto", true, 100},
+                    {"WartoscVAT", "Wartość VAT", true, 100},
+                    {"Brutto", "Wartość brutto", true, 100},
+                    {"Data_pl", "Termin płat.", false, 90},
                     {"Kurs", "Kurs [zł]", true, 70}});
 }
 
