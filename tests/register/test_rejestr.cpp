@@ -579,4 +579,26 @@ TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
     EXPECT_TRUE(d.chbIdKontrahenta->isChecked());
 }
 
+TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
+{
+    podzakladka(1);
+    okno->checkUsun->setChecked(true);
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    // The export editor stores nothing here: no question, the pro forma stays.
+    okno->ZapiszJako(-1);
+    EXPECT_TRUE(boxes->records().isEmpty());
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
+    // Stored by the export editor under the number it showed: its lines stay, then the pro forma goes.
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/05/2024/pro', "
+         "'FIRMA', "
+         "'KLIENT')");
+    exec("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC) VALUES ('1/05/2024/pro', 1, 'Projekt', "
+         "2)");
+    okno->PageControl1->setCurrentIndex(1);
+    podzakladka(1);
+    okno->ZapiszJako(-1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO").toInt(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
+}
+
 } // namespace
