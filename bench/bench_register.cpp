@@ -14,6 +14,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
 #include "platform/widgets/DataGrid.h"
 #include "register/ListyRejestru.h"
 
@@ -198,6 +199,19 @@ int main(int argc, char** argv)
             Wypisz("last_row_ms", p);
             Wypisz("last_row_raw_ms", s);
             najgorszy = std::max(najgorszy, p / s);
+        }
+        // The data module's FAKTURY table following the list to its newest invoice (the first move of
+        // the list positions it; later moves find the rows already read).
+        {
+            QElapsedTimer t;
+            t.start();
+            E.Faktury->setIndexFieldNames(QStringLiteral("DATA_WYST DESC"));
+            E.Faktury->open();
+            E.Faktury->locate(QStringLiteral("NR_FAKTURY"), bench::DaneFaktury(n - 1).nr);
+            Wypisz("table_follow_first_ms", double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            E.Faktury->locate(QStringLiteral("NR_FAKTURY"), bench::DaneFaktury(n / 2).nr);
+            Wypisz("table_follow_next_ms", double(t.nsecsElapsed()) / 1e6);
         }
         l.close();
         raw.close();

@@ -203,6 +203,9 @@ public:
         switch (etap) {
         case Etap::PoUtworzeniuModulu:
             o.porzadekFaktur = QString::fromLatin1(PorzadekDatyINumeru);
+            // The FAKTURY table follows the list, which mostly stands on recent invoices: read newest
+            // first, the table finds them among its first rows instead of reading every invoice.
+            o.Engine->Faktury->setIndexFieldNames(QStringLiteral("DATA_WYST DESC"));
             o.dbgrdFaktury0->setDataSource(o.Engine->DS_LFaktury);
             o.DBGrid1->setDataSource(o.DS_pozycje);
             // The basic list and the receipts show their amounts with two decimals.
