@@ -396,8 +396,9 @@ int Lancuch::uruchom()
         if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA")).toInt() == 0) {
             DB.startTransaction();
             try {
-                for (const char* z : {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
-                                      "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"})
+                for (const char* z :
+                     {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
+                      "Sprzedaż wyrobów, usług i towarów", "Zakup materiałów"})
                     DB.execSql(QStringLiteral("INSERT INTO ZDARZENIA (IDENT) VALUES (:IDENT)"),
                                {{QStringLiteral("IDENT"), QString::fromUtf8(z)}});
                 DB.commit();
@@ -427,6 +428,27 @@ int Lancuch::uruchom()
     cichy(35, 35, [&] {
         if (!kolumny("KONTRAHENCI").contains("PESEL"))
             ddl("ALTER TABLE KONTRAHENCI ADD PESEL VARCHAR(30);");
+        // The register's list of invoices is read in these orders and periods: with an index the first
+        // screen of a large list comes without sorting every invoice first. The two computed keys are
+        // the start-up order (issue date, then the natural number order) and the natural number order.
+        const std::pair<const char*, const char*> indeksy[] = {
+            {"IX_FAKTURY_DATA_NUMER",
+             "CREATE INDEX IX_FAKTURY_DATA_NUMER ON FAKTURY COMPUTED BY (LPAD(COALESCE(DATEDIFF(DAY FROM "
+             "DATE "
+             "'1899-12-30' TO DATA_WYST), 0), 6, '0') || LPAD(CHAR_LENGTH(TRIM(NR_FAKTURY)), 3, '0') || "
+             "TRIM(NR_FAKTURY));"},
+            {"IX_FAKTURY_NUMER", "CREATE INDEX IX_FAKTURY_NUMER ON FAKTURY COMPUTED BY "
+                                 "(LPAD(CHAR_LENGTH(TRIM(NR_FAKTURY)), 3, '0') || TRIM(NR_FAKTURY));"},
+            {"IX_FAKTURY_DATA_WYST", "CREATE INDEX IX_FAKTURY_DATA_WYST ON FAKTURY (DATA_WYST);"},
+            {"IX_FAKTURY_DATA_WYST_MALEJACO",
+             "CREATE DESCENDING INDEX IX_FAKTURY_DATA_WYST_MALEJACO ON FAKTURY (DATA_WYST);"},
+            {"IX_FAKTURY_DATA_SP", "CREATE INDEX IX_FAKTURY_DATA_SP ON FAKTURY (DATA_SP);"},
+            {"IX_FAKTURY_BRUTTO", "CREATE INDEX IX_FAKTURY_BRUTTO ON FAKTURY (BRUTTO);"}};
+        for (const auto& [nazwa, sql] : indeksy)
+            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
+                    .toInt() == 0)
+                ddl(sql);
         return 36;
     });
     return wersja;

@@ -1,45 +1,818 @@
-// Handlers of the document register (the "Faktury" tab) that the rest of the main window uses.
+// Handlers of the document register (the "Faktury" tab): the lists and their panes, filters, sorting,
+// colours, navigation and deleting.
 
+#include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/DataCheckBox.h"
+#include "platform/widgets/DataEdit.h"
+#include "platform/widgets/MessageService.h"
+#include "register/ListyRejestru.h"
 #include "shell/MainFaktury.h"
 
-void TForm_MainFaktury::pgcFakturyChange(QObject*)
+#include <QDateTime>
+
+using k7::db::DataSet;
+using k7::db::Query;
+
+int SortowanieKP = 0;
+int SortowanieZakupowe = 0;
+bool PrzejdzDoEdytora = true;
+
+namespace {
+
+// The list of each sub-tab, its number column and its pane.
+struct Podzakladka
 {
+    DataSet* lista;
+    k7::db::DataSource* zrodlo;
+    TDBGrid* siatka;
+    const char* kolumna;
+};
+
+Podzakladka Opis(TForm_MainFaktury& o, int i)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    switch (i) {
+    case 1:
+        return {e.Proforma, e.DS_Faktury_proforma, o.dbgrdFaktury1, "NR_F_PROFORMA"};
+    case 2:
+        return {e.Faktury_expo, e.DS_Faktury_expo, o.dbgrdKalvento2, "NR_F_EXPO"};
+    case 3:
+        return {e.Faktury_zal, e.DS_Faktury_zal, o.dbgrdKalvento3, "NR_F_ZAL"};
+    case 4:
+        return {e.Faktury_koryg, e.DS_Faktury_koryg, o.dbgrdFaktury4, "NR_F_KORYG"};
+    case 5:
+        return {e.Q_Zakupowe, e.dsQ_Zakupowe, o.dbgrdKalvento7, "NR_FAKTURY"};
+    case 6:
+        return {e.Faktury_Noty, e.DS_Noty, o.dbgrdKalvento5, "NR_FAKTURY"};
+    case 7:
+        return {e.Q_KP, e.dsQ_KP, o.dbgrdKalvento6, "FAKTURA"};
+    default:
+        return {e.L_Faktury, e.DS_LFaktury, o.dbgrdFaktury0, "NR_FAKTURY"};
+    }
+}
+
+QString Tekst(const DataSet* ds, const char* pole)
+{
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return QString();
+    const k7::db::Field* f = ds->findField(QString::fromLatin1(pole));
+    return f ? f->asString() : QString();
+}
+
+// The symbol a pane shows its money in: the document's own currency, the home one for "zł" and "PLN".
+QString SymbolWaluty(const QString& waluta)
+{
+    const QString w = waluta.trimmed();
+    if (w.isEmpty() || w == QLatin1String("PLN") || w == QStringLiteral("zł"))
+        return QStringLiteral("zł");
+    return w;
+}
+
+void UstawSymbol(DataSet* ds, const QString& waluta)
+{
+    const QString s = SymbolWaluty(waluta);
+    for (const char* pole : {"NETTO", "NETTO_JEDN", "KWOTAVAT", "BRUTTO"})
+        if (k7::db::Field* f = ds->findField(QString::fromLatin1(pole))) {
+            f->setCurrency(true);
+            f->setCurrencySymbol(s);
+        }
+}
+
+// Closes the pane, reads the lines of one document and shows them in its own currency.
+void Pokaz(Query* q, const QString& sql, const QString& numer, const QString& waluta)
+{
+    q->close();
+    q->setSql(sql);
+    q->paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
+    UstawSymbol(q, waluta);
+    q->open();
+}
+
+void Wlacz(std::initializer_list<QWidget*> w, bool on)
+{
+    for (QWidget* x : w)
+        x->setEnabled(on);
+}
+
+} // namespace
+
+// ================================================================= sub-tabs
+
+void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
+{
+    // 1.
     if (ZmianaZakladki) {
         PoprzZakladka = AktZakladka;
         AktZakladka = NastZakladka = PageControl1->currentIndex();
     }
     PoprzPodzakladka = AktPodzakladka;
     AktPodzakladka = NastPodzakladka = pgcFaktury->currentIndex();
+    if (!Engine)
+        return;
+    // 2.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnNota, btnKorekta, btnZnajdzF, Panel6, btnRejestr, Panel5,
+                                         checkUsun, CheckBox_Uwzgledniaj, btnWykresy, btnWezwanie})
+        w->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{wierszNawigacji, SpeedButton27, SpeedButton28,
+                                                      SpeedButton7, btnWczytajFakture})
+        w->setVisible(true);
+    // 3.
+    const int i = pgcFaktury->currentIndex();
+    TForm_Engine_FireBird& e = *Engine;
+    const Podzakladka p = Opis(*this, i);
+    p.siatka->setDataSource(p.zrodlo);
+    TForm_MainFaktury* w = this;
+    switch (i) {
+    case 0:
+        for (QWidget* x : std::initializer_list<QWidget*>{btnNota, btnKorekta, btnZnajdzF, Panel6, btnRejestr,
+                                                          btnWykresy, btnWezwanie})
+            x->setVisible(true);
+        wierszNawigacji->setVisible(false);
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        DB_Termin->setDataSource(e.DS_Faktury);
+        DB_Zaplacona->setDataSource(e.DS_LFaktury);
+        WczytajKontrahentow(CB_Kontr);
+        WczytajSprzedawcow(CB_Sprzed);
+        e.Faktury->setAfterScroll([w](DataSet& ds) { w->fakturyAfterScroll(&ds); });
+        e.L_Faktury->setAfterScroll([w](DataSet& ds) { w->LFakturyAfterScroll(&ds); });
+        chkFiltrujClick(Sender);
+        break;
+    case 1:
+        checkUsun->setVisible(true);
+        Panel5->setVisible(true);
+        DS_pozycje->setDataSet(e.pozycjeFakturyProforma);
+        e.Proforma->setAfterScroll([w](DataSet& ds) { w->faktury_proformaAfterScroll(&ds); });
+        break;
+    case 2:
+        DS_pozycje->setDataSet(e.pozycjeFakturyExpo);
+        e.Faktury_expo->setAfterScroll([w](DataSet& ds) { w->faktury_expoAfterScroll(&ds); });
+        break;
+    case 3:
+        btnKorekta->setVisible(true);
+        DS_pozycje->setDataSet(e.pozycjeFakturyZal);
+        e.Faktury_zal->setAfterScroll([w](DataSet& ds) { w->faktury_zalAfterScroll(&ds); });
+        break;
+    case 4:
+        CheckBox_Uwzgledniaj->setVisible(true);
+        DS_pozycje->setDataSet(e.pozycjeFakturyKoryg);
+        e.Faktury_koryg->setAfterScroll([w](DataSet& ds) { w->faktury_korygAfterScroll(&ds); });
+        break;
+    case 5:
+        Panel6->setVisible(true);
+        btnRejestr->setVisible(true);
+        for (QWidget* x : std::initializer_list<QWidget*>{SpeedButton27, SpeedButton28, SpeedButton7})
+            x->setVisible(false);
+        DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
+        e.Q_Zakupowe->setAfterScroll([w](DataSet& ds) { w->ZakupoweAfterScroll(&ds); });
+        for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
+            d->setDataSource(e.dsQ_Zakupowe);
+        DBCheckBox1->setDataSource(e.dsQ_Zakupowe);
+        WczytajKontrahentow(ZKontrahent);
+        WczytajSprzedawcow(ZSprzedawca);
+        chkFiltrujZakupClick(Sender);
+        break;
+    case 6:
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        e.Faktury_Noty->setAfterScroll([w](DataSet& ds) { w->notyAfterScroll(&ds); });
+        break;
+    case 7:
+        Panel6->setVisible(true);
+        btnWczytajFakture->setVisible(false);
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        e.Q_KP->setAfterScroll([w](DataSet& ds) { w->KPAfterScroll(&ds); });
+        chkFiltry1Click(Sender);
+        break;
+    default:
+        break;
+    }
+    // 4. The lists that their filter routine has just read are not read a second time.
+    if (i != 0 && i != 5 && i != 7)
+        SpeedButton33Click(Sender);
 }
 
-void TForm_MainFaktury::fakturyAfterScroll(k7::db::DataSet*) {}
-void TForm_MainFaktury::LFakturyAfterScroll(k7::db::DataSet*) {}
-void TForm_MainFaktury::btnWczytajFaktureClick(QObject*) {}
+// ================================================================= following the selection
 
-void TForm_MainFaktury::btnWczytajKopieClick(QObject* Sender)
+void TForm_MainFaktury::LFakturyAfterScroll(DataSet* ds)
 {
-    wczytywanie_kopii = true;
-    btnWczytajFaktureClick(Sender);
-    wczytywanie_kopii = false;
+    try {
+        const QString nr = Tekst(ds, "NR_FAKTURY");
+        biezacaFaktura = nr; // before the locate, so that the table's own handler leaves the pane
+        k7::db::Table* f = Engine->Faktury;
+        if (!nr.isEmpty() && f->isActive() &&
+            (f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != nr))
+            f->locate(QStringLiteral("NR_FAKTURY"), nr);
+        FiltrujPozycje(nr);
+    } catch (const std::exception& blad) {
+        // The invoice table without its number column is reported and logged. The settings are left
+        // alone: the schema version is never reset because of a message's words.
+        const QString tekst = QString::fromUtf8(blad.what()).toLower();
+        if (tekst.contains(QLatin1String("nr_faktury")) && tekst.contains(QLatin1String("not found")))
+            ObslugaWyjatku(this, QStringLiteral("LFakturyAfterScroll()"), blad, true);
+    }
 }
 
-void TForm_MainFaktury::WczytajFakture(const QString&) {}
-void TForm_MainFaktury::SpeedButton27Click(QObject*) {}
-void TForm_MainFaktury::SpeedButton28Click(QObject*) {}
-void TForm_MainFaktury::ZapiszJako(int) {}
+void TForm_MainFaktury::fakturyAfterScroll(DataSet*)
+{
+    const QString nr = Tekst(Engine->L_Faktury, "NR_FAKTURY");
+    if (nr != biezacaFaktura || !Engine->pozycjeFaktury->isActive())
+        FiltrujPozycje(nr);
+}
 
-void TForm_MainFaktury::dbgrdFaktury0TitleClick(int kolumna) { dbgrdFaktury0->setBoldTitleColumn(kolumna); }
-void TForm_MainFaktury::dbgrdFaktury1TitleClick(int kolumna) { dbgrdFaktury1->setBoldTitleColumn(kolumna); }
-void TForm_MainFaktury::dbgrdKalvento2TitleClick(int kolumna) { dbgrdKalvento2->setBoldTitleColumn(kolumna); }
-void TForm_MainFaktury::dbgrdKalvento3TitleClick(int kolumna) { dbgrdKalvento3->setBoldTitleColumn(kolumna); }
-void TForm_MainFaktury::dbgrdFaktury4TitleClick(int kolumna) { dbgrdFaktury4->setBoldTitleColumn(kolumna); }
+void TForm_MainFaktury::faktury_proformaAfterScroll(DataSet* ds)
+{
+    FiltrujPozycjeProforma(Tekst(ds, "NR_F_PROFORMA"));
+}
 
-void TForm_MainFaktury::checkKolor1Click(QObject*) {}
+void TForm_MainFaktury::faktury_expoAfterScroll(DataSet* ds)
+{
+    FiltrujPozycjeExpo(Tekst(ds, "NR_F_EXPO"));
+}
+
+void TForm_MainFaktury::faktury_zalAfterScroll(DataSet* ds)
+{
+    FiltrujPozycjeZal(Tekst(ds, "NR_F_ZAL"));
+}
+
+void TForm_MainFaktury::faktury_korygAfterScroll(DataSet* ds)
+{
+    FiltrujPozycjeKoryg(Tekst(ds, "NR_F_KORYG"));
+}
+
+void TForm_MainFaktury::ZakupoweAfterScroll(DataSet* ds)
+{
+    FiltrujPozycjeZakupowe(Tekst(ds, "NR_FAKTURY"));
+}
+
+void TForm_MainFaktury::notyAfterScroll(DataSet* ds)
+{
+    FiltrujPozycje(Tekst(ds, "NR_FAKTURY"));
+}
+
+void TForm_MainFaktury::KPAfterScroll(DataSet* ds)
+{
+    FiltrujPozycje(Tekst(ds, "FAKTURA"));
+}
+
+// ================================================================= panes
+
+void TForm_MainFaktury::FiltrujPozycje(const QString& numer)
+{
+    TForm_Engine_FireBird& e = *Engine;
+    // The invoice's own currency (the note and receipt lists show the lines of the invoice they name).
+    QString waluta;
+    try {
+        if (!numer.isEmpty())
+            waluta = e.DB->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
+                                       {{QStringLiteral("NR"), numer}})
+                         .toString();
+        Pokaz(e.pozycjeFaktury, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"),
+              numer, waluta);
+    } catch (const std::exception& blad) {
+        ZapiszLog(
+            QStringLiteral("TForm_Faktury::FiltrujPozycje"),
+            QStringLiteral("%1:%2").arg(QLatin1String(typeid(blad).name()), QString::fromUtf8(blad.what())),
+            true);
+    }
+    // Paid and remaining amounts of the selected basic invoice, with its cash receipts when asked.
+    try {
+        const DataSet* l = e.L_Faktury;
+        edtWplacono->setText(Tekst(l, "WPLACONO"));
+        edtPozostalo->setText(Tekst(l, "POZOSTALO"));
+        if (chkKP->isChecked() && !edtWplacono->text().isEmpty() && !edtPozostalo->text().isEmpty() &&
+            !biezacaFaktura.isEmpty()) {
+            Query& q = *e.Q_KP1;
+            UstawZapytanie(q, {QStringLiteral("SELECT KWOTA FROM KP WHERE faktura = :NR"),
+                               {{QStringLiteral("NR"), biezacaFaktura}}});
+            q.open();
+            QList<double> kwoty;
+            for (q.first(); !q.eof(); q.next())
+                kwoty << q.field(0)->asFloat();
+            q.close();
+            const Wplaty w = WplatyZKP(l->fieldByName(QStringLiteral("WPLACONO"))->asFloat(),
+                                       l->fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), kwoty);
+            if (!kwoty.isEmpty()) {
+                edtWplacono->setText(k7::floatToStr(Zaokraglij(w.wplacono, 4)));
+                edtPozostalo->setText(k7::floatToStr(Zaokraglij(w.pozostalo, 4)));
+            }
+        }
+    } catch (...) {
+    }
+}
+
+void TForm_MainFaktury::FiltrujPozycjeProforma(const QString& numer)
+{
+    try {
+        Pokaz(Engine->pozycjeFakturyProforma,
+              QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"), numer,
+              Tekst(Engine->Proforma, "WALUTA"));
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
+    }
+}
+
+void TForm_MainFaktury::FiltrujPozycjeExpo(const QString& numer)
+{
+    try {
+        Pokaz(Engine->pozycjeFakturyExpo,
+              QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"), numer,
+              Tekst(Engine->Faktury_expo, "WALUTA"));
+    } catch (const std::exception& blad) {
+        if (!QString::fromUtf8(blad.what()).toLower().contains(QLatin1String("bad checksum")))
+            ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeExpo()"), blad, true);
+    }
+}
+
+void TForm_MainFaktury::FiltrujPozycjeZal(const QString& numer)
+{
+    try {
+        Pokaz(Engine->pozycjeFakturyZal,
+              QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"), numer,
+              Tekst(Engine->Faktury_zal, "WALUTA"));
+    } catch (const std::exception& blad) {
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
+    }
+}
+
+void TForm_MainFaktury::FiltrujPozycjeKoryg(const QString& numer)
+{
+    try {
+        // A corrective invoice is in the currency of the invoice it corrects.
+        QString waluta;
+        const QString korygowana = Tekst(Engine->Faktury_koryg, "NR_FAKTURY");
+        if (!korygowana.isEmpty())
+            waluta = Engine->DB
+                         ->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
+                                       {{QStringLiteral("NR"), korygowana}})
+                         .toString();
+        Pokaz(Engine->pozycjeFakturyKoryg,
+              QStringLiteral("SELECT * FROM Wyst_pozycje_koryg WHERE Nr_f_koryg=:Nr_faktury"), numer, waluta);
+    } catch (const std::exception& blad) {
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
+    }
+}
+
+void TForm_MainFaktury::FiltrujPozycjeZakupowe(const QString& numer)
+{
+    try {
+        Pokaz(Engine->Q_Pozycje_Zak, QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
+              numer, Tekst(Engine->Q_Zakupowe, "WALUTA"));
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
+    }
+}
+
+// ================================================================= navigation
+
+void TForm_MainFaktury::SpeedButton29Click(QObject*)
+{
+    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    if (l->isActive())
+        l->first();
+}
+
+void TForm_MainFaktury::SpeedButton30Click(QObject*)
+{
+    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    if (l->isActive())
+        l->prior();
+}
+
+void TForm_MainFaktury::SpeedButton31Click(QObject*)
+{
+    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    if (l->isActive())
+        l->next();
+}
+
+void TForm_MainFaktury::SpeedButton32Click(QObject*)
+{
+    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    if (l->isActive())
+        l->last();
+}
+
+void TForm_MainFaktury::SpeedButton33Click(QObject*)
+{
+    const int i = pgcFaktury->currentIndex();
+    DataSet* l = Opis(*this, i).lista;
+    // The lists the filters rebuild are read by their routine; the others are read again in place.
+    if (i == 0 && l->isActive()) {
+        l->refresh();
+        return;
+    }
+    if (i == 5) {
+        FiltrujZakupowe();
+        return;
+    }
+    if (i == 7) {
+        FiltrujKP();
+        return;
+    }
+    if (l->isActive())
+        l->refresh();
+    else
+        l->open();
+}
 
 void TForm_MainFaktury::CheckBox_UwzgledniajClick(QObject*)
 {
     UwzgledniajWRejestrze = CheckBox_Uwzgledniaj->isChecked();
 }
 
-void TForm_MainFaktury::FiltrujListe(QObject*) {}
+// ================================================================= filters
+
+void TForm_MainFaktury::FiltrujFaktury()
+{
+    // 1.
+    if (!Engine || !Engine->DB->isConnected())
+        return;
+    // 2.
+    QDate od = CB_OdKiedy->date();
+    const QDate do_ = CB_DoKiedy->date();
+    if (od > do_) {
+        od = do_.addDays(-1);
+        const QSignalBlocker b(CB_OdKiedy);
+        CB_OdKiedy->setDate(od);
+    }
+    // 3. The filter is part of the statement: the database selects and orders the rows, and the list
+    // reads only those it shows.
+    FiltrFaktur f;
+    f.wlaczony = chkFiltruj->isChecked();
+    f.od = od;
+    f.do_ = do_;
+    f.wgDatySprzedazy = chkSprzed->isChecked();
+    f.tylkoPrzelew = checkPrzelew->isChecked();
+    f.niezaplacone = checkNieZaplac->isChecked();
+    f.poTerminie = checkpoterm->isChecked();
+    f.teraz = QDateTime::currentDateTime();
+    TForm_Engine_FireBird& e = *Engine;
+    auto ident = [&](const char* tabela, const QString& tekst) {
+        // A text that names no stored party adds no condition.
+        return e.DB
+            ->selectValue(
+                QStringLiteral("SELECT Ident FROM %1 WHERE Ident = :IDENT").arg(QLatin1String(tabela)),
+                {{QStringLiteral("IDENT"), tekst}})
+            .toString();
+    };
+    Query& l = *e.L_Faktury;
+    try {
+        if (f.wlaczony) {
+            if (checkSprzed->isChecked())
+                f.sprzedawca = ident("sprzedawcy", CB_Sprzed->currentText());
+            if (checkKontr->isChecked())
+                f.kontrahent = ident("kontrahenci", CB_Kontr->currentText());
+            if (checkRodzaj->isChecked())
+                f.rodzaj = RodzajZFiltra(ComboBox4->currentText());
+        }
+        UstawZapytanie(l, ZapytanieFaktur(f, porzadekFaktur));
+        l.open();
+    } catch (const std::exception& blad) {
+        // The list never stays empty after a failed filter: it shows every row again.
+        ObslugaWyjatku(this, QStringLiteral("FiltrujFaktury()"), blad, true);
+        try {
+            UstawZapytanie(l, ZapytanieFaktur(FiltrFaktur{}, QString()));
+            l.open();
+        } catch (const std::exception& blad2) {
+            ObslugaWyjatku(this, QStringLiteral("FiltrujFaktury()"), blad2, false);
+            return;
+        }
+    }
+    // 4.
+    l.last();
+    dbgrdFaktury0->clearSelectedRows();
+    dbgrdFaktury0->setCurrentRowSelected(true);
+}
+
+void TForm_MainFaktury::chkFiltrujClick(QObject* Sender)
+{
+    const bool on = chkFiltruj->isChecked();
+    Wlacz({checkPrzelew, checkNieZaplac, checkpoterm, chkSprzed, Label53, checkRodzaj, ComboBox4, checkSprzed,
+           CB_Sprzed, checkKontr, CB_Kontr, cbbOkres},
+          on);
+    if (on) {
+        cbbOkresChange(Sender); // filters
+        return;
+    }
+    Wlacz({CB_OdKiedy, CB_DoKiedy}, false);
+    FiltrujFaktury();
+}
+
+void TForm_MainFaktury::cbbOkresChange(QObject*)
+{
+    const int i = cbbOkres->currentIndex();
+    if (i == 0) {
+        Wlacz({CB_OdKiedy, CB_DoKiedy}, true);
+    } else if (const auto okres = OkresZPresetu(i, QDate::currentDate())) {
+        const QSignalBlocker b1(CB_OdKiedy), b2(CB_DoKiedy);
+        CB_OdKiedy->setDate(okres->first);
+        CB_DoKiedy->setDate(okres->second);
+    }
+    FiltrujFaktury();
+}
+
+void TForm_MainFaktury::FiltrujKP()
+{
+    if (!Engine || !Engine->DB->isConnected())
+        return;
+    FiltrKP f;
+    f.wlaczony = chkFiltry1->isChecked();
+    if (f.wlaczony) {
+        DateTimePicker4->setMaximumDate(DateTimePicker5->date());
+        f.od = DateTimePicker4->date();
+        f.do_ = DateTimePicker5->date();
+        if (f.od > f.do_)
+            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        f.porownanie = RadioGroup1->itemIndex();
+        f.kwota = KwotaFiltra(Edit2->text()).value_or(0);
+        f.tekst = Filtr1->text();
+    }
+    Query& q = *Engine->Q_KP;
+    try {
+        UstawZapytanie(q, ZapytanieKP(f, SortowanieKP));
+        q.open();
+        q.last();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("FiltrujKP()"), blad, true);
+    }
+}
+
+void TForm_MainFaktury::chkFiltry1Click(QObject*)
+{
+    Wlacz({RadioGroup1, Edit2, Filtr1, DateTimePicker4, DateTimePicker5}, chkFiltry1->isChecked());
+    FiltrujKP();
+}
+
+void TForm_MainFaktury::Edit2Exit(QObject*)
+{
+    if (!Edit2->text().isEmpty())
+        if (const auto kwota = KwotaFiltra(Edit2->text()))
+            Edit2->setText(k7::floatToStrF(*kwota, k7::FloatFormat::Fixed, 15, PrecyzjaWyswietlania));
+    FiltrujKP();
+}
+
+void TForm_MainFaktury::FiltrujZakupowe()
+{
+    if (!Engine || !Engine->DB->isConnected())
+        return;
+    FiltrZakupowych f;
+    f.wlaczony = chkFiltrujZakup->isChecked();
+    if (f.wlaczony) {
+        DateTimePickerZOD->setMaximumDate(DateTimePickerZDO->date());
+        f.od = DateTimePickerZOD->date();
+        f.do_ = DateTimePickerZDO->date();
+        if (f.od > f.do_)
+            k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        f.sprzedawca = ZSprzedawca->currentText();
+        f.kontrahent = ZKontrahent->currentText();
+    }
+    Query& q = *Engine->Q_Zakupowe;
+    try {
+        UstawZapytanie(q, ZapytanieZakupowych(f, SortowanieZakupowe));
+        q.open();
+        q.last();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("FiltrujZakupowe()"), blad, true);
+    }
+}
+
+void TForm_MainFaktury::chkFiltrujZakupClick(QObject*)
+{
+    Wlacz({ZSprzedawca, ZKontrahent, DateTimePickerZOD, DateTimePickerZDO}, chkFiltrujZakup->isChecked());
+    FiltrujZakupowe();
+}
+
+// ================================================================= sorting and colours
+
+void TForm_MainFaktury::SortujFaktury(const QString& porzadek)
+{
+    porzadekFaktur = porzadek;
+    FiltrujFaktury();
+}
+
+void TForm_MainFaktury::SortujFakturyProforma(const QString& porzadek)
+{
+    Query& q = *Engine->Proforma;
+    q.close();
+    q.setSql(QStringLiteral("SELECT * FROM Faktury_proforma ORDER BY ") + porzadek);
+    q.open();
+    q.last();
+}
+
+namespace {
+
+// The tables of the export, advance and corrective lists are ordered by the column the order names.
+void SortujTabele(k7::db::Table& t, const QString& porzadek)
+{
+    QString kolumna = porzadek.trimmed();
+    if (kolumna.startsWith(QLatin1String("lower("), Qt::CaseInsensitive))
+        kolumna = kolumna.mid(6).chopped(1);
+    t.close();
+    t.setIndexFieldNames(kolumna.toUpper());
+    t.open();
+    t.last();
+}
+
+} // namespace
+
+void TForm_MainFaktury::SortujFakturyExpo(const QString& porzadek)
+{
+    SortujTabele(*Engine->Faktury_expo, porzadek);
+}
+
+void TForm_MainFaktury::SortujFakturyZal(const QString& porzadek)
+{
+    SortujTabele(*Engine->Faktury_zal, porzadek);
+}
+
+void TForm_MainFaktury::SortujFakturyKoryg(const QString& porzadek)
+{
+    SortujTabele(*Engine->Faktury_koryg, porzadek);
+}
+
+namespace {
+
+void KliknietyTytul(TForm_MainFaktury& o, TDBGrid* g, int lista, int kolumna,
+                    void (TForm_MainFaktury::*sortuj)(const QString&))
+{
+    g->setBoldTitleColumn(kolumna);
+    if (kolumna < 0 || kolumna >= g->columnCount())
+        return;
+    if (const auto porzadek = PorzadekTytulu(lista, g->column(kolumna).title)) {
+        try {
+            (o.*sortuj)(*porzadek);
+        } catch (const std::exception& blad) {
+            ObslugaWyjatku(&o, QStringLiteral("TitleClick()"), blad, true);
+        }
+    }
+}
+
+} // namespace
+
+void TForm_MainFaktury::dbgrdFaktury0TitleClick(int kolumna)
+{
+    KliknietyTytul(*this, dbgrdFaktury0, 0, kolumna, &TForm_MainFaktury::SortujFaktury);
+}
+
+void TForm_MainFaktury::dbgrdFaktury1TitleClick(int kolumna)
+{
+    KliknietyTytul(*this, dbgrdFaktury1, 1, kolumna, &TForm_MainFaktury::SortujFakturyProforma);
+}
+
+void TForm_MainFaktury::dbgrdKalvento2TitleClick(int kolumna)
+{
+    KliknietyTytul(*this, dbgrdKalvento2, 2, kolumna, &TForm_MainFaktury::SortujFakturyExpo);
+}
+
+void TForm_MainFaktury::dbgrdKalvento3TitleClick(int kolumna)
+{
+    KliknietyTytul(*this, dbgrdKalvento3, 3, kolumna, &TForm_MainFaktury::SortujFakturyZal);
+}
+
+void TForm_MainFaktury::dbgrdFaktury4TitleClick(int kolumna)
+{
+    KliknietyTytul(*this, dbgrdFaktury4, 4, kolumna, &TForm_MainFaktury::SortujFakturyKoryg);
+}
+
+void TForm_MainFaktury::dbgrdKalvento6TitleClick(int kolumna)
+{
+    dbgrdKalvento6->setBoldTitleColumn(kolumna);
+    if (kolumna >= 0 && kolumna < dbgrdKalvento6->columnCount())
+        if (const auto s = SortowanieKPZTytulu(dbgrdKalvento6->column(kolumna).title))
+            SortowanieKP = *s;
+    FiltrujKP();
+}
+
+void TForm_MainFaktury::dbgrdKalvento7TitleClick(int kolumna)
+{
+    dbgrdKalvento7->setBoldTitleColumn(kolumna);
+    if (kolumna >= 0 && kolumna < dbgrdKalvento7->columnCount())
+        if (const auto s = SortowanieZakupowychZTytulu(dbgrdKalvento7->column(kolumna).title))
+            SortowanieZakupowe = *s;
+    FiltrujZakupowe();
+}
+
+namespace {
+
+// Black for a paid document, green for an unpaid one not yet due, red for one past its due date.
+QColor KolorWiersza(const TDBGrid::RowView& r)
+{
+    if (r.value(QStringLiteral("ZAPLACONA")).toInt() == 0)
+        return QColor(Qt::black);
+    const QVariant termin = r.value(QStringLiteral("DATA_PL"));
+    if (termin.isValid() && QDateTime(termin.toDate(), QTime(0, 0)) < QDateTime::currentDateTime())
+        return QColor(Qt::red);
+    return QColor(Qt::darkGreen);
+}
+
+} // namespace
+
+void TForm_MainFaktury::checkKolor1Click(QObject*)
+{
+    // The colour is given as each row is drawn: no re-reading of the list is needed.
+    if (checkKolor1->isChecked())
+        dbgrdFaktury0->setRowColor(KolorWiersza);
+    else
+        dbgrdFaktury0->setRowColor({});
+    dbgrdKalvento7->setRowColor(KolorWiersza);
+    dbgrdFaktury0->viewport()->update();
+}
+
+// ================================================================= deleting
+
+void TForm_MainFaktury::btnNav05Click(QObject*)
+{
+    const int i = pgcFaktury->currentIndex();
+    TForm_Engine_FireBird& e = *Engine;
+    const Podzakladka p = Opis(*this, i);
+    DataSet* l = p.lista;
+    auto pytaj = [](const QString& tekst) {
+        return k7::messageBox(QStringLiteral("Pytanie"), tekst, k7::MessageIcon::Question,
+                              k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+    };
+    try {
+        if (i == 0) {
+            // 1.-3.
+            dbgrdFaktury0->setCurrentRowSelected(true);
+            if (!l->isActive() || l->isEmpty())
+                return;
+            const QList<k7::db::Bookmark> wybrane = dbgrdFaktury0->selectedBookmarks();
+            if (!pytaj(PytanieUsuniecia(int(wybrane.size()))))
+                return;
+            // 4.-5.
+            const int pozycja = l->recNo();
+            QStringList numery;
+            QString sprzedawca;
+            for (const k7::db::Bookmark& b : wybrane) {
+                const int row = l->rowOfBookmark(b);
+                if (row < 0)
+                    continue;
+                numery << l->valueAt(row, l->fieldByName(QStringLiteral("NR_FAKTURY"))->index()).toString();
+                sprzedawca =
+                    l->valueAt(row, l->fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->index()).toString();
+            }
+            UsunDokumenty(*e.DB, RodzinaPodzakladki(0), numery);
+            dbgrdFaktury0->clearSelectedRows();
+            // 6.
+            if (e.Faktury->isActive())
+                e.Faktury->refresh();
+            l->close();
+            l->open();
+            l->last();
+            // 7. The counter is derived from what is stored, not from what the list shows.
+            if (!sprzedawca.isEmpty())
+                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca, DateTimePicker1->date()))
+                    if (CB_Sprzedawcy->currentText() == sprzedawca)
+                        ED_NrFaktury->setText(numer_faktury(n->licznik, DateTimePicker1->date(), n->wzor));
+            // 8.
+            if (pozycja > 0 && pozycja < l->recNo())
+                l->setRecNo(pozycja);
+            return;
+        }
+        if (!l->isActive() || l->isEmpty())
+            return;
+        const QString numer = Tekst(l, p.kolumna);
+        if (i >= 6) {
+            if (!pytaj(PytanieUsuniecia(1)))
+                return;
+            l->remove();
+            return;
+        }
+        if (pytaj(PytanieUsuniecia(1))) {
+            UsunDokumenty(*e.DB, RodzinaPodzakladki(i), {numer});
+            if (i == 5) {
+                FiltrujZakupowe();
+            } else {
+                l->close();
+                l->open();
+            }
+        }
+        switch (i) {
+        case 1:
+            FiltrujPozycjeProforma(Tekst(l, p.kolumna));
+            break;
+        case 2:
+            FiltrujPozycjeExpo(Tekst(l, p.kolumna));
+            break;
+        case 3:
+            FiltrujPozycjeZal(Tekst(l, p.kolumna));
+            break;
+        case 4:
+            FiltrujPozycjeKoryg(Tekst(l, p.kolumna));
+            break;
+        default:
+            FiltrujPozycjeZakupowe(Tekst(l, p.kolumna));
+            break;
+        }
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("btnNav05Click()"), blad, true);
+    }
+}

@@ -1,164 +1,391 @@
 // Widgets of the "Faktury" tab with their design values.
 
+#include "register/ListyRejestru.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
-#include "platform/widgets/SpinButton.h"
+#include "platform/widgets/DataCheckBox.h"
+#include "platform/widgets/DataEdit.h"
 
 #include <QDate>
-#include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 using namespace kontrolki;
+using k7::GridColumn;
+
+namespace {
+
+constexpr Qt::Alignment Prawo = Qt::AlignRight | Qt::AlignVCenter;
+
+// The columns of a list: field, title (verbatim, trailing blanks included), right-aligned, width.
+QList<GridColumn> Kolumny(std::initializer_list<std::tuple<const char*, const char*, bool, int>> k)
+{
+    QList<GridColumn> l;
+    for (const auto& [pole, tytul, prawo, szerokosc] : k)
+        l << GridColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul), szerokosc,
+                        prawo ? Prawo : Qt::Alignment{});
+    return l;
+}
+
+QList<GridColumn> KolumnyFaktur(const char* numer)
+{
+    return Kolumny({{numer, "Nr faktury", false, 120},
+                    {"Data_wyst", "Data wyst.", false, 90},
+                    {"Id_Sprzedawcy", "Sprzedawca", false, 130},
+                    {"Id_Kontrahenta", "Kontrahent", false, 130},
+                    {"Waluta", "Waluta ", false, 60},
+                    {"Netto", "Wartość netto", true, 100},
+                    {"WartoscVAT", "Wartość VAT", true, 100},
+                    {"Brutto", "Wartość brutto", true, 100},
+                    {"Data_pl", "Termin płat.", false, 90},
+                    {"Kurs", "Kurs [zł]", true, 70}});
+}
+
+k7::DataEdit* PoleDanych(QWidget* parent, const char* pole)
+{
+    auto* e = new k7::DataEdit(parent);
+    e->setDataField(QString::fromLatin1(pole));
+    e->setReadOnly(true);
+    e->setEnabled(false);
+    return e;
+}
+
+k7::DataCheckBox* PoleZaplacona(QWidget* parent)
+{
+    // Ticked for a paid document (0), clear for an unpaid one (1); a click edits the flag.
+    auto* c = new k7::DataCheckBox(QStringLiteral("Zapłacona"), parent);
+    c->setDataField(QStringLiteral("Zaplacona"));
+    c->setValueChecked(QStringLiteral("0"));
+    c->setValueUnchecked(QStringLiteral("1"));
+    return c;
+}
+
+QLabel* Legenda(const QString& tekst, const char* kolor, QWidget* parent)
+{
+    auto* l = etykieta(tekst, parent);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kolor)));
+    return l;
+}
+
+} // namespace
 
 QWidget* TForm_MainFaktury::BudujFaktury()
 {
     auto* tab = new QWidget;
     auto* v = ukladZakladki(tab, 4);
 
-    // ---- period and filters of the lists
-    auto [gOkres, g] = ramka(QStringLiteral("Okres i filtry"), tab, 3);
-    CB_OdKiedy = poleDaty(gOkres);
-    CB_OdKiedy->setDate(QDate(2000, 1, 1));
-    CB_DoKiedy = poleDaty(gOkres);
-    CB_DoKiedy->setDate(QDate::currentDate().addDays(1));
-    cbbOkres = lista(gOkres,
-                     {QStringLiteral("dowolny"), QStringLiteral("bieżący miesiąc"),
-                      QStringLiteral("poprzedni miesiąc"), QStringLiteral("bieżący kwartał"),
-                      QStringLiteral("bieżący rok"), QStringLiteral("poprzedni rok")},
-                     false);
-    chkFiltruj = new QCheckBox(QStringLiteral("Filtruj"), gOkres);
-    checkPrzelew = new QCheckBox(QStringLiteral("tylko faktury przelewowe"), gOkres);
-    checkRodzaj = new QCheckBox(QStringLiteral("według rodzaju"), gOkres);
-    ComboBox4 = lista(gOkres, QStringList{QStringLiteral("wszystkie")} + RodzajeDokumentow(), false);
-    checkSprzed = new QCheckBox(QStringLiteral("według sprzedawcy"), gOkres);
-    CB_Sprzed = lista(gOkres);
-    checkKontr = new QCheckBox(QStringLiteral("według kontrahenta"), gOkres);
-    CB_Kontr = lista(gOkres);
-    checkNieZaplac = new QCheckBox(QStringLiteral("niezapłacone"), gOkres);
-    checkpoterm = new QCheckBox(QStringLiteral("termin minął!"), gOkres);
-    chkSprzed = new QCheckBox(QStringLiteral("według daty sprzedaży"), gOkres);
-    chkKP = new QCheckBox(QStringLiteral("uwzględniaj wpłaty KP"), gOkres);
-    checkKolor1 = new QCheckBox(QStringLiteral("Koloruj niezapłacone"), gOkres);
-    edtPozostalo = pole(gOkres, {}, true);
-    edtPozostalo->setAlignment(Qt::AlignRight);
-    dodajPary(g, 0,
-              {{QStringLiteral("Od"), CB_OdKiedy},
-               {QStringLiteral("Do"), CB_DoKiedy},
-               {QStringLiteral("Okres"), cbbOkres}});
-    g->addWidget(chkFiltruj, 0, 6);
-    g->addWidget(checkKolor1, 0, 7);
-    g->addWidget(checkRodzaj, 1, 0, 1, 2);
-    g->addWidget(ComboBox4, 1, 2, 1, 2);
-    g->addWidget(checkSprzed, 1, 4);
-    g->addWidget(CB_Sprzed, 1, 5);
-    g->addWidget(checkKontr, 1, 6);
-    g->addWidget(CB_Kontr, 1, 7);
-    g->addWidget(checkNieZaplac, 2, 0, 1, 2);
-    g->addWidget(checkpoterm, 2, 2, 1, 2);
-    g->addWidget(chkSprzed, 2, 4, 1, 2);
-    g->addWidget(checkPrzelew, 2, 6);
-    g->addWidget(chkKP, 2, 7);
-    g->setColumnStretch(5, 1);
-    g->setColumnStretch(7, 1);
-    v->addWidget(gOkres);
-
-    // ---- the eight lists
     pgcFaktury = new QTabWidget(tab);
     pgcFaktury->setObjectName(QStringLiteral("pgcFaktury"));
     // Eight lists: in a narrow window the tab bar scrolls.
     pgcFaktury->setUsesScrollButtons(true);
-    auto lista_ = [&](const QString& caption, QWidget*& sheet, TDBGrid*& grid, const char* gridName) {
+    auto arkusz = [&](const QString& caption, QWidget*& sheet, TDBGrid*& grid, const char* gridName) {
         sheet = new QWidget;
         auto* l = new QVBoxLayout(sheet);
         l->setContentsMargins(2, 2, 2, 2);
         l->setSpacing(3);
-        grid = siatka(sheet);
-        grid->setObjectName(QString::fromLatin1(gridName));
-        l->addWidget(grid, 1);
+        grid = siatka(sheet, QString::fromLatin1(gridName));
         pgcFaktury->addTab(sheet, caption);
         return l;
     };
-    lista_(QStringLiteral("Faktury Podstawowe"), tsFaktury0, dbgrdFaktury0, "dbgrdFaktury0");
-    lista_(QStringLiteral("Faktury Pro-Forma"), tsFaktury1, dbgrdFaktury1, "dbgrdFaktury1");
-    lista_(QStringLiteral("Faktury Eksportowe"), tsKalvento2, dbgrdKalvento2, "dbgrdKalvento2");
-    lista_(QStringLiteral("Faktury Zaliczkowe"), tsKalvento3, dbgrdKalvento3, "dbgrdKalvento3");
-    auto* lKor =
-        lista_(QStringLiteral("Faktury Korygujące"), FakturyKorygujce, dbgrdFaktury4, "dbgrdFaktury4");
-    CheckBox_Uwzgledniaj =
-        new QCheckBox(QStringLiteral("Uwzględniaj w rejestrze i zestawieniu"), FakturyKorygujce);
-    lKor->addWidget(CheckBox_Uwzgledniaj);
-    auto* lZak = lista_(QStringLiteral("Faktury Zakupowe"), TabSheet9, dbgrdKalvento7, "dbgrdKalvento7");
+
+    // ---- 0: basic invoices, with their filter above and their panel beside the list
     {
+        auto* l = arkusz(QStringLiteral("Faktury Podstawowe"), tsFaktury0, dbgrdFaktury0, "dbgrdFaktury0");
+        auto [box, g] = ramka(QString(), tsFaktury0, 3);
+        GroupBox11 = box;
+        chkFiltruj = new QCheckBox(QStringLiteral("Filtruj"), box);
+        Label53 = etykieta(QStringLiteral("Okres"), box);
+        cbbOkres = lista(box, PozycjeOkresu(), false);
+        CB_OdKiedy = poleDaty(box);
+        CB_OdKiedy->setDate(QDate(2000, 1, 1));
+        CB_DoKiedy = poleDaty(box);
+        CB_DoKiedy->setDate(QDate::currentDate().addDays(1));
+        chkSprzed = new QCheckBox(QStringLiteral("według daty sprzedaży"), box);
+        chkSprzed->setToolTip(QStringLiteral("domyślnie według daty wystawienia"));
+        checkPrzelew = new QCheckBox(QStringLiteral("tylko faktury przelewowe"), box);
+        checkNieZaplac = new QCheckBox(QStringLiteral("niezapłacone"), box);
+        checkpoterm = new QCheckBox(QStringLiteral("termin minął!"), box);
+        checkSprzed = new QCheckBox(QStringLiteral("według sprzedawcy"), box);
+        CB_Sprzed = lista(box);
+        checkKontr = new QCheckBox(QStringLiteral("według kontrahenta"), box);
+        CB_Kontr = lista(box);
+        checkRodzaj = new QCheckBox(QStringLiteral("według rodzaju"), box);
+        ComboBox4 = lista(box, PozycjeFiltraRodzaju(), true, QStringLiteral("wszystkie"));
+        g->addWidget(chkFiltruj, 0, 0);
+        g->addWidget(Label53, 0, 1);
+        g->addWidget(cbbOkres, 0, 2);
+        g->addWidget(etykieta(QStringLiteral("Od kiedy"), box), 0, 3);
+        g->addWidget(CB_OdKiedy, 0, 4);
+        g->addWidget(etykieta(QStringLiteral("Do kiedy"), box), 0, 5);
+        g->addWidget(CB_DoKiedy, 0, 6);
+        g->addWidget(chkSprzed, 0, 7);
+        g->addWidget(checkSprzed, 1, 0);
+        g->addWidget(CB_Sprzed, 1, 1, 1, 2);
+        g->addWidget(checkKontr, 1, 3);
+        g->addWidget(CB_Kontr, 1, 4, 1, 3);
+        g->addWidget(checkRodzaj, 1, 7);
+        g->addWidget(ComboBox4, 1, 8);
+        g->addWidget(checkPrzelew, 2, 0, 1, 2);
+        g->addWidget(checkNieZaplac, 2, 3);
+        g->addWidget(checkpoterm, 2, 4);
+        g->setColumnStretch(9, 1);
+        l->addWidget(box);
+
         auto* h = wiersz();
-        chkFiltrujZakup = new QCheckBox(QStringLiteral("Filtruj"), TabSheet9);
-        ZSprzedawca = lista(TabSheet9);
-        ZKontrahent = lista(TabSheet9);
-        DateTimePickerZOD = poleDaty(TabSheet9);
-        DateTimePickerZOD->setDate(QDate(2000, 1, 1));
-        DateTimePickerZDO = poleDaty(TabSheet9);
-        DateTimePickerZDO->setDate(QDate::currentDate().addDays(1));
-        h->addWidget(chkFiltrujZakup);
-        h->addWidget(etykieta(QStringLiteral("Sprzedawca"), TabSheet9));
-        h->addWidget(ZSprzedawca, 1);
-        h->addWidget(etykieta(QStringLiteral("Kontrahent"), TabSheet9));
-        h->addWidget(ZKontrahent, 1);
-        h->addWidget(etykieta(QStringLiteral("Od"), TabSheet9));
-        h->addWidget(DateTimePickerZOD);
-        h->addWidget(etykieta(QStringLiteral("Do"), TabSheet9));
-        h->addWidget(DateTimePickerZDO);
-        lZak->insertLayout(0, h);
+        h->addWidget(dbgrdFaktury0, 1);
+        auto [panel, p] = ramka(QString(), tsFaktury0, 3);
+        GroupBox12 = panel;
+        DB_Termin = PoleDanych(panel, "Data_pl");
+        DB_Zaplacona = PoleZaplacona(panel);
+        edtWplacono = pole(panel, {}, true);
+        edtWplacono->setEnabled(false);
+        edtWplacono->setAlignment(Qt::AlignRight);
+        edtPozostalo = pole(panel, {}, true);
+        edtPozostalo->setEnabled(false);
+        edtPozostalo->setAlignment(Qt::AlignRight);
+        chkKP = new QCheckBox(QStringLiteral("uwzględniaj wpłaty KP"), panel);
+        checkKolor1 = new QCheckBox(QStringLiteral("Koloruj niezapłacone"), panel);
+        checkKolor1->setToolTip(
+            QStringLiteral("Czarny - Zapłacone w terminie\nZielony - Niezapłacone, termin "
+                           "nie minął\nCzerwony - Niezapłacone, termin minął"));
+        p->addWidget(etykieta(QStringLiteral("Termin płatności"), panel), 0, 0);
+        p->addWidget(DB_Termin, 0, 1);
+        p->addWidget(DB_Zaplacona, 1, 0, 1, 2);
+        p->addWidget(etykieta(QStringLiteral("Wpłacono"), panel), 2, 0);
+        p->addWidget(edtWplacono, 2, 1);
+        p->addWidget(etykieta(QStringLiteral("Pozostało"), panel), 3, 0);
+        p->addWidget(edtPozostalo, 3, 1);
+        p->addWidget(chkKP, 4, 0, 1, 2);
+        p->addWidget(checkKolor1, 5, 0, 1, 2);
+        SpeedButton45 = przycisk(QStringLiteral("|<"), panel, QStringLiteral("Pierwsza pozycja"));
+        SpeedButton42 = przycisk(QStringLiteral("<"), panel, QStringLiteral("Poprzednia pozycja"));
+        SpeedButton43 = przycisk(QStringLiteral(">"), panel, QStringLiteral("Następna pozycja"));
+        SpeedButton44 = przycisk(QStringLiteral(">|"), panel, QStringLiteral("Ostatnia pozycja"));
+        SpeedButton46 = przycisk(QStringLiteral("Odśwież"), panel, QStringLiteral("Odśwież dane"));
+        SpeedButton41 = przycisk(QStringLiteral("Usuń"), panel, QStringLiteral("Usuń pozycję"));
+        auto* nav = wiersz();
+        for (QToolButton* b : {SpeedButton45, SpeedButton42, SpeedButton43, SpeedButton44})
+            nav->addWidget(b);
+        p->addLayout(nav, 6, 0, 1, 2);
+        auto* nav2 = wiersz();
+        nav2->addWidget(SpeedButton46);
+        nav2->addWidget(SpeedButton41);
+        p->addLayout(nav2, 7, 0, 1, 2);
+        btnWczytajKopie = przycisk(QStringLiteral("Kopiuj fakturę"), panel);
+        p->addWidget(btnWczytajKopie, 8, 0, 1, 2);
+        p->setRowStretch(9, 1);
+        panel->setMaximumWidth(240);
+        h->addWidget(panel);
+        l->addLayout(h, 1);
+        dbgrdFaktury0->setColumns(KolumnyFaktur("Nr_faktury"));
+        dbgrdFaktury0->setMultiSelect(true);
+        dbgrdFaktury0->setContextMenuPolicy(Qt::CustomContextMenu);
     }
-    lista_(QStringLiteral("Noty Korygujące"), TabSheet7, dbgrdKalvento5, "dbgrdKalvento5");
-    auto* lKP = lista_(QStringLiteral("Wpłaty KP"), TabSheet8, dbgrdKalvento6, "dbgrdKalvento6");
+
+    // ---- 1..4
+    arkusz(QStringLiteral("Faktury Pro-Forma"), tsFaktury1, dbgrdFaktury1, "dbgrdFaktury1")
+        ->addWidget(dbgrdFaktury1, 1);
+    dbgrdFaktury1->setColumns(KolumnyFaktur("Nr_f_proforma"));
+    arkusz(QStringLiteral("Faktury Eksportowe"), tsKalvento2, dbgrdKalvento2, "dbgrdKalvento2")
+        ->addWidget(dbgrdKalvento2, 1);
+    dbgrdKalvento2->setColumns(Kolumny({{"nr_f_expo", "Numer faktury invo.", false, 130},
+                                        {"data_wyst", "Data", false, 95},
+                                        {"id_sprzedawcy", "Sprzedawca", false, 150},
+                                        {"id_kontrahenta", "Kontrahent", false, 150},
+                                        {"id_odbiorcy", "Odbiorca", false, 150},
+                                        {"netto", "Wartość netto", true, 110},
+                                        {"wartoscvat", "Wartość VAT", true, 110},
+                                        {"brutto", "Wartość brutto", true, 110},
+                                        {"waluta", "Waluta", false, 70},
+                                        {"waga", "Waga", false, 110},
+                                        {"warunki", "Warunki", false, 220}}));
+    arkusz(QStringLiteral("Faktury Zaliczkowe"), tsKalvento3, dbgrdKalvento3, "dbgrdKalvento3")
+        ->addWidget(dbgrdKalvento3, 1);
     {
+        QList<GridColumn> k = KolumnyFaktur("NR_F_ZAL");
+        k[0].title = QStringLiteral("Numer Faktury");
+        dbgrdKalvento3->setColumns(k);
+    }
+    {
+        auto* l =
+            arkusz(QStringLiteral("Faktury Korygujące"), FakturyKorygujce, dbgrdFaktury4, "dbgrdFaktury4");
+        l->addWidget(dbgrdFaktury4, 1);
+        CheckBox_Uwzgledniaj =
+            new QCheckBox(QStringLiteral("Uwzględniaj w rejestrze i zestawieniu"), FakturyKorygujce);
+        l->addWidget(CheckBox_Uwzgledniaj);
+        dbgrdFaktury4->setColumns(Kolumny({{"nr_f_koryg", "Nr faktury koryg.", false, 130},
+                                           {"data_wyst", "Data wyst.", false, 95},
+                                           {"netto", "Netto ", true, 110},
+                                           {"wartoscvat", "Wartość VAT ", true, 110},
+                                           {"brutto", "Brutto ", true, 110},
+                                           {"nr_faktury", "Nr faktury", false, 130},
+                                           {"przycz_kor", "Przyczyna korekty", false, 220}}));
+    }
+
+    // ---- 5: purchase invoices, with their filter and panel
+    {
+        auto* l = arkusz(QStringLiteral("Faktury Zakupowe"), TabSheet9, dbgrdKalvento7, "dbgrdKalvento7");
+        auto [box, g] = ramka(QString(), TabSheet9, 3);
+        GroupBox14 = box;
+        chkFiltrujZakup = new QCheckBox(QStringLiteral("Filtruj faktury"), box);
+        DateTimePickerZOD = poleDaty(box);
+        DateTimePickerZOD->setDate(QDate(2000, 1, 1));
+        DateTimePickerZDO = poleDaty(box);
+        DateTimePickerZDO->setDate(QDate::currentDate().addDays(1));
+        ZSprzedawca = lista(box);
+        ZKontrahent = lista(box);
+        g->addWidget(chkFiltrujZakup, 0, 0);
+        g->addWidget(etykieta(QStringLiteral("Od"), box), 0, 1);
+        g->addWidget(DateTimePickerZOD, 0, 2);
+        g->addWidget(etykieta(QStringLiteral("Do"), box), 0, 3);
+        g->addWidget(DateTimePickerZDO, 0, 4);
+        g->addWidget(etykieta(QStringLiteral("Sprzedawca"), box), 0, 5);
+        g->addWidget(ZSprzedawca, 0, 6);
+        g->addWidget(etykieta(QStringLiteral("Kontrahent"), box), 0, 7);
+        g->addWidget(ZKontrahent, 0, 8);
+        g->setColumnStretch(6, 1);
+        g->setColumnStretch(8, 1);
+        l->addWidget(box);
         auto* h = wiersz();
-        chkFiltry1 = new QCheckBox(QStringLiteral("Filtruj"), TabSheet8);
+        h->addWidget(dbgrdKalvento7, 1);
+        auto [panel, p] = ramka(QString(), TabSheet9, 3);
+        GroupBox15 = panel;
+        DBEdit1 = PoleDanych(panel, "Data_pl");
+        DBCheckBox1 = PoleZaplacona(panel);
+        DBEdit2 = PoleDanych(panel, "Wplacono");
+        DBEdit3 = PoleDanych(panel, "Pozostalo");
+        p->addWidget(etykieta(QStringLiteral("Termin płatności"), panel), 0, 0);
+        p->addWidget(DBEdit1, 0, 1);
+        p->addWidget(DBCheckBox1, 1, 0, 1, 2);
+        p->addWidget(etykieta(QStringLiteral("Wpłacono"), panel), 2, 0);
+        p->addWidget(DBEdit2, 2, 1);
+        p->addWidget(etykieta(QStringLiteral("Pozostało"), panel), 3, 0);
+        p->addWidget(DBEdit3, 3, 1);
+        p->addWidget(Legenda(QStringLiteral("Zapłacona w terminie"), "black", panel), 4, 0, 1, 2);
+        p->addWidget(Legenda(QStringLiteral("Niezapłacona, termin nie minął"), "green", panel), 5, 0, 1, 2);
+        p->addWidget(Legenda(QStringLiteral("Niezapłacona, termin minął"), "red", panel), 6, 0, 1, 2);
+        p->setRowStretch(7, 1);
+        panel->setMaximumWidth(240);
+        h->addWidget(panel);
+        l->addLayout(h, 1);
+        dbgrdKalvento7->setColumns(Kolumny({{"NR_FAKTURY", "Numer Faktury", false, 130},
+                                            {"DATA_WYST", "Data wyst.", false, 95},
+                                            {"ZAMOWIENIE", "Numer dokumentu", false, 130},
+                                            {"ID_SPRZEDAWCY", "Kontrahent", false, 150},
+                                            {"ID_KONTRAHENTA", "Sprzedawca", false, 150},
+                                            {"NETTO", "Wartość netto", true, 110},
+                                            {"WARTOSCVAT", "Wartość VAT", true, 110},
+                                            {"BRUTTO", "Wartość brutto", true, 110},
+                                            {"DATA_PL", "Termin płat.", false, 95},
+                                            {"WALUTA", "Waluta ", false, 70},
+                                            {"KURS", "Kurs [zł]", true, 70}}));
+    }
+
+    // ---- 6, 7
+    arkusz(QStringLiteral("Noty Korygujące"), TabSheet7, dbgrdKalvento5, "dbgrdKalvento5")
+        ->addWidget(dbgrdKalvento5, 1);
+    dbgrdKalvento5->setColumns(Kolumny({{"Nr_noty", "Numer noty", false, 130},
+                                        {"Data_wyst", "Data", false, 95},
+                                        {"Nr_faktury", "Nr faktury", false, 130},
+                                        {"TrescPrzed", "Treść korygowana", false, 220},
+                                        {"TrescPo", "Treść prawidłowa", false, 220}}));
+    {
+        auto* l = arkusz(QStringLiteral("Wpłaty KP"), TabSheet8, dbgrdKalvento6, "dbgrdKalvento6");
+        auto [box, g] = ramka(QString(), TabSheet8, 3);
+        GroupBox20 = box;
+        chkFiltry1 = new QCheckBox(QStringLiteral("Filtry"), box);
+        Filtr1 = pole(box);
         RadioGroup1 = new TRadioGroup(
             QStringLiteral(" Kwota "),
-            {QStringLiteral("Mniejsza"), QStringLiteral("Równa"), QStringLiteral("Większa")}, TabSheet8, 3);
+            {QStringLiteral("Mniejsza"), QStringLiteral("Równa"), QStringLiteral("Większa")}, box, 3);
         RadioGroup1->setItemIndex(2);
-        Edit2 = pole(TabSheet8, QStringLiteral("0"));
-        Edit2->setMaximumWidth(90);
-        Filtr1 = pole(TabSheet8);
-        DateTimePicker4 = poleDaty(TabSheet8);
+        Edit2 = pole(box, QStringLiteral("0"));
+        Edit2->setMaximumWidth(100);
+        Edit2->setAlignment(Qt::AlignRight);
+        DateTimePicker4 = poleDaty(box);
         DateTimePicker4->setDate(QDate(2000, 1, 1));
-        DateTimePicker5 = poleDaty(TabSheet8);
+        DateTimePicker5 = poleDaty(box);
         DateTimePicker5->setDate(QDate::currentDate().addDays(1));
-        h->addWidget(chkFiltry1);
-        h->addWidget(RadioGroup1);
-        h->addWidget(Edit2);
-        h->addWidget(etykieta(QStringLiteral("Tekst"), TabSheet8));
-        h->addWidget(Filtr1, 1);
-        h->addWidget(etykieta(QStringLiteral("Od"), TabSheet8));
-        h->addWidget(DateTimePicker4);
-        h->addWidget(etykieta(QStringLiteral("Do"), TabSheet8));
-        h->addWidget(DateTimePicker5);
-        lKP->insertLayout(0, h);
+        g->addWidget(chkFiltry1, 0, 0);
+        g->addWidget(etykieta(QStringLiteral("Szukany numer faktury"), box), 0, 1);
+        g->addWidget(Filtr1, 0, 2);
+        g->addWidget(RadioGroup1, 0, 3, 2, 1);
+        g->addWidget(Edit2, 0, 4);
+        g->addWidget(etykieta(QStringLiteral("Od kiedy"), box), 1, 1);
+        auto* daty = wiersz();
+        daty->addWidget(DateTimePicker4);
+        daty->addWidget(etykieta(QStringLiteral("Do kiedy"), box));
+        daty->addWidget(DateTimePicker5);
+        daty->addStretch(1);
+        g->addLayout(daty, 1, 2);
+        g->setColumnStretch(2, 1);
+        l->addWidget(box);
+        l->addWidget(dbgrdKalvento6, 1);
+        QList<GridColumn> k = Kolumny({{"ID", "Numer KP", false, 130},
+                                       {"faktura", "Numer Faktury", false, 130},
+                                       {"kwota", "Kwota", true, 110},
+                                       {"data", "Data", false, 95},
+                                       {"miejsce", "Miejsce wystawienia", false, 220}});
+        dbgrdKalvento6->setColumns(k);
     }
-    v->addWidget(pgcFaktury, 1);
 
+    // ---- the line pane under the lists
+    DBGrid1 = siatka(tab, QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(Kolumny({{"Lp", "Lp.", true, 40},
+                                 {"Nazwa", "Nazwa (rodzaj) towaru lub usługi", false, 330},
+                                 {"PKWiU", "PKWiU ", false, 80},
+                                 {"Ilosc", "Ilość/Zakres", true, 90},
+                                 {"jm", "Miara", false, 70},
+                                 {"Netto_jedn", "Jedn. Netto", true, 110},
+                                 {"Netto", "Netto ", true, 110},
+                                 {"VAT", " VAT [%]", true, 70},
+                                 {"KwotaVAT", "Kwota VAT", true, 110},
+                                 {"Brutto", "Brutto ", true, 110}}));
+    auto* podzial = new QSplitter(Qt::Vertical, tab);
+    podzial->addWidget(pgcFaktury);
+    podzial->addWidget(DBGrid1);
+    podzial->setStretchFactor(0, 3);
+    podzial->setStretchFactor(1, 1);
+    podzial->setChildrenCollapsible(false);
+    v->addWidget(podzial, 1);
+
+    // ---- navigation of the other lists, then the actions on the selected document
+    wierszNawigacji = new QWidget(tab);
+    {
+        auto* h = wiersz(wierszNawigacji);
+        SpeedButton29 = przycisk(QStringLiteral("|<"), wierszNawigacji, QStringLiteral("Pierwsza pozycja"));
+        SpeedButton30 = przycisk(QStringLiteral("<"), wierszNawigacji, QStringLiteral("Poprzednia pozycja"));
+        SpeedButton31 = przycisk(QStringLiteral(">"), wierszNawigacji, QStringLiteral("Następna pozycja"));
+        SpeedButton32 = przycisk(QStringLiteral(">|"), wierszNawigacji, QStringLiteral("Ostatnia pozycja"));
+        SpeedButton33 = przycisk(QStringLiteral("Odśwież"), wierszNawigacji, QStringLiteral("Odśwież dane"));
+        btnNav05 = przycisk(QStringLiteral("Usuń pozycję"), wierszNawigacji);
+        dodajPrzyciski(h,
+                       {SpeedButton29, SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, btnNav05});
+        h->addStretch(1);
+    }
     auto* dol = wiersz();
+    dol->addWidget(wierszNawigacji);
     btnWczytajFakture = przycisk(QStringLiteral("Wczytaj"), tab);
-    btnWczytajKopie = przycisk(QStringLiteral("Kopiuj fakturę"), tab);
+    Panel5 = przycisk(QStringLiteral("Zapisz jako..."), tab);
     SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab);
     SpeedButton28 = przycisk(QStringLiteral("Druk"), tab);
+    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab);
+    btnNota = przycisk(QStringLiteral("Nota korygująca"), tab);
+    btnKorekta = przycisk(QStringLiteral("Faktura korygująca"), tab);
+    btnZnajdzF = przycisk(QStringLiteral("Szukaj"), tab);
+    Panel6 = przycisk(QStringLiteral("Zestawienie"), tab);
+    btnRejestr = przycisk(QStringLiteral("Rejestr faktur"), tab);
+    btnWykresy = przycisk(QStringLiteral("Wykresy"), tab);
+    btnWezwanie = przycisk(QStringLiteral("Wezwanie do zapłaty"), tab);
+    dodajPrzyciski(dol, {btnWczytajFakture, Panel5, SpeedButton27, SpeedButton28, SpeedButton7, btnZnajdzF,
+                         btnKorekta, btnNota, Panel6, btnRejestr, btnWykresy, btnWezwanie});
     checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
-    dodajPrzyciski(dol, {btnWczytajFakture, btnWczytajKopie, SpeedButton27, SpeedButton28});
-    dol->addSpacing(10);
     dol->addWidget(checkUsun);
     dol->addStretch(1);
-    dol->addWidget(etykieta(QStringLiteral("Pozostało do zapłaty"), tab));
-    dol->addWidget(edtPozostalo);
     v->addLayout(dol);
     return tab;
 }

@@ -39,6 +39,8 @@ class TForm_MainFaktury;
 namespace k7 {
 class IniFile;
 class SpinButton;
+class DataEdit;
+class DataCheckBox;
 class WheelKeyFilter;
 namespace db {
 class Connection;
@@ -66,6 +68,8 @@ extern bool DrukZListy;
 extern int AktZakladka, PoprzZakladka, NastZakladka;
 extern int AktPodzakladka, PoprzPodzakladka, NastPodzakladka;
 extern bool ZmianaZakladki;
+extern int SortowanieKP, SortowanieZakupowe;
+extern bool PrzejdzDoEdytora;
 extern QString UlubionyKontrahent;
 extern QString UlubionyTowar;
 extern QString DomyslneZdarzenieSprzedaz;
@@ -260,6 +264,42 @@ public:
     QToolButton* btnWczytajKopie = nullptr;   // "Kopiuj fakturę"
     QToolButton* SpeedButton27 = nullptr;     // "Podgląd"
     QToolButton* SpeedButton28 = nullptr;     // "Druk"
+    QToolButton* SpeedButton7 = nullptr;      // "PDF"
+    QGroupBox* GroupBox11 = nullptr;          // filter of the basic list
+    QGroupBox* GroupBox12 = nullptr;          // panel of the basic list
+    QGroupBox* GroupBox14 = nullptr;          // filter of the purchase list
+    QGroupBox* GroupBox15 = nullptr;          // panel of the purchase list
+    QGroupBox* GroupBox20 = nullptr;          // filter of the cash-receipt list
+    QLabel* Label53 = nullptr;                // "Okres"
+    k7::DataEdit* DB_Termin = nullptr;
+    k7::DataCheckBox* DB_Zaplacona = nullptr;
+    QLineEdit* edtWplacono = nullptr;
+    k7::DataEdit* DBEdit1 = nullptr;
+    k7::DataCheckBox* DBCheckBox1 = nullptr;
+    k7::DataEdit* DBEdit2 = nullptr;
+    k7::DataEdit* DBEdit3 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;           // line pane
+    QWidget* wierszNawigacji = nullptr;   // the bottom row: SpeedButton29..33 and btnNav05
+    QToolButton* SpeedButton29 = nullptr; // "Pierwsza pozycja"
+    QToolButton* SpeedButton30 = nullptr; // "Poprzednia pozycja"
+    QToolButton* SpeedButton31 = nullptr; // "Następna pozycja"
+    QToolButton* SpeedButton32 = nullptr; // "Ostatnia pozycja"
+    QToolButton* SpeedButton33 = nullptr; // "Odśwież dane"
+    QToolButton* btnNav05 = nullptr;      // "Usuń pozycję"
+    QToolButton* SpeedButton45 = nullptr; // the basic list's own row: first, prior, next, last,
+    QToolButton* SpeedButton42 = nullptr; // refresh and delete
+    QToolButton* SpeedButton43 = nullptr;
+    QToolButton* SpeedButton44 = nullptr;
+    QToolButton* SpeedButton46 = nullptr;
+    QToolButton* SpeedButton41 = nullptr;
+    QToolButton* btnNota = nullptr;     // "Nota korygująca"
+    QToolButton* btnKorekta = nullptr;  // "Faktura korygująca"
+    QToolButton* btnZnajdzF = nullptr;  // "Szukaj"
+    QToolButton* Panel6 = nullptr;      // "Zestawienie"
+    QToolButton* btnRejestr = nullptr;  // "Rejestr faktur"
+    QToolButton* Panel5 = nullptr;      // "Zapisz jako..."
+    QToolButton* btnWykresy = nullptr;  // "Wykresy"
+    QToolButton* btnWezwanie = nullptr; // "Wezwanie do zapłaty"
 
     // ---------------------------------------------------------------- "Sprzedawcy", "Kontrahenci", "Towary"
     TDBGrid* DBGrid_Sprzedawcy = nullptr;
@@ -499,22 +539,67 @@ public:
 
     // ---------------------------------------------------------------- register (Faktury)
     void pgcFakturyChange(QObject* Sender);
+    // After-scroll handlers of the lists: the data module's FAKTURY row and the line pane follow.
     void fakturyAfterScroll(k7::db::DataSet* DataSet);
     void LFakturyAfterScroll(k7::db::DataSet* DataSet);
-    void btnWczytajFaktureClick(QObject* Sender);
-    void btnWczytajKopieClick(QObject* Sender);
-    void WczytajFakture(const QString& numer);
-    void SpeedButton27Click(QObject* Sender);
-    void SpeedButton28Click(QObject* Sender);
-    void ZapiszJako(int rodzaj);
+    void faktury_proformaAfterScroll(k7::db::DataSet* DataSet);
+    void faktury_expoAfterScroll(k7::db::DataSet* DataSet);
+    void faktury_zalAfterScroll(k7::db::DataSet* DataSet);
+    void faktury_korygAfterScroll(k7::db::DataSet* DataSet);
+    void ZakupoweAfterScroll(k7::db::DataSet* DataSet);
+    void notyAfterScroll(k7::db::DataSet* DataSet);
+    void KPAfterScroll(k7::db::DataSet* DataSet);
+    // The line pane of the document with the number.
+    void FiltrujPozycje(const QString& numer);
+    void FiltrujPozycjeProforma(const QString& numer);
+    void FiltrujPozycjeExpo(const QString& numer);
+    void FiltrujPozycjeZal(const QString& numer);
+    void FiltrujPozycjeKoryg(const QString& numer);
+    void FiltrujPozycjeZakupowe(const QString& numer);
+    // Navigation and refresh of the current list.
+    void SpeedButton29Click(QObject* Sender);
+    void SpeedButton30Click(QObject* Sender);
+    void SpeedButton31Click(QObject* Sender);
+    void SpeedButton32Click(QObject* Sender);
+    void SpeedButton33Click(QObject* Sender);
+    void btnNav05Click(QObject* Sender);
+    // Filters.
+    void FiltrujFaktury();
+    void FiltrujKP();
+    void FiltrujZakupowe();
+    void chkFiltrujClick(QObject* Sender);
+    void chkFiltry1Click(QObject* Sender);
+    void chkFiltrujZakupClick(QObject* Sender);
+    void cbbOkresChange(QObject* Sender);
+    void Edit2Exit(QObject* Sender);
+    // Sorting.
+    void SortujFaktury(const QString& porzadek);
+    void SortujFakturyProforma(const QString& porzadek);
+    void SortujFakturyExpo(const QString& porzadek);
+    void SortujFakturyZal(const QString& porzadek);
+    void SortujFakturyKoryg(const QString& porzadek);
     void dbgrdFaktury0TitleClick(int kolumna);
     void dbgrdFaktury1TitleClick(int kolumna);
     void dbgrdKalvento2TitleClick(int kolumna);
     void dbgrdKalvento3TitleClick(int kolumna);
     void dbgrdFaktury4TitleClick(int kolumna);
+    void dbgrdKalvento6TitleClick(int kolumna);
+    void dbgrdKalvento7TitleClick(int kolumna);
     void checkKolor1Click(QObject* Sender);
     void CheckBox_UwzgledniajClick(QObject* Sender);
-    void FiltrujListe(QObject* Sender); // the list filters' click handlers
+    // Loading into the editor, copies, save as.
+    void btnWczytajFaktureClick(QObject* Sender);
+    void btnWczytajKopieClick(QObject* Sender);
+    void WczytajFakture(const QString& numer, bool z_wyniku = false);
+    void SpeedButton27Click(QObject* Sender);
+    void SpeedButton28Click(QObject* Sender);
+    void Panel5Click(QObject* Sender);
+    void ZapiszJako(int rodzaj);
+    void btnZnajdzFClick(QObject* Sender);
+    // The ORDER BY of the basic list's statement and the filter it was last read with.
+    QString porzadekFaktur; // set at creation to the start-up order
+    // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).
+    QString biezacaFaktura;
 
     // ---------------------------------------------------------------- reference data
     void LSprzedawcyAfterScroll(k7::db::DataSet* DataSet);

@@ -204,6 +204,11 @@ QString Field::displayText() const
     if (isNumeric()) {
         if (!m_displayFormat.isEmpty())
             return formatFloat(m_displayFormat, v.toDouble());
+        if (m_currency && !m_currencySymbol.isEmpty()) {
+            FormatSettings fs = formats();
+            fs.currencyString = m_currencySymbol;
+            return floatToStrF(v.toDouble(), FloatFormat::Currency, 15, fs.currencyDecimals, fs);
+        }
         if (m_currency)
             return floatToStrF(v.toDouble(), FloatFormat::Currency, 15, formats().currencyDecimals);
         return variantToString(v, m_type);

@@ -68,6 +68,9 @@ public:
     void setDisplayFormat(const QString& f) { m_displayFormat = f; }
     bool currency() const { return m_currency; }
     void setCurrency(bool on) { m_currency = on; }
+    // The symbol of this field's currency form; empty (the default): the process-wide one.
+    QString currencySymbol() const { return m_currencySymbol; }
+    void setCurrencySymbol(const QString& s) { m_currencySymbol = s; }
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
     void setDisplayLabel(const QString& l) { m_displayLabel = l; }
     int displayWidth() const { return m_displayWidth; }
@@ -103,6 +106,7 @@ private:
     bool m_fixedChar = false;
     QString m_displayFormat;
     bool m_currency = false;
+    QString m_currencySymbol;
     QString m_displayLabel;
     int m_displayWidth = 0;
     bool m_visible = true;

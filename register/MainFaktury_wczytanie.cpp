@@ -1,0 +1,621 @@
+// Loading a stored document of the lists into the editor, copies of invoices and saving a pro forma as
+// another kind.
+
+#include "common/RodzajeDokumentow.h"
+#include "common/Util.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "data/DB_Engine_FireBird.h"
+#include "editor/Numeracja.h"
+#include "editor/ZapisDokumentu.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "register/Dlg_Find_Faktury.h"
+#include "register/ListyRejestru.h"
+#include "shell/MainFaktury.h"
+
+#include <QDateTime>
+#include <QSignalBlocker>
+
+using k7::db::DataSet;
+using k7::db::Query;
+
+namespace {
+
+void Uwaga(const QString& tekst)
+{
+    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
+QString Tekst(const DataSet& ds, const char* pole)
+{
+    const k7::db::Field* f = ds.findField(QString::fromLatin1(pole));
+    return f ? f->asString() : QString();
+}
+
+double Liczba(const DataSet& ds, const char* pole)
+{
+    const k7::db::Field* f = ds.findField(QString::fromLatin1(pole));
+    return f ? f->asFloat() : 0.0;
+}
+
+QDate Data(const DataSet& ds, const char* pole)
+{
+    const k7::db::Field* f = ds.findField(QString::fromLatin1(pole));
+    return f ? f->asDate() : QDate();
+}
+
+// Shows the text in a combo and selects its item when it has one.
+void Wybierz(QComboBox* c, const QString& tekst)
+{
+    const int i = c->findText(tekst);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    if (c->isEditable())
+        c->setEditText(tekst);
+}
+
+// The families the load puts into the editor's working lines.
+enum class Rodzina { Faktura, Proforma, Eksportowa, Zaliczkowa, Zakupowa };
+
+} // namespace
+
+// ================================================================= the parties and the lines
+
+namespace rejestr {
+
+// The seller and the contractor of a stored header; a purchase invoice swaps the two messages.
+void Strony(TForm_MainFaktury& o, const QString& sprzedawca, const QString& kontrahent, bool zakupowa)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    const QString brakS = QStringLiteral("Nie znaleziono sprzedawcy wyszczególnionego w fakturze");
+    const QString brakK = QStringLiteral("Nie znaleziono kontrahenta wyszczególnionego w fakturze");
+    if (!e.Sprzedawcy->isActive())
+        e.Sprzedawcy->open();
+    if (e.Sprzedawcy->locate(QStringLiteral("IDENT"), sprzedawca)) {
+        if (zakupowa) {
+            o.CB_Sprzedawcy->setEditText(sprzedawca);
+        } else {
+            Wybierz(o.CB_Sprzedawcy, sprzedawca);
+            o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+        }
+    } else {
+        Uwaga(zakupowa ? brakK : brakS);
+    }
+    if (!e.Kontrahenci->isActive())
+        e.Kontrahenci->open();
+    if (e.Kontrahenci->locate(QStringLiteral("IDENT"), kontrahent)) {
+        Wybierz(o.CB_Kontrahenci, kontrahent);
+        if (!zakupowa)
+            o.CB_KontrahenciChange(o.CB_Kontrahenci);
+    } else {
+        Uwaga(zakupowa ? brakS : brakK);
+    }
+}
+
+// Replaces the editor's working lines with the stored lines of the query, each posted through the
+// line arithmetic.
+void Pozycje(TForm_MainFaktury& o, Query& zapisane, Rodzina r)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    k7::db::Table& p = *e.pozycje;
+    e.L_pozycje->close();
+    e.L_pozycje->setSql(QStringLiteral("DELETE FROM POZYCJE"));
+    e.L_pozycje->execSql();
+    e.L_pozycje->setSql(QStringLiteral("SELECT * FROM POZYCJE"));
+    p.close();
+    p.open();
+    p.first();
+    p.disableControls();
+    struct Wlacz
+    {
+        k7::db::Table& p;
+        ~Wlacz() { p.enableControls(); }
+    } wlacz{p};
+    // The lines of one document go in together: a hundred lines must not mean a hundred commits.
+    k7::db::TransactionGuard t(*e.DB2, k7::db::TransactionGuard::Nesting::Join);
+    for (zapisane.first(); !zapisane.eof(); zapisane.next()) {
+        p.append();
+        auto kopiuj = [&](const char* pole) {
+            if (const k7::db::Field* z = zapisane.findField(QString::fromLatin1(pole)))
+                p.fieldByName(QString::fromLatin1(pole))->setValue(z->value());
+        };
+        for (const char* pole :
+             {"LP", "NAZWA", "ILOSC", "VAT", "JM", "NETTO", "NETTO_JEDN", "KWOTAVAT", "BRUTTO"})
+            kopiuj(pole);
+        const double ilosc = Liczba(zapisane, "ILOSC");
+        const double brutto = Liczba(zapisane, "BRUTTO");
+        double bruttoJedn = 0;
+        if (ilosc != 0)
+            bruttoJedn =
+                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(Precyzja));
+        p.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(bruttoJedn);
+        if (r != Rodzina::Eksportowa) {
+            for (const char* pole : {"PKWIU", "KLASA", "RABATPR"})
+                kopiuj(pole);
+            p.fieldByName(QStringLiteral("RABATOLD"))
+                ->setValue(zapisane.fieldByName(QStringLiteral("RABATPR"))->value());
+            const double netto = p.fieldByName(QStringLiteral("NETTO"))->asFloat();
+            const double rabatpr = p.fieldByName(QStringLiteral("RABATPR"))->asFloat();
+            double rabat = 0;
+            if (ilosc != 0) {
+                if (r == Rodzina::Faktura) {
+                    rabat = Zaokraglij(netto / ilosc, unsigned(Precyzja));
+                } else {
+                    const float przed = float(netto / (1 - rabatpr * 0.01));
+                    rabat = Zaokraglij((double(przed) - netto) / ilosc, unsigned(Precyzja));
+                }
+            }
+            p.fieldByName(QStringLiteral("RABAT"))->setAsFloat(rabat);
+        }
+        p.post();
+    }
+    t.commit();
+}
+
+// Opens the stored lines of one document into the data module's Q_Pozycje.
+Query& ZapisanePozycje(TForm_MainFaktury& o, const QString& sql, const QString& numer)
+{
+    Query& q = *o.Engine->Q_Pozycje;
+    q.close();
+    q.setSql(sql);
+    q.paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
+    q.open();
+    return q;
+}
+
+// Selects the stored currency: "zł" the first item, another code its item; with no such item the
+// combo keeps its selection (or, `tekst`, shows the code).
+void Waluta(TForm_MainFaktury& o, const QString& waluta, bool tekst)
+{
+    if (tekst && o.CB_Waluta->isEditable())
+        o.CB_Waluta->setEditText(waluta);
+    const int i = waluta == QStringLiteral("zł") ? 0 : o.CB_Waluta->findText(waluta);
+    if (i >= 0 && i < o.CB_Waluta->count())
+        o.CB_Waluta->setCurrentIndex(i);
+}
+
+} // namespace rejestr
+
+using namespace rejestr;
+
+// ================================================================= basic invoice
+
+void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
+{
+    TForm_Engine_FireBird& e = *Engine;
+    try {
+        // 1.-2.
+        k7::db::Table& F = *e.Faktury;
+        if (!F.isActive())
+            F.open();
+        if (!F.locate(QStringLiteral("NR_FAKTURY"), numer)) {
+            F.refresh();
+            if (!F.locate(QStringLiteral("NR_FAKTURY"), numer))
+                return; // nothing stored under the number: the editor keeps its document
+        }
+        const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
+        Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
+        // 3.
+        if (z_wyniku) {
+            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            wczytany_numer = Tekst(w, "NR_FAKTURY");
+            CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
+            CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
+            ED_ImieNazwS->setText(
+                e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
+                                  {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
+                    .toString());
+            ED_ImieNazwK->setText(
+                e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
+                                  {{QStringLiteral("Ident"), Tekst(w, "ID_KONTRAHENTA")}})
+                    .toString());
+        } else {
+            if (e.Numeracje->isActive())
+                e.Numeracje->refresh();
+            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+        }
+        CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        suma_netto = Liczba(w, "NETTO");
+        suma_vat = Liczba(w, "WARTOSCVAT");
+        suma_brutto = Liczba(w, "BRUTTO");
+        DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+        DateTimePicker2->setDate(Data(w, "DATA_PL"));
+        DateTimePicker3->setDate(Data(w, "DATA_SP"));
+        CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+        CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        do_zaplaty = Liczba(w, "WPLACONO");
+        pozostalo = Liczba(w, "POZOSTALO");
+        ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+        ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
+        Kolumna->setCurrentIndex(Kolumna->findText(Tekst(F, "KOL")));
+        // 4.
+        if (wczytywanie_kopii && !F.isEmpty()) {
+            const QDate dzis = QDate::currentDate();
+            for (QDateEdit* d : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
+                const QSignalBlocker b(d);
+                d->setDate(dzis);
+            }
+            e.Numeracje->refresh();
+            QString nr =
+                numer_faktury(e.Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), dzis,
+                              e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString());
+            if (CB_Rodzaj->currentText() == QLatin1String(RodzajWew))
+                nr += QStringLiteral("/W");
+            ED_NrFaktury->setText(nr);
+        }
+        // 5.
+        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        // 6.
+        const QString liczOd = Tekst(F, "LICZOD");
+        if (liczOd == QLatin1String("netto"))
+            checkLiczOdNetto->setChecked(true);
+        else if (liczOd == QLatin1String("brutto"))
+            checkLiczOdNetto->setChecked(false);
+        // 7.
+        Waluta(*this, Tekst(F, "WALUTA"), false);
+        CB_WalutaChange(CB_Waluta);
+        const int iw = CB_Waluta->currentIndex();
+        if (iw >= 0 && iw < int(kursy_walut.size()))
+            przelicznik = kursy_walut[size_t(iw)].przelicznik;
+        rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
+        ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
+        ED_Uwagi->setText(Tekst(F, "UWAGI"));
+        // 8.
+        Pozycje(*this,
+                ZapisanePozycje(
+                    *this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
+                Rodzina::Faktura);
+        // 9.
+        ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
+        ED_WplaconoChange(ED_Wplacono);
+        // 10.
+        if (CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
+            DateTimePicker2->date() != QDate::currentDate()) {
+            CB_TerminPl->setCurrentIndex(CB_TerminPl->findText(QStringLiteral("Inne")));
+            CB_TerminPl->setEditText(QStringLiteral("Inne"));
+        }
+        CB_TerminPlChange(CB_TerminPl);
+        // 11.
+        Wylicz();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("WczytajFakture()"), blad, true);
+    }
+}
+
+// ================================================================= the other families
+
+namespace {
+
+struct OpisWczytania
+{
+    Rodzina rodzina;
+    const char* kolumna;
+    const char* pozycje;
+};
+
+// The header of a pro forma, export, advance or purchase document into the editor.
+void Naglowek(TForm_MainFaktury& o, const DataSet& w, const OpisWczytania& d)
+{
+    const bool eksport = d.rodzina == Rodzina::Eksportowa;
+    const bool zakup = d.rodzina == Rodzina::Zakupowa;
+    o.ED_NrFaktury->setText(Tekst(w, d.kolumna));
+    if (eksport)
+        o.CB_Rodzaj->setCurrentIndex(0);
+    else if (zakup)
+        o.CB_Rodzaj->setCurrentIndex(o.CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
+    else
+        o.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+    o.suma_netto = Liczba(w, "NETTO");
+    o.suma_vat = Liczba(w, "WARTOSCVAT");
+    o.suma_brutto = Liczba(w, "BRUTTO");
+    o.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+    o.DateTimePicker2->setDate(Data(w, "DATA_PL"));
+    if (!eksport)
+        o.DateTimePicker3->setDate(Data(w, "DATA_SP"));
+    o.CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+    o.CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+    if (!eksport)
+        o.ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+    if (d.rodzina == Rodzina::Proforma || d.rodzina == Rodzina::Zaliczkowa)
+        o.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+    if (d.rodzina == Rodzina::Proforma || zakup) {
+        o.do_zaplaty = Liczba(w, "WPLACONO");
+        o.pozostalo = Liczba(w, "POZOSTALO");
+    }
+    o.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+    Waluta(o, Tekst(w, "WALUTA"), true);
+    if (!eksport) {
+        o.ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
+        o.ED_Uwagi->setText(Tekst(w, "UWAGI"));
+    }
+    if (zakup) {
+        o.Zdarzenie->setEditText(Tekst(w, "ZDARZENIE"));
+        o.Kolumna->setCurrentIndex(o.Kolumna->findText(Tekst(w, "KOL")));
+    }
+    const QString rodzaj = o.CB_Rodzaj->currentText();
+    if (o.CB_Rodzaj_Tmp->currentText() != rodzaj)
+        o.CB_Rodzaj_Tmp->setCurrentIndex(o.CB_Rodzaj_Tmp->findText(rodzaj));
+}
+
+void WczytajZaliczkowa(TForm_MainFaktury& o)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    k7::db::Table& Z = *e.Faktury_zal;
+    // 1.
+    o.rozliczenie_zaliczek = false;
+    o.suma_zaliczek = 0;
+    o.ED_Wplacono2->setText(QStringLiteral("0"));
+    o.ED_Wplacono2->setVisible(true);
+    o.Label22->move(8, o.Label22->y());
+    // 2.
+    const QString numer = Tekst(Z, "NR_F_ZAL");
+    Z.locate(QStringLiteral("NR_F_ZAL"), numer);
+    // 3.
+    Strony(o, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), false);
+    Naglowek(o, Z, {Rodzina::Zaliczkowa, "NR_F_ZAL", nullptr});
+    // 4.
+    o.CB_WalutaChange(o.CB_Waluta);
+    o.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
+    // 5.
+    try {
+        o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
+        o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
+        o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
+        o.ED_Slownie->setText(
+            KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
+        o.ED_WplaconoChange(o.ED_Wplacono);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+    // 6.
+    Pozycje(o,
+            ZapisanePozycje(o, QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"),
+                            numer),
+            Rodzina::Zaliczkowa);
+    // 7.
+    try {
+        o.rozliczenie_zaliczek =
+            CzytajRozliczenieZaliczki(numer, Z.fieldByName(QStringLiteral("NUMERFAKT"))->asInteger());
+    } catch (...) {
+        o.rozliczenie_zaliczek = false;
+    }
+    // 8. The walk reads the chain through the database, so the list keeps its row.
+    const double wplacono = Liczba(Z, "WPLACONO");
+    const double pozostalo = Liczba(Z, "POZOSTALO");
+    const QString poprzednia = Tekst(Z, "NR_POD");
+    const double suma =
+        SumaZaliczek(poprzednia, [&](const QString& nr) -> std::optional<std::pair<double, QString>> {
+            Query& q = *e.Q_Faktury_zal;
+            UstawZapytanie(q,
+                           {QStringLiteral("SELECT WPLACONO, NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+                            {{QStringLiteral("NR"), nr}}});
+            q.open();
+            std::optional<std::pair<double, QString>> w;
+            if (!q.isEmpty())
+                w = std::make_pair(q.field(0)->asFloat(), q.field(1)->asString());
+            q.close();
+            return w;
+        });
+    // 9.
+    o.do_zaplaty = wplacono;
+    o.ED_Wplacono->setText(k7::floatToStr(wplacono));
+    o.suma_zaliczek = suma;
+    o.ED_Wplacono2->setText(k7::floatToStr(suma));
+    o.pozostalo = pozostalo;
+    o.ED_Pozostalo->setText(k7::floatToStr(pozostalo));
+    o.checkWplacono->setChecked(true);
+    // 10.
+    o.edtPoprzedniaFktZal->setText(poprzednia);
+}
+
+} // namespace
+
+void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
+{
+    TForm_Engine_FireBird& e = *Engine;
+    const int podzakladka = pgcFaktury->currentIndex();
+    // 1.
+    checkProforma->setChecked(false);
+    flaga_wydruku = !wczytywanie_kopii;
+    // 3.
+    try {
+        switch (podzakladka) {
+        case 0:
+            if (!e.L_Faktury->isActive() || e.L_Faktury->isEmpty())
+                break;
+            WczytajFakture(e.L_Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), false);
+            break;
+        case 1: {
+            Query& P = *e.Proforma;
+            if (!P.isActive() || P.isEmpty())
+                break;
+            k7::db::Table& T = *e.Faktury_proforma;
+            if (!T.isActive())
+                T.open();
+            const QString numer = Tekst(P, "NR_F_PROFORMA");
+            if (!T.locate(QStringLiteral("NR_F_PROFORMA"), numer)) {
+                T.refresh();
+                T.locate(QStringLiteral("NR_F_PROFORMA"), numer);
+            }
+            Strony(*this, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
+            checkProforma->setChecked(true);
+            checkProformaClick(checkProforma);
+            Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
+            CB_WalutaChange(CB_Waluta);
+            flaga_wydruku = true;
+            Pozycje(*this,
+                    ZapisanePozycje(
+                        *this,
+                        QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
+                        numer),
+                    Rodzina::Proforma);
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_WplaconoChange(ED_Wplacono);
+            CB_TerminPlChange(CB_TerminPl);
+            Wylicz();
+            flaga_wydruku = true;
+            break;
+        }
+        case 2: {
+            k7::db::Table& X = *e.Faktury_expo;
+            if (!X.isActive() || X.isEmpty())
+                break;
+            Strony(*this, Tekst(X, "ID_SPRZEDAWCY"), Tekst(X, "ID_KONTRAHENTA"), false);
+            if (!e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(X, "ID_ODBIORCY")))
+                Uwaga(QStringLiteral("Nie znaleziono odbiorcy wyszczególnionego w fakturze"));
+            Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
+            flaga_wydruku = true;
+            Pozycje(*this,
+                    ZapisanePozycje(
+                        *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
+                        Tekst(X, "NR_F_EXPO")),
+                    Rodzina::Eksportowa);
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_WplaconoChange(ED_Wplacono);
+            CB_TerminPlChange(CB_TerminPl);
+            flaga_wydruku = true;
+            break;
+        }
+        case 3:
+            if (!e.Faktury_zal->isActive() || e.Faktury_zal->isEmpty())
+                break;
+            WczytajZaliczkowa(*this);
+            break;
+        case 4: {
+            // The corrective invoice editor loads the row itself; it opens when the corrected
+            // document is stored.
+            k7::db::Table& K = *e.Faktury_koryg;
+            if (!K.isActive() || K.isEmpty() || !Form_Faktury_Koryg)
+                break;
+            const QString korygowana = Tekst(K, "NR_FAKTURY");
+            const QVariantMap p{{QStringLiteral("NR"), korygowana}};
+            const int ile =
+                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), p)
+                    .toInt() +
+                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
+                    .toInt();
+            if (ile > 0)
+                Form_Faktury_Koryg->show();
+            break;
+        }
+        case 5: {
+            Query& Z = *e.Q_Zakupowe;
+            if (!Z.isActive() || Z.isEmpty())
+                break;
+            Strony(*this, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
+            Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
+            flaga_wydruku = true;
+            Pozycje(*this,
+                    ZapisanePozycje(*this,
+                                    QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
+                                    Tekst(Z, "NR_FAKTURY")),
+                    Rodzina::Zakupowa);
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_WplaconoChange(ED_Wplacono);
+            CB_TerminPlChange(CB_TerminPl);
+            Wylicz();
+            flaga_wydruku = true;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+    // 9. The tail runs for every sub-tab, also after a failure.
+    try {
+        UstawEtykietyRodzaju();
+        if (CB_Rodzaj->currentIndex() != 6) {
+            ED_Wplacono2->setText(QStringLiteral("0"));
+            ED_Wplacono2->setVisible(false);
+        }
+        if (PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6) {
+            {
+                const QSignalBlocker b(PageControl1);
+                PageControl1->setCurrentIndex(0);
+            }
+            PageControl1Change(Sender);
+            PoprzPodzakladka = NastPodzakladka = AktPodzakladka;
+        }
+        if (podzakladka == 2)
+            btnFakturySzczClick(Sender);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+}
+
+void TForm_MainFaktury::btnWczytajKopieClick(QObject*)
+{
+    wczytywanie_kopii = true;
+    btnWczytajFaktureClick(btnWczytajFakture);
+    wczytywanie_kopii = false;
+}
+
+// ================================================================= save as another kind
+
+void TForm_MainFaktury::Panel5Click(QObject*)
+{
+    if (pgcFaktury->currentIndex() != 1 || !Engine->Proforma->isActive() || Engine->Proforma->isEmpty())
+        return;
+    PopupZapisz->popup(Panel5->mapToGlobal(QPoint(0, Panel5->height())));
+}
+
+void TForm_MainFaktury::ZapiszJako(int rodzaj)
+{
+    TForm_Engine_FireBird& e = *Engine;
+    if (pgcFaktury->currentIndex() != 1 || !e.Proforma->isActive() || e.Proforma->isEmpty())
+        return;
+    const QString proforma = e.Proforma->fieldByName(QStringLiteral("NR_F_PROFORMA"))->asString();
+    // 1.
+    PrzejdzDoEdytora = false;
+    struct Przywroc
+    {
+        ~Przywroc() { PrzejdzDoEdytora = true; }
+    } przywroc;
+    bool zapisana = false;
+    if (rodzaj >= 0 && rodzaj <= 6) {
+        // 2.
+        btnWczytajFaktureClick(btnWczytajFakture);
+        checkProforma->setChecked(false);
+        checkProformaClick(checkProforma);
+        CB_Rodzaj->setCurrentIndex(rodzaj);
+        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
+        const QString numer = ED_NrFaktury->text();
+        btnZapiszClick(btnZapisz);
+        zapisana = e.DB->selectValue(
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
+                           {{QStringLiteral("NR"), numer}})
+                       .toInt() > 0;
+    } else if (rodzaj == -1) {
+        // 3. The export editor takes the document over and saves it with its own button; nothing is
+        // saved again after it closes, so the lines it stored stay.
+        btnWczytajFaktureClick(btnWczytajFakture);
+        btnFakturySzczClick(btnZapisz);
+        zapisana =
+            e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
+                              {{QStringLiteral("NR"), ED_NrFaktury->text()}})
+                .toInt() > 0;
+    } else {
+        return;
+    }
+    // 5. The pro forma is offered for deletion only once its new form is stored.
+    if (checkUsun->isChecked() && zapisana && e.Proforma->locate(QStringLiteral("NR_F_PROFORMA"), proforma))
+        btnNav05Click(btnNav05);
+}
+
+// ================================================================= search
+
+void TForm_MainFaktury::btnZnajdzFClick(QObject*)
+{
+    TDlg_Find_Faktury dlg(*this);
+    dlg.exec();
+}

@@ -1,0 +1,604 @@
+// The "Faktury" tab on a database holding every document family: sub-tabs and their panes, paid
+// amounts with cash receipts, filters, sorting, deleting with the counter derived again, loading each
+// family into the editor, copies, saving a pro forma as another kind and the invoice search.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "register/Dlg_Find_Faktury.h"
+
+#include <QTest>
+
+namespace {
+
+class Rejestr : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = okno->Engine->DB;
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
+             "'Nowak', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
+             "('KLIENT', 'Klient Łódź', 'Kowalski', 'Łódź', '111-22-33-444', 0)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
+             "('O''Brien', 'Pub O''Brien', 'Brien', 'Kraków', '999-88-77-666', 0)");
+        faktura("1/05/2024", "KLIENT", 0, "2024-05-02", "2024-05-16", 1, 100, 50, "zł");
+        faktura("2/05/2024", "O'Brien", 10, "2024-05-10", "2024-05-24", 0, 150, 0, "EUR");
+        faktura("10/05/2024", "KLIENT", 4, "2024-05-20", "2024-05-25", 1, 0, 150, "zł");
+        faktura("11/05/2024", "O'Brien", 0, "2024-06-03", "2099-06-17", 1, 0, 150, "zł");
+        linia("WYST_POZYCJE", "NR_FAKTURY", "1/05/2024", 1, "Śruba M8", 4, 100);
+        linia("WYST_POZYCJE", "NR_FAKTURY", "1/05/2024", 2, "Usługa 50% rabatu", 1, 21.95);
+        linia("WYST_POZYCJE", "NR_FAKTURY", "2/05/2024", 1, "usługa drobna", 2, 50);
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP1', '1/05/2024', 20, "
+             "'2024-05-03', "
+             "'Kraków')");
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP2', '1/05/2024', 40, "
+             "'2024-05-04', "
+             "'Kraków')");
+        exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+             "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, WALUTA, KURS, WPLACONO, "
+             "POZOSTALO) VALUES ('1/05/2024/pro', 'FIRMA', 'KLIENT', 0, 100, 23, 123, '2024-05-05', "
+             "'2024-05-19', "
+             "'2024-05-05', '14 dni', 'przelewem', 'EUR', 4.3, 0, 123)");
+        linia("WYST_POZYCJE_PROFORMA", "NR_F_PROFORMA", "1/05/2024/pro", 1, "Projekt", 2, 100);
+        zaliczka("1/05/2024/ZAL", "", 100);
+        zaliczka("2/05/2024/ZAL", "1/05/2024/ZAL", 200);
+        zaliczka("3/05/2024/ZAL", "2/05/2024/ZAL", 300);
+        linia("WYST_POZYCJE_ZAL", "NR_F_ZAL", "3/05/2024/ZAL", 1, "Zaliczka", 1, 300);
+        exec(
+            "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+            "ZAMOWIENIE) VALUES ('Z/7/2024', 'FIRMA', 'KLIENT', 10, 2.3, 12.3, '2024-05-07', '2024-05-21', "
+            "'2024-05-07', '14 dni', 'przelewem', 1, 0, 12.3, 'zł', 1, 'DOK-7')");
+        linia("POZYCJE_ZAK", "NR_FAKTURY", "Z/7/2024", 1, "Papier", 1, 10);
+        exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, DATA_WYST, "
+             "WAGA, "
+             "NETTO, WARTOSCVAT, BRUTTO, WALUTA) VALUES ('E/1/2024', 'FIRMA', 'KLIENT', 'KLIENT', "
+             "'2024-05-08', "
+             "'10 kg', 100, 0, 100, 'EUR')");
+        exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+             "NR_FAKTURY) "
+             "VALUES ('K/1/2024', '2024-05-09', -10, -2.3, -12.3, 'Zwrot', '1/05/2024')");
+        exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPRZED, TRESCPO) VALUES "
+             "('N/1/2024', '2/05/2024', '2024-05-11', 'stara', 'nowa')");
+        for (k7::db::Table* t :
+             {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Faktury_zal,
+              e()->Faktury_expo, e()->Faktury_koryg, e()->Faktury_Noty, e()->Faktury_proforma})
+            if (t->isActive())
+                t->refresh();
+        okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        okno->PageControl1->setCurrentIndex(1);
+        podzakladka(0);
+        boxes->clear();
+    }
+
+    TForm_Engine_FireBird* e() const { return okno->Engine; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
+
+    void faktura(const char* nr, const char* kontrahent, int rodzaj, const char* data, const char* termin,
+                 int zaplacona, double wplacono, double pozostalo, const char* waluta)
+    {
+        exec(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+            "LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, :R, 121.95, 28.05, 150, :D, :T, "
+            ":D, "
+            "'14 dni', :F, :Z, :W, :P, :WAL, 1, 'netto', 0, 0, 'Kraków')",
+            {{"NR", nr},
+             {"K", QString::fromUtf8(kontrahent)},
+             {"R", rodzaj},
+             {"D", QDate::fromString(data, Qt::ISODate)},
+             {"T", QDate::fromString(termin, Qt::ISODate)},
+             {"F", rodzaj == 10 ? "gotówką" : "przelewem"},
+             {"Z", zaplacona},
+             {"W", wplacono},
+             {"P", pozostalo},
+             {"WAL", QString::fromUtf8(waluta)}});
+    }
+    void zaliczka(const char* nr, const char* poprzednia, double wplacono)
+    {
+        exec(
+            "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, WPLACONO, POZOSTALO, WALUTA, KURS, NUMERFAKT, NR_POD) VALUES (:NR, "
+            "'FIRMA', 'KLIENT', 6, 1000, 230, 1230, '2024-05-12', '2024-05-26', '2024-05-12', :W, 0, 'zł', "
+            "1, 1, "
+            ":P)",
+            {{"NR", nr}, {"W", wplacono}, {"P", poprzednia}});
+    }
+    void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa,
+               double ilosc, double netto)
+    {
+        db->execSql(
+            QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                           "BRUTTO, RABATPR) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B, 0)")
+                .arg(tabela, kolumna),
+            {{"NR", nr},
+             {"LP", lp},
+             {"N", QString::fromUtf8(nazwa)},
+             {"I", ilosc},
+             {"NJ", netto / ilosc},
+             {"NE", netto},
+             {"V", netto * 0.23},
+             {"B", netto * 1.23}});
+    }
+
+    void podzakladka(int i)
+    {
+        okno->pgcFaktury->setCurrentIndex(i);
+        if (okno->pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+            okno->pgcFakturyChange(okno->pgcFaktury);
+    }
+    // The numbers of the basic list, in its order.
+    QStringList numery(k7::db::DataSet* ds = nullptr, const char* kolumna = "NR_FAKTURY")
+    {
+        k7::db::DataSet* l = ds ? ds : e()->L_Faktury;
+        QStringList n;
+        const int f = l->fieldByName(QString::fromLatin1(kolumna))->index();
+        for (int r = 0; r < l->rowCount(); ++r)
+            n << l->valueAt(r, f).toString();
+        return n;
+    }
+    void klikniecie(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    k7::db::Connection* db = nullptr;
+};
+
+TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
+{
+    const struct
+    {
+        int i;
+        k7::db::DataSet* lista;
+        k7::db::DataSet* pane;
+        bool nawigacja, podglad, wczytaj, zapiszJako, korekta;
+    } przypadki[] = {
+        {0, e()->L_Faktury, e()->pozycjeFaktury, false, true, true, false, true},
+        {1, e()->Proforma, e()->pozycjeFakturyProforma, true, true, true, true, false},
+        {2, e()->Faktury_expo, e()->pozycjeFakturyExpo, true, true, true, false, false},
+        {3, e()->Faktury_zal, e()->pozycjeFakturyZal, true, true, true, false, true},
+        {4, e()->Faktury_koryg, e()->pozycjeFakturyKoryg, true, true, true, false, false},
+        {5, e()->Q_Zakupowe, e()->Q_Pozycje_Zak, true, false, true, false, false},
+        {6, e()->Faktury_Noty, e()->pozycjeFaktury, true, true, true, false, false},
+        {7, e()->Q_KP, e()->pozycjeFaktury, true, true, false, false, false},
+    };
+    const TDBGrid* siatki[] = {okno->dbgrdFaktury0,  okno->dbgrdFaktury1, okno->dbgrdKalvento2,
+                               okno->dbgrdKalvento3, okno->dbgrdFaktury4, okno->dbgrdKalvento7,
+                               okno->dbgrdKalvento5, okno->dbgrdKalvento6};
+    for (const auto& p : przypadki) {
+        podzakladka(p.i);
+        SCOPED_TRACE(p.i);
+        EXPECT_EQ(siatki[p.i]->dataSet(), p.lista);
+        EXPECT_TRUE(p.lista->isActive());
+        EXPECT_EQ(okno->DS_pozycje->dataSet(), p.pane);
+        EXPECT_EQ(okno->DBGrid1->dataSet(), p.pane);
+        EXPECT_EQ(okno->wierszNawigacji->isVisible(), p.nawigacja);
+        EXPECT_EQ(okno->SpeedButton27->isVisible(), p.podglad);
+        EXPECT_EQ(okno->btnWczytajFakture->isVisible(), p.wczytaj);
+        EXPECT_EQ(okno->Panel5->isVisible(), p.zapiszJako);
+        EXPECT_EQ(okno->btnKorekta->isVisible(), p.korekta);
+        EXPECT_FALSE(p.pane->isActive() && p.lista->isEmpty() && !p.pane->isEmpty());
+    }
+    // The note and the cash receipt show the lines of the invoice they name.
+    podzakladka(7);
+    e()->Q_KP->first();
+    EXPECT_EQ(e()->pozycjeFaktury->rowCount(), 2);
+    EXPECT_EQ(AktPodzakladka, 7);
+    EXPECT_EQ(PoprzPodzakladka, 6);
+}
+
+TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
+{
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    EXPECT_EQ(okno->edtWplacono->text(), "100");
+    EXPECT_EQ(okno->edtPozostalo->text(), "50");
+    okno->chkKP->setChecked(true);
+    e()->L_Faktury->locate("NR_FAKTURY", "2/05/2024");
+    e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
+    EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024")
+        << "the table follows the list";
+    EXPECT_EQ(okno->edtWplacono->text(), "150");
+    EXPECT_EQ(okno->edtPozostalo->text(), "0");
+}
+
+TEST_F(Rejestr, EachPaneShowsItsOwnDocumentsCurrency)
+{
+    podzakladka(1); // a pro forma in EUR
+    EXPECT_TRUE(e()->pozycjeFakturyProforma->fieldByName("BRUTTO")->displayText().contains("EUR"));
+    podzakladka(0);
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    EXPECT_TRUE(e()->pozycjeFaktury->fieldByName("BRUTTO")->displayText().contains(QStringLiteral("zł")));
+    e()->L_Faktury->locate("NR_FAKTURY", "2/05/2024");
+    EXPECT_TRUE(e()->pozycjeFaktury->fieldByName("BRUTTO")->displayText().contains("EUR"));
+}
+
+TEST_F(Rejestr, BasicFilterShowsTheRowsOfItsConditions)
+{
+    auto filtr = [&](auto ustaw) {
+        for (QCheckBox* c : {okno->checkPrzelew, okno->checkNieZaplac, okno->checkpoterm, okno->checkSprzed,
+                             okno->checkKontr, okno->checkRodzaj, okno->chkSprzed})
+            c->setChecked(false);
+        okno->cbbOkres->setCurrentIndex(0);
+        okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        ustaw();
+        okno->chkFiltruj->setChecked(true);
+        okno->chkFiltrujClick(okno->chkFiltruj);
+        QStringList n = numery();
+        n.sort();
+        for (const auto& r : boxes->records())
+            ADD_FAILURE() << r.text.toStdString();
+        boxes->clear();
+        return n;
+    };
+    EXPECT_EQ(filtr([] {}), QStringList({"1/05/2024", "10/05/2024", "11/05/2024", "2/05/2024"}));
+    EXPECT_EQ(filtr([&] {
+                  okno->checkKontr->setChecked(true);
+                  okno->CB_Kontr->setEditText("O'Brien");
+              }),
+              QStringList({"11/05/2024", "2/05/2024"}))
+        << "an apostrophe in the contractor";
+    EXPECT_EQ(filtr([&] {
+                  okno->checkSprzed->setChecked(true);
+                  okno->CB_Sprzed->setEditText("NIKT");
+              }).size(),
+              4)
+        << "a seller text that names no seller adds no condition";
+    EXPECT_EQ(filtr([&] {
+                  okno->checkRodzaj->setChecked(true);
+                  okno->ComboBox4->setEditText("fakt. VAT");
+              }),
+              QStringList({"1/05/2024", "11/05/2024"}))
+        << "kind 0 only, not 10";
+    EXPECT_EQ(filtr([&] { okno->checkNieZaplac->setChecked(true); }),
+              QStringList({"1/05/2024", "10/05/2024", "11/05/2024"}));
+    EXPECT_EQ(filtr([&] { okno->checkpoterm->setChecked(true); }), QStringList({"1/05/2024", "10/05/2024"}));
+    EXPECT_EQ(filtr([&] { okno->checkPrzelew->setChecked(true); }),
+              QStringList({"1/05/2024", "10/05/2024", "11/05/2024"}));
+    EXPECT_EQ(filtr([&] {
+                  okno->CB_OdKiedy->setDate(QDate(2024, 6, 10));
+                  okno->CB_DoKiedy->setDate(QDate(2024, 6, 3));
+              }),
+              QStringList({"11/05/2024"}))
+        << "a reversed range starts the day before its end";
+    EXPECT_EQ(okno->CB_OdKiedy->date(), QDate(2024, 6, 2));
+    // "Wszystkie" covers a document of any year.
+    faktura("1/06/2031", "KLIENT", 0, "2031-06-01", "2031-06-15", 1, 0, 150, "zł");
+    EXPECT_TRUE(filtr([&] { okno->cbbOkres->setCurrentIndex(10); }).contains("1/06/2031"));
+    // The filter keeps the list on its last row.
+    EXPECT_EQ(e()->L_Faktury->recNo(), e()->L_Faktury->rowCount());
+}
+
+TEST_F(Rejestr, AFailedFilterLeavesTheListShowingItsRows)
+{
+    okno->porzadekFaktur = QStringLiteral("NO_SUCH_COLUMN");
+    okno->chkFiltruj->setChecked(true);
+    okno->chkFiltrujClick(okno->chkFiltruj);
+    ASSERT_FALSE(boxes->records().isEmpty());
+    EXPECT_TRUE(e()->L_Faktury->isActive());
+    EXPECT_EQ(e()->L_Faktury->rowCount(), 4);
+    EXPECT_EQ(okno->dbgrdFaktury0->dataSet(), e()->L_Faktury);
+}
+
+TEST_F(Rejestr, CashReceiptAndPurchaseFilters)
+{
+    podzakladka(7);
+    okno->chkFiltry1->setChecked(true);
+    okno->DateTimePicker4->setDate(QDate(2024, 1, 1));
+    okno->DateTimePicker5->setDate(QDate(2024, 12, 31));
+    okno->RadioGroup1->setItemIndex(1);
+    okno->Edit2->setText("40,00");
+    okno->chkFiltry1Click(okno->chkFiltry1);
+    EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList{"KP2"});
+    okno->RadioGroup1->setItemIndex(2);
+    okno->Edit2->setText("0");
+    okno->Filtr1->setText("1/05");
+    okno->FiltrujKP();
+    EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList({"KP1", "KP2"}));
+    okno->Filtr1->setText("%");
+    okno->FiltrujKP();
+    EXPECT_TRUE(numery(e()->Q_KP, "ID").isEmpty()) << "a typed % is a plain character";
+
+    podzakladka(5);
+    okno->chkFiltrujZakup->setChecked(true);
+    okno->DateTimePickerZOD->setDate(QDate(2024, 5, 1));
+    okno->DateTimePickerZDO->setDate(QDate(2024, 5, 31));
+    okno->ZSprzedawca->setEditText("FIRMA");
+    okno->chkFiltrujZakupClick(okno->chkFiltrujZakup);
+    EXPECT_EQ(numery(e()->Q_Zakupowe), QStringList{"Z/7/2024"});
+    okno->ZKontrahent->setEditText("O'Brien");
+    okno->FiltrujZakupowe();
+    EXPECT_TRUE(numery(e()->Q_Zakupowe).isEmpty());
+}
+
+TEST_F(Rejestr, TitleClicksOrderTheListInTheDatabase)
+{
+    okno->dbgrdFaktury0TitleClick(0); // "Nr faktury"
+    EXPECT_EQ(numery(), QStringList({"1/05/2024", "2/05/2024", "10/05/2024", "11/05/2024"}));
+    EXPECT_EQ(okno->dbgrdFaktury0->boldTitleColumn(), 0);
+    okno->dbgrdFaktury0TitleClick(3); // "Kontrahent", twice: the same order
+    const QStringList raz = numery();
+    okno->dbgrdFaktury0TitleClick(3);
+    EXPECT_EQ(numery(), raz);
+    EXPECT_EQ(raz.mid(0, 2), QStringList({"1/05/2024", "10/05/2024"}));
+    // A filtered list stays filtered when sorted, and ends on its last row.
+    okno->checkKontr->setChecked(true);
+    okno->CB_Kontr->setEditText("KLIENT");
+    okno->chkFiltruj->setChecked(true);
+    okno->chkFiltrujClick(okno->chkFiltruj);
+    okno->dbgrdFaktury0TitleClick(0);
+    EXPECT_EQ(numery(), QStringList({"1/05/2024", "10/05/2024"}));
+    EXPECT_EQ(e()->L_Faktury->recNo(), 2);
+    // The export list's "Waga" only turns bold.
+    podzakladka(2);
+    okno->dbgrdKalvento2TitleClick(9);
+    EXPECT_EQ(okno->dbgrdKalvento2->boldTitleColumn(), 9);
+}
+
+TEST_F(Rejestr, UnpaidRowsAreColouredByTheirDueDate)
+{
+    okno->checkKolor1->setChecked(true);
+    okno->checkKolor1Click(okno->checkKolor1);
+    auto kolor = [&](const char* nr) {
+        const int r = e()->L_Faktury->findRow("NR_FAKTURY", {nr});
+        return okno->dbgrdFaktury0->model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(kolor("2/05/2024"), QColor(Qt::black));
+    EXPECT_EQ(kolor("10/05/2024"), QColor(Qt::red));
+    EXPECT_EQ(kolor("11/05/2024"), QColor(Qt::darkGreen));
+    okno->checkKolor1->setChecked(false);
+    okno->checkKolor1Click(okno->checkKolor1);
+    EXPECT_FALSE(
+        okno->dbgrdFaktury0->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
+}
+
+TEST_F(Rejestr, DeletingSelectedInvoicesAsksInPolishAndTakesTheirLines)
+{
+    okno->dbgrdFaktury0TitleClick(0);
+    k7::db::Query* l = e()->L_Faktury;
+    okno->dbgrdFaktury0->clearSelectedRows();
+    for (int r : {1, 2, 3}) {
+        l->setRecNo(r);
+        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+    }
+    boxes->answer(k7::MessageButton::No);
+    okno->btnNav05Click(okno->btnNav05);
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_EQ(boxes->records()[0].text, QStringLiteral("Czy na pewno usunąć 3 wybrane pozycje ?"));
+    EXPECT_EQ(boxes->records()[0].caption, QStringLiteral("Pytanie"));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 4);
+
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnNav05Click(okno->btnNav05);
+    EXPECT_EQ(numery(), QStringList{"11/05/2024"});
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 0);
+}
+
+TEST_F(Rejestr, AFailedDeleteLeavesTheDocumentAndItsLines)
+{
+    exec("CREATE EXCEPTION E_ZABLOKOWANA 'zablokowana'");
+    exec("CREATE TRIGGER T_BLOKADA FOR FAKTURY BEFORE DELETE AS BEGIN IF (OLD.NR_FAKTURY = '1/05/2024') THEN "
+         "EXCEPTION E_ZABLOKOWANA; END");
+    okno->chkFiltruj->setChecked(false);
+    okno->chkFiltrujClick(okno->chkFiltruj);
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    okno->dbgrdFaktury0->clearSelectedRows();
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnNav05Click(okno->btnNav05);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'").toInt(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'").toInt(), 2);
+    EXPECT_EQ(boxes->records().size(), 2) << "the question, then the failure";
+}
+
+TEST_F(Rejestr, TheCounterAfterADeleteComesFromTheHighestStoredNumber)
+{
+    okno->DateTimePicker1->setDate(QDate(2024, 5, 15));
+    okno->CB_Sprzedawcy->setEditText("FIRMA");
+    // The list shows KLIENT's invoices only; the last of them is deleted.
+    okno->checkKontr->setChecked(true);
+    okno->CB_Kontr->setEditText("KLIENT");
+    okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
+    okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+    okno->chkFiltruj->setChecked(true);
+    okno->chkFiltrujClick(okno->chkFiltruj);
+    okno->dbgrdFaktury0TitleClick(0);
+    ASSERT_EQ(numery(), QStringList({"1/05/2024", "10/05/2024"}));
+    okno->dbgrdFaktury0->clearSelectedRows();
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnNav05Click(okno->btnNav05);
+    EXPECT_EQ(numery(), QStringList{"1/05/2024"});
+    // 11/05/2024 (filtered out) is the highest stored number of May: the next is 12, never 2.
+    EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(), 12);
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "12/05/2024");
+}
+
+TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
+{
+    okno->checkLiczOdNetto->setChecked(false);
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    EXPECT_TRUE(boxes->records().isEmpty()) << boxes->records().value(0).text.toStdString();
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024");
+    EXPECT_EQ(okno->CB_Sprzedawcy->currentText(), "FIRMA");
+    EXPECT_EQ(okno->CB_Kontrahenci->currentText(), "KLIENT");
+    EXPECT_EQ(okno->DateTimePicker1->date(), QDate(2024, 5, 2));
+    EXPECT_EQ(okno->DateTimePicker2->date(), QDate(2024, 5, 16));
+    EXPECT_EQ(okno->CB_Rodzaj->currentIndex(), 0);
+    EXPECT_TRUE(okno->checkLiczOdNetto->isChecked()) << "LICZOD netto";
+    EXPECT_TRUE(okno->flaga_wydruku);
+    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100);
+    k7::db::Table* p = e()->pozycje;
+    ASSERT_EQ(p->rowCount(), 2);
+    p->first();
+    EXPECT_EQ(p->fieldByName("NAZWA")->asString(), QStringLiteral("Śruba M8"));
+    EXPECT_DOUBLE_EQ(p->fieldByName("BRUTTO_JEDN")->asFloat(), 30.75);
+    EXPECT_DOUBLE_EQ(p->fieldByName("RABAT")->asFloat(), 25);
+    EXPECT_NEAR(okno->suma_brutto, 150, 0.01);
+}
+
+TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
+{
+    exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 12 WHERE ID_NUMERACJI = 1");
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    okno->btnWczytajKopieClick(okno->btnWczytajKopie);
+    const QDate dzis = QDate::currentDate();
+    EXPECT_EQ(okno->DateTimePicker1->date(), dzis);
+    EXPECT_EQ(okno->DateTimePicker3->date(), dzis);
+    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("12/%1").arg(dzis.toString("MM/yyyy")));
+    EXPECT_FALSE(okno->flaga_wydruku);
+    EXPECT_FALSE(okno->wczytywanie_kopii);
+    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100) << "the paid amount is copied";
+    EXPECT_EQ(e()->pozycje->rowCount(), 2);
+}
+
+TEST_F(Rejestr, LoadingTheOtherFamilies)
+{
+    podzakladka(1);
+    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    EXPECT_TRUE(okno->checkProforma->isChecked());
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024/pro");
+    EXPECT_EQ(e()->pozycje->rowCount(), 1);
+
+    okno->PageControl1->setCurrentIndex(1);
+    podzakladka(5);
+    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    EXPECT_EQ(okno->CB_Rodzaj->currentText(), "faktura zakupowa");
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "Z/7/2024");
+    EXPECT_EQ(okno->ED_Zamowienie->text(), "DOK-7");
+
+    // The third advance of a chain: the earlier two are paid before it.
+    okno->PageControl1->setCurrentIndex(1);
+    podzakladka(3);
+    ASSERT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", "3/05/2024/ZAL"));
+    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    EXPECT_DOUBLE_EQ(okno->suma_zaliczek, 300);
+    EXPECT_EQ(okno->edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
+    EXPECT_EQ(e()->Faktury_zal->fieldByName("NR_F_ZAL")->asString(), "3/05/2024/ZAL");
+
+    // Cash receipts load nothing, yet the window goes to the editor.
+    okno->PageControl1->setCurrentIndex(1);
+    podzakladka(7);
+    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
+}
+
+TEST_F(Rejestr, SaveProformaAsABill)
+{
+    podzakladka(1);
+    okno->checkUsun->setChecked(true);
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    okno->ZapiszJako(4);
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "save as stays on the lists";
+    const QString nr =
+        val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
+    ASSERT_FALSE(nr.isEmpty());
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", nr}}).toInt(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0)
+        << "deleted after its new form was saved";
+    EXPECT_TRUE(PrzejdzDoEdytora);
+}
+
+TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
+{
+    TDlg_Find_Faktury d(*okno);
+    d.show();
+    auto szukaj = [&](int opcja, const QString& tekst) {
+        d.rgOpcjeSzukania->setItemIndex(opcja);
+        d.rgOpcjeSzukaniaClick();
+        d.edSzukanyCiagZnakow->setText(tekst);
+        d.btnSzukajClick();
+        QStringList n = numery(e()->Query1);
+        n.sort();
+        return n;
+    };
+    EXPECT_EQ(szukaj(0, "1/05"), QStringList({"1/05/2024", "11/05/2024"}));
+    EXPECT_TRUE(e()->Query1->findField("NAZWISKO_K"));
+    EXPECT_EQ(szukaj(0, "").size(), 4);
+    EXPECT_FALSE(d.wynik_wyszukiwania);
+    EXPECT_EQ(szukaj(1, "o'b"), QStringList({"11/05/2024", "2/05/2024"})) << "an apostrophe, any letter case";
+    d.chbIdKontrahenta->setChecked(false);
+    d.chbNazwaKontrahenta->setChecked(true);
+    EXPECT_EQ(szukaj(1, QStringLiteral("ŁÓDŹ")), QStringList({"1/05/2024", "10/05/2024"}));
+    d.chbNazwaKontrahenta->setChecked(false);
+    EXPECT_TRUE(szukaj(1, "x").isEmpty()) << "no box checked";
+    EXPECT_FALSE(d.btnWczytaj->isVisible());
+    EXPECT_EQ(szukaj(2, "50%"), QStringList{"1/05/2024"});
+    EXPECT_EQ(szukaj(2, QStringLiteral("Usługa")), QStringList{"1/05/2024"})
+        << "items match case-sensitively";
+    EXPECT_TRUE(szukaj(2, "0_r").isEmpty()) << "a typed _ is a plain character";
+
+    // Enter with no result does nothing; with one it loads and goes to the editor.
+    szukaj(0, "brak");
+    QTest::keyClick(d.DBGrid_Find, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    szukaj(0, "10/05");
+    e()->Query1->first();
+    QTest::keyClick(d.DBGrid_Find, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(okno->ED_NrFaktury->text(), "10/05/2024");
+    EXPECT_EQ(okno->wczytany_numer, "10/05/2024");
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
+}
+
+TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
+{
+    {
+        TDlg_Find_Faktury d(*okno);
+        d.chbZapamietajWarWyszukiwania->setChecked(true);
+        d.rgOpcjeSzukania->setItemIndex(1);
+        d.edSzukanyCiagZnakow->setText(QStringLiteral("Łódź"));
+        d.chbNazwaKontrahenta->setChecked(true);
+        d.reject();
+    }
+    {
+        TDlg_Find_Faktury d(*okno);
+        EXPECT_EQ(d.rgOpcjeSzukania->itemIndex(), 1);
+        EXPECT_EQ(d.edSzukanyCiagZnakow->text(), QStringLiteral("Łódź"));
+        EXPECT_TRUE(d.chbNazwaKontrahenta->isChecked());
+        EXPECT_TRUE(d.OpcjeKontrahenta->isEnabled());
+        d.chbZapamietajWarWyszukiwania->setChecked(false);
+        d.reject();
+    }
+    TDlg_Find_Faktury d(*okno);
+    EXPECT_EQ(d.rgOpcjeSzukania->itemIndex(), 0);
+    EXPECT_TRUE(d.edSzukanyCiagZnakow->text().isEmpty());
+    EXPECT_TRUE(d.chbIdKontrahenta->isChecked());
+}
+
+TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
+{
+    podzakladka(1);
+    okno->checkUsun->setChecked(true);
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    // The export editor stores nothing here: no question, the pro forma stays.
+    okno->ZapiszJako(-1);
+    EXPECT_TRUE(boxes->records().isEmpty());
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
+    // Stored by the export editor under the number it showed: its lines stay, then the pro forma goes.
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/05/2024/pro', "
+         "'FIRMA', "
+         "'KLIENT')");
+    exec("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC) VALUES ('1/05/2024/pro', 1, 'Projekt', "
+         "2)");
+    okno->PageControl1->setCurrentIndex(1);
+    podzakladka(1);
+    okno->ZapiszJako(-1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO").toInt(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
+}
+
+} // namespace
