@@ -249,15 +249,16 @@ Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_
     connect(chkRodzaj, &QCheckBox::clicked, this, [this] { chkRodzajClick(); });
     connect(chkWaluta, &QCheckBox::clicked, this, [this] { chkWalutaClick(); });
     connect(DB_Kod, &QLineEdit::editingFinished, this, [this] { DB_KodExit(); });
+    // Enter and then leaving the field finish it twice: one warning for one text.
     connect(DB_NIP, &QLineEdit::editingFinished, this, [this] {
-        if (DB_NIP->isModified())
+        if (DB_NIP->text() != DB_NIP->property("sprawdzony").toString())
             DB_NIPExit();
-        DB_NIP->setModified(false);
+        DB_NIP->setProperty("sprawdzony", DB_NIP->text());
     });
     connect(DBEdit7, &QLineEdit::editingFinished, this, [this] {
-        if (DBEdit7->isModified())
+        if (DBEdit7->text() != DBEdit7->property("sprawdzony").toString())
             DBEdit7Exit();
-        DBEdit7->setModified(false);
+        DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
@@ -343,6 +344,8 @@ void Tn_kontr::FormShow()
     // An empty table takes the edit path: the fields and the default boxes follow the empty new row.
     m_nowyWiersz = !tryb_edycji || T.isEmpty();
     WczytajPola();
+    DB_NIP->setProperty("sprawdzony", DB_NIP->text());
+    DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     if (m_nowyWiersz && T.isEmpty()) {
         for (QCheckBox* b : {chkForma, chkTermin, chkRodzaj, chkWaluta})
             b->setChecked(false);
@@ -595,6 +598,8 @@ void Tn_kontr1::FormShow()
     for (int r = 0; r < N.rowCount(); ++r)
         DBLookupComboBox1->addItem(N.valueAt(r, N.fieldByName(QStringLiteral("ID_NUMERACJI"))->index()).toString());
     WczytajPola();
+    DB_NIP->setProperty("sprawdzony", DB_NIP->text());
+    DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     DBLookupComboBox1->setCurrentIndex(
         m_nowyWiersz ? -1 : DBLookupComboBox1->findText(T.fieldByName(QStringLiteral("ID_NUMERACJI"))->asString()));
     logo = QImage();
@@ -657,10 +662,15 @@ void Tn_kontr1::btnWczytajLogoClick()
                    k7::MessageIcon::Information, k7::MessageButton::Ok);
     const QString plik = k7::MessageService::instance().openFileName(
         QStringLiteral("Wczytaj logo"), QString(),
-        QStringLiteral("Obrazy (*.bmp *.jpg *.jpeg *.gif *.png);;Wszystkie pliki (*)"));
+        QStringLiteral("Obrazy (*.bmp *.jpg *.gif)"));
     if (plik.isEmpty())
         return;
-    const auto obraz = WczytajObraz(plik);
+    std::optional<QImage> obraz;
+    try {
+        obraz = WczytajObraz(plik);
+    } catch (const std::exception&) {
+        // A damaged picture is refused like an unreadable one.
+    }
     if (!obraz || obraz->isNull()) {
         k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Nie można odczytać obrazu z pliku ") + plik,
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);

@@ -113,6 +113,8 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     lbPodpowiedz = new QListWidget(this);
     lbPodpowiedz->hide();
     lbPodpowiedz->installEventFilter(this);
+    edtNetto->installEventFilter(this);
+    edtBrutto->installEventFilter(this);
 
     rbNetto->setChecked(true);
     edtBrutto->setEnabled(false);
@@ -376,6 +378,17 @@ void TfrDodajTowar::lbPodpowiedzDblClick()
 
 bool TfrDodajTowar::eventFilter(QObject* obj, QEvent* event)
 {
+    // Enter in a price field computes the other price and goes no further.
+    if ((obj == edtNetto || obj == edtBrutto) && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (obj == edtNetto && rbNetto->isChecked())
+                CenaBrutto();
+            else if (obj == edtBrutto && rbBrutto->isChecked())
+                CenaNetto();
+            return true;
+        }
+    }
     if (obj == lbPodpowiedz) {
         if (event->type() == QEvent::FocusIn && lbPodpowiedz->count() > 0 && !lbPodpowiedz->currentItem())
             lbPodpowiedz->setCurrentRow(0);
@@ -410,7 +423,7 @@ void TfrDodajTowar::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (qobject_cast<QPlainTextEdit*>(focusWidget()))
-            return QDialog::keyPressEvent(event);
+            return;
         if (lista)
             lbPodpowiedz->hide();
         else

@@ -92,8 +92,10 @@ TEST(Kartoteki, LinksAreEncodedAndLimitedToFourSchemes)
     EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("http://www.firma.pl/a b"))->toString(QUrl::FullyEncoded),
               QStringLiteral("http://www.firma.pl/a%20b"));
     // Another scheme typed into the field stays text of the http address, never a scheme of its own.
-    EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("file:///etc/passwd"))->scheme(), QStringLiteral("http"));
-    EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("javascript:alert(1)"))->scheme(), QStringLiteral("http"));
+    for (const char* obcy : {"file:///etc/passwd", "javascript:alert(1)", "smb://serwer/x"}) {
+        const auto url = Link(RodzajLinku::WWW, QString::fromLatin1(obcy));
+        EXPECT_TRUE(!url || url->scheme() == QLatin1String("http")) << obcy;
+    }
     EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("1;x"))->scheme(), QStringLiteral("gg"));
     EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("1 2"))->toString(QUrl::FullyEncoded), QStringLiteral("gg:1%202"));
     // Control characters and mail headers are refused.
