@@ -469,7 +469,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     TDBGrid* g = w()->DBGrid_Kontrahenci;
     w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("TELEFON")));
     EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("TELEFON")));
-    EXPECT_TRUE(e()->L_Kontrahenci->sql().endsWith(QStringLiteral(" telefon ")));
+    EXPECT_TRUE(e()->L_Kontrahenci->sql().contains(QStringLiteral("ORDER BY  telefon"))) << e()->L_Kontrahenci->sql().toStdString();
     e()->L_Kontrahenci->first();
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("B"));
     EXPECT_EQ(e()->L_Kontrahenci->recordCount(), 2) << "hidden contractors stay out";
@@ -496,7 +496,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     w()->checkMagazyn->setChecked(true);
     w()->PageControl1->setCurrentIndex(4);
     w()->checkKolor->setChecked(true);
-    EXPECT_TRUE(w()->lbMin->isVisible()) << w()->checkKolor->isVisible() << w()->PageControl1->currentIndex() << w()->checkKolor->isVisibleTo(w()->TabSheet5);
+    EXPECT_TRUE(w()->lbMin->isVisible());
     w()->SortujTowary(QStringLiteral(" lower(ident) "));
     const QAbstractItemModel* m = w()->DBGrid_Magazyn->model();
     for (int r = 0; r < 4; ++r)
