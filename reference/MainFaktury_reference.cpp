@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 
 using k7::db::LocateOption;
 
@@ -537,18 +538,25 @@ void TForm_MainFaktury::btnPrzywrocClick(QObject*)
 void TForm_MainFaktury::SpeedButton19Click(QObject*)
 {
     Engine->L_Kontrahenci->refresh();
-    WczytajKontrahentow(cbUlubionyKontrahent);
-    cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-    cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+    {
+        // Refilling the box is no choice of the user: the favourite stays.
+        const QSignalBlocker cisza(cbUlubionyKontrahent);
+        WczytajKontrahentow(cbUlubionyKontrahent);
+        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
+        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+    }
     Engine->L_Kontrahenci->refresh();
 }
 
 void TForm_MainFaktury::SpeedButton21Click(QObject*)
 {
     Engine->L_Towary->refresh();
-    WczytajTowary(cbUlubionyTowar);
-    cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-    cbUlubionyTowar->setEditText(UlubionyTowar);
+    {
+        const QSignalBlocker cisza(cbUlubionyTowar);
+        WczytajTowary(cbUlubionyTowar);
+        cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
+        cbUlubionyTowar->setEditText(UlubionyTowar);
+    }
     Engine->L_Towary->refresh();
 }
 

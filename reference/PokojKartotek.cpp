@@ -7,6 +7,7 @@
 #include "shell/MainFaktury.h"
 
 #include <QMenu>
+#include <QSignalBlocker>
 #include <initializer_list>
 
 namespace {
@@ -155,9 +156,13 @@ public:
     {
         switch (zakladka) {
         case 4: {
-            o.WczytajTowary(o.cbUlubionyTowar);
-            o.cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-            o.cbUlubionyTowar->setEditText(UlubionyTowar);
+            {
+                // Refilling the box is no choice of the user: the favourite stays.
+                const QSignalBlocker cisza(o.cbUlubionyTowar);
+                o.WczytajTowary(o.cbUlubionyTowar);
+                o.cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
+                o.cbUlubionyTowar->setEditText(UlubionyTowar);
+            }
             const bool magazyn = o.checkMagazyn->isChecked();
             o.DBGrid_Magazyn->setVisible(magazyn);
             o.DBGrid_Towary->setVisible(!magazyn);
@@ -170,9 +175,12 @@ public:
             break;
         }
         case 3:
-            o.WczytajKontrahentow(o.cbUlubionyKontrahent);
-            o.cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-            o.cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+            {
+                const QSignalBlocker cisza(o.cbUlubionyKontrahent);
+                o.WczytajKontrahentow(o.cbUlubionyKontrahent);
+                o.cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
+                o.cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+            }
             if (o.DBGrid_Kontrahenci->isVisible() && o.DBGrid_Kontrahenci->isEnabled())
                 o.DBGrid_Kontrahenci->setFocus();
             o.dialog_szukania = true;

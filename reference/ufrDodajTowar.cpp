@@ -180,6 +180,7 @@ void TfrDodajTowar::FormShow()
         cbbStawkaVat->setEditText(tekst("VAT"));
     }
     WczytajPodpowiedzi();
+    adjustSize();
 }
 
 void TfrDodajTowar::rbNettoClick()

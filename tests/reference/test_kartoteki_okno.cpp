@@ -710,3 +710,26 @@ TEST_F(Kartoteki, ContractorLinksOpenThroughTheDesktop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Kartoteki, FavouritesSurviveTheirBoxBeingRefilled)
+{
+    kontrahent(QStringLiteral("K1"));
+    exec("INSERT INTO TOWARY (IDENT) VALUES ('T1')");
+    odswiez();
+    UlubionyKontrahent = QStringLiteral("K1");
+    UlubionyTowar = QStringLiteral("<brak>");
+    w()->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w()->cbUlubionyKontrahent->currentText(), QStringLiteral("K1"));
+    EXPECT_EQ(w()->cbUlubionyKontrahent->itemText(0), QStringLiteral("<brak>"));
+    w()->SpeedButton19->click();
+    EXPECT_EQ(UlubionyKontrahent, QStringLiteral("K1"));
+    w()->PageControl1->setCurrentIndex(4);
+    w()->cbUlubionyTowar->setCurrentIndex(w()->cbUlubionyTowar->findText(QStringLiteral("T1")));
+    EXPECT_EQ(UlubionyTowar, QStringLiteral("T1"));
+    w()->SpeedButton21->click();
+    EXPECT_EQ(w()->cbUlubionyTowar->currentText(), QStringLiteral("T1"));
+}
+
+} // namespace
