@@ -41,7 +41,10 @@ const int Ekran = 40; // rows of a first screen
 // Identifiers spread over the alphabet so that typing lands anywhere in the list.
 QString Ident(int i)
 {
-    return QStringLiteral("%1%2-%3").arg(QChar(u'A' + (i * 7919) % 26)).arg(i % 1000, 3, 10, QLatin1Char('0')).arg(i);
+    return QStringLiteral("%1%2-%3")
+        .arg(QChar(u'A' + (i * 7919) % 26))
+        .arg(i % 1000, 3, 10, QLatin1Char('0'))
+        .arg(i);
 }
 
 void wypelnij(const QString& katalog, int n)
@@ -51,10 +54,12 @@ void wypelnij(const QString& katalog, int n)
     db.open();
     db.startTransaction();
     QSqlQuery k(db.sqlDatabase()), t(db.sqlDatabase());
-    if (!k.prepare(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, MIEJSCOWOSC, KOD, "
-                                  "TELEFON, NIP, RABAT, USUNIETY) VALUES (?, ?, ?, ?, 'Długa 1', ?, '00-950', ?, ?, 0, ?)")) ||
-        !t.prepare(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, KOD, OPIS, MAGAZYN, "
-                                  "MINIMUM) VALUES (?, ?, ?, '23', ?, 'szt.', ?, ?, ?, 5)")))
+    if (!k.prepare(QStringLiteral(
+            "INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, MIEJSCOWOSC, KOD, "
+            "TELEFON, NIP, RABAT, USUNIETY) VALUES (?, ?, ?, ?, 'Długa 1', ?, '00-950', ?, ?, 0, ?)")) ||
+        !t.prepare(
+            QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, KOD, OPIS, MAGAZYN, "
+                           "MINIMUM) VALUES (?, ?, ?, '23', ?, 'szt.', ?, ?, ?, 5)")))
         bench::fail(k.lastError().text() + t.lastError().text());
     static const char* const miasta[] = {"Kraków", "Łódź", "Gdańsk", "Poznań", "Wrocław", "Zielona Góra"};
     for (int i = 0; i < n; ++i) {
@@ -155,7 +160,8 @@ int main(int argc, char** argv)
     TDBGrid* siatka = okno->DBGrid_Kontrahenci;
     siatka->resize(1200, 900);
 
-    const QString lista = QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( ident ) ");
+    const QString lista =
+        QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( ident ) ");
     std::vector<double> otwarcie, otwarcieS, klawisz, klawiszS, sort, sortS, szukaj, szukajS;
     double najwolniejszy = 0;
     QString blad; // a wrong result ends the rounds; the connections are closed before the program ends
@@ -189,8 +195,9 @@ int main(int argc, char** argv)
                 t.start();
                 const QVariant cel = [&] {
                     QSqlQuery q(surowa);
-                    q.prepare(QStringLiteral("SELECT FIRST 1 IDENT FROM KONTRAHENCI WHERE USUNIETY=0 AND UPPER(IDENT) "
-                                             "STARTING WITH UPPER(?) ORDER BY lower(ident)"));
+                    q.prepare(QStringLiteral(
+                        "SELECT FIRST 1 IDENT FROM KONTRAHENCI WHERE USUNIETY=0 AND UPPER(IDENT) "
+                        "STARTING WITH UPPER(?) ORDER BY lower(ident)"));
                     q.bindValue(0, slowo.left(i));
                     q.exec();
                     return q.next() ? q.value(0) : QVariant();
@@ -209,8 +216,10 @@ int main(int argc, char** argv)
                     najwolniejszy = std::max(najwolniejszy, p);
                 }
             }
-            if (okno->Engine->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString().left(slowo.size()).toUpper() !=
-                slowo.toUpper())
+            if (okno->Engine->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))
+                    ->asString()
+                    .left(slowo.size())
+                    .toUpper() != slowo.toUpper())
                 blad = QStringLiteral("type-ahead did not reach ") + slowo;
         }
 
@@ -221,7 +230,8 @@ int main(int argc, char** argv)
         if (r)
             sort.push_back(ms(t));
         t.start();
-        surowo(surowa, QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( miejscowosc ) "),
+        surowo(surowa,
+               QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( miejscowosc ) "),
                Ekran);
         if (r)
             sortS.push_back(ms(t));
@@ -238,14 +248,17 @@ int main(int argc, char** argv)
         if (r)
             szukaj.push_back(ms(t));
         t.start();
-        const int znalezioneS = surowo(surowa,
-                                       QStringLiteral("SELECT * FROM Kontrahenci WHERE UPPER(Kontrahenci.Firma) LIKE "
-                                                      "UPPER(?) ESCAPE '\\' ORDER BY lower(Kontrahenci.Ident)"),
-                                       -1, {QStringLiteral("%żuraw 99%")});
+        const int znalezioneS =
+            surowo(surowa,
+                   QStringLiteral("SELECT * FROM Kontrahenci WHERE UPPER(Kontrahenci.Firma) LIKE "
+                                  "UPPER(?) ESCAPE '\\' ORDER BY lower(Kontrahenci.Ident)"),
+                   -1, {QStringLiteral("%żuraw 99%")});
         if (r)
             szukajS.push_back(ms(t));
         if (znalezione != znalezioneS || znalezione == 0)
-            blad = QStringLiteral("the search found %1 rows, the raw statement %2").arg(znalezione).arg(znalezioneS);
+            blad = QStringLiteral("the search found %1 rows, the raw statement %2")
+                       .arg(znalezione)
+                       .arg(znalezioneS);
         if (!blad.isEmpty())
             break;
     }
@@ -267,7 +280,8 @@ int main(int argc, char** argv)
                  s = mediana(sort), sS = mediana(sortS), q = mediana(szukaj), qS = mediana(szukajS);
     auto iloraz = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("open_ms %.2f\nopen_raw_ms %.2f\nratio_open %.2f\n", o, oS, iloraz(o, oS));
-    std::printf("key_ms %.2f\nkey_raw_ms %.2f\nkey_max_ms %.2f\nratio_key %.2f\n", k, kS, najwolniejszy, iloraz(k, kS));
+    std::printf("key_ms %.2f\nkey_raw_ms %.2f\nkey_max_ms %.2f\nratio_key %.2f\n", k, kS, najwolniejszy,
+                iloraz(k, kS));
     std::printf("sort_ms %.2f\nsort_raw_ms %.2f\nratio_sort %.2f\n", s, sS, iloraz(s, sS));
     std::printf("search_ms %.2f\nsearch_raw_ms %.2f\nratio_search %.2f\n", q, qS, iloraz(q, qS));
     std::printf("ratio %.2f\n", std::max({iloraz(o, oS), iloraz(k, kS), iloraz(s, sS), iloraz(q, qS)}));

@@ -28,7 +28,7 @@ namespace {
 
 struct Warunek
 {
-    QString pole;   // item of Search_Field
+    QString pole; // item of Search_Field
     QString kolumna;
     bool wielkoscLiter; // the case box decides
     bool dokladnie;     // whole value instead of a part
@@ -69,11 +69,12 @@ QString Wzor(const QString& t)
 
 QString Porzadek(const QString& pole)
 {
-    static const QHash<QString, QString> k = {{QStringLiteral("IDENT"), QStringLiteral(" ORDER BY lower(ident) ")},
-                                              {QStringLiteral("NAZWA"), QStringLiteral(" ORDER BY lower(Nazwa) ")},
-                                              {QStringLiteral("NETTO"), QStringLiteral(" ORDER BY Netto ")},
-                                              {QStringLiteral("KOD"), QStringLiteral(" ORDER BY Kod ")},
-                                              {QStringLiteral("PKWIU"), QStringLiteral(" ORDER BY lower(PKWiU) ")}};
+    static const QHash<QString, QString> k = {
+        {QStringLiteral("IDENT"), QStringLiteral(" ORDER BY lower(ident) ")},
+        {QStringLiteral("NAZWA"), QStringLiteral(" ORDER BY lower(Nazwa) ")},
+        {QStringLiteral("NETTO"), QStringLiteral(" ORDER BY Netto ")},
+        {QStringLiteral("KOD"), QStringLiteral(" ORDER BY Kod ")},
+        {QStringLiteral("PKWIU"), QStringLiteral(" ORDER BY lower(PKWiU) ")}};
     return k.value(pole.toUpper());
 }
 
@@ -116,7 +117,7 @@ TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_
     v->addLayout(przyciski);
 
     DBGrid1 = new k7::DataGrid(this);
-    DBGrid1->setObjectName(rodzaj == Rodzaj::Towary ? QStringLiteral("DBGrid1")
+    DBGrid1->setObjectName(rodzaj == Rodzaj::Towary        ? QStringLiteral("DBGrid1")
                            : rodzaj == Rodzaj::Kontrahenci ? QStringLiteral("DBGrid_Kontrahenci")
                                                            : QStringLiteral("DBGrid_Sprzedawcy"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -130,12 +131,13 @@ TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_
                              k7::GridColumn(QStringLiteral("PKWIU"), QStringLiteral("PKWIU"), 90)});
         setMinimumSize(510, 320);
     } else {
-        DBGrid1->setColumns({k7::GridColumn(QStringLiteral("IDENT"), QStringLiteral("Identyfikator"), 130),
-                             k7::GridColumn(QStringLiteral("NAZWISKO"), QStringLiteral("Imię i nazwisko"), 140),
-                             k7::GridColumn(QStringLiteral("FIRMA"), QStringLiteral("Firma "), 220),
-                             k7::GridColumn(QStringLiteral("NIP"), QStringLiteral("NIP "), 110),
-                             k7::GridColumn(QStringLiteral("MIEJSCOWOSC"), QStringLiteral("Miejscowość"), 120),
-                             k7::GridColumn(QStringLiteral("TELEFON"), QStringLiteral("Telefon "), 100)});
+        DBGrid1->setColumns(
+            {k7::GridColumn(QStringLiteral("IDENT"), QStringLiteral("Identyfikator"), 130),
+             k7::GridColumn(QStringLiteral("NAZWISKO"), QStringLiteral("Imię i nazwisko"), 140),
+             k7::GridColumn(QStringLiteral("FIRMA"), QStringLiteral("Firma "), 220),
+             k7::GridColumn(QStringLiteral("NIP"), QStringLiteral("NIP "), 110),
+             k7::GridColumn(QStringLiteral("MIEJSCOWOSC"), QStringLiteral("Miejscowość"), 120),
+             k7::GridColumn(QStringLiteral("TELEFON"), QStringLiteral("Telefon "), 100)});
     }
     v->addWidget(DBGrid1, 1);
     StatusBar1 = new QStatusBar(this);
@@ -147,8 +149,8 @@ TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_
     if (rodzaj == Rodzaj::Kontrahenci) {
         // The remembered field is read once, when the dialog is made.
         const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
-        const int i = Search_Field->findText(ini.readString(QStringLiteral("Find"), QStringLiteral("Kontrahent"),
-                                                            QStringLiteral("NIP")));
+        const int i = Search_Field->findText(
+            ini.readString(QStringLiteral("Find"), QStringLiteral("Kontrahent"), QStringLiteral("NIP")));
         Search_Field->setCurrentIndex(i >= 0 ? i : Search_Field->findText(QStringLiteral("NIP")));
     }
 
@@ -285,9 +287,10 @@ void TDlg_Find::btnSzukajClick()
         case Rodzaj::Kontrahenci: {
             Wyszukaj(QStringLiteral(" ORDER BY lower(Kontrahenci.Ident) "));
             const int n = Zapytanie().recordCount();
-            StatusBar1->showMessage(n == 1  ? QStringLiteral("Znaleziono 1 kontrahenta.")
-                                    : n > 1 ? QStringLiteral("Znaleziono %1 kontrahentów.").arg(n)
-                                            : QStringLiteral("Brak kontrahentów z poszukiwaną frazą: \"%1\"").arg(t));
+            StatusBar1->showMessage(
+                n == 1  ? QStringLiteral("Znaleziono 1 kontrahenta.")
+                : n > 1 ? QStringLiteral("Znaleziono %1 kontrahentów.").arg(n)
+                        : QStringLiteral("Brak kontrahentów z poszukiwaną frazą: \"%1\"").arg(t));
             break;
         }
         case Rodzaj::Sprzedawcy:

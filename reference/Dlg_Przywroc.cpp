@@ -22,10 +22,10 @@ TDlg_Przywroc::TDlg_Przywroc(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     setModal(true);
     auto* v = new QVBoxLayout(this);
     DBCtrlGrid1 = new QTableWidget(0, 8, this);
-    DBCtrlGrid1->setHorizontalHeaderLabels({QStringLiteral("Identyfikator"), QStringLiteral("Imię i nazwisko"),
-                                            QStringLiteral("Firma"), QStringLiteral("Ulica"), QStringLiteral("Kod"),
-                                            QStringLiteral("Miejscowość"), QStringLiteral("NIP"),
-                                            QStringLiteral("Usuniety")});
+    DBCtrlGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Identyfikator"), QStringLiteral("Imię i nazwisko"), QStringLiteral("Firma"),
+         QStringLiteral("Ulica"), QStringLiteral("Kod"), QStringLiteral("Miejscowość"), QStringLiteral("NIP"),
+         QStringLiteral("Usuniety")});
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBCtrlGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBCtrlGrid1->verticalHeader()->setVisible(false);
@@ -79,8 +79,9 @@ void TDlg_Przywroc::btnPrzywrocClick()
         k7::db::TransactionGuard t(*m_okno->Engine->DB);
         for (int r = 0; r < DBCtrlGrid1->rowCount(); ++r)
             if (DBCtrlGrid1->item(r, KolumnaUsuniety)->checkState() != Qt::Checked)
-                m_okno->Engine->DB->execSql(QStringLiteral("UPDATE Kontrahenci SET Usuniety = 0 WHERE Ident = :IDENT"),
-                                            {{QStringLiteral("IDENT"), DBCtrlGrid1->item(r, 0)->text()}});
+                m_okno->Engine->DB->execSql(
+                    QStringLiteral("UPDATE Kontrahenci SET Usuniety = 0 WHERE Ident = :IDENT"),
+                    {{QStringLiteral("IDENT"), DBCtrlGrid1->item(r, 0)->text()}});
         t.commit();
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("btnPrzywrocClick()"), e, true);

@@ -61,7 +61,8 @@ void OdswiezGrupy(TForm_MainFaktury* okno, Rodzina rodzina)
 
 // ================================================================= the group dialog
 
-TDlg_Grupa::TDlg_Grupa(TForm_MainFaktury* okno, Rodzina rodzina) : QDialog(okno), m_okno(okno), m_rodzina(rodzina)
+TDlg_Grupa::TDlg_Grupa(TForm_MainFaktury* okno, Rodzina rodzina)
+    : QDialog(okno), m_okno(okno), m_rodzina(rodzina)
 {
     setWindowTitle(QStringLiteral("Grupa"));
     setModal(true);
@@ -102,10 +103,12 @@ int TDlg_Grupa::CheckDoubles(const QString& ident)
 {
     try {
         k7::db::Table& G = TabelaGrup(m_okno, m_rodzina);
-        k7::db::Query& Q = m_rodzina == Rodzina::Kontrahenci ? *m_okno->Engine->Q_GrupyK : *m_okno->Engine->Q_GrupyT;
+        k7::db::Query& Q =
+            m_rodzina == Rodzina::Kontrahenci ? *m_okno->Engine->Q_GrupyK : *m_okno->Engine->Q_GrupyT;
         Q.close();
-        Q.setSql(m_rodzina == Rodzina::Kontrahenci ? QStringLiteral("SELECT * FROM GrupyK WHERE ident=:ident")
-                                                   : QStringLiteral("SELECT * FROM GrupyT WHERE ident=:ident"));
+        Q.setSql(m_rodzina == Rodzina::Kontrahenci
+                     ? QStringLiteral("SELECT * FROM GrupyK WHERE ident=:ident")
+                     : QStringLiteral("SELECT * FROM GrupyT WHERE ident=:ident"));
         Q.paramByName(QStringLiteral("ident"))->setAsString(ident);
         Q.open();
         const int n = Q.recordCount();
@@ -126,7 +129,8 @@ void TDlg_Grupa::btnOKClick()
     k7::db::Table& G = TabelaGrup(m_okno, m_rodzina);
     try {
         if (G.state() != k7::db::DataSetState::Browse && CheckDoubles(DB_Ident->text()) != 0) {
-            k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Grupa o takim identyfikatorze już istnieje !"),
+            k7::messageBox(QStringLiteral("Uwaga"),
+                           QStringLiteral("Grupa o takim identyfikatorze już istnieje !"),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return;
         }
@@ -181,7 +185,8 @@ TForm_Grupy_Arch::TForm_Grupy_Arch(TForm_MainFaktury* okno, Rodzina rodzina)
     DBGrid_Grupy->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid_Grupy->setColumns({k7::GridColumn(QStringLiteral("IDENT"), QStringLiteral("Identyfikator"), 160),
                               k7::GridColumn(QStringLiteral("OPIS"), QStringLiteral("Opis grupy"), 320)});
-    DBGrid_Grupy->setDataSource(rodzina == Rodzina::Kontrahenci ? okno->Engine->DS_Grupy : okno->Engine->DS_GrupyT);
+    DBGrid_Grupy->setDataSource(rodzina == Rodzina::Kontrahenci ? okno->Engine->DS_Grupy
+                                                                : okno->Engine->DS_GrupyT);
     v->addWidget(DBGrid_Grupy, 1);
     auto* h = new QHBoxLayout;
     btnNav01 = Przycisk(this, QStringLiteral("|◀"), QStringLiteral("Pierwsza pozycja"));
@@ -241,30 +246,35 @@ void TForm_Grupy_Arch::btnNav06Click()
     if (!G.isActive() || G.isEmpty())
         return;
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
-                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-        k7::MessageButton::Yes)
+                       k7::MessageIcon::Question,
+                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         k7::db::Connection& db = *m_okno->Engine->DB;
         const QString ident = G.fieldByName(QStringLiteral("IDENT"))->asString();
         const QVariantMap p = {{QStringLiteral("ID_GRUPY"), ident}};
         const bool czlonkowie =
-            !db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_GRUPY = :ID_GRUPY").arg(TabelaCzlonkow(m_rodzina)), p)
+            !db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_GRUPY = :ID_GRUPY")
+                                .arg(TabelaCzlonkow(m_rodzina)),
+                            p)
                  .isNull();
         if (czlonkowie &&
-            k7::messageBox(QStringLiteral("Pytanie"),
-                           m_rodzina == Rodzina::Kontrahenci
-                               ? QStringLiteral("Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć "
-                                                "wpisy kontrahent-grupa ?")
-                               : QStringLiteral("Do tej grupy przypisan są towary. Czy na pewno chcesz usunąć wpisy "
-                                                "towar-grupa ?"),
-                           k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-                k7::MessageButton::Yes)
+            k7::messageBox(
+                QStringLiteral("Pytanie"),
+                m_rodzina == Rodzina::Kontrahenci
+                    ? QStringLiteral("Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć "
+                                     "wpisy kontrahent-grupa ?")
+                    : QStringLiteral("Do tej grupy przypisan są towary. Czy na pewno chcesz usunąć wpisy "
+                                     "towar-grupa ?"),
+                k7::MessageIcon::Question,
+                k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
         // The memberships and the group go together.
         k7::db::TransactionGuard t(db);
         if (czlonkowie)
-            db.execSql(QStringLiteral("DELETE FROM %1 WHERE ID_GRUPY = :ID_GRUPY").arg(TabelaCzlonkow(m_rodzina)), p);
+            db.execSql(
+                QStringLiteral("DELETE FROM %1 WHERE ID_GRUPY = :ID_GRUPY").arg(TabelaCzlonkow(m_rodzina)),
+                p);
         G.remove();
         t.commit();
     } catch (const std::exception& e) {
@@ -366,7 +376,8 @@ void TForm_Grupy_Przydziel::FormShow()
 {
     ListBox1->clear();
     ListBox2->clear();
-    k7::db::Table& T = m_rodzina == Rodzina::Kontrahenci ? *m_okno->Engine->Kontrahenci : *m_okno->Engine->Towary;
+    k7::db::Table& T =
+        m_rodzina == Rodzina::Kontrahenci ? *m_okno->Engine->Kontrahenci : *m_okno->Engine->Towary;
     if (T.isActive() && !T.isEmpty()) {
         ident_pozycji = T.fieldByName(QStringLiteral("IDENT"))->asString();
         if (m_rodzina == Rodzina::Kontrahenci) {
@@ -377,7 +388,8 @@ void TForm_Grupy_Przydziel::FormShow()
         }
     }
     k7::db::Query Q(m_okno->Engine->DB);
-    Q.setSql(QStringLiteral("SELECT ID_GRUPY FROM %1 WHERE %2 = :ID").arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)));
+    Q.setSql(QStringLiteral("SELECT ID_GRUPY FROM %1 WHERE %2 = :ID")
+                 .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)));
     Q.paramByName(QStringLiteral("ID"))->setAsString(ident_pozycji);
     Q.open();
     QStringList przydzielone;
@@ -412,8 +424,14 @@ void Przenies(QListWidget* z, QListWidget* do_)
 }
 } // namespace
 
-void TForm_Grupy_Przydziel::btnAddClick() { Przenies(ListBox1, ListBox2); }
-void TForm_Grupy_Przydziel::btnDelClick() { Przenies(ListBox2, ListBox1); }
+void TForm_Grupy_Przydziel::btnAddClick()
+{
+    Przenies(ListBox1, ListBox2);
+}
+void TForm_Grupy_Przydziel::btnDelClick()
+{
+    Przenies(ListBox2, ListBox1);
+}
 
 void TForm_Grupy_Przydziel::btnOKClick()
 {
@@ -421,12 +439,14 @@ void TForm_Grupy_Przydziel::btnOKClick()
     try {
         k7::db::Connection& db = *m_okno->Engine->DB;
         k7::db::TransactionGuard t(db);
-        db.execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
+        db.execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID")
+                       .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
                    {{QStringLiteral("ID"), ident_pozycji}});
         for (int i = 0; i < ListBox2->count(); ++i)
-            db.execSql(QStringLiteral("INSERT INTO %1 (ID_GRUPY, %2) VALUES (:G, :ID)")
-                           .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
-                       {{QStringLiteral("G"), ListBox2->item(i)->text()}, {QStringLiteral("ID"), ident_pozycji}});
+            db.execSql(
+                QStringLiteral("INSERT INTO %1 (ID_GRUPY, %2) VALUES (:G, :ID)")
+                    .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
+                {{QStringLiteral("G"), ListBox2->item(i)->text()}, {QStringLiteral("ID"), ident_pozycji}});
         t.commit();
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("btnOKClick()"), e, true);

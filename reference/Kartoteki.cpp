@@ -85,7 +85,8 @@ std::optional<QUrl> Link(RodzajLinku rodzaj, const QString& pole)
                    QUrl::StrictMode);
         break;
     case RodzajLinku::GG:
-        url = QUrl(QStringLiteral("gg:") + QString::fromLatin1(QUrl::toPercentEncoding(pole)), QUrl::StrictMode);
+        url = QUrl(QStringLiteral("gg:") + QString::fromLatin1(QUrl::toPercentEncoding(pole)),
+                   QUrl::StrictMode);
         break;
     case RodzajLinku::Skype:
         url = QUrl(QStringLiteral("skype:") + QString::fromLatin1(QUrl::toPercentEncoding(pole, "._-")),
@@ -121,9 +122,9 @@ bool OtworzLink(RodzajLinku rodzaj, const QString& pole)
 
 QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona)
 {
-    const QStringList kolumny = strona == Strona::Kontrahent
-                                    ? QStringList{QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("ID_ODBIORCY")}
-                                    : QStringList{QStringLiteral("ID_SPRZEDAWCY")};
+    const QStringList kolumny = strona == Strona::Kontrahent ? QStringList{QStringLiteral("ID_KONTRAHENTA"),
+                                                                           QStringLiteral("ID_ODBIORCY")}
+                                                             : QStringList{QStringLiteral("ID_SPRZEDAWCY")};
     QList<Odwolanie> wynik;
     for (const QString& tabela : db.tableNames()) {
         const k7::db::TableInfo& info = db.tableInfo(tabela);
@@ -139,9 +140,9 @@ QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona)
 bool CzyUzywany(k7::db::Connection& db, Strona strona, const QString& ident)
 {
     for (const Odwolanie& o : Odwolania(db, strona)) {
-        const QVariant v = db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :ID")
-                                              .arg(o.tabela, o.kolumna),
-                                          {{QStringLiteral("ID"), ident}});
+        const QVariant v =
+            db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :ID").arg(o.tabela, o.kolumna),
+                           {{QStringLiteral("ID"), ident}});
         if (v.isValid() && !v.isNull())
             return true;
     }

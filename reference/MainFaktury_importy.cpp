@@ -63,14 +63,15 @@ void TForm_MainFaktury::btnImportClick(QObject*)
     };
     try {
         int nr = db.selectValue(QStringLiteral("SELECT MAX(NR) FROM KONTRAHENCI")).toInt();
-        static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA", "ULICA", "MIEJSCOWOSC",
-                                                "KOD",   "TELEFON",  "FAKS",  "EMAIL", "NIP",
+        static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA",   "ULICA",   "MIEJSCOWOSC",
+                                                "KOD",   "TELEFON",  "FAKS",    "EMAIL",   "NIP",
                                                 "REGON", "BANK",     "NR_RKU1", "NR_RKU2", "NR_RKU3"};
         for (Q.first(); !Q.eof(); Q.next()) {
             const QString ident = Q.fieldByName(QStringLiteral("IDENT"))->asString();
-            const bool znany = !db.selectValue(QStringLiteral("SELECT Ident FROM kontrahenci WHERE Ident = :id"),
-                                               {{QStringLiteral("id"), ident}})
-                                    .isNull();
+            const bool znany =
+                !db.selectValue(QStringLiteral("SELECT Ident FROM kontrahenci WHERE Ident = :id"),
+                                {{QStringLiteral("id"), ident}})
+                     .isNull();
             if (!znany) {
                 QVariantMap p;
                 QStringList kolumny, wartosci;
@@ -81,8 +82,9 @@ void TForm_MainFaktury::btnImportClick(QObject*)
                     p.insert(QLatin1String(k), f ? f->value() : QVariant());
                 }
                 p.insert(QStringLiteral("NR"), ++nr);
-                db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (%1, NR, GG, RABAT, UWAGI, KRAJ, NR_REJ, USUNIETY) "
-                                          "VALUES (%2, :NR, '', 0, '', '', '', 0)")
+                db.execSql(QStringLiteral(
+                               "INSERT INTO KONTRAHENCI (%1, NR, GG, RABAT, UWAGI, KRAJ, NR_REJ, USUNIETY) "
+                               "VALUES (%2, :NR, '', 0, '', '', '', 0)")
                                .arg(kolumny.join(QLatin1String(", ")), wartosci.join(QLatin1String(", "))),
                            p);
             }

@@ -12,15 +12,15 @@
 #include "platform/widgets/MessageService.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
-#include "reference/Grupy.h"
 #include "reference/EdytorDokumentu.h"
+#include "reference/Grupy.h"
 #include "reference/Kartoteki.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
 
 #include <QHash>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 using k7::db::LocateOption;
@@ -31,32 +31,41 @@ namespace {
 const QHash<QString, QString>& KluczeSprzedawcow()
 {
     static const QHash<QString, QString> k = {
-        {QStringLiteral("IDENT"), QStringLiteral("ident")},       {QStringLiteral("NAZWISKO"), QStringLiteral("nazwisko")},
-        {QStringLiteral("FIRMA"), QStringLiteral("firma")},       {QStringLiteral("NIP"), QStringLiteral("nip")},
-        {QStringLiteral("PESEL"), QStringLiteral("pesel")},       {QStringLiteral("MIEJSCOWOSC"), QStringLiteral("miejscowosc")},
-        {QStringLiteral("TELEFON"), QStringLiteral("telefon")},   {QStringLiteral("ID_NUMERACJI"), QStringLiteral("id_numeracji")}};
+        {QStringLiteral("IDENT"), QStringLiteral("ident")},
+        {QStringLiteral("NAZWISKO"), QStringLiteral("nazwisko")},
+        {QStringLiteral("FIRMA"), QStringLiteral("firma")},
+        {QStringLiteral("NIP"), QStringLiteral("nip")},
+        {QStringLiteral("PESEL"), QStringLiteral("pesel")},
+        {QStringLiteral("MIEJSCOWOSC"), QStringLiteral("miejscowosc")},
+        {QStringLiteral("TELEFON"), QStringLiteral("telefon")},
+        {QStringLiteral("ID_NUMERACJI"), QStringLiteral("id_numeracji")}};
     return k;
 }
 
 const QHash<QString, QString>& KluczeKontrahentow()
 {
-    static const QHash<QString, QString> k = {{QStringLiteral("IDENT"), QStringLiteral(" lower( ident ) ")},
-                                              {QStringLiteral("NAZWISKO"), QStringLiteral(" lower( nazwisko ) ")},
-                                              {QStringLiteral("FIRMA"), QStringLiteral(" firma ")},
-                                              {QStringLiteral("NIP"), QStringLiteral("nip")},
-                                              {QStringLiteral("MIEJSCOWOSC"), QStringLiteral(" lower( miejscowosc ) ")},
-                                              {QStringLiteral("TELEFON"), QStringLiteral(" telefon ")}};
+    static const QHash<QString, QString> k = {
+        {QStringLiteral("IDENT"), QStringLiteral(" lower( ident ) ")},
+        {QStringLiteral("NAZWISKO"), QStringLiteral(" lower( nazwisko ) ")},
+        {QStringLiteral("FIRMA"), QStringLiteral(" firma ")},
+        {QStringLiteral("NIP"), QStringLiteral("nip")},
+        {QStringLiteral("MIEJSCOWOSC"), QStringLiteral(" lower( miejscowosc ) ")},
+        {QStringLiteral("TELEFON"), QStringLiteral(" telefon ")}};
     return k;
 }
 
 const QHash<QString, QString>& KluczeTowarow()
 {
-    static const QHash<QString, QString> k = {
-        {QStringLiteral("IDENT"), QStringLiteral(" lower(ident) ")}, {QStringLiteral("NAZWA"), QStringLiteral(" lower(nazwa) ")},
-        {QStringLiteral("JM"), QStringLiteral("jm")},               {QStringLiteral("NETTO"), QStringLiteral("netto")},
-        {QStringLiteral("VAT"), QStringLiteral("vat")},             {QStringLiteral("KLASA"), QStringLiteral("klasa")},
-        {QStringLiteral("PKWIU"), QStringLiteral("pkwiu")},         {QStringLiteral("OPIS"), QStringLiteral(" lower(opis) ")},
-        {QStringLiteral("MAGAZYN"), QStringLiteral("magazyn")},     {QStringLiteral("MINIMUM"), QStringLiteral("minimum")}};
+    static const QHash<QString, QString> k = {{QStringLiteral("IDENT"), QStringLiteral(" lower(ident) ")},
+                                              {QStringLiteral("NAZWA"), QStringLiteral(" lower(nazwa) ")},
+                                              {QStringLiteral("JM"), QStringLiteral("jm")},
+                                              {QStringLiteral("NETTO"), QStringLiteral("netto")},
+                                              {QStringLiteral("VAT"), QStringLiteral("vat")},
+                                              {QStringLiteral("KLASA"), QStringLiteral("klasa")},
+                                              {QStringLiteral("PKWIU"), QStringLiteral("pkwiu")},
+                                              {QStringLiteral("OPIS"), QStringLiteral(" lower(opis) ")},
+                                              {QStringLiteral("MAGAZYN"), QStringLiteral("magazyn")},
+                                              {QStringLiteral("MINIMUM"), QStringLiteral("minimum")}};
     return k;
 }
 
@@ -173,8 +182,8 @@ void SzukajPrzyrostowo(QString& bufor, k7::db::DataSet& lista, QChar znak)
     bufor += znak;
     if (bufor.isEmpty())
         return;
-    if (!lista.isActive() ||
-        !lista.locate(QStringLiteral("IDENT"), bufor, LocateOption::CaseInsensitive | LocateOption::PartialKey))
+    if (!lista.isActive() || !lista.locate(QStringLiteral("IDENT"), bufor,
+                                           LocateOption::CaseInsensitive | LocateOption::PartialKey))
         bufor.clear();
 }
 
@@ -258,10 +267,11 @@ void TForm_MainFaktury::chkNaglowekClick(QObject*)
     if (PageControl1->currentIndex() != 4)
         return;
     if (chkNaglowek->isChecked())
-        k7::messageBox(QStringLiteral("Uwaga"),
-                       QStringLiteral("Zmiana nagłówka będzie widoczna na wydrukach faktur. Dane należy wprowadzać "
-                                      "w polach PKWiU."),
-                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        k7::messageBox(
+            QStringLiteral("Uwaga"),
+            QStringLiteral("Zmiana nagłówka będzie widoczna na wydrukach faktur. Dane należy wprowadzać "
+                           "w polach PKWiU."),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
     edtNaglowek->setEnabled(chkNaglowek->isChecked());
 }
 
@@ -270,10 +280,11 @@ void TForm_MainFaktury::chkNaglowek1Click(QObject*)
     if (PageControl1->currentIndex() != 4)
         return;
     if (chkNaglowek1->isChecked())
-        k7::messageBox(QStringLiteral("Uwaga"),
-                       QStringLiteral("Zmiana nagłówka będzie widoczna na wydrukach faktur. Dane należy wprowadzać "
-                                      "w polach Miara."),
-                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        k7::messageBox(
+            QStringLiteral("Uwaga"),
+            QStringLiteral("Zmiana nagłówka będzie widoczna na wydrukach faktur. Dane należy wprowadzać "
+                           "w polach Miara."),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
     edtNaglowek1->setEnabled(chkNaglowek1->isChecked());
 }
 
@@ -342,7 +353,8 @@ void TForm_MainFaktury::pnDodajTowarClick(QObject*)
     okno.tryb_edycji = false;
     const k7::IniFile ini(PlikUstawien());
     okno.edtMiara->setText(ini.readString(QStringLiteral("Towary"), QStringLiteral("Miara"), QString()));
-    okno.cbbStawkaVat->setEditText(ini.readString(QStringLiteral("Towary"), QStringLiteral("StawkaVAT"), QString()));
+    okno.cbbStawkaVat->setEditText(
+        ini.readString(QStringLiteral("Towary"), QStringLiteral("StawkaVAT"), QString()));
     okno.exec();
 }
 
@@ -432,8 +444,8 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
         return;
     }
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
-                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-        k7::MessageButton::Yes)
+                       k7::MessageIcon::Question,
+                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         // Any table that names the contractor keeps it: documents, purchases, book entries, groups.
@@ -441,10 +453,11 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
         if (!kartoteki::CzyUzywany(*Engine->DB, kartoteki::Strona::Kontrahent, ident)) {
             K.remove();
         } else {
-            k7::messageBox(QStringLiteral("Uwaga"),
-                           QStringLiteral("Istnieją faktury z tym kontrahentem. Kontrahent nie może zostać usunięty, "
-                                          "będzie jedynie niewidoczny !"),
-                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Istnieją faktury z tym kontrahentem. Kontrahent nie może zostać usunięty, "
+                               "będzie jedynie niewidoczny !"),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
             K.edit();
             K.fieldByName(QStringLiteral("USUNIETY"))->setAsInteger(1);
             K.post();
@@ -468,15 +481,17 @@ void TForm_MainFaktury::btnNav06Click(QObject*)
         S.cancel();
         return;
     }
-    if (k7::messageBox(QString(), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"), k7::MessageIcon::Question,
+    if (k7::messageBox(QString(), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
+                       k7::MessageIcon::Question,
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         // A seller that any document, purchase or book entry names stays.
         if (kartoteki::CzyUzywany(*Engine->DB, kartoteki::Strona::Sprzedawca, Ident(S))) {
-            k7::messageBox(QString(),
-                           QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"),
-                           k7::MessageIcon::None, k7::MessageButton::Ok);
+            k7::messageBox(
+                QString(),
+                QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"),
+                k7::MessageIcon::None, k7::MessageButton::Ok);
             return;
         }
         S.remove();
@@ -657,11 +672,12 @@ void TForm_MainFaktury::btnPrzydzielClick(QObject*)
 {
     k7::db::Table& K = *Engine->Kontrahenci;
     if (K.isActive() && K.state() != k7::db::DataSetState::Browse) {
-        if (k7::messageBox(QStringLiteral("Pytanie"),
-                           QStringLiteral("Aby przydzielić kontrahenta do grupy wprowadzone/zmienione dane muszą "
-                                          "zostać zapamiętane. Czy chcesz teraz potwierdzić dokonane zmiany ?"),
-                           k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-            k7::MessageButton::Yes)
+        if (k7::messageBox(
+                QStringLiteral("Pytanie"),
+                QStringLiteral("Aby przydzielić kontrahenta do grupy wprowadzone/zmienione dane muszą "
+                               "zostać zapamiętane. Czy chcesz teraz potwierdzić dokonane zmiany ?"),
+                k7::MessageIcon::Question,
+                k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
         K.post();
     }

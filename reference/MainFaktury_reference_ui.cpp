@@ -90,8 +90,8 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     SpeedButton20 = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
     SpeedButton19 = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
     btnPrzywroc = przycisk(QStringLiteral("Pokaż usuniętych"), tab);
-    dodajPrzyciski(h, {SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20, SpeedButton19,
-                       btnPrzywroc});
+    dodajPrzyciski(h, {SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20,
+                       SpeedButton19, btnPrzywroc});
     h->addStretch(1);
     h->addWidget(etykieta(QStringLiteral("Ulubiony kontrahent"), tab));
     cbUlubionyKontrahent = lista(tab);
@@ -115,7 +115,8 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     v->addLayout(h2);
 
     PopupMenu_GrupyKontrahentow = new QMenu(tab);
-    PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Nowa grupa"))->setObjectName(QStringLiteral("MenuItem1"));
+    PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Nowa grupa"))
+        ->setObjectName(QStringLiteral("MenuItem1"));
     PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Wszystkie grupy"))
         ->setObjectName(QStringLiteral("MenuItem2"));
     return tab;
@@ -163,7 +164,8 @@ QWidget* TForm_MainFaktury::BudujTowary()
     SpeedButton23 = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
     SpeedButton26 = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
     SpeedButton21 = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
-    dodajPrzyciski(h, {SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26, SpeedButton21});
+    dodajPrzyciski(
+        h, {SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26, SpeedButton21});
     checkKolor = new QCheckBox(QStringLiteral("Pokaż stan magazynu"), tab);
     checkKolor->setVisible(false);
     h->addSpacing(8);
@@ -214,12 +216,16 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addLayout(n);
 
     PopupMenu3 = new QMenu(tab);
-    PopupMenu3->addAction(QStringLiteral("Dodaj nowy towar"))->setObjectName(QStringLiteral("Dodajnowytowar1"));
+    PopupMenu3->addAction(QStringLiteral("Dodaj nowy towar"))
+        ->setObjectName(QStringLiteral("Dodajnowytowar1"));
     PopupMenu3->addAction(QStringLiteral("Edytuj towar"))->setObjectName(QStringLiteral("Edytujtowar1"));
     PopupMenu3->addAction(QStringLiteral("Klonuj towar"))->setObjectName(QStringLiteral("Klonujtowar1"));
-    PopupMenu3->addAction(QStringLiteral("Wczytaj towar do faktury"))->setObjectName(QStringLiteral("Wczytajtowar1"));
+    PopupMenu3->addAction(QStringLiteral("Wczytaj towar do faktury"))
+        ->setObjectName(QStringLiteral("Wczytajtowar1"));
     PopupMenu_GrupyTowarow = new QMenu(tab);
-    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Nowa grupa"))->setObjectName(QStringLiteral("Nowagrupa1"));
-    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Wszystkie grupy"))->setObjectName(QStringLiteral("Zbi1"));
+    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Nowa grupa"))
+        ->setObjectName(QStringLiteral("Nowagrupa1"));
+    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Wszystkie grupy"))
+        ->setObjectName(QStringLiteral("Zbi1"));
     return tab;
 }

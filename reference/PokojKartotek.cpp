@@ -25,10 +25,18 @@ void nawigacja(TForm_MainFaktury& o, void*, std::initializer_list<QToolButton*> 
             if (!ds || !ds->isActive())
                 return;
             switch (ruch) {
-            case 0: ds->first(); break;
-            case 1: ds->prior(); break;
-            case 2: ds->next(); break;
-            default: ds->last(); break;
+            case 0:
+                ds->first();
+                break;
+            case 1:
+                ds->prior();
+                break;
+            case 2:
+                ds->next();
+                break;
+            default:
+                ds->last();
+                break;
             }
         });
     }
@@ -70,8 +78,9 @@ public:
         klik(o.btnGrupy, &TForm_MainFaktury::btnGrupyClick);
         klik(o.btnPrzydziel, &TForm_MainFaktury::btnPrzydzielClick);
         klik(o.btnImport, &TForm_MainFaktury::btnImportClick);
-        nawigacja(o, nullptr, {o.SpeedButton15, o.SpeedButton17, o.SpeedButton18, o.SpeedButton16},
-                  [](TForm_MainFaktury& x) { return static_cast<k7::db::DataSet*>(x.Engine->L_Kontrahenci); });
+        nawigacja(
+            o, nullptr, {o.SpeedButton15, o.SpeedButton17, o.SpeedButton18, o.SpeedButton16},
+            [](TForm_MainFaktury& x) { return static_cast<k7::db::DataSet*>(x.Engine->L_Kontrahenci); });
         QObject::connect(o.cbUlubionyKontrahent, &QComboBox::currentTextChanged, w,
                          [w] { w->cbUlubionyKontrahentChange(w->cbUlubionyKontrahent); });
         // Towary
@@ -89,7 +98,8 @@ public:
                          [w] { w->cbUlubionyTowarChange(w->cbUlubionyTowar); });
         QObject::connect(o.checkKolor, &QCheckBox::toggled, w, [w] { w->checkKolorClick(w->checkKolor); });
         QObject::connect(o.chkNaglowek, &QCheckBox::clicked, w, [w] { w->chkNaglowekClick(w->chkNaglowek); });
-        QObject::connect(o.chkNaglowek1, &QCheckBox::clicked, w, [w] { w->chkNaglowek1Click(w->chkNaglowek1); });
+        QObject::connect(o.chkNaglowek1, &QCheckBox::clicked, w,
+                         [w] { w->chkNaglowek1Click(w->chkNaglowek1); });
         // Loading from the settings enables the edits as the boxes say (no warning then).
         QObject::connect(o.chkNaglowek, &QCheckBox::toggled, o.edtNaglowek, &QWidget::setEnabled);
         QObject::connect(o.chkNaglowek1, &QCheckBox::toggled, o.edtNaglowek1, &QWidget::setEnabled);
@@ -117,12 +127,14 @@ public:
         });
 
         // Grids: titles, keys, double clicks.
-        QObject::connect(o.DBGrid_Sprzedawcy, &TDBGrid::titleClicked, w, [w](const QString& pole, const QString&) {
-            w->DBGrid_SprzedawcyTitleClick(w->DBGrid_Sprzedawcy->columnOfField(pole));
-        });
-        QObject::connect(o.DBGrid_Kontrahenci, &TDBGrid::titleClicked, w, [w](const QString& pole, const QString&) {
-            w->DBGrid_KontrahenciTitleClick(w->DBGrid_Kontrahenci->columnOfField(pole));
-        });
+        QObject::connect(o.DBGrid_Sprzedawcy, &TDBGrid::titleClicked, w,
+                         [w](const QString& pole, const QString&) {
+                             w->DBGrid_SprzedawcyTitleClick(w->DBGrid_Sprzedawcy->columnOfField(pole));
+                         });
+        QObject::connect(o.DBGrid_Kontrahenci, &TDBGrid::titleClicked, w,
+                         [w](const QString& pole, const QString&) {
+                             w->DBGrid_KontrahenciTitleClick(w->DBGrid_Kontrahenci->columnOfField(pole));
+                         });
         for (TDBGrid* g : {o.DBGrid_Towary, o.DBGrid_Magazyn}) {
             QObject::connect(g, &TDBGrid::titleClicked, w, [w, g](const QString& pole, const QString&) {
                 w->DBGrid_TowaryTitleClick(g, g->columnOfField(pole));
@@ -132,9 +144,11 @@ public:
             QObject::connect(g, &TDBGrid::dblClicked, w, [w] { w->pnEdytujTowaryClick(w->SiatkaTowarow()); });
         }
         o.DBGrid_Kontrahenci->setOnKeyPress([w](QChar& k) { w->DBGrid_KontrahenciKeyPress(k); });
-        o.DBGrid_Kontrahenci->setOnKeyDown([w](int& k, Qt::KeyboardModifiers) { w->DBGrid_KontrahenciKeyDown(k); });
+        o.DBGrid_Kontrahenci->setOnKeyDown(
+            [w](int& k, Qt::KeyboardModifiers) { w->DBGrid_KontrahenciKeyDown(k); });
         o.DBGrid_Sprzedawcy->setOnKeyPress([w](QChar& k) { w->DBGrid_SprzedawcyKeyPress(k); });
-        o.DBGrid_Sprzedawcy->setOnKeyDown([w](int& k, Qt::KeyboardModifiers) { w->DBGrid_SprzedawcyKeyDown(k); });
+        o.DBGrid_Sprzedawcy->setOnKeyDown(
+            [w](int& k, Qt::KeyboardModifiers) { w->DBGrid_SprzedawcyKeyDown(k); });
         QObject::connect(o.DBGrid_Kontrahenci, &TDBGrid::dblClicked, w,
                          [w] { w->pnEdytujKontrahentaClick(w->DBGrid_Kontrahenci); });
         QObject::connect(o.DBGrid_Sprzedawcy, &TDBGrid::dblClicked, w,
@@ -174,13 +188,12 @@ public:
             o.checkKolorClick(o.checkKolor);
             break;
         }
-        case 3:
-            {
-                const QSignalBlocker cisza(o.cbUlubionyKontrahent);
-                o.WczytajKontrahentow(o.cbUlubionyKontrahent);
-                o.cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-                o.cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-            }
+        case 3: {
+            const QSignalBlocker cisza(o.cbUlubionyKontrahent);
+            o.WczytajKontrahentow(o.cbUlubionyKontrahent);
+            o.cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
+            o.cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
+        }
             if (o.DBGrid_Kontrahenci->isVisible() && o.DBGrid_Kontrahenci->isEnabled())
                 o.DBGrid_Kontrahenci->setFocus();
             o.dialog_szukania = true;

@@ -137,8 +137,8 @@ std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QSt
         parser.setEntityResolver(&resolver);
         parser.setErrorHandler(&bledy);
         try {
-            xc::MemBufInputSource zrodlo(reinterpret_cast<const XMLByte*>(xml.constData()), XMLSize_t(xml.size()),
-                                         "waluty.xml", false);
+            xc::MemBufInputSource zrodlo(reinterpret_cast<const XMLByte*>(xml.constData()),
+                                         XMLSize_t(xml.size()), "waluty.xml", false);
             parser.parse(zrodlo);
             if (bledy.liczba == 0 && parser.getErrorCount() == 0 && parser.getDocument()) {
                 std::vector<_kurs_waluty> lista;
@@ -251,7 +251,8 @@ void TDlg_Waluty::FormShow()
         dzien.remove(i, 13);
     StatusBar->showMessage(QStringLiteral("Dane z dnia: ") + dzien);
     Info->setText(QStringLiteral("Kursy walut pobierane są z serwera\n") +
-                  QStringLiteral("Narodowego Banku Polskiego.\n") + QStringLiteral("Aktualizacja na serwerze odbywa \n") +
+                  QStringLiteral("Narodowego Banku Polskiego.\n") +
+                  QStringLiteral("Aktualizacja na serwerze odbywa \n") +
                   QStringLiteral("się w każdy dzień roboczy, pomiędzy\ngodziną 11:45 a godziną 12:15.\n"));
     chkArchClick();
 }
@@ -291,13 +292,15 @@ void TDlg_Waluty::btnPobierzClick()
         const QString tresc = QString::fromLatin1(spis.body);
         const int p = int(tresc.indexOf(QLatin1Char('z') + yy + mm + dd));
         if (p < 2) {
-            k7::messageBox(QString(), QStringLiteral("Nie znaleziono tablicy z dnia ") + yy + QLatin1Char('-') + mm +
-                                          QLatin1Char('-') + dd,
+            k7::messageBox(QString(),
+                           QStringLiteral("Nie znaleziono tablicy z dnia ") + yy + QLatin1Char('-') + mm +
+                               QLatin1Char('-') + dd,
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return;
         }
         const QString nazwa = tresc.mid(p - 3, 10);
-        const k7::HttpResponse tabela = http.get(QUrl(adres_bazowy + QStringLiteral("xml/a") + nazwa + QStringLiteral(".xml")));
+        const k7::HttpResponse tabela =
+            http.get(QUrl(adres_bazowy + QStringLiteral("xml/a") + nazwa + QStringLiteral(".xml")));
         if (!tabela.ok()) {
             k7::showMessage(QStringLiteral("Blad komponentu GetXML"));
             Label1->hide();
@@ -351,13 +354,15 @@ bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
     Memo1->setPlainText(wartosci.join(QLatin1Char('\n')));
     // A table that does not parse or lists no currency keeps the former rates.
     if (!kursy) {
-        k7::showMessage(QStringLiteral("Parser error !\nPobrana tabela jest nieczytelna, dotychczasowe kursy walut "
-                                       "pozostają bez zmian."));
+        k7::showMessage(
+            QStringLiteral("Parser error !\nPobrana tabela jest nieczytelna, dotychczasowe kursy walut "
+                           "pozostają bez zmian."));
         return false;
     }
     if (kursy->empty()) {
-        k7::showMessage(QStringLiteral("Pobrana tabela nie zawiera kursów walut, dotychczasowe kursy walut pozostają "
-                                       "bez zmian."));
+        k7::showMessage(
+            QStringLiteral("Pobrana tabela nie zawiera kursów walut, dotychczasowe kursy walut pozostają "
+                           "bez zmian."));
         return false;
     }
     lista_kursow = *kursy;

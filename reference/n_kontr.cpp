@@ -28,30 +28,45 @@ Tn_kontr1* n_kontr1 = nullptr;
 
 namespace {
 
-const QStringList FormyPlatnosci = {
-    QStringLiteral("przelewem"),         QStringLiteral("akredytywą"),         QStringLiteral("czekiem"),
-    QStringLiteral("gotówką"),           QStringLiteral("kartą kredytową"),    QStringLiteral("kartą płatniczą"),
-    QStringLiteral("wekslem"),           QStringLiteral("za pobraniem"),       QStringLiteral("zapłacono przelewem"),
-    QStringLiteral("zapłacono gotówką"), QStringLiteral("przekaz pocztowy"),   QStringLiteral("kompensata")};
-const QStringList TerminyPlatnosci = {
-    QStringLiteral("Dzisiaj"), QStringLiteral("W dniu wystawienia"), QStringLiteral("7 dni"),
-    QStringLiteral("14 dni"),  QStringLiteral("21 dni"),             QStringLiteral("30 dni"),
-    QStringLiteral("45 dni"),  QStringLiteral("60 dni"),             QStringLiteral("90 dni"),
-    QStringLiteral("Zgodnie z umową"), QStringLiteral("W dniu dostawy"), QStringLiteral("Inne")};
-const QStringList RodzajeKontrahenta = {
-    QStringLiteral("faktura VAT"), QStringLiteral("faktura VAT z przelewem"), QStringLiteral("VAT MP"),
-    QStringLiteral("VAT marża"),   QStringLiteral("VAT wew."),                QStringLiteral("rachunek"),
-    QStringLiteral("VAT RR"),      QStringLiteral("VAT RR fundusz"),          QStringLiteral("faktura zaliczkowa"),
-    QStringLiteral("paragon"),     QStringLiteral("faktura unijna")};
+const QStringList FormyPlatnosci = {QStringLiteral("przelewem"),
+                                    QStringLiteral("akredytywą"),
+                                    QStringLiteral("czekiem"),
+                                    QStringLiteral("gotówką"),
+                                    QStringLiteral("kartą kredytową"),
+                                    QStringLiteral("kartą płatniczą"),
+                                    QStringLiteral("wekslem"),
+                                    QStringLiteral("za pobraniem"),
+                                    QStringLiteral("zapłacono przelewem"),
+                                    QStringLiteral("zapłacono gotówką"),
+                                    QStringLiteral("przekaz pocztowy"),
+                                    QStringLiteral("kompensata")};
+const QStringList TerminyPlatnosci = {QStringLiteral("Dzisiaj"),        QStringLiteral("W dniu wystawienia"),
+                                      QStringLiteral("7 dni"),          QStringLiteral("14 dni"),
+                                      QStringLiteral("21 dni"),         QStringLiteral("30 dni"),
+                                      QStringLiteral("45 dni"),         QStringLiteral("60 dni"),
+                                      QStringLiteral("90 dni"),         QStringLiteral("Zgodnie z umową"),
+                                      QStringLiteral("W dniu dostawy"), QStringLiteral("Inne")};
+const QStringList RodzajeKontrahenta = {QStringLiteral("faktura VAT"),
+                                        QStringLiteral("faktura VAT z przelewem"),
+                                        QStringLiteral("VAT MP"),
+                                        QStringLiteral("VAT marża"),
+                                        QStringLiteral("VAT wew."),
+                                        QStringLiteral("rachunek"),
+                                        QStringLiteral("VAT RR"),
+                                        QStringLiteral("VAT RR fundusz"),
+                                        QStringLiteral("faktura zaliczkowa"),
+                                        QStringLiteral("paragon"),
+                                        QStringLiteral("faktura unijna")};
 const QStringList Waluty = {
-    QStringLiteral("PLN"), QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("THB"), QStringLiteral("AUD"),
-    QStringLiteral("HKD"), QStringLiteral("CAD"), QStringLiteral("NZD"), QStringLiteral("SGD"), QStringLiteral("HUF"),
-    QStringLiteral("CHF"), QStringLiteral("GBP"), QStringLiteral("UAH"), QStringLiteral("JPY"), QStringLiteral("CZK"),
-    QStringLiteral("DKK"), QStringLiteral("EEK"), QStringLiteral("ISK"), QStringLiteral("NOK"), QStringLiteral("SEK"),
-    QStringLiteral("HRK"), QStringLiteral("RON"), QStringLiteral("BGN"), QStringLiteral("TRY"), QStringLiteral("LTL"),
-    QStringLiteral("LVL"), QStringLiteral("PHP"), QStringLiteral("MXN"), QStringLiteral("ZAR"), QStringLiteral("BRL"),
-    QStringLiteral("MYR"), QStringLiteral("RUB"), QStringLiteral("IDR"), QStringLiteral("KRW"), QStringLiteral("CNY"),
-    QStringLiteral("XDR")};
+    QStringLiteral("PLN"), QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("THB"),
+    QStringLiteral("AUD"), QStringLiteral("HKD"), QStringLiteral("CAD"), QStringLiteral("NZD"),
+    QStringLiteral("SGD"), QStringLiteral("HUF"), QStringLiteral("CHF"), QStringLiteral("GBP"),
+    QStringLiteral("UAH"), QStringLiteral("JPY"), QStringLiteral("CZK"), QStringLiteral("DKK"),
+    QStringLiteral("EEK"), QStringLiteral("ISK"), QStringLiteral("NOK"), QStringLiteral("SEK"),
+    QStringLiteral("HRK"), QStringLiteral("RON"), QStringLiteral("BGN"), QStringLiteral("TRY"),
+    QStringLiteral("LTL"), QStringLiteral("LVL"), QStringLiteral("PHP"), QStringLiteral("MXN"),
+    QStringLiteral("ZAR"), QStringLiteral("BRL"), QStringLiteral("MYR"), QStringLiteral("RUB"),
+    QStringLiteral("IDR"), QStringLiteral("KRW"), QStringLiteral("CNY"), QStringLiteral("XDR")};
 
 QString Tekst(QWidget* w)
 {
@@ -184,9 +199,9 @@ Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_
         const int c = i < polowa ? 0 : 3;
         m_siatka->addWidget(l, r, c);
         QWidget* pole = w;
-        QToolButton* link = w == DB_Email ? SpeedButton1
-                            : w == DB_GG  ? SpeedButton2
-                            : w == DB_WWW ? SpeedButton3
+        QToolButton* link = w == DB_Email   ? SpeedButton1
+                            : w == DB_GG    ? SpeedButton2
+                            : w == DB_WWW   ? SpeedButton3
                             : w == DB_SKYPE ? SpeedButton4
                                             : nullptr;
         if (link) {
@@ -375,10 +390,22 @@ void Tn_kontr::FormShow()
     stary_ident = m_nowyWiersz ? QString() : T.fieldByName(QStringLiteral("IDENT"))->asString();
 }
 
-void Tn_kontr::chkFormaClick() { CB_FormaPl->setEnabled(chkForma->isChecked()); }
-void Tn_kontr::chkTerminClick() { CB_TerminPl->setEnabled(chkTermin->isChecked()); }
-void Tn_kontr::chkRodzajClick() { CB_Rodzaj->setEnabled(chkRodzaj->isChecked()); }
-void Tn_kontr::chkWalutaClick() { CB_Waluta->setEnabled(chkWaluta->isChecked()); }
+void Tn_kontr::chkFormaClick()
+{
+    CB_FormaPl->setEnabled(chkForma->isChecked());
+}
+void Tn_kontr::chkTerminClick()
+{
+    CB_TerminPl->setEnabled(chkTermin->isChecked());
+}
+void Tn_kontr::chkRodzajClick()
+{
+    CB_Rodzaj->setEnabled(chkRodzaj->isChecked());
+}
+void Tn_kontr::chkWalutaClick()
+{
+    CB_Waluta->setEnabled(chkWaluta->isChecked());
+}
 
 bool Tn_kontr::CzyIdentIstnieje()
 {
@@ -452,10 +479,11 @@ void Tn_kontr::btnPrzywrocClick()
         return;
     }
     if (CzyIdentIstnieje()) {
-        k7::messageBox(QStringLiteral("Uwaga!"),
-                       QStringLiteral("Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
-                                      "identyfikator."),
-                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        k7::messageBox(
+            QStringLiteral("Uwaga!"),
+            QStringLiteral("Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
+                           "identyfikator."),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
         DB_Ident->setFocus();
         DB_Ident->selectAll();
         return;
@@ -519,10 +547,22 @@ void Tn_kontr::DBEdit7Exit()
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
-void Tn_kontr::SpeedButton1Click() { kartoteki::OtworzLink(kartoteki::RodzajLinku::Email, DB_Email->text()); }
-void Tn_kontr::SpeedButton2Click() { kartoteki::OtworzLink(kartoteki::RodzajLinku::GG, DB_GG->text()); }
-void Tn_kontr::SpeedButton3Click() { kartoteki::OtworzLink(kartoteki::RodzajLinku::WWW, DB_WWW->text()); }
-void Tn_kontr::SpeedButton4Click() { kartoteki::OtworzLink(kartoteki::RodzajLinku::Skype, DB_SKYPE->text()); }
+void Tn_kontr::SpeedButton1Click()
+{
+    kartoteki::OtworzLink(kartoteki::RodzajLinku::Email, DB_Email->text());
+}
+void Tn_kontr::SpeedButton2Click()
+{
+    kartoteki::OtworzLink(kartoteki::RodzajLinku::GG, DB_GG->text());
+}
+void Tn_kontr::SpeedButton3Click()
+{
+    kartoteki::OtworzLink(kartoteki::RodzajLinku::WWW, DB_WWW->text());
+}
+void Tn_kontr::SpeedButton4Click()
+{
+    kartoteki::OtworzLink(kartoteki::RodzajLinku::Skype, DB_SKYPE->text());
+}
 
 // ================================================================= the seller editor
 
@@ -596,12 +636,15 @@ void Tn_kontr1::FormShow()
     DBLookupComboBox1->clear();
     N.fetchAll();
     for (int r = 0; r < N.rowCount(); ++r)
-        DBLookupComboBox1->addItem(N.valueAt(r, N.fieldByName(QStringLiteral("ID_NUMERACJI"))->index()).toString());
+        DBLookupComboBox1->addItem(
+            N.valueAt(r, N.fieldByName(QStringLiteral("ID_NUMERACJI"))->index()).toString());
     WczytajPola();
     DB_NIP->setProperty("sprawdzony", DB_NIP->text());
     DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     DBLookupComboBox1->setCurrentIndex(
-        m_nowyWiersz ? -1 : DBLookupComboBox1->findText(T.fieldByName(QStringLiteral("ID_NUMERACJI"))->asString()));
+        m_nowyWiersz
+            ? -1
+            : DBLookupComboBox1->findText(T.fieldByName(QStringLiteral("ID_NUMERACJI"))->asString()));
     logo = QImage();
     if (!m_nowyWiersz)
         if (k7::db::Field* f = T.findField(QStringLiteral("LOGO")))
@@ -657,12 +700,12 @@ void Tn_kontr1::Panel1Click()
 
 void Tn_kontr1::btnWczytajLogoClick()
 {
-    k7::messageBox(QStringLiteral("Info!"),
-                   QStringLiteral("Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."),
-                   k7::MessageIcon::Information, k7::MessageButton::Ok);
+    k7::messageBox(
+        QStringLiteral("Info!"),
+        QStringLiteral("Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."),
+        k7::MessageIcon::Information, k7::MessageButton::Ok);
     const QString plik = k7::MessageService::instance().openFileName(
-        QStringLiteral("Wczytaj logo"), QString(),
-        QStringLiteral("Obrazy (*.bmp *.jpg *.gif)"));
+        QStringLiteral("Wczytaj logo"), QString(), QStringLiteral("Obrazy (*.bmp *.jpg *.gif)"));
     if (plik.isEmpty())
         return;
     std::optional<QImage> obraz;

@@ -64,8 +64,8 @@ public:
     QComboBox* CB_TerminPl = nullptr;
     QComboBox* CB_Rodzaj = nullptr;
     QComboBox* CB_Waluta = nullptr;
-    QPushButton* btnPrzywroc = nullptr; // "OK"
-    QPushButton* Panel1 = nullptr;      // "Anuluj"
+    QPushButton* btnPrzywroc = nullptr;  // "OK"
+    QPushButton* Panel1 = nullptr;       // "Anuluj"
     QToolButton* SpeedButton1 = nullptr; // e-mail
     QToolButton* SpeedButton2 = nullptr; // GG
     QToolButton* SpeedButton3 = nullptr; // www

@@ -63,13 +63,15 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     cbbStawkaVat = new QComboBox(this);
     cbbStawkaVat->setEditable(true);
     cbbStawkaVat->setInsertPolicy(QComboBox::NoInsert);
-    cbbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8"),
-                            QStringLiteral("23"), QStringLiteral("zw."), QStringLiteral("nd."), QStringLiteral("np.")});
+    cbbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7"),
+                            QStringLiteral("8"), QStringLiteral("23"), QStringLiteral("zw."),
+                            QStringLiteral("nd."), QStringLiteral("np.")});
     cbbStawkaVat->lineEdit()->setMaxLength(3);
     edtOpis = new QLineEdit(this);
     edtOpis->setMaxLength(250);
 
-    auto* nazwa = new QLabel(QStringLiteral("Nazwa towaru lub usługi\n(układ tekstu wyświetlany na fakturze)"), this);
+    auto* nazwa =
+        new QLabel(QStringLiteral("Nazwa towaru lub usługi\n(układ tekstu wyświetlany na fakturze)"), this);
     lblMagazyn = new QLabel(QStringLiteral("Magazyn"), this);
     lblMinimum = new QLabel(QStringLiteral("Minimum"), this);
     int r = 0;

@@ -12,8 +12,7 @@
 
 namespace k7test {
 
-template <class Dialog>
-void wDialogu(std::function<void(Dialog*)> akcja)
+template <class Dialog> void wDialogu(std::function<void(Dialog*)> akcja)
 {
     QTimer::singleShot(0, [akcja] {
         auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());

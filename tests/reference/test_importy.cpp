@@ -27,12 +27,17 @@ protected:
         k7::db::Connection c(plik);
         c.open();
         c.execSql(QStringLiteral(
-            "CREATE TABLE KONTRAHENCI (NR INTEGER, IDENT VARCHAR(120), NAZWISKO VARCHAR(50), FIRMA VARCHAR(400), "
-            "ULICA VARCHAR(50), MIEJSCOWOSC VARCHAR(30), KOD VARCHAR(10), TELEFON VARCHAR(35), FAKS VARCHAR(35), "
+            "CREATE TABLE KONTRAHENCI (NR INTEGER, IDENT VARCHAR(120), NAZWISKO VARCHAR(50), FIRMA "
+            "VARCHAR(400), "
+            "ULICA VARCHAR(50), MIEJSCOWOSC VARCHAR(30), KOD VARCHAR(10), TELEFON VARCHAR(35), FAKS "
+            "VARCHAR(35), "
             "EMAIL VARCHAR(50), NIP VARCHAR(30), REGON VARCHAR(30), BANK VARCHAR(50), NR_RKU1 VARCHAR(2), "
             "NR_RKU2 VARCHAR(8), NR_RKU3 VARCHAR(100), INNE VARCHAR(10))"));
         for (const QString& w : wiersze)
-            c.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, MIEJSCOWOSC, NR_RKU1, NR_RKU3) VALUES ") + w);
+            c.execSql(
+                QStringLiteral(
+                    "INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, MIEJSCOWOSC, NR_RKU1, NR_RKU3) VALUES ") +
+                w);
         c.close();
         return plik;
     }
@@ -42,20 +47,24 @@ TEST_F(Importy, ContractorsFromAnotherDatabaseFile)
 {
     exec("INSERT INTO KONTRAHENCI (IDENT, NR, USUNIETY) VALUES ('ABC', 17, 1)");
     exec("INSERT INTO KONTRAHENCI (IDENT, NR, USUNIETY) VALUES ('Znany', 3, 0)");
-    const QString plik = Zrodlo({"(5, 'Łódzka', 'Łódź Sp. z o.o.', 'Łódź', '12', '3456')", "(1, 'ABC', 'Inna', NULL, NULL, NULL)",
-                                 "(2, 'abc', 'Mała', 'Kraków', NULL, NULL)", "(9, 'Zeta', NULL, NULL, NULL, NULL)"});
+    const QString plik = Zrodlo(
+        {"(5, 'Łódzka', 'Łódź Sp. z o.o.', 'Łódź', '12', '3456')", "(1, 'ABC', 'Inna', NULL, NULL, NULL)",
+         "(2, 'abc', 'Mała', 'Kraków', NULL, NULL)", "(9, 'Zeta', NULL, NULL, NULL, NULL)"});
     boxes->answerPath(plik);
     okno->btnImport->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     // New ones follow the highest number in the source's order; the hidden known one stays as it was.
-    EXPECT_EQ(wartosc("SELECT LIST(IDENT || ':' || NR, ' ') FROM (SELECT IDENT, NR FROM KONTRAHENCI WHERE NR > 17 "
-                      "ORDER BY NR)")
-                  .toString(),
-              QStringLiteral("abc:18 Łódzka:19 Zeta:20"));
-    EXPECT_EQ(wartosc("SELECT FIRMA || '|' || MIEJSCOWOSC || '|' || NR_RKU1 || '|' || NR_RKU3 || '|' || GG || RABAT "
-                      "|| USUNIETY || '|' || COALESCE(FORMA, '-') FROM KONTRAHENCI WHERE IDENT = 'Łódzka'")
-                  .toString(),
-              QStringLiteral("Łódź Sp. z o.o.|Łódź|12|3456|00|-"));
+    EXPECT_EQ(
+        wartosc("SELECT LIST(IDENT || ':' || NR, ' ') FROM (SELECT IDENT, NR FROM KONTRAHENCI WHERE NR > 17 "
+                "ORDER BY NR)")
+            .toString(),
+        QStringLiteral("abc:18 Łódzka:19 Zeta:20"));
+    EXPECT_EQ(
+        wartosc(
+            "SELECT FIRMA || '|' || MIEJSCOWOSC || '|' || NR_RKU1 || '|' || NR_RKU3 || '|' || GG || RABAT "
+            "|| USUNIETY || '|' || COALESCE(FORMA, '-') FROM KONTRAHENCI WHERE IDENT = 'Łódzka'")
+            .toString(),
+        QStringLiteral("Łódź Sp. z o.o.|Łódź|12|3456|00|-"));
     EXPECT_EQ(wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = 'ABC'").toInt(), 1);
     EXPECT_GE(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("Zeta")}), 0);
     EXPECT_FALSE(okno->DBGrid_Kontrahenci->isHidden());
@@ -134,7 +143,8 @@ TEST_F(ImportFaktury, TextFileBecomesANewDocument)
     EXPECT_EQ(Linie(), (QStringList{"Śruba M8|100|23", "\"Usługa #1\"|1|zw."}));
     // 35 + 150 net, recomputed.
     EXPECT_NEAR(okno->suma_netto, 185, 0.001);
-    EXPECT_EQ(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()), QDir(folder.path()).absolutePath() + "/");
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()),
+              QDir(folder.path()).absolutePath() + "/");
 }
 
 TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)

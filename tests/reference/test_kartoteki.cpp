@@ -15,17 +15,17 @@ TEST(Kartoteki, NipCases)
         bool poprawny;
     };
     const P przypadki[] = {
-        {"1234563218", true},        // weighted sum 118, 118 mod 11 = 8
-        {"123-456-32-18", true},     // dashes
-        {"123 456 32 18", true},     // blanks
-        {"PL1234563218", true},      // country prefix
-        {"  1234563218  ", true},    // trimmed
-        {"1234563217", false},       // another last digit
-        {"123456321", false},        // nine digits
-        {"12345632189", false},      // eleven digits
+        {"1234563218", true},     // weighted sum 118, 118 mod 11 = 8
+        {"123-456-32-18", true},  // dashes
+        {"123 456 32 18", true},  // blanks
+        {"PL1234563218", true},   // country prefix
+        {"  1234563218  ", true}, // trimmed
+        {"1234563217", false},    // another last digit
+        {"123456321", false},     // nine digits
+        {"12345632189", false},   // eleven digits
         {"0000000000", true},
-        {"1230000000", false},       // remainder 4, last digit 0
-        {"", true},                  // empty: not checked
+        {"1230000000", false}, // remainder 4, last digit 0
+        {"", true},            // empty: not checked
     };
     for (const P& p : przypadki)
         EXPECT_EQ(PoprawnyNIP(QString::fromLatin1(p.nip)), p.poprawny) << p.nip;
@@ -70,10 +70,17 @@ TEST(Kartoteki, PricesFollowTheExactRate)
         double brutto;
     };
     const P przypadki[] = {
-        {100, "23", 2, 123}, {100, "zw.", 2, 100}, {9.99, "8", 2, 10.79}, {100, "np.", 2, 100},
-        {100, "", 2, 100},   {100, "abc", 2, 100},
+        {100, "23", 2, 123},
+        {100, "zw.", 2, 100},
+        {9.99, "8", 2, 10.79},
+        {100, "np.", 2, 100},
+        {100, "", 2, 100},
+        {100, "abc", 2, 100},
         // A factor rounded to the price decimals would give 120 and 100 here.
-        {100, "23", 1, 123}, {100, "23", 0, 123}, {10, "23", 0, 12},     {1.99, "5", 2, 2.09},
+        {100, "23", 1, 123},
+        {100, "23", 0, 123},
+        {10, "23", 0, 12},
+        {1.99, "5", 2, 2.09},
     };
     for (const P& p : przypadki)
         EXPECT_DOUBLE_EQ(BruttoZNetto(p.netto, QString::fromLatin1(p.vat), p.precyzja), p.brutto)
@@ -85,10 +92,13 @@ TEST(Kartoteki, PricesFollowTheExactRate)
 
 TEST(Kartoteki, LinksAreEncodedAndLimitedToFourSchemes)
 {
-    EXPECT_EQ(Link(RodzajLinku::Email, QStringLiteral("jan@firma.pl"))->toString(), QStringLiteral("mailto:jan@firma.pl"));
+    EXPECT_EQ(Link(RodzajLinku::Email, QStringLiteral("jan@firma.pl"))->toString(),
+              QStringLiteral("mailto:jan@firma.pl"));
     EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("123456"))->toString(), QStringLiteral("gg:123456"));
-    EXPECT_EQ(Link(RodzajLinku::Skype, QStringLiteral("jan.kowalski"))->toString(), QStringLiteral("skype:jan.kowalski"));
-    EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("www.firma.pl"))->toString(), QStringLiteral("http://www.firma.pl"));
+    EXPECT_EQ(Link(RodzajLinku::Skype, QStringLiteral("jan.kowalski"))->toString(),
+              QStringLiteral("skype:jan.kowalski"));
+    EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("www.firma.pl"))->toString(),
+              QStringLiteral("http://www.firma.pl"));
     EXPECT_EQ(Link(RodzajLinku::WWW, QStringLiteral("http://www.firma.pl/a b"))->toString(QUrl::FullyEncoded),
               QStringLiteral("http://www.firma.pl/a%20b"));
     // Another scheme typed into the field stays text of the http address, never a scheme of its own.
@@ -97,7 +107,8 @@ TEST(Kartoteki, LinksAreEncodedAndLimitedToFourSchemes)
         EXPECT_TRUE(!url || url->scheme() == QLatin1String("http")) << obcy;
     }
     EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("1;x"))->scheme(), QStringLiteral("gg"));
-    EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("1 2"))->toString(QUrl::FullyEncoded), QStringLiteral("gg:1%202"));
+    EXPECT_EQ(Link(RodzajLinku::GG, QStringLiteral("1 2"))->toString(QUrl::FullyEncoded),
+              QStringLiteral("gg:1%202"));
     // Control characters and mail headers are refused.
     EXPECT_EQ(Link(RodzajLinku::Email, QStringLiteral("a@b.pl?bcc=x@y.pl")), std::nullopt);
     EXPECT_EQ(Link(RodzajLinku::Email, QStringLiteral("a@b.pl&cc=x")), std::nullopt);

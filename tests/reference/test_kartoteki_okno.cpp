@@ -60,8 +60,8 @@ protected:
     // The tables and lists read again after rows were written behind them.
     void odswiez()
     {
-        for (k7::db::DataSet* d : std::initializer_list<k7::db::DataSet*>{e()->Sprzedawcy, e()->Kontrahenci, e()->Towary,
-                                                                          e()->GrupyK, e()->GrupyT})
+        for (k7::db::DataSet* d : std::initializer_list<k7::db::DataSet*>{
+                 e()->Sprzedawcy, e()->Kontrahenci, e()->Towary, e()->GrupyK, e()->GrupyT})
             d->refresh();
         w()->SortujKontrahentow(QStringLiteral(" lower( ident ) "));
         w()->SortujSprzedawcow(QStringLiteral("ident"));
@@ -90,7 +90,8 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
         kody.open();
         kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('31-042', 'Kraków')"));
         kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa')"));
-        kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa Śródmieście')"));
+        kody.execSql(
+            QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa Śródmieście')"));
         kody.close();
     }
     QImage logo(400, 100, QImage::Format_RGB32);
@@ -123,14 +124,16 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
         }
     });
     w()->pnDodajSprzedawce->click();
-    EXPECT_EQ(boxes->texts(),
-              QStringList{"Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."});
+    EXPECT_EQ(
+        boxes->texts(),
+        QStringList{"Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."});
     EXPECT_EQ(wartosc("SELECT MIEJSCOWOSC FROM SPRZEDAWCY WHERE IDENT = 'MOJA FIRMA'").toString(),
               QStringLiteral("Kraków"));
     const QImage zapisane =
         QImage::fromData(wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'MOJA FIRMA'").toByteArray());
     EXPECT_EQ(zapisane.size(), QSize(400, 100));
-    EXPECT_EQ(e()->L_Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("MOJA FIRMA"));
+    EXPECT_EQ(e()->L_Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString(),
+              QStringLiteral("MOJA FIRMA"));
     boxes->clear();
 
     // The contractor: a wrong NIP is pointed out, the right one passes, the town comes from the code.
@@ -156,9 +159,11 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
     });
     w()->pnDodajKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Numer NIP nie jest poprawny!"});
-    EXPECT_EQ(wartosc("SELECT MIEJSCOWOSC || '|' || TERMIN || '|' || USUNIETY FROM KONTRAHENCI WHERE IDENT = 'Klient'")
-                  .toString(),
-              QStringLiteral("Warszawa|14 dni|0"));
+    EXPECT_EQ(
+        wartosc(
+            "SELECT MIEJSCOWOSC || '|' || TERMIN || '|' || USUNIETY FROM KONTRAHENCI WHERE IDENT = 'Klient'")
+            .toString(),
+        QStringLiteral("Warszawa|14 dni|0"));
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("Klient"));
 
     // Three goods.
@@ -244,16 +249,18 @@ TEST_F(Kartoteki, ContractorIdentifierRules)
             d->reject();
     });
     w()->pnDodajKontrahenta->click();
-    EXPECT_EQ(boxes->texts(), (QStringList{"Pole 'Identyfikator' nie może być puste!",
-                                           "Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
-                                           "identyfikator."}));
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Pole 'Identyfikator' nie może być puste!",
+                           "Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
+                           "identyfikator."}));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI"), 2);
 }
 
 TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
 {
-    exec("INSERT INTO KONTRAHENCI (IDENT, NR_RKU1, NR_RKU2, NR_RKU3, USUNIETY) VALUES ('K', '12', '34567890', "
-         "'1111', 1)");
+    exec(
+        "INSERT INTO KONTRAHENCI (IDENT, NR_RKU1, NR_RKU2, NR_RKU3, USUNIETY) VALUES ('K', '12', '34567890', "
+        "'1111', 1)");
     odswiez();
     ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K")));
     wDialogu<Tn_kontr>([](Tn_kontr* d) {
@@ -266,10 +273,11 @@ TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
     wDialogu<Tn_kontr>([](Tn_kontr* d) { d->btnPrzywroc->click(); });
     w()->pnEdytujKontrahentaClick(nullptr);
     // Saved: one number, and a hidden contractor is shown again.
-    EXPECT_EQ(wartosc("SELECT COALESCE(NR_RKU1, '') || '|' || COALESCE(NR_RKU2, '') || '|' || NR_RKU3 || '|' || "
-                      "USUNIETY FROM KONTRAHENCI")
-                  .toString(),
-              QStringLiteral("||12 34567890 1111|0"));
+    EXPECT_EQ(
+        wartosc("SELECT COALESCE(NR_RKU1, '') || '|' || COALESCE(NR_RKU2, '') || '|' || NR_RKU3 || '|' || "
+                "USUNIETY FROM KONTRAHENCI")
+            .toString(),
+        QStringLiteral("||12 34567890 1111|0"));
 }
 
 TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
@@ -277,8 +285,10 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
     kontrahent(QStringLiteral("AB'C"));
     exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S1', 1)");
     exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/2024', 'S1', 'AB''C')");
-    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/pro', 'S1', 'AB''C')");
-    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY) VALUES ('1/E', 'S1', 'X', "
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/pro', 'S1', "
+         "'AB''C')");
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY) VALUES ('1/E', "
+         "'S1', 'X', "
          "'AB''C')");
     exec("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('Z1', 'S1', 'AB''C')");
     exec("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('G', 'AB''C')");
@@ -290,9 +300,10 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
     });
     w()->pnEdytujKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
-    for (const char* sql : {"SELECT ID_KONTRAHENTA FROM FAKTURY", "SELECT ID_KONTRAHENTA FROM FAKTURY_PROFORMA",
-                            "SELECT ID_ODBIORCY FROM FAKTURY_EXPO", "SELECT ID_KONTRAHENTA FROM ZAKUPOWE",
-                            "SELECT ID_KONTRAHENTA FROM GRUPY_KONTR"})
+    for (const char* sql :
+         {"SELECT ID_KONTRAHENTA FROM FAKTURY", "SELECT ID_KONTRAHENTA FROM FAKTURY_PROFORMA",
+          "SELECT ID_ODBIORCY FROM FAKTURY_EXPO", "SELECT ID_KONTRAHENTA FROM ZAKUPOWE",
+          "SELECT ID_KONTRAHENTA FROM GRUPY_KONTR"})
         EXPECT_EQ(wartosc(QString::fromLatin1(sql)).toString(), QStringLiteral("ABD")) << sql;
     EXPECT_EQ(wartosc("SELECT ID_KONTRAHENTA FROM FAKTURY_EXPO").toString(), QStringLiteral("X"));
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("ABD"));
@@ -365,18 +376,22 @@ TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
     odswiez();
     for (const P& p : przypadki) {
         boxes->clear();
-        ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QString::fromLatin1(p.ident))) << p.ident;
+        ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QString::fromLatin1(p.ident)))
+            << p.ident;
         boxes->answer(k7::MessageButton::Yes);
         w()->SpeedButton20->click();
-        const QVariant u = wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = :I", {{"I", QString::fromLatin1(p.ident)}});
+        const QVariant u = wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = :I",
+                                   {{"I", QString::fromLatin1(p.ident)}});
         if (p.ukryty) {
             EXPECT_EQ(u.toInt(), 1) << p.ident;
-            EXPECT_EQ(boxes->texts().value(1), QStringLiteral("Istnieją faktury z tym kontrahentem. Kontrahent nie "
-                                                              "może zostać usunięty, będzie jedynie niewidoczny !"));
+            EXPECT_EQ(boxes->texts().value(1),
+                      QStringLiteral("Istnieją faktury z tym kontrahentem. Kontrahent nie "
+                                     "może zostać usunięty, będzie jedynie niewidoczny !"));
         } else {
             EXPECT_TRUE(u.isNull()) << p.ident << " was not deleted";
         }
-        EXPECT_EQ(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QString::fromLatin1(p.ident)}), -1) << p.ident;
+        EXPECT_EQ(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QString::fromLatin1(p.ident)}), -1)
+            << p.ident;
     }
 
     // Restore: two of the hidden cleared, the others stay hidden.
@@ -469,7 +484,8 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     TDBGrid* g = w()->DBGrid_Kontrahenci;
     w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("TELEFON")));
     EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("TELEFON")));
-    EXPECT_TRUE(e()->L_Kontrahenci->sql().contains(QStringLiteral("ORDER BY  telefon"))) << e()->L_Kontrahenci->sql().toStdString();
+    EXPECT_TRUE(e()->L_Kontrahenci->sql().contains(QStringLiteral("ORDER BY  telefon")))
+        << e()->L_Kontrahenci->sql().toStdString();
     e()->L_Kontrahenci->first();
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("B"));
     EXPECT_EQ(e()->L_Kontrahenci->recordCount(), 2) << "hidden contractors stay out";
@@ -531,12 +547,14 @@ TEST_F(Kartoteki, ContractorSearchBindsTheTextAndLoadsAHiddenOne)
         d->btnDoFaktury->click();
     });
     w()->pnSzukajKontrahenta->click();
-    EXPECT_EQ(statusy, (QStringList{"Znaleziono 2 kontrahentów.", "Brak kontrahentów z poszukiwaną frazą: \"zzz\"",
-                                    "Znaleziono 1 kontrahenta."}));
+    EXPECT_EQ(statusy,
+              (QStringList{"Znaleziono 2 kontrahentów.", "Brak kontrahentów z poszukiwaną frazą: \"zzz\"",
+                           "Znaleziono 1 kontrahenta."}));
     EXPECT_EQ(boxes->texts(), QStringList());
     // The hidden contractor found is the one loaded, not the one the list stands on.
     EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("K3"));
-    EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Kontrahent", QString()), QStringLiteral("Firma"));
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Kontrahent", QString()),
+              QStringLiteral("Firma"));
 }
 
 TEST_F(Kartoteki, GoodsSearchByExactCodeAndByColumn)
@@ -567,7 +585,8 @@ TEST_F(Kartoteki, GoodsSearchByExactCodeAndByColumn)
 
 TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
 {
-    exec("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, BRUTTO, VAT, OPIS) VALUES ('kawa', 'Kawa', 10, 12.3, '23', 'x')");
+    exec("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, BRUTTO, VAT, OPIS) VALUES ('kawa', 'Kawa', 10, 12.3, "
+         "'23', 'x')");
     exec("INSERT INTO TOWARY (IDENT) VALUES ('Kakao')");
     exec("INSERT INTO TOWARY (IDENT) VALUES ('herbata')");
     odswiez();
@@ -582,7 +601,8 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
         // Leaving the copied identifier: it exists.
         d->edtIdentExit();
         EXPECT_EQ(boxes->texts().value(0),
-                  QStringLiteral("Towar o takim identyfikatorze już istnieje! Proszę wprowadzić inny identyfikator."));
+                  QStringLiteral(
+                      "Towar o takim identyfikatorze już istnieje! Proszę wprowadzić inny identyfikator."));
         // Suggestions: every identifier beginning so, in any case.
         d->edtIdent->clear();
         QTest::keyClicks(d->edtIdent, QStringLiteral("ka"));
@@ -608,8 +628,9 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
     });
     w()->Klonujtowar1Click(nullptr);
     Precyzja = precyzja;
-    EXPECT_EQ(wartosc("SELECT NETTO || '|' || BRUTTO || '|' || NAZWA FROM TOWARY WHERE IDENT = 'kawa2'").toString(),
-              QStringLiteral("200.0000|246.0000|Kawa"));
+    EXPECT_EQ(
+        wartosc("SELECT NETTO || '|' || BRUTTO || '|' || NAZWA FROM TOWARY WHERE IDENT = 'kawa2'").toString(),
+        QStringLiteral("200.0000|246.0000|Kawa"));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'kawa'"), 1);
 
     // A refused post (a quantity that is no number) is reported; the editor stays open.
@@ -658,7 +679,8 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
         d->btnOK->click();
     });
     w()->btnPrzydzielClick(nullptr);
-    EXPECT_EQ(wartosc("SELECT ID_GRUPY FROM GRUPY_KONTR WHERE ID_KONTRAHENTA = 'K1'").toString(), QStringLiteral("HURT"));
+    EXPECT_EQ(wartosc("SELECT ID_GRUPY FROM GRUPY_KONTR WHERE ID_KONTRAHENTA = 'K1'").toString(),
+              QStringLiteral("HURT"));
 
     // Renamed in the list window: the membership follows.
     wDialogu<TForm_Grupy_Arch>([](TForm_Grupy_Arch* okno) {
@@ -679,12 +701,13 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
     boxes->answer(k7::MessageButton::Yes);
     boxes->answer(k7::MessageButton::Yes);
     w()->MenuItem2Click(nullptr);
-    EXPECT_EQ(boxes->texts(), (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
-                                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
-                                           "kontrahent-grupa ?",
-                                           "Czy na pewno usunąć wybraną pozycję ?",
-                                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
-                                           "kontrahent-grupa ?"}));
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
+                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
+                           "kontrahent-grupa ?",
+                           "Czy na pewno usunąć wybraną pozycję ?",
+                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
+                           "kontrahent-grupa ?"}));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPYK"), 0);
     EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPY_KONTR"), 0);
 }

@@ -24,15 +24,15 @@ namespace {
 QByteArray Tabela(bool zNazwa = true)
 {
     QString t = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n"
-        "<tabela typ=\"A\"><numer>001/A/2011</numer><data>2011-01-05</data>\n"
-        " <pozycja><nazwa>dolar</nazwa><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty>"
-        "<kurs_sredni>2,9641</kurs_sredni></pozycja>\n"
-        " <pozycja><nazwa>euro</nazwa><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>"
-        "<kurs_sredni>3,9854</kurs_sredni></pozycja>\n"
-        " <pozycja><nazwa>%1</nazwa><przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty>"
-        "<kurs_sredni>1,4321</kurs_sredni></pozycja>\n"
-        "</tabela>\n")
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n"
+                    "<tabela typ=\"A\"><numer>001/A/2011</numer><data>2011-01-05</data>\n"
+                    " <pozycja><nazwa>dolar</nazwa><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty>"
+                    "<kurs_sredni>2,9641</kurs_sredni></pozycja>\n"
+                    " <pozycja><nazwa>euro</nazwa><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>"
+                    "<kurs_sredni>3,9854</kurs_sredni></pozycja>\n"
+                    " <pozycja><nazwa>%1</nazwa><przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty>"
+                    "<kurs_sredni>1,4321</kurs_sredni></pozycja>\n"
+                    "</tabela>\n")
                     .arg(zNazwa ? QStringLiteral("forint węgierski") : QStringLiteral("forint"));
     QStringEncoder iso("ISO-8859-2");
     return iso.encode(t);
@@ -90,18 +90,18 @@ TEST_F(Waluty, CurrentTableIsWrittenEuroAndDollarFirst)
 {
     EXPECT_EQ(pobierz(QDate(), 2), (QStringList{"EUR", "USD", "HUF", "3,9854"}));
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(serwer.zadania().mid(0, 2),
-              (QStringList{"/kursy/KursyA.html", "/kursy/xml/a004z110107.xml"}));
+    EXPECT_EQ(serwer.zadania().mid(0, 2), (QStringList{"/kursy/KursyA.html", "/kursy/xml/a004z110107.xml"}));
     const k7::IniFile ini(folder.filePath(QStringLiteral("waluty.ini")));
     EXPECT_EQ(ini.readInteger("Ogolne", "Ilosc", 0), 3);
     EXPECT_EQ(ini.readString("Ogolne", "Data", QString()), k7::dateToStr(QDate::currentDate()));
-    EXPECT_EQ(ini.readString("0", "Kod", QString()) + ini.readString("0", "Kurs", QString()), QStringLiteral("PLN1"));
+    EXPECT_EQ(ini.readString("0", "Kod", QString()) + ini.readString("0", "Kurs", QString()),
+              QStringLiteral("PLN1"));
     EXPECT_EQ(ini.readString("1", "Kod", QString()) + " " + ini.readString("1", "Kurs", QString()),
               QStringLiteral("EUR 3,9854"));
     EXPECT_EQ(ini.readString("2", "Kod", QString()) + " " + ini.readString("2", "Kurs", QString()),
               QStringLiteral("USD 2,9641"));
-    EXPECT_EQ(ini.readString("3", "Kod", QString()) + " " + ini.readString("3", "Przelicznik", QString()) + " " +
-                  ini.readString("3", "Kurs", QString()),
+    EXPECT_EQ(ini.readString("3", "Kod", QString()) + " " + ini.readString("3", "Przelicznik", QString()) +
+                  " " + ini.readString("3", "Kurs", QString()),
               QStringLiteral("HUF 100 1,4321"));
     // The table is kept byte for byte, and the editor's list was read again on closing.
     EXPECT_EQ(folder.readFile(QStringLiteral("waluty.xml")), Tabela());
@@ -113,8 +113,9 @@ TEST_F(Waluty, ArchiveDateTakesTheFirstFileOfThatDay)
 {
     EXPECT_EQ(pobierz(QDate(2011, 1, 5)), (QStringList{"EUR", "USD", "HUF", "3,9854"}));
     EXPECT_EQ(serwer.zadania(), (QStringList{"/kursy/xml/dir.txt", "/kursy/xml/a001z110105.xml"}));
-    EXPECT_EQ(k7::IniFile(folder.filePath(QStringLiteral("waluty.ini"))).readString("Ogolne", "Data", QString()),
-              k7::dateToStr(QDate(2011, 1, 5)));
+    EXPECT_EQ(
+        k7::IniFile(folder.filePath(QStringLiteral("waluty.ini"))).readString("Ogolne", "Data", QString()),
+        k7::dateToStr(QDate(2011, 1, 5)));
 
     // A Sunday is not in the index.
     const QByteArray przed = folder.readFile(QStringLiteral("waluty.ini"));
@@ -156,10 +157,12 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
     };
     const P przypadki[] = {
         {"<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod", "Parser error !"},
-        {"<?xml version=\"1.0\"?><tabela><numer>1</numer></tabela>", "Pobrana tabela nie zawiera kursów walut"},
+        {"<?xml version=\"1.0\"?><tabela><numer>1</numer></tabela>",
+         "Pobrana tabela nie zawiera kursów walut"},
         {"to nie jest XML", "Parser error !"},
         // Entities that expand without end stop the parse.
-        {"<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        {"<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t>",
          "Parser error !"},
@@ -169,7 +172,8 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
         serwer.ustaw(QStringLiteral("/kursy/xml/a004z110107.xml"), p.tresc);
         const QStringList lista = pobierz();
         ASSERT_EQ(boxes->texts().size(), 1) << p.tresc.constData();
-        EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek))) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek)))
+            << boxes->texts()[0].toStdString();
         EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.tresc.constData();
         EXPECT_EQ(okno->CB_Waluta->count(), 4);
     }
@@ -180,9 +184,15 @@ TEST_F(Waluty, ExternalEntitiesAreNeverFetched)
     folder.writeFile(QStringLiteral("tajne.txt"), "<kod_waluty>XXX</kod_waluty>");
     const QByteArray xml =
         "<?xml version=\"1.0\"?>\n"
-        "<!DOCTYPE tabela SYSTEM \"" + serwer.adres().toLatin1() + "tabela.dtd\" [\n"
-        "<!ENTITY zdalne SYSTEM \"" + serwer.adres().toLatin1() + "tajne\">\n"
-        "<!ENTITY plik SYSTEM \"file://" + folder.filePath(QStringLiteral("tajne.txt")).toLatin1() + "\">\n"
+        "<!DOCTYPE tabela SYSTEM \"" +
+        serwer.adres().toLatin1() +
+        "tabela.dtd\" [\n"
+        "<!ENTITY zdalne SYSTEM \"" +
+        serwer.adres().toLatin1() +
+        "tajne\">\n"
+        "<!ENTITY plik SYSTEM \"file://" +
+        folder.filePath(QStringLiteral("tajne.txt")).toLatin1() +
+        "\">\n"
         "]>\n"
         "<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>&zdalne;&plik;"
         "<kurs_sredni>4,5</kurs_sredni></pozycja></tabela>";
