@@ -12,6 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "reference/Waluty.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -140,8 +141,10 @@ void TForm_MainFaktury::checkDrukujKursClick(QObject*)
 
 void TForm_MainFaktury::btnKursyClick(QObject*)
 {
-    // The exchange-rate dialog belongs to the reference data; it reloads the list
-    // through WczytajWaluty.
+    // The dialog reloads the currency list through WczytajWaluty when it closes.
+    if (!Dlg_Waluty)
+        Dlg_Waluty = new TDlg_Waluty(this);
+    Dlg_Waluty->exec();
 }
 
 void TForm_MainFaktury::WczytajWaluty()

@@ -1,16 +1,40 @@
 #include "editor/PokojEdytora.h"
 
 #include "editor/PomocnikiEdytora.h"
+#include "reference/EdytorDokumentu.h"
 #include "shell/Kontrolki.h"
 
 #include <QDate>
 
+#include <memory>
+
 namespace {
+
+// The editor's operations as the reference tabs and the imports call them.
+class EdytorDokumentu : public IEdytorDokumentu
+{
+public:
+    explicit EdytorDokumentu(TForm_MainFaktury& o) : m_o(o) {}
+    void NowyDokument() override { m_o.btnNowaClick(nullptr); }
+    void ZastosujSprzedawce() override { m_o.CB_SprzedawcyChange(m_o.CB_Sprzedawcy); }
+    void ZastosujKontrahenta() override { m_o.CB_KontrahenciChange(m_o.CB_Kontrahenci); }
+    void DodajTowar() override { m_o.btnDodajTowarClick(m_o.btnDodajTowar); }
+    void PotwierdzPozycje() override { m_o.btnPotwierdzPozClick(m_o.btnPotwierdzPoz); }
+    void WczytajWaluty() override { m_o.WczytajWaluty(); }
+
+private:
+    TForm_MainFaktury& m_o;
+};
 
 class PokojEdytora : public TPokoj
 {
 public:
-    void Buduj(TForm_MainFaktury& o) override { o.TabSheet1 = o.BudujWystaw(); }
+    void Buduj(TForm_MainFaktury& o) override
+    {
+        o.TabSheet1 = o.BudujWystaw();
+        m_edytor = std::make_unique<EdytorDokumentu>(o);
+        o.EdytorDokumentu = m_edytor.get();
+    }
 
     void Aktywuj(TForm_MainFaktury& o, int zakladka) override
     {
@@ -106,6 +130,9 @@ private:
         // A new document.
         o.btnNowaClick(nullptr);
     }
+
+private:
+    std::unique_ptr<EdytorDokumentu> m_edytor;
 };
 
 } // namespace

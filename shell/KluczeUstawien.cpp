@@ -325,7 +325,12 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(obcy(TW, "Width", F::Integer, stala(0), "export invoice editor: width"));
     t.push_back(obcy(TW, "Height", F::Integer, stala(0), "export invoice editor: height"));
     t.push_back(obcy("e-varnel", "sciezka", F::Text, stala(QString()), "text-file invoice import folder"));
-    t.push_back(obcy("Waluty", "Adres1", F::Text, stala(QString()), "exchange-rate tables address"));
+    t.push_back(obcy("Waluty", "Adres1", F::Text, stala(QStringLiteral("http://www.nbp.pl/kursy/")),
+                     "exchange-rate tables address"));
+    t.push_back(obcy("Waluty", "Adres2", F::Text, stala(QStringLiteral("http://www.nbp.pl/kursy/")),
+                     "exchange-rate archive index address"));
+    t.push_back(obcy("Find", "Towar", F::Text, stala(QStringLiteral("Identyfikator")), "goods search: field"));
+    t.push_back(obcy("Find", "Kontrahent", F::Text, stala(QStringLiteral("NIP")), "contractor search: field"));
     t.push_back(obcy("Wyszukiwanie faktur", "chbZapamietajWarWyszukiwania", F::Bool, stala(false),
                      "invoice search: remember"));
     t.push_back(obcy("Wyszukiwanie faktur", "chbIdKontrahenta", F::Bool, stala(true), "invoice search"));

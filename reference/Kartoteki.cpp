@@ -1,0 +1,210 @@
+#include "reference/Kartoteki.h"
+
+#include "common/Util.h"
+#include "platform/dataset/Connection.h"
+#include "platform/system/Formats.h"
+#include "platform/system/Launcher.h"
+
+namespace kartoteki {
+
+namespace {
+
+QList<int> Cyfry(const QString& tekst)
+{
+    QList<int> c;
+    for (const QChar z : tekst.trimmed())
+        if (z >= QLatin1Char('0') && z <= QLatin1Char('9'))
+            c << z.digitValue();
+    return c;
+}
+
+} // namespace
+
+bool PoprawnyNIP(const QString& tekst)
+{
+    if (tekst.trimmed().isEmpty())
+        return true;
+    const QList<int> d = Cyfry(tekst);
+    if (d.size() != 10)
+        return false;
+    static const int wagi[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    int suma = 0;
+    for (int i = 0; i < 9; ++i)
+        suma += wagi[i] * d[i];
+    const int reszta = suma % 11;
+    return reszta != 10 && reszta == d[9];
+}
+
+bool PoprawnyPESEL(const QString& tekst)
+{
+    if (tekst.trimmed().isEmpty())
+        return true;
+    const QList<int> d = Cyfry(tekst);
+    if (d.size() != 11)
+        return false;
+    static const int wagi[10] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i)
+        suma += wagi[i] * d[i];
+    return (10 - suma % 10) % 10 == d[10];
+}
+
+double StawkaVat(const QString& kod)
+{
+    const QString k = kod.trimmed();
+    if (k.isEmpty() || k == QLatin1String("zw.") || k == QLatin1String("nd.") || k == QLatin1String("np."))
+        return 0;
+    double r = 0;
+    return k7::tryStrToFloat(k, r) ? r : 0;
+}
+
+double BruttoZNetto(double netto, const QString& kodVat, int precyzja)
+{
+    return Zaokraglij(netto * (1.0 + StawkaVat(kodVat) * 0.01), unsigned(precyzja));
+}
+
+double NettoZBrutto(double brutto, const QString& kodVat, int precyzja)
+{
+    return Zaokraglij(brutto / (1.0 + StawkaVat(kodVat) * 0.01), unsigned(precyzja));
+}
+
+std::optional<QUrl> Link(RodzajLinku rodzaj, const QString& pole)
+{
+    if (pole.isEmpty())
+        return std::nullopt;
+    for (const QChar z : pole)
+        if (z.category() == QChar::Other_Control || z.category() == QChar::Other_Format)
+            return std::nullopt;
+    QUrl url;
+    switch (rodzaj) {
+    case RodzajLinku::Email:
+        // An address carries no query: '?' and '&' would add headers or recipients.
+        if (pole.contains(QLatin1Char('?')) || pole.contains(QLatin1Char('&')))
+            return std::nullopt;
+        url = QUrl(QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(pole, "@+")),
+                   QUrl::StrictMode);
+        break;
+    case RodzajLinku::GG:
+        url = QUrl(QStringLiteral("gg:") + QString::fromLatin1(QUrl::toPercentEncoding(pole)),
+                   QUrl::StrictMode);
+        break;
+    case RodzajLinku::Skype:
+        url = QUrl(QStringLiteral("skype:") + QString::fromLatin1(QUrl::toPercentEncoding(pole, "._-")),
+                   QUrl::StrictMode);
+        break;
+    case RodzajLinku::WWW: {
+        QString adres = pole.trimmed();
+        // The field holds the address without its scheme; one typed with it keeps it.
+        if (adres.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+            adres = adres.mid(7);
+        url = QUrl(QStringLiteral("http://") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(adres, "/:.-_~?=&#%+,;@!$'()*")),
+                   QUrl::StrictMode);
+        if (url.host().isEmpty())
+            return std::nullopt;
+        break;
+    }
+    }
+    if (!url.isValid())
+        return std::nullopt;
+    static const QStringList dozwolone = {QStringLiteral("mailto"), QStringLiteral("gg"),
+                                          QStringLiteral("http"), QStringLiteral("skype")};
+    if (!dozwolone.contains(url.scheme()))
+        return std::nullopt;
+    return url;
+}
+
+bool OtworzLink(RodzajLinku rodzaj, const QString& pole)
+{
+    const auto url = Link(rodzaj, pole);
+    return url && k7::Launcher::instance().openUrl(*url);
+}
+
+QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona)
+{
+    const QStringList kolumny = strona == Strona::Kontrahent ? QStringList{QStringLiteral("ID_KONTRAHENTA"),
+                                                                           QStringLiteral("ID_ODBIORCY")}
+                                                             : QStringList{QStringLiteral("ID_SPRZEDAWCY")};
+    QList<Odwolanie> wynik;
+    for (const QString& tabela : db.tableNames()) {
+        const k7::db::TableInfo& info = db.tableInfo(tabela);
+        if (info.view)
+            continue;
+        for (const QString& k : kolumny)
+            if (info.column(k))
+                wynik.push_back({tabela, k});
+    }
+    return wynik;
+}
+
+bool CzyUzywany(k7::db::Connection& db, Strona strona, const QString& ident)
+{
+    for (const Odwolanie& o : Odwolania(db, strona)) {
+        const QVariant v =
+            db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :ID").arg(o.tabela, o.kolumna),
+                           {{QStringLiteral("ID"), ident}});
+        if (v.isValid() && !v.isNull())
+            return true;
+    }
+    return false;
+}
+
+void PrzepnijIdent(k7::db::Connection& db, Strona strona, const QString& nowy, const QString& stary)
+{
+    if (nowy == stary)
+        return;
+    // Table and column names come from the catalogue, the identifiers are bound.
+    for (const Odwolanie& o : Odwolania(db, strona))
+        db.execSql(QStringLiteral("UPDATE %1 SET %2 = :NOWY WHERE %2 = :STARY").arg(o.tabela, o.kolumna),
+                   {{QStringLiteral("NOWY"), nowy}, {QStringLiteral("STARY"), stary}});
+}
+
+void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, const QString& stary)
+{
+    db.execSql(towary ? QStringLiteral("UPDATE GRUPY_TOWARY SET ID_GRUPY = :ID0 WHERE ID_GRUPY = :ID1")
+                      : QStringLiteral("UPDATE GRUPY_KONTR SET ID_GRUPY = :ID0 WHERE ID_GRUPY = :ID1"),
+               {{QStringLiteral("ID0"), nowy}, {QStringLiteral("ID1"), stary}});
+}
+
+QStringList PolaLinii(const QString& linia)
+{
+    QStringList pola;
+    QString biezace;
+    QChar cudzyslow;
+    bool poczatek = true; // no character of the field yet: blanks are dropped
+    for (const QChar z : linia) {
+        if (!cudzyslow.isNull()) {
+            biezace += z;
+            if (z == cudzyslow)
+                cudzyslow = QChar();
+            continue;
+        }
+        if (z == QLatin1Char('#')) {
+            if (!biezace.isEmpty())
+                pola << biezace;
+            biezace.clear();
+            poczatek = true;
+            continue;
+        }
+        if (poczatek && z == QLatin1Char(' '))
+            continue;
+        poczatek = false;
+        if (z == QLatin1Char('"') || z == QLatin1Char('\''))
+            cudzyslow = z;
+        biezace += z;
+    }
+    if (!biezace.isEmpty())
+        pola << biezace;
+    return pola;
+}
+
+QString PytanieUsun(int n)
+{
+    if (n == 1)
+        return QStringLiteral("Czy na pewno usunąć wybraną pozycję ?");
+    if (n >= 2 && n <= 4)
+        return QStringLiteral("Czy na pewno usunąć %1 wybrane pozycje ?").arg(n);
+    return QStringLiteral("Czy na pewno usunąć %1 wybranych pozycji ?").arg(n);
+}
+
+} // namespace kartoteki

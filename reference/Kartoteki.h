@@ -1,0 +1,64 @@
+#pragma once
+
+// The logic of the reference data that needs no window: identifier checks, prices, links, where a
+// contractor or seller is named, the re-pointing of a renamed identifier, the text-file import's field
+// splitting.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace k7::db {
+class Connection;
+}
+
+namespace kartoteki {
+
+// Tax number: exactly 10 digits once every other character is dropped, the last the weighted check digit
+// (a remainder of 10 is never valid). An empty text is not checked and counts as valid.
+bool PoprawnyNIP(const QString& tekst);
+// PESEL: exactly 11 digits, the last the check digit.
+bool PoprawnyPESEL(const QString& tekst);
+
+// VAT rate of a code: 0 for an empty text, "zw.", "nd.", "np." and a text that is not a number.
+double StawkaVat(const QString& kod);
+// Gross from net and net from gross, by the exact rate; the result rounded to precyzja decimals.
+double BruttoZNetto(double netto, const QString& kodVat, int precyzja);
+double NettoZBrutto(double brutto, const QString& kodVat, int precyzja);
+
+// The links of the contractor and seller editors.
+enum class RodzajLinku { Email, GG, WWW, Skype };
+// The link for a field's text: the scheme's prefix and the text percent-encoded. None for an empty text,
+// a text with control characters, or an e-mail address that carries a query ('?', '&').
+std::optional<QUrl> Link(RodzajLinku rodzaj, const QString& pole);
+// Opens the link through the desktop for mailto:, gg:, http: and skype: only; false when refused.
+bool OtworzLink(RodzajLinku rodzaj, const QString& pole);
+
+// The party columns that name a contractor (ID_KONTRAHENTA, ID_ODBIORCY) or a seller (ID_SPRZEDAWCY).
+enum class Strona { Kontrahent, Sprzedawca };
+// Every table of the database (views left out) and its column that names a party of this side, read from
+// the catalogue, so that tables added by later schema versions count too.
+struct Odwolanie
+{
+    QString tabela;
+    QString kolumna;
+};
+QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona);
+// How many rows of those tables name the identifier (counts stop at the first table that names it).
+bool CzyUzywany(k7::db::Connection& db, Strona strona, const QString& ident);
+// Points every row that names stary at nowy, inside the caller's transaction.
+void PrzepnijIdent(k7::db::Connection& db, Strona strona, const QString& nowy, const QString& stary);
+// The same for the memberships of a renamed group (contractor or goods family).
+void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, const QString& stary);
+
+// One item line of the text-file invoice import split into its fields: '#' separates, leading blanks of a
+// field are dropped, an empty field yields none, a field in quotation marks (double or single) keeps its
+// '#' and its quotation marks.
+QStringList PolaLinii(const QString& linia);
+
+// "Czy na pewno usunąć ..." for n selected goods rows.
+QString PytanieUsun(int n);
+
+} // namespace kartoteki

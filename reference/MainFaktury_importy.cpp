@@ -1,0 +1,188 @@
+// The two imports of the reference data: contractors from another program's database file, and an invoice
+// from a text file.
+
+#include "shell/MainFaktury.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "reference/EdytorDokumentu.h"
+#include "reference/Kartoteki.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QStringDecoder>
+
+using k7::db::LocateOption;
+
+void TForm_MainFaktury::btnImportClick(QObject*)
+{
+    const QString plik = k7::MessageService::instance().openFileName(
+        QStringLiteral("Wybierz plik z bazą danych \"Trevanto.fdb\""), QString(),
+        QStringLiteral("Firebird DB (*.fdb)"));
+    if (plik.isEmpty())
+        return;
+    // A local file needs no password in the embedded engine; a server file takes the credentials the user
+    // gave the connection dialog. None is built in.
+    k7::db::Connection zrodlo(plik, Engine->DB->userName(), Engine->DB->password());
+    k7::db::Query Q(&zrodlo);
+    try {
+        zrodlo.open();
+        Q.setSql(QStringLiteral("SELECT * FROM KONTRAHENCI ORDER BY NR"));
+        Q.open();
+        Q.fetchAll();
+    } catch (const std::exception& e) {
+        k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
+                       QStringLiteral("Błąd podczas połączenia z bazą danych: ") + plik + QLatin1Char('\n') +
+                           QString::fromUtf8(e.what()),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
+        zrodlo.close();
+        return;
+    }
+    k7::db::Connection& db = *Engine->DB;
+    k7::db::Table& K = *Engine->Kontrahenci;
+    // The gauge of the administration tab is not seen here: the status bar shows the progress.
+    auto* postep = new QProgressBar(StatusBar);
+    StatusBar->addWidget(postep, 1);
+    postep->setMaximum(Q.recordCount());
+    DBGrid_Kontrahenci->hide();
+    if (K.isActive() && K.state() != k7::db::DataSetState::Browse)
+        K.cancel();
+    auto koniec = [&] {
+        Q.close();
+        delete postep;
+        DBGrid_Kontrahenci->show();
+        zrodlo.close();
+    };
+    try {
+        int nr = db.selectValue(QStringLiteral("SELECT MAX(NR) FROM KONTRAHENCI")).toInt();
+        static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA",   "ULICA",   "MIEJSCOWOSC",
+                                                "KOD",   "TELEFON",  "FAKS",    "EMAIL",   "NIP",
+                                                "REGON", "BANK",     "NR_RKU1", "NR_RKU2", "NR_RKU3"};
+        for (Q.first(); !Q.eof(); Q.next()) {
+            const QString ident = Q.fieldByName(QStringLiteral("IDENT"))->asString();
+            const bool znany =
+                !db.selectValue(QStringLiteral("SELECT Ident FROM kontrahenci WHERE Ident = :id"),
+                                {{QStringLiteral("id"), ident}})
+                     .isNull();
+            if (!znany) {
+                QVariantMap p;
+                QStringList kolumny, wartosci;
+                for (const char* k : kopiowane) {
+                    kolumny << QLatin1String(k);
+                    wartosci << QLatin1Char(':') + QLatin1String(k);
+                    k7::db::Field* f = Q.findField(QLatin1String(k));
+                    p.insert(QLatin1String(k), f ? f->value() : QVariant());
+                }
+                p.insert(QStringLiteral("NR"), ++nr);
+                db.execSql(QStringLiteral(
+                               "INSERT INTO KONTRAHENCI (%1, NR, GG, RABAT, UWAGI, KRAJ, NR_REJ, USUNIETY) "
+                               "VALUES (%2, :NR, '', 0, '', '', '', 0)")
+                               .arg(kolumny.join(QLatin1String(", ")), wartosci.join(QLatin1String(", "))),
+                           p);
+            }
+            postep->setValue(postep->value() + 1);
+        }
+        koniec();
+    } catch (const std::exception& e) {
+        koniec();
+        k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
+                       QStringLiteral("Błąd podczas importu bazy danych!\n") + QString::fromUtf8(e.what()),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
+    }
+    if (K.isActive())
+        K.refresh();
+    Engine->L_Kontrahenci->close();
+    Engine->L_Kontrahenci->open();
+}
+
+void TForm_MainFaktury::varnelClick(QObject*)
+{
+    if (!EdytorDokumentu)
+        return;
+    EdytorDokumentu->NowyDokument();
+    checkLiczOdNetto->setChecked(true);
+    k7::IniFile ini(PlikUstawien());
+    const QString plik = k7::MessageService::instance().openFileName(
+        QStringLiteral("Wybierz plik z fakturą"),
+        ini.readString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"), QString()),
+        QStringLiteral("Plik tekstowy (*.txt)"));
+    if (plik.isEmpty())
+        return;
+    int numer = 0;
+    QString linia;
+    try {
+        QFile f(plik);
+        if (!f.open(QIODevice::ReadOnly))
+            throw k7::EInOutError(f.errorString());
+        QStringDecoder cp1250("windows-1250");
+        QString tekst = cp1250.decode(f.readAll());
+        tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QStringList linie = tekst.split(QLatin1Char('\n'));
+        k7::db::Table& P = *Engine->pozycje;
+        for (const QString& l : linie) {
+            ++numer;
+            linia = l;
+            if (l.isEmpty())
+                continue;
+            if (numer == 1 || numer == 2) {
+                k7::db::Table& T = numer == 1 ? *Engine->Sprzedawcy : *Engine->Kontrahenci;
+                QComboBox* lista = numer == 1 ? CB_Sprzedawcy : CB_Kontrahenci;
+                if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
+                    lista->setEditText(T.fieldByName(QStringLiteral("IDENT"))->asString());
+                    if (numer == 1)
+                        EdytorDokumentu->ZastosujSprzedawce();
+                    else
+                        EdytorDokumentu->ZastosujKontrahenta();
+                } else {
+                    k7::messageBox(QStringLiteral("Uwaga"),
+                                   numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
+                                              : QStringLiteral("Brak kontrahenta w bazie"),
+                                   k7::MessageIcon::Warning, k7::MessageButton::Ok);
+                }
+                continue;
+            }
+            if (numer == 3) {
+                ED_Zamowienie->setText(l);
+                continue;
+            }
+            const QStringList pola = kartoteki::PolaLinii(l);
+            if (pola.size() < 5)
+                throw k7::EConvertError(QStringLiteral("Za mało pól w pozycji"));
+            if (!P.isActive())
+                P.open();
+            const int lp = P.recordCount() + 1;
+            P.append();
+            P.fieldByName(QStringLiteral("LP"))->setAsInteger(lp);
+            P.fieldByName(QStringLiteral("NAZWA"))->setAsString(pola[0]);
+            P.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(k7::strToFloat(pola[1]));
+            P.fieldByName(QStringLiteral("JM"))->setAsString(pola[2]);
+            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(k7::strToFloat(pola[3]));
+            P.fieldByName(QStringLiteral("VAT"))->setAsString(pola[4]);
+            P.post();
+        }
+        ini.writeString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"),
+                        QFileInfo(plik).absolutePath() + QLatin1Char('/'));
+        EdytorDokumentu->PotwierdzPozycje();
+    } catch (const std::exception& e) {
+        k7::db::Table& P = *Engine->pozycje;
+        if (P.isActive() && P.state() != k7::db::DataSetState::Browse)
+            P.cancel();
+        // The lines read so far stay and are totalled, but the user learns where the file stopped.
+        EdytorDokumentu->PotwierdzPozycje();
+        k7::messageBox(QStringLiteral("Uwaga"),
+                       QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n%3")
+                           .arg(numer)
+                           .arg(linia, QString::fromUtf8(e.what())),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        ObslugaWyjatku(this, QStringLiteral("varnelClick()"), e, false);
+    }
+}

@@ -1,0 +1,402 @@
+#include "reference/Waluty.h"
+
+#include "common/Util.h"
+#include "platform/http/HttpClient.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "reference/EdytorDokumentu.h"
+#include "shell/MainFaktury.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+TDlg_Waluty* Dlg_Waluty = nullptr;
+
+namespace xc = xercesc;
+
+namespace waluty {
+
+const char* const DomyslnyAdres = "http://www.nbp.pl/kursy/";
+
+namespace {
+
+QString Tekst(const XMLCh* s)
+{
+    return s ? QString::fromUtf16(reinterpret_cast<const char16_t*>(s)) : QString();
+}
+
+// External entities resolve to nothing: the parser never opens a file or an address named by the table.
+class BezZewnetrznych : public xc::EntityResolver
+{
+public:
+    xc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override
+    {
+        static const XMLByte pusty[] = {0};
+        return new xc::MemBufInputSource(pusty, 0, "pusty", false);
+    }
+};
+
+class Bledy : public xc::HandlerBase
+{
+public:
+    void error(const xc::SAXParseException&) override { ++liczba; }
+    void fatalError(const xc::SAXParseException&) override { ++liczba; }
+    int liczba = 0;
+};
+
+struct Spacer
+{
+    std::vector<_kurs_waluty>& lista;
+    QStringList* wartosci;
+    std::optional<_kurs_waluty> biezacy;
+
+    static QString Wartosc(const xc::DOMNode* n)
+    {
+        const xc::DOMNode* c = n->getFirstChild();
+        return c ? Tekst(c->getNodeValue()) : QString();
+    }
+
+    void Czytaj(const xc::DOMNode* n)
+    {
+        if (!n)
+            return;
+        const auto typ = n->getNodeType();
+        if (typ == xc::DOMNode::ELEMENT_NODE) {
+            const QString nazwa = Tekst(n->getNodeName());
+            if (nazwa == QLatin1String("przelicznik")) {
+                const QString w = Wartosc(n);
+                biezacy = _kurs_waluty{};
+                biezacy->przelicznik = TekstNaCalkowita(w);
+                if (wartosci)
+                    *wartosci << w;
+            } else if (nazwa == QLatin1String("kod_waluty")) {
+                if (biezacy) {
+                    biezacy->kod = Wartosc(n);
+                    if (wartosci)
+                        *wartosci << biezacy->kod;
+                }
+            } else if (nazwa == QLatin1String("kurs_sredni")) {
+                if (biezacy) {
+                    const QString w = Wartosc(n);
+                    biezacy->kurs = float(TekstNaLiczbe(w));
+                    lista.push_back(*biezacy);
+                    if (wartosci)
+                        *wartosci << w << QString();
+                }
+            }
+        } else if (typ != xc::DOMNode::ENTITY_REFERENCE_NODE && typ != xc::DOMNode::DOCUMENT_NODE) {
+            return;
+        }
+        for (const xc::DOMNode* c = n->getFirstChild(); c; c = c->getNextSibling())
+            Czytaj(c);
+    }
+};
+
+} // namespace
+
+std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QStringList* wartosci)
+{
+    xc::XMLPlatformUtils::Initialize();
+    std::optional<std::vector<_kurs_waluty>> wynik;
+    {
+        xc::XercesDOMParser parser;
+        BezZewnetrznych resolver;
+        Bledy bledy;
+        xc::SecurityManager bezpieczenstwo;
+        bezpieczenstwo.setEntityExpansionLimit(1000);
+        parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
+        parser.setDoNamespaces(false);
+        parser.setDoSchema(false);
+        parser.setLoadExternalDTD(false);
+        parser.setLoadSchema(false);
+        parser.setDisableDefaultEntityResolution(true);
+        parser.setSkipDTDValidation(true);
+        parser.setCreateEntityReferenceNodes(true);
+        parser.setSecurityManager(&bezpieczenstwo);
+        parser.setEntityResolver(&resolver);
+        parser.setErrorHandler(&bledy);
+        try {
+            xc::MemBufInputSource zrodlo(reinterpret_cast<const XMLByte*>(xml.constData()),
+                                         XMLSize_t(xml.size()), "waluty.xml", false);
+            parser.parse(zrodlo);
+            if (bledy.liczba == 0 && parser.getErrorCount() == 0 && parser.getDocument()) {
+                std::vector<_kurs_waluty> lista;
+                Spacer{lista, wartosci, std::nullopt}.Czytaj(parser.getDocument());
+                // EUR and USD first: each is moved to the front when it is reached.
+                for (size_t i = 0; i < lista.size(); ++i) {
+                    const QString kod = lista[i].kod.toUpper();
+                    if (kod == QLatin1String("EUR") || kod == QLatin1String("USD")) {
+                        _kurs_waluty k = lista[i];
+                        lista.erase(lista.begin() + long(i));
+                        lista.insert(lista.begin(), k);
+                    }
+                }
+                wynik = std::move(lista);
+            }
+        } catch (const xc::XMLException&) {
+        } catch (const xc::DOMException&) {
+        } catch (const xc::SAXException&) {
+        }
+    }
+    xc::XMLPlatformUtils::Terminate();
+    return wynik;
+}
+
+void ZapiszPlikWalut(const QString& plik, const std::vector<_kurs_waluty>& kursy, const QDate& data)
+{
+    k7::IniFile ini(plik);
+    ini.writeInteger(QStringLiteral("Ogolne"), QStringLiteral("Ilosc"), int(kursy.size()));
+    ini.writeString(QStringLiteral("Ogolne"), QStringLiteral("Data"), k7::dateToStr(data));
+    ini.writeString(QStringLiteral("0"), QStringLiteral("Kod"), QStringLiteral("PLN"));
+    ini.writeInteger(QStringLiteral("0"), QStringLiteral("Przelicznik"), 1);
+    ini.writeInteger(QStringLiteral("0"), QStringLiteral("Kurs"), 1);
+    for (size_t i = 0; i < kursy.size(); ++i) {
+        const QString s = QString::number(i + 1);
+        ini.writeString(s, QStringLiteral("Kod"), kursy[i].kod);
+        ini.writeInteger(s, QStringLiteral("Przelicznik"), kursy[i].przelicznik);
+        ini.writeFloat(s, QStringLiteral("Kurs"), Zaokraglij(double(kursy[i].kurs), 4));
+    }
+}
+
+} // namespace waluty
+
+TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
+{
+    setWindowTitle(QStringLiteral("Kursy walut"));
+    setModal(true);
+    try {
+        xc::XMLPlatformUtils::Initialize();
+        m_xerces = true;
+    } catch (const xc::XMLException&) {
+        k7::showMessage(QStringLiteral("Error while initialization xml parser"));
+    }
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    chkArch = new QCheckBox(QStringLiteral("Pobierz archiwalne kursy"), this);
+    dtp1 = new QDateEdit(QDate::currentDate(), this);
+    dtp1->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    dtp1->setCalendarPopup(true);
+    dtp1->setEnabled(false);
+    btnPobierz = new QPushButton(QStringLiteral("Pobierz aktualne kursy"), this);
+    btnPobierz->setAutoDefault(false);
+    Label1 = new QLabel(QStringLiteral("Pobieranie aktualizacji. Prosze czekać ..."), this);
+    Label1->hide();
+    CB_Waluta = new QComboBox(this);
+    Kurs = new QLineEdit(this);
+    Kurs->setReadOnly(true);
+    g->addWidget(chkArch, 0, 0);
+    g->addWidget(dtp1, 0, 1);
+    g->addWidget(btnPobierz, 1, 0, 1, 2);
+    g->addWidget(Label1, 2, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Waluta"), this), 3, 0);
+    auto* h = new QHBoxLayout;
+    h->addWidget(CB_Waluta);
+    h->addWidget(Kurs, 1);
+    g->addLayout(h, 3, 1);
+    v->addLayout(g);
+    auto* ramka = new QGroupBox(QStringLiteral("Informacja"), this);
+    auto* rv = new QVBoxLayout(ramka);
+    Info = new QLabel(ramka);
+    rv->addWidget(Info);
+    v->addWidget(ramka);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->hide();
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
+    v->addWidget(StatusBar);
+    connect(chkArch, &QCheckBox::clicked, this, [this] { chkArchClick(); });
+    connect(btnPobierz, &QPushButton::clicked, this, [this] { btnPobierzClick(); });
+    connect(CB_Waluta, &QComboBox::currentIndexChanged, this, [this] { CB_WalutaChange(); });
+    resize(420, 300);
+}
+
+TDlg_Waluty::~TDlg_Waluty()
+{
+    if (m_xerces)
+        xc::XMLPlatformUtils::Terminate();
+}
+
+int TDlg_Waluty::exec()
+{
+    FormShow();
+    return QDialog::exec();
+}
+
+void TDlg_Waluty::FormShow()
+{
+    QString dzien = m_okno->Label11->text();
+    const int i = int(dzien.indexOf(QLatin1String("Dane z dnia: ")));
+    if (i >= 0)
+        dzien.remove(i, 13);
+    StatusBar->showMessage(QStringLiteral("Dane z dnia: ") + dzien);
+    Info->setText(QStringLiteral("Kursy walut pobierane są z serwera\n") +
+                  QStringLiteral("Narodowego Banku Polskiego.\n") +
+                  QStringLiteral("Aktualizacja na serwerze odbywa \n") +
+                  QStringLiteral("się w każdy dzień roboczy, pomiędzy\ngodziną 11:45 a godziną 12:15.\n"));
+    chkArchClick();
+}
+
+void TDlg_Waluty::chkArchClick()
+{
+    if (chkArch->isChecked()) {
+        dtp1->setEnabled(true);
+        btnPobierz->setText(QStringLiteral("Pobierz archiwalne kursy"));
+    } else {
+        dtp1->setEnabled(false);
+        dtp1->setDate(QDate::currentDate());
+        btnPobierz->setText(QStringLiteral("Pobierz aktualne kursy"));
+    }
+}
+
+void TDlg_Waluty::btnPobierzClick()
+{
+    Label1->show();
+    const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
+    adres_bazowy = ini.readString(QStringLiteral("Waluty"), QStringLiteral("Adres1"),
+                                  QString::fromLatin1(waluty::DomyslnyAdres));
+    Memo1->clear();
+    k7::HttpClient http;
+    if (chkArch->isChecked()) {
+        const QString archiwum = ini.readString(QStringLiteral("Waluty"), QStringLiteral("Adres2"),
+                                                QString::fromLatin1(waluty::DomyslnyAdres));
+        const k7::HttpResponse spis = http.get(QUrl(archiwum + QStringLiteral("xml/dir.txt")));
+        if (!spis.ok()) {
+            k7::showMessage(QStringLiteral("Blad komponentu GetHTTP1"));
+            Label1->hide();
+            return;
+        }
+        const QDate d = dtp1->date();
+        const QString yy = d.toString(QStringLiteral("yy")), mm = d.toString(QStringLiteral("MM")),
+                      dd = d.toString(QStringLiteral("dd"));
+        const QString tresc = QString::fromLatin1(spis.body);
+        const int p = int(tresc.indexOf(QLatin1Char('z') + yy + mm + dd));
+        if (p < 2) {
+            k7::messageBox(QString(),
+                           QStringLiteral("Nie znaleziono tablicy z dnia ") + yy + QLatin1Char('-') + mm +
+                               QLatin1Char('-') + dd,
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return;
+        }
+        const QString nazwa = tresc.mid(p - 3, 10);
+        const k7::HttpResponse tabela =
+            http.get(QUrl(adres_bazowy + QStringLiteral("xml/a") + nazwa + QStringLiteral(".xml")));
+        if (!tabela.ok()) {
+            k7::showMessage(QStringLiteral("Blad komponentu GetXML"));
+            Label1->hide();
+            return;
+        }
+        Pobrano(tabela.body);
+        return;
+    }
+    const k7::HttpResponse strona = http.get(QUrl(adres_bazowy + QStringLiteral("KursyA.html")));
+    if (!strona.ok()) {
+        k7::showMessage(QStringLiteral("Blad komponentu GetHTTP"));
+        Label1->hide();
+        return;
+    }
+    const QString tresc = QString::fromLatin1(strona.body);
+    const int p = int(tresc.indexOf(QLatin1String("xml/")));
+    const int q = p < 0 ? -1 : int(tresc.indexOf(QLatin1String(".xml\""), p));
+    // The link runs from "xml/" through ".xml"; a page without one leaves the base address alone.
+    const QString link = p >= 0 && q >= 0 ? tresc.mid(p, q - p + 4) : QString();
+    const k7::HttpResponse tabela = http.get(QUrl(adres_bazowy + link));
+    if (!tabela.ok()) {
+        k7::showMessage(QStringLiteral("Blad komponentu GetXML"));
+        Label1->hide();
+        return;
+    }
+    Pobrano(tabela.body);
+}
+
+void TDlg_Waluty::Pobrano(const QByteArray& tabela)
+{
+    const QString plik = KatalogProgramu() + QStringLiteral("waluty.xml");
+    QFile::remove(plik);
+    QFile f(plik);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(tabela);
+        f.close();
+    }
+    PrzetworzTabele(plik);
+    Label1->hide();
+}
+
+bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) {
+        k7::showMessage(QStringLiteral("File not found !"));
+        return false;
+    }
+    QStringList wartosci;
+    const auto kursy = waluty::CzytajTabele(f.readAll(), &wartosci);
+    Memo1->setPlainText(wartosci.join(QLatin1Char('\n')));
+    // A table that does not parse or lists no currency keeps the former rates.
+    if (!kursy) {
+        k7::showMessage(
+            QStringLiteral("Parser error !\nPobrana tabela jest nieczytelna, dotychczasowe kursy walut "
+                           "pozostają bez zmian."));
+        return false;
+    }
+    if (kursy->empty()) {
+        k7::showMessage(
+            QStringLiteral("Pobrana tabela nie zawiera kursów walut, dotychczasowe kursy walut pozostają "
+                           "bez zmian."));
+        return false;
+    }
+    lista_kursow = *kursy;
+    CB_Waluta->clear();
+    try {
+        waluty::ZapiszPlikWalut(KatalogProgramu() + QStringLiteral("waluty.ini"), lista_kursow, dtp1->date());
+    } catch (...) {
+    }
+    for (const _kurs_waluty& k : lista_kursow)
+        CB_Waluta->addItem(k.kod);
+    CB_Waluta->setCurrentIndex(0);
+    CB_WalutaChange();
+    return true;
+}
+
+void TDlg_Waluty::CB_WalutaChange()
+{
+    const int i = CB_Waluta->currentIndex();
+    if (i >= 0 && size_t(i) < lista_kursow.size())
+        Kurs->setText(k7::floatToStrF(double(lista_kursow[size_t(i)].kurs), k7::FloatFormat::General, 5, 0));
+}
+
+void TDlg_Waluty::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDlg_Waluty::done(int r)
+{
+    QDialog::done(r);
+    if (m_okno->EdytorDokumentu)
+        m_okno->EdytorDokumentu->WczytajWaluty();
+}

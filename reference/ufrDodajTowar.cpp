@@ -1,0 +1,441 @@
+#include "reference/ufrDodajTowar.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "reference/Kartoteki.h"
+#include "shell/MainFaktury.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+double Liczba(const QString& tekst)
+{
+    double v = 0;
+    if (!k7::tryStrToFloat(tekst.trimmed(), v))
+        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(tekst));
+    return v;
+}
+
+} // namespace
+
+TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
+{
+    setWindowTitle(QStringLiteral("Towary"));
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(4);
+    v->addLayout(g);
+    edtIdent = new QLineEdit(this);
+    edtIdent->setMaxLength(100);
+    edtNazwaTowaruUslugi = new QPlainTextEdit(this);
+    edtNazwaTowaruUslugi->setFixedHeight(60);
+    edtKod = new QLineEdit(this);
+    edtMiara = new QLineEdit(this);
+    edtMiara->setMaxLength(10);
+    edtKlasaJakosc = new QLineEdit(this);
+    edtKlasaJakosc->setMaxLength(10);
+    edtPKWiU = new QLineEdit(this);
+    edtPKWiU->setMaxLength(20);
+    edtMagazyn = new QLineEdit(this);
+    edtMinimum = new QLineEdit(this);
+    rbNetto = new QRadioButton(QStringLiteral("Wartość netto"), this);
+    rbBrutto = new QRadioButton(QStringLiteral("Brutto"), this);
+    edtNetto = new QLineEdit(this);
+    edtBrutto = new QLineEdit(this);
+    cbbStawkaVat = new QComboBox(this);
+    cbbStawkaVat->setEditable(true);
+    cbbStawkaVat->setInsertPolicy(QComboBox::NoInsert);
+    cbbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7"),
+                            QStringLiteral("8"), QStringLiteral("23"), QStringLiteral("zw."),
+                            QStringLiteral("nd."), QStringLiteral("np.")});
+    cbbStawkaVat->lineEdit()->setMaxLength(3);
+    edtOpis = new QLineEdit(this);
+    edtOpis->setMaxLength(250);
+
+    auto* nazwa =
+        new QLabel(QStringLiteral("Nazwa towaru lub usługi\n(układ tekstu wyświetlany na fakturze)"), this);
+    lblMagazyn = new QLabel(QStringLiteral("Magazyn"), this);
+    lblMinimum = new QLabel(QStringLiteral("Minimum"), this);
+    int r = 0;
+    g->addWidget(new QLabel(QStringLiteral("Identyfikator"), this), r, 0);
+    g->addWidget(edtIdent, r++, 1, 1, 3);
+    g->addWidget(nazwa, r, 0);
+    g->addWidget(edtNazwaTowaruUslugi, r++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Kod"), this), r, 0);
+    g->addWidget(edtKod, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("Miara"), this), r, 2);
+    g->addWidget(edtMiara, r++, 3);
+    g->addWidget(new QLabel(QStringLiteral("Klasa lub jakość"), this), r, 0);
+    g->addWidget(edtKlasaJakosc, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("PKWiU"), this), r, 2);
+    g->addWidget(edtPKWiU, r++, 3);
+    g->addWidget(lblMagazyn, r, 0);
+    g->addWidget(edtMagazyn, r, 1);
+    g->addWidget(lblMinimum, r, 2);
+    g->addWidget(edtMinimum, r++, 3);
+    g->addWidget(rbNetto, r, 0);
+    g->addWidget(edtNetto, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("Stawka VAT"), this), r, 2);
+    g->addWidget(cbbStawkaVat, r++, 3);
+    g->addWidget(rbBrutto, r, 0);
+    g->addWidget(edtBrutto, r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Opis"), this), r, 0);
+    g->addWidget(edtOpis, r++, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    pnlbtnOk = new QPushButton(QStringLiteral("OK"), this);
+    pnlbtnAnuluj = new QPushButton(QStringLiteral("anuluj"), this);
+    pnlbtnOk->setAutoDefault(false);
+    pnlbtnAnuluj->setAutoDefault(false);
+    h->addWidget(pnlbtnOk);
+    h->addWidget(pnlbtnAnuluj);
+    v->addLayout(h);
+
+    lbPodpowiedz = new QListWidget(this);
+    lbPodpowiedz->hide();
+    lbPodpowiedz->installEventFilter(this);
+    edtNetto->installEventFilter(this);
+    edtBrutto->installEventFilter(this);
+
+    rbNetto->setChecked(true);
+    edtBrutto->setEnabled(false);
+
+    connect(rbNetto, &QRadioButton::clicked, this, [this] { rbNettoClick(); });
+    connect(rbBrutto, &QRadioButton::clicked, this, [this] { rbBruttoClick(); });
+    connect(edtNetto, &QLineEdit::editingFinished, this, [this] {
+        if (rbNetto->isChecked())
+            CenaBrutto();
+    });
+    connect(edtBrutto, &QLineEdit::editingFinished, this, [this] {
+        if (rbBrutto->isChecked())
+            CenaNetto();
+    });
+    connect(cbbStawkaVat, &QComboBox::currentTextChanged, this, [this] { cbbStawkaVatDropDown(); });
+    connect(edtIdent, &QLineEdit::editingFinished, this, [this] {
+        if (!lbPodpowiedz->hasFocus())
+            edtIdentExit();
+    });
+    connect(edtIdent, &QLineEdit::textEdited, this, [this] {
+        pole_podpowiedzi = edtIdent;
+        PokazPodpowiedzi(edtIdent, lista_identow);
+    });
+    connect(edtOpis, &QLineEdit::textEdited, this, [this] {
+        pole_podpowiedzi = edtOpis;
+        PokazPodpowiedzi(edtOpis, lista_opisow);
+    });
+    connect(lbPodpowiedz, &QListWidget::itemDoubleClicked, this, [this] { lbPodpowiedzDblClick(); });
+    connect(pnlbtnOk, &QPushButton::clicked, this, [this] { pnlbtnOkClick(); });
+    connect(pnlbtnAnuluj, &QPushButton::clicked, this, [this] { pnlbtnAnulujClick(); });
+    resize(620, 380);
+}
+
+int TfrDodajTowar::exec()
+{
+    FormShow();
+    return QDialog::exec();
+}
+
+void TfrDodajTowar::FormShow()
+{
+    edtIdent->setFocus();
+    const bool magazyn = m_okno->checkMagazyn->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(edtMagazyn), static_cast<QWidget*>(edtMinimum),
+                       static_cast<QWidget*>(lblMagazyn), static_cast<QWidget*>(lblMinimum)})
+        w->setVisible(magazyn);
+    if (tryb_edycji) {
+        k7::db::Table& T = *m_okno->Engine->Towary;
+        auto tekst = [&T](const char* k) { return T.fieldByName(QLatin1String(k))->asString(); };
+        cena_netto = T.fieldByName(QStringLiteral("NETTO"))->asFloat();
+        cena_brutto = T.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+        edtNetto->setText(tekst("NETTO"));
+        edtBrutto->setText(tekst("BRUTTO"));
+        edtMinimum->setText(tekst("MINIMUM"));
+        edtMagazyn->setText(tekst("MAGAZYN"));
+        edtIdent->setText(tekst("IDENT"));
+        edtMiara->setText(tekst("JM"));
+        edtKlasaJakosc->setText(tekst("KLASA"));
+        edtKod->setText(tekst("KOD"));
+        edtNazwaTowaruUslugi->setPlainText(tekst("NAZWA"));
+        edtOpis->setText(tekst("OPIS"));
+        edtPKWiU->setText(tekst("PKWIU"));
+        cbbStawkaVat->setEditText(tekst("VAT"));
+    }
+    WczytajPodpowiedzi();
+    adjustSize();
+}
+
+void TfrDodajTowar::rbNettoClick()
+{
+    edtNetto->setEnabled(true);
+    edtBrutto->setEnabled(false);
+    edtNetto->setFocus();
+}
+
+void TfrDodajTowar::rbBruttoClick()
+{
+    edtBrutto->setEnabled(true);
+    edtNetto->setEnabled(false);
+    edtBrutto->setFocus();
+}
+
+void TfrDodajTowar::CenaBrutto()
+{
+    if (edtNetto->text().isEmpty())
+        return;
+    try {
+        const double netto = Liczba(edtNetto->text());
+        cena_netto = netto;
+        // The exact rate: a factor rounded to the price decimals would give wrong gross prices.
+        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), Precyzja);
+        edtBrutto->setText(k7::floatToStr(cena_brutto));
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("CenaBrutto()"), e, true);
+    }
+}
+
+void TfrDodajTowar::CenaNetto()
+{
+    if (edtBrutto->text().isEmpty())
+        return;
+    try {
+        const double brutto = Liczba(edtBrutto->text());
+        cena_brutto = brutto;
+        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), Precyzja);
+        edtNetto->setText(k7::floatToStr(cena_netto));
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(this, QStringLiteral("CenaNetto()"), e, true);
+    }
+}
+
+void TfrDodajTowar::cbbStawkaVatDropDown()
+{
+    if (rbNetto->isChecked())
+        CenaBrutto();
+    else if (rbBrutto->isChecked())
+        CenaNetto();
+}
+
+void TfrDodajTowar::edtIdentExit()
+{
+    if (tryb_edycji)
+        return;
+    k7::db::Query& Q = *m_okno->Engine->Q_tident;
+    Q.close();
+    Q.open();
+    if (Q.findRow(QStringLiteral("IDENT"), {edtIdent->text()}) >= 0) {
+        k7::messageBox(QStringLiteral("Błąd!"),
+                       QStringLiteral("Towar o takim identyfikatorze już istnieje! Proszę wprowadzić inny "
+                                      "identyfikator."),
+                       k7::MessageIcon::Error, k7::MessageButton::Ok);
+        edtIdent->setFocus();
+    }
+}
+
+void TfrDodajTowar::pnlbtnOkClick()
+{
+    try {
+        k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
+        ini.writeString(QStringLiteral("Towary"), QStringLiteral("Miara"), edtMiara->text());
+        ini.writeString(QStringLiteral("Towary"), QStringLiteral("StawkaVAT"), cbbStawkaVat->currentText());
+    } catch (...) {
+    }
+    edtIdent->setFocus();
+    if (edtIdent->text().isEmpty()) {
+        k7::messageBox(QStringLiteral("Uwaga!"), QStringLiteral("Pole \"Identyfikator\" nie może być puste!"),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
+    }
+    if (rbNetto->isChecked())
+        CenaBrutto();
+    else if (rbBrutto->isChecked())
+        CenaNetto();
+    k7::db::Table& T = *m_okno->Engine->Towary;
+    try {
+        if (!T.isActive())
+            T.open();
+        if (T.state() == k7::db::DataSetState::Browse) {
+            if (tryb_edycji)
+                T.edit();
+            else
+                T.append();
+        }
+        auto liczba = [&T](const char* k, const QString& t) {
+            if (t.trimmed().isEmpty())
+                T.fieldByName(QLatin1String(k))->clear();
+            else
+                T.fieldByName(QLatin1String(k))->setAsFloat(Liczba(t));
+        };
+        T.fieldByName(QStringLiteral("NETTO"))->setAsFloat(cena_netto);
+        T.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(cena_brutto);
+        liczba("MINIMUM", edtMinimum->text());
+        liczba("MAGAZYN", edtMagazyn->text());
+        T.fieldByName(QStringLiteral("IDENT"))->setAsString(edtIdent->text());
+        T.fieldByName(QStringLiteral("JM"))->setAsString(edtMiara->text());
+        T.fieldByName(QStringLiteral("KLASA"))->setAsString(edtKlasaJakosc->text());
+        T.fieldByName(QStringLiteral("KOD"))->setAsString(edtKod->text());
+        T.fieldByName(QStringLiteral("NAZWA"))->setAsString(edtNazwaTowaruUslugi->toPlainText());
+        T.fieldByName(QStringLiteral("OPIS"))->setAsString(edtOpis->text());
+        T.fieldByName(QStringLiteral("PKWIU"))->setAsString(edtPKWiU->text());
+        T.fieldByName(QStringLiteral("VAT"))->setAsString(cbbStawkaVat->currentText());
+        T.post();
+        T.locate(QStringLiteral("IDENT"), edtIdent->text());
+        k7::db::Query& L = *m_okno->Engine->L_Towary;
+        L.close();
+        L.open();
+    } catch (const std::exception& e) {
+        // The row stays pending so that the user can correct the fields or cancel.
+        ObslugaWyjatku(this, QStringLiteral("pnlbtnOkClick()"), e, true);
+        return;
+    }
+    try {
+        m_okno->Engine->L_Towary->locate(QStringLiteral("IDENT"), edtIdent->text());
+    } catch (...) {
+    }
+    accept();
+}
+
+void TfrDodajTowar::pnlbtnAnulujClick()
+{
+    k7::db::Table& T = *m_okno->Engine->Towary;
+    if (T.isActive() && T.state() != k7::db::DataSetState::Browse)
+        T.cancel();
+    reject();
+}
+
+void TfrDodajTowar::WczytajPodpowiedzi()
+{
+    // The distinct identifiers and descriptions straight from the table: walking the list would move
+    // the goods table and end its pending edit.
+    lista_identow.clear();
+    lista_opisow.clear();
+    try {
+        k7::db::Connection& db = *m_okno->Engine->DB;
+        k7::db::Query Q(&db);
+        Q.setSql(QStringLiteral("SELECT DISTINCT IDENT FROM TOWARY WHERE IDENT <> ''"));
+        Q.open();
+        for (Q.first(); !Q.eof(); Q.next())
+            lista_identow << Q.field(0)->asString();
+        Q.close();
+        Q.setSql(QStringLiteral("SELECT DISTINCT OPIS FROM TOWARY WHERE OPIS <> ''"));
+        Q.open();
+        for (Q.first(); !Q.eof(); Q.next())
+            lista_opisow << Q.field(0)->asString();
+        lista_identow.sort();
+        lista_opisow.sort();
+        m_podpowiedziGotowe = true;
+    } catch (...) {
+    }
+}
+
+void TfrDodajTowar::PokazPodpowiedzi(QLineEdit* pole, const QStringList& lista)
+{
+    if (!m_podpowiedziGotowe)
+        return;
+    lbPodpowiedz->clear();
+    const QString t = pole->text().toLower();
+    if (!t.isEmpty())
+        for (const QString& s : lista)
+            if (s.toLower().startsWith(t))
+                lbPodpowiedz->addItem(s);
+    const int n = lbPodpowiedz->count();
+    if (n == 0) {
+        lbPodpowiedz->hide();
+        return;
+    }
+    const int wys = lbPodpowiedz->sizeHintForRow(0);
+    const QPoint p = pole->mapTo(this, QPoint(0, pole->height()));
+    lbPodpowiedz->setGeometry(p.x(), p.y(), pole->width(), n > 5 ? 5 * wys + 9 : n * (wys + 1) + 4);
+    lbPodpowiedz->raise();
+    lbPodpowiedz->show();
+}
+
+void TfrDodajTowar::lbPodpowiedzDblClick()
+{
+    if (!pole_podpowiedzi || !lbPodpowiedz->currentItem())
+        return;
+    pole_podpowiedzi->setText(lbPodpowiedz->currentItem()->text());
+    lbPodpowiedz->hide();
+    pole_podpowiedzi->setFocus();
+}
+
+bool TfrDodajTowar::eventFilter(QObject* obj, QEvent* event)
+{
+    // Enter in a price field computes the other price and goes no further.
+    if ((obj == edtNetto || obj == edtBrutto) && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (obj == edtNetto && rbNetto->isChecked())
+                CenaBrutto();
+            else if (obj == edtBrutto && rbBrutto->isChecked())
+                CenaNetto();
+            return true;
+        }
+    }
+    if (obj == lbPodpowiedz) {
+        if (event->type() == QEvent::FocusIn && lbPodpowiedz->count() > 0 && !lbPodpowiedz->currentItem())
+            lbPodpowiedz->setCurrentRow(0);
+        if (event->type() == QEvent::FocusOut)
+            lbPodpowiedz->hide();
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                lbPodpowiedzDblClick();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                lbPodpowiedz->hide();
+                if (pole_podpowiedzi)
+                    pole_podpowiedzi->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(obj, event);
+}
+
+void TfrDodajTowar::keyPressEvent(QKeyEvent* event)
+{
+    const bool lista = lbPodpowiedz->isVisible();
+    if (event->key() == Qt::Key_Escape) {
+        if (lista)
+            lbPodpowiedz->hide();
+        else
+            pnlbtnAnulujClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (qobject_cast<QPlainTextEdit*>(focusWidget()))
+            return;
+        if (lista)
+            lbPodpowiedz->hide();
+        else
+            pnlbtnOkClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && lista && pole_podpowiedzi && pole_podpowiedzi->hasFocus()) {
+        lbPodpowiedz->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The goods editor (caption "Towary"): plain fields copied from the current TOWARY row when shown and
+// written back on "OK". The user enters the net or the gross price; the other follows from the VAT rate.
+// While the identifier or the description is typed, a list suggests the existing values beginning so.
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TForm_MainFaktury;
+
+class TfrDodajTowar : public QDialog
+{
+public:
+    explicit TfrDodajTowar(TForm_MainFaktury* okno);
+
+    bool tryb_edycji = false;
+    double cena_netto = 0;
+    double cena_brutto = 0;
+    QStringList lista_identow;
+    QStringList lista_opisow;
+    QLineEdit* pole_podpowiedzi = nullptr;
+
+    QLineEdit* edtIdent = nullptr;
+    QPlainTextEdit* edtNazwaTowaruUslugi = nullptr;
+    QLineEdit* edtKod = nullptr;
+    QLineEdit* edtMiara = nullptr;
+    QLineEdit* edtKlasaJakosc = nullptr;
+    QLineEdit* edtPKWiU = nullptr;
+    QLineEdit* edtMagazyn = nullptr;
+    QLineEdit* edtMinimum = nullptr;
+    QLabel* lblMagazyn = nullptr;
+    QLabel* lblMinimum = nullptr;
+    QRadioButton* rbNetto = nullptr;
+    QRadioButton* rbBrutto = nullptr;
+    QLineEdit* edtNetto = nullptr;
+    QLineEdit* edtBrutto = nullptr;
+    QComboBox* cbbStawkaVat = nullptr;
+    QLineEdit* edtOpis = nullptr;
+    QPushButton* pnlbtnOk = nullptr;
+    QPushButton* pnlbtnAnuluj = nullptr;
+    QListWidget* lbPodpowiedz = nullptr;
+
+    int exec() override; // FormShow, then the modal run
+
+    void FormShow();
+    void rbNettoClick();
+    void rbBruttoClick();
+    void CenaBrutto();
+    void CenaNetto();
+    void cbbStawkaVatDropDown();
+    void edtIdentExit();
+    void pnlbtnOkClick();
+    void pnlbtnAnulujClick();
+    void WczytajPodpowiedzi();
+    void PokazPodpowiedzi(QLineEdit* pole, const QStringList& lista);
+    // The suggestion chosen in the list goes into its field.
+    void lbPodpowiedzDblClick();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TForm_MainFaktury* m_okno;
+    bool m_podpowiedziGotowe = false;
+};

@@ -1,0 +1,172 @@
+// The two imports against fixtures made here: contractors from another program's database file, and an
+// invoice from a Windows-1250 text file.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+class Importy : public oknotest::PokazaneOkno
+{
+protected:
+    TForm_Engine_FireBird* e() const { return okno->Engine; }
+    void exec(const QString& sql) { e()->DB->execSql(sql); }
+    QVariant wartosc(const QString& sql) { return e()->DB->selectValue(sql); }
+
+    // The other program's file: its contractor table with a few rows.
+    QString Zrodlo(const QStringList& wiersze)
+    {
+        const QString plik = folder.filePath(QStringLiteral("obcy.fdb"));
+        QFile::remove(plik);
+        k7::db::Connection::createDatabase(plik, QStringLiteral("SYSDBA"), QString());
+        k7::db::Connection c(plik);
+        c.open();
+        c.execSql(QStringLiteral(
+            "CREATE TABLE KONTRAHENCI (NR INTEGER, IDENT VARCHAR(120), NAZWISKO VARCHAR(50), FIRMA "
+            "VARCHAR(400), "
+            "ULICA VARCHAR(50), MIEJSCOWOSC VARCHAR(30), KOD VARCHAR(10), TELEFON VARCHAR(35), FAKS "
+            "VARCHAR(35), "
+            "EMAIL VARCHAR(50), NIP VARCHAR(30), REGON VARCHAR(30), BANK VARCHAR(50), NR_RKU1 VARCHAR(2), "
+            "NR_RKU2 VARCHAR(8), NR_RKU3 VARCHAR(100), INNE VARCHAR(10))"));
+        for (const QString& w : wiersze)
+            c.execSql(
+                QStringLiteral(
+                    "INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, MIEJSCOWOSC, NR_RKU1, NR_RKU3) VALUES ") +
+                w);
+        c.close();
+        return plik;
+    }
+};
+
+TEST_F(Importy, ContractorsFromAnotherDatabaseFile)
+{
+    exec("INSERT INTO KONTRAHENCI (IDENT, NR, USUNIETY) VALUES ('ABC', 17, 1)");
+    exec("INSERT INTO KONTRAHENCI (IDENT, NR, USUNIETY) VALUES ('Znany', 3, 0)");
+    const QString plik = Zrodlo(
+        {"(5, 'Łódzka', 'Łódź Sp. z o.o.', 'Łódź', '12', '3456')", "(1, 'ABC', 'Inna', NULL, NULL, NULL)",
+         "(2, 'abc', 'Mała', 'Kraków', NULL, NULL)", "(9, 'Zeta', NULL, NULL, NULL, NULL)"});
+    boxes->answerPath(plik);
+    okno->btnImport->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    // New ones follow the highest number in the source's order; the hidden known one stays as it was.
+    EXPECT_EQ(
+        wartosc("SELECT LIST(IDENT || ':' || NR, ' ') FROM (SELECT IDENT, NR FROM KONTRAHENCI WHERE NR > 17 "
+                "ORDER BY NR)")
+            .toString(),
+        QStringLiteral("abc:18 Łódzka:19 Zeta:20"));
+    EXPECT_EQ(
+        wartosc(
+            "SELECT FIRMA || '|' || MIEJSCOWOSC || '|' || NR_RKU1 || '|' || NR_RKU3 || '|' || GG || RABAT "
+            "|| USUNIETY || '|' || COALESCE(FORMA, '-') FROM KONTRAHENCI WHERE IDENT = 'Łódzka'")
+            .toString(),
+        QStringLiteral("Łódź Sp. z o.o.|Łódź|12|3456|00|-"));
+    EXPECT_EQ(wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = 'ABC'").toInt(), 1);
+    EXPECT_GE(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("Zeta")}), 0);
+    EXPECT_FALSE(okno->DBGrid_Kontrahenci->isHidden());
+
+    // The same file again adds nothing.
+    boxes->answerPath(plik);
+    okno->btnImport->click();
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI").toInt(), 5);
+}
+
+TEST_F(Importy, AContractorTooLongForTheTableStopsTheImport)
+{
+    const QString plik = Zrodlo({"(1, 'A', 'krótka', NULL, NULL, NULL)",
+                                 "(2, 'B', '" + QString(300, QLatin1Char('x')) + "', NULL, NULL, NULL)",
+                                 "(3, 'C', 'c', NULL, NULL, NULL)"});
+    boxes->answerPath(plik);
+    okno->btnImport->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Błąd podczas importu bazy danych!\n")));
+    EXPECT_EQ(wartosc("SELECT LIST(IDENT) FROM KONTRAHENCI").toString(), QStringLiteral("A"));
+    EXPECT_FALSE(okno->DBGrid_Kontrahenci->isHidden());
+
+    boxes->clear();
+    folder.writeFile(QStringLiteral("nie_baza.fdb"), "to nie jest baza");
+    boxes->answerPath(folder.filePath(QStringLiteral("nie_baza.fdb")));
+    okno->btnImport->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Błąd podczas połączenia z bazą danych: ") +
+                                             folder.filePath(QStringLiteral("nie_baza.fdb"))));
+}
+
+class ImportFaktury : public Importy
+{
+protected:
+    void SetUp() override
+    {
+        Importy::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec("INSERT INTO SPRZEDAWCY (IDENT, NIP, ID_NUMERACJI) VALUES ('MY', '1234563218', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, NIP, USUNIETY) VALUES ('ONI', '5260001246', 1)");
+        e()->Sprzedawcy->refresh();
+        e()->Kontrahenci->refresh();
+        boxes->clear();
+    }
+    // The file in the Windows code page, its lines joined by CR LF.
+    QString Plik(const QStringList& linie)
+    {
+        QStringEncoder cp1250("windows-1250");
+        folder.writeFile(QStringLiteral("faktura.txt"), cp1250.encode(linie.join(QStringLiteral("\r\n"))));
+        return folder.filePath(QStringLiteral("faktura.txt"));
+    }
+    QStringList Linie()
+    {
+        QStringList l;
+        k7::db::Table& P = *e()->pozycje;
+        P.refresh();
+        for (P.first(); !P.eof(); P.next())
+            l << P.fieldByName(QStringLiteral("NAZWA"))->asString() + QLatin1Char('|') +
+                     P.fieldByName(QStringLiteral("ILOSC"))->asString() + QLatin1Char('|') +
+                     P.fieldByName(QStringLiteral("VAT"))->asString();
+        return l;
+    }
+};
+
+TEST_F(ImportFaktury, TextFileBecomesANewDocument)
+{
+    boxes->answerPath(Plik({"123456", "5260001246", "ZAM/7/2024", "  Śruba M8#100#szt#0,35#23",
+                            "\"Usługa #1\"#1#kpl#150,00#zw.", ""}));
+    okno->varnel->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(okno->CB_Sprzedawcy->currentText(), QStringLiteral("MY"));
+    EXPECT_EQ(okno->CB_Kontrahenci->currentText(), QStringLiteral("ONI"));
+    EXPECT_EQ(okno->ED_Zamowienie->text(), QStringLiteral("ZAM/7/2024"));
+    EXPECT_TRUE(okno->checkLiczOdNetto->isChecked());
+    EXPECT_EQ(Linie(), (QStringList{"Śruba M8|100|23", "\"Usługa #1\"|1|zw."}));
+    // 35 + 150 net, recomputed.
+    EXPECT_NEAR(okno->suma_netto, 185, 0.001);
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()),
+              QDir(folder.path()).absolutePath() + "/");
+}
+
+TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
+{
+    boxes->answerPath(Plik({"999", "", "", "Dobra#2#szt#1,50#8", "Towar##szt#10,00#23", "Potem#1#szt#1#8"}));
+    okno->varnel->click();
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Brak sprzedawcy w bazie"));
+    EXPECT_TRUE(boxes->texts()[1].startsWith(
+        QStringLiteral("Import faktury został przerwany w wierszu 5 pliku:\nTowar##szt#10,00#23")))
+        << boxes->texts()[1].toStdString();
+    EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"});
+    EXPECT_NEAR(okno->suma_netto, 3, 0.001);
+    EXPECT_TRUE(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()).isEmpty());
+
+    // A quantity with a point on a comma system stops it too.
+    boxes->clear();
+    boxes->answerPath(Plik({"", "", "", "Dobra#1.5#szt#1,50#8"}));
+    okno->varnel->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("w wierszu 4")));
+    EXPECT_EQ(Linie(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,758 @@
+// The reference tabs on a real main window and real databases: a new user's first invoice, identifier
+// rules, re-pointing a renamed party, hide versus delete, restore, type-ahead, order, search, groups and the
+// goods editor.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "modalne.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Launcher.h"
+#include "reference/Dlg_Find.h"
+#include "reference/Dlg_Przywroc.h"
+#include "reference/Grupy.h"
+#include "reference/n_kontr.h"
+#include "reference/ufrDodajTowar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using k7test::wDialogu;
+
+namespace {
+
+class Kartoteki : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        oknotest::PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        // The editors and dialogs kept for the run belong to this window.
+        n_kontr = nullptr;
+        n_kontr1 = nullptr;
+        Dlg_Find_Towary = Dlg_Find_Kontrahenci = Dlg_Find_Sprzedawcy = nullptr;
+        Form_Grupy_Arch_Kontr = Form_Grupy_Arch_Towary = nullptr;
+        Form_Grupy_Przydziel_Kontr = nullptr;
+    }
+    TForm_MainFaktury* w() const { return okno; }
+    TForm_Engine_FireBird* e() const { return okno->Engine; }
+    void exec(const QString& sql, const QVariantMap& p = {}) { e()->DB->execSql(sql, p); }
+    QVariant wartosc(const QString& sql, const QVariantMap& p = {}) { return e()->DB->selectValue(sql, p); }
+    int ile(const QString& sql) { return wartosc(sql).toInt(); }
+    // The tables and lists read again after rows were written behind them.
+    void odswiez()
+    {
+        for (k7::db::DataSet* d : std::initializer_list<k7::db::DataSet*>{
+                 e()->Sprzedawcy, e()->Kontrahenci, e()->Towary, e()->GrupyK, e()->GrupyT})
+            d->refresh();
+        w()->SortujKontrahentow(QStringLiteral(" lower( ident ) "));
+        w()->SortujSprzedawcow(QStringLiteral("ident"));
+        w()->SortujTowary(QStringLiteral(" lower(ident) "));
+    }
+    void kontrahent(const QString& ident, const QString& firma = QString(), int usuniety = 0)
+    {
+        exec(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES (:I, :F, :U)"),
+             {{"I", ident}, {"F", firma}, {"U", usuniety}});
+    }
+};
+
+QString PlikKodow(const k7test::ProgramFolder& f)
+{
+    return f.filePath(QStringLiteral("KODY.fdb"));
+}
+
+// ================================================================= a new user's first invoice
+
+TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
+{
+    // The postal codes this test knows.
+    okno->Engine->DB3->close();
+    {
+        k7::db::Connection kody(PlikKodow(folder));
+        kody.open();
+        kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('31-042', 'Kraków')"));
+        kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa')"));
+        kody.execSql(
+            QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa Śródmieście')"));
+        kody.close();
+    }
+    QImage logo(400, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(folder.filePath(QStringLiteral("logo.bmp"))));
+
+    // The seller, with a logo.
+    w()->PageControl1->setCurrentIndex(2);
+    boxes->answerPath(folder.filePath(QStringLiteral("logo.bmp")));
+    wDialogu<QDialog>([](QDialog* dlg) {
+        auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+        ASSERT_NE(d, nullptr);
+        d->DB_Ident->setText(QStringLiteral("MOJA FIRMA"));
+        d->DB_Firma->setPlainText(QStringLiteral("Zakład Usług Różnych Sp. z o.o."));
+        // Leaving a field; Enter would save the seller.
+        d->DB_Kod->setText(QStringLiteral("31-042"));
+        emit d->DB_Kod->editingFinished();
+        EXPECT_EQ(d->DB_Miejsc->currentText(), QStringLiteral("Kraków"));
+        d->DB_NIP->setText(QStringLiteral("123-456-32-18"));
+        emit d->DB_NIP->editingFinished();
+        d->DBLookupComboBox1->setCurrentIndex(0);
+        d->SpeedButton5->click();
+        EXPECT_TRUE(d->dbimgLogo->isVisible());
+        // 400×100 fills the room's width.
+        EXPECT_EQ(d->dbimgLogo->width(), d->gbLogo->width() - 8);
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the seller was not saved";
+            d->reject();
+        }
+    });
+    w()->pnDodajSprzedawce->click();
+    EXPECT_EQ(
+        boxes->texts(),
+        QStringList{"Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."});
+    EXPECT_EQ(wartosc("SELECT MIEJSCOWOSC FROM SPRZEDAWCY WHERE IDENT = 'MOJA FIRMA'").toString(),
+              QStringLiteral("Kraków"));
+    const QImage zapisane =
+        QImage::fromData(wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'MOJA FIRMA'").toByteArray());
+    EXPECT_EQ(zapisane.size(), QSize(400, 100));
+    EXPECT_EQ(e()->L_Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString(),
+              QStringLiteral("MOJA FIRMA"));
+    boxes->clear();
+
+    // The contractor: a wrong NIP is pointed out, the right one passes, the town comes from the code.
+    w()->PageControl1->setCurrentIndex(3);
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        d->DB_Ident->setText(QStringLiteral("Klient"));
+        d->DB_Firma->setPlainText(QStringLiteral("Hurtownia Żółw"));
+        d->DB_NIP->setText(QStringLiteral("1234563217"));
+        QTest::keyClick(d->DB_NIP, Qt::Key_Return);
+        d->DB_NIP->setText(QStringLiteral("PL 1234563218"));
+        QTest::keyClick(d->DB_NIP, Qt::Key_Return);
+        d->DB_Kod->setText(QStringLiteral("00-950"));
+        QTest::keyClick(d->DB_Kod, Qt::Key_Return);
+        EXPECT_EQ(d->DB_Miejsc->count(), 2);
+        EXPECT_EQ(d->DB_Miejsc->currentText(), QStringLiteral("Warszawa"));
+        d->chkTermin->click();
+        d->CB_TerminPl->setCurrentIndex(d->CB_TerminPl->findText(QStringLiteral("14 dni")));
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the contractor was not saved";
+            d->reject();
+        }
+    });
+    w()->pnDodajKontrahenta->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Numer NIP nie jest poprawny!"});
+    EXPECT_EQ(
+        wartosc(
+            "SELECT MIEJSCOWOSC || '|' || TERMIN || '|' || USUNIETY FROM KONTRAHENCI WHERE IDENT = 'Klient'")
+            .toString(),
+        QStringLiteral("Warszawa|14 dni|0"));
+    EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("Klient"));
+
+    // Three goods.
+    w()->PageControl1->setCurrentIndex(4);
+    struct T
+    {
+        const char* ident;
+        const char* nazwa;
+        const char* netto;
+        const char* vat;
+    };
+    for (const T& t : {T{"USL", "Usługa montażu", "100", "23"}, T{"SRUBA", "Śruba M8", "0,35", "8"},
+                       T{"KSIAZKA", "Książka", "40", "5"}}) {
+        wDialogu<TfrDodajTowar>([t](TfrDodajTowar* d) {
+            d->edtIdent->setText(QString::fromUtf8(t.ident));
+            d->edtNazwaTowaruUslugi->setPlainText(QString::fromUtf8(t.nazwa));
+            d->edtMiara->setText(QStringLiteral("szt."));
+            d->cbbStawkaVat->setEditText(QString::fromUtf8(t.vat));
+            d->edtNetto->setText(QString::fromUtf8(t.netto));
+            QTest::keyClick(d->edtNetto, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << "Enter in the price only computes the gross price";
+            d->pnlbtnOk->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << t.ident << " was not saved";
+                d->reject();
+            }
+        });
+        w()->pnDodajTowar->click();
+    }
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY"), 3);
+    EXPECT_DOUBLE_EQ(wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = 'USL'").toDouble(), 123);
+    EXPECT_DOUBLE_EQ(wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = 'SRUBA'").toDouble(), 0.38);
+    // The next new goods start from the last unit and rate.
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("Towary", "StawkaVAT", QString()), QStringLiteral("5"));
+
+    // Into the document: the seller, the contractor and all three goods selected in the grid.
+    w()->PageControl1->setCurrentIndex(2);
+    w()->btnWczytaj->click();
+    w()->PageControl1->setCurrentIndex(3);
+    w()->pnWczytajKontrahenta->click();
+    w()->PageControl1->setCurrentIndex(4);
+    TDBGrid* g = w()->SiatkaTowarow();
+    e()->L_Towary->first();
+    g->setCurrentRowSelected(true);
+    e()->L_Towary->next();
+    g->setCurrentRowSelected(true);
+    e()->L_Towary->next();
+    w()->btnDoFaktury->click();
+    w()->PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(w()->CB_Sprzedawcy->currentText(), QStringLiteral("MOJA FIRMA"));
+    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("Klient"));
+    EXPECT_EQ(w()->CB_TerminPl->currentText(), QStringLiteral("14 dni"));
+    const QString numer = w()->ED_NrFaktury->text();
+    ASSERT_FALSE(numer.isEmpty());
+    boxes->clear();
+    w()->btnZapiszClick(nullptr);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY"), 1) << boxes->texts().join(" / ").toStdString();
+    EXPECT_EQ(wartosc("SELECT ID_SPRZEDAWCY || '|' || ID_KONTRAHENTA FROM FAKTURY").toString(),
+              QStringLiteral("MOJA FIRMA|Klient"));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM WYST_POZYCJE"), 3);
+    // 100 + 0,35 + 40 net; 123 + 0,38 + 42 gross.
+    EXPECT_NEAR(wartosc("SELECT NETTO FROM FAKTURY").toDouble(), 140.35, 0.001);
+    EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY").toDouble(), 165.38, 0.001);
+}
+
+// ================================================================= identifiers
+
+TEST_F(Kartoteki, ContractorIdentifierRules)
+{
+    kontrahent(QStringLiteral("ABC"), QStringLiteral("Alfa"));
+    odswiez();
+    // Empty, then an existing one (exact), then one differing only in case passes.
+    wDialogu<Tn_kontr>([this](Tn_kontr* d) {
+        d->btnPrzywroc->click();
+        d->DB_Ident->setText(QStringLiteral("ABC"));
+        d->btnPrzywroc->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->DB_Ident->selectedText(), QStringLiteral("ABC"));
+        d->DB_Ident->setText(QStringLiteral("abc"));
+        d->btnPrzywroc->click();
+        EXPECT_FALSE(d->isVisible());
+        if (d->isVisible())
+            d->reject();
+    });
+    w()->pnDodajKontrahenta->click();
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Pole 'Identyfikator' nie może być puste!",
+                           "Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
+                           "identyfikator."}));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI"), 2);
+}
+
+TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
+{
+    exec(
+        "INSERT INTO KONTRAHENCI (IDENT, NR_RKU1, NR_RKU2, NR_RKU3, USUNIETY) VALUES ('K', '12', '34567890', "
+        "'1111', 1)");
+    odswiez();
+    ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K")));
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        EXPECT_EQ(d->DB_R3->toPlainText(), QStringLiteral("12 34567890 1111"));
+        d->Panel1->click();
+    });
+    w()->pnEdytujKontrahentaClick(nullptr);
+    EXPECT_EQ(wartosc("SELECT NR_RKU1 || NR_RKU2 || '|' || NR_RKU3 FROM KONTRAHENCI").toString(),
+              QStringLiteral("1234567890|1111"));
+    wDialogu<Tn_kontr>([](Tn_kontr* d) { d->btnPrzywroc->click(); });
+    w()->pnEdytujKontrahentaClick(nullptr);
+    // Saved: one number, and a hidden contractor is shown again.
+    EXPECT_EQ(
+        wartosc("SELECT COALESCE(NR_RKU1, '') || '|' || COALESCE(NR_RKU2, '') || '|' || NR_RKU3 || '|' || "
+                "USUNIETY FROM KONTRAHENCI")
+            .toString(),
+        QStringLiteral("||12 34567890 1111|0"));
+}
+
+TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
+{
+    kontrahent(QStringLiteral("AB'C"));
+    exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S1', 1)");
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/2024', 'S1', 'AB''C')");
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/pro', 'S1', "
+         "'AB''C')");
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY) VALUES ('1/E', "
+         "'S1', 'X', "
+         "'AB''C')");
+    exec("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('Z1', 'S1', 'AB''C')");
+    exec("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('G', 'AB''C')");
+    odswiez();
+    ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("AB'C")));
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        d->DB_Ident->setText(QStringLiteral("ABD"));
+        d->btnPrzywroc->click();
+    });
+    w()->pnEdytujKontrahenta->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    for (const char* sql :
+         {"SELECT ID_KONTRAHENTA FROM FAKTURY", "SELECT ID_KONTRAHENTA FROM FAKTURY_PROFORMA",
+          "SELECT ID_ODBIORCY FROM FAKTURY_EXPO", "SELECT ID_KONTRAHENTA FROM ZAKUPOWE",
+          "SELECT ID_KONTRAHENTA FROM GRUPY_KONTR"})
+        EXPECT_EQ(wartosc(QString::fromLatin1(sql)).toString(), QStringLiteral("ABD")) << sql;
+    EXPECT_EQ(wartosc("SELECT ID_KONTRAHENTA FROM FAKTURY_EXPO").toString(), QStringLiteral("X"));
+    EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("ABD"));
+
+    // The seller the same way: its invoices keep their party.
+    ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("S1")));
+    wDialogu<QDialog>([](QDialog* dlg) {
+        auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->DBLookupComboBox1->currentText(), QStringLiteral("1"));
+        d->DB_Ident->setText(QStringLiteral("S2"));
+        QTest::keyClick(d->DB_Ident, Qt::Key_Return); // Enter saves
+        if (d->isVisible())
+            d->reject();
+    });
+    w()->pnEdytujSprzedawce->click();
+    for (const char* sql : {"SELECT ID_SPRZEDAWCY FROM FAKTURY", "SELECT ID_SPRZEDAWCY FROM FAKTURY_PROFORMA",
+                            "SELECT ID_SPRZEDAWCY FROM FAKTURY_EXPO", "SELECT ID_SPRZEDAWCY FROM ZAKUPOWE"})
+        EXPECT_EQ(wartosc(QString::fromLatin1(sql)).toString(), QStringLiteral("S2")) << sql;
+}
+
+TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
+{
+    kontrahent(QStringLiteral("A"));
+    kontrahent(QStringLiteral("B"));
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('1/2024', 'A')");
+    odswiez();
+    ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("A")));
+    bool otwarte = false;
+    wDialogu<Tn_kontr>([&otwarte](Tn_kontr* d) {
+        // Edit mode skips the duplicate test: the database refuses the key.
+        d->DB_Ident->setText(QStringLiteral("B"));
+        d->DB_Ulica->setText(QStringLiteral("Długa 1"));
+        d->btnPrzywroc->click();
+        otwarte = d->isVisible();
+        EXPECT_EQ(d->DB_Ident->text(), QStringLiteral("B"));
+        EXPECT_EQ(d->DB_Ulica->text(), QStringLiteral("Długa 1"));
+        d->Panel1->click();
+    });
+    w()->pnEdytujKontrahenta->click();
+    EXPECT_TRUE(otwarte);
+    EXPECT_EQ(boxes->messages().size(), 1);
+    // Nothing half-done: A keeps its invoice, B is unchanged.
+    EXPECT_EQ(wartosc("SELECT ID_KONTRAHENTA FROM FAKTURY").toString(), QStringLiteral("A"));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE ULICA IS NOT NULL"), 0);
+}
+
+// ================================================================= hide, delete, restore
+
+TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
+{
+    struct P
+    {
+        const char* ident;
+        const char* odwolanie; // statement that names it, or none
+        bool ukryty;
+    };
+    const P przypadki[] = {
+        {"PRO", "INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_KONTRAHENTA) VALUES ('1', 'PRO')", true},
+        {"ZAK", "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('Z', 'ZAK')", true},
+        {"KOR", "INSERT INTO KSIEGA (NR_KSIEGA, ID_KONTRAHENTA) VALUES ('1', 'KOR')", true},
+        {"GRP", "INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('G', 'GRP')", true},
+        {"WOLNY", nullptr, false},
+    };
+    for (const P& p : przypadki) {
+        kontrahent(QString::fromLatin1(p.ident));
+        if (p.odwolanie)
+            exec(QString::fromLatin1(p.odwolanie));
+    }
+    odswiez();
+    for (const P& p : przypadki) {
+        boxes->clear();
+        ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QString::fromLatin1(p.ident)))
+            << p.ident;
+        boxes->answer(k7::MessageButton::Yes);
+        w()->SpeedButton20->click();
+        const QVariant u = wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = :I",
+                                   {{"I", QString::fromLatin1(p.ident)}});
+        if (p.ukryty) {
+            EXPECT_EQ(u.toInt(), 1) << p.ident;
+            EXPECT_EQ(boxes->texts().value(1),
+                      QStringLiteral("Istnieją faktury z tym kontrahentem. Kontrahent nie "
+                                     "może zostać usunięty, będzie jedynie niewidoczny !"));
+        } else {
+            EXPECT_TRUE(u.isNull()) << p.ident << " was not deleted";
+        }
+        EXPECT_EQ(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QString::fromLatin1(p.ident)}), -1)
+            << p.ident;
+    }
+
+    // Restore: two of the hidden cleared, the others stay hidden.
+    wDialogu<TDlg_Przywroc>([](TDlg_Przywroc* d) {
+        ASSERT_EQ(d->DBCtrlGrid1->rowCount(), 4);
+        for (int r = 0; r < 4; ++r) {
+            const QString i = d->DBCtrlGrid1->item(r, 0)->text();
+            if (i == QLatin1String("PRO") || i == QLatin1String("KOR"))
+                d->DBCtrlGrid1->item(r, 7)->setCheckState(Qt::Unchecked);
+        }
+        d->btnPrzywroc->click();
+    });
+    w()->btnPrzywroc->click();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE USUNIETY = 0"), 2);
+    EXPECT_GE(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("PRO")}), 0);
+    EXPECT_EQ(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("ZAK")}), -1);
+}
+
+TEST_F(Kartoteki, SellerNamedByAnyDocumentIsKeptGoodsDeletedAsSelected)
+{
+    exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('ZAL', 1)");
+    exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('NIC', 1)");
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY) VALUES ('1/Z', 'ZAL')");
+    for (const char* t : {"T1", "T2", "T3", "T4"})
+        exec(QStringLiteral("INSERT INTO TOWARY (IDENT) VALUES (:I)"), {{"I", QString::fromLatin1(t)}});
+    odswiez();
+    ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("ZAL")));
+    boxes->answer(k7::MessageButton::Yes);
+    w()->btnNav06->click();
+    EXPECT_EQ(boxes->texts().value(1),
+              QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"));
+    ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("NIC")));
+    boxes->answer(k7::MessageButton::Yes);
+    w()->btnNav06->click();
+    EXPECT_EQ(wartosc("SELECT LIST(IDENT) FROM SPRZEDAWCY").toString(), QStringLiteral("ZAL"));
+
+    boxes->clear();
+    w()->PageControl1->setCurrentIndex(4);
+    TDBGrid* g = w()->SiatkaTowarow();
+    e()->L_Towary->first();
+    g->setCurrentRowSelected(true);
+    e()->L_Towary->setRecNo(3);
+    boxes->answer(k7::MessageButton::No);
+    w()->SpeedButton26->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć 2 wybrane pozycje ?"});
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY"), 4);
+    boxes->answer(k7::MessageButton::Yes);
+    w()->SpeedButton26->click();
+    EXPECT_EQ(wartosc("SELECT LIST(IDENT, ',') FROM (SELECT IDENT FROM TOWARY ORDER BY IDENT)").toString(),
+              QStringLiteral("T2,T4"));
+}
+
+// ================================================================= lists: type-ahead, order, colours
+
+TEST_F(Kartoteki, TypeAheadRefinesAndStartsAgain)
+{
+    for (const char* i : {"Abc", "abd", "ABX", "kowal", "xena"})
+        kontrahent(QString::fromLatin1(i));
+    exec("INSERT INTO TOWARY (IDENT) VALUES ('xylofon')");
+    odswiez();
+    w()->PageControl1->setCurrentIndex(3);
+    auto typ = [this](TDBGrid* g, char c) { QTest::keyClick(g, c); };
+    TDBGrid* k = w()->DBGrid_Kontrahenci;
+    k->setFocus();
+    typ(k, 'a');
+    typ(k, 'b');
+    typ(k, 'd');
+    EXPECT_EQ(e()->Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("abd"));
+    EXPECT_EQ(w()->TekstSzukania, QStringLiteral("abd"));
+    typ(k, 'q'); // none: stays, buffer empty
+    EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("abd"));
+    EXPECT_TRUE(w()->TekstSzukania.isEmpty());
+    typ(k, 'k');
+    EXPECT_EQ(e()->Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("kowal"));
+    // One buffer for both tabs: "x" goes on in the goods grid as "kx", which ends the search.
+    w()->PageControl1->setCurrentIndex(4);
+    TDBGrid* t = w()->SiatkaTowarow();
+    typ(t, 'x');
+    EXPECT_TRUE(w()->TekstSzukania.isEmpty());
+    typ(t, 'x');
+    EXPECT_EQ(e()->Towary->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("xylofon"));
+}
+
+TEST_F(Kartoteki, TitleClicksSortAndStockColours)
+{
+    exec("INSERT INTO KONTRAHENCI (IDENT, TELEFON, RABAT, USUNIETY) VALUES ('A', '3', 1, 0)");
+    exec("INSERT INTO KONTRAHENCI (IDENT, TELEFON, RABAT, USUNIETY) VALUES ('B', '1', 2, 0)");
+    exec("INSERT INTO KONTRAHENCI (IDENT, TELEFON, RABAT, USUNIETY) VALUES ('C', '2', 3, 1)");
+    odswiez();
+    TDBGrid* g = w()->DBGrid_Kontrahenci;
+    w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("TELEFON")));
+    EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("TELEFON")));
+    EXPECT_TRUE(e()->L_Kontrahenci->sql().contains(QStringLiteral("ORDER BY  telefon")))
+        << e()->L_Kontrahenci->sql().toStdString();
+    e()->L_Kontrahenci->first();
+    EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("B"));
+    EXPECT_EQ(e()->L_Kontrahenci->recordCount(), 2) << "hidden contractors stay out";
+    const QString przed = e()->L_Kontrahenci->sql();
+    w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("RABAT")));
+    EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("RABAT")));
+    EXPECT_EQ(e()->L_Kontrahenci->sql(), przed);
+    // A key naming a column the goods lack falls back to the natural order.
+    w()->SortujTowary(QStringLiteral("brak_kolumny"));
+    EXPECT_TRUE(e()->L_Towary->isActive());
+    EXPECT_EQ(e()->L_Towary->sql(), QStringLiteral("SELECT * FROM Towary"));
+
+    // Stock colours of the stock grid.
+    struct P
+    {
+        double magazyn, minimum;
+        QColor kolor;
+    };
+    const P przypadki[] = {{5, 5, Qt::blue}, {5, 4, Qt::black}, {0, 0, Qt::red}, {-2, 0, Qt::red}};
+    int n = 0;
+    for (const P& p : przypadki)
+        exec(QStringLiteral("INSERT INTO TOWARY (IDENT, MAGAZYN, MINIMUM) VALUES (:I, :M, :N)"),
+             {{"I", QStringLiteral("T%1").arg(n++)}, {"M", p.magazyn}, {"N", p.minimum}});
+    w()->checkMagazyn->setChecked(true);
+    w()->PageControl1->setCurrentIndex(4);
+    w()->checkKolor->setChecked(true);
+    EXPECT_TRUE(w()->lbMin->isVisible());
+    w()->SortujTowary(QStringLiteral(" lower(ident) "));
+    const QAbstractItemModel* m = w()->DBGrid_Magazyn->model();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(m->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), przypadki[r].kolor) << r;
+    w()->checkKolor->setChecked(false);
+    EXPECT_FALSE(w()->lbMin->isVisible());
+    EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
+    w()->checkMagazyn->setChecked(false);
+}
+
+// ================================================================= search dialogs
+
+TEST_F(Kartoteki, ContractorSearchBindsTheTextAndLoadsAHiddenOne)
+{
+    kontrahent(QStringLiteral("K1"), QStringLiteral("Kowalski i S-ka"));
+    kontrahent(QStringLiteral("K2"), QStringLiteral("NOWAKOWSKI"));
+    kontrahent(QStringLiteral("K3"), QStringLiteral("100% O'Brien"), 1);
+    kontrahent(QStringLiteral("K4"), QStringLiteral("100 procent"));
+    odswiez();
+    QStringList statusy;
+    wDialogu<TDlg_Find>([&statusy](TDlg_Find* d) {
+        d->Search_Field->setCurrentIndex(d->Search_Field->findText(QStringLiteral("Firma")));
+        QTest::keyClicks(d->ED_Text, QStringLiteral("kow"));
+        statusy << d->StatusBar1->currentMessage();
+        d->ED_Text->clear();
+        QTest::keyClicks(d->ED_Text, QStringLiteral("zzz"));
+        statusy << d->StatusBar1->currentMessage();
+        // An apostrophe and a percent sign are text, not SQL or wildcards.
+        d->ED_Text->clear();
+        QTest::keyClicks(d->ED_Text, QStringLiteral("0% O'B"));
+        statusy << d->StatusBar1->currentMessage();
+        d->btnDoFaktury->click();
+    });
+    w()->pnSzukajKontrahenta->click();
+    EXPECT_EQ(statusy,
+              (QStringList{"Znaleziono 2 kontrahentów.", "Brak kontrahentów z poszukiwaną frazą: \"zzz\"",
+                           "Znaleziono 1 kontrahenta."}));
+    EXPECT_EQ(boxes->texts(), QStringList());
+    // The hidden contractor found is the one loaded, not the one the list stands on.
+    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("K3"));
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Kontrahent", QString()),
+              QStringLiteral("Firma"));
+}
+
+TEST_F(Kartoteki, GoodsSearchByExactCodeAndByColumn)
+{
+    exec("INSERT INTO TOWARY (IDENT, KOD, NETTO) VALUES ('b', '12', 5)");
+    exec("INSERT INTO TOWARY (IDENT, KOD, NETTO) VALUES ('a', '120', 9)");
+    exec("INSERT INTO TOWARY (IDENT, KOD, NETTO) VALUES ('c', '12', 1)");
+    odswiez();
+    QStringList wynik;
+    wDialogu<TDlg_Find>([&wynik](TDlg_Find* d) {
+        d->Search_Field->setCurrentIndex(d->Search_Field->findText(QStringLiteral("Kod")));
+        QTest::keyClicks(d->ED_Text, QStringLiteral("12"));
+        k7::db::DataSet* ds = d->DBGrid1->dataSet();
+        for (ds->first(); !ds->eof(); ds->next())
+            wynik << ds->fieldByName(QStringLiteral("IDENT"))->asString();
+        d->DBGrid1TitleClick(d->DBGrid1->columnOfField(QStringLiteral("NETTO")));
+        ds = d->DBGrid1->dataSet();
+        for (ds->first(); !ds->eof(); ds->next())
+            wynik << ds->fieldByName(QStringLiteral("IDENT"))->asString();
+        QTest::keyClick(d->ED_Text, Qt::Key_Escape);
+    });
+    w()->pnSzukajTowary->click();
+    EXPECT_EQ(wynik, (QStringList{"b", "c", "c", "b"}));
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Towar", QString()), QStringLiteral("Kod"));
+}
+
+// ================================================================= goods editor
+
+TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
+{
+    exec("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, BRUTTO, VAT, OPIS) VALUES ('kawa', 'Kawa', 10, 12.3, "
+         "'23', 'x')");
+    exec("INSERT INTO TOWARY (IDENT) VALUES ('Kakao')");
+    exec("INSERT INTO TOWARY (IDENT) VALUES ('herbata')");
+    odswiez();
+    w()->PageControl1->setCurrentIndex(4);
+    const int precyzja = Precyzja;
+    Precyzja = 0;
+    ASSERT_TRUE(e()->L_Towary->locate(QStringLiteral("IDENT"), QStringLiteral("kawa")));
+    wDialogu<TfrDodajTowar>([this](TfrDodajTowar* d) {
+        EXPECT_FALSE(d->tryb_edycji);
+        EXPECT_EQ(d->edtIdent->text(), QStringLiteral("kawa"));
+        EXPECT_EQ(d->edtNazwaTowaruUslugi->toPlainText(), QStringLiteral("Kawa"));
+        // Leaving the copied identifier: it exists.
+        d->edtIdentExit();
+        EXPECT_EQ(boxes->texts().value(0),
+                  QStringLiteral(
+                      "Towar o takim identyfikatorze już istnieje! Proszę wprowadzić inny identyfikator."));
+        // Suggestions: every identifier beginning so, in any case.
+        d->edtIdent->clear();
+        QTest::keyClicks(d->edtIdent, QStringLiteral("ka"));
+        EXPECT_TRUE(d->lbPodpowiedz->isVisible());
+        EXPECT_EQ(d->lbPodpowiedz->count(), 2);
+        QTest::keyClick(d, Qt::Key_Escape); // only hides the list
+        EXPECT_FALSE(d->lbPodpowiedz->isVisible());
+        EXPECT_TRUE(d->isVisible());
+        d->edtIdent->setText(QStringLiteral("kawa2"));
+        // At precision 0 the gross price still comes from the exact rate.
+        d->edtNetto->setText(QStringLiteral("100"));
+        QTest::keyClick(d->edtNetto, Qt::Key_Return);
+        EXPECT_EQ(d->edtBrutto->text(), QStringLiteral("123"));
+        d->cbbStawkaVat->setEditText(QStringLiteral("8"));
+        EXPECT_EQ(d->edtBrutto->text(), QStringLiteral("108"));
+        d->cbbStawkaVat->setEditText(QStringLiteral("23"));
+        d->rbBrutto->click();
+        EXPECT_FALSE(d->edtNetto->isEnabled());
+        d->edtBrutto->setText(QStringLiteral("246"));
+        QTest::keyClick(d->edtBrutto, Qt::Key_Return);
+        EXPECT_EQ(d->edtNetto->text(), QStringLiteral("200"));
+        d->pnlbtnOk->click();
+    });
+    w()->Klonujtowar1Click(nullptr);
+    Precyzja = precyzja;
+    EXPECT_EQ(
+        wartosc("SELECT NETTO || '|' || BRUTTO || '|' || NAZWA FROM TOWARY WHERE IDENT = 'kawa2'").toString(),
+        QStringLiteral("200.0000|246.0000|Kawa"));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'kawa'"), 1);
+
+    // A refused post (a quantity that is no number) is reported; the editor stays open.
+    wDialogu<TfrDodajTowar>([](TfrDodajTowar* d) {
+        d->edtIdent->setText(QStringLiteral("nowy"));
+        d->edtMagazyn->setText(QStringLiteral("dużo"));
+        d->pnlbtnOk->click();
+        EXPECT_TRUE(d->isVisible());
+        d->pnlbtnAnuluj->click();
+    });
+    boxes->clear();
+    w()->pnDodajTowar->click();
+    EXPECT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'nowy'"), 0);
+}
+
+// ================================================================= groups
+
+TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
+{
+    kontrahent(QStringLiteral("K1"), QStringLiteral("Firma 1"));
+    odswiez();
+    // A new group, then the same identifier again.
+    for (int i = 0; i < 2; ++i) {
+        wDialogu<TDlg_Grupa>([](TDlg_Grupa* d) {
+            d->DB_Ident->setText(QStringLiteral("HURT"));
+            d->DB_Opis->setText(QStringLiteral("Hurtownie"));
+            d->btnOK->click();
+            if (d->isVisible())
+                d->btnAnuluj->click();
+        });
+        w()->MenuItem1Click(nullptr);
+    }
+    EXPECT_EQ(boxes->texts(), QStringList{"Grupa o takim identyfikatorze już istnieje !"});
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPYK"), 1);
+    EXPECT_GE(w()->CB_Grupy_K->findText(QStringLiteral("HURT")), 0);
+
+    // The contractor into it.
+    ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K1")));
+    wDialogu<TForm_Grupy_Przydziel>([](TForm_Grupy_Przydziel* d) {
+        EXPECT_EQ(d->Label2->text(), QStringLiteral("Firma 1"));
+        ASSERT_EQ(d->ListBox1->count(), 1);
+        d->ListBox1->item(0)->setSelected(true);
+        d->btnAdd->click();
+        EXPECT_EQ(d->ListBox2->count(), 1);
+        d->btnOK->click();
+    });
+    w()->btnPrzydzielClick(nullptr);
+    EXPECT_EQ(wartosc("SELECT ID_GRUPY FROM GRUPY_KONTR WHERE ID_KONTRAHENTA = 'K1'").toString(),
+              QStringLiteral("HURT"));
+
+    // Renamed in the list window: the membership follows.
+    wDialogu<TForm_Grupy_Arch>([](TForm_Grupy_Arch* okno) {
+        wDialogu<TDlg_Grupa>([](TDlg_Grupa* d) {
+            EXPECT_EQ(d->poprzedni_ident, QStringLiteral("HURT"));
+            d->DB_Ident->setText(QStringLiteral("HURTOWNIE"));
+            d->btnOK->click();
+        });
+        okno->btnNav07->click();
+        // Deleting asks twice; No to the second keeps everything.
+        okno->btnNav06->click();
+        okno->btnNav06->click();
+        okno->btnZamknij->click();
+    });
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    boxes->answer(k7::MessageButton::No);
+    boxes->answer(k7::MessageButton::Yes);
+    boxes->answer(k7::MessageButton::Yes);
+    w()->MenuItem2Click(nullptr);
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
+                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
+                           "kontrahent-grupa ?",
+                           "Czy na pewno usunąć wybraną pozycję ?",
+                           "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
+                           "kontrahent-grupa ?"}));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPYK"), 0);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPY_KONTR"), 0);
+}
+
+TEST_F(Kartoteki, ContractorLinksOpenThroughTheDesktop)
+{
+    k7::RecordingLauncher launcher;
+    k7::Launcher* poprzedni = k7::Launcher::install(&launcher);
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        d->DB_Email->setText(QStringLiteral("jan@firma.pl"));
+        d->SpeedButton1->click();
+        d->DB_Email->setText(QStringLiteral("jan@firma.pl?bcc=obcy@x.pl"));
+        d->SpeedButton1->click();
+        d->DB_WWW->setText(QStringLiteral("www.firma.pl/o nas"));
+        d->SpeedButton3->click();
+        d->DB_SKYPE->setText(QStringLiteral("jan\r\nx"));
+        d->SpeedButton4->click();
+        d->Panel1->click();
+    });
+    w()->pnDodajKontrahenta->click();
+    k7::Launcher::install(poprzedni);
+    EXPECT_EQ(launcher.openedUrls(), (QStringList{"mailto:jan@firma.pl", "http://www.firma.pl/o nas"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Kartoteki, FavouritesSurviveTheirBoxBeingRefilled)
+{
+    kontrahent(QStringLiteral("K1"));
+    exec("INSERT INTO TOWARY (IDENT) VALUES ('T1')");
+    odswiez();
+    UlubionyKontrahent = QStringLiteral("K1");
+    UlubionyTowar = QStringLiteral("<brak>");
+    w()->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w()->cbUlubionyKontrahent->currentText(), QStringLiteral("K1"));
+    EXPECT_EQ(w()->cbUlubionyKontrahent->itemText(0), QStringLiteral("<brak>"));
+    w()->SpeedButton19->click();
+    EXPECT_EQ(UlubionyKontrahent, QStringLiteral("K1"));
+    w()->PageControl1->setCurrentIndex(4);
+    w()->cbUlubionyTowar->setCurrentIndex(w()->cbUlubionyTowar->findText(QStringLiteral("T1")));
+    EXPECT_EQ(UlubionyTowar, QStringLiteral("T1"));
+    w()->SpeedButton21->click();
+    EXPECT_EQ(w()->cbUlubionyTowar->currentText(), QStringLiteral("T1"));
+}
+
+} // namespace
