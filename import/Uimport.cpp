@@ -1,6 +1,7 @@
 #include "import/Uimport.h"
 
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
 
@@ -28,20 +29,6 @@ const QString Q = QStringLiteral("\"");
 const QString Tab = QStringLiteral("\t");
 
 // ---- values as the target column takes them ----
-
-bool Liczbowa(FieldType t)
-{
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Bcd:
-        return true;
-    default:
-        return false;
-    }
-}
 
 double LiczbaZTekstu(const QString& tekst, bool* ok)
 {
@@ -411,7 +398,7 @@ bool KasujDaneFirebird(const QStringList& tabele, Connection& db, TRaportImportu
 QVariant DomyslnyIdNumeracji(Connection& db)
 {
     for (const ColumnInfo& c : db.columns(QStringLiteral("NUMERACJE")))
-        if (c.name == QLatin1String("ID_NUMERACJI") && Liczbowa(c.type))
+        if (c.name == QLatin1String("ID_NUMERACJI") && k7::db::Field::isNumericType(c.type))
             return 1;
     return QStringLiteral("standard");
 }

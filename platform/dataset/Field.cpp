@@ -50,9 +50,9 @@ QDateTime textToDateTime(const QString& text)
 
 Field::Field(DataSet* owner, const QString& name) : m_owner(owner), m_name(name.trimmed().toUpper()) {}
 
-bool Field::isNumeric() const
+bool Field::isNumericType(FieldType t)
 {
-    switch (m_type) {
+    switch (t) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:

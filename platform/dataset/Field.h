@@ -31,7 +31,8 @@ public:
     QString fieldName() const { return m_name; } // upper case, as the engine names the column
     int index() const { return m_index; }        // position among the data set's fields
     FieldType dataType() const { return m_type; }
-    bool isNumeric() const;
+    bool isNumeric() const { return isNumericType(m_type); }
+    static bool isNumericType(FieldType t);
     bool isText() const { return m_type == FieldType::String || m_type == FieldType::Memo; }
     int size() const { return m_size; } // characters of a text column (0: no limit known)
     int scale() const { return m_scale; }
