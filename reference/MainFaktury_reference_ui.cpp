@@ -28,6 +28,19 @@ QToolButton* Nawigacja(const QString& znak, const QString& podpowiedz, QWidget* 
     return b;
 }
 
+// The row every reference list starts with: first, previous, next, last, delete, refresh.
+void PrzyciskiListy(QWidget* tab, QHBoxLayout* h, QToolButton*& pierwsza, QToolButton*& poprzednia,
+                    QToolButton*& nastepna, QToolButton*& ostatnia, QToolButton*& usun, QToolButton*& odswiez)
+{
+    pierwsza = Nawigacja(QStringLiteral("|◀"), QStringLiteral("Pierwsza pozycja"), tab);
+    poprzednia = Nawigacja(QStringLiteral("◀"), QStringLiteral("Poprzednia pozycja"), tab);
+    nastepna = Nawigacja(QStringLiteral("▶"), QStringLiteral("Następna pozycja"), tab);
+    ostatnia = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
+    usun = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
+    odswiez = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
+    dodajPrzyciski(h, {pierwsza, poprzednia, nastepna, ostatnia, usun, odswiez});
+}
+
 } // namespace
 
 QWidget* TForm_MainFaktury::BudujSprzedawcy()
@@ -48,13 +61,7 @@ QWidget* TForm_MainFaktury::BudujSprzedawcy()
     });
     v->addWidget(DBGrid_Sprzedawcy, 1);
     auto* h = wiersz();
-    btnNav01 = Nawigacja(QStringLiteral("|◀"), QStringLiteral("Pierwsza pozycja"), tab);
-    btnNav02 = Nawigacja(QStringLiteral("◀"), QStringLiteral("Poprzednia pozycja"), tab);
-    btnNav03 = Nawigacja(QStringLiteral("▶"), QStringLiteral("Następna pozycja"), tab);
-    btnNav04 = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
-    btnNav06 = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
-    btnNav09 = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
-    dodajPrzyciski(h, {btnNav01, btnNav02, btnNav03, btnNav04, btnNav06, btnNav09});
+    PrzyciskiListy(tab, h, btnNav01, btnNav02, btnNav03, btnNav04, btnNav06, btnNav09);
     h->addStretch(1);
     pnDodajSprzedawce = przycisk(QStringLiteral("Dodaj sprzedawcę"), tab);
     pnEdytujSprzedawce = przycisk(QStringLiteral("Edytuj Sprzedawcę"), tab);
@@ -83,15 +90,9 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     });
     v->addWidget(DBGrid_Kontrahenci, 1);
     auto* h = wiersz();
-    SpeedButton15 = Nawigacja(QStringLiteral("|◀"), QStringLiteral("Pierwsza pozycja"), tab);
-    SpeedButton17 = Nawigacja(QStringLiteral("◀"), QStringLiteral("Poprzednia pozycja"), tab);
-    SpeedButton18 = Nawigacja(QStringLiteral("▶"), QStringLiteral("Następna pozycja"), tab);
-    SpeedButton16 = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
-    SpeedButton20 = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
-    SpeedButton19 = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
+    PrzyciskiListy(tab, h, SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20, SpeedButton19);
     btnPrzywroc = przycisk(QStringLiteral("Pokaż usuniętych"), tab);
-    dodajPrzyciski(h, {SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20,
-                       SpeedButton19, btnPrzywroc});
+    dodajPrzyciski(h, {btnPrzywroc});
     h->addStretch(1);
     h->addWidget(etykieta(QStringLiteral("Ulubiony kontrahent"), tab));
     cbUlubionyKontrahent = lista(tab);
@@ -158,14 +159,7 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addWidget(DBGrid_Magazyn, 1);
 
     auto* h = wiersz();
-    SpeedButton22 = Nawigacja(QStringLiteral("|◀"), QStringLiteral("Pierwsza pozycja"), tab);
-    SpeedButton24 = Nawigacja(QStringLiteral("◀"), QStringLiteral("Poprzednia pozycja"), tab);
-    SpeedButton25 = Nawigacja(QStringLiteral("▶"), QStringLiteral("Następna pozycja"), tab);
-    SpeedButton23 = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
-    SpeedButton26 = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
-    SpeedButton21 = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
-    dodajPrzyciski(
-        h, {SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26, SpeedButton21});
+    PrzyciskiListy(tab, h, SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26, SpeedButton21);
     checkKolor = new QCheckBox(QStringLiteral("Pokaż stan magazynu"), tab);
     checkKolor->setVisible(false);
     h->addSpacing(8);

@@ -53,20 +53,30 @@ std::vector<Piece> pieces(const Page& page)
     return out;
 }
 
-} // namespace
-
-QList<QStringList> ReportExport::rows(const Page& page)
+// A page's texts in rows, each from left to right: texts whose baselines lie within a few pixels
+// share a row.
+std::vector<std::vector<Piece>> pieceRows(const Page& page)
 {
     const std::vector<Piece> all = pieces(page);
-    QList<QStringList> out;
+    std::vector<std::vector<Piece>> out;
     size_t i = 0;
     while (i < all.size()) {
-        // Texts whose baselines lie within a few pixels share a row.
         const double y0 = all[i].y;
         std::vector<Piece> row;
         while (i < all.size() && all[i].y - y0 <= 4.0)
             row.push_back(all[i++]);
         std::stable_sort(row.begin(), row.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace
+
+QList<QStringList> ReportExport::rows(const Page& page)
+{
+    QList<QStringList> out;
+    for (const std::vector<Piece>& row : pieceRows(page)) {
         QStringList texts;
         for (const Piece& p : row)
             texts << p.text;
@@ -81,14 +91,7 @@ void ReportExport::toText(const Document& document, const QString& path)
     for (const Page& page : document.pages) {
         if (&page != &document.pages.front())
             out += QLatin1Char('\f');
-        const std::vector<Piece> all = pieces(page);
-        size_t i = 0;
-        while (i < all.size()) {
-            const double y0 = all[i].y;
-            std::vector<Piece> row;
-            while (i < all.size() && all[i].y - y0 <= 4.0)
-                row.push_back(all[i++]);
-            std::stable_sort(row.begin(), row.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
+        for (const std::vector<Piece>& row : pieceRows(page)) {
             // Columns of about one average character (7 layout pixels) keep the page's shape.
             QString line;
             for (const Piece& p : row) {
