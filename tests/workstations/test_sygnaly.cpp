@@ -43,8 +43,10 @@ qint64 sygnal(QProcess& p, int s)
     return t.elapsed();
 }
 
-// The engine's validation finds nothing to repair in the file.
-void bezNaprawy(const QString& plik)
+// The engine's validation finds nothing to repair in the file. After a kill, pages the engine had
+// allocated but not yet linked (orphan data and index pages: space, never data) are allowed;
+// any record, blob, data, pointer, transaction or inventory error is not.
+void bezNaprawy(const QString& plik, bool poZabiciu = false)
 {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     ASSERT_FALSE(gfix.isEmpty()) << "gfix (firebird3.0-utils) is needed";
@@ -52,8 +54,19 @@ void bezNaprawy(const QString& plik)
     g.setProcessChannelMode(QProcess::MergedChannels);
     g.start(gfix, {"-v", "-full", "-n", "-user", "SYSDBA", plik});
     ASSERT_TRUE(g.waitForFinished(30000));
-    EXPECT_EQ(g.exitCode(), 0) << g.readAll().toStdString();
-    EXPECT_EQ(g.readAll().trimmed(), QByteArray()) << plik.toStdString();
+    const QString wynik = QString::fromUtf8(g.readAll()).trimmed();
+    EXPECT_EQ(g.exitCode(), 0) << wynik.toStdString();
+    if (!poZabiciu) {
+        EXPECT_EQ(wynik, QString()) << plik.toStdString();
+        return;
+    }
+    for (const QString& linia : wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString l = linia.trimmed();
+        const bool dozwolona = l.startsWith(QLatin1String("Summary of validation errors")) ||
+                               l.startsWith(QLatin1String("Number of database page errors")) ||
+                               l.startsWith(QLatin1String("Number of index page errors"));
+        EXPECT_TRUE(dozwolona) << plik.toStdString() << ":\n" << wynik.toStdString();
+    }
 }
 
 class Sygnaly : public ::testing::Test
@@ -153,7 +166,7 @@ TEST_F(Sygnaly, KilledAtRandomMomentsOfItsSavesLeavesOnlyWholeDocuments)
         QThread::msleep(5);
     }
     EXPECT_GT(zapisane, 0) << "the kills came while saving";
-    bezNaprawy(tory[0].folder->plik("db/Kalvento7.fdb"));
+    bezNaprawy(tory[0].folder->plik("db/Kalvento7.fdb"), true);
 }
 
 TEST_F(Sygnaly, TermIntAndHupCloseTheProgramAsTheUserDoes)
