@@ -45,7 +45,8 @@ qint64 sygnal(QProcess& p, int s)
 
 // The engine's validation finds nothing to repair in the file. After a kill, pages the engine had
 // allocated but not yet linked (orphan data and index pages: space, never data) are allowed;
-// any record, blob, data, pointer, transaction or inventory error is not.
+// so are warnings (back versions left by the killed transaction); any record, blob, data, pointer,
+// transaction or inventory error is not.
 void bezNaprawy(const QString& plik, bool poZabiciu = false)
 {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
@@ -64,7 +65,8 @@ void bezNaprawy(const QString& plik, bool poZabiciu = false)
         const QString l = linia.trimmed();
         const bool dozwolona = l.startsWith(QLatin1String("Summary of validation errors")) ||
                                l.startsWith(QLatin1String("Number of database page errors")) ||
-                               l.startsWith(QLatin1String("Number of index page errors"));
+                               l.startsWith(QLatin1String("Number of index page errors")) ||
+                               (l.startsWith(QLatin1String("Number of ")) && l.contains(QLatin1String("warnings")));
         EXPECT_TRUE(dozwolona) << plik.toStdString() << ":\n" << wynik.toStdString();
     }
 }
