@@ -48,6 +48,8 @@ public:
     // ---- output
     // Generates the report without output; the page count.
     virtual int Przygotuj() = 0;
+    // The dispatch is over: what Przygotuj laid out must not stand in for a later output.
+    virtual void ZapomnijPrzygotowanie() {}
     // Shows the preview and returns when it is closed.
     virtual void Podglad() = 0;
     // The printer of the next prints (empty: the system's default); the preview keeps it too.

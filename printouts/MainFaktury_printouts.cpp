@@ -189,6 +189,7 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
             const StanDokumentu& s;
             ~Przywroc()
             {
+                f.ZapomnijPrzygotowanie();
                 try {
                     f.PrzywrocUklad(r, s);
                 } catch (...) {

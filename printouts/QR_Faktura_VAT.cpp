@@ -90,6 +90,7 @@ TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabe
     (void)zarejestrowany;
     Uklad();
     SprawdzA4(QuickRep1.page());
+    uklad_z_przygotowania = true;
     liczba_stron = 0;
     dpi_drukarki = 0;
     skala_wydruku = 1.0f;
@@ -411,14 +412,12 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT::CzyJestPKWiU()
 {
+    // Read from the rows, not by walking the cursor: the lines' grid would follow every step.
     k7::db::Table* p = m_engine->pozycje;
+    const int pkwiu = p->fieldByName(QStringLiteral("PKWIU"))->index();
     bool jest = false;
-    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
-    for (p->first(); !p->eof(); p->next())
-        if (!pkwiu->asString().isEmpty()) {
-            jest = true;
-            break;
-        }
+    for (int r = 0; r < p->rowCount() && !jest; ++r)
+        jest = !p->valueAt(r, pkwiu).toString().isEmpty();
     p->first();
     return jest;
 }

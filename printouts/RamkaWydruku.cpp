@@ -39,6 +39,7 @@ void TRamkaWydruku::UstawTytul()
 
 void TRamkaWydruku::UstawNumerStrony(k7::report::Label& etykieta)
 {
+    m_etykietaStrony = &etykieta;
     etykieta.setCaption(QStringLiteral("Strona %1/%2").arg(m_raport.pageNumber()).arg(liczba_stron));
 }
 
@@ -82,11 +83,34 @@ void TRamkaWydruku::DopasujObraz(k7::report::PictureElement& obraz, int szerokos
 
 int TRamkaWydruku::Przygotuj()
 {
-    return m_raport.prepare();
+    m_przygotowany = false;
+    m_etykietaStrony = nullptr;
+    const int strony = m_raport.prepare();
+    if (strony > 0 && uklad_z_przygotowania) {
+        m_przygotowany = true;
+        m_tytulPrzygotowania = TytulRaportu();
+    }
+    return strony;
+}
+
+void TRamkaWydruku::WyslijRaport()
+{
+    // Used once: a further copy has another caption, and the next dispatch prepares anew. The title
+    // holds the copy caption, so an equal title means the same texts.
+    const bool zPrzygotowania = m_przygotowany && m_etykietaStrony && TytulRaportu() == m_tytulPrzygotowania;
+    m_przygotowany = false;
+    if (zPrzygotowania && m_raport.replaceTexts(*m_etykietaStrony, [this](int strona) {
+            return QStringLiteral("Strona %1/%2").arg(strona).arg(liczba_stron);
+        })) {
+        m_raport.printPrepared();
+        return;
+    }
+    m_raport.print();
 }
 
 void TRamkaWydruku::Podglad()
 {
+    m_przygotowany = false;
     m_raport.preview();
 }
 
@@ -99,7 +123,7 @@ void TRamkaWydruku::UstawDrukarke(const QString& nazwa)
 
 void TRamkaWydruku::Drukuj()
 {
-    m_raport.print();
+    WyslijRaport();
 }
 
 void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
@@ -109,7 +133,7 @@ void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
     try {
         for (const QString& napis : napisy) {
             UstawNapisKopii(napis);
-            m_raport.print();
+            WyslijRaport();
         }
     } catch (...) {
         m_raport.setPdfTarget(nullptr);

@@ -30,6 +30,7 @@ public:
 
     // ---- output through QuickRep1
     int Przygotuj() override;
+    void ZapomnijPrzygotowanie() override { m_przygotowany = false; }
     void Podglad() override;
     void UstawDrukarke(const QString& nazwa) override;
     void Drukuj() override;
@@ -54,11 +55,23 @@ protected:
     // The platform's currency decimals from the precision combo's text (2 when it is no integer).
     static void UstawMiejscaDziesietne(const QString& precyzja);
 
+    // The output right after Przygotuj sends the pages it laid out, with the page labels given the
+    // count it found, instead of laying the whole report out again: only the labels of UstawNumerStrony
+    // read the count. A form whose layout reads anything else that changes in between keeps it off.
+    bool uklad_z_przygotowania = false;
+
     // "W tym:" on the first per-rate row after each printing of their header band.
     int licznik_wierszy_vat = 0;
     void PierwszyWierszStawki(std::initializer_list<k7::report::Element*> etykiety);
 
 private:
+    // One print job: the prepared pages when they still stand for this output, else a new layout.
+    void WyslijRaport();
+
+    bool m_przygotowany = false;
+    QString m_tytulPrzygotowania;
+    k7::report::Label* m_etykietaStrony = nullptr;
+
     k7::report::Report& m_raport;
     k7::report::Label* m_tytul;
     k7::report::Label* m_numer;

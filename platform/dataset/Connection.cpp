@@ -7,9 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringEncoder>
+#include <QStringDecoder>
 
 #include <ibase.h>
+
+#include <bitset>
 
 namespace k7::db {
 
@@ -567,22 +569,39 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
     afterDurable();
 }
 
+namespace {
+
+// Which UTF-16 code units Windows-1250 can store, found once by decoding its 256 bytes: every save
+// checks each text it writes, and opening a converter per text cost more than the write itself.
+const std::bitset<0x10000>& storableInWin1250()
+{
+    static const std::bitset<0x10000> table = [] {
+        std::bitset<0x10000> t;
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        QStringDecoder decoder("windows-1250");
+        const QString chars = decoder.decode(all);
+        for (QChar c : chars)
+            if (c != QChar::ReplacementCharacter)
+                t.set(c.unicode());
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString firstUnstorableCharacter(const QString& text)
 {
-    // encode() converts only when its result is taken.
-    QStringEncoder all("windows-1250");
-    const QByteArray whole = all.encode(text);
-    if (!all.hasError())
-        return {};
-    // Only now, character by character, to name the first one.
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString one = text.mid(i, n);
-        QStringEncoder e("windows-1250");
-        const QByteArray bytes = e.encode(one);
-        if (e.hasError())
-            return one;
-        i += n;
+    const std::bitset<0x10000>& storable = storableInWin1250();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Outside the basic plane nothing is storable: name the whole surrogate pair.
+        if (c.isHighSurrogate() && i + 1 < text.size())
+            return text.mid(i, 2);
+        if (!storable.test(c.unicode()))
+            return QString(c);
     }
     return {};
 }

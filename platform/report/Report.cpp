@@ -509,6 +509,28 @@ bool Report::print()
     return true;
 }
 
+void Report::printPrepared()
+{
+    sendToPrinter();
+    if (m_afterPrint)
+        m_afterPrint(*this);
+}
+
+bool Report::replaceTexts(const TextElement& element, const std::function<QString(int page)>& text)
+{
+    const QString name = element.name();
+    if (!element.fixedSingleLine() || name.isEmpty())
+        return false;
+    int number = 0;
+    for (Page& page : m_document.pages) {
+        ++number;
+        for (PageItem& item : page.items)
+            if (item.kind == PageItem::Kind::Text && item.element == name)
+                element.replaceText(item, text(number));
+    }
+    return true;
+}
+
 void Report::sendToPrinter()
 {
     const QString printer = m_pdfTarget ? Printers::pdfName() : resolvedPrinterName();

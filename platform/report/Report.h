@@ -192,6 +192,14 @@ public:
     // One job on the report's printer (or the PDF target / file); AfterPrint after it.
     // Returns false when BeforePrint cancelled; throws EPrintError when the job cannot be made.
     bool print();
+    // The job print() would send, made from the document the last generation left, without laying it out
+    // again: for a caller whose second generation would differ only in texts it puts right with
+    // replaceTexts (the page count a prepare() was run to learn). AfterPrint after it.
+    void printPrepared();
+    // Gives every text the element placed in the last generation a new text (by page, from 1), laid
+    // out again in the element's own box, font and alignment. False, and nothing changed, for an element
+    // that is not a fixed single line (its box would depend on the text).
+    bool replaceTexts(const TextElement& element, const std::function<QString(int page)>& text);
     // One generation written to a PDF file; throws EPrintError when the file cannot be written.
     // Returns false when BeforePrint cancelled.
     bool exportPdf(const QString& path);

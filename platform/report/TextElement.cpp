@@ -181,6 +181,21 @@ void TextElement::place(LayoutContext& ctx, double bandLeft, double bandTop)
     }
 }
 
+void TextElement::replaceText(PageItem& item, const QString& text) const
+{
+    layoutFont(item.dpi);
+    FontMetricsCache::Entry& e = *m_entry;
+    const double w = e.width(text);
+    const QRectF& box = item.rect;
+    double x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.left() + box.width() - w;
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - w) / 2.0;
+    item.text = text;
+    item.lines = {TextLine{text, QPointF(x, box.top() + e.metrics.ascent()), w}};
+}
+
 void TextElement::textChanged(const QString& oldText)
 {
     Q_UNUSED(oldText);

@@ -41,6 +41,10 @@ public:
 
     int layoutHeight(LayoutContext& ctx) override;
     void place(LayoutContext& ctx, double bandLeft, double bandTop) override;
+    // A placed text of this element given another text: one line, aligned in the item's box. Only for
+    // a fixed single line (neither auto-sized, wrapped nor stretching), whose box no text changes.
+    bool fixedSingleLine() const { return !m_autoSize && !m_wordWrap && !m_autoStretch; }
+    void replaceText(PageItem& item, const QString& text) const;
 
 protected:
     // Lines broken and cut as they will print, with the line height in layout pixels.

@@ -2,6 +2,7 @@
 
 #include "platform/system/Exception.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <cmath>
@@ -458,28 +459,89 @@ QString formatFloat(const QString& format, double value)
     return formatFloat(format, value, formats());
 }
 
+namespace {
+
+// A format's sections and pictures, read once: reports format every amount of every line with one of
+// a few formats.
+struct ParsedFormat
+{
+    int sectionCount = 0;
+    Picture positive, negative, zero;
+    bool hasNegative = false, hasZero = false;
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    thread_local QHash<QString, ParsedFormat> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    const QStringList sections = splitSections(format);
+    ParsedFormat f;
+    f.sectionCount = int(sections.size());
+    f.positive = analyse(sections[0]);
+    f.hasNegative = sections.size() > 1 && !sections[1].isEmpty();
+    if (f.hasNegative)
+        f.negative = analyse(sections[1]);
+    f.hasZero = sections.size() > 2 && !sections[2].isEmpty();
+    if (f.hasZero)
+        f.zero = analyse(sections[2]);
+    return *cache.insert(format, f);
+}
+
+// The value rounded half away from zero to the given decimals as the decimal the slow path would
+// reach, when the binary value is clearly off the half (the 15 significant digits and the binary
+// value then round alike); false when the slow path must decide.
+bool roundedDecimal(double value, int decimals, Decimal& d)
+{
+    static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9)
+        return false;
+    const double p = std::fabs(value) * powers[decimals];
+    if (!(p < 1e15))
+        return false;
+    const double k = std::floor(p);
+    const double frac = p - k;
+    if (std::fabs(frac - 0.5) <= 1e-9 + p * 2e-14)
+        return false;
+    const qint64 n = qint64(frac > 0.5 ? k + 1 : k);
+    d = Decimal();
+    d.negative = std::signbit(value);
+    if (n == 0)
+        return true;
+    d.digits = QString::number(n);
+    d.exponent = int(d.digits.size()) - decimals;
+    trimZeros(d);
+    return true;
+}
+
+} // namespace
+
 QString formatFloat(const QString& format, double value, const FormatSettings& fs)
 {
     if (format.isEmpty() || !std::isfinite(value))
         return generalText(value, 15, 0, fs);
-    const QStringList sections = splitSections(format);
-    const Picture positive = analyse(sections[0]);
-    Decimal d = toDecimal(value);
-    if (!positive.anyDigit && !positive.scientific && sections.size() == 1)
+    const ParsedFormat& f = parsedFormat(format);
+    const Picture& positive = f.positive;
+    if (!positive.anyDigit && !positive.scientific && f.sectionCount == 1)
         return render(positive, QString(), QString(), QString(), fs); // a picture of literal text only
-    if (!d.isZero() && d.exponent > 18)
-        return generalText(value, 15, 0, fs);
 
-    // Round with the picture that would be used, then pick the section by the rounded value.
-    const bool negative = d.negative;
-    const bool hasNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
-    Picture p = hasNegative ? analyse(sections[1]) : positive;
-    if (!p.scientific)
-        roundToDecimals(d, p.maxFrac);
-    if (d.isZero() && sections.size() > 2 && !sections[2].isEmpty()) {
-        Picture z = analyse(sections[2]);
-        return formatSection(z, Decimal(), fs);
+    const bool negative = std::signbit(value);
+    const bool hasNegative = negative && f.hasNegative;
+    const Picture& p = hasNegative ? f.negative : positive;
+    Decimal d;
+    if (p.scientific || !roundedDecimal(value, p.maxFrac, d)) {
+        d = toDecimal(value);
+        if (!d.isZero() && d.exponent > 18)
+            return generalText(value, 15, 0, fs);
+        // Round with the picture that would be used, then pick the section by the rounded value.
+        if (!p.scientific)
+            roundToDecimals(d, p.maxFrac);
     }
+    if (d.isZero() && f.hasZero)
+        return formatSection(f.zero, Decimal(), fs);
     d.negative = false;
     QString text = formatSection(p, d, fs);
     if (negative && !hasNegative && !d.isZero())

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -383,6 +384,17 @@ TEST_F(DataSetTest, CharactersOutsideTheCharacterSetAreRefusedByFieldAndNothingI
     EXPECT_EQ(k7::db::firstUnstorableCharacter("Zażółć €"), QString());
     EXPECT_EQ(k7::db::firstUnstorableCharacter(QString::fromUtf8("Ørsted ") + emoji), QString::fromUtf8("Ø"));
     EXPECT_EQ(k7::db::firstUnstorableCharacter("ok " + emoji), emoji) << "a whole code point";
+    // The check agrees with the character set's own encoder on every character of the basic plane.
+    int rozne = 0;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QString znak{QChar(char16_t(u))};
+        QStringEncoder koder("windows-1250");
+        (void)QByteArray(koder.encode(znak));
+        rozne += koder.hasError() != !k7::db::firstUnstorableCharacter(znak).isEmpty();
+    }
+    EXPECT_EQ(rozne, 0);
 
     Table t(db.get(), "FAKTURY");
     t.open();

@@ -44,6 +44,11 @@ protected:
         o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
         Report::setJobHook([this](const k7::report::PrintedJob& j) {
             wydrukiW_tym << int(j.document->page(1).itemsOf(QStringLiteral("QRLabel4")).size());
+            QStringList etykiety;
+            for (const k7::report::Page& s : j.document->pages)
+                etykiety << (s.item(QStringLiteral("QRLabel96")) ? s.item(QStringLiteral("QRLabel96"))->text
+                                                                 : QString());
+            etykietyStron << etykiety;
             return true;
         });
     }
@@ -59,6 +64,7 @@ protected:
 
     int podgladow = 0;
     QList<int> wydrukiW_tym;
+    QList<QStringList> etykietyStron; // the page labels of each job, page by page
 };
 
 TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
@@ -135,6 +141,14 @@ TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
     EXPECT_EQ(wTym, 1);
     o->DrukujDokument(1);
     EXPECT_EQ(wydrukiW_tym.size(), 2);
+    // The original goes out as the pages laid out to count them, the copy is laid out again: both
+    // carry the same labels.
+    QStringList oczekiwane;
+    for (int p = 1; p <= d.pageCount(); ++p)
+        oczekiwane << QStringLiteral("Strona %1/%2").arg(p).arg(d.pageCount());
+    ASSERT_EQ(etykietyStron.size(), 2);
+    EXPECT_EQ(etykietyStron[0], oczekiwane);
+    EXPECT_EQ(etykietyStron[1], oczekiwane);
 }
 
 TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)

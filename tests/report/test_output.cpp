@@ -249,6 +249,55 @@ TEST(Output, PrintMakesOneJobNamedAfterTheTitleOnTheChosenPrinter)
     k7::Printers::setFakeSystemPrinters(std::nullopt);
 }
 
+TEST(Output, PreparedPagesWithTheirPageLabelsPutRightPrintAsAFreshLayout)
+{
+    QList<Document> jobs;
+    Report::setJobHook([&](const PrintedJob& j) {
+        jobs << *j.document;
+        return true;
+    });
+    auto rows = ReportDb::instance().rows(150);
+    Sample s(rows.get());
+    int afterPrint = 0;
+    s.r.setAfterPrint([&](Report&) { ++afterPrint; });
+    s.page.setAutoSize(false);
+    s.page.setWordWrap(false);
+    s.page.setGeometry(520, 10, 120, 12);
+
+    s.pages = s.r.prepare(); // the labels read "/0": the count is only known now
+    ASSERT_GT(s.pages, 2);
+    ASSERT_TRUE(s.r.replaceTexts(s.page, [&](int n) { return QStringLiteral("Strona %1/%2").arg(n).arg(s.pages); }));
+    s.r.printPrepared();
+    s.r.print();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(afterPrint, 2);
+    const Document& wPrzygotowanym = jobs[0];
+    const Document& nowy = jobs[1];
+    ASSERT_EQ(wPrzygotowanym.pageCount(), nowy.pageCount());
+    for (int n = 1; n <= nowy.pageCount(); ++n) {
+        const Page& a = wPrzygotowanym.page(n);
+        const Page& b = nowy.page(n);
+        ASSERT_EQ(a.items.size(), b.items.size()) << "page " << n;
+        for (size_t i = 0; i < a.items.size(); ++i) {
+            EXPECT_EQ(a.items[i].text, b.items[i].text) << "page " << n << " item " << i;
+            EXPECT_EQ(a.items[i].rect, b.items[i].rect);
+            ASSERT_EQ(a.items[i].lines.size(), b.items[i].lines.size());
+            for (int l = 0; l < a.items[i].lines.size(); ++l) {
+                EXPECT_EQ(a.items[i].lines[l].text, b.items[i].lines[l].text);
+                EXPECT_NEAR(a.items[i].lines[l].origin.x(), b.items[i].lines[l].origin.x(), 1e-6)
+                    << "right-aligned on its box's edge";
+                EXPECT_NEAR(a.items[i].lines[l].origin.y(), b.items[i].lines[l].origin.y(), 1e-6);
+            }
+        }
+        EXPECT_EQ(a.item(QStringLiteral("QRLabel96"))->text, QStringLiteral("Strona %1/%2").arg(n).arg(s.pages));
+    }
+
+    // A label whose box follows its text cannot be put right in place.
+    s.page.setAutoSize(true);
+    EXPECT_FALSE(s.r.replaceTexts(s.page, [](int) { return QStringLiteral("x"); }));
+    Report::setJobHook(nullptr);
+}
+
 TEST(Output, PrintsOnAPrivateCupsQueueByName)
 {
     k7test::PrivateCups cups;
