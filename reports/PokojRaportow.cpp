@@ -11,6 +11,8 @@ class PokojRaportow : public TPokoj
 public:
     void Buduj(TForm_MainFaktury& o) override { o.TabSheet10 = o.BudujPKPiR(); }
 
+    void Polacz(TForm_MainFaktury& o) override { o.PolaczListyKartotek(); }
+
     void Aktywuj(TForm_MainFaktury& o, int zakladka) override
     {
         if (zakladka != 5)

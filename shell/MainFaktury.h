@@ -705,6 +705,14 @@ public:
     void SpeedButton53Click(QObject* Sender);
     void SpeedButton55Click(QObject* Sender);
 
+    // ---------------------------------------------------------------- registers and reports: the
+    // reference lists (reports/MainFaktury_listy.cpp)
+    void PolaczListyKartotek(); // connects the list buttons of the reference tabs
+    void pnZestawienieKontrahentowClick(QObject* Sender);
+    void btnDluznicyClick(QObject* Sender);
+    void btnZestawienieClick(QObject* Sender);
+    void pnZestawienieTowarowClick(QObject* Sender);
+
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);
 
