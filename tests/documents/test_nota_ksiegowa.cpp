@@ -22,6 +22,20 @@
 
 using k7::MessageButton;
 
+namespace {
+
+// Types a text key by key as a keyboard does, Polish letters included (their key is their capital).
+void wpisz(QWidget* w, const QString& tekst)
+{
+    for (const QChar c : tekst) {
+        const auto k = Qt::Key(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode()));
+        QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
 TEST(UzupelnianieNoty, TheFirstCandidateThatBeginsWithTheTextDecides)
 {
     const QStringList k{QStringLiteral("Obciążenie za transport"), QStringLiteral("obciążenie za paliwo")};
@@ -224,11 +238,11 @@ TEST_F(NotaKsiegowa, TypingCompletesFromRecentNotes)
                           QStringLiteral("12 rat")};
     Tnotaksg::ostatnie_uzupelnienie.clear();
     n->DBMemo1->setFocus();
-    QTest::keyClicks(n->DBMemo1, QStringLiteral("o"));
+    wpisz(n->DBMemo1, QStringLiteral("o"));
     EXPECT_EQ(n->DBMemo1->toPlainText(), QStringLiteral("obciążenie za transport"));
     EXPECT_EQ(n->DBMemo1->textCursor().selectedText(), QStringLiteral("bciążenie za transport"));
     // Typing on replaces the selected rest; the first candidate holds until the text leaves it.
-    QTest::keyClicks(n->DBMemo1, QStringLiteral("bciążenie za p"));
+    wpisz(n->DBMemo1, QStringLiteral("bciążenie za p"));
     EXPECT_EQ(n->DBMemo1->toPlainText(), QStringLiteral("obciążenie za paliwo"));
     EXPECT_EQ(n->DBMemo1->textCursor().selectedText(), QStringLiteral("aliwo"));
 
@@ -362,7 +376,8 @@ TEST_F(NotaKsiegowa, PartyBlocksOfTheTwoFills)
 TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
 {
     Tnotaksg* n = wpisana(QStringLiteral("Obciążenie za transport"));
-    n->cb_data->setDate(QDate(2025, 3, 3));
+    n->cb_data->setDate(QDate(2025, 3, 3)); // the proposed number keeps the year it was made with
+    const QString numer = n->ed_nr->text();
     n->btnSave->click();
     ASSERT_EQ(notyWBazie(), 1);
 
@@ -381,7 +396,7 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
     a->btnDrukuj->click();
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     const k7::report::Document& d = zadania[0].strony;
-    EXPECT_EQ(d.text("QRLabel5"), QStringLiteral("12/2025"));
+    EXPECT_EQ(d.text("QRLabel5"), numer);
     EXPECT_EQ(d.text("QRLabel6"), k7::dateToStr(QDate(2025, 3, 3)));
     EXPECT_EQ(d.text("obc"), QStringLiteral("1500,00 zł"));
     EXPECT_EQ(d.text("uzn"), QStringLiteral("0,00 zł"));
@@ -396,7 +411,8 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
     const QString pdf = folder.filePath(QStringLiteral("nota.pdf"));
     ASSERT_TRUE(wydruk.QuickRep1.exportPdf(pdf));
     const QString tekst = stronytest::tekstPdf(pdf);
-    for (const char* t : {"Nota ksiegowa nr", "12/2025", "Obciążyliśmy", "TREŚĆ", "Uznaliśmy", "1500,00 zł",
+    EXPECT_TRUE(tekst.contains(numer));
+    for (const char* t : {"Nota ksiegowa nr", "Obciążyliśmy", "TREŚĆ", "Uznaliśmy", "1500,00 zł",
                           "Obciążenie za transport", "Zakład Ślusarski Gęś i Syn", "(główny księgowy)"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(t))) << t << "\n" << tekst.toStdString();
 
@@ -436,4 +452,24 @@ TEST_F(NotaKsiegowa, ArchiveRefusesANoteWhoseIssuerIsGone)
     a->btnPodglad->click();
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nie znaleziono sprzedawcy")});
     EXPECT_TRUE(zadania.empty());
+}
+
+TEST_F(NotaKsiegowa, RecipientsOfAGroupAreItsVisibleMembers)
+{
+    const QString grupa = QStringLiteral("Firmy O'Briena");
+    db->execSql(QStringLiteral("INSERT INTO GRUPYK (IDENT) VALUES (:G)"), {{QStringLiteral("G"), grupa}});
+    db->execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('UKRYTY', 'x', 1)"));
+    db->execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('OBCY', 'y', 0)"));
+    for (const char* k : {"KLIENT", "UKRYTY"})
+        db->execSql(QStringLiteral("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES (:G, :K)"),
+                    {{QStringLiteral("G"), grupa}, {QStringLiteral("K"), QString::fromLatin1(k)}});
+    okno->CB_Grupy_K->addItem(grupa);
+    okno->CB_Grupy_K->setCurrentText(grupa);
+    ASSERT_EQ(okno->CB_Grupy_K->currentText(), grupa);
+    Tnotaksg* n = otworz();
+    QStringList odbiorcy;
+    for (int i = 0; i < n->ComboBox2->count(); ++i)
+        odbiorcy << n->ComboBox2->itemText(i);
+    EXPECT_EQ(odbiorcy, QStringList{QStringLiteral("KLIENT")});
+    EXPECT_TRUE(boxes->records().isEmpty());
 }
