@@ -54,8 +54,10 @@ Tkoperty_form::Tkoperty_form(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     RadioButton2 = new QRadioButton(QStringLiteral("DL (110x220mm)"), GroupBox1);
     RadioButton3 = new QRadioButton(QStringLiteral("C5 (162x229mm)"), GroupBox1);
     RadioButton4 = new QRadioButton(QStringLiteral("C5 (229x162mm)"), GroupBox1);
+    QFont zwykla = font();
+    zwykla.setBold(false); // not the group's bold caption
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
-        r->setFont(font());
+        r->setFont(zwykla);
         formaty->addWidget(r);
     }
     RadioButton1->setChecked(true);

@@ -139,6 +139,7 @@ Tnotaksg::Tnotaksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     naglowek->addWidget(new QLabel(QStringLiteral("Data"), this));
     cb_data = new QDateEdit(this);
     cb_data->setCalendarPopup(true);
+    cb_data->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     cb_data->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     naglowek->addWidget(cb_data, 1);
     sbShowNotes = new QToolButton(this);
