@@ -98,8 +98,8 @@ void Tkoperty_form::FormCreate(QObject*)
 void Tkoperty_form::FormClose(QObject*)
 {
     try {
-        k7::IniFile(PlikUstawien()).writeBool(QStringLiteral("Koperty"), QStringLiteral("logo"),
-                                              chkLogo->isChecked());
+        k7::IniFile(PlikUstawien())
+            .writeBool(QStringLiteral("Koperty"), QStringLiteral("logo"), chkLogo->isChecked());
     } catch (...) {
     }
 }

@@ -73,11 +73,28 @@ bool KlawiszUzupelnia(int k, Qt::KeyboardModifiers m)
         return true;
     switch (k) {
     // The punctuation keys of the main block, shifted or not.
-    case Qt::Key_Semicolon: case Qt::Key_Colon: case Qt::Key_Equal: case Qt::Key_Plus: case Qt::Key_Comma:
-    case Qt::Key_Less: case Qt::Key_Minus: case Qt::Key_Underscore: case Qt::Key_Period: case Qt::Key_Greater:
-    case Qt::Key_Slash: case Qt::Key_Question: case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde:
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: case Qt::Key_Backslash: case Qt::Key_Bar:
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl:
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
         return true;
     default:
         break;
@@ -250,8 +267,8 @@ void Tnotaksg::FormCreate(QObject*)
     ostatnie_tresci = OstatnieTresci(noty, 50);
     bool podpowiedzi = false;
     try {
-        podpowiedzi =
-            k7::IniFile(PlikUstawien()).readBool(QStringLiteral("NotyKsiegowe"), QStringLiteral("Podpowiedzi"), false);
+        podpowiedzi = k7::IniFile(PlikUstawien())
+                          .readBool(QStringLiteral("NotyKsiegowe"), QStringLiteral("Podpowiedzi"), false);
     } catch (...) {
     }
     if (!podpowiedzi)
@@ -319,15 +336,16 @@ void Tnotaksg::btnSaveClick(QObject*)
     {
         // The note and its counter together: a failure stores neither.
         k7::db::TransactionGuard t(*e.DB);
-        e.DB->execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
-                                     "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-                      {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
-                       {QStringLiteral("DATA"), cb_data->date()},
-                       {QStringLiteral("WYSTAWCA"), wystawca},
-                       {QStringLiteral("ODBIORCA"), odbiorca},
-                       {QStringLiteral("UZNAJE"), uznaje},
-                       {QStringLiteral("OBCIAZA"), obciaza},
-                       {QStringLiteral("TRESC"), tresc}});
+        e.DB->execSql(
+            QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
+                           "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
+            {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
+             {QStringLiteral("DATA"), cb_data->date()},
+             {QStringLiteral("WYSTAWCA"), wystawca},
+             {QStringLiteral("ODBIORCA"), odbiorca},
+             {QStringLiteral("UZNAJE"), uznaje},
+             {QStringLiteral("OBCIAZA"), obciaza},
+             {QStringLiteral("TRESC"), tresc}});
         const int podniesione = e.DB->execSql(
             QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
             {{QStringLiteral("ID"), idNumeracji}});
@@ -424,7 +442,7 @@ void Tnotaksg::DBMemo1DragDrop(const QObject* zrodlo)
 void Tnotaksg::ComboBox2Change(QObject*)
 {
     m_okno->Engine->Kontrahenci->locate(QStringLiteral("IDENT"), ComboBox2->currentText(),
-                                         k7::db::LocateOption::CaseInsensitive);
+                                        k7::db::LocateOption::CaseInsensitive);
 }
 
 void Tnotaksg::DBMemo1KeyUp(int klawisz, Qt::KeyboardModifiers modyfikatory)

@@ -103,7 +103,8 @@ QStringList BlokStronyNoty(const k7::db::DataSet& s, bool odbiorca, bool zapisan
            << dwa(QStringLiteral("tel. "), "TELEFON", QStringLiteral(" • fax: "), "FAKS")
            << (pole(s, "EMAIL").isEmpty() ? QString() : QStringLiteral("e-mail: ") + pole(s, "EMAIL"));
     if (odbiorca)
-        dalsze << (pole(s, "NR_REJ").isEmpty() ? QString() : QStringLiteral("Nr rejestracyjny: ") + pole(s, "NR_REJ"));
+        dalsze << (pole(s, "NR_REJ").isEmpty() ? QString()
+                                               : QStringLiteral("Nr rejestracyjny: ") + pole(s, "NR_REJ"));
     for (const QString& t : dalsze)
         if (zapisana || !t.isEmpty())
             l << t;

@@ -41,7 +41,8 @@ protected:
         e = okno->Engine;
         db = e->DB;
         db->execSql(QStringLiteral(
-            "INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, REGON, TELEFON, FAKS, EMAIL, "
+            "INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, REGON, TELEFON, FAKS, "
+            "EMAIL, "
             "ID_NUMERACJI) VALUES ('FIRMA', 'Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.', 'ul. Łąkowa 7', "
             "'30-001', 'Kraków', '677-000-11-22', '350000123', '12 345 67 89', '12 345 67 90', "
             "'biuro@zuraw.pl', 1)"));

@@ -70,13 +70,16 @@ protected:
                                    "NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, WALUTA, KURS) "
                                    "VALUES (:NR, 'FIRMA', :K, 0, 100, 23, 123, CURRENT_DATE, CURRENT_DATE, "
                                    "CURRENT_DATE, 'zł', 1)"),
-                    {{QStringLiteral("NR"), QString::fromUtf8(nr)}, {QStringLiteral("K"), QString::fromUtf8(kontrahent)}});
+                    {{QStringLiteral("NR"), QString::fromUtf8(nr)},
+                     {QStringLiteral("K"), QString::fromUtf8(kontrahent)}});
     }
     void kontrahent(const char* ident, const char* firma)
     {
-        db->execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC) VALUES (:I, "
-                                   ":F, 'Rynek 1', '00-001', 'Warszawa')"),
-                    {{QStringLiteral("I"), QString::fromUtf8(ident)}, {QStringLiteral("F"), QString::fromUtf8(firma)}});
+        db->execSql(
+            QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC) VALUES (:I, "
+                           ":F, 'Rynek 1', '00-001', 'Warszawa')"),
+            {{QStringLiteral("I"), QString::fromUtf8(ident)},
+             {QStringLiteral("F"), QString::fromUtf8(firma)}});
     }
 };
 
@@ -182,8 +185,9 @@ TEST_F(Koperty, TheLogoIsScaledIntoItsAreaAndABadOneIsLeftOut)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_FALSE(doc.printed(QStringLiteral("QRImage1")));
     EXPECT_NEAR(doc.item(QStringLiteral("QRMemo1"))->topMm(), 39.7, 0.3);
-    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
-              wersja);
+    EXPECT_EQ(
+        oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
+        wersja);
     QFile log(KatalogProgramu() + QLatin1String(PlikLogu));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("nie jest obrazem")));
@@ -198,7 +202,8 @@ TEST_F(Koperty, TheLogoOptionIsRememberedAndCancelPrintsNothing)
     d->RadioButton3->setChecked(true);
     d->sbAnuluj->click();
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    EXPECT_TRUE(oknotest::ustawienia(folder).readBool(QStringLiteral("Koperty"), QStringLiteral("logo"), false));
+    EXPECT_TRUE(
+        oknotest::ustawienia(folder).readBool(QStringLiteral("Koperty"), QStringLiteral("logo"), false));
 
     d = dialog();
     EXPECT_TRUE(d->chkLogo->isChecked());
@@ -207,7 +212,8 @@ TEST_F(Koperty, TheLogoOptionIsRememberedAndCancelPrintsNothing)
     d->RadioButton2->setFocus();
     QTest::keyClick(d->RadioButton2, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(oknotest::ustawienia(folder).readBool(QStringLiteral("Koperty"), QStringLiteral("logo"), true));
+    EXPECT_FALSE(
+        oknotest::ustawienia(folder).readBool(QStringLiteral("Koperty"), QStringLiteral("logo"), true));
     EXPECT_TRUE(zadania.empty());
 }
 
@@ -260,7 +266,8 @@ TEST_F(Koperty, OneEnvelopePerSelectedInvoiceEachNamedAfterIt)
         wLiscie << lista->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
     }
 
-    for (QRadioButton* Tkoperty_form::*format : {&Tkoperty_form::RadioButton1, &Tkoperty_form::RadioButton2}) {
+    for (QRadioButton* Tkoperty_form::*format :
+         {&Tkoperty_form::RadioButton1, &Tkoperty_form::RadioButton2}) {
         zadania.clear();
         Tkoperty_form d(okno);
         d.jedna_koperta = false;

@@ -76,16 +76,25 @@ TEST(UzupelnianieNoty, LettersKeypadFunctionAndPunctuationKeysComplete)
         Qt::KeyboardModifiers mod;
         bool uzupelnia;
     } przypadki[] = {
-        {Qt::Key_A, {}, true},          {Qt::Key_Z, Qt::ShiftModifier, true},
-        {0x105 /* ą */, {}, true},      {Qt::Key_5, Qt::KeypadModifier, true},
-        {Qt::Key_F5, {}, true},         {Qt::Key_Comma, {}, true},
-        {Qt::Key_Minus, {}, true},      {Qt::Key_5, {}, false},
-        {Qt::Key_Space, {}, false},     {Qt::Key_Backspace, {}, false},
-        {Qt::Key_Delete, {}, false},    {Qt::Key_Return, {}, false},
+        {Qt::Key_A, {}, true},
+        {Qt::Key_Z, Qt::ShiftModifier, true},
+        {0x105 /* ą */, {}, true},
+        {Qt::Key_5, Qt::KeypadModifier, true},
+        {Qt::Key_F5, {}, true},
+        {Qt::Key_Comma, {}, true},
+        {Qt::Key_Minus, {}, true},
+        {Qt::Key_5, {}, false},
+        {Qt::Key_Space, {}, false},
+        {Qt::Key_Backspace, {}, false},
+        {Qt::Key_Delete, {}, false},
+        {Qt::Key_Return, {}, false},
         {Qt::Key_Enter, Qt::KeypadModifier, false},
-        {Qt::Key_Left, {}, false},      {Qt::Key_Home, {}, false},
-        {Qt::Key_Shift, {}, false},     {Qt::Key_Control, {}, false},
-        {Qt::Key_Meta, {}, false},      {Qt::Key_Menu, {}, false},
+        {Qt::Key_Left, {}, false},
+        {Qt::Key_Home, {}, false},
+        {Qt::Key_Shift, {}, false},
+        {Qt::Key_Control, {}, false},
+        {Qt::Key_Meta, {}, false},
+        {Qt::Key_Menu, {}, false},
         {Qt::Key_Exclam, Qt::ShiftModifier, false}, // Shift+1 is still the digit key
     };
     for (const auto& p : przypadki)
@@ -120,7 +129,10 @@ protected:
         return n;
     }
     int notyWBazie() { return wartosc(QStringLiteral("SELECT COUNT(*) FROM NOTYKSG")).toInt(); }
-    int licznik() { return wartosc(QStringLiteral("SELECT NR_NK FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toInt(); }
+    int licznik()
+    {
+        return wartosc(QStringLiteral("SELECT NR_NK FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toInt();
+    }
 };
 
 TEST_F(NotaKsiegowa, ProposesTheNumberSavesTheNoteAndRaisesTheCounter)
@@ -261,7 +273,8 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
         db->execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, TRESC) VALUES ('x', :T)"),
                     {{QStringLiteral("T"), QString::fromUtf8(t)}});
     e->Noty_KSG->refresh();
-    oknotest::ustawienia(folder).writeBool(QStringLiteral("NotyKsiegowe"), QStringLiteral("Podpowiedzi"), true);
+    oknotest::ustawienia(folder).writeBool(QStringLiteral("NotyKsiegowe"), QStringLiteral("Podpowiedzi"),
+                                           true);
 
     Tnotaksg* n = otworz();
     ASSERT_TRUE(n->panelWidoczny());
@@ -269,7 +282,8 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
     ASSERT_EQ(n->DBCtrlGrid1->count(), 2); // every distinct text, letter case ignored in the order
     EXPECT_EQ(n->DBCtrlGrid1->item(0)->text(), QStringLiteral("A: odsetki"));
     // The completion list starts with the table's last row.
-    EXPECT_EQ(n->ostatnie_tresci, (QStringList{QStringLiteral("A: odsetki"), QStringLiteral("b: zwrot kaucji")}));
+    EXPECT_EQ(n->ostatnie_tresci,
+              (QStringList{QStringLiteral("A: odsetki"), QStringLiteral("b: zwrot kaucji")}));
 
     n->DBCtrlGrid1->setCurrentRow(1);
     EXPECT_TRUE(n->DBMemo1DragOver(n->DBCtrlGrid1));
@@ -365,8 +379,8 @@ TEST_F(NotaKsiegowa, PartyBlocksOfTheTwoFills)
     EXPECT_EQ(BlokStronyNoty(*e->Kontrahenci, true, false),
               (QStringList{QStringLiteral("Gołębiewski"), QStringLiteral("00-950 Warszawa")}));
     EXPECT_EQ(BlokStronyNoty(*e->Kontrahenci, true, true),
-              (QStringList{QStringLiteral("Gołębiewski"), QStringLiteral(", 00-950 Warszawa"), QString(), QString(),
-                           QString(), QString()}));
+              (QStringList{QStringLiteral("Gołębiewski"), QStringLiteral(", 00-950 Warszawa"), QString(),
+                           QString(), QString(), QString()}));
     EXPECT_EQ(BlokStronyNoty(*e->Sprzedawcy, false, false),
               (QStringList{QStringLiteral("Regon Sp."), QStringLiteral("Polna 2, 01-001 Łódź"),
                            QStringLiteral(" • REGON: 1234")}));
