@@ -1,5 +1,6 @@
 #include "app/OknoGlowne.h"
 
+#include "documents/PokojNotIKopert.h"
 #include "editor/PokojEdytora.h"
 #include "reference/PokojKartotek.h"
 #include "register/PokojRejestru.h"
@@ -13,5 +14,6 @@ TForm_MainFaktury* UtworzOknoGlowne()
     pokoje.push_back(UtworzPokojRaportow());
     pokoje.push_back(UtworzPokojKartotek());
     pokoje.push_back(UtworzPokojRejestru());
+    pokoje.push_back(UtworzPokojNotIKopert());
     return new TForm_MainFaktury(std::move(pokoje));
 }
