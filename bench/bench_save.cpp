@@ -256,11 +256,19 @@ int main(int argc, char** argv)
     okno->pozostalo = okno->suma_brutto;
 
     std::vector<double> program, potwierdzenie, surowy;
+    QString pierwsza; // the first invoice saved, which the corrections correct
     QElapsedTimer t;
     // Round 0 warms both paths up (first statements, caches) and is not counted.
     for (int r = 0; r <= rundy; ++r) {
         okno->flaga_wydruku = false;
-        okno->ED_NrFaktury->setText(QStringLiteral("P%1").arg(r + 1));
+        // The counter's next number in the scheme "#N/#MM/#YYYY", as the save requires (the raw inserts
+        // raise the counter too).
+        const int licznik =
+            e.DB->selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+                .toInt();
+        okno->ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
+        if (r == 0)
+            pierwsza = okno->ED_NrFaktury->text();
         // The save starts by confirming the lines (discounts and totals again); timed alone as well.
         t.start();
         okno->btnPotwierdzPozClick(okno->btnPotwierdzPoz);
@@ -277,7 +285,7 @@ int main(int argc, char** argv)
             surowy.push_back(t.nsecsElapsed() / 1e6);
     }
     const QVariant zapisane = e.DB->selectValue(
-        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY STARTING WITH 'P'"));
+        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY NOT STARTING WITH 'R'"));
     int bledy = 0;
     for (const QString& tekst : odpowiedzi.texts())
         if (tekst.contains(QLatin1String("btnZapiszClick")) || tekst.contains(QLatin1String("Zapisz()")))
@@ -292,7 +300,7 @@ int main(int argc, char** argv)
     TForm_Faktury_Koryg korekta(nullptr, &e);
     std::vector<double> korektaProgram, korektaSurowy;
     for (int r = 0; r <= rundy; ++r) {
-        if (!korekta.NowaFakturaKoryg(QStringLiteral("P1")))
+        if (!korekta.NowaFakturaKoryg(pierwsza))
             bench::fail(QStringLiteral("the correction could not start"));
         korekta.L_poz_kor->first();
         korekta.L_poz_kor->edit();
@@ -307,7 +315,7 @@ int main(int argc, char** argv)
             bench::fail(QStringLiteral("the correction was not stored: %1")
                             .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
         t.start();
-        korektaSurowa(*e.DB, QStringLiteral("KR%1").arg(r + 1), QStringLiteral("P1"), n);
+        korektaSurowa(*e.DB, QStringLiteral("KR%1").arg(r + 1), pierwsza, n);
         if (r > 0)
             korektaSurowy.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -223,8 +223,11 @@ void TForm_Faktury_Koryg::Buduj()
     DBGrid_Pozycje_Kor->setReadOnly(false);
     DBGrid_Pozycje_Kor->setEditKeys(true);
     DBGrid_Pozycje_Kor->setOnKeyDown([this](int& key, Qt::KeyboardModifiers m) {
-        // Enter posts the line, Escape cancels it; either way the totals follow.
+        // Enter posts the line, Escape cancels it; either way the totals follow. Escape in an open cell
+        // first drops what was typed there.
         if (m != Qt::NoModifier || (key != 13 && key != 27))
+            return;
+        if (key == 27 && DBGrid_Pozycje_Kor->editorOpen())
             return;
         try {
             if (key == 13 && edytowany(*L_poz_kor))
@@ -513,12 +516,14 @@ bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)
             const QVariant k = e->DB->selectValue(QStringLiteral("SELECT ID_KONTRAHENTA ") + naglowek, nr);
             const QVariant numeracja =
                 s.isNull() ? QVariant()
-                           : e->DB->selectValue(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = :S"),
-                                                {{QStringLiteral("S"), s}});
+                           : e->DB->selectValue(
+                                 QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = :S"),
+                                 {{QStringLiteral("S"), s}});
             const QVariant kontrahent =
-                k.isNull() ? QVariant()
-                           : e->DB->selectValue(QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE IDENT = :K"),
-                                                {{QStringLiteral("K"), k}});
+                k.isNull()
+                    ? QVariant()
+                    : e->DB->selectValue(QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE IDENT = :K"),
+                                         {{QStringLiteral("K"), k}});
             const QVariant wiersz =
                 numeracja.isNull()
                     ? QVariant()
@@ -608,6 +613,8 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
                               {{"S", m_sprzedawca}})
                 .toInt();
         DB_Nr_f_koryg->setText(numer);
+        // A stored correction keeps its number.
+        DB_Nr_f_koryg->setEnabled(false);
         ComboBox1->setEditText(QStringLiteral("Inne"));
         CB_FormaPl->setEditText(K.fieldByName(QStringLiteral("FORMA_PL"))->asString());
         CB_Data1->setDate(K.fieldByName(QStringLiteral("DATA_WYST"))->asDate());
@@ -660,13 +667,19 @@ void TForm_Faktury_Koryg::ZapiszStawki()
 
 void TForm_Faktury_Koryg::Wylicz(bool nowa)
 {
+    Przelicz(nowa, true);
+}
+
+void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
+{
     try {
         const std::vector<LiniaKorekty> linie = LinieKorekty();
         // An empty grid leaves every total as it was.
         if (linie.empty())
             return;
         m_stawki = StawkiKorekty(linie, m_brutto);
-        ZapiszStawki();
+        if (stawkiDoTabeli)
+            ZapiszStawki();
         roznica_netto = roznica_vat = roznica_brutto = 0;
         if (!nowa) {
             const RoznicaKorekty r = RoznicaKorektyZStawek(m_stawki, m_nettoPrzed, m_vatPrzed, m_bruttoPrzed,
@@ -742,7 +755,9 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
         ObslugaWyjatku(this, originZapisz, ex, true);
         return false;
     }
-    Wylicz(false);
+    // The stored differences are those of the lines as they are now; the per-rate table is the
+    // printout's and is rebuilt when it prints.
+    Przelicz(false, false);
     const bool nowa = m_stan == Stan::Nowa;
     if (nowa) {
         QString tekst;
@@ -793,25 +808,29 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
             db.execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR"),
                        {{QStringLiteral("NR"), numer}});
         }
-        const QString sql = QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, "
-                                           "VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                                           "BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES (:NR, :LP, :NAZWA, "
-                                           ":ILOSC, :VAT, :JM, :NETTO_JEDN, :NETTO, "
-                                           ":KWOTAVAT, :BRUTTO, :PKWIU, :KLASA, :KORYGOWANA)");
-        for (const LiniaKorekty& l : linie)
-            db.execSql(sql, {{QStringLiteral("NR"), numer},
-                             {QStringLiteral("LP"), l.lp},
-                             {QStringLiteral("NAZWA"), l.nazwa},
-                             {QStringLiteral("ILOSC"), l.ilosc.value_or(0)},
-                             {QStringLiteral("VAT"), l.vat},
-                             {QStringLiteral("JM"), l.jm},
-                             {QStringLiteral("NETTO_JEDN"), l.nettoJedn.value_or(0)},
-                             {QStringLiteral("NETTO"), l.netto},
-                             {QStringLiteral("KWOTAVAT"), l.kwotaVat},
-                             {QStringLiteral("BRUTTO"), l.brutto},
-                             {QStringLiteral("PKWIU"), l.pkwiu},
-                             {QStringLiteral("KLASA"), l.klasa},
-                             {QStringLiteral("KORYGOWANA"), DB_Nr_faktury->text()}});
+        // One statement prepared once for every line.
+        k7::db::Query q(
+            &db, QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, "
+                                "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES "
+                                "(:NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO_JEDN, :NETTO, :KWOTAVAT, "
+                                ":BRUTTO, :PKWIU, :KLASA, :KORYGOWANA)"));
+        const auto par = [&q](const char* n) { return q.paramByName(QLatin1String(n)); };
+        par("NR")->setValue(numer);
+        par("KORYGOWANA")->setValue(DB_Nr_faktury->text());
+        for (const LiniaKorekty& l : linie) {
+            par("LP")->setValue(l.lp);
+            par("NAZWA")->setValue(l.nazwa);
+            par("ILOSC")->setValue(l.ilosc.value_or(0));
+            par("VAT")->setValue(l.vat);
+            par("JM")->setValue(l.jm);
+            par("NETTO_JEDN")->setValue(l.nettoJedn.value_or(0));
+            par("NETTO")->setValue(l.netto);
+            par("KWOTAVAT")->setValue(l.kwotaVat);
+            par("BRUTTO")->setValue(l.brutto);
+            par("PKWIU")->setValue(l.pkwiu);
+            par("KLASA")->setValue(l.klasa);
+            q.execSql();
+        }
         t.commit();
     } catch (const std::exception& ex) {
         ObslugaWyjatku(this, originZapisz, ex, true);
@@ -823,7 +842,7 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     DB_Nr_f_koryg->setEnabled(false);
     // The shared tables show what was stored; the header row stands on the saved corrective invoice.
     try {
-        for (k7::db::Table* tab : {e->Faktury_koryg, e->Numeracje, e->Wyst_pozycje_koryg})
+        for (k7::db::Table* tab : {e->Faktury_koryg, e->Numeracje})
             if (tab->isActive())
                 tab->refresh();
         if (e->Faktury_koryg->isActive())

@@ -147,6 +147,8 @@ private:
     bool CzytajKorygowana(const QString& numer, bool zaliczkowa);
     QString ProponowanyNumer(const QDate& data);
     void ZapiszStawki();
+    // Wylicz; stawkiDoTabeli false leaves the shared per-rate table as it is.
+    void Przelicz(bool nowa, bool stawkiDoTabeli);
     void PokazWynik();
     void DrukujKopie(bool doPdf);
 

@@ -239,6 +239,7 @@ void TQR_Faktura_Koryg::Uklad()
     etykieta(QRLabel45, QStringLiteral("Kwota"), 610, 22, 8, true);
     etykieta(QRLabel46, QStringLiteral("VAT"), 616, 34, 8, true);
     etykieta(QRLabel47, QStringLiteral("Wartość"), 674, 22, 8, true);
+    etykieta(QRLabel62, QStringLiteral("brutto"), 680, 34, 8, true);
     QRSubDetail3.setHeight(21);
     QRSubDetail3.setHeaderBand(&GroupHeaderBand2);
     QRSubDetail3.setFooterBand(&GroupFooterBand1);
@@ -565,7 +566,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     const bool z = s.odwrotneObciazenie;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &QRLabel24, &QRLabel29, &QRLabel36, &QRLabel37, &QRLabel38, &QRLabel44, &QRLabel45, &QRLabel46,
-             &QRLabel47, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20, &QRDBText21,
+             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20, &QRDBText21,
              &QRLabel6, &QRLabel7})
         el->setEnabled(!z);
     if (z) {

@@ -125,6 +125,7 @@ public:
     L QRLabel45{&GroupHeaderBand2, QStringLiteral("QRLabel45")};
     L QRLabel46{&GroupHeaderBand2, QStringLiteral("QRLabel46")};
     L QRLabel47{&GroupHeaderBand2, QStringLiteral("QRLabel47")};
+    L QRLabel62{&GroupHeaderBand2, QStringLiteral("QRLabel62")};
 
     B QRSubDetail3{&QuickRep1, QStringLiteral("QRSubDetail3"), T::SubDetail};
     L QRLabel3{&QRSubDetail3, QStringLiteral("QRLabel3")};
