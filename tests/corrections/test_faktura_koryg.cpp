@@ -245,6 +245,12 @@ TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
     EXPECT_EQ(drugi->ED_Brutto->text(), "-107,70");
     EXPECT_EQ(drugi->ED_Slownie->text(), " minus sto siedem zł 70/100");
     ASSERT_EQ(drugi->L_poz_kor->recordCount(), 2);
+    if (qEnvironmentVariableIsSet("K7_OKNO_KOREKTY")) {
+        drugi->show();
+        QTest::qWait(300);
+        drugi->grab().save(qEnvironmentVariable("K7_OKNO_KOREKTY"));
+        drugi->hide();
+    }
     drugi->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
     EXPECT_TRUE(drugi->btnZapiszClick(drugi->btnZapisz));
     EXPECT_TRUE(drugi->btnZapiszClick(drugi->btnZapisz));
@@ -317,6 +323,53 @@ TEST_F(Korekta, AnotherStartDropsTheUnsavedCorrectionAndItsPendingLine)
     EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
 }
 
+TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
+{
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+         "BRUTTO, "
+         "DATA_WYST, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA) VALUES ('Z''1/03/2024', 'FIRMA', "
+         "'KLIENT', 6, 1000, 230, 1230.01, '2024-03-05', '2024-03-05', '7 dni', 'gotówką', 'Kraków', 'EUR')");
+    exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+         "BRUTTO) "
+         "VALUES ('Z''1/03/2024', 1, 'Zaliczka na dostawę', 1, '23', 'usł.', 1000, 1000, 230, 1230)");
+    e()->Faktury_zal->refresh();
+    // A number with a quote: every statement that carries it binds it.
+    ASSERT_TRUE(k->NowaFakturaKorygZal(QStringLiteral("Z'1/03/2024")));
+    EXPECT_EQ(k->CB_Data2->date(), QDate::currentDate().addDays(7));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    k->ED_Przyczyna->setText(QStringLiteral("Niższa zaliczka"));
+    wpisz(0, "NETTO_JEDN", QStringLiteral("800"));
+    // the advance invoice's own stored gross, a grosz off its lines, is what the difference is taken from
+    EXPECT_EQ(k->ED_Brutto->text(), "-246,01");
+    EXPECT_EQ(k->ED_Slownie->text(), " minus dwieście czterdzieści sześć EUR 01/100");
+    k->checkZapisz->setChecked(false);
+    k->checkBezNapisu->setChecked(true);
+    QStringList zadania;
+    k7::report::Report::setJobHook([&](const k7::report::PrintedJob& j) {
+        zadania << j.documentName;
+        return true;
+    });
+    k->btnDrukuj->click();
+    EXPECT_EQ(zadania, QStringList{"Faktura kor. "}) << "an unsaved correction has no number yet";
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
+        << d.text("qrlblDoZaplatyBylo").toStdString();
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
+    EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
+    EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
+
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "Z'1/03/2024");
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246.01, 1e-9);
+    e()->Faktury_koryg->refresh();
+    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    EXPECT_EQ(drugi->WczytajFakturaKoryg(), -1);
+    ASSERT_EQ(drugi->WczytajFakturaKorygZal(), 0);
+    EXPECT_EQ(drugi->ED_Brutto->text(), "-246,01");
+    EXPECT_EQ(drugi->rodzaj_faktury, 6);
+}
+
 TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
 {
     QStringList zadania;
@@ -373,11 +426,6 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     EXPECT_TRUE(t.contains(nr));
     if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
-    if (qEnvironmentVariableIsSet("K7_OKNO_KOREKTY")) {
-        k->show();
-        QTest::qWait(300);
-        k->grab().save(qEnvironmentVariable("K7_OKNO_KOREKTY"));
-    }
 }
 
 } // namespace
