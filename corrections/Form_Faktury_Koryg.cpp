@@ -566,6 +566,8 @@ bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)
         Wylicz(true);
         Label7->setVisible(true);
     } catch (const std::exception& ex) {
+        // Half-copied lines (or another document's) are never saved as this correction.
+        m_stan = Stan::Brak;
         ObslugaWyjatku(this, originNowa, ex, true);
     }
     return true;
@@ -627,6 +629,7 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
         Label7->setVisible(false);
         Wylicz(false);
     } catch (const std::exception& ex) {
+        m_stan = Stan::Brak;
         ObslugaWyjatku(this, originWczytaj, ex, true);
     }
     return 0;

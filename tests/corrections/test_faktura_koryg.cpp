@@ -311,6 +311,19 @@ TEST_F(Korekta, AFailurePartWayLeavesNoTraceOfTheCorrectionOrItsCounter)
     EXPECT_EQ(licznik(), 2);
 }
 
+TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)
+{
+    e()->DB2->execSql(QStringLiteral(
+        "ALTER TABLE POZYCJE_KOR ADD CONSTRAINT CHK_TEST_POZ CHECK (NAZWA <> 'Usługa montażu')"));
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains("NowaFakturaKoryg()")) << boxes->texts()[0].toStdString();
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(licznik(), 1);
+}
+
 TEST_F(Korekta, AnotherStartDropsTheUnsavedCorrectionAndItsPendingLine)
 {
     popraw(false);
