@@ -1,6 +1,8 @@
 #include "app/OknoGlowne.h"
 
+#include "corrections/Form_Faktury_Koryg.h"
 #include "documents/PokojNotIKopert.h"
+#include "editor/Numeracja.h"
 #include "editor/PokojEdytora.h"
 #include "reference/PokojKartotek.h"
 #include "register/PokojRejestru.h"
@@ -9,6 +11,8 @@
 
 TForm_MainFaktury* UtworzOknoGlowne()
 {
+    // The corrective invoice editor numbers its documents as the document editor does.
+    TForm_Faktury_Koryg::UstawNumerowanie(numer_faktury);
     PokojeOkna pokoje;
     pokoje.push_back(UtworzPokojEdytora());
     pokoje.push_back(UtworzPokojRaportow());

@@ -1,7 +1,8 @@
 // Saving an invoice of N lines: through the program's save (the "Zapisz" button of a ready main window
 // on a local database) and as the same rows written raw through the Qt SQL driver (the counter raised,
 // the header and the lines inserted with every value bound, one transaction), side by side in one run,
-// several rounds each.
+// several rounds each. Then a corrective invoice of the same N lines, saved through the corrective invoice
+// editor's "Zapisz" and as the same rows written raw (counter, header, lines in one transaction).
 // The save begins by confirming the lines (discounts and totals computed again); that step is also
 // timed alone, and store_ms is the save without it.
 //
@@ -9,15 +10,18 @@
 //
 // Prints one "key value" line per figure, times in milliseconds (medians of the rounds); "ratio_store"
 // (the save without the confirmation, divided by the raw inserts) and "ratio" (the whole save divided by
-// the raw inserts) come last.
+// the raw inserts) come last; the correction's figures ("korekta_*", "ratio_korekta") come before them.
 
 #include "app/OknoGlowne.h"
 #include "bench/BenchCommon.h"
 #include "common/Util.h"
+#include "corrections/Form_Faktury_Koryg.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/Login.h"
@@ -27,6 +31,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -150,6 +155,62 @@ void zapisSurowy(k7::db::Connection& db, const QString& nr, int n)
         bench::fail(s.lastError().text());
 }
 
+// The rows a corrective invoice's save writes, by hand, in one transaction, every value bound.
+void korektaSurowa(k7::db::Connection& db, const QString& nr, const QString& korygowana, int n)
+{
+    QSqlDatabase& s = db.sqlDatabase();
+    if (!s.transaction())
+        bench::fail(s.lastError().text());
+    QSqlQuery licznik(s), f(s), p(s);
+    if (!licznik.prepare(
+            QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYKOR = NRFAKTURYKOR + 1 WHERE ID_NUMERACJI = ?")))
+        bench::fail(licznik.lastError().text());
+    licznik.addBindValue(1);
+    if (!licznik.exec())
+        bench::fail(licznik.lastError().text());
+    if (!f.prepare(
+            QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, DATA_PL, "
+                           "FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?)")))
+        bench::fail(f.lastError().text());
+    const QDate d(2025, 3, 6);
+    const QVariant naglowek[] = {
+        nr,    korygowana, d,     d.addDays(14),          QStringLiteral("przelewem"),
+        -10.0, -2.3,       -12.3, QStringLiteral("Zwrot")};
+    int i = 0;
+    for (const QVariant& v : naglowek)
+        f.bindValue(i++, v);
+    if (!f.exec())
+        bench::fail(f.lastError().text());
+    if (!p.prepare(QStringLiteral(
+            "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
+            "KWOTAVAT, "
+            "BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        bench::fail(p.lastError().text());
+    for (int lp = 1; lp <= n; ++lp) {
+        const QVariant linia[] = {nr,
+                                  lp,
+                                  QStringLiteral("Towar nr %1").arg(lp),
+                                  3.0,
+                                  QStringLiteral("23"),
+                                  QStringLiteral("szt."),
+                                  10.0,
+                                  30.0,
+                                  6.9,
+                                  36.9,
+                                  QString(),
+                                  QString(),
+                                  korygowana};
+        i = 0;
+        for (const QVariant& v : linia)
+            p.bindValue(i++, v);
+        if (!p.exec())
+            bench::fail(p.lastError().text());
+    }
+    if (!s.commit())
+        bench::fail(s.lastError().text());
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -195,11 +256,19 @@ int main(int argc, char** argv)
     okno->pozostalo = okno->suma_brutto;
 
     std::vector<double> program, potwierdzenie, surowy;
+    QString pierwsza; // the first invoice saved, which the corrections correct
     QElapsedTimer t;
     // Round 0 warms both paths up (first statements, caches) and is not counted.
     for (int r = 0; r <= rundy; ++r) {
         okno->flaga_wydruku = false;
-        okno->ED_NrFaktury->setText(QStringLiteral("P%1").arg(r + 1));
+        // The counter's next number in the scheme "#N/#MM/#YYYY", as the save requires (the raw inserts
+        // raise the counter too).
+        const int licznik =
+            e.DB->selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+                .toInt();
+        okno->ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
+        if (r == 0)
+            pierwsza = okno->ED_NrFaktury->text();
         // The save starts by confirming the lines (discounts and totals again); timed alone as well.
         t.start();
         okno->btnPotwierdzPozClick(okno->btnPotwierdzPoz);
@@ -216,7 +285,7 @@ int main(int argc, char** argv)
             surowy.push_back(t.nsecsElapsed() / 1e6);
     }
     const QVariant zapisane = e.DB->selectValue(
-        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY STARTING WITH 'P'"));
+        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY NOT STARTING WITH 'R'"));
     int bledy = 0;
     for (const QString& tekst : odpowiedzi.texts())
         if (tekst.contains(QLatin1String("btnZapiszClick")) || tekst.contains(QLatin1String("Zapisz()")))
@@ -227,13 +296,48 @@ int main(int argc, char** argv)
                         .arg(n * (rundy + 1))
                         .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
 
+    // The corrective invoice of the first saved invoice, N lines, one line changed.
+    TForm_Faktury_Koryg korekta(nullptr, &e);
+    std::vector<double> korektaProgram, korektaSurowy;
+    for (int r = 0; r <= rundy; ++r) {
+        if (!korekta.NowaFakturaKoryg(pierwsza))
+            bench::fail(QStringLiteral("the correction could not start"));
+        korekta.L_poz_kor->first();
+        korekta.L_poz_kor->edit();
+        korekta.L_poz_kor->fieldByName(QStringLiteral("ILOSC"))->setAsFloat(2);
+        korekta.ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+        korekta.DB_Nr_f_koryg->setText(QStringLiteral("K%1").arg(r + 1));
+        t.start();
+        const bool zapisana = korekta.btnZapiszClick(nullptr);
+        if (r > 0)
+            korektaProgram.push_back(t.nsecsElapsed() / 1e6);
+        if (!zapisana)
+            bench::fail(QStringLiteral("the correction was not stored: %1")
+                            .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
+        t.start();
+        korektaSurowa(*e.DB, QStringLiteral("KR%1").arg(r + 1), pierwsza, n);
+        if (r > 0)
+            korektaSurowy.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const QVariant linieKorekt = e.DB->selectValue(
+        QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG STARTING WITH 'K' "
+                       "AND NR_F_KORYG NOT STARTING WITH 'KR'"));
+    if (linieKorekt.toInt() != n * (rundy + 1))
+        bench::fail(QStringLiteral("the corrections did not store every line (%1 of %2)")
+                        .arg(linieKorekt.toInt())
+                        .arg(n * (rundy + 1)));
+
     const double p = mediana(program), c = mediana(potwierdzenie), s = mediana(surowy);
+    const double kp = mediana(korektaProgram), ks = mediana(korektaSurowy);
     std::printf("lines %d\n", n);
     std::printf("rounds %d\n", rundy);
     std::printf("confirm_ms %.2f\n", c);
     std::printf("save_ms %.2f\n", p);
     std::printf("store_ms %.2f\n", p - c);
     std::printf("raw_ms %.2f\n", s);
+    std::printf("korekta_save_ms %.2f\n", kp);
+    std::printf("korekta_raw_ms %.2f\n", ks);
+    std::printf("ratio_korekta %.2f\n", ks > 0 ? kp / ks : 0.0);
     std::printf("ratio_store %.2f\n", s > 0 ? (p - c) / s : 0.0);
     std::printf("ratio %.2f\n", s > 0 ? p / s : 0.0);
 

@@ -1,14 +1,165 @@
 #pragma once
 
-// The corrective invoice editor, created at start-up and kept for the whole run.
+// The corrective invoice editor "Faktura korygująca", created at start-up and kept for the whole run.
+// It corrects one stored invoice or advance invoice: the corrected document's lines and totals are the
+// "before", its own working lines in the scratch table POZYCJE_KOR (through a connection of its own)
+// the "after"; it stores the lines after correction and the differences after minus before.
+//
+// The editor keeps its own copy of what it corrects (document number, kind, seller, contractor and
+// numbering row), so that moving the shared tables elsewhere while it is open changes nothing here.
 
+#include "corrections/WyliczeniaKorekty.h"
+
+#include <QDate>
 #include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class TForm_Engine_FireBird;
+
+namespace k7 {
+class DataGrid;
+}
+namespace k7::db {
+class Connection;
+class DataSet;
+class DataSource;
+class Query;
+} // namespace k7::db
 
 class TForm_Faktury_Koryg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_Faktury_Koryg(QWidget* owner = nullptr);
+    // engine: the data module; null takes the main window's when it is needed.
+    explicit TForm_Faktury_Koryg(QWidget* owner = nullptr, TForm_Engine_FireBird* engine = nullptr);
+    ~TForm_Faktury_Koryg() override;
+
+    // The number of a document from the numbering pattern, its counter and date, without suffix (the
+    // document editor's numbering, handed over at start-up).
+    using Numerowanie = std::function<QString(int licznik, const QDate& data, const QString& wzor)>;
+    static void UstawNumerowanie(Numerowanie n);
+
+    // ---- components
+    QLineEdit* DB_Nr_faktury = nullptr;
+    QLineEdit* DB_Data_wyst = nullptr;
+    QLineEdit* DB_Nr_f_koryg = nullptr;
+    QLabel* Label7 = nullptr;
+    QDateEdit* CB_Data1 = nullptr;
+    QComboBox* CB_FormaPl = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QDateEdit* CB_Data2 = nullptr;
+    QLineEdit* ED_Przyczyna = nullptr;
+    k7::DataGrid* DBGrid_Pozycje_Kor = nullptr;
+    QLineEdit* ED_Netto = nullptr;
+    QLineEdit* ED_VAT = nullptr;
+    QLineEdit* ED_Brutto = nullptr;
+    QLineEdit* ED_Slownie = nullptr;
+    QToolButton* btnPodglad = nullptr;
+    QToolButton* btnDrukuj = nullptr;
+    QToolButton* sbtnDrukujPDF = nullptr;
+    QToolButton* btnZapisz = nullptr;
+    QToolButton* btnZamknij = nullptr;
+    QCheckBox* checkZapisz = nullptr;
+    QRadioButton* checkOrgKopia = nullptr;
+    QRadioButton* checkOrgKopia2 = nullptr;
+    QRadioButton* checkBezNapisu = nullptr;
+    QRadioButton* checkOrgKopiaX = nullptr;
+    QComboBox* ComboBox8 = nullptr;
+    QRadioButton* checkDuplikat = nullptr;
+
+    std::unique_ptr<k7::db::Connection> Cn_Poz_Kor;
+    std::unique_ptr<k7::db::Query> L_poz_kor;
+    std::unique_ptr<k7::db::DataSource> DS_poz_kor;
+
+    // ---- members
+    QString nr_faktury_korygowanej;
+    QString waluta;
+    int rodzaj_faktury = 0;
+    double roznica_netto = 0, roznica_vat = 0, roznica_brutto = 0;
+
+    // What the editor holds: nothing yet, a new corrective invoice, or a stored one.
+    enum class Stan { Brak, Nowa, Zapisana };
+    Stan stan() const { return m_stan; }
+    // The stored number of the corrective invoice held (empty while a new one is unsaved).
+    QString numerZapisany() const { return m_numerZapisany; }
+    // Seller and contractor of the corrected document.
+    QString sprzedawca() const { return m_sprzedawca; }
+    QString kontrahent() const { return m_kontrahent; }
+    // The corrected document's stored totals (the "before").
+    double nettoPrzed() const { return m_nettoPrzed; }
+    double vatPrzed() const { return m_vatPrzed; }
+    double bruttoPrzed() const { return m_bruttoPrzed; }
+    bool liczOdBrutto() const { return m_brutto; }
+    // The per-rate rows of the last recomputation.
+    const std::vector<StawkaKorekty>& stawki() const { return m_stawki; }
+    // The working lines in their order, read without moving the grid's row.
+    std::vector<LiniaKorekty> LinieKorekty() const;
+
+    // ---- starting and loading
+    bool NowaFakturaKoryg(const QString& numer);
+    bool NowaFakturaKorygZal(const QString& numer);
+    // Load the corrective invoice that is the current row of the data module's Faktury_koryg.
+    int WczytajFakturaKoryg();
+    int WczytajFakturaKorygZal();
+
+    // ---- lines and totals
+    void L_poz_korBeforePost(k7::db::DataSet& ds);
+    void Wylicz(bool nowa);
+    void ComboBox1Change(QObject* Sender);
+    void DBGrid_Pozycje_KorExit();
+
+    // ---- saving, numbering, output
+    // True when the corrective invoice was stored.
+    bool btnZapiszClick(QObject* Sender);
+    bool SprawdzNrFakturyKorygujacej(QString& tekst);
+    void btnPodgladClick(QObject* Sender);
+    void btnDrukujClick(QObject* Sender);
+    void sbtnDrukujPDFClick(QObject* Sender);
+    void btnZamknijClick(QObject* Sender);
+
+    TForm_Engine_FireBird* Engine() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Buduj();
+    bool Rozpocznij(const QString& numer, bool zaliczkowa);
+    int Wczytaj(bool zaliczkowa);
+    // Closes the pending work of the previous document: its unposted line and its unsaved header.
+    void PorzucBiezaca();
+    void OtworzLinie();
+    // Replaces the working lines with the stored lines of the statement (one parameter :NR).
+    void KopiujLinie(const QString& sql, const QString& numer);
+    // The corrected document's stored header; false when it is not found.
+    bool CzytajKorygowana(const QString& numer, bool zaliczkowa);
+    QString ProponowanyNumer(const QDate& data);
+    void ZapiszStawki();
+    // Wylicz; stawkiDoTabeli false leaves the shared per-rate table as it is.
+    void Przelicz(bool nowa, bool stawkiDoTabeli);
+    void PokazWynik();
+    void DrukujKopie(bool doPdf);
+
+    TForm_Engine_FireBird* m_engine = nullptr;
+    Stan m_stan = Stan::Brak;
+    QString m_numerZapisany;
+    QString m_sprzedawca, m_kontrahent;
+    int m_idNumeracji = 0;
+    double m_nettoPrzed = 0, m_vatPrzed = 0, m_bruttoPrzed = 0;
+    bool m_brutto = false;
+    std::vector<StawkaKorekty> m_stawki;
 };
 
 extern TForm_Faktury_Koryg* Form_Faktury_Koryg;

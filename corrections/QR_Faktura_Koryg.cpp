@@ -1,9 +1,610 @@
 #include "corrections/QR_Faktura_Koryg.h"
 
+#include "common/Util.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/report/PdfTarget.h"
+#include "platform/system/Formats.h"
+#include "printouts/PlikPdf.h"
+#include "shell/MainFaktury.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLineEdit>
+
 TQR_Faktura_Koryg* QR_Faktura_Koryg = nullptr;
 
-TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia, QWidget* owner)
-    : QWidget(owner), styl_naglowka(ustawienia.styl_naglowka)
+namespace {
+
+const QString Tahoma = QStringLiteral("Tahoma");
+const QString Kropki = QString(63, QLatin1Char('.'));
+
+using Etykieta = k7::report::Label;
+using Tekst = k7::report::TextElement;
+
+void etykieta(Etykieta& e, const QString& napis, int left, int top, int pt, bool bold = false)
 {
-    setObjectName(QStringLiteral("QR_Faktura_Koryg"));
+    e.setWordWrap(false);
+    e.setAutoSize(true);
+    e.setFontFamily(Tahoma);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setLeft(left);
+    e.setTop(top);
+    e.setHeight(int(pt * 96.0 / 72.0 * 1.3) + 1);
+    e.setCaption(napis);
+}
+
+void pole(Tekst& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft, bool bold = false,
+          bool rosnie = false)
+{
+    e.setAutoSize(false);
+    e.setWordWrap(rosnie);
+    e.setAutoStretch(rosnie);
+    e.setFontFamily(Tahoma);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setAlignment(a);
+    e.setGeometry(left, top, width, int(pt * 96.0 / 72.0 * 1.3) + 1);
+}
+
+// 5/03/2012: the day without its leading zero.
+QString data(const QDate& d)
+{
+    return FormatujDate(d, QStringLiteral("d/mm/yyyy"));
+}
+
+// Display format of amounts by the currency decimals.
+QString formatKwot(int miejsca)
+{
+    switch (miejsca) {
+    case 0:
+        return QStringLiteral("#0");
+    case 1:
+        return QStringLiteral("#0.0");
+    case 2:
+        return QStringLiteral("#0.00");
+    case 3:
+        return QStringLiteral("#0.000 ");
+    default:
+        return QStringLiteral("#0.0000");
+    }
+}
+
+bool bezProcentu(const QString& vat)
+{
+    return vat == QLatin1String("nd.") || vat == QLatin1String("zw.") || vat == QLatin1String("np.");
+}
+
+} // namespace
+
+TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
+    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel30, &QRLabel25)
+{
+    styl_naglowka = ustawienia.styl_naglowka;
+    liczba_stron = 0;
+    dpi_drukarki = 0;
+    skala_wydruku = 1.0f;
+    Uklad();
+    SprawdzA4(QuickRep1.page());
+    QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
+    const auto procent = [this](Etykieta& znak, k7::db::DataSet* ds) {
+        try {
+            const QString vat = ds ? ds->fieldByName(QStringLiteral("VAT"))->asString().trimmed() : QString();
+            znak.setEnabled(!bezProcentu(vat) && !m_stan.odwrotneObciazenie);
+        } catch (const std::exception& e) {
+            ObslugaWyjatku(QStringLiteral("TQR_Faktura_Koryg"),
+                           QStringLiteral("QRSubDetail%1BeforePrint()").arg(&znak == &QRLabel27 ? 1 : 2), e,
+                           true);
+        }
+    };
+    QRSubDetail1.setBeforePrint([this, procent](k7::report::Band&, bool&) { procent(QRLabel27, m_przed); });
+    QRSubDetail2.setBeforePrint(
+        [this, procent](k7::report::Band&, bool&) { procent(QRLabel9, QRSubDetail2.dataSet()); });
+}
+
+TQR_Faktura_Koryg::~TQR_Faktura_Koryg() = default;
+
+void TQR_Faktura_Koryg::Uklad()
+{
+    QuickRep1.page().setMargins(100, 100, 100, 150);
+    QFont bazowa(Tahoma, 10);
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    QuickRep1.setFont(bazowa);
+    QuickRep1.setFirstPageHeader(true);
+    QuickRep1.setLastPageFooter(true);
+
+    QRRodzajPapieru.setHeight(19);
+    QRRodzajPapieru.setEnabled(false);
+
+    // Title band: stamp frame, logo, title block and the corrected document.
+    QRBand1.setHeight(155);
+    QRBand1.frame().bottom = true;
+    QRShape9.setGeometry(8, 24, 249, 113);
+    QRShape9.setBrushStyle(Qt::NoBrush);
+    etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 32, 37, 8);
+    QRImage1.setGeometry(262, 24, 200, 97);
+    QRImage1.setDataField(QStringLiteral("LOGO"));
+    etykieta(QRLabel1, QStringLiteral("Faktura korygująca VAT"), 473, 27, 14, true);
+    QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape11.setGeometry(473, 53, 245, 2);
+    etykieta(QRLabel2, QStringLiteral("Nr"), 473, 60, 12, true);
+    etykieta(QRLabel30, QString(), 505, 60, 12, true);
+    etykieta(QRLabel25, QStringLiteral("ORYGINAŁ"), 473, 86, 10, true);
+    etykieta(QRLabel61, QStringLiteral("Numer i data dokumentu korygowanego"), 473, 108, 8);
+    etykieta(QRDBText19, QString(), 472, 128, 9, true);
+    etykieta(QRLabel22, QString(), 640, 128, 9, true);
+
+    // Dates, place, payment and the two parties.
+    ChildBand1.setParentBand(&QRBand1);
+    ChildBand1.setHeight(168);
+    etykieta(QRLabel4, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    etykieta(QRLabel5, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    etykieta(QRLabel8, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    etykieta(QRLabel10, QStringLiteral("Forma płatności"), 432, 8, 8);
+    etykieta(QRLabel11, QStringLiteral("Termin płatności"), 600, 8, 8);
+    etykieta(QRLabel19, QString(), 0, 26, 8, true);
+    etykieta(QRLabel21, QString(), 136, 26, 8, true);
+    pole(QRDBText23, 276, 26, 150, 8, Qt::AlignLeft, true);
+    pole(QRDBText26, 432, 26, 160, 8, Qt::AlignLeft, true);
+    pole(QRLabel20, 600, 26, 118, 8, Qt::AlignLeft, true);
+    QRShape5.setGeometry(0, 56, 312, 23);
+    QRShape5.setBrushColor(QColor(235, 235, 235));
+    etykieta(QRLabel33, QStringLiteral("Sprzedawca"), 8, 58, 11, true);
+    QRShape7.setGeometry(406, 56, 312, 23);
+    QRShape7.setBrushColor(QColor(235, 235, 235));
+    etykieta(QRLabel34, QStringLiteral("Nabywca"), 414, 58, 11, true);
+    pole(QRMemo1, 2, 84, 310, 8, Qt::AlignLeft, false, true);
+    pole(QRMemo2, 408, 84, 310, 8, Qt::AlignLeft, false, true);
+
+    // Bank accounts under each party.
+    ChildBand2.setParentBand(&ChildBand1);
+    ChildBand2.setHeight(54);
+    etykieta(QRLabel31, QString(), 88, 0, 8, true);
+    pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter);
+    pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, true);
+    etykieta(QRLabel56, QString(), 494, 0, 8, true);
+    pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter);
+    pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, true);
+
+    // Column headings, the rule and "Przed korektą".
+    QRGroup1.setHeight(52);
+    etykieta(QRLabel12, QStringLiteral("Lp"), 0, 14, 8, true);
+    etykieta(QRLabel14, QStringLiteral("Nazwa towaru / usługi"), 24, 14, 8, true);
+    etykieta(QRLabel26, QStringLiteral("PKWiU"), 238, 14, 8, true);
+    etykieta(QRLabel15, QStringLiteral("Ilość"), 300, 14, 8, true);
+    etykieta(QRLabel13, QStringLiteral("Miara"), 345, 14, 8, true);
+    etykieta(QRLabel16, QStringLiteral("Cena"), 430, 2, 8, true);
+    etykieta(QRLabel17, QStringLiteral("netto"), 428, 14, 8, true);
+    etykieta(QRLabel18, QStringLiteral("Wartość"), 490, 2, 8, true);
+    etykieta(QRLabel23, QStringLiteral("netto"), 500, 14, 8, true);
+    etykieta(QRLabel24, QStringLiteral("VAT"), 548, 14, 8, true);
+    etykieta(QRLabel29, QStringLiteral("Kwota"), 610, 2, 8, true);
+    etykieta(QRLabel36, QStringLiteral("VAT"), 616, 14, 8, true);
+    etykieta(QRLabel37, QStringLiteral("Wartość"), 674, 2, 8, true);
+    etykieta(QRLabel38, QStringLiteral("brutto"), 680, 14, 8, true);
+    QRShape1.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape1.setGeometry(0, 30, 718, 1);
+    etykieta(QRLabel39, QStringLiteral("Przed korektą"), 0, 34, 8, true);
+
+    const auto linia = [](std::initializer_list<Tekst*> p, Etykieta& znak) {
+        static const int left[] = {0, 24, 238, 300, 345, 392, 460, 546, 580, 644};
+        static const int width[] = {22, 210, 58, 40, 45, 66, 74, 24, 63, 72};
+        static const Qt::Alignment a[] = {
+            Qt::AlignLeft,  Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+            Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
+        int i = 0;
+        for (Tekst* t : p) {
+            pole(*t, left[i], 2, width[i], 8, a[i], false, i == 1);
+            ++i;
+        }
+        pole(znak, 570, 2, 10, 8);
+        znak.setCaption(QStringLiteral("%"));
+    };
+    QRSubDetail1.setHeight(20);
+    QRSubDetail1.setHeaderBand(&QRGroup1);
+    linia({&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6, &QRDBText7, &QRDBText8,
+           &QRDBText9, &QRDBText10},
+          QRLabel27);
+    GroupHeaderBand1.setHeight(26);
+    etykieta(QRLabel40, QStringLiteral("Po korekcie"), 0, 6, 8, true);
+    QRSubDetail2.setHeight(20);
+    QRSubDetail2.setHeaderBand(&GroupHeaderBand1);
+    linia({&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15, &QRDBText16, &QRDBText17,
+           &QRDBText18, &QRDBText20, &QRDBText21},
+          QRLabel9);
+    const char* pola[] = {"LP",         "NAZWA", "PKWIU", "ILOSC",    "JM",
+                          "NETTO_JEDN", "NETTO", "VAT",   "KWOTAVAT", "BRUTTO"};
+    D* przed[] = {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5,
+                  &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText9, &QRDBText10};
+    D* po[] = {&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15,
+               &QRDBText16, &QRDBText17, &QRDBText18, &QRDBText20, &QRDBText21};
+    for (int i = 0; i < 10; ++i) {
+        przed[i]->setDataField(QLatin1String(pola[i]));
+        po[i]->setDataField(QLatin1String(pola[i]));
+    }
+
+    // The difference row under its headings.
+    GroupHeaderBand2.setHeight(55);
+    GroupHeaderBand2.frame().top = true;
+    etykieta(QRLabel41, QStringLiteral("Różnica między dokumentem korygowanym a korektą:"), 0, 8, 8, true);
+    etykieta(QRLabel42, QStringLiteral("Wartość"), 490, 22, 8, true);
+    etykieta(QRLabel43, QStringLiteral("netto"), 500, 34, 8, true);
+    etykieta(QRLabel44, QStringLiteral("VAT"), 548, 34, 8, true);
+    etykieta(QRLabel45, QStringLiteral("Kwota"), 610, 22, 8, true);
+    etykieta(QRLabel46, QStringLiteral("VAT"), 616, 34, 8, true);
+    etykieta(QRLabel47, QStringLiteral("Wartość"), 674, 22, 8, true);
+    etykieta(QRLabel62, QStringLiteral("brutto"), 680, 34, 8, true);
+    QRSubDetail3.setHeight(21);
+    QRSubDetail3.setHeaderBand(&GroupHeaderBand2);
+    QRSubDetail3.setFooterBand(&GroupFooterBand1);
+    pole(QRLabel3, 460, 2, 74, 8, Qt::AlignRight, true);
+    pole(QRDBText28, 546, 2, 24, 8, Qt::AlignRight, true);
+    QRDBText28.setDataField(QStringLiteral("VAT"));
+    pole(QRLabel28, 570, 2, 10, 8, Qt::AlignLeft, true);
+    pole(QRLabel6, 580, 2, 63, 8, Qt::AlignRight, true);
+    pole(QRLabel7, 644, 2, 72, 8, Qt::AlignRight, true);
+
+    // Amounts to pay, words, reason.
+    GroupFooterBand1.setHeight(116);
+    etykieta(QRLabel48, QStringLiteral("Do zapłaty było:"), 0, 10, 8);
+    etykieta(qrlblDoZaplatyBylo, QString(), 100, 10, 8, true);
+    etykieta(QRLabel49, QStringLiteral("Do zapłaty jest:"), 0, 30, 8);
+    etykieta(qrlblDoZaplatyJest, QString(), 100, 30, 8, true);
+    etykieta(QRLabel57, QStringLiteral("Słownie:"), 0, 50, 8);
+    pole(QRLabel_slownie, 100, 50, 330, 8, Qt::AlignLeft, true, true);
+    etykieta(QRLabel58, QStringLiteral("Przyczyna korekty:"), 450, 10, 8);
+    pole(QRLabel59, 450, 28, 268, 8, Qt::AlignLeft, true, true);
+
+    // Signatures.
+    qrchldbndPodpisy.setParentBand(&GroupFooterBand1);
+    qrchldbndPodpisy.setHeight(111);
+    pole(QRLabel51, 40, 44, 193, 8, Qt::AlignHCenter);
+    QRLabel51.setCaption(Kropki);
+    pole(QRLabel50, 40, 64, 193, 8, Qt::AlignHCenter);
+    pole(QRLabel52, 40, 84, 193, 7, Qt::AlignHCenter, false, true);
+    QRLabel52.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
+    pole(QRLabel54, 500, 44, 190, 8, Qt::AlignHCenter);
+    QRLabel54.setCaption(Kropki);
+    pole(QRLabel53, 500, 64, 190, 8, Qt::AlignHCenter);
+    pole(QRLabel60, 500, 84, 190, 7, Qt::AlignHCenter, false, true);
+    QRLabel60.setCaption(QStringLiteral("Osoba upoważniona do odbioru faktury"));
+
+    PageFooterBand1.setHeight(30);
+    pole(label_infoMerivane, 200, 10, 318, 6, Qt::AlignHCenter, true);
+    pole(QRLabel96, 573, 10, 145, 6, Qt::AlignRight);
+    QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
+
+    QRGroup1.setLinkBand(&QRSubDetail1);
+    GroupHeaderBand1.setLinkBand(&QRSubDetail2);
+    GroupHeaderBand2.setLinkBand(&QRSubDetail3);
+    QRSubDetail3.setLinkBand(&GroupFooterBand1);
+}
+
+void TQR_Faktura_Koryg::ObliczDPI()
+{
+    dpi_drukarki = ZmierzDpi();
+    // A measurement outside what a page can have would scale every position to nothing.
+    if (dpi_drukarki <= 0 || dpi_drukarki > 1200)
+        dpi_drukarki = 96;
+    skala_wydruku = float(dpi_drukarki * 0.0104166667);
+}
+
+void TQR_Faktura_Koryg::Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird&)
+{
+    m_stan = stan;
+    if (Form_Faktury_Koryg)
+        WczytajKorekte(*Form_Faktury_Koryg);
+}
+
+QString TQR_Faktura_Koryg::Slownie(const QString& waluta, double suma)
+{
+    if (Zaokraglij(suma, 2) == 0)
+        return QStringLiteral("zero ") + WalutaKorekty(waluta) + QStringLiteral(" 00/100 ");
+    return KwotaSlownieKoryg(waluta, suma).trimmed();
+}
+
+bool TQR_Faktura_Koryg::UstawNaglowkiKolumn()
+{
+    k7::db::DataSet* p = m_przed;
+    if (!p)
+        return false;
+    try {
+        if (!p->isActive())
+            p->open();
+    } catch (...) {
+    }
+    bool jest = false;
+    if (p->isActive()) {
+        const int pk = p->fieldByName(QStringLiteral("PKWIU"))->index();
+        for (int r = 0, n = p->rowCount(); r < n && !jest; ++r)
+            jest = !p->valueAt(r, pk).toString().trimmed().isEmpty();
+        p->first();
+    }
+    if (jest) {
+        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+    }
+    return jest;
+}
+
+void TQR_Faktura_Koryg::Strony(TForm_Engine_FireBird& e, const StanDokumentu&)
+{
+    const auto konto = [](k7::db::Table& t, Etykieta& naglowek, Etykieta& bank, k7::report::Memo& m) {
+        const auto f = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
+        m.lines().clear();
+        if (f("BANK").isEmpty()) {
+            naglowek.setCaption(QString());
+            bank.setCaption(QString());
+            return;
+        }
+        naglowek.setCaption(QStringLiteral("Nr rachunku bankowego"));
+        bank.setCaption(f("ADRES_BANKU").isEmpty() ? f("BANK")
+                                                   : f("BANK") + QStringLiteral(", ") + f("ADRES_BANKU"));
+        m.lines().append(f("NR_RKU1") + f("NR_RKU2") + f("NR_RKU3"));
+    };
+    QRMemo1.setLines(NaglowekFirmy(*e.Sprzedawcy));
+    konto(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3);
+    QRMemo2.setLines(NaglowekFirmy(*e.Kontrahenci));
+    konto(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4);
+    QRLabel50.setCaption(e.Sprzedawcy->fieldByName(QStringLiteral("NAZWISKO"))->asString());
+    QRLabel53.setCaption(e.Kontrahenci->fieldByName(QStringLiteral("NAZWISKO"))->asString());
+}
+
+void TQR_Faktura_Koryg::Logo(TForm_Engine_FireBird& e, bool logo, bool bezPieczeci)
+{
+    const bool lustrzany = styl_naglowka == 1;
+    if (logo) {
+        QRImage1.setEnabled(true);
+        QRImage1.setDataSet(e.Sprzedawcy);
+        QRImage1.setDataField(QStringLiteral("LOGO"));
+        QRImage1.refresh();
+        const QImage obraz = QRImage1.picture();
+        if (obraz.isNull()) {
+            QRImage1.setEnabled(false);
+        } else {
+            const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+            QRImage1.setStretch(true);
+            QRImage1.setWidth(r.width());
+            QRImage1.setHeight(r.height());
+        }
+    } else {
+        QRImage1.setEnabled(false);
+    }
+    if (bezPieczeci) {
+        QRLabel55.setCaption(QString());
+        QRShape9.setPenColor(Qt::white);
+        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - S(3) : S(8));
+    } else {
+        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        QRShape9.setPenColor(Qt::black);
+        QRImage1.setLeft(int((S(200) - QRImage1.width()) * 0.5) + S(lustrzany ? 254 : 264));
+    }
+}
+
+void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
+{
+    TForm_Engine_FireBird& e = *k.Engine();
+    if (Form_MainFaktury)
+        m_stan = OdczytajStanDokumentu(*Form_MainFaktury);
+    const StanDokumentu& s = m_stan;
+    const bool zaliczkowa = k.rodzaj_faktury == 6;
+    const int P = std::clamp(Precyzja, 0, 4);
+    const int CD = k7::formats().currencyDecimals;
+
+    // 1-2. Scale and header style.
+    ObliczDPI();
+    const bool lustrzany = styl_naglowka == 1;
+    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
+    QRLabel55.setLeft(QRShape9.left() + S(10));
+    for (Etykieta* l : {&QRLabel1, &QRLabel2, &QRLabel25, &QRLabel61, &QRDBText19})
+        l->setLeft(lustrzany ? 0 : S(473));
+    QRShape11.setLeft(lustrzany ? 0 : S(473));
+    QRLabel30.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+    QRLabel22.setLeft(lustrzany ? QRLabel61.left() + QRLabel61.width() - QRLabel25.width() : S(640));
+
+    // 3. Letterhead.
+    if (s.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+        QRRodzajPapieru.setEnabled(true);
+    } else {
+        QRRodzajPapieru.setEnabled(false);
+    }
+
+    // 4-6. The working lines as the data module sees them, ordered; amount formats.
+    const QString waluta = WalutaKorekty(k.waluta);
+    k7::db::Query& po = *e.L_Pozycje_Kor;
+    po.close();
+    po.setSql(QStringLiteral("SELECT * FROM POZYCJE_KOR ORDER BY LP"));
+    po.open();
+    const QString format = formatKwot(CD);
+    for (const char* n : {"NETTO_JEDN", "NETTO", "BRUTTO", "KWOTAVAT"})
+        po.fieldByName(QLatin1String(n))->setDisplayFormat(format);
+
+    // 7. The corrected document.
+    k7::db::Table& F = zaliczkowa ? *e.Faktury_zal : *e.Faktury;
+    if (!F.isActive())
+        F.open();
+    const QString numer = k.DB_Nr_faktury->text();
+    F.locate(zaliczkowa ? QStringLiteral("NR_F_ZAL") : QStringLiteral("NR_FAKTURY"), numer);
+    QRDBText19.setCaption(numer);
+
+    // 8. Page footer.
+    label_infoMerivane.setTop(S(10));
+    PageFooterBand1.setHeight(S(30));
+    QRLabel96.setTop(label_infoMerivane.top());
+
+    // 9-10. The parties of the corrected document, the logo and the stamp.
+    for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
+        if (!t->isActive())
+            t->open();
+    e.Sprzedawcy->locate(QStringLiteral("IDENT"), k.sprzedawca());
+    e.Kontrahenci->locate(QStringLiteral("IDENT"), k.kontrahent());
+    Logo(e, s.logo, s.bezPieczeci);
+
+    // 11. Dates and term.
+    QRLabel19.setCaption(data(k.CB_Data1->date()));
+    static const QStringList terminyZDaty{
+        QStringLiteral("Dzisiaj"), QStringLiteral("7 dni"),  QStringLiteral("14 dni"),
+        QStringLiteral("21 dni"),  QStringLiteral("30 dni"), QStringLiteral("45 dni"),
+        QStringLiteral("60 dni"),  QStringLiteral("90 dni"), QStringLiteral("Inne")};
+    const QString termin = k.ComboBox1->currentText();
+    QRLabel20.setCaption(terminyZDaty.contains(termin) ? data(k.CB_Data2->date()) : termin);
+    QRLabel21.setCaption(data(F.fieldByName(QStringLiteral("DATA_SP"))->asDate()));
+    QRLabel22.setCaption(data(F.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
+
+    // 12-16. Reason, differences, printed-with line, parties.
+    QRLabel59.setCaption(k.ED_Przyczyna->text());
+    QRLabel3.setCaption(k.ED_Netto->text());
+    QRLabel6.setCaption(k.ED_VAT->text());
+    QRLabel7.setCaption(k.ED_Brutto->text());
+    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    Strony(e, s);
+
+    // 17-18. The sums after correction, then each rate's difference against the lines before it.
+    k.Wylicz(false);
+    k7::db::Query& przed = zaliczkowa ? *e.Q_Wyst_pozycje_zal : *e.pozycjeFaktury;
+    przed.close();
+    przed.setSql(zaliczkowa
+                     ? QStringLiteral("SELECT * FROM wyst_pozycje_zal WHERE nr_f_zal = :NR ORDER BY LP")
+                     : QStringLiteral("SELECT * FROM wyst_pozycje WHERE NR_FAKTURY = :NR ORDER BY LP"));
+    przed.paramByName(QStringLiteral("NR"))->setAsString(numer);
+    przed.open();
+    m_przed = &przed;
+    std::vector<StawkaKorekty> roznice = k.stawki();
+    {
+        const int iVat = przed.fieldByName(QStringLiteral("VAT"))->index();
+        const int iN = przed.fieldByName(QStringLiteral("NETTO"))->index();
+        const int iV = przed.fieldByName(QStringLiteral("KWOTAVAT"))->index();
+        const int iB = przed.fieldByName(QStringLiteral("BRUTTO"))->index();
+        for (int r = 0, n = przed.rowCount(); r < n; ++r) {
+            const QString vat = przed.valueAt(r, iVat).toString().trimmed();
+            auto it = std::find_if(roznice.begin(), roznice.end(),
+                                   [&](const StawkaKorekty& x) { return x.vat == vat; });
+            if (it == roznice.end()) {
+                roznice.push_back({vat, 0, 0, 0, StawkaZTekstu(vat).symbol});
+                it = roznice.end() - 1;
+            }
+            it->netto -= przed.valueAt(r, iN).toDouble();
+            it->kwotaVat -= przed.valueAt(r, iV).toDouble();
+            it->brutto -= przed.valueAt(r, iB).toDouble();
+        }
+    }
+    {
+        k7::db::Connection& db2 = *e.DB2;
+        db2.execSql(QStringLiteral("DELETE FROM STAWKIVAT"));
+        for (const StawkaKorekty& r : roznice)
+            db2.execSql(
+                QStringLiteral("INSERT INTO STAWKIVAT (VAT, NETTO, KWOTAVAT, BRUTTO, SYMBOL) "
+                               "VALUES (:VAT, :N, :V, :B, :S)"),
+                {{"VAT", r.vat}, {"N", r.netto}, {"V", r.kwotaVat}, {"B", r.brutto}, {"S", r.symbol}});
+    }
+
+    // 19-20. Header fields and the two line bands.
+    QRLabel30.setCaption(k.DB_Nr_f_koryg->text());
+    QRDBText23.setCaption(F.fieldByName(QStringLiteral("MIEJSCE_WYST"))->asString());
+    QRDBText26.setCaption(k.CB_FormaPl->currentText());
+    for (const char* n : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
+        if (!zaliczkowa)
+            przed.fieldByName(QLatin1String(n))->setDisplayFormat(format);
+    QRSubDetail1.setDataSet(&przed);
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6, &QRDBText7,
+                 &QRDBText8, &QRDBText9, &QRDBText10})
+        d->setDataSet(&przed);
+    QRSubDetail2.setDataSet(&po);
+    for (D* d : {&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15, &QRDBText16, &QRDBText17,
+                 &QRDBText18, &QRDBText20, &QRDBText21})
+        d->setDataSet(&po);
+
+    // 21. The rate of the difference row: shown only when one rate is concerned.
+    k7::db::Table& st = *e.stawkiVAT;
+    if (st.isActive())
+        st.refresh();
+    else
+        st.open();
+    const bool jednaStawka = st.recordCount() == 1;
+    QRDBText28.setDataSet(&st);
+    QRDBText28.setEnabled(jednaStawka);
+    QRLabel28.setEnabled(jednaStawka);
+    if (jednaStawka) {
+        st.first();
+        QRLabel28.setCaption(st.fieldByName(QStringLiteral("SYMBOL"))->asString());
+    }
+
+    // 22-24. What was and is to pay, and in words.
+    const double bylo = zaliczkowa ? k.bruttoPrzed()
+                                   : e.DB->selectValue(QStringLiteral("SELECT BRUTTO FROM FAKTURY WHERE "
+                                                                      "NR_FAKTURY = :NR"),
+                                                       {{"NR", numer}})
+                                         .toDouble();
+    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(bylo, CD) + QLatin1Char(' ') + waluta);
+    // The precision goes into the statement as a checked number, never as text from outside.
+    const QVariant suma = e.DB2->selectValue(
+        QStringLiteral("SELECT CAST(SUM(BRUTTO) AS NUMERIC(18, %1)) AS SUMA FROM POZYCJE_KOR").arg(P));
+    const double jest = Zaokraglij(suma.isNull() ? 0.0 : suma.toDouble(), 2);
+    {
+        k7::FormatSettings f = k7::formats();
+        f.thousandSeparator = QChar();
+        qrlblDoZaplatyJest.setCaption(k7::floatToStrF(jest, k7::FloatFormat::Fixed, 15, CD, f) +
+                                      QLatin1Char(' ') + waluta);
+    }
+    QRLabel_slownie.setCaption(Slownie(k.waluta, jest));
+
+    // 25-27. Headings, words and sale date switches.
+    QRLabel26.setEnabled(UstawNaglowkiKolumn());
+    QRLabel57.setEnabled(s.slownieWidoczne);
+    QRLabel_slownie.setEnabled(s.slownieWidoczne);
+    QRLabel5.setEnabled(s.dataSprzedazyWidoczna);
+    QRLabel21.setEnabled(s.dataSprzedazyWidoczna);
+
+    // 28. Reverse charge: net amounts only.
+    const bool z = s.odwrotneObciazenie;
+    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+             &QRLabel24, &QRLabel29, &QRLabel36, &QRLabel37, &QRLabel38, &QRLabel44, &QRLabel45, &QRLabel46,
+             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20, &QRDBText21,
+             &QRLabel6, &QRLabel7})
+        el->setEnabled(!z);
+    if (z) {
+        QRDBText28.setEnabled(false);
+        QRLabel28.setEnabled(false);
+    }
+    QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + k.numerZapisany());
+}
+
+void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki, bool doPdf)
+{
+    if (wydruki.isEmpty())
+        return;
+    if (doPdf) {
+        QuickRep1.setReportTitle(wydruki.first().second);
+        const QString plik = WybierzPlikPdf(wydruki.first().second);
+        if (plik.isEmpty())
+            return;
+        k7::report::PdfTarget pdf(plik, wydruki.first().second);
+        QuickRep1.setPdfTarget(&pdf);
+        try {
+            for (const auto& [napis, tytul] : wydruki) {
+                QRLabel25.setCaption(napis);
+                QuickRep1.setReportTitle(tytul);
+                QuickRep1.print();
+            }
+        } catch (...) {
+            QuickRep1.setPdfTarget(nullptr);
+            throw;
+        }
+        QuickRep1.setPdfTarget(nullptr);
+        if (!pdf.finish())
+            throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
+        return;
+    }
+    for (const auto& [napis, tytul] : wydruki) {
+        QRLabel25.setCaption(napis);
+        QuickRep1.setReportTitle(tytul);
+        QuickRep1.print();
+    }
 }

@@ -18,6 +18,7 @@
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 using k7::db::DataSet;
@@ -489,19 +490,16 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             WczytajZaliczkowa(*this);
             break;
         case 4: {
-            // The corrective invoice editor loads the row itself; it opens when the corrected
-            // document is stored.
+            // The corrective invoice editor loads the row itself: from an invoice, else from an advance
+            // invoice; it opens when the corrected document is stored.
             k7::db::Table& K = *e.Faktury_koryg;
             if (!K.isActive() || K.isEmpty() || !Form_Faktury_Koryg)
                 break;
-            const QString korygowana = Tekst(K, "NR_FAKTURY");
-            const QVariantMap p{{QStringLiteral("NR"), korygowana}};
-            const int ile =
-                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), p)
-                    .toInt() +
-                e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
-                    .toInt();
-            if (ile > 0)
+            Form_Faktury_Koryg->DB_Nr_f_koryg->setEnabled(false);
+            int wynik = Form_Faktury_Koryg->WczytajFakturaKoryg();
+            if (wynik != 0)
+                wynik = Form_Faktury_Koryg->WczytajFakturaKorygZal();
+            if (wynik == 0)
                 Form_Faktury_Koryg->show();
             break;
         }

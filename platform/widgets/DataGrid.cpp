@@ -270,6 +270,27 @@ void DataGrid::setReadOnly(bool on)
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
+QString DataGrid::editKeysHint()
+{
+    return QStringLiteral("Insert – nowa pozycja\n"
+                          "Strzałka w dół na ostatniej pozycji – nowa pozycja na końcu\n"
+                          "Enter – zatwierdzenie pozycji\n"
+                          "Esc – anulowanie zmian pozycji\n"
+                          "Ctrl+Delete – usunięcie pozycji");
+}
+
+void DataGrid::setEditKeys(bool on)
+{
+    m_editKeys = on;
+    const QString hint = editKeysHint();
+    QString tip = toolTip();
+    if (on && !tip.contains(hint))
+        tip = tip.isEmpty() ? hint : tip + QLatin1Char('\n') + hint;
+    else if (!on)
+        tip = tip.remove(QLatin1Char('\n') + hint).remove(hint);
+    setToolTip(tip);
+}
+
 void DataGrid::setDefaultRowHeight(int pixels)
 {
     verticalHeader()->setDefaultSectionSize(qMax(pixels, 8));
@@ -460,6 +481,14 @@ bool DataGrid::runEditKeys(QKeyEvent* event)
                 return false;
             ds->cancel();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Posting runs the row's before-post, which may complete or refuse it.
+            if (mods != Qt::NoModifier ||
+                (ds->state() != db::DataSetState::Edit && ds->state() != db::DataSetState::Insert))
+                return false;
+            ds->post();
+            return true;
         default:
             return false;
         }
@@ -578,7 +607,8 @@ bool DataGrid::editorKey(QKeyEvent* event, QWidget* editor)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-        runKeyHandlers(event);
+        if (!runKeyHandlers(event))
+            runEditKeys(event);
         return true;
     }
     if (runKeyHandlers(event))

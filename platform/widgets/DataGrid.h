@@ -92,9 +92,12 @@ public:
     // A cell editor is open.
     bool editorOpen() const { return state() == QAbstractItemView::EditingState; }
     // The grid's own row keys of an editable grid: Insert inserts a row, Down on the last row appends
-    // one, Ctrl+Delete deletes the current row after a question, Escape cancels the row's changes.
-    // Off by default; a key-down handler that zeroes a key keeps the grid from acting on it.
-    void setEditKeys(bool on) { m_editKeys = on; }
+    // one, Ctrl+Delete deletes the current row after a question, Escape cancels the row's changes,
+    // Enter posts the row (after confirming an open cell). Off by default; a key-down handler that
+    // zeroes a key keeps the grid from acting on it. Switching them on puts editKeysHint() into the
+    // grid's tooltip.
+    void setEditKeys(bool on);
+    static QString editKeysHint();
     bool editKeys() const { return m_editKeys; }
 
     // ---- keys ----

@@ -3,6 +3,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/MessageService.h"
+#include "support/ScriptedMessages.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -552,6 +553,43 @@ TEST_F(EditGridTest, GridRowKeysInsertAppendDeleteAndCancel)
     EXPECT_EQ(grid->model()->rowCount(), 4);
     lines->cancel();
     k7::MessageService::install(previous);
+}
+
+TEST_F(EditGridTest, EnterPostsTheRowThroughItsBeforePostAndEscapeRestoresAnEditedRow)
+{
+    grid->setEditKeys(true);
+    EXPECT_TRUE(grid->toolTip().contains(QStringLiteral("Ctrl+Delete")));
+    // The before-post completes the row and refuses a quantity below zero.
+    lines->setBeforePost([](k7::db::DataSet& ds) {
+        if (ds.fieldByName(QStringLiteral("ILOSC"))->asFloat() < 0)
+            throw std::runtime_error("ujemna ilość");
+        ds.fieldByName(QStringLiteral("VAT"))->setAsString(QStringLiteral("8"));
+    });
+    k7test::ScriptedMessages boxes;
+
+    goTo(0, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nowa"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // confirms the cell and posts
+    EXPECT_FALSE(grid->editorOpen());
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(stored(1, "NAZWA").toString(), QStringLiteral("Nowa"));
+    EXPECT_EQ(stored(1, "VAT").toString(), QStringLiteral("8"));
+
+    // A refused post keeps the row being edited; Escape then brings its stored values back.
+    lines->edit();
+    lines->fieldByName(QStringLiteral("ILOSC"))->setAsFloat(-1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Edit);
+    EXPECT_EQ(boxes->texts().size(), 1);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(lines->state(), k7::db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(lines->fieldByName(QStringLiteral("ILOSC"))->asFloat(), 1.0);
+    EXPECT_DOUBLE_EQ(stored(1, "ILOSC").toDouble(), 1.0);
+
+    grid->setEditKeys(false);
+    EXPECT_FALSE(grid->toolTip().contains(QStringLiteral("Ctrl+Delete")));
 }
 
 TEST_F(EditGridTest, ColumnExitAndLeavingTheGrid)

@@ -1,0 +1,444 @@
+// The corrective invoice editor as a person uses it on a real saved invoice: starting a correction,
+// changing lines in the grid, the differences and words, saving under the next "/KOR" number, loading it
+// back, a taken number, a failure part-way, and the printout's copies, job titles and PDF.
+
+#include "printouts/faktura_fixture.h"
+
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/QR_Faktura_Koryg.h"
+#include "editor/Numeracja.h"
+#include "platform/dataset/Query.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class Korekta : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        oknotest::kopiujBazy(folder);
+        if (HasFatalFailure())
+            return;
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        okno = std::make_unique<oknotest::Okno>();
+        okno->pokaz();
+        o = okno->okno;
+        ASSERT_NE(o->Engine, nullptr);
+        db = o->Engine->DB;
+        Precyzja = 2;
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYKOR = 1 WHERE ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, BANK, NR_RKU1, NR_RKU2, "
+             "NR_RKU3, "
+             "NAZWISKO, ID_NUMERACJI) VALUES ('FIRMA', 'Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.', "
+             "'ul. Łąkowa 7', '30-001', 'Kraków', '677-000-11-22', 'Bank Śląski', '12', '10500000', "
+             "'1000009031214452', 'Anna Żak', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP) VALUES ('KLIENT', "
+             "'Zakład Ślusarski Gęś i Syn', 'ul. Długa 1', '31-147', 'Kraków', '525-111-22-33')");
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, "
+             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA, LICZOD) VALUES "
+             "('12/03/2024', 'FIRMA', 'KLIENT', 0, 250, 42.5, 292.5, '2024-03-05', '2024-03-19', "
+             "'2024-03-04', '14 dni', 'przelewem', 'Kraków', 'PLN', 'netto')");
+        linia(1, "Śruba M8 ocynkowana", 10, 10, "23");
+        linia(2, "Nakrętka „M8”", 4, 25, "8");
+        linia(3, "Usługa montażu", 1, 50, "23");
+        for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Numeracje})
+            t->refresh();
+        if (!QR_Faktura_Koryg)
+            QR_Faktura_Koryg = new TQR_Faktura_Koryg(UstawieniaWydruku{});
+        k = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+        Form_Faktury_Koryg = k.get();
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        Form_Faktury_Koryg = nullptr;
+        k.reset();
+        okno.reset();
+        Precyzja = 2;
+        k7::Printers::setFakeSystemPrinters(std::nullopt);
+        k7::report::Report::setJobHook(nullptr);
+        k7::report::Report::setPreviewHook(nullptr);
+    }
+
+    TForm_Engine_FireBird* e() const { return o->Engine; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
+    int ile(const char* tabela)
+    {
+        return val(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela).toUtf8()).toInt();
+    }
+    int licznik() { return val("SELECT NRFAKTURYKOR FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(); }
+    void linia(int lp, const char* nazwa, double ilosc, double cena, const char* vat)
+    {
+        const double n = ilosc * cena, v = n * QString::fromLatin1(vat).toDouble() / 100;
+        exec("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+             "BRUTTO, "
+             "PKWIU) VALUES ('12/03/2024', :LP, :N, :I, :VAT, 'szt.', :NETTO, :C, :V, :B, '25.94')",
+             {{"LP", lp},
+              {"N", QString::fromUtf8(nazwa)},
+              {"I", ilosc},
+              {"VAT", vat},
+              {"NETTO", n},
+              {"C", cena},
+              {"V", v},
+              {"B", n + v}});
+    }
+    static QString numer(int licznik)
+    {
+        return numer_faktury(licznik, QDate::currentDate(), "#N/#MM/#YYYY") + "/KOR";
+    }
+
+    k7::DataGrid* siatka() const { return k->DBGrid_Pozycje_Kor; }
+    void naKomorke(int wiersz, const char* pole)
+    {
+        siatka()->setFocus();
+        siatka()->setCurrentIndex(siatka()->model()->index(wiersz, siatka()->columnOfField(pole)));
+    }
+    // Types over a cell as a person does: F2, the text, and Enter when potwierdz.
+    void wpisz(int wiersz, const char* pole, const QString& tekst, bool potwierdz = true)
+    {
+        naKomorke(wiersz, pole);
+        QTest::keyClick(siatka(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), tekst);
+        if (potwierdz)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The correction of the three-line invoice: line 1 down from 10 to 8, line 2 at 20.00 instead of
+    // 25.00 (left unconfirmed when potwierdzCene is false), line 3 removed.
+    void popraw(bool potwierdzCene = true)
+    {
+        ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+        k->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+        k->ED_Przyczyna->setText(QStringLiteral("Zwrot części towaru"));
+        wpisz(0, "ILOSC", QStringLiteral("8"));
+        naKomorke(2, "NAZWA");
+        boxes->answer(k7::MessageButton::Ok);
+        QTest::keyClick(siatka(), Qt::Key_Delete, Qt::ControlModifier);
+        wpisz(1, "NETTO_JEDN", QStringLiteral("20"), potwierdzCene);
+        EXPECT_EQ(boxes->texts(), QStringList{"Usunąć rekord?"});
+        boxes->clear();
+    }
+    struct Wiersz
+    {
+        int lp;
+        QString nazwa;
+        double ilosc, nj, n, v, b;
+    };
+    std::vector<Wiersz> zapisane(const QString& nr)
+    {
+        k7::db::Query q(
+            db, QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"));
+        q.paramByName("NR")->setAsString(nr);
+        q.open();
+        std::vector<Wiersz> w;
+        for (q.first(); !q.eof(); q.next()) {
+            const auto f = [&](const char* n) { return q.fieldByName(n); };
+            w.push_back({f("LP")->asInteger(), f("NAZWA")->asString(), f("ILOSC")->asFloat(),
+                         f("NETTO_JEDN")->asFloat(), f("NETTO")->asFloat(), f("KWOTAVAT")->asFloat(),
+                         f("BRUTTO")->asFloat()});
+            EXPECT_EQ(f("NR_FAKTURY")->asString(), "12/03/2024");
+        }
+        return w;
+    }
+    int bledyZapisu()
+    {
+        int n = 0;
+        for (const QString& t : boxes->texts())
+            n += t.contains("btnZapiszClick()");
+        return n;
+    }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<oknotest::Okno> okno;
+    std::unique_ptr<TForm_Faktury_Koryg> k;
+    TForm_MainFaktury* o = nullptr;
+    k7::db::Connection* db = nullptr;
+};
+
+TEST_F(Korekta, StartingCopiesTheInvoiceWithZeroDifferencesAndTheNextNumber)
+{
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(1));
+    EXPECT_TRUE(k->DB_Nr_f_koryg->isEnabled());
+    EXPECT_TRUE(k->Label7->isVisibleTo(k.get()));
+    EXPECT_EQ(k->DB_Nr_faktury->text(), "12/03/2024");
+    EXPECT_EQ(k->CB_FormaPl->currentText(), "przelewem");
+    EXPECT_EQ(k->ComboBox1->currentText(), "14 dni");
+    EXPECT_EQ(k->CB_Data2->date(), k->CB_Data1->date().addDays(14));
+    EXPECT_EQ(k->L_poz_kor->recordCount(), 3);
+    EXPECT_EQ(k->ED_Brutto->text(), "0,00");
+    EXPECT_EQ(k->ED_Slownie->text(), " 00/100");
+    // the copied lines: brutto per unit from the stored gross
+    k->L_poz_kor->first();
+    EXPECT_DOUBLE_EQ(k->L_poz_kor->fieldByName("BRUTTO_JEDN")->asFloat(), 12.3);
+
+    // A document, party or numbering that is missing: the warning, and nothing starts.
+    exec("UPDATE FAKTURY SET ID_KONTRAHENTA = 'NIKT'");
+    e()->Faktury->refresh();
+    EXPECT_FALSE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    EXPECT_FALSE(k->NowaFakturaKoryg(QStringLiteral("99/2024")));
+    EXPECT_EQ(
+        boxes->texts(),
+        QStringList(
+            2, QStringLiteral("Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej pozycji !")));
+}
+
+TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
+{
+    popraw(false); // the price change still open in the grid when "Zapisz" is pressed
+    EXPECT_EQ(k->L_poz_kor->state(), k7::db::DataSetState::Edit);
+    k->btnZapisz->click();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_FALSE(k->isVisible()) << "a successful save closes the editor";
+
+    const QString nr = numer(1);
+    EXPECT_EQ(licznik(), 2);
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
+    // The stored totals include the change that was still being edited.
+    EXPECT_NEAR(val("SELECT NETTO FROM FAKTURY_KORYG").toDouble(), -90, 1e-9);
+    EXPECT_NEAR(val("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -17.7, 1e-9);
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -107.7, 1e-9);
+    EXPECT_EQ(val("SELECT NR_F_KORYG FROM FAKTURY_KORYG").toString(), nr);
+    EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "12/03/2024");
+    EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG").toString(), "Zwrot części towaru");
+    EXPECT_EQ(val("SELECT FORMA_PL FROM FAKTURY_KORYG").toString(), "przelewem");
+    EXPECT_EQ(val("SELECT DATA_PL FROM FAKTURY_KORYG").toDate(), QDate::currentDate().addDays(14));
+    const auto w = zapisane(nr);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].nazwa, "Śruba M8 ocynkowana");
+    EXPECT_DOUBLE_EQ(w[0].ilosc, 8);
+    EXPECT_DOUBLE_EQ(w[0].b, 98.4);
+    EXPECT_EQ(w[1].nazwa, "Nakrętka „M8”");
+    EXPECT_DOUBLE_EQ(w[1].nj, 20);
+    EXPECT_DOUBLE_EQ(w[1].v, 6.4);
+    EXPECT_DOUBLE_EQ(w[1].b, 86.4);
+
+    // Loaded from the list's row: the same lines, differences and words; saved again, still one document.
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    ASSERT_EQ(drugi->WczytajFakturaKoryg(), 0);
+    EXPECT_EQ(drugi->DB_Nr_f_koryg->text(), nr);
+    EXPECT_FALSE(drugi->Label7->isVisibleTo(drugi.get()));
+    EXPECT_EQ(drugi->ComboBox1->currentText(), "Inne");
+    EXPECT_EQ(drugi->CB_Data2->date(), QDate::currentDate().addDays(14));
+    EXPECT_EQ(drugi->ED_Przyczyna->text(), "Zwrot części towaru");
+    EXPECT_EQ(drugi->ED_Netto->text(), "-90,00");
+    EXPECT_EQ(drugi->ED_VAT->text(), "-17,70");
+    EXPECT_EQ(drugi->ED_Brutto->text(), "-107,70");
+    EXPECT_EQ(drugi->ED_Slownie->text(), " minus sto siedem zł 70/100");
+    ASSERT_EQ(drugi->L_poz_kor->recordCount(), 2);
+    if (qEnvironmentVariableIsSet("K7_OKNO_KOREKTY")) {
+        drugi->show();
+        QTest::qWait(300);
+        drugi->grab().save(qEnvironmentVariable("K7_OKNO_KOREKTY"));
+        drugi->hide();
+    }
+    drugi->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+    EXPECT_TRUE(drugi->btnZapiszClick(drugi->btnZapisz));
+    EXPECT_TRUE(drugi->btnZapiszClick(drugi->btnZapisz));
+    EXPECT_EQ(zapisane(nr).size(), 2u);
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
+    EXPECT_EQ(licznik(), 2) << "re-saving a stored correction takes no number";
+    EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG").toString(), "Zwrot");
+}
+
+TEST_F(Korekta, ATakenNumberIsRefusedWithAProposalAndTheNextSaveTakesIt)
+{
+    popraw();
+    EXPECT_EQ(k->ED_Brutto->text(), "-107,70");
+    // Another correction took the proposed number meanwhile, and the counter moved on.
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES (:NR, '12/03/2024')", {{"NR", numer(1)}});
+    exec("UPDATE NUMERACJE SET NRFAKTURYKOR = 2");
+    k->btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, "Uwaga");
+    EXPECT_EQ(boxes->texts()[0],
+              "Podany numer faktury korygującej: '" + numer(1) +
+                  "' istnieje już w zbiorze faktur.\nNależy zmienić numer faktury korygującej.");
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(2));
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
+    EXPECT_EQ(licznik(), 2);
+
+    k->btnZapisz->click();
+    EXPECT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(zapisane(numer(2)).size(), 2u);
+    EXPECT_EQ(licznik(), 3);
+
+    // No reason: refused with its warning, nothing stored.
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    boxes->clear();
+    k->btnZapisz->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Nie podano przyczyny korekty"});
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 2);
+}
+
+TEST_F(Korekta, AFailurePartWayLeavesNoTraceOfTheCorrectionOrItsCounter)
+{
+    exec("ALTER TABLE WYST_POZYCJE_KORYG ADD CONSTRAINT CHK_TEST_KORYG CHECK (NAZWA <> 'Nakrętka „M8”')");
+    popraw();
+    k->btnZapisz->click();
+    EXPECT_EQ(bledyZapisu(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
+    EXPECT_EQ(licznik(), 1);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(k->isVisible()) << "the user's correction stays on screen";
+    EXPECT_EQ(k->stan(), TForm_Faktury_Koryg::Stan::Nowa);
+
+    // Once the line is acceptable the same correction saves under the same number.
+    exec("ALTER TABLE WYST_POZYCJE_KORYG DROP CONSTRAINT CHK_TEST_KORYG");
+    k->btnZapisz->click();
+    EXPECT_EQ(zapisane(numer(1)).size(), 2u);
+    EXPECT_EQ(licznik(), 2);
+}
+
+TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)
+{
+    e()->DB2->execSql(QStringLiteral(
+        "ALTER TABLE POZYCJE_KOR ADD CONSTRAINT CHK_TEST_POZ CHECK (NAZWA <> 'Usługa montażu')"));
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains("NowaFakturaKoryg()")) << boxes->texts()[0].toStdString();
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(licznik(), 1);
+}
+
+TEST_F(Korekta, AnotherStartDropsTheUnsavedCorrectionAndItsPendingLine)
+{
+    popraw(false);
+    ASSERT_EQ(k->L_poz_kor->state(), k7::db::DataSetState::Edit);
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(k->L_poz_kor->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(k->L_poz_kor->recordCount(), 3);
+    EXPECT_EQ(k->ED_Brutto->text(), "0,00");
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+}
+
+TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
+{
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+         "BRUTTO, "
+         "DATA_WYST, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA) VALUES ('Z''1/03/2024', 'FIRMA', "
+         "'KLIENT', 6, 1000, 230, 1230.01, '2024-03-05', '2024-03-05', '7 dni', 'gotówką', 'Kraków', 'EUR')");
+    exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+         "BRUTTO) "
+         "VALUES ('Z''1/03/2024', 1, 'Zaliczka na dostawę', 1, '23', 'usł.', 1000, 1000, 230, 1230)");
+    e()->Faktury_zal->refresh();
+    // A number with a quote: every statement that carries it binds it.
+    ASSERT_TRUE(k->NowaFakturaKorygZal(QStringLiteral("Z'1/03/2024")));
+    EXPECT_EQ(k->CB_Data2->date(), QDate::currentDate().addDays(7));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    k->ED_Przyczyna->setText(QStringLiteral("Niższa zaliczka"));
+    wpisz(0, "NETTO_JEDN", QStringLiteral("800"));
+    // the advance invoice's own stored gross, a grosz off its lines, is what the difference is taken from
+    EXPECT_EQ(k->ED_Brutto->text(), "-246,01");
+    EXPECT_EQ(k->ED_Slownie->text(), " minus dwieście czterdzieści sześć EUR 01/100");
+    k->checkZapisz->setChecked(false);
+    k->checkBezNapisu->setChecked(true);
+    QStringList zadania;
+    k7::report::Report::setJobHook([&](const k7::report::PrintedJob& j) {
+        zadania << j.documentName;
+        return true;
+    });
+    k->btnDrukuj->click();
+    EXPECT_EQ(zadania, QStringList{"Faktura kor. "}) << "an unsaved correction has no number yet";
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
+        << d.text("qrlblDoZaplatyBylo").toStdString();
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
+    EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
+    EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
+
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "Z'1/03/2024");
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246.01, 1e-9);
+    e()->Faktury_koryg->refresh();
+    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    EXPECT_EQ(drugi->WczytajFakturaKoryg(), -1);
+    ASSERT_EQ(drugi->WczytajFakturaKorygZal(), 0);
+    EXPECT_EQ(drugi->ED_Brutto->text(), "-246,01");
+    EXPECT_EQ(drugi->rodzaj_faktury, 6);
+}
+
+TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
+{
+    QStringList zadania;
+    k7::report::Report::setJobHook([&](const k7::report::PrintedJob& j) {
+        zadania << j.documentName;
+        return true;
+    });
+    popraw();
+    k->checkOrgKopiaX->setChecked(true);
+    k->ComboBox8->setCurrentIndex(k->ComboBox8->findText("3"));
+    k->checkZapisz->setChecked(true);
+    k->btnDrukuj->click();
+    const QString nr = numer(1);
+    EXPECT_EQ(zadania, (QStringList{"Faktura kor. " + nr + " oryginał", "Faktura kor. " + nr + " kopia 1",
+                                    "Faktura kor. " + nr + " kopia 2", "Faktura kor. " + nr + " kopia 3"}));
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
+
+    // The page model of the saved correction.
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    ASSERT_GE(d.pageCount(), 1);
+    EXPECT_EQ(d.text("QRLabel30"), nr);
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "292,50 zł");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "184,80 zł");
+    EXPECT_EQ(d.text("QRLabel_slownie"), "sto osiemdziesiąt cztery zł 80/100");
+    EXPECT_EQ(d.text("QRLabel7"), "-107,70");
+    // two rates concerned: the difference row shows no rate
+    EXPECT_EQ(d.item("QRLabel28"), nullptr);
+    EXPECT_NEAR(e()->DB2->selectValue("SELECT NETTO FROM STAWKIVAT WHERE VAT = '23'").toDouble(), -70, 1e-9);
+    EXPECT_NEAR(e()->DB2->selectValue("SELECT KWOTAVAT FROM STAWKIVAT WHERE VAT = '8'").toDouble(), -1.6,
+                1e-9);
+
+    // A precision out of range reaches no statement: the sum is still read.
+    Precyzja = 19;
+    zadania.clear();
+    k7::report::Report::setJobHook(nullptr);
+
+    // "PDF": every copy into one file, checked as its reader sees it.
+    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    k->checkOrgKopia->setChecked(true);
+    const QString plik = folder.filePath("korekta.pdf");
+    boxes->answerPath(plik);
+    k->sbtnDrukujPDF->click();
+    EXPECT_FALSE(o->znacznik_korekty);
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    const QString t = wydruktest::tekstPdf(plik);
+    for (const char* s :
+         {"Faktura korygująca VAT", "ORYGINAŁ", "KOPIA", "Przed korektą", "Po korekcie",
+          "Do zapłaty było:", "292,50 zł", "184,80 zł", "Zwrot części towaru", "12/03/2024",
+          "Śruba M8 ocynkowana", "Usługa montażu", "Zakład Ślusarski Gęś i Syn", "-107,70", "Strona 1/1"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(t.contains(nr));
+    if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
+}
+
+} // namespace
