@@ -95,8 +95,9 @@ void TQR_KP::Uklad()
         linia(99.5, 82.6 + d, 99.7);
         pole(kopia ? QRLabel40 : QRLabel21, kopia ? 14.8 : 12.7, 84.7 + d, 186.5 - (kopia ? 2.1 : 0), 0, 10);
         linia(10.6, 90.9 + d, 188.6);
-        linia(88.9, 91.0 + d + (kopia ? 0.2 : 0), 27.8, true);
-        linia(118.5, 91.0 + d + (kopia ? 0.2 : 0), 27.8, true);
+        // The copy's frame is 0.2 mm shorter; its rules end on it.
+        linia(88.9, 91.0 + d + (kopia ? 0.2 : 0), kopia ? 27.4 : 27.8, true);
+        linia(118.5, 91.0 + d + (kopia ? 0.2 : 0), kopia ? 27.4 : 27.8, true);
         napis(QStringLiteral("Rap. kasowy"), 93.1, 93.1 + d, 8);
         napis(QStringLiteral("Nr"), 93.1, 101.6 + d, 8);
         napis(QStringLiteral("Poz."), 93.1, 110.3 + d, 8);

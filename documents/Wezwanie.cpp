@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -85,6 +86,8 @@ void TDlg_Wezwanie::Buduj()
     setWindowTitle(QStringLiteral("Wezwanie do zapłaty"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The pickers show the long date with Polish month names.
+    setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     QFont gruba = font();
     gruba.setBold(true);
 
@@ -96,6 +99,9 @@ void TDlg_Wezwanie::Buduj()
         auto* l = new QLabel(rodzic);
         l->setFont(gruba);
         l->setMinimumWidth(200);
+        // Room above the capitals for their accents ("Ś", "Ż").
+        l->setMinimumHeight(QFontMetrics(gruba).height() + 6);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
     g1->addWidget(new QLabel(QStringLiteral("Dłużnik"), podstawa), 0, 0);

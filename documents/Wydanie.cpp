@@ -167,6 +167,7 @@ void TForm_Wydanie::FormShow()
         Label6->setVisible(skopiowanych < wszystkich);
         Panel1->setVisible(skopiowanych < wszystkich);
         Zaznacz(1);
+        layout()->activate();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("FormShow()"), blad, false);
     }
@@ -262,7 +263,7 @@ void TForm_Wydanie::pnOdznaczClick()
 
 QString TForm_Wydanie::NapisKopii(const QString& wpis)
 {
-    if (wpis == QLatin1String("Oryginał / kopia") || wpis == QLatin1String("Kopia") ||
+    if (wpis == QStringLiteral("Oryginał / kopia") || wpis == QLatin1String("Kopia") ||
         wpis == QLatin1String("Duplikat"))
         return wpis;
     return QStringLiteral("Oryginał");
@@ -311,7 +312,7 @@ void TForm_Wydanie::btnDrukujClick()
         QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr + QLatin1Char(' ') + napis);
         QR_Wydanie->QuickRep1.print();
         wydrukowano = true;
-        if (wpis == QLatin1String("Oryginał i kopia")) {
+        if (wpis == QStringLiteral("Oryginał i kopia")) {
             QR_Wydanie->TypDokumentu.setCaption(QStringLiteral("Kopia"));
             QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
                                                  QStringLiteral(" Kopia"));

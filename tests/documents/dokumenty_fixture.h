@@ -41,6 +41,14 @@ inline void obrazDoDokumentacji(const QString& pdf, const char* nazwa)
     p.waitForFinished(60000);
 }
 
+// A picture of a dialog as it stands, into the folder of K7_ZRZUTY when set (looked at by hand).
+inline void zrzutOkna(QWidget* okno, const char* nazwa)
+{
+    if (!qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        return;
+    okno->grab().save(qEnvironmentVariable("K7_ZRZUTY") + QLatin1Char('/') + QLatin1String(nazwa));
+}
+
 class Dokumenty : public oknotest::PokazaneOkno
 {
 protected:
@@ -109,6 +117,12 @@ protected:
              {{"NR", QString::fromUtf8(nr)}, {"LP", lp}, {"NAZWA", QString::fromUtf8(nazwa)}, {"I", ilosc}});
     }
 
+    // The list and the invoice table after rows were written behind their back.
+    void odswiez()
+    {
+        e()->Faktury->refresh();
+        e()->L_Faktury->refresh();
+    }
     // Moves the basic list to the invoice, as a click on its row does.
     void wybierz(const char* nr)
     {

@@ -31,6 +31,7 @@ protected:
     {
         auto d = std::make_unique<TDlg_Kasa>(*okno, okno);
         d->PrzygotujKP();
+        d->show();
         return d;
     }
     // Types the amount and leaves the box.
@@ -59,6 +60,10 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
     EXPECT_EQ(d->KASAKontrahent->currentText(), QStringLiteral("KLIENT"));
 
     wplac(*d, QStringLiteral("400"));
+    dokumenty::zrzutOkna(d.get(), "kasa.png");
+    d->PageControl1->setCurrentIndex(1);
+    dokumenty::zrzutOkna(d.get(), "kasa-niepowiazana.png");
+    d->PageControl1->setCurrentIndex(0);
     EXPECT_EQ(d->ED_Wplata->text(), QStringLiteral("400,00"));
     EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("600"));
     EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("0"));
@@ -86,7 +91,7 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
 TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
 {
     exec("UPDATE FAKTURY SET POZOSTALO = 150 WHERE NR_FAKTURY = '1/06/2024'");
-    e()->L_Faktury->refresh();
+    odswiez();
     wybierz("1/06/2024");
     auto d = otworz();
     ASSERT_EQ(d->ED_Wartosc->text(), QStringLiteral("150"));

@@ -77,6 +77,7 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     stawka(*d, "10");
     EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("29"));
     EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("7,95"));
+    dokumenty::zrzutOkna(d.get(), "wezwanie-dialog.png");
     d->DataOd->setDate(QDate(2024, 6, 10));
     EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
     // Typed point, letters, a trailing comma, a cleared box.
@@ -114,7 +115,7 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
 TEST_F(Wezwanie, NothingLeftToPayDemandsTheGrossAmountWithoutTheRemainingLine)
 {
     exec("UPDATE FAKTURY SET POZOSTALO = 0, WPLACONO = 1000 WHERE NR_FAKTURY = '1/06/2024'");
-    e()->L_Faktury->refresh();
+    odswiez();
     wybierz("1/06/2024");
     auto d = otworz();
     EXPECT_TRUE(d->PanelKwot->isHidden());
@@ -136,6 +137,7 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     EXPECT_TRUE(d->ED_Kwota->isHidden());
     EXPECT_TRUE(d->PanelKwot->isHidden());
     EXPECT_FALSE(d->DataDo->isHidden());
+    dokumenty::zrzutOkna(d.get(), "wezwanie-dialog-lista.png");
     d->checkLiczyc->click();
     d->DataDo->setDate(QDate(2024, 7, 10));
     stawka(*d, "10");
@@ -201,7 +203,7 @@ TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)
 
     // Currencies differ.
     faktura("O'4/06/2024", "O'Brien", "2024-06-13", "2024-06-27", 80, "zł");
-    e()->L_Faktury->refresh();
+    odswiez();
     zaznacz({"O'3/06/2024", "O'4/06/2024"});
     d->btnPodglad->click();
     EXPECT_EQ(boxes->messages().last().text, QStringLiteral("Wybrano faktury w różnych walutach!"));
@@ -211,7 +213,7 @@ TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)
 TEST_F(Wezwanie, NumbersWithApostrophesAreListedAsTheyStand)
 {
     faktura("O'4/06/2024", "O'Brien", "2024-06-13", "2024-06-27", 80, "EUR");
-    e()->L_Faktury->refresh();
+    odswiez();
     zaznacz({"O'3/06/2024", "O'4/06/2024"});
     auto d = otworz();
     d->btnPodglad->click();

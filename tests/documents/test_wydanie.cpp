@@ -29,8 +29,9 @@ protected:
                 throw k7::report::EPrintError(QStringLiteral("Drukarka Biuro nie odpowiada"));
             zadania << job.documentName;
             teksty << job.document->allText();
-            if (zadania.size() == 1 && !pdf.isEmpty())
-                k7::report::Renderer::toPdf(*job.document, pdf);
+            // The original of each print goes to the next file asked for.
+            if (!pdfy.isEmpty())
+                k7::report::Renderer::toPdf(*job.document, pdfy.takeFirst());
             return true;
         });
     }
@@ -62,7 +63,7 @@ protected:
     }
 
     QStringList zadania, teksty;
-    QString pdf;
+    QStringList pdfy;
     bool awaria = false;
 };
 
@@ -77,7 +78,8 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
 
     odznacz(*d, 1);
     odznacz(*d, 2);
-    pdf = folder.filePath(QStringLiteral("wydanie.pdf"));
+    const QString pdf = folder.filePath(QStringLiteral("wydanie.pdf"));
+    pdfy << pdf;
     d->btnDrukuj->click();
     EXPECT_EQ(zadania, (QStringList{"Wydanie towaru do faktury nr 1/06/2024 Oryginał",
                                     "Wydanie towaru do faktury nr 1/06/2024 Kopia"}));
@@ -97,6 +99,7 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
     EXPECT_FALSE(d->Label6->isHidden());
     EXPECT_EQ(d->Label6->text(), QStringLiteral("Niektóre towary zostały już wydane"));
     ASSERT_FALSE(d->Panel1->isHidden());
+    dokumenty::zrzutOkna(d.get(), "wydanie-dialog.png");
     d->Panel1->click();
     EXPECT_EQ(d->Panel1->text(), QStringLiteral("Ukryj wydane towary"));
     EXPECT_EQ(wiersze(*d), (QStringList{"1:x", "2:-", "3:-"}));
@@ -105,6 +108,8 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
     EXPECT_EQ(wiersze(*d), (QStringList{"2:-", "3:-"}));
     d->pnZaznacz->click();
     zadania.clear();
+    const QString reszta = folder.filePath(QStringLiteral("wydanie-reszta.pdf"));
+    pdfy << reszta;
     d->cbDrukowanie->setCurrentText(QStringLiteral("Oryginał"));
     d->btnDrukuj->click();
     EXPECT_EQ(zadania, QStringList{"Wydanie towaru do faktury nr 1/06/2024 Oryginał"});
@@ -123,7 +128,10 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
                           "Towar odebrałem(-am)", "Wystawiono:"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
     EXPECT_FALSE(t.contains(QStringLiteral("Wkręt")));
-    dokumenty::obrazDoDokumentacji(pdf, "wydanie");
+    const QString r = dokumenty::tekstPdf(reszta);
+    EXPECT_TRUE(r.contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_FALSE(r.contains(QStringLiteral("Śruba")));
+    dokumenty::obrazDoDokumentacji(reszta, "wydanie");
 }
 
 TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
