@@ -8,7 +8,10 @@
 #include "documents/WezwanieDruk.h"
 #include "platform/report/PreviewWindow.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
+#include <QStringDecoder>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +229,47 @@ TEST_F(Wezwanie, NumbersWithApostrophesAreListedAsTheyStand)
     EXPECT_EQ(strona("QRLabelSuma"), QStringLiteral("230,00 EUR"));
     EXPECT_EQ(strona("QRLabel3"), QStringLiteral("dwieście trzydzieści EUR 00/100"));
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+}
+
+TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
+{
+    const QString wersja =
+        oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
+    okno->checkLogo->setChecked(true);
+    wybierz("1/06/2024");
+    okno->dbgrdFaktury0->clearSelectedRows();
+
+    // A wide picture: 200 units wide, height by its proportions, a taller header.
+    QImage obraz(400, 100, QImage::Format_RGB32);
+    obraz.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer bufor(&png);
+    bufor.open(QIODevice::WriteOnly);
+    obraz.save(&bufor, "PNG");
+    exec("UPDATE SPRZEDAWCY SET LOGO = :L", {{"L", png}});
+    e()->Sprzedawcy->refresh();
+    {
+        auto d = otworz();
+        d->btnPodglad->click();
+        const k7::report::PageItem* logo = QR_Wezwanie->QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(QR_Wezwanie->QRImage1.width(), 200);
+        EXPECT_EQ(QR_Wezwanie->QRImage1.height(), 50);
+        EXPECT_EQ(QR_Wezwanie->QRBand5.height(), int(105 * okno->skala_dpi));
+    }
+
+    exec("UPDATE SPRZEDAWCY SET LOGO = :L", {{"L", QByteArray("to nie jest obraz")}});
+    e()->Sprzedawcy->refresh();
+    auto d = otworz();
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 2);
+    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("QRImage1")));
+    EXPECT_EQ(QR_Wezwanie->QRBand5.height(), 35);
+    const QString log = QStringDecoder("windows-1250").decode(folder.readFile(QLatin1String(PlikLogu)));
+    EXPECT_TRUE(log.contains(QStringLiteral("Logo sprzedawcy FIRMA nie jest obrazem"))) << log.toStdString();
+    // The schema is not upgraded again because of a picture.
+    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
+              wersja);
 }
 
 } // namespace
