@@ -21,8 +21,8 @@ void napis(k7::report::Label& e, const QString& tekst, double leftMm, double top
            const QString& rodzina = QStringLiteral("Tahoma"));
 // A text of fixed width in millimetres (one line cut to it, or word-wrapped when rosnie).
 void pole(k7::report::TextElement& e, double leftMm, double topMm, double widthMm, double heightMm, int pt,
-          Qt::Alignment a = Qt::AlignLeft, bool bold = false, const QString& rodzina = QStringLiteral("Tahoma"),
-          bool rosnie = false);
+          Qt::Alignment a = Qt::AlignLeft, bool bold = false,
+          const QString& rodzina = QStringLiteral("Tahoma"), bool rosnie = false);
 // A horizontal or vertical rule, or a rectangle, in millimetres.
 void linia(k7::report::Shape& s, double leftMm, double topMm, double dlugoscMm, bool pionowa = false);
 void ramka(k7::report::Shape& s, double leftMm, double topMm, double widthMm, double heightMm);

@@ -42,19 +42,21 @@ void TQR_KP::Uklad()
         m_stale.push_back(std::move(e));
     };
     auto linia = [this](double left, double top, double dl, bool pionowa = false) {
-        auto s = std::make_unique<k7::report::Shape>(&TitleBand1, QStringLiteral("Linia%1").arg(m_stale.size()));
+        auto s =
+            std::make_unique<k7::report::Shape>(&TitleBand1, QStringLiteral("Linia%1").arg(m_stale.size()));
         druk::linia(*s, left - Margines, top - Margines, dl, pionowa);
         m_stale.push_back(std::move(s));
     };
     auto ramka = [this](double left, double top, double w, double h) {
-        auto s = std::make_unique<k7::report::Shape>(&TitleBand1, QStringLiteral("Ramka%1").arg(m_stale.size()));
+        auto s =
+            std::make_unique<k7::report::Shape>(&TitleBand1, QStringLiteral("Ramka%1").arg(m_stale.size()));
         druk::ramka(*s, left - Margines, top - Margines, w, h);
         m_stale.push_back(std::move(s));
     };
     auto pole = [](k7::report::TextElement& e, double left, double top, double w, double h, int pt,
                    bool bold = false) {
-        druk::pole(e, left - Margines, top - Margines, w, h, pt, Qt::AlignLeft, bold, QStringLiteral("Tahoma"),
-                   h > 0);
+        druk::pole(e, left - Margines, top - Margines, w, h, pt, Qt::AlignLeft, bold,
+                   QStringLiteral("Tahoma"), h > 0);
     };
 
     for (int polowa = 0; polowa < 2; ++polowa) {
@@ -131,7 +133,8 @@ void TQR_KP::Wczytaj(TForm_Engine_FireBird& e)
     if (!k.isActive())
         k.open();
     k.locate(QStringLiteral("IDENT"), tekst(f, "ID_KONTRAHENTA"));
-    const QStringList platnik = druk::DwieLinie([&](const QString& n) { return k.fieldByName(n)->asString(); });
+    const QStringList platnik =
+        druk::DwieLinie([&](const QString& n) { return k.fieldByName(n)->asString(); });
     DaneKontrahenta.setLines(platnik);
     DaneKontrahenta2.setLines(platnik);
 
@@ -146,7 +149,8 @@ void TQR_KP::Wczytaj(TForm_Engine_FireBird& e)
     if (!s.isActive())
         s.open();
     s.locate(QStringLiteral("IDENT"), tekst(f, "ID_SPRZEDAWCY"));
-    const QStringList wystawca = druk::DwieLinie([&](const QString& n) { return s.fieldByName(n)->asString(); });
+    const QStringList wystawca =
+        druk::DwieLinie([&](const QString& n) { return s.fieldByName(n)->asString(); });
     DaneWystawcy.setLines(wystawca);
     DaneWystawcy2.setLines(wystawca);
 

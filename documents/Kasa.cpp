@@ -83,7 +83,8 @@ void TDlg_Kasa::Buduj()
     auto przycisk = [&](QWidget* tab, const QString& t, int x, int y, int w = 100) {
         auto* b = new QPushButton(t, tab);
         b->setGeometry(x, y, w, 27);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(
+            Qt::ClickFocus); // clicked, it takes the focus (the amount box is left); Tab skips it
         b->setAutoDefault(false);
         return b;
     };
@@ -218,7 +219,8 @@ void TDlg_Kasa::PrzygotujKP()
         ED_Pozostalo->setText(k7::floatToStr(pozostalo));
         // 6-7.
         ED_MiejsceWyst->setText(pole(f, "MIEJSCE_WYST"));
-        edCalkowitaWartoscFaktury->setText(k7::floatToStr(f.fieldByName(QStringLiteral("BRUTTO"))->asFloat()));
+        edCalkowitaWartoscFaktury->setText(
+            k7::floatToStr(f.fieldByName(QStringLiteral("BRUTTO"))->asFloat()));
         CB_DataWyst->setDate(QDate::currentDate());
         // 8. The second tab.
         m_okno.WczytajSprzedawcow(KASASprzedawca);
@@ -282,7 +284,8 @@ void TDlg_Kasa::Edit2Exit()
 void TDlg_Kasa::btnZapiszClick()
 {
     if (ED_Numer->text().isEmpty() || ED_Wplata->text().isEmpty()) {
-        k7::messageBox(QStringLiteral("Info!"), QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"),
+        k7::messageBox(QStringLiteral("Info!"),
+                       QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"),
                        k7::MessageIcon::None, k7::MessageButton::Ok);
         return;
     }
@@ -306,16 +309,18 @@ void TDlg_Kasa::Zapisz()
     const bool istnieje = q.field(0)->asInteger() > 0;
     q.close();
     if (istnieje &&
-        k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Przelewm KP o podanym numerze już istnieje, czy chcesz zastąpić?"),
-                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No) !=
-            k7::MessageButton::Yes)
+        k7::messageBox(QStringLiteral("Pytanie"),
+                       QStringLiteral("Przelewm KP o podanym numerze już istnieje, czy chcesz zastąpić?"),
+                       k7::MessageIcon::Question,
+                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
 
     {
         // The receipt, its counter and the invoice's paid flag: all of it or nothing.
         k7::db::TransactionGuard t(db);
         if (!istnieje) {
-            q.setSql(QStringLiteral("UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"));
+            q.setSql(QStringLiteral(
+                "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"));
             q.paramByName(QStringLiteral("ID"))->setAsString(m_idNumeracji);
             q.execSql();
             q.setSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
@@ -337,8 +342,9 @@ void TDlg_Kasa::Zapisz()
         }
         t.commit();
     }
-    for (k7::db::DataSet* ds : {static_cast<k7::db::DataSet*>(e.Numeracje), static_cast<k7::db::DataSet*>(e.KP),
-                                static_cast<k7::db::DataSet*>(e.Faktury)})
+    for (k7::db::DataSet* ds :
+         {static_cast<k7::db::DataSet*>(e.Numeracje), static_cast<k7::db::DataSet*>(e.KP),
+          static_cast<k7::db::DataSet*>(e.Faktury)})
         if (ds->isActive())
             ds->refresh();
     // The lists and the amounts under them.
@@ -352,7 +358,8 @@ void TDlg_Kasa::btnPodgladClick()
         QR_KP = new TQR_KP();
     QR_KP->QRLabel29.setCaption(ED_Numer->text());
     QR_KP->QRLabel58.setCaption(ED_Numer->text());
-    const QString miejsce = k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text();
+    const QString miejsce =
+        k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text();
     QR_KP->QRLabel54.setCaption(miejsce);
     QR_KP->QRLabel6.setCaption(miejsce);
     if (ED_Wplata->text().isEmpty()) {

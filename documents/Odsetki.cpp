@@ -15,8 +15,7 @@ int DniOdsetek(const QDate& od, const QDate& do_)
 
 double OdsetkiFaktury(double podstawa, double stawka, int dni)
 {
-    const long double iloczyn =
-        static_cast<long double>(stawka) * dni * 0.01L * podstawa * (1.0L / 365.0L);
+    const long double iloczyn = static_cast<long double>(stawka) * dni * 0.01L * podstawa * (1.0L / 365.0L);
     const double odsetki = double(iloczyn);
     double f = std::floor(odsetki * 100);
     if (odsetki * 100 - f >= 0.5)
@@ -28,8 +27,7 @@ double OdsetkiWiersza(double pozostalo, double stawka, int dni)
 {
     if (dni <= 0)
         return 0;
-    const long double iloczyn =
-        static_cast<long double>(pozostalo) * stawka * dni * 0.01L * (1.0L / 365.0L);
+    const long double iloczyn = static_cast<long double>(pozostalo) * stawka * dni * 0.01L * (1.0L / 365.0L);
     return Zaokraglij(double(iloczyn), 2);
 }
 

@@ -58,10 +58,10 @@ void PrzygotujWezwanie(TForm_Engine_FireBird& e)
     };
     ustaw(e.Q_Pozycje, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"),
           QStringLiteral("Nr_faktury"), pole(f, "NR_FAKTURY"));
-    ustaw(e.Q_Kontrahenci, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"), QStringLiteral("Ident"),
-          pole(f, "ID_KONTRAHENTA"));
-    ustaw(e.Q_Sprzedawcy, QStringLiteral("SELECT * FROM Sprzedawcy WHERE Ident=:Ident"), QStringLiteral("Ident"),
-          pole(f, "ID_SPRZEDAWCY"));
+    ustaw(e.Q_Kontrahenci, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"),
+          QStringLiteral("Ident"), pole(f, "ID_KONTRAHENTA"));
+    ustaw(e.Q_Sprzedawcy, QStringLiteral("SELECT * FROM Sprzedawcy WHERE Ident=:Ident"),
+          QStringLiteral("Ident"), pole(f, "ID_SPRZEDAWCY"));
     const QString nr = e.L_Faktury->isActive() && !e.L_Faktury->isEmpty() ? pole(*e.L_Faktury, "NR_FAKTURY")
                                                                           : pole(f, "NR_FAKTURY");
     ustaw(e.Q_Faktury, QStringLiteral("SELECT * FROM Faktury WHERE Nr_faktury=:nr_faktury"),
@@ -254,8 +254,8 @@ void TDlg_Wezwanie::FormShow()
     PrzeliczOdsetki();
     DataDo->setDate(QDate::currentDate());
     const bool jedna = !trybListy();
-    for (QWidget* w : std::initializer_list<QWidget*>{DataOd, DBText3, ED_Kwota, ED_IleDni, Label4, Label7, Label8,
-                                                       Label9, Label11})
+    for (QWidget* w : std::initializer_list<QWidget*>{DataOd, DBText3, ED_Kwota, ED_IleDni, Label4, Label7,
+                                                      Label8, Label9, Label11})
         w->setVisible(jedna);
     if (!jedna)
         PanelKwot->setVisible(false);
@@ -318,8 +318,8 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
     } przywroc{waluta};
     k7::formats().currencyString = pole(*e.Q_Faktury, "WALUTA");
 
-    if (!r.Wczytaj(checkLiczyc->isChecked(), ED_Odsetki->text(), chbOstateczneWezwanie->isChecked(), DataDo->date(),
-                   DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
+    if (!r.Wczytaj(checkLiczyc->isChecked(), ED_Odsetki->text(), chbOstateczneWezwanie->isChecked(),
+                   DataDo->date(), DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
         return;
     try {
         if (tryb == 0) {
@@ -329,10 +329,11 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
         const QString nazwa = drukarka(tryb == 2 ? m_okno.ComboBox1 : m_okno.ComboBox2);
         // "Druk PDF" never falls back to paper: without a PDF printer chosen it says so.
         if (tryb == 2 && nazwa.isEmpty()) {
-            k7::messageBox(QStringLiteral("Uwaga"),
-                           QStringLiteral("Nie wybrano drukarki PDF (zakładka \"Administracja\", \"Druk PDF\"). "
-                                          "Wezwanie nie zostało wydrukowane."),
-                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Nie wybrano drukarki PDF (zakładka \"Administracja\", \"Druk PDF\"). "
+                               "Wezwanie nie zostało wydrukowane."),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return;
         }
         if (k7::Printers::isPdf(nazwa)) {
@@ -348,7 +349,8 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
         r.QRLWezw2.setPrinterName(nazwa);
         r.QRLWezw2.print();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, tryb == 0 ? QStringLiteral("btnPodgladClick()") : QStringLiteral("btnDrukujClick()"),
+        ObslugaWyjatku(this,
+                       tryb == 0 ? QStringLiteral("btnPodgladClick()") : QStringLiteral("btnDrukujClick()"),
                        blad, true);
     }
 }

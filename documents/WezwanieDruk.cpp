@@ -177,7 +177,8 @@ void TQR_Wezwanie::Uklad()
     // 10. Payment.
     QRChildBand2.setParentBand(&QRChildBand4);
     QRChildBand2.setHeightMm(26.2);
-    druk::napis(QRLabel22, QStringLiteral("Wyżej wymienione kwoty należy wpłacić najpóźniej do dnia"), 0.5, 2.0, 10);
+    druk::napis(QRLabel22, QStringLiteral("Wyżej wymienione kwoty należy wpłacić najpóźniej do dnia"), 0.5,
+                2.0, 10);
     druk::napis(Termin, QStringLiteral("dd.mm.yyyy"), 104.0, 2.0, 10, true);
     druk::napis(QRLabel23, QStringLiteral("na rachunek bankowy"), 126.0, 2.0, 10);
     druk::napis(DBBank, QString(), 0.5, 8.0, 12, true);
@@ -206,10 +207,11 @@ void TQR_Wezwanie::QRSubDetail1BeforePrint()
     qrlblDoDniaOdsetki.setCaption(data_do);
     if (ibcqryDaneDoWezwanie && ibcqryDaneDoWezwanie->isActive()) {
         const QString waluta = ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("WALUTA"))->asString();
-        qrdbtxtPOZOSTALO1.setCaption(
-            kwotaZMaska(ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), m_walutaFaktury));
+        qrdbtxtPOZOSTALO1.setCaption(kwotaZMaska(
+            ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), m_walutaFaktury));
         if (!lista_odsetek.isEmpty())
-            qrlblOdsetkiNaKwote.setCaption(kwota(lista_odsetek.value(nr_wiersza)) + QLatin1Char(' ') + waluta);
+            qrlblOdsetkiNaKwote.setCaption(kwota(lista_odsetek.value(nr_wiersza)) + QLatin1Char(' ') +
+                                           waluta);
     }
     ++nr_wiersza;
 }
@@ -250,10 +252,12 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
                  std::initializer_list<k7::report::Element*>{&QRLabel24, &qrlblOdsetki, &QRLabel25})
                 x->setEnabled(false);
             DBNr_faktury.setCaption(tekst(qf, "NR_FAKTURY"));
-            DBDataW.setCaption(
-                k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), qf.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
-            qrdbtxtNETTO.setCaption(kwotaZMaska(qf.fieldByName(QStringLiteral("NETTO"))->asFloat(), m_walutaFaktury));
-            qrdbtxtBRUTTO1.setCaption(kwotaZMaska(qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), m_walutaFaktury));
+            DBDataW.setCaption(k7::formatDateTime(QStringLiteral("dd.mm.yyyy"),
+                                                  qf.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
+            qrdbtxtNETTO.setCaption(
+                kwotaZMaska(qf.fieldByName(QStringLiteral("NETTO"))->asFloat(), m_walutaFaktury));
+            qrdbtxtBRUTTO1.setCaption(
+                kwotaZMaska(qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), m_walutaFaktury));
             qrdbtxtPOZOSTALO.setCaption(
                 kwotaZMaska(qf.fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), m_walutaFaktury));
             lista_odsetek.clear();
@@ -275,8 +279,9 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
 
         // 5-9.
         QRMemo1.setLines({stopka.join(QString())});
-        qrlblMiejscowoscData.setCaption(tekst(qf, "MIEJSCE_WYST") + QStringLiteral(", ") +
-                                        k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), QDate::currentDate()));
+        qrlblMiejscowoscData.setCaption(
+            tekst(qf, "MIEJSCE_WYST") + QStringLiteral(", ") +
+            k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), QDate::currentDate()));
         Termin.setCaption(k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), termin));
         DBBank.setCaption(tekst(qs, "BANK"));
         const QString r1 = tekst(qs, "NR_RKU1"), r2 = tekst(qs, "NR_RKU2"), r3 = tekst(qs, "NR_RKU3");

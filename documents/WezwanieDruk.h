@@ -134,8 +134,8 @@ public:
     QList<double> lista_odsetek;
 
     // Fills the demand; false when the selection was refused or the fill failed (nothing to print).
-    bool Wczytaj(bool odsetki, const QString& stawka, bool ostateczne, const QDate& dataDo, const QDate& termin,
-                 const QStringList& stopka);
+    bool Wczytaj(bool odsetki, const QString& stawka, bool ostateczne, const QDate& dataDo,
+                 const QDate& termin, const QStringList& stopka);
 
     void QRLWezw2BeforePrint();
     void QRSubDetail1BeforePrint();

@@ -25,8 +25,9 @@ TForm_Wydanie* Form_Wydanie = nullptr;
 
 namespace {
 
-const QString KolumnyPozycji = QStringLiteral("NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                                              "BRUTTO, PKWIU, KLASA, RABATPR, WYDANO");
+const QString KolumnyPozycji =
+    QStringLiteral("NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+                   "BRUTTO, PKWIU, KLASA, RABATPR, WYDANO");
 
 } // namespace
 
@@ -74,8 +75,8 @@ void TForm_Wydanie::Buduj()
     uklad->addLayout(srodek);
 
     DBCtrlGrid1 = new QTableWidget(0, 4, this);
-    DBCtrlGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("Pozycja"), QStringLiteral("Nazwa towaru"), QStringLiteral("Ilość"), QStringLiteral("Wydaj")});
+    DBCtrlGrid1->setHorizontalHeaderLabels({QStringLiteral("Pozycja"), QStringLiteral("Nazwa towaru"),
+                                            QStringLiteral("Ilość"), QStringLiteral("Wydaj")});
     DBCtrlGrid1->verticalHeader()->hide();
     DBCtrlGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,13 +150,14 @@ void TForm_Wydanie::FormShow()
         for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
             if (!t->isActive())
                 t->open();
-        const bool sprzedawca = e.Sprzedawcy->locate(QStringLiteral("IDENT"),
-                                                     f.fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->asString());
-        const bool nabywca = e.Kontrahenci->locate(QStringLiteral("IDENT"),
-                                                   f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
+        const bool sprzedawca = e.Sprzedawcy->locate(
+            QStringLiteral("IDENT"), f.fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->asString());
+        const bool nabywca = e.Kontrahenci->locate(
+            QStringLiteral("IDENT"), f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
         DB_Firma->setText(e.Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString());
         if (!sprzedawca || !nabywca)
-            k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Nie znaleziono kontrahenta lub sprzedawcy!"),
+            k7::messageBox(QStringLiteral("Uwaga"),
+                           QStringLiteral("Nie znaleziono kontrahenta lub sprzedawcy!"),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
         Panel1->setText(QStringLiteral("Pokaż wszystkie towary"));
         Kopiuj(false);
@@ -180,8 +182,9 @@ void TForm_Wydanie::Kopiuj(bool wszystkie)
         // One statement per step in one transaction: a 100-line invoice is copied at once.
         k7::db::TransactionGuard t(*e.DB);
         e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
-        QString sql = QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
-                          .arg(KolumnyPozycji);
+        QString sql =
+            QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
+                .arg(KolumnyPozycji);
         if (!wszystkie)
             sql += QStringLiteral(" AND (WYDANO IS NULL OR WYDANO <> 1)");
         e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
@@ -220,7 +223,8 @@ void TForm_Wydanie::Pokaz()
         DBCtrlGrid1->setItem(w, 2, tekst(p.fieldByName(QStringLiteral("ILOSC"))->displayText()));
         auto* wydaj = new QTableWidgetItem(QStringLiteral("Wydaj"));
         wydaj->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        wydaj->setCheckState(p.fieldByName(QStringLiteral("WYDANO"))->asInteger() == 1 ? Qt::Checked : Qt::Unchecked);
+        wydaj->setCheckState(p.fieldByName(QStringLiteral("WYDANO"))->asInteger() == 1 ? Qt::Checked
+                                                                                       : Qt::Unchecked);
         DBCtrlGrid1->setItem(w, 3, wydaj);
     }
     p.first();
@@ -309,7 +313,8 @@ void TForm_Wydanie::btnDrukujClick()
         const QString wpis = cbDrukowanie->currentText();
         QString napis = NapisKopii(wpis);
         QR_Wydanie->TypDokumentu.setCaption(napis);
-        QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr + QLatin1Char(' ') + napis);
+        QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
+                                             QLatin1Char(' ') + napis);
         QR_Wydanie->QuickRep1.print();
         wydrukowano = true;
         if (wpis == QStringLiteral("Oryginał i kopia")) {
@@ -327,7 +332,8 @@ void TForm_Wydanie::btnDrukujClick()
     if (wydrukowano && !zaznaczone.isEmpty()) {
         k7::db::TransactionGuard t(*e.DB);
         k7::db::Query q(e.DB);
-        q.setSql(QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = :NR) AND (LP = :LP)"));
+        q.setSql(
+            QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = :NR) AND (LP = :LP)"));
         for (int lp : zaznaczone) {
             q.paramByName(QStringLiteral("NR"))->setAsString(nr);
             q.paramByName(QStringLiteral("LP"))->setAsInteger(lp);
@@ -337,9 +343,10 @@ void TForm_Wydanie::btnDrukujClick()
     }
     if (!blad.isEmpty()) {
         k7::messageBox(QStringLiteral("Uwaga"),
-                       (wydrukowano ? QStringLiteral("Nie wydrukowano kopii specyfikacji: ")
-                                    : QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały "
-                                                     "oznaczone jako wydane.\n")) +
+                       (wydrukowano
+                            ? QStringLiteral("Nie wydrukowano kopii specyfikacji: ")
+                            : QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały "
+                                             "oznaczone jako wydane.\n")) +
                            blad,
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         if (!wydrukowano)

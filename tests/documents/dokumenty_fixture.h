@@ -65,9 +65,11 @@ protected:
              "'ul. Łąkowa 7', '30-001', 'Kraków', '677-000-11-22', 'Bank Śląski', '12', '10500000', "
              "'1000009031214452', (SELECT FIRST 1 ID_NUMERACJI FROM NUMERACJE))");
         exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
-             "('KLIENT', 'Zakład Ślusarski Gęś i Syn', 'ul. Długa 1', '31-147', 'Kraków', '525-111-22-33', 0)");
-        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
-             "('O''Brien', '', 'Seán O''Brien', '', '00-950', 'Warszawa', '', 0)");
+             "('KLIENT', 'Zakład Ślusarski Gęś i Syn', 'ul. Długa 1', '31-147', 'Kraków', '525-111-22-33', "
+             "0)");
+        exec(
+            "INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, NIP, USUNIETY) VALUES "
+            "('O''Brien', '', 'Seán O''Brien', '', '00-950', 'Warszawa', '', 0)");
         faktura("1/06/2024", "KLIENT", "2024-06-01", "2024-06-10", 1000, "zł");
         faktura("2/06/2024", "KLIENT", "2024-06-11", "2024-06-25", 500, "zł");
         faktura("O'3/06/2024", "O'Brien", "2024-06-12", "2024-06-26", 150, "EUR");
@@ -92,23 +94,28 @@ protected:
 
     TForm_Engine_FireBird* e() const { return okno->Engine; }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
-    QVariant val(const char* sql, const QVariantMap& p = {}) { return db->selectValue(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
 
     void faktura(const char* nr, const char* kontrahent, const char* data, const char* termin, double brutto,
                  const char* waluta)
     {
-        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
-             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
-             "LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, 0, :N, :V, :B, :D, :T, :D, "
-             "'14 dni', 'przelewem', 1, 0, :B, :WAL, 1, 'netto', 0, 0, 'Kraków')",
-             {{"NR", QString::fromUtf8(nr)},
-              {"K", QString::fromUtf8(kontrahent)},
-              {"N", brutto / 1.23},
-              {"V", brutto - brutto / 1.23},
-              {"B", brutto},
-              {"D", QDate::fromString(data, Qt::ISODate)},
-              {"T", QDate::fromString(termin, Qt::ISODate)},
-              {"WAL", QString::fromUtf8(waluta)}});
+        exec(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+            "LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, 0, :N, :V, :B, :D, :T, :D, "
+            "'14 dni', 'przelewem', 1, 0, :B, :WAL, 1, 'netto', 0, 0, 'Kraków')",
+            {{"NR", QString::fromUtf8(nr)},
+             {"K", QString::fromUtf8(kontrahent)},
+             {"N", brutto / 1.23},
+             {"V", brutto - brutto / 1.23},
+             {"B", brutto},
+             {"D", QDate::fromString(data, Qt::ISODate)},
+             {"T", QDate::fromString(termin, Qt::ISODate)},
+             {"WAL", QString::fromUtf8(waluta)}});
     }
     void linia(const char* nr, int lp, const char* nazwa, double ilosc)
     {

@@ -43,7 +43,9 @@ protected:
     }
     QString numer(int licznik) const
     {
-        return QStringLiteral("%1/%2/KP").arg(licznik).arg(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+        return QStringLiteral("%1/%2/KP")
+            .arg(licznik)
+            .arg(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
     }
     int licznik() { return val("SELECT MAX(NR_KP) FROM NUMERACJE").toInt(); }
     int zaplacona() { return val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(); }
@@ -121,7 +123,8 @@ TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
     ASSERT_EQ(boxes->messages().size(), 2);
     EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Błędnie wpisana kwota"));
     EXPECT_EQ(boxes->messages()[1].caption, QStringLiteral("Info!"));
-    EXPECT_EQ(boxes->messages()[1].text, QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));
+    EXPECT_EQ(boxes->messages()[1].text,
+              QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
 
     // 200 handed over for 150: the amount handed over is stored and the invoice is settled.
@@ -211,7 +214,8 @@ TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
     EXPECT_EQ(s.text(QStringLiteral("QRLabel38")), QStringLiteral("Zaliczka na remont"));
     EXPECT_EQ(s.text(QStringLiteral("QRLabel48")), QStringLiteral("75,50"));
     EXPECT_EQ(s.text(QStringLiteral("QRLabel40")), QStringLiteral("siedemdziesiąt pięć zł 50/100"));
-    EXPECT_TRUE(s.text(QStringLiteral("DaneKontrahenta")).startsWith(QStringLiteral("Zakład Ślusarski Gęś i Syn")));
+    EXPECT_TRUE(
+        s.text(QStringLiteral("DaneKontrahenta")).startsWith(QStringLiteral("Zakład Ślusarski Gęś i Syn")));
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
 }
 
@@ -226,9 +230,10 @@ TEST_F(Kasa, SavedReceiptAsPdf)
     ASSERT_NE(QR_KP, nullptr);
     ASSERT_TRUE(QR_KP->QuickRep1.exportPdf(plik));
     const QString t = dokumenty::tekstPdf(plik);
-    for (const char* x : {"Dowód wpłaty KP", "Oryginał", "Kopia", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
-                          "Zakład Ślusarski Gęś i Syn", "Faktura VAT 1/06/2024", "1000,00",
-                          "jeden tysiąc zł 00/100", "Kwotę powyższą otrzymałem", "Podpis przyjmującego"})
+    for (const char* x :
+         {"Dowód wpłaty KP", "Oryginał", "Kopia", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
+          "Zakład Ślusarski Gęś i Syn", "Faktura VAT 1/06/2024", "1000,00", "jeden tysiąc zł 00/100",
+          "Kwotę powyższą otrzymałem", "Podpis przyjmującego"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
     EXPECT_EQ(t.count(numer(1)), 2);
     dokumenty::obrazDoDokumentacji(plik, "kp");

@@ -21,8 +21,12 @@ struct PrzypadekJednejFaktury
 TEST(Odsetki, OneInvoiceRoundsHalfUpAndShowsTheShortestText)
 {
     const PrzypadekJednejFaktury przypadki[] = {
-        {1000.00, 10, 29, "7,95"},   {1000.00, 10, 30, "8,22"}, {250, 8, 45, "2,47"},
-        {1234.56, 11.25, 100, "38,05"}, {500, 7.5, 365, "37,5"}, {1000, 10, 0, "0"},
+        {1000.00, 10, 29, "7,95"},
+        {1000.00, 10, 30, "8,22"},
+        {250, 8, 45, "2,47"},
+        {1234.56, 11.25, 100, "38,05"},
+        {500, 7.5, 365, "37,5"},
+        {1000, 10, 0, "0"},
         // Exactly half a grosz goes up.
         {36.5, 5, 1, "0,01"},
     };
@@ -56,7 +60,8 @@ TEST(Odsetki, ListRowsAddTheirRoundedInterestToTheTotal)
     EXPECT_DOUBLE_EQ(zero.suma, 100.00);
 
     // Without interest the total is the sum of the rounded remaining amounts, and no row has interest.
-    const SumaWezwania bez = PoliczWezwanie({{1000.004, QDate(2024, 6, 10)}, {0.005, QDate()}}, false, 10, doDnia);
+    const SumaWezwania bez =
+        PoliczWezwanie({{1000.004, QDate(2024, 6, 10)}, {0.005, QDate()}}, false, 10, doDnia);
     EXPECT_TRUE(bez.odsetki.isEmpty());
     EXPECT_DOUBLE_EQ(bez.suma, 1000.01);
 

@@ -10,11 +10,11 @@
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QImage>
-#include <QStringDecoder>
 #include <QDateEdit>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTest>
 
 namespace {
@@ -174,11 +174,12 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     d->SpeedButton1->click();
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = dokumenty::tekstPdf(plik);
-    for (const char* x : {"WEZWANIE DO ZAPŁATY", "Dłużnik", "Wierzyciel", "Zakład Ślusarski Gęś i Syn",
-                          "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "Wzywamy Państwa do zapłaty zobowiązań:",
-                          "1/06/2024", "2/06/2024", "1 510,27 zł", "jeden tysiąc pięćset dziesięć zł 27/100",
-                          "Bank Śląski", "12105000001000009031214452", "Odsetki naliczono w wysokości",
-                          "egzekucyjnego, co narazi Państwa na dodatkowe koszty."})
+    for (const char* x :
+         {"WEZWANIE DO ZAPŁATY", "Dłużnik", "Wierzyciel", "Zakład Ślusarski Gęś i Syn",
+          "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "Wzywamy Państwa do zapłaty zobowiązań:", "1/06/2024",
+          "2/06/2024", "1 510,27 zł", "jeden tysiąc pięćset dziesięć zł 27/100", "Bank Śląski",
+          "12105000001000009031214452", "Odsetki naliczono w wysokości",
+          "egzekucyjnego, co narazi Państwa na dodatkowe koszty."})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
     dokumenty::obrazDoDokumentacji(plik, "wezwanie");
 }
@@ -251,7 +252,8 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
     {
         auto d = otworz();
         d->btnPodglad->click();
-        const k7::report::PageItem* logo = QR_Wezwanie->QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
+        const k7::report::PageItem* logo =
+            QR_Wezwanie->QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(QR_Wezwanie->QRImage1.width(), 200);
         EXPECT_EQ(QR_Wezwanie->QRImage1.height(), 50);
@@ -268,8 +270,9 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
     const QString log = QStringDecoder("windows-1250").decode(folder.readFile(QLatin1String(PlikLogu)));
     EXPECT_TRUE(log.contains(QStringLiteral("Logo sprzedawcy FIRMA nie jest obrazem"))) << log.toStdString();
     // The schema is not upgraded again because of a picture.
-    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
-              wersja);
+    EXPECT_EQ(
+        oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
+        wersja);
 }
 
 } // namespace

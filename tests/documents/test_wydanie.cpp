@@ -48,7 +48,8 @@ protected:
         QStringList w;
         for (int r = 0; r < d.DBCtrlGrid1->rowCount(); ++r)
             w << d.DBCtrlGrid1->item(r, 0)->text() + QLatin1Char(':') +
-                     (d.DBCtrlGrid1->item(r, 3)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('-'));
+                     (d.DBCtrlGrid1->item(r, 3)->checkState() == Qt::Checked ? QLatin1Char('x')
+                                                                             : QLatin1Char('-'));
         return w;
     }
     static void odznacz(TForm_Wydanie& d, int wiersz)
@@ -122,10 +123,10 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
     EXPECT_FALSE(d->Label6->isHidden());
 
     const QString t = dokumenty::tekstPdf(pdf);
-    for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "DO FAKTURY NR", "1/06/2024", "Z DNIA", "2024-06-01",
-                          "Oryginał", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "ul. Łąkowa 7, 30-001 Kraków",
-                          "Zakład Ślusarski Gęś i Syn", "NIP: 525-111-22-33", "Śruba M8 ocynkowana",
-                          "Towar odebrałem(-am)", "Wystawiono:"})
+    for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "DO FAKTURY NR", "1/06/2024", "Z DNIA",
+                          "2024-06-01", "Oryginał", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
+                          "ul. Łąkowa 7, 30-001 Kraków", "Zakład Ślusarski Gęś i Syn", "NIP: 525-111-22-33",
+                          "Śruba M8 ocynkowana", "Towar odebrałem(-am)", "Wystawiono:"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
     EXPECT_FALSE(t.contains(QStringLiteral("Wkręt")));
     const QString r = dokumenty::tekstPdf(reszta);
@@ -155,7 +156,8 @@ TEST_F(Wydanie, PreviewShowsTheTickedLinesAndWritesNothing)
     QString tekst;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) {
         tekst = QR_Wydanie->QuickRep1.document().allText();
-        EXPECT_EQ(QR_Wydanie->QuickRep1.document().text(QStringLiteral("TypDokumentu")), QStringLiteral("Duplikat"));
+        EXPECT_EQ(QR_Wydanie->QuickRep1.document().text(QStringLiteral("TypDokumentu")),
+                  QStringLiteral("Duplikat"));
     });
     d->btnPodglad->click();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Śruba")));
