@@ -715,6 +715,11 @@ public:
 
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);
+    // "Kasa / KP", "Spec. towarowa" and "Wezwanie do zapłaty" of the "Faktury" tab: the dialog for the
+    // invoice selected in the basic list (documents/MainFaktury_documents_platnosci.cpp).
+    void btnKasaClick(QObject* Sender);
+    void btnWydanieClick(QObject* Sender);
+    void btnWezwanieClick(QObject* Sender);
 
     // ---------------------------------------------------------------- Administracja (state handlers)
     void checkMiejscAltClick(QObject* Sender);

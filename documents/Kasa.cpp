@@ -1,0 +1,423 @@
+#include "documents/Kasa.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/DrukDokumentow.h"
+#include "documents/KP.h"
+#include "documents/Odsetki.h"
+#include "editor/Numeracja.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+QString krotko(const k7::Currency& c)
+{
+    return k7::floatToStr(c.toDouble());
+}
+
+QString dwaMiejsca(double v)
+{
+    return k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, 2);
+}
+
+bool czytajKwote(const QString& tekst, k7::Currency& kwota)
+{
+    double v = 0;
+    if (!k7::tryStrToCurr(tekst, v))
+        return false;
+    kwota = k7::Currency::fromDouble(v);
+    return true;
+}
+
+} // namespace
+
+TDlg_Kasa::TDlg_Kasa(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+{
+    Buduj();
+}
+
+void TDlg_Kasa::Buduj()
+{
+    setWindowTitle(QStringLiteral("Kasa"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Tahoma"), 8);
+    setFont(f);
+    setFixedSize(346, 314);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(4, 4, 338, 306);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("Wpłata do faktury"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Wpłata nie powiązana"));
+
+    QFont gruba = f;
+    gruba.setBold(true);
+    auto etykieta = [&](QWidget* tab, const QString& t, int x, int y, bool bold = false, int w = 150) {
+        auto* l = new QLabel(t, tab);
+        if (bold)
+            l->setFont(gruba);
+        l->setGeometry(x, y, w, 16);
+        return l;
+    };
+    auto edit = [&](QWidget* tab, int x, int y, bool tylkoOdczyt = false, int w = 150) {
+        auto* e = new QLineEdit(tab);
+        e->setGeometry(x, y, w, 22);
+        if (tylkoOdczyt) {
+            e->setReadOnly(true);
+            e->setEnabled(false);
+        }
+        return e;
+    };
+    auto przycisk = [&](QWidget* tab, const QString& t, int x, int y, int w = 100) {
+        auto* b = new QPushButton(t, tab);
+        b->setGeometry(x, y, w, 27);
+        b->setFocusPolicy(
+            Qt::ClickFocus); // clicked, it takes the focus (the amount box is left); Tab skips it
+        b->setAutoDefault(false);
+        return b;
+    };
+    const int L = 15, P = 170;
+
+    // ---- payment of the invoice
+    QWidget* t = TabSheet1;
+    etykieta(t, QStringLiteral("Numer KP"), L, 8, true);
+    ED_Numer = edit(t, L, 24);
+    etykieta(t, QStringLiteral("Numer faktury"), P, 8);
+    edtNumer = edit(t, P, 24);
+    edtNumer->setEnabled(false);
+    etykieta(t, QStringLiteral("Klient wpłaca"), 93, 54, true);
+    ED_Wplata = edit(t, 93, 70);
+    etykieta(t, QStringLiteral("Całkowita wartość faktury"), L, 100);
+    edCalkowitaWartoscFaktury = edit(t, L, 116, true);
+    etykieta(t, QStringLiteral("Reszta dla klienta"), P, 100);
+    ED_Reszta = edit(t, P, 116, true);
+    ED_Reszta->setText(QStringLiteral("0"));
+    etykieta(t, QStringLiteral("Kwota do zapłacenia"), L, 144);
+    ED_Wartosc = edit(t, L, 160, true);
+    etykieta(t, QStringLiteral("Pozostało do zapłaty"), P, 144);
+    ED_Pozostalo = edit(t, P, 160, true);
+    etykieta(t, QStringLiteral("Miejsce wystawienia KP"), L, 188);
+    ED_MiejsceWyst = edit(t, L, 204);
+    etykieta(t, QStringLiteral("Data wystawienia KP"), P, 188);
+    CB_DataWyst = new QDateEdit(t);
+    CB_DataWyst->setGeometry(P, 204, 150, 22);
+    CB_DataWyst->setCalendarPopup(true);
+    CB_DataWyst->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    btnPodglad = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
+    btnZapisz = przycisk(t, QStringLiteral("Zapisz"), 117, 242);
+    btnZamknij = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+
+    // ---- payment tied to no invoice
+    t = TabSheet2;
+    etykieta(t, QStringLiteral("Sprzedawca"), L, 8);
+    KASASprzedawca = new QComboBox(t);
+    KASASprzedawca->setEditable(true);
+    KASASprzedawca->setInsertPolicy(QComboBox::NoInsert);
+    KASASprzedawca->setGeometry(L, 24, 305, 22);
+    etykieta(t, QStringLiteral("Kontrahent"), L, 50);
+    KASAKontrahent = new QComboBox(t);
+    KASAKontrahent->setEditable(true);
+    KASAKontrahent->setInsertPolicy(QComboBox::NoInsert);
+    KASAKontrahent->setGeometry(L, 66, 305, 22);
+    etykieta(t, QStringLiteral("Klient wpłaca"), 93, 96, true);
+    Edit2 = edit(t, 93, 112);
+    etykieta(t, QStringLiteral("Miejsce wystawienia KP"), L, 142);
+    Edit3 = edit(t, L, 158);
+    etykieta(t, QStringLiteral("Data wystawienia KP"), P, 142);
+    DateTimePicker1 = new QDateEdit(t);
+    DateTimePicker1->setGeometry(P, 158, 150, 22);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    etykieta(t, QStringLiteral("Tytuł wpłaty"), L, 188);
+    Edit1 = edit(t, L, 204, false, 305);
+    Button1 = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
+    Button2 = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+
+    PageControl1->setCurrentIndex(0);
+
+    auto straz = [this](auto fn) {
+        return [this, fn] {
+            try {
+                (this->*fn)();
+            } catch (const std::exception& e) {
+                k7::showException(e);
+            }
+        };
+    };
+    connect(btnZapisz, &QPushButton::clicked, this, straz(&TDlg_Kasa::btnZapiszClick));
+    connect(btnPodglad, &QPushButton::clicked, this, straz(&TDlg_Kasa::btnPodgladClick));
+    connect(Button1, &QPushButton::clicked, this, straz(&TDlg_Kasa::Button1Click));
+    connect(btnZamknij, &QPushButton::clicked, this, &TDlg_Kasa::btnZamknijClick);
+    connect(Button2, &QPushButton::clicked, this, &TDlg_Kasa::btnZamknijClick);
+    connect(ED_Wplata, &QLineEdit::textEdited, this, &TDlg_Kasa::ED_WplataChange);
+    ED_Wplata->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+bool TDlg_Kasa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == ED_Wplata)
+            ED_WplataExit();
+        else if (watched == Edit2)
+            Edit2Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDlg_Kasa::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes from the number and amount boxes (and the buttons), not from the other boxes.
+    if (event->key() == Qt::Key_Escape) {
+        QWidget* w = focusWidget();
+        if (w == ED_Numer || w == ED_Wplata || qobject_cast<QPushButton*>(w))
+            btnZamknijClick();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDlg_Kasa::PrzygotujKP()
+{
+    try {
+        TForm_Engine_FireBird& e = *m_okno.Engine;
+        k7::db::Table& f = *e.Faktury;
+        k7::db::Table& s = *e.Sprzedawcy;
+        k7::db::Table& n = *e.Numeracje;
+        if (!s.isActive())
+            s.open();
+        if (!n.isActive())
+            n.open();
+        auto pole = [](k7::db::DataSet& ds, const char* nazwa) {
+            return ds.fieldByName(QLatin1String(nazwa))->asString();
+        };
+        // 1-2. Seller and numbering scheme; a prefix of the key is enough.
+        s.locate(QStringLiteral("IDENT"), pole(f, "ID_SPRZEDAWCY"), k7::db::LocateOption::PartialKey);
+        n.locate(QStringLiteral("ID_NUMERACJI"), pole(s, "ID_NUMERACJI"), k7::db::LocateOption::PartialKey);
+        m_idNumeracji = pole(n, "ID_NUMERACJI");
+        // 3-4.
+        edtNumer->setText(pole(f, "NR_FAKTURY"));
+        ED_Numer->setText(numer_faktury(n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
+                                        QDate::currentDate(), pole(n, "FORMAT")) +
+                          QStringLiteral("/KP"));
+        // 5. The amount still to pay as the list shows it.
+        const double pozostalo = Zaokraglij(k7::strToFloat(m_okno.edtPozostalo->text()), 2);
+        ED_Wartosc->setText(k7::floatToStr(pozostalo));
+        ED_Pozostalo->setText(k7::floatToStr(pozostalo));
+        // 6-7.
+        ED_MiejsceWyst->setText(pole(f, "MIEJSCE_WYST"));
+        edCalkowitaWartoscFaktury->setText(
+            k7::floatToStr(f.fieldByName(QStringLiteral("BRUTTO"))->asFloat()));
+        CB_DataWyst->setDate(QDate::currentDate());
+        // 8. The second tab.
+        m_okno.WczytajSprzedawcow(KASASprzedawca);
+        m_okno.WczytajKontrahentow(KASAKontrahent);
+        KASASprzedawca->setEditText(pole(f, "ID_SPRZEDAWCY"));
+        KASAKontrahent->setEditText(pole(f, "ID_KONTRAHENTA"));
+        Edit3->setText(pole(f, "MIEJSCE_WYST"));
+        DateTimePicker1->setDate(QDate::currentDate());
+    } catch (...) {
+        // What was filled stays; the rest stays empty.
+    }
+}
+
+void TDlg_Kasa::ED_WplataChange()
+{
+    QString tekst = ED_Wplata->text();
+    if (tekst.isEmpty())
+        tekst = QStringLiteral("0");
+    k7::Currency doZaplaty, wplata;
+    if (!czytajKwote(ED_Wartosc->text(), doZaplaty) || !czytajKwote(tekst, wplata))
+        return;
+    const SkutekWplaty s = PoliczWplate(doZaplaty, wplata);
+    ED_Pozostalo->setText(krotko(s.pozostalo));
+    ED_Reszta->setText(krotko(s.reszta));
+}
+
+void TDlg_Kasa::ED_WplataExit()
+{
+    const QString tekst = ED_Wplata->text();
+    if (tekst.isEmpty())
+        return;
+    k7::Currency doZaplaty, wplata;
+    if (!czytajKwote(tekst, wplata) || !czytajKwote(ED_Wartosc->text(), doZaplaty)) {
+        k7::showMessage(QStringLiteral("Błędnie wpisana kwota"));
+        return;
+    }
+    const SkutekWplaty s = PoliczWplate(doZaplaty, wplata);
+    ED_Pozostalo->setText(krotko(s.pozostalo));
+    ED_Reszta->setText(dwaMiejsca(s.reszta.toDouble()));
+    const QString nowy = dwaMiejsca(wplata.toDouble());
+    // Rewriting the box is an edit of it: the change rule runs once more.
+    if (nowy != tekst) {
+        ED_Wplata->setText(nowy);
+        ED_WplataChange();
+    }
+}
+
+void TDlg_Kasa::Edit2Exit()
+{
+    const QString tekst = Edit2->text();
+    if (tekst.isEmpty())
+        return;
+    k7::Currency kwota;
+    if (!czytajKwote(tekst, kwota)) {
+        k7::showMessage(QStringLiteral("Błędnie wpisana kwota"));
+        return;
+    }
+    Edit2->setText(dwaMiejsca(kwota.toDouble()));
+}
+
+void TDlg_Kasa::btnZapiszClick()
+{
+    if (ED_Numer->text().isEmpty() || ED_Wplata->text().isEmpty()) {
+        k7::messageBox(QStringLiteral("Info!"),
+                       QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"),
+                       k7::MessageIcon::None, k7::MessageButton::Ok);
+        return;
+    }
+    Zapisz();
+}
+
+void TDlg_Kasa::Zapisz()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    k7::db::Connection& db = *e.DB;
+    const QString numer = ED_Numer->text();
+    const QString faktura = edtNumer->text();
+    // Read before anything is written: an amount that is no number writes nothing.
+    const double kwota = k7::strToFloat(ED_Wplata->text());
+    const bool rozliczona = ED_Pozostalo->text() == QLatin1String("0");
+
+    k7::db::Query q(&db);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"));
+    q.paramByName(QStringLiteral("ID"))->setAsString(numer);
+    q.open();
+    const bool istnieje = q.field(0)->asInteger() > 0;
+    q.close();
+    if (istnieje &&
+        k7::messageBox(QStringLiteral("Pytanie"),
+                       QStringLiteral("Przelewm KP o podanym numerze już istnieje, czy chcesz zastąpić?"),
+                       k7::MessageIcon::Question,
+                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+        return;
+
+    {
+        // The receipt, its counter and the invoice's paid flag: all of it or nothing.
+        k7::db::TransactionGuard t(db);
+        if (!istnieje) {
+            q.setSql(QStringLiteral(
+                "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"));
+            q.paramByName(QStringLiteral("ID"))->setAsString(m_idNumeracji);
+            q.execSql();
+            q.setSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
+                                    "VALUES (:ID, :FAKTURA, :KWOTA, :MIEJSCE, :DATA)"));
+        } else {
+            q.setSql(QStringLiteral("UPDATE KP SET FAKTURA = :FAKTURA, KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, "
+                                    "DATA = :DATA WHERE ID = :ID"));
+        }
+        q.paramByName(QStringLiteral("ID"))->setAsString(numer);
+        q.paramByName(QStringLiteral("FAKTURA"))->setAsString(faktura);
+        q.paramByName(QStringLiteral("KWOTA"))->setAsFloat(kwota);
+        q.paramByName(QStringLiteral("MIEJSCE"))->setAsString(ED_MiejsceWyst->text());
+        q.paramByName(QStringLiteral("DATA"))->setAsDate(CB_DataWyst->date());
+        q.execSql();
+        if (rozliczona) {
+            q.setSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = 0 WHERE NR_FAKTURY = :NR"));
+            q.paramByName(QStringLiteral("NR"))->setAsString(faktura);
+            q.execSql();
+        }
+        t.commit();
+    }
+    for (k7::db::DataSet* ds :
+         {static_cast<k7::db::DataSet*>(e.Numeracje), static_cast<k7::db::DataSet*>(e.KP),
+          static_cast<k7::db::DataSet*>(e.Faktury)})
+        if (ds->isActive())
+            ds->refresh();
+    // The lists and the amounts under them.
+    if (m_okno.SpeedButton33)
+        m_okno.SpeedButton33->click();
+}
+
+void TDlg_Kasa::btnPodgladClick()
+{
+    if (!QR_KP)
+        QR_KP = new TQR_KP();
+    QR_KP->QRLabel29.setCaption(ED_Numer->text());
+    QR_KP->QRLabel58.setCaption(ED_Numer->text());
+    const QString miejsce =
+        k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text();
+    QR_KP->QRLabel54.setCaption(miejsce);
+    QR_KP->QRLabel6.setCaption(miejsce);
+    if (ED_Wplata->text().isEmpty()) {
+        ED_Wplata->setText(QStringLiteral("0"));
+        ED_WplataChange();
+        ED_WplataExit();
+    }
+    QR_KP->kwota_wplaty = ED_Wplata->text();
+    QR_KP->Wczytaj(*m_okno.Engine);
+    druk::Podglad(QR_KP->QuickRep1, &m_okno);
+}
+
+void TDlg_Kasa::Button1Click()
+{
+    if (!QR_KP)
+        QR_KP = new TQR_KP();
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    QR_KP->QRLabel29.setCaption(QString());
+    QR_KP->QRLabel58.setCaption(QString());
+    const QString miejsce = k7::dateToStr(DateTimePicker1->date()) + QStringLiteral(", ") + Edit3->text();
+    QR_KP->QRLabel54.setCaption(miejsce);
+    QR_KP->QRLabel6.setCaption(miejsce);
+    if (Edit2->text().isEmpty()) {
+        Edit2->setText(QStringLiteral("0"));
+        Edit2Exit();
+    }
+    for (k7::report::Memo* m :
+         {&QR_KP->DaneKontrahenta, &QR_KP->DaneKontrahenta2, &QR_KP->DaneWystawcy, &QR_KP->DaneWystawcy2})
+        m->setLines({});
+
+    // A typed ident that matches no row leaves its block empty rather than naming another company.
+    k7::db::Table& k = *e.Kontrahenci;
+    if (!k.isActive())
+        k.open();
+    if (k.locate(QStringLiteral("IDENT"), KASAKontrahent->currentText())) {
+        const QStringList l = druk::DwieLinie([&](const QString& n) { return k.fieldByName(n)->asString(); });
+        QR_KP->DaneKontrahenta.setLines(l);
+        QR_KP->DaneKontrahenta2.setLines(l);
+    }
+    QR_KP->QRLabel15.setCaption(Edit1->text());
+    QR_KP->QRLabel38.setCaption(Edit1->text());
+    for (k7::report::Label* l : {&QR_KP->QRLabel16, &QR_KP->QRLabel18, &QR_KP->QRLabel49, &QR_KP->QRLabel48})
+        l->setCaption(Edit2->text());
+    k7::db::Table& s = *e.Sprzedawcy;
+    if (!s.isActive())
+        s.open();
+    if (s.locate(QStringLiteral("IDENT"), KASASprzedawca->currentText())) {
+        const QStringList l = druk::DwieLinie([&](const QString& n) { return s.fieldByName(n)->asString(); });
+        QR_KP->DaneWystawcy.setLines(l);
+        QR_KP->DaneWystawcy2.setLines(l);
+    }
+    const QString slownie = KwotaSlownie(Edit2->text(), false);
+    QR_KP->QRLabel21.setCaption(slownie);
+    QR_KP->QRLabel40.setCaption(slownie);
+    druk::Podglad(QR_KP->QuickRep1, &m_okno);
+}
+
+void TDlg_Kasa::btnZamknijClick()
+{
+    reject();
+}

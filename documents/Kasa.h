@@ -1,0 +1,70 @@
+#pragma once
+
+// The cash dialog "Kasa": a cash receipt (KP) for the invoice on which the data module's Faktury
+// table stands, saved with its number counter and settling the invoice when nothing remains to pay;
+// on its second tab the receipt of a payment tied to no invoice, previewed and never stored.
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+class QComboBox;
+class TForm_MainFaktury;
+
+class TDlg_Kasa : public QDialog
+{
+    Q_OBJECT
+public:
+    // okno: the main window whose data module, remaining amount and lists the dialog uses.
+    explicit TDlg_Kasa(TForm_MainFaktury& okno, QWidget* owner = nullptr);
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+
+    QLineEdit* ED_Numer = nullptr;
+    QLineEdit* edtNumer = nullptr;
+    QLineEdit* ED_Wplata = nullptr;
+    QLineEdit* edCalkowitaWartoscFaktury = nullptr;
+    QLineEdit* ED_Reszta = nullptr;
+    QLineEdit* ED_Wartosc = nullptr;
+    QLineEdit* ED_Pozostalo = nullptr;
+    QLineEdit* ED_MiejsceWyst = nullptr;
+    QDateEdit* CB_DataWyst = nullptr;
+    QPushButton* btnPodglad = nullptr;
+    QPushButton* btnZapisz = nullptr;
+    QPushButton* btnZamknij = nullptr;
+
+    QComboBox* KASASprzedawca = nullptr;
+    QComboBox* KASAKontrahent = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    // Fills the dialog for the invoice on which Faktury stands; never reports a failure.
+    void PrzygotujKP();
+
+    void btnZapiszClick();
+    void btnPodgladClick();
+    void Button1Click();
+    void btnZamknijClick();
+    void ED_WplataChange();
+    void ED_WplataExit();
+    void Edit2Exit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Buduj();
+    void Zapisz();
+    TForm_MainFaktury& m_okno;
+    // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
+    QString m_idNumeracji;
+};

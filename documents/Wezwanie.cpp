@@ -1,0 +1,376 @@
+#include "documents/Wezwanie.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/DrukDokumentow.h"
+#include "documents/Odsetki.h"
+#include "documents/WezwanieDruk.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "platform/system/Printers.h"
+#include "platform/widgets/MessageService.h"
+#include "printouts/PlikPdf.h"
+#include "shell/MainFaktury.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString pole(k7::db::DataSet& ds, const char* nazwa)
+{
+    return ds.fieldByName(QLatin1String(nazwa))->asString();
+}
+
+// The installed printer of the combo's chosen entry; empty when none is chosen or it is gone.
+QString drukarka(const QComboBox* lista)
+{
+    if (!lista || lista->currentIndex() < 0)
+        return QString();
+    for (const QString& n : k7::Printers::names())
+        if (n.compare(lista->currentText(), Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+} // namespace
+
+void PrzygotujWezwanie(TForm_Engine_FireBird& e)
+{
+    k7::db::Table& f = *e.Faktury;
+    auto ustaw = [&](k7::db::Query* q, const QString& sql, const QString& param, const QString& wartosc) {
+        q->close();
+        q->setSql(sql);
+        q->paramByName(param)->setAsString(wartosc);
+        q->open();
+    };
+    ustaw(e.Q_Pozycje, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"),
+          QStringLiteral("Nr_faktury"), pole(f, "NR_FAKTURY"));
+    ustaw(e.Q_Kontrahenci, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"),
+          QStringLiteral("Ident"), pole(f, "ID_KONTRAHENTA"));
+    ustaw(e.Q_Sprzedawcy, QStringLiteral("SELECT * FROM Sprzedawcy WHERE Ident=:Ident"),
+          QStringLiteral("Ident"), pole(f, "ID_SPRZEDAWCY"));
+    const QString nr = e.L_Faktury->isActive() && !e.L_Faktury->isEmpty() ? pole(*e.L_Faktury, "NR_FAKTURY")
+                                                                          : pole(f, "NR_FAKTURY");
+    ustaw(e.Q_Faktury, QStringLiteral("SELECT * FROM Faktury WHERE Nr_faktury=:nr_faktury"),
+          QStringLiteral("nr_faktury"), nr);
+}
+
+TDlg_Wezwanie::TDlg_Wezwanie(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+{
+    Buduj();
+    FormCreate();
+}
+
+TDlg_Wezwanie::~TDlg_Wezwanie()
+{
+    // FormClose: the printout goes with the dialog.
+    delete QR_Wezwanie;
+    QR_Wezwanie = nullptr;
+}
+
+void TDlg_Wezwanie::Buduj()
+{
+    setWindowTitle(QStringLiteral("Wezwanie do zapłaty"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The pickers show the long date with Polish month names.
+    setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    QFont gruba = font();
+    gruba.setBold(true);
+
+    auto* uklad = new QVBoxLayout(this);
+
+    auto* podstawa = new QGroupBox(QStringLiteral(" Treść podstawowa "), this);
+    auto* g1 = new QGridLayout(podstawa);
+    auto wartosc = [&](QWidget* rodzic) {
+        auto* l = new QLabel(rodzic);
+        l->setFont(gruba);
+        l->setMinimumWidth(200);
+        // Room above the capitals for their accents ("Ś", "Ż").
+        l->setMinimumHeight(QFontMetrics(gruba).height() + 6);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    g1->addWidget(new QLabel(QStringLiteral("Dłużnik"), podstawa), 0, 0);
+    DBText1 = wartosc(podstawa);
+    g1->addWidget(DBText1, 0, 1, 1, 3);
+    g1->addWidget(new QLabel(QStringLiteral("Wierzyciel"), podstawa), 1, 0);
+    DBText2 = wartosc(podstawa);
+    g1->addWidget(DBText2, 1, 1, 1, 3);
+    Label4 = new QLabel(QStringLiteral("Faktura"), podstawa);
+    g1->addWidget(Label4, 2, 0);
+    DBText3 = wartosc(podstawa);
+    g1->addWidget(DBText3, 2, 1, 1, 3);
+    PanelKwot = new QWidget(podstawa);
+    auto* pk = new QHBoxLayout(PanelKwot);
+    pk->setContentsMargins(0, 0, 0, 0);
+    pk->addWidget(new QLabel(QStringLiteral("Wpłacono"), PanelKwot));
+    DBText4 = wartosc(PanelKwot);
+    DBText4->setMinimumWidth(80);
+    pk->addWidget(DBText4);
+    pk->addWidget(new QLabel(QStringLiteral("Pozostało"), PanelKwot));
+    DBText5 = wartosc(PanelKwot);
+    DBText5->setMinimumWidth(80);
+    pk->addWidget(DBText5);
+    pk->addStretch();
+    g1->addWidget(PanelKwot, 3, 0, 1, 4);
+    g1->addWidget(new QLabel(QStringLiteral("Termin uregulowania płatności"), podstawa), 4, 0, 1, 2);
+    DataPlatnosci = new QDateEdit(podstawa);
+    DataPlatnosci->setCalendarPopup(true);
+    DataPlatnosci->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    g1->addWidget(DataPlatnosci, 4, 2, 1, 2);
+    chbOstateczneWezwanie = new QCheckBox(QStringLiteral("Ostateczne wezwanie"), podstawa);
+    g1->addWidget(chbOstateczneWezwanie, 5, 0, 1, 4);
+    uklad->addWidget(podstawa);
+
+    auto* odsetki = new QGroupBox(QStringLiteral(" Odsetki "), this);
+    auto* g2 = new QGridLayout(odsetki);
+    checkLiczyc = new QCheckBox(QStringLiteral("Umieszczać informację o odsetkach"), odsetki);
+    g2->addWidget(checkLiczyc, 0, 0, 1, 4);
+    g2->addWidget(new QLabel(QStringLiteral("Odsetki "), odsetki), 1, 0);
+    ED_Odsetki = new QLineEdit(QStringLiteral("0"), odsetki);
+    ED_Odsetki->setMaximumWidth(80);
+    g2->addWidget(ED_Odsetki, 1, 1);
+    g2->addWidget(new QLabel(QStringLiteral("% w skali roku"), odsetki), 1, 2, 1, 2);
+    Label7 = new QLabel(QStringLiteral("Liczone od dnia"), odsetki);
+    g2->addWidget(Label7, 2, 0);
+    DataOd = new QDateEdit(odsetki);
+    DataOd->setCalendarPopup(true);
+    DataOd->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    g2->addWidget(DataOd, 2, 1);
+    g2->addWidget(new QLabel(QStringLiteral("Liczone do dnia"), odsetki), 2, 2);
+    DataDo = new QDateEdit(odsetki);
+    DataDo->setCalendarPopup(true);
+    DataDo->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    g2->addWidget(DataDo, 2, 3);
+    Label9 = new QLabel(QStringLiteral("Kwota odsetek"), odsetki);
+    g2->addWidget(Label9, 3, 0);
+    ED_Kwota = new QLineEdit(QStringLiteral("0"), odsetki);
+    ED_Kwota->setReadOnly(true);
+    ED_Kwota->setMaximumWidth(100);
+    g2->addWidget(ED_Kwota, 3, 1);
+    Label11 = new QLabel(QStringLiteral("Razem"), odsetki);
+    g2->addWidget(Label11, 3, 2, Qt::AlignRight);
+    auto* dni = new QHBoxLayout;
+    ED_IleDni = new QLineEdit(odsetki);
+    ED_IleDni->setReadOnly(true);
+    ED_IleDni->setMaximumWidth(60);
+    dni->addWidget(ED_IleDni);
+    Label8 = new QLabel(QStringLiteral("dni."), odsetki);
+    dni->addWidget(Label8);
+    dni->addStretch();
+    g2->addLayout(dni, 3, 3);
+    uklad->addWidget(odsetki);
+
+    auto* stopka = new QGroupBox(QStringLiteral(" Treść na stopce "), this);
+    auto* g3 = new QVBoxLayout(stopka);
+    Memo1 = new QPlainTextEdit(stopka);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setPlainText(QStringLiteral("W razie stwierdzenia braku wpłaty w określonym powyżej terminie - \n"
+                                       "sprawa zostanie skierowana na drogę postępowania sądowego, a \n"
+                                       "następnie egzekucyjnego, co narazi Państwa na dodatkowe koszty."));
+    Memo1->setFixedHeight(70);
+    g3->addWidget(Memo1);
+    uklad->addWidget(stopka);
+
+    auto* przyciski = new QHBoxLayout;
+    btnPodglad = new QPushButton(QStringLiteral("Podgląd"), this);
+    btnPodglad->setToolTip(QStringLiteral("Podgląd"));
+    btnDrukuj = new QPushButton(QStringLiteral("Druk"), this);
+    btnDrukuj->setToolTip(QStringLiteral("Drukuj"));
+    SpeedButton1 = new QPushButton(QStringLiteral("Druk PDF"), this);
+    SpeedButton1->setToolTip(QStringLiteral("Drukuj do PDF"));
+    btnZamknij = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnZamknij->setToolTip(QStringLiteral("Zamknij"));
+    for (QPushButton* b : {btnPodglad, btnDrukuj, SpeedButton1, btnZamknij}) {
+        b->setAutoDefault(false);
+        przyciski->addWidget(b);
+    }
+    uklad->addLayout(przyciski);
+    setFixedWidth(470);
+
+    connect(btnPodglad, &QPushButton::clicked, this, &TDlg_Wezwanie::btnPodgladClick);
+    connect(btnDrukuj, &QPushButton::clicked, this, &TDlg_Wezwanie::btnDrukujClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TDlg_Wezwanie::SpeedButton1Click);
+    connect(btnZamknij, &QPushButton::clicked, this, &TDlg_Wezwanie::btnZamknijClick);
+    connect(ED_Odsetki, &QLineEdit::textChanged, this, &TDlg_Wezwanie::ED_OdsetkiChange);
+    connect(checkLiczyc, &QCheckBox::clicked, this, [this] {
+        try {
+            PrzeliczOdsetki();
+        } catch (...) {
+        }
+        if (ED_Odsetki->text().isEmpty())
+            ED_Kwota->setText(QStringLiteral("0"));
+    });
+    for (QDateEdit* d : {DataOd, DataDo, DataPlatnosci})
+        connect(d, &QDateEdit::dateChanged, this, &TDlg_Wezwanie::PrzeliczOdsetki);
+}
+
+void TDlg_Wezwanie::FormCreate()
+{
+    if (!QR_Wezwanie)
+        QR_Wezwanie = new TQR_Wezwanie(m_okno);
+    DataPlatnosci->setDate(QDate::currentDate().addDays(14));
+    DataDo->setDate(QDate::currentDate());
+}
+
+void TDlg_Wezwanie::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+bool TDlg_Wezwanie::trybListy() const
+{
+    return m_okno.dbgrdFaktury0 && m_okno.dbgrdFaktury0->selectedCount() >= 2;
+}
+
+void TDlg_Wezwanie::FormShow()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    k7::db::Query& qf = *e.Q_Faktury;
+    DBText1->setText(e.Q_Kontrahenci->isActive() ? pole(*e.Q_Kontrahenci, "FIRMA") : QString());
+    DBText2->setText(e.Q_Sprzedawcy->isActive() ? pole(*e.Q_Sprzedawcy, "FIRMA") : QString());
+    if (qf.isActive()) {
+        DBText3->setText(pole(qf, "NR_FAKTURY"));
+        DBText4->setText(qf.fieldByName(QStringLiteral("WPLACONO"))->displayText());
+        DBText5->setText(qf.fieldByName(QStringLiteral("POZOSTALO"))->displayText());
+        DataOd->setDate(qf.fieldByName(QStringLiteral("DATA_PL"))->asDate().addDays(1));
+    }
+    PrzeliczOdsetki();
+    DataDo->setDate(QDate::currentDate());
+    const bool jedna = !trybListy();
+    for (QWidget* w : std::initializer_list<QWidget*>{DataOd, DBText3, ED_Kwota, ED_IleDni, Label4, Label7,
+                                                      Label8, Label9, Label11})
+        w->setVisible(jedna);
+    if (!jedna)
+        PanelKwot->setVisible(false);
+}
+
+void TDlg_Wezwanie::PrzeliczOdsetki()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    k7::db::Query& qf = *e.Q_Faktury;
+    if (!qf.isActive() || !QR_Wezwanie)
+        return;
+    const double pozostalo = qf.fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
+    const bool zPozostalym = std::abs(pozostalo) >= 0.00005;
+    const double podstawa = zPozostalym ? pozostalo : qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+    PanelKwot->setVisible(zPozostalym && !trybListy());
+    QR_Wezwanie->PozostaloLabel.setEnabled(zPozostalym);
+    QR_Wezwanie->qrdbtxtPOZOSTALO.setEnabled(zPozostalym);
+    if (checkLiczyc->isChecked()) {
+        const int dni = DniOdsetek(DataOd->date(), DataDo->date());
+        ED_IleDni->setText(QString::number(dni));
+        double stawka = 0;
+        if (CzytajStawke(ED_Odsetki->text(), stawka))
+            ED_Kwota->setText(LiczbaKrotko(OdsetkiFaktury(podstawa, stawka, dni)));
+        else if (ED_Odsetki->text().isEmpty())
+            ED_Kwota->setText(QStringLiteral("0"));
+    }
+    QR_Wezwanie->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
+}
+
+void TDlg_Wezwanie::ED_OdsetkiChange()
+{
+    if (m_czyszczenie)
+        return;
+    const QString czysty = OczyscStawke(ED_Odsetki->text());
+    if (!czysty.isEmpty() && !czysty.endsWith(QLatin1Char(',')) && czysty != ED_Odsetki->text()) {
+        m_czyszczenie = true;
+        ED_Odsetki->setText(czysty);
+        m_czyszczenie = false;
+    }
+    ED_Odsetki->setCursorPosition(ED_Odsetki->text().size());
+    PrzeliczOdsetki();
+}
+
+void TDlg_Wezwanie::Wyjscie(int tryb)
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    TQR_Wezwanie& r = *QR_Wezwanie;
+    if (checkLiczyc->isChecked()) {
+        r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
+        r.OdsetkiWys.setCaption(ED_Odsetki->text() + QStringLiteral(" %"));
+        r.OdsetkiDo.setCaption(k7::dateToStr(DataDo->date()));
+        r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
+    }
+    // The amount in words names the demand's currency for the time of the output.
+    const QString waluta = k7::formats().currencyString;
+    struct Przywroc
+    {
+        QString w;
+        ~Przywroc() { k7::formats().currencyString = w; }
+    } przywroc{waluta};
+    k7::formats().currencyString = pole(*e.Q_Faktury, "WALUTA");
+
+    if (!r.Wczytaj(checkLiczyc->isChecked(), ED_Odsetki->text(), chbOstateczneWezwanie->isChecked(),
+                   DataDo->date(), DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
+        return;
+    try {
+        if (tryb == 0) {
+            druk::Podglad(r.QRLWezw2, &m_okno);
+            return;
+        }
+        const QString nazwa = drukarka(tryb == 2 ? m_okno.ComboBox1 : m_okno.ComboBox2);
+        // "Druk PDF" never falls back to paper: without a PDF printer chosen it says so.
+        if (tryb == 2 && nazwa.isEmpty()) {
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Nie wybrano drukarki PDF (zakładka \"Administracja\", \"Druk PDF\"). "
+                               "Wezwanie nie zostało wydrukowane."),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return;
+        }
+        if (k7::Printers::isPdf(nazwa)) {
+            const QString plik =
+                WybierzPlikPdf(QStringLiteral("Wezwanie do zapłaty ") + k7::dateToStr(QDate::currentDate()));
+            if (plik.isEmpty())
+                return;
+            r.QRLWezw2.exportPdf(plik);
+            return;
+        }
+        if (nazwa.isEmpty())
+            r.QRLWezw2.setPrinterIndex(-1);
+        r.QRLWezw2.setPrinterName(nazwa);
+        r.QRLWezw2.print();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this,
+                       tryb == 0 ? QStringLiteral("btnPodgladClick()") : QStringLiteral("btnDrukujClick()"),
+                       blad, true);
+    }
+}
+
+void TDlg_Wezwanie::btnPodgladClick()
+{
+    Wyjscie(0);
+}
+
+void TDlg_Wezwanie::btnDrukujClick()
+{
+    Wyjscie(1);
+}
+
+void TDlg_Wezwanie::SpeedButton1Click()
+{
+    Wyjscie(2);
+}
+
+void TDlg_Wezwanie::btnZamknijClick()
+{
+    reject();
+}

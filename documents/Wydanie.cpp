@@ -1,0 +1,361 @@
+#include "documents/Wydanie.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/DrukDokumentow.h"
+#include "documents/WydanieDruk.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TForm_Wydanie* Form_Wydanie = nullptr;
+
+namespace {
+
+const QString KolumnyPozycji =
+    QStringLiteral("NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+                   "BRUTTO, PKWIU, KLASA, RABATPR, WYDANO");
+
+} // namespace
+
+TForm_Wydanie::TForm_Wydanie(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+{
+    Buduj();
+}
+
+void TForm_Wydanie::Buduj()
+{
+    setWindowTitle(QStringLiteral("Wydanie towaru"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(641, 455);
+
+    auto* uklad = new QVBoxLayout(this);
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(new QLabel(QStringLiteral("Numer Faktury"), this));
+    DB_Numer = new QLineEdit(this);
+    DB_Numer->setReadOnly(true);
+    gora->addWidget(DB_Numer);
+    gora->addSpacing(12);
+    gora->addWidget(new QLabel(QStringLiteral("Nabywca"), this));
+    DB_Firma = new QLineEdit(this);
+    DB_Firma->setReadOnly(true);
+    gora->addWidget(DB_Firma, 1);
+    uklad->addLayout(gora);
+
+    auto* srodek = new QHBoxLayout;
+    Label6 = new QLabel(QStringLiteral("Niektóre towary zostały już wydane"), this);
+    QFont gruba = font();
+    gruba.setBold(true);
+    Label6->setFont(gruba);
+    Label6->hide();
+    srodek->addWidget(Label6);
+    srodek->addStretch();
+    Panel1 = new QPushButton(QStringLiteral("Pokaż wszystkie towary"), this);
+    Panel1->hide();
+    pnZaznacz = new QPushButton(QStringLiteral("Zaznacz wszystkie"), this);
+    pnOdznacz = new QPushButton(QStringLiteral("Odznacz wszystkie"), this);
+    for (QPushButton* b : {Panel1, pnZaznacz, pnOdznacz}) {
+        b->setAutoDefault(false);
+        srodek->addWidget(b);
+    }
+    uklad->addLayout(srodek);
+
+    DBCtrlGrid1 = new QTableWidget(0, 4, this);
+    DBCtrlGrid1->setHorizontalHeaderLabels({QStringLiteral("Pozycja"), QStringLiteral("Nazwa towaru"),
+                                            QStringLiteral("Ilość"), QStringLiteral("Wydaj")});
+    DBCtrlGrid1->verticalHeader()->hide();
+    DBCtrlGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBCtrlGrid1->setColumnWidth(0, 60);
+    DBCtrlGrid1->setColumnWidth(2, 80);
+    DBCtrlGrid1->setColumnWidth(3, 60);
+    uklad->addWidget(DBCtrlGrid1, 1);
+
+    auto* dol = new QHBoxLayout;
+    btnPodglad = new QPushButton(QStringLiteral("Podgląd"), this);
+    btnDrukuj = new QPushButton(QStringLiteral("Druk"), this);
+    cbDrukowanie = new QComboBox(this);
+    cbDrukowanie->addItems({QStringLiteral("Oryginał i kopia"), QStringLiteral("Oryginał / kopia"),
+                            QStringLiteral("Oryginał"), QStringLiteral("Kopia"), QStringLiteral("Duplikat")});
+    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    for (QPushButton* b : {btnPodglad, btnDrukuj, btnAnuluj})
+        b->setAutoDefault(false);
+    dol->addWidget(btnPodglad);
+    dol->addWidget(btnDrukuj);
+    dol->addSpacing(12);
+    dol->addWidget(new QLabel(QStringLiteral("Wydruk:"), this));
+    dol->addWidget(cbDrukowanie);
+    dol->addStretch();
+    dol->addWidget(btnAnuluj);
+    uklad->addLayout(dol);
+
+    // Failures of switching, ticking and marking are shown and the dialog stays open.
+    auto straz = [this](void (TForm_Wydanie::*fn)()) {
+        return [this, fn] {
+            try {
+                (this->*fn)();
+            } catch (const std::exception& e) {
+                k7::showException(e);
+            }
+        };
+    };
+    connect(Panel1, &QPushButton::clicked, this, straz(&TForm_Wydanie::SpeedButton1Click));
+    connect(pnZaznacz, &QPushButton::clicked, this, straz(&TForm_Wydanie::pnZaznaczClick));
+    connect(pnOdznacz, &QPushButton::clicked, this, straz(&TForm_Wydanie::pnOdznaczClick));
+    connect(btnPodglad, &QPushButton::clicked, this, straz(&TForm_Wydanie::btnPodgladClick));
+    connect(btnDrukuj, &QPushButton::clicked, this, straz(&TForm_Wydanie::btnDrukujClick));
+    connect(btnAnuluj, &QPushButton::clicked, this, &TForm_Wydanie::btnAnulujClick);
+    connect(DBCtrlGrid1, &QTableWidget::cellChanged, this, [this](int w, int k) {
+        try {
+            ZmianaZaznaczenia(w, k);
+        } catch (const std::exception& e) {
+            k7::showException(e);
+        }
+    });
+}
+
+void TForm_Wydanie::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+QString TForm_Wydanie::Numer() const
+{
+    return m_okno.Engine->Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+}
+
+void TForm_Wydanie::FormShow()
+{
+    try {
+        TForm_Engine_FireBird& e = *m_okno.Engine;
+        cbDrukowanie->setCurrentIndex(0);
+        k7::db::Table& f = *e.Faktury;
+        DB_Numer->setText(Numer());
+        for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
+            if (!t->isActive())
+                t->open();
+        const bool sprzedawca = e.Sprzedawcy->locate(
+            QStringLiteral("IDENT"), f.fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->asString());
+        const bool nabywca = e.Kontrahenci->locate(
+            QStringLiteral("IDENT"), f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
+        DB_Firma->setText(e.Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString());
+        if (!sprzedawca || !nabywca)
+            k7::messageBox(QStringLiteral("Uwaga"),
+                           QStringLiteral("Nie znaleziono kontrahenta lub sprzedawcy!"),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        Panel1->setText(QStringLiteral("Pokaż wszystkie towary"));
+        Kopiuj(false);
+        const int wszystkich =
+            e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR"),
+                              {{QStringLiteral("NR"), Numer()}})
+                .toInt();
+        const int skopiowanych = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM POZYCJEWD")).toInt();
+        Label6->setVisible(skopiowanych < wszystkich);
+        Panel1->setVisible(skopiowanych < wszystkich);
+        Zaznacz(1);
+        layout()->activate();
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("FormShow()"), blad, false);
+    }
+}
+
+void TForm_Wydanie::Kopiuj(bool wszystkie)
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    {
+        // One statement per step in one transaction: a 100-line invoice is copied at once.
+        k7::db::TransactionGuard t(*e.DB);
+        e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
+        QString sql =
+            QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
+                .arg(KolumnyPozycji);
+        if (!wszystkie)
+            sql += QStringLiteral(" AND (WYDANO IS NULL OR WYDANO <> 1)");
+        e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
+        t.commit();
+    }
+    Pokaz();
+}
+
+void TForm_Wydanie::Zaznacz(int wartosc)
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    e.DB->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W"), {{QStringLiteral("W"), wartosc}});
+    Pokaz();
+}
+
+void TForm_Wydanie::Pokaz()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    k7::db::Table& p = *e.pozycjeWD;
+    if (p.isActive())
+        p.close();
+    p.setIndexFieldNames(QStringLiteral("LP"));
+    p.open();
+    m_wypelnianie = true;
+    DBCtrlGrid1->setRowCount(0);
+    DBCtrlGrid1->setRowCount(p.recordCount());
+    int w = 0;
+    for (p.first(); !p.eof(); p.next(), ++w) {
+        auto tekst = [](const QString& t) {
+            auto* i = new QTableWidgetItem(t);
+            i->setFlags(Qt::ItemIsEnabled);
+            return i;
+        };
+        DBCtrlGrid1->setItem(w, 0, tekst(p.fieldByName(QStringLiteral("LP"))->asString()));
+        DBCtrlGrid1->setItem(w, 1, tekst(p.fieldByName(QStringLiteral("NAZWA"))->asString()));
+        DBCtrlGrid1->setItem(w, 2, tekst(p.fieldByName(QStringLiteral("ILOSC"))->displayText()));
+        auto* wydaj = new QTableWidgetItem(QStringLiteral("Wydaj"));
+        wydaj->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        wydaj->setCheckState(p.fieldByName(QStringLiteral("WYDANO"))->asInteger() == 1 ? Qt::Checked
+                                                                                       : Qt::Unchecked);
+        DBCtrlGrid1->setItem(w, 3, wydaj);
+    }
+    p.first();
+    m_wypelnianie = false;
+    DBCtrlGrid1->setVisible(p.recordCount() > 0);
+}
+
+void TForm_Wydanie::ZmianaZaznaczenia(int wiersz, int kolumna)
+{
+    if (m_wypelnianie || kolumna != 3)
+        return;
+    const int lp = DBCtrlGrid1->item(wiersz, 0)->text().toInt();
+    const int wydano = DBCtrlGrid1->item(wiersz, 3)->checkState() == Qt::Checked ? 1 : 0;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    e.DB->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W WHERE LP = :LP"),
+                  {{QStringLiteral("W"), wydano}, {QStringLiteral("LP"), lp}});
+    e.pozycjeWD->refresh();
+}
+
+void TForm_Wydanie::SpeedButton1Click()
+{
+    if (Panel1->text().toLower().contains(QStringLiteral("pokaż"))) {
+        Panel1->setText(QStringLiteral("Ukryj wydane towary"));
+        Kopiuj(true);
+    } else {
+        Panel1->setText(QStringLiteral("Pokaż wszystkie towary"));
+        Kopiuj(false);
+    }
+}
+
+void TForm_Wydanie::pnZaznaczClick()
+{
+    Zaznacz(1);
+}
+
+void TForm_Wydanie::pnOdznaczClick()
+{
+    Zaznacz(0);
+}
+
+QString TForm_Wydanie::NapisKopii(const QString& wpis)
+{
+    if (wpis == QStringLiteral("Oryginał / kopia") || wpis == QLatin1String("Kopia") ||
+        wpis == QLatin1String("Duplikat"))
+        return wpis;
+    return QStringLiteral("Oryginał");
+}
+
+void TForm_Wydanie::btnPodgladClick()
+{
+    try {
+        if (!QR_Wydanie)
+            QR_Wydanie = new TQR_Wydanie(*m_okno.Engine);
+        QR_Wydanie->Wczytaj();
+        QR_Wydanie->TypDokumentu.setCaption(NapisKopii(cbDrukowanie->currentText()));
+        druk::Podglad(QR_Wydanie->QuickRep1, &m_okno);
+        delete QR_Wydanie;
+        QR_Wydanie = nullptr;
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(this, QStringLiteral("btnPodgladClick()"), blad, false);
+    }
+}
+
+void TForm_Wydanie::btnDrukujClick()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    const QString nr = Numer();
+    QList<int> zaznaczone;
+    {
+        k7::db::Query q(e.DB);
+        q.setSql(QStringLiteral("SELECT LP FROM POZYCJEWD WHERE WYDANO = 1 ORDER BY LP"));
+        q.open();
+        for (; !q.eof(); q.next())
+            zaznaczone << q.field(0)->asInteger();
+    }
+
+    // The lines are marked issued only once the specification has gone to the printer: a print that
+    // fails before its first copy marks nothing and says so.
+    bool wydrukowano = false;
+    QString blad;
+    try {
+        if (!QR_Wydanie)
+            QR_Wydanie = new TQR_Wydanie(e);
+        QR_Wydanie->Wczytaj();
+        QR_Wydanie->QuickRep1.setPrinterName(m_okno.UstawieniaWydrukow().drukarka);
+        const QString wpis = cbDrukowanie->currentText();
+        QString napis = NapisKopii(wpis);
+        QR_Wydanie->TypDokumentu.setCaption(napis);
+        QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
+                                             QLatin1Char(' ') + napis);
+        QR_Wydanie->QuickRep1.print();
+        wydrukowano = true;
+        if (wpis == QStringLiteral("Oryginał i kopia")) {
+            QR_Wydanie->TypDokumentu.setCaption(QStringLiteral("Kopia"));
+            QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
+                                                 QStringLiteral(" Kopia"));
+            QR_Wydanie->QuickRep1.print();
+        }
+    } catch (const std::exception& x) {
+        blad = QString::fromUtf8(x.what());
+    }
+    delete QR_Wydanie;
+    QR_Wydanie = nullptr;
+
+    if (wydrukowano && !zaznaczone.isEmpty()) {
+        k7::db::TransactionGuard t(*e.DB);
+        k7::db::Query q(e.DB);
+        q.setSql(
+            QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = :NR) AND (LP = :LP)"));
+        for (int lp : zaznaczone) {
+            q.paramByName(QStringLiteral("NR"))->setAsString(nr);
+            q.paramByName(QStringLiteral("LP"))->setAsInteger(lp);
+            q.execSql();
+        }
+        t.commit();
+    }
+    if (!blad.isEmpty()) {
+        k7::messageBox(QStringLiteral("Uwaga"),
+                       (wydrukowano
+                            ? QStringLiteral("Nie wydrukowano kopii specyfikacji: ")
+                            : QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały "
+                                             "oznaczone jako wydane.\n")) +
+                           blad,
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        if (!wydrukowano)
+            return;
+    }
+    accept();
+}
+
+void TForm_Wydanie::btnAnulujClick()
+{
+    reject();
+}

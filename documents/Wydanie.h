@@ -1,0 +1,64 @@
+#pragma once
+
+// The goods-issue dialog "Wydanie towaru": the lines of the invoice on which Faktury stands, copied into
+// the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue specification; the
+// printed lines are marked issued (WYDANO = 1) in WYST_POZYCJE.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TForm_MainFaktury;
+
+class TForm_Wydanie : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Wydanie(TForm_MainFaktury& okno, QWidget* owner = nullptr);
+
+    QLineEdit* DB_Numer = nullptr;
+    QLineEdit* DB_Firma = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* Panel1 = nullptr;
+    QPushButton* pnZaznacz = nullptr;
+    QPushButton* pnOdznacz = nullptr;
+    // One row per line: "Pozycja", "Nazwa towaru", "Ilość" and the "Wydaj" box.
+    QTableWidget* DBCtrlGrid1 = nullptr;
+    QComboBox* cbDrukowanie = nullptr;
+    QPushButton* btnPodglad = nullptr;
+    QPushButton* btnDrukuj = nullptr;
+    QPushButton* btnAnuluj = nullptr;
+
+    // Loads the lines; runs each time the dialog is shown.
+    void FormShow();
+    void SpeedButton1Click();
+    void pnZaznaczClick();
+    void pnOdznaczClick();
+    void btnPodgladClick();
+    void btnDrukujClick();
+    void btnAnulujClick();
+
+    // The copy mark printed for an entry of cbDrukowanie.
+    static QString NapisKopii(const QString& wpis);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Buduj();
+    // Fills POZYCJEWD with the invoice's lines (all of them, or only those not issued yet).
+    void Kopiuj(bool wszystkie);
+    void Zaznacz(int wartosc);
+    // Shows POZYCJEWD in the grid.
+    void Pokaz();
+    void ZmianaZaznaczenia(int wiersz, int kolumna);
+    QString Numer() const;
+
+    TForm_MainFaktury& m_okno;
+    bool m_wypelnianie = false;
+};
+
+extern TForm_Wydanie* Form_Wydanie;

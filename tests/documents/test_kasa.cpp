@@ -1,0 +1,242 @@
+// Cash receipts on a real database: a receipt for part of an invoice and then for the rest (the invoice
+// becomes paid), the change, the replace question, a failed save that writes nothing, and the A4 sheet
+// with the receipt twice, previewed and as a PDF.
+
+#include "documents/dokumenty_fixture.h"
+
+#include "documents/KP.h"
+#include "documents/Kasa.h"
+#include "platform/report/PreviewWindow.h"
+
+#include <QTest>
+
+namespace {
+
+using k7::MessageButton;
+
+class Kasa : public dokumenty::Dokumenty
+{
+protected:
+    void SetUp() override
+    {
+        Dokumenty::SetUp();
+        if (HasFatalFailure())
+            return;
+        okno->chkKP->setChecked(true);
+        wybierz("1/06/2024");
+    }
+
+    // The register's "Kasa / KP" for the selected invoice, without the modal run.
+    std::unique_ptr<TDlg_Kasa> otworz()
+    {
+        auto d = std::make_unique<TDlg_Kasa>(*okno, okno);
+        d->PrzygotujKP();
+        d->show();
+        return d;
+    }
+    // Types the amount and leaves the box.
+    static void wplac(TDlg_Kasa& d, const QString& kwota)
+    {
+        d.ED_Wplata->clear();
+        QTest::keyClicks(d.ED_Wplata, kwota);
+        d.ED_WplataExit();
+    }
+    QString numer(int licznik) const
+    {
+        return QStringLiteral("%1/%2/KP")
+            .arg(licznik)
+            .arg(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+    }
+    int licznik() { return val("SELECT MAX(NR_KP) FROM NUMERACJE").toInt(); }
+    int zaplacona() { return val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(); }
+};
+
+TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
+{
+    auto d = otworz();
+    EXPECT_EQ(d->ED_Numer->text(), numer(1));
+    EXPECT_EQ(d->edtNumer->text(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(d->ED_Wartosc->text(), QStringLiteral("1000"));
+    EXPECT_EQ(d->edCalkowitaWartoscFaktury->text(), QStringLiteral("1000"));
+    EXPECT_EQ(d->ED_MiejsceWyst->text(), QStringLiteral("Kraków"));
+    EXPECT_EQ(d->KASAKontrahent->currentText(), QStringLiteral("KLIENT"));
+
+    wplac(*d, QStringLiteral("400"));
+    dokumenty::zrzutOkna(d.get(), "kasa.png");
+    d->PageControl1->setCurrentIndex(1);
+    dokumenty::zrzutOkna(d.get(), "kasa-niepowiazana.png");
+    d->PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(d->ED_Wplata->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("600"));
+    EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("0"));
+    d->btnZapisz->click();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP WHERE ID = :ID", {{"ID", numer(1)}}).toDouble(), 400);
+    EXPECT_EQ(zaplacona(), 1);
+    EXPECT_EQ(licznik(), 2);
+    d.reset();
+
+    // The list now shows what remains after the receipt; the next one takes the next number.
+    wybierz("1/06/2024");
+    EXPECT_EQ(okno->edtPozostalo->text(), QStringLiteral("600"));
+    d = otworz();
+    EXPECT_EQ(d->ED_Numer->text(), numer(2));
+    wplac(*d, QStringLiteral("600"));
+    EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("0"));
+    d->btnZapisz->click();
+    EXPECT_EQ(zaplacona(), 0);
+    EXPECT_EQ(licznik(), 3);
+    EXPECT_EQ(val("SELECT LIST(ID, ';') FROM (SELECT ID FROM KP ORDER BY ID)").toString(),
+              numer(1) + QLatin1Char(';') + numer(2));
+}
+
+TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
+{
+    exec("UPDATE FAKTURY SET POZOSTALO = 150 WHERE NR_FAKTURY = '1/06/2024'");
+    odswiez();
+    wybierz("1/06/2024");
+    auto d = otworz();
+    ASSERT_EQ(d->ED_Wartosc->text(), QStringLiteral("150"));
+    QTest::keyClicks(d->ED_Wplata, QStringLiteral("200"));
+    EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("0"));
+    EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("50"));
+    // Leaving rewrites the amount, which recomputes the change in its shortest form.
+    d->ED_WplataExit();
+    EXPECT_EQ(d->ED_Wplata->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("50"));
+    // Typed with two decimals, the two-decimal change stays.
+    wplac(*d, QStringLiteral("200,00"));
+    EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("50,00"));
+    // A negative amount raises what remains; a cleared box shows the whole amount due.
+    wplac(*d, QStringLiteral("-50"));
+    EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("200"));
+    d->ED_Wplata->selectAll();
+    QTest::keyClick(d->ED_Wplata, Qt::Key_Backspace);
+    EXPECT_EQ(d->ED_Pozostalo->text(), QStringLiteral("150"));
+    EXPECT_EQ(d->ED_Reszta->text(), QStringLiteral("0"));
+
+    // Unreadable amount on leaving; empty fields on saving.
+    QTest::keyClicks(d->ED_Wplata, QStringLiteral("12x"));
+    d->ED_WplataExit();
+    d->ED_Wplata->clear();
+    d->btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 2);
+    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Błędnie wpisana kwota"));
+    EXPECT_EQ(boxes->messages()[1].caption, QStringLiteral("Info!"));
+    EXPECT_EQ(boxes->messages()[1].text,
+              QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+
+    // 200 handed over for 150: the amount handed over is stored and the invoice is settled.
+    wplac(*d, QStringLiteral("200"));
+    d->btnZapisz->click();
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 200);
+    EXPECT_EQ(zaplacona(), 0);
+}
+
+TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("100"));
+    d->btnZapisz->click();
+    ASSERT_EQ(licznik(), 2);
+
+    boxes->answer(MessageButton::No);
+    wplac(*d, QStringLiteral("300"));
+    d->btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 100);
+
+    boxes->answer(MessageButton::Yes);
+    d->btnZapisz->click();
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 300);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
+    EXPECT_EQ(licznik(), 2);
+
+    // A number typed by hand is stored as typed and still raises the counter.
+    d->ED_Numer->setText(QStringLiteral("KASA-7"));
+    d->btnZapisz->click();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP WHERE ID = 'KASA-7'").toInt(), 1);
+    EXPECT_EQ(licznik(), 3);
+}
+
+TEST_F(Kasa, AFailedSaveWritesNeitherTheReceiptNorTheCounterNorThePaidFlag)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("1000"));
+    // Longer than the KP number column: the insert fails after the counter was raised.
+    d->ED_Numer->setText(QString(40, QLatin1Char('9')));
+    d->btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+    EXPECT_EQ(licznik(), 1);
+    EXPECT_EQ(zaplacona(), 1);
+}
+
+TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
+{
+    wybierz("O'3/06/2024");
+    auto d = otworz();
+    wplac(*d, QStringLiteral("150"));
+    int strony = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        strony = w.pageCount();
+        if (qEnvironmentVariableIsSet("K7_DOCS")) {
+            w.resize(900, 1000);
+            w.grab().save(qEnvironmentVariable("K7_DOCS") + QStringLiteral("/kp-podglad.png"));
+        }
+    });
+    d->btnPodglad->click();
+    EXPECT_EQ(strony, 1);
+    const k7::report::Document& s = QR_KP->QuickRep1.document();
+    for (const char* n : {"QRLabel29", "QRLabel58"})
+        EXPECT_EQ(s.text(QLatin1String(n)), numer(1)) << n;
+    for (const char* n : {"QRLabel16", "QRLabel18", "QRLabel49", "QRLabel48"})
+        EXPECT_EQ(s.text(QLatin1String(n)), QStringLiteral("150,00")) << n;
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel21")), QStringLiteral("sto pięćdziesiąt EUR 00/100"));
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel15")), QStringLiteral("Faktura VAT O'3/06/2024 z 2024-06-12"));
+    // No company name: the surname; no street: ", " before the postal code.
+    EXPECT_EQ(s.text(QStringLiteral("DaneKontrahenta2")), QStringLiteral("Seán O'Brien\n, 00-950 Warszawa"));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+    // A preview stores nothing.
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+    EXPECT_EQ(licznik(), 1);
+
+    // The payment tied to no invoice names the typed parties, no number, and "zł" again.
+    d->KASASprzedawca->setEditText(QStringLiteral("FIRMA"));
+    d->KASAKontrahent->setEditText(QStringLiteral("KLIENT"));
+    d->Edit1->setText(QStringLiteral("Zaliczka na remont"));
+    d->Edit2->setText(QStringLiteral("75,5"));
+    d->Edit2Exit();
+    d->Button1->click();
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel29")), QString());
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel38")), QStringLiteral("Zaliczka na remont"));
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel48")), QStringLiteral("75,50"));
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel40")), QStringLiteral("siedemdziesiąt pięć zł 50/100"));
+    EXPECT_TRUE(
+        s.text(QStringLiteral("DaneKontrahenta")).startsWith(QStringLiteral("Zakład Ślusarski Gęś i Syn")));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+}
+
+TEST_F(Kasa, SavedReceiptAsPdf)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("1000"));
+    d->btnZapisz->click();
+    const QString plik = folder.filePath(QStringLiteral("kp.pdf"));
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    d->btnPodglad->click(); // fills the sheet
+    ASSERT_NE(QR_KP, nullptr);
+    ASSERT_TRUE(QR_KP->QuickRep1.exportPdf(plik));
+    const QString t = dokumenty::tekstPdf(plik);
+    for (const char* x :
+         {"Dowód wpłaty KP", "Oryginał", "Kopia", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
+          "Zakład Ślusarski Gęś i Syn", "Faktura VAT 1/06/2024", "1000,00", "jeden tysiąc zł 00/100",
+          "Kwotę powyższą otrzymałem", "Podpis przyjmującego"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
+    EXPECT_EQ(t.count(numer(1)), 2);
+    dokumenty::obrazDoDokumentacji(plik, "kp");
+}
+
+} // namespace

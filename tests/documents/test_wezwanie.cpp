@@ -1,0 +1,278 @@
+// Payment demands on a real database: the interest of one invoice as the dialog works it out, the list
+// of one contractor's invoices with the interest of each row and the total in words, the refusals, and
+// the output on the chosen printer, in the preview and as a PDF.
+
+#include "documents/dokumenty_fixture.h"
+
+#include "documents/Wezwanie.h"
+#include "documents/WezwanieDruk.h"
+#include "platform/report/PreviewWindow.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTest>
+
+namespace {
+
+class Wezwanie : public dokumenty::Dokumenty
+{
+protected:
+    void SetUp() override
+    {
+        Dokumenty::SetUp();
+        if (HasFatalFailure())
+            return;
+        k7::report::Report::setJobHook([this](const k7::report::PrintedJob& job) {
+            drukarki << job.printerName;
+            return true;
+        });
+        k7::report::Report::setPreviewHook([this](k7::report::PreviewWindow& w) {
+            ++podglady;
+            if (qEnvironmentVariableIsSet("K7_DOCS") && !zrzut.isEmpty()) {
+                w.resize(900, 1000);
+                w.grab().save(qEnvironmentVariable("K7_DOCS") + QLatin1Char('/') + zrzut);
+            }
+        });
+    }
+
+    // The register's "Wezwanie do zapłaty" on the selected invoice, without the modal run.
+    std::unique_ptr<TDlg_Wezwanie> otworz()
+    {
+        PrzygotujWezwanie(*e());
+        auto d = std::make_unique<TDlg_Wezwanie>(*okno, okno);
+        d->show();
+        return d;
+    }
+    static void stawka(TDlg_Wezwanie& d, const char* tekst)
+    {
+        d.ED_Odsetki->selectAll();
+        QTest::keyClick(d.ED_Odsetki, Qt::Key_Backspace);
+        QTest::keyClicks(d.ED_Odsetki, QString::fromUtf8(tekst));
+    }
+    static QString strona(const char* element)
+    {
+        return QR_Wezwanie->QRLWezw2.document().text(QLatin1String(element));
+    }
+
+    QStringList drukarki;
+    int podglady = 0;
+    QString zrzut;
+};
+
+TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
+{
+    wybierz("1/06/2024");
+    okno->dbgrdFaktury0->clearSelectedRows();
+    auto d = otworz();
+    EXPECT_EQ(d->DBText1->text(), QStringLiteral("Zakład Ślusarski Gęś i Syn"));
+    EXPECT_EQ(d->DBText3->text(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(d->DataOd->date(), QDate(2024, 6, 11));
+    EXPECT_EQ(d->DataPlatnosci->date(), QDate::currentDate().addDays(14));
+    EXPECT_FALSE(d->PanelKwot->isHidden());
+
+    d->checkLiczyc->click();
+    d->DataDo->setDate(QDate(2024, 7, 10));
+    stawka(*d, "10");
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("29"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("7,95"));
+    dokumenty::zrzutOkna(d.get(), "wezwanie-dialog.png");
+    d->DataOd->setDate(QDate(2024, 6, 10));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
+    // Typed point, letters, a trailing comma, a cleared box.
+    stawka(*d, "7.5x");
+    EXPECT_EQ(d->ED_Odsetki->text(), QStringLiteral("7,5"));
+    stawka(*d, "12,");
+    EXPECT_EQ(d->ED_Odsetki->text(), QStringLiteral("12,"));
+    stawka(*d, "");
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("0"));
+    // Not due yet at the to-date: no days, no interest.
+    stawka(*d, "10");
+    d->DataDo->setDate(QDate(2024, 6, 1));
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("0"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("0"));
+
+    // The printout of the one-invoice form, a final demand with interest.
+    d->DataDo->setDate(QDate(2024, 7, 10));
+    d->chbOstateczneWezwanie->setChecked(true);
+    zrzut = QStringLiteral("wezwanie-podglad.png");
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(strona("qrlblOstateczne"), QStringLiteral("OSTATECZNE"));
+    EXPECT_EQ(strona("QRLabel2"), QStringLiteral("WEZWANIE DO ZAPŁATY"));
+    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("8,22 zł"));
+    EXPECT_EQ(strona("LiczbaDni"), QStringLiteral("(30 dni)"));
+    EXPECT_EQ(strona("OdsetkiWys"), QStringLiteral("10 %"));
+    EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("1000,00 zł"));
+    EXPECT_EQ(strona("qrlblNrRachunkuBankowego"), QStringLiteral("12105000001000009031214452"));
+    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("QRLabelSuma")));
+    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("qrlblOdsetki")));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+}
+
+TEST_F(Wezwanie, NothingLeftToPayDemandsTheGrossAmountWithoutTheRemainingLine)
+{
+    exec("UPDATE FAKTURY SET POZOSTALO = 0, WPLACONO = 1000 WHERE NR_FAKTURY = '1/06/2024'");
+    odswiez();
+    wybierz("1/06/2024");
+    auto d = otworz();
+    EXPECT_TRUE(d->PanelKwot->isHidden());
+    d->checkLiczyc->click();
+    d->DataOd->setDate(QDate(2024, 6, 10));
+    d->DataDo->setDate(QDate(2024, 7, 10));
+    stawka(*d, "10");
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
+    d->btnPodglad->click();
+    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
+    EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1000,00 zł"));
+}
+
+TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
+{
+    zaznacz({"2/06/2024", "1/06/2024"});
+    auto d = otworz();
+    EXPECT_TRUE(d->DataOd->isHidden());
+    EXPECT_TRUE(d->ED_Kwota->isHidden());
+    EXPECT_TRUE(d->PanelKwot->isHidden());
+    EXPECT_FALSE(d->DataDo->isHidden());
+    dokumenty::zrzutOkna(d.get(), "wezwanie-dialog-lista.png");
+    d->checkLiczyc->click();
+    d->DataDo->setDate(QDate(2024, 7, 10));
+    stawka(*d, "10");
+    zrzut = QStringLiteral("wezwanie-lista-podglad.png");
+    d->btnPodglad->click();
+    ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
+    const k7::report::Document& s = QR_Wezwanie->QRLWezw2.document();
+    EXPECT_EQ(s.text(QStringLiteral("QRLabelSuma")), QStringLiteral("1 510,27 zł"));
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel3")), QStringLiteral("jeden tysiąc pięćset dziesięć zł 27/100"));
+    EXPECT_EQ(s.text(QStringLiteral("qrlblOdsetki")), QStringLiteral("10%"));
+    QStringList wiersze;
+    for (const k7::report::PageItem* i : s.page(1).itemsOf(QStringLiteral("qrlblOdsetkiNaKwote")))
+        wiersze << i->text;
+    EXPECT_EQ(wiersze, (QStringList{"8,22 zł", "2,05 zł"}));
+    EXPECT_FALSE(s.printed(QStringLiteral("QRBand4")));
+
+    // Print on the "Druk" printer, then again from scratch: each row keeps its own interest.
+    okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(QStringLiteral("Biuro")));
+    d->btnDrukuj->click();
+    EXPECT_EQ(drukarki, QStringList{"Biuro"});
+    wiersze.clear();
+    for (const k7::report::PageItem* i :
+         QR_Wezwanie->QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrlblOdsetkiNaKwote")))
+        wiersze << i->text;
+    EXPECT_EQ(wiersze, (QStringList{"8,22 zł", "2,05 zł"}));
+
+    // "Druk PDF" on the PDF entry writes the file chosen.
+    okno->ComboBox1->setCurrentIndex(okno->ComboBox1->findText(k7::Printers::pdfName()));
+    const QString plik = folder.filePath(QStringLiteral("wezwanie.pdf"));
+    boxes->answerPath(plik);
+    d->SpeedButton1->click();
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    const QString t = dokumenty::tekstPdf(plik);
+    for (const char* x :
+         {"WEZWANIE DO ZAPŁATY", "Dłużnik", "Wierzyciel", "Zakład Ślusarski Gęś i Syn",
+          "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "Wzywamy Państwa do zapłaty zobowiązań:", "1/06/2024",
+          "2/06/2024", "1 510,27 zł", "jeden tysiąc pięćset dziesięć zł 27/100", "Bank Śląski",
+          "12105000001000009031214452", "Odsetki naliczono w wysokości",
+          "egzekucyjnego, co narazi Państwa na dodatkowe koszty."})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
+    dokumenty::obrazDoDokumentacji(plik, "wezwanie");
+}
+
+TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)
+{
+    // Two contractors.
+    zaznacz({"1/06/2024", "O'3/06/2024"});
+    auto d = otworz();
+    d->btnPodglad->click();
+    // No rate, even with the interest off.
+    zaznacz({"1/06/2024", "2/06/2024"});
+    stawka(*d, "");
+    d->btnPodglad->click();
+    // No PDF printer chosen: no paper either.
+    stawka(*d, "8");
+    okno->ComboBox1->setCurrentIndex(-1);
+    d->SpeedButton1->click();
+    EXPECT_EQ(podglady, 0);
+    EXPECT_TRUE(drukarki.isEmpty());
+    ASSERT_EQ(boxes->messages().size(), 3) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Wybrano faktury różnych kontrahentów!"));
+    EXPECT_TRUE(boxes->messages()[1].text.contains(QStringLiteral("wysokości odsetek")));
+    EXPECT_TRUE(boxes->messages()[2].text.contains(QStringLiteral("drukarki PDF")));
+
+    // Currencies differ.
+    faktura("O'4/06/2024", "O'Brien", "2024-06-13", "2024-06-27", 80, "zł");
+    odswiez();
+    zaznacz({"O'3/06/2024", "O'4/06/2024"});
+    d->btnPodglad->click();
+    EXPECT_EQ(boxes->messages().last().text, QStringLiteral("Wybrano faktury w różnych walutach!"));
+    EXPECT_EQ(podglady, 0);
+}
+
+TEST_F(Wezwanie, NumbersWithApostrophesAreListedAsTheyStand)
+{
+    faktura("O'4/06/2024", "O'Brien", "2024-06-13", "2024-06-27", 80, "EUR");
+    odswiez();
+    zaznacz({"O'3/06/2024", "O'4/06/2024"});
+    auto d = otworz();
+    d->btnPodglad->click();
+    ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
+    QStringList numery;
+    for (const k7::report::PageItem* i :
+         QR_Wezwanie->QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrdbtxtNR_FAKTURY")))
+        numery << i->text;
+    EXPECT_EQ(numery, (QStringList{"O'3/06/2024", "O'4/06/2024"}));
+    EXPECT_EQ(strona("QRLabelSuma"), QStringLiteral("230,00 EUR"));
+    EXPECT_EQ(strona("QRLabel3"), QStringLiteral("dwieście trzydzieści EUR 00/100"));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+}
+
+TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
+{
+    const QString wersja =
+        oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
+    okno->checkLogo->setChecked(true);
+    wybierz("1/06/2024");
+    okno->dbgrdFaktury0->clearSelectedRows();
+
+    // A wide picture: 200 units wide, height by its proportions, a taller header.
+    QImage obraz(400, 100, QImage::Format_RGB32);
+    obraz.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer bufor(&png);
+    bufor.open(QIODevice::WriteOnly);
+    obraz.save(&bufor, "PNG");
+    exec("UPDATE SPRZEDAWCY SET LOGO = :L", {{"L", png}});
+    e()->Sprzedawcy->refresh();
+    {
+        auto d = otworz();
+        d->btnPodglad->click();
+        const k7::report::PageItem* logo =
+            QR_Wezwanie->QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(QR_Wezwanie->QRImage1.width(), 200);
+        EXPECT_EQ(QR_Wezwanie->QRImage1.height(), 50);
+        EXPECT_EQ(QR_Wezwanie->QRBand5.height(), int(105 * okno->skala_dpi));
+    }
+
+    exec("UPDATE SPRZEDAWCY SET LOGO = :L", {{"L", QByteArray("to nie jest obraz")}});
+    e()->Sprzedawcy->refresh();
+    auto d = otworz();
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 2);
+    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("QRImage1")));
+    EXPECT_EQ(QR_Wezwanie->QRBand5.height(), 35);
+    const QString log = QStringDecoder("windows-1250").decode(folder.readFile(QLatin1String(PlikLogu)));
+    EXPECT_TRUE(log.contains(QStringLiteral("Logo sprzedawcy FIRMA nie jest obrazem"))) << log.toStdString();
+    // The schema is not upgraded again because of a picture.
+    EXPECT_EQ(
+        oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString()),
+        wersja);
+}
+
+} // namespace

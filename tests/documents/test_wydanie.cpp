@@ -1,0 +1,171 @@
+// The goods issue on a real database: the lines ticked, printed as the specification and marked issued,
+// a second issue for the rest ("Niektóre towary zostały już wydane"), the view switch, a print that
+// fails and therefore marks nothing, and the specification as a PDF.
+
+#include "documents/dokumenty_fixture.h"
+
+#include "documents/Wydanie.h"
+#include "documents/WydanieDruk.h"
+#include "platform/report/PreviewWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class Wydanie : public dokumenty::Dokumenty
+{
+protected:
+    void SetUp() override
+    {
+        Dokumenty::SetUp();
+        if (HasFatalFailure())
+            return;
+        wybierz("1/06/2024");
+        k7::report::Report::setJobHook([this](const k7::report::PrintedJob& job) {
+            if (awaria)
+                throw k7::report::EPrintError(QStringLiteral("Drukarka Biuro nie odpowiada"));
+            zadania << job.documentName;
+            teksty << job.document->allText();
+            // The original of each print goes to the next file asked for.
+            if (!pdfy.isEmpty())
+                k7::report::Renderer::toPdf(*job.document, pdfy.takeFirst());
+            return true;
+        });
+    }
+
+    std::unique_ptr<TForm_Wydanie> otworz()
+    {
+        auto d = std::make_unique<TForm_Wydanie>(*okno, okno);
+        d->show();
+        return d;
+    }
+    // The grid as the user sees it: "lp:ticked" per row.
+    static QStringList wiersze(const TForm_Wydanie& d)
+    {
+        QStringList w;
+        for (int r = 0; r < d.DBCtrlGrid1->rowCount(); ++r)
+            w << d.DBCtrlGrid1->item(r, 0)->text() + QLatin1Char(':') +
+                     (d.DBCtrlGrid1->item(r, 3)->checkState() == Qt::Checked ? QLatin1Char('x')
+                                                                             : QLatin1Char('-'));
+        return w;
+    }
+    static void odznacz(TForm_Wydanie& d, int wiersz)
+    {
+        d.DBCtrlGrid1->item(wiersz, 3)->setCheckState(Qt::Unchecked);
+    }
+    QString wydane()
+    {
+        return val("SELECT LIST(LP, ',') FROM (SELECT LP FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024' "
+                   "AND WYDANO = 1 ORDER BY LP)")
+            .toString();
+    }
+
+    QStringList zadania, teksty;
+    QStringList pdfy;
+    bool awaria = false;
+};
+
+TEST_F(Wydanie, TwoIssuesOfOneInvoice)
+{
+    auto d = otworz();
+    EXPECT_EQ(d->DB_Numer->text(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(d->DB_Firma->text(), QStringLiteral("KLIENT"));
+    EXPECT_EQ(wiersze(*d), (QStringList{"1:x", "2:x", "3:x"}));
+    EXPECT_TRUE(d->Label6->isHidden());
+    EXPECT_TRUE(d->Panel1->isHidden());
+
+    odznacz(*d, 1);
+    odznacz(*d, 2);
+    const QString pdf = folder.filePath(QStringLiteral("wydanie.pdf"));
+    pdfy << pdf;
+    d->btnDrukuj->click();
+    EXPECT_EQ(zadania, (QStringList{"Wydanie towaru do faktury nr 1/06/2024 Oryginał",
+                                    "Wydanie towaru do faktury nr 1/06/2024 Kopia"}));
+    ASSERT_EQ(teksty.size(), 2);
+    EXPECT_TRUE(teksty[0].contains(QStringLiteral("Śruba M8 ocynkowana")));
+    EXPECT_FALSE(teksty[0].contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_TRUE(teksty[1].contains(QStringLiteral("Kopia")));
+    EXPECT_EQ(wydane(), QStringLiteral("1"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(QR_Wydanie, nullptr);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    d.reset();
+
+    // The second opening offers what is left, ticked.
+    d = otworz();
+    EXPECT_EQ(wiersze(*d), (QStringList{"2:x", "3:x"}));
+    EXPECT_FALSE(d->Label6->isHidden());
+    EXPECT_EQ(d->Label6->text(), QStringLiteral("Niektóre towary zostały już wydane"));
+    ASSERT_FALSE(d->Panel1->isHidden());
+    dokumenty::zrzutOkna(d.get(), "wydanie-dialog.png");
+    d->Panel1->click();
+    EXPECT_EQ(d->Panel1->text(), QStringLiteral("Ukryj wydane towary"));
+    EXPECT_EQ(wiersze(*d), (QStringList{"1:x", "2:-", "3:-"}));
+    d->Panel1->click();
+    EXPECT_EQ(d->Panel1->text(), QStringLiteral("Pokaż wszystkie towary"));
+    EXPECT_EQ(wiersze(*d), (QStringList{"2:-", "3:-"}));
+    d->pnZaznacz->click();
+    zadania.clear();
+    const QString reszta = folder.filePath(QStringLiteral("wydanie-reszta.pdf"));
+    pdfy << reszta;
+    d->cbDrukowanie->setCurrentText(QStringLiteral("Oryginał"));
+    d->btnDrukuj->click();
+    EXPECT_EQ(zadania, QStringList{"Wydanie towaru do faktury nr 1/06/2024 Oryginał"});
+    EXPECT_EQ(wydane(), QStringLiteral("1,2,3"));
+    d.reset();
+
+    // Everything issued: no grid, only the note and the switch.
+    d = otworz();
+    EXPECT_TRUE(d->DBCtrlGrid1->isHidden());
+    EXPECT_FALSE(d->Label6->isHidden());
+
+    const QString t = dokumenty::tekstPdf(pdf);
+    for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "DO FAKTURY NR", "1/06/2024", "Z DNIA",
+                          "2024-06-01", "Oryginał", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
+                          "ul. Łąkowa 7, 30-001 Kraków", "Zakład Ślusarski Gęś i Syn", "NIP: 525-111-22-33",
+                          "Śruba M8 ocynkowana", "Towar odebrałem(-am)", "Wystawiono:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
+    EXPECT_FALSE(t.contains(QStringLiteral("Wkręt")));
+    const QString r = dokumenty::tekstPdf(reszta);
+    EXPECT_TRUE(r.contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_FALSE(r.contains(QStringLiteral("Śruba")));
+    dokumenty::obrazDoDokumentacji(reszta, "wydanie");
+}
+
+TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
+{
+    auto d = otworz();
+    awaria = true;
+    d->btnDrukuj->click();
+    EXPECT_EQ(wydane(), QString());
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("nie została wydrukowana")));
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Drukarka Biuro nie odpowiada")));
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(QR_Wydanie, nullptr);
+}
+
+TEST_F(Wydanie, PreviewShowsTheTickedLinesAndWritesNothing)
+{
+    auto d = otworz();
+    odznacz(*d, 0);
+    d->cbDrukowanie->setCurrentText(QStringLiteral("Duplikat"));
+    QString tekst;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) {
+        tekst = QR_Wydanie->QuickRep1.document().allText();
+        EXPECT_EQ(QR_Wydanie->QuickRep1.document().text(QStringLiteral("TypDokumentu")),
+                  QStringLiteral("Duplikat"));
+    });
+    d->btnPodglad->click();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Śruba")));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("250")));
+    EXPECT_TRUE(zadania.isEmpty());
+    EXPECT_EQ(wydane(), QString());
+    EXPECT_TRUE(d->isVisible());
+}
+
+} // namespace
