@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/QR_Faktura_Expo.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -629,7 +630,35 @@ void TForm_Faktury_Expo::sbtnDrukujPDFClick()
     strzez(this, "sbtnDrukujPDFClick()", [this] { Drukuj(2); });
 }
 
-void TForm_Faktury_Expo::Drukuj(int)
+void TForm_Faktury_Expo::Drukuj(int tryb)
 {
-    throw k7::Exception(QStringLiteral("Wydruk faktury invoice jest niedostępny"));
+    TForm_MainFaktury& m = okno();
+    TForm_Engine_FireBird& d = e();
+    StanFakturyExpo s = OpcjeWydrukuExpo(m);
+    s.numer = DB_Numer->text();
+    s.dataWystawienia = CB_Data->date();
+    s.terminPlatnosci = DateTimePicker2->date();
+    s.miejsce = DB_Miejsce_wyst->text();
+    s.formaPlatnosci = CB_FormaPl->currentText();
+    s.odbiorca = CB_Odbiorca->currentText();
+    s.kupujacy = CB_Kupujacy->currentText();
+    s.waga = DB_Waga->text();
+    s.waluta = DB_Waluta->text();
+    s.brutto = DB_Brutto->text();
+    s.warunki = DB_Warunki->toPlainText().split(QLatin1Char('\n'));
+    // The seller the printout shows is the one chosen here; the lines stay in the scratch table also after
+    // a save has closed the window.
+    if (!d.Sprzedawcy->isActive())
+        d.Sprzedawcy->open();
+    d.Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText());
+    k7::db::Table& p = *d.pozycje_expo;
+    if (!p.isActive())
+        p.open();
+    if (p.state() != k7::db::DataSetState::Browse)
+        p.post();
+    // Made at start-up; a run that has not made it yet makes it here.
+    if (!QR_Faktura_Expo)
+        QR_Faktura_Expo = new TQR_Faktura_Expo();
+    QR_Faktura_Expo->Wczytaj(s, d);
+    QR_Faktura_Expo->Wyjscie(tryb, m);
 }

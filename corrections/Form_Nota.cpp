@@ -13,6 +13,7 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
 
@@ -46,17 +47,6 @@ template <typename F> void strzez(QObject* okno, const char* origin, F&& f)
     } catch (const std::exception& blad) {
         ObslugaWyjatku(okno, QLatin1String(origin), blad, true);
     }
-}
-
-// The printer entry whose name the combo shows (letter case ignored); empty when it shows none.
-QString drukarka(const QComboBox* lista)
-{
-    if (lista->currentIndex() < 0)
-        return QString();
-    for (const QString& n : k7::Printers::names())
-        if (n.compare(lista->currentText(), Qt::CaseInsensitive) == 0)
-            return n;
-    return QString();
 }
 
 } // namespace
@@ -530,7 +520,7 @@ void TForm_Nota::SpeedButton2Click()
         // 2. The PDF printer once, when "PDF" asked for it; else the default printer.
         const bool pdf = m_okno.znacznik_korekty;
         m_okno.znacznik_korekty = false;
-        const QString nazwa = drukarka(pdf ? m_okno.ComboBox1 : m_okno.ComboBox2);
+        const QString nazwa = DrukarkaTrybu(pdf ? m_okno.ComboBox1 : m_okno.ComboBox2);
         if (!UstawWiersze())
             return;
         // 3-4. Two copies, always.

@@ -9,7 +9,10 @@
 #include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
+#include "platform/system/Printers.h"
 #include "platform/widgets/DataGrid.h"
+
+#include <QProcess>
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -26,6 +29,7 @@ protected:
         oknotest::kopiujBazy(folder);
         if (HasFatalFailure())
             return;
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         okno = std::make_unique<oknotest::Okno>();
         okno->pokaz();
         o = okno->okno;
@@ -57,6 +61,7 @@ protected:
     {
         ZwolnijFormyKorekt();
         okno.reset();
+        k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
 
     TForm_Engine_FireBird* e() const { return o->Engine; }
@@ -254,6 +259,34 @@ TEST_F(Expo, AFailurePartWayLeavesNoTraceAndTheWindowKeepsTheInput)
     EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
     EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 2);
     EXPECT_EQ(licznik(), 4);
+}
+
+TEST_F(Expo, PdfSavesFirstThenPrintsTheSavedInvoice)
+{
+    x().show();
+    x().CB_Odbiorca->setEditText(QStringLiteral("ODBIORCA"));
+    x().DB_Waga->setText(QStringLiteral("120 kg"));
+    x().DB_Warunki->setPlainText(QStringLiteral("FCA Kraków"));
+    wpisz(1, "KODTARYFY", QStringLiteral("7318 15"));
+    const QString numer = x().DB_Numer->text();
+    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    const QString plik = folder.filePath(QStringLiteral("invoice.pdf"));
+    boxes->answerPath(plik);
+    x().sbtnDrukujPDF->click();
+    EXPECT_FALSE(x().isVisible());
+    EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& s :
+         {numer, QStringLiteral("Klient GmbH"), QStringLiteral("Lager Süd"), QStringLiteral("Śruba M8"),
+          QStringLiteral("Podkładka"), QStringLiteral("7318 15"), QStringLiteral("Poland"),
+          QStringLiteral("120 kg"), QStringLiteral("FCA Kraków")})
+        EXPECT_TRUE(t.contains(s)) << s.toStdString();
+    if (qEnvironmentVariableIsSet("K7_PDF_EXPO"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_EXPO"));
 }
 
 TEST(TerminExpo, TermsGiveTheDueDate)
