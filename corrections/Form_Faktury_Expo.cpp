@@ -190,16 +190,16 @@ TForm_Faktury_Expo::TForm_Faktury_Expo(QWidget* owner) : QDialog(owner)
     DBGrid_Pozycje_Expo->setEditKeys(true);
     DBGrid_Pozycje_Expo->setColumns(
         {k7::GridColumn(QStringLiteral("LP"), QStringLiteral("Lp. "), 34),
-         k7::GridColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa (rodzaj) towaru lub usługi"), 240),
-         k7::GridColumn(QStringLiteral("KODTARYFY"), QStringLiteral("Kod taryfy celnej"), 110),
-         k7::GridColumn(QStringLiteral("KRAJ"), QStringLiteral("Kraj "), 80),
-         k7::GridColumn(QStringLiteral("ILOSC"), QStringLiteral("Ilość/Zakres"), 80),
-         k7::GridColumn(QStringLiteral("VAT"), QStringLiteral("VAT [%]"), 56),
-         k7::GridColumn(QStringLiteral("JM"), QStringLiteral("Miara"), 50),
-         k7::GridColumn(QStringLiteral("NETTO_JEDN"), QStringLiteral("Netto jedn."), 84, Qt::AlignRight),
-         k7::GridColumn(QStringLiteral("NETTO"), QStringLiteral("Netto "), 84, Qt::AlignRight),
-         k7::GridColumn(QStringLiteral("KWOTAVAT"), QStringLiteral("Kwota VAT"), 84, Qt::AlignRight),
-         k7::GridColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto "), 84, Qt::AlignRight)});
+         k7::GridColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa (rodzaj) towaru lub usługi"), 220),
+         k7::GridColumn(QStringLiteral("KODTARYFY"), QStringLiteral("Kod taryfy celnej"), 100),
+         k7::GridColumn(QStringLiteral("KRAJ"), QStringLiteral("Kraj "), 70),
+         k7::GridColumn(QStringLiteral("ILOSC"), QStringLiteral("Ilość/Zakres"), 76),
+         k7::GridColumn(QStringLiteral("VAT"), QStringLiteral("VAT [%]"), 52),
+         k7::GridColumn(QStringLiteral("JM"), QStringLiteral("Miara"), 46),
+         k7::GridColumn(QStringLiteral("NETTO_JEDN"), QStringLiteral("Netto jedn."), 80, Qt::AlignRight),
+         k7::GridColumn(QStringLiteral("NETTO"), QStringLiteral("Netto "), 80, Qt::AlignRight),
+         k7::GridColumn(QStringLiteral("KWOTAVAT"), QStringLiteral("Kwota VAT"), 80, Qt::AlignRight),
+         k7::GridColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto "), 80, Qt::AlignRight)});
     uklad->addWidget(DBGrid_Pozycje_Expo, 1);
 
     auto* przyciski = new QHBoxLayout();
