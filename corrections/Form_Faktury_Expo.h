@@ -1,14 +1,115 @@
 #pragma once
 
-// The export invoice editor, created at start-up and kept for the whole run.
+// The export invoice editor "Faktura invoice": takes over the document of the "Wystaw" tab, adds a
+// receiver, the weight, the delivery terms, a tariff code and a country per line and its own number from
+// the export counter, saves it into FAKTURY_EXPO and WYST_POZYCJE_EXPO and hands it to the export
+// printout. Created at start-up and kept for the whole run; shown modally.
 
+#include <QDate>
 #include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TForm_MainFaktury;
+class TForm_Engine_FireBird;
+
+namespace k7 {
+class DataGrid;
+} // namespace k7
+
+// What a payment term text makes of the due date (the export editor's terms parser).
+struct TerminExpo
+{
+    // The due date; nullopt when it stays as it is.
+    std::optional<QDate> data;
+    // The term text to show instead of the typed one (a bare "1" becomes "1 dzień"); empty: unchanged.
+    QString tekst;
+    // The text holds no number to read: written to the error log, the due date stays.
+    bool blad = false;
+};
+
+// "Inne" and an empty text keep the date; "Dzisiaj" is today; "W dniu wystawienia", "Zgodnie z umową"
+// and "W dniu dostawy" the issue date; a text holding "dni" the issue date plus the number left when the
+// blanks and the first "dni" are dropped (nothing when no number is left, none reads as 0); any other
+// text is a number of days, or a number before " dzień". Comparisons are exact.
+TerminExpo CzytajTerminExpo(const QString& termin, const QDate& wystawienie, const QDate& dzis);
 
 class TForm_Faktury_Expo : public QDialog
 {
     Q_OBJECT
 public:
     explicit TForm_Faktury_Expo(QWidget* owner = nullptr);
+    ~TForm_Faktury_Expo() override;
+
+    QLineEdit* DB_Numer = nullptr;
+    QComboBox* CB_Sprzedawcy = nullptr;
+    QComboBox* CB_Grupy1 = nullptr;
+    QComboBox* CB_Odbiorca = nullptr;
+    QComboBox* CB_Grupy2 = nullptr;
+    QComboBox* CB_Kupujacy = nullptr;
+    QLineEdit* DB_Miejsce_wyst = nullptr;
+    QDateEdit* CB_Data = nullptr;
+    QLineEdit* DB_Waga = nullptr;
+    QLineEdit* DB_Brutto = nullptr;
+    QPlainTextEdit* DB_Warunki = nullptr;
+    QLineEdit* DB_Waluta = nullptr;
+    QComboBox* CB_FormaPl = nullptr;
+    QComboBox* CB_TerminPl = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    k7::DataGrid* DBGrid_Pozycje_Expo = nullptr;
+    QCheckBox* checkZapisz = nullptr;
+    QPushButton* btnPodglad = nullptr;
+    QPushButton* btnDrukuj = nullptr;
+    QPushButton* sbtnDrukujPDF = nullptr;
+    QPushButton* btnZapisz = nullptr;
+    QPushButton* btnZamknij = nullptr;
+
+    // The export counter value the number shown was built from.
+    int licznik_expo = 0;
+    // The receiver the next showing puts into CB_Odbiorca (set by the register's loader).
+    QString odbiorca_wczytany;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void NowaFakturaExpo();
+    // True when the export invoice was stored (the window then closes); false leaves the window open
+    // with everything the user typed.
+    bool btnZapiszClick();
+    void btnPodgladClick();
+    void btnDrukujClick();
+    void sbtnDrukujPDFClick();
+    void btnZamknijClick();
+    void CB_SprzedawcyChange();
+    void CB_Grupy1Change();
+    void CB_Grupy2Change();
+    void CB_OdbiorcaChange();
+    void CB_KupujacyChange();
+    void CB_TerminPlChange();
+
+    // The column layout file of the lines grid.
+    static QString PlikKolumn();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    TForm_MainFaktury& okno() const;
+    TForm_Engine_FireBird& e() const;
+    void WybierzGrupe(QComboBox* grupa, QComboBox* lista);
+    void PodpowiedzStron(QComboBox* pierwsza, QComboBox* druga);
+    bool ZnajdzStrone(bool sprzedawca, const QString& ident, const QString& komunikat);
+    // The printout filled for the editor's invoice, on the printer the combo names (mode 0: preview).
+    void Drukuj(int tryb);
 };
 
 extern TForm_Faktury_Expo* Form_Faktury_Expo;

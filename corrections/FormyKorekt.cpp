@@ -2,6 +2,7 @@
 
 #include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/QR_Nota.h"
 
@@ -29,6 +30,7 @@ void UtworzFormyKorekt(const UstawieniaWydruku& ustawienia, const std::function<
 
 void ZwolnijFormyKorekt()
 {
+    zwolnij(Form_Nota);
     zwolnij(QR_Nota);
     zwolnij(QR_Faktura_Koryg);
     zwolnij(Form_Faktury_Expo);

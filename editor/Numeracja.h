@@ -4,6 +4,8 @@
 // number, which counter and suffix each editor operation uses, and the reset of the counters at a
 // new period.
 
+#include "common/NumerDokumentu.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,15 +13,6 @@
 #include <optional>
 
 class TForm_Engine_FireBird;
-
-// The number built from a pattern ("#N/#MM/#YYYY"), a counter and the issue date, without suffix.
-// "#" followed by a run of one character is a token: N or n is the counter padded with zeros to the
-// run's length, any other run is a date format of the issue date. Never throws: a broken pattern is
-// reported (origin "UTIL,numer_faktury", with a box) and gives "0".
-QString numer_faktury(int licznik, const QDate& data, const QString& wzor);
-
-// The counter from which the number was built with the pattern, or -1 when it cannot be found.
-int LicznikZNumeru(const QString& numer, const QString& wzor);
 
 // The editor operations that show a number.
 enum class OperacjaNumeru : int {

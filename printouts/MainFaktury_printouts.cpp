@@ -9,6 +9,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukarkaWydruku.h"
 #include "printouts/FormaWydruku.h"
 #include "printouts/KopieWydruku.h"
 #include "printouts/OperacjeEdytora.h"
@@ -22,19 +23,6 @@ const QString originZapisu = QStringLiteral("Błąd zapisu");
 
 // What became of the output: the save and clear after it follow only a print that was made.
 enum class Wynik { Wydrukowano, Przerwano, Blad };
-
-// The printer a mode prints on: the entry chosen on the "Administracja" tab, by name (letter case
-// ignored); empty for the system's default printer.
-QString DrukarkaTrybu(const QComboBox* lista)
-{
-    if (lista->currentIndex() < 0)
-        return QString();
-    const QString nazwa = lista->currentText();
-    for (const QString& n : k7::Printers::names())
-        if (n.compare(nazwa, Qt::CaseInsensitive) == 0)
-            return n;
-    return QString();
-}
 
 class Dyspozytor
 {

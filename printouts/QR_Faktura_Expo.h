@@ -1,14 +1,157 @@
 #pragma once
 
-// The export invoice printout, created at start-up and kept for the whole run.
+// The export invoice printout, created at start-up and kept for the whole run. It does not go through
+// the print dispatcher: the export invoice editor and the register's export list call it directly.
+//
+// How a caller prints an export invoice
+//   StanFakturyExpo s = OpcjeWydrukuExpo(*Form_MainFaktury); // the main window's print options
+//   s.numer = DB_Numer->text(); ... s.warunki = DB_Warunki lines;   // the editor's controls
+//   // Engine->Sprzedawcy stands on the invoice's seller, Engine->pozycje_expo holds its lines (open).
+//   QR_Faktura_Expo->Wczytaj(s, *Form_MainFaktury->Engine);
+//   QR_Faktura_Expo->Wyjscie(tryb, *Form_MainFaktury);              // 0 preview, 1 print, 2 PDF
+// Wczytaj and Wyjscie throw on failure (k7::Exception and the engine's errors); the caller reports.
 
-#include <QWidget>
+#include "printouts/RamkaWydruku.h"
 
-class TQR_Faktura_Expo : public QWidget
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TForm_Engine_FireBird;
+class TForm_MainFaktury;
+
+// What the export printout reads of the export invoice editor, and the main window's print options.
+struct StanFakturyExpo
 {
-    Q_OBJECT
+    // ---- the export invoice editor
+    QString numer;          // DB_Numer
+    QDate dataWystawienia;  // CB_Data
+    QDate terminPlatnosci;  // DateTimePicker2
+    QString miejsce;        // DB_Miejsce_wyst
+    QString formaPlatnosci; // CB_FormaPl
+    QString odbiorca;       // CB_Odbiorca: IDENT of the consignee
+    QString kupujacy;       // CB_Kupujacy: IDENT of the purchaser
+    QString waga;           // DB_Waga, as typed
+    QString waluta;         // DB_Waluta
+    QString brutto;         // DB_Brutto, as the editor shows it
+    QStringList warunki;    // DB_Warunki, one entry a line
+
+    // ---- the main window's print options
+    bool papierFirmowy = false;                          // rgWydrukNaPapierze item 1
+    QString wysokoscPapieru = QStringLiteral("2,00 cm"); // Edpapier
+    QString rozmiarCzcionki = QStringLiteral("8");       // CB_Rozmiar
+};
+
+// A state holding the main window's print options, the editor's fields empty.
+StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& okno);
+
+class TQR_Faktura_Expo : public TRamkaWydruku
+{
 public:
-    explicit TQR_Faktura_Expo(QWidget* owner = nullptr);
+    TQR_Faktura_Expo();
+    ~TQR_Faktura_Expo() override;
+
+    using R = k7::report::Report;
+    using B = k7::report::Band;
+    using L = k7::report::Label;
+    using D = k7::report::DBText;
+    using M = k7::report::Memo;
+    using Sh = k7::report::Shape;
+    using T = k7::report::BandType;
+
+    R QuickRep1{QStringLiteral("QuickRep1")};
+
+    B QRRodzajPapieru{&QuickRep1, QStringLiteral("QRRodzajPapieru"), T::PageHeader};
+
+    B QRBand3{&QuickRep1, QStringLiteral("QRBand3"), T::Title};
+    L QRLabel1{&QRBand3, QStringLiteral("QRLabel1")}; // "INVOICE"
+    L QRLabel42{&QRBand3, QStringLiteral("QRLabel42")};
+    Sh QRShape1{&QRBand3, QStringLiteral("QRShape1")};
+    L QRLabel2{&QRBand3, QStringLiteral("QRLabel2")};
+    L QRLabel3{&QRBand3, QStringLiteral("QRLabel3")};
+    L QRLabel4{&QRBand3, QStringLiteral("QRLabel4")};
+    L QRLabel5{&QRBand3, QStringLiteral("QRLabel5")};
+    L QRLabel6{&QRBand3, QStringLiteral("QRLabel6")};
+    L QRLabel7{&QRBand3, QStringLiteral("QRLabel7")};
+    L QRLabel8{&QRBand3, QStringLiteral("QRLabel8")};
+    L QRLabel9{&QRBand3, QStringLiteral("QRLabel9")};
+    L QRLabel32{&QRBand3, QStringLiteral("QRLabel32")};
+    L QRLabel37{&QRBand3, QStringLiteral("QRLabel37")};
+    L QRLabel39{&QRBand3, QStringLiteral("QRLabel39")};
+    L QRLabel41{&QRBand3, QStringLiteral("QRLabel41")};
+    Sh QRShape2{&QRBand3, QStringLiteral("QRShape2")};
+    L QRLabel10{&QRBand3, QStringLiteral("QRLabel10")};
+    L QRLabel11{&QRBand3, QStringLiteral("QRLabel11")};
+    M QRMemo1{&QRBand3, QStringLiteral("QRMemo1")};
+    Sh QRShape3{&QRBand3, QStringLiteral("QRShape3")};
+    L QRLabel12{&QRBand3, QStringLiteral("QRLabel12")};
+    L QRLabel13{&QRBand3, QStringLiteral("QRLabel13")};
+    M QRMemo2{&QRBand3, QStringLiteral("QRMemo2")};
+    Sh QRShape4{&QRBand3, QStringLiteral("QRShape4")};
+    L QRLabel14{&QRBand3, QStringLiteral("QRLabel14")};
+    L QRLabel15{&QRBand3, QStringLiteral("QRLabel15")};
+    M QRMemo3{&QRBand3, QStringLiteral("QRMemo3")};
+    L QRLabel43{&QRBand3, QStringLiteral("QRLabel43")};
+    L QRLabel44{&QRBand3, QStringLiteral("QRLabel44")};
+    M QRMemo4{&QRBand3, QStringLiteral("QRMemo4")};
+
+    // Column headings: repeated on every page above the rows.
+    B ChildBand1{&QuickRep1, QStringLiteral("ChildBand1"), T::GroupHeader};
+    L QRLabel16{&ChildBand1, QStringLiteral("QRLabel16")};
+    L QRLabel17{&ChildBand1, QStringLiteral("QRLabel17")};
+    L QRLabel18{&ChildBand1, QStringLiteral("QRLabel18")};
+    L QRLabel19{&ChildBand1, QStringLiteral("QRLabel19")};
+    L QRLabel20{&ChildBand1, QStringLiteral("QRLabel20")};
+    L QRLabel21{&ChildBand1, QStringLiteral("QRLabel21")};
+    L QRLabel22{&ChildBand1, QStringLiteral("QRLabel22")};
+    L QRLabel23{&ChildBand1, QStringLiteral("QRLabel23")};
+    L QRLabel24{&ChildBand1, QStringLiteral("QRLabel24")};
+    L QRLabel25{&ChildBand1, QStringLiteral("QRLabel25")};
+    L QRLabel26{&ChildBand1, QStringLiteral("QRLabel26")};
+    L QRLabel27{&ChildBand1, QStringLiteral("QRLabel27")};
+    L QRLabel28{&ChildBand1, QStringLiteral("QRLabel28")};
+    L QRLabel29{&ChildBand1, QStringLiteral("QRLabel29")};
+    L QRLabel30{&ChildBand1, QStringLiteral("QRLabel30")};
+    L QRLabel31{&ChildBand1, QStringLiteral("QRLabel31")};
+
+    B QRSubDetail1{&QuickRep1, QStringLiteral("QRSubDetail1"), T::SubDetail};
+    D QRDBText2{&QRSubDetail1, QStringLiteral("QRDBText2")};
+    D QRDBText1{&QRSubDetail1, QStringLiteral("QRDBText1")};
+    D QRDBText3{&QRSubDetail1, QStringLiteral("QRDBText3")};
+    D QRDBText5{&QRSubDetail1, QStringLiteral("QRDBText5")};
+    D QRDBText12{&QRSubDetail1, QStringLiteral("QRDBText12")};
+    D QRDBText13{&QRSubDetail1, QStringLiteral("QRDBText13")};
+    D QRDBText15{&QRSubDetail1, QStringLiteral("QRDBText15")};
+    L QRLabel35{&QRSubDetail1, QStringLiteral("QRLabel35")}; // "%"
+    D QRDBText8{&QRSubDetail1, QStringLiteral("QRDBText8")};
+
+    B QRBand1{&QuickRep1, QStringLiteral("QRBand1"), T::Summary};
+    L QRLabel36{&QRBand1, QStringLiteral("QRLabel36")};
+    L QRLabel38{&QRBand1, QStringLiteral("QRLabel38")};
+    L QRLabel34{&QRBand1, QStringLiteral("QRLabel34")};
+    L QRLabel40{&QRBand1, QStringLiteral("QRLabel40")};
+    L QRLabel45{&QRBand1, QStringLiteral("QRLabel45")};
+    L QRLabel33{&QRBand1, QStringLiteral("QRLabel33")};
+    L QRLabel46{&QRBand1, QStringLiteral("QRLabel46")};
+    L QRLabel47{&QRBand1, QStringLiteral("QRLabel47")};
+    k7::report::RichText QRRichText1{&QRBand1, QStringLiteral("QRRichText1")};
+    L QRLabel48{&QRBand1, QStringLiteral("QRLabel48")};
+    L QRLabel49{&QRBand1, QStringLiteral("QRLabel49")};
+
+    // ---- the form's routines
+    // Fills the form from the editor's state, the seller row Sprzedawcy stands on, the consignee and
+    // purchaser (Kontrahenci is moved to them) and the lines of pozycje_expo.
+    void Wczytaj(const StanFakturyExpo& stan, TForm_Engine_FireBird& engine);
+    // The filled report out: 0 preview (podglad_otwarty set while it is open), 1 print on the default
+    // printer of the "Administracja" tab, 2 PDF on its PDF printer (a file asked for when that is the
+    // program's own PDF entry or none). False when the user called the PDF file off.
+    bool Wyjscie(int tryb, TForm_MainFaktury& okno);
+
+    // The export invoice is no document of the "Wystaw" tab: the dispatcher never fills this form.
+    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+
+private:
+    void Uklad();
 };
 
 extern TQR_Faktura_Expo* QR_Faktura_Expo;

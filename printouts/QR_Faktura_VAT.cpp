@@ -1,5 +1,7 @@
 #include "printouts/QR_Faktura_VAT.h"
 
+#include "printouts/UkladWydruku.h"
+
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -15,64 +17,10 @@ TQR_Faktura_VAT* QR_Faktura_VAT = nullptr;
 
 namespace {
 
-const QString Tahoma = QStringLiteral("Tahoma");
-const QString Calibri = QStringLiteral("Calibri");
 const QString Kropki = QString(63, QLatin1Char('.'));
 
-using Etykieta = k7::report::Label;
 using Tekst = k7::report::TextElement;
-
-// A label sized to its caption, on one line.
-void etykieta(Etykieta& e, const QString& napis, int left, int top, int pt, bool bold = false,
-              bool italic = false, const QString& rodzina = Tahoma)
-{
-    e.setWordWrap(false);
-    e.setAutoSize(true);
-    e.setFontFamily(rodzina);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setFontItalic(italic);
-    e.setLeft(left);
-    e.setTop(top);
-    e.setHeight(int(pt * 96.0 / 72.0 * 1.3) + 1);
-    e.setCaption(napis);
-}
-
-// A text of fixed width: one line cut to it, or word-wrapped and growing downwards.
-void pole(Tekst& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft, bool bold = false,
-          const QString& rodzina = Calibri, bool rosnie = false)
-{
-    e.setAutoSize(false);
-    e.setWordWrap(rosnie);
-    e.setAutoStretch(rosnie);
-    e.setFontFamily(rodzina);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setAlignment(a);
-    e.setGeometry(left, top, width, int(pt * 96.0 / 72.0 * 1.3) + 1);
-}
-
-QString waluta(const QString& kod)
-{
-    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
-}
-
-// A due date without the leading zero of its day: 5/03/2024.
-QString dataBezZera(const QDate& d)
-{
-    QString t = k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), d);
-    if (t.startsWith(QLatin1Char('0')))
-        t.remove(0, 1);
-    return t;
-}
-
-// An amount as typed, with two decimals and thousands groups; empty text gives nothing.
-QString kwotaWpisana(const QString& tekst)
-{
-    if (tekst.isEmpty())
-        return QString();
-    return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
-}
+using namespace wydruk;
 
 const bool zarejestrowany =
     RejestrujWydruk({QStringLiteral("faktura vat"), QStringLiteral("vat mp"), QStringLiteral("vat marża"),
@@ -129,118 +77,118 @@ void TQR_Faktura_VAT::Uklad()
     QRBand1.frame().bottom = true;
     QRShape9.setGeometry(8, 2, 241, 113);
     QRShape9.setBrushStyle(Qt::NoBrush);
-    etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 5, 8);
+    Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 5, 8);
     QRImage1.setGeometry(264, 2, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    etykieta(QRLabel1, QStringLiteral("Faktura VAT"), 475, 26, 14, true);
+    Etykieta(QRLabel1, QStringLiteral("Faktura VAT"), 475, 26, 14, true);
     QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
     QRShape11.setGeometry(476, 49, 120, 2);
-    etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
+    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
     proforma.setEnabled(false);
-    etykieta(QRLabel2, QStringLiteral("nr"), 476, 80, 13, true);
-    etykieta(QRLabel3, QString(), 500, 80, 13, true);
-    etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 110, 11, true);
-    etykieta(QRLabel84, QStringLiteral("Data wystawienia"), 475, 120, 8);
-    etykieta(QRLabel85, QString(), 475, 133, 9, true);
+    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 80, 13, true);
+    Etykieta(QRLabel3, QString(), 500, 80, 13, true);
+    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    Etykieta(QRLabel84, QStringLiteral("Data wystawienia"), 475, 120, 8);
+    Etykieta(QRLabel85, QString(), 475, 133, 9, true);
     QRLabel84.setEnabled(false);
     QRLabel85.setEnabled(false);
-    etykieta(QRLabel72, QStringLiteral("ORIGINAL \\ COPY"), 476, 128, 13, true);
+    Etykieta(QRLabel72, QStringLiteral("ORIGINAL \\ COPY"), 476, 128, 13, true);
     QRLabel72.setEnabled(false);
 
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(168);
-    etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
-    etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    etykieta(QRLabel6, QString(), 0, 30, 8, true);
-    etykieta(QRLabel52, QString(), 136, 30, 8, true);
-    etykieta(QRLabel37, QString(), 276, 30, 8, true);
-    pole(QRLabel39, 432, 30, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    etykieta(QRLabel41, QString(), 600, 30, 8, true);
-    etykieta(QRLabel67, QStringLiteral("date"), 0, 20, 8, false, true);
-    etykieta(QRLabel69, QStringLiteral("date of sale"), 136, 20, 8, false, true);
-    etykieta(QRLabel68, QStringLiteral("place"), 276, 20, 8, false, true);
-    etykieta(QRLabel71, QStringLiteral("payment by"), 432, 20, 8, false, true);
-    etykieta(QRLabel70, QStringLiteral("payment date"), 600, 20, 8, false, true);
-    for (Etykieta* e : {&QRLabel67, &QRLabel69, &QRLabel68, &QRLabel71, &QRLabel70})
+    Etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
+    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
+    Etykieta(QRLabel6, QString(), 0, 30, 8, true);
+    Etykieta(QRLabel52, QString(), 136, 30, 8, true);
+    Etykieta(QRLabel37, QString(), 276, 30, 8, true);
+    Pole(QRLabel39, 432, 30, 161, 8, Qt::AlignLeft, true, Tahoma, true);
+    Etykieta(QRLabel41, QString(), 600, 30, 8, true);
+    Etykieta(QRLabel67, QStringLiteral("date"), 0, 20, 8, false, true);
+    Etykieta(QRLabel69, QStringLiteral("date of sale"), 136, 20, 8, false, true);
+    Etykieta(QRLabel68, QStringLiteral("place"), 276, 20, 8, false, true);
+    Etykieta(QRLabel71, QStringLiteral("payment by"), 432, 20, 8, false, true);
+    Etykieta(QRLabel70, QStringLiteral("payment date"), 600, 20, 8, false, true);
+    for (L* e : {&QRLabel67, &QRLabel69, &QRLabel68, &QRLabel71, &QRLabel70})
         e->setEnabled(false);
     QRShape5.setGeometry(0, 62, 312, 23);
     QRShape5.setBrushColor(QColor(235, 235, 235));
-    etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
-    etykieta(QRLabel63, QStringLiteral("(Seller)"), 100, 67, 8, false, true);
+    Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
+    Etykieta(QRLabel63, QStringLiteral("(Seller)"), 100, 67, 8, false, true);
     QRShape7.setGeometry(406, 62, 312, 23);
     QRShape7.setBrushColor(QColor(235, 235, 235));
-    etykieta(QRLabel29, QStringLiteral("Nabywca"), 414, 64, 11, true);
-    etykieta(QRLabel65, QStringLiteral("(Buyer)"), 490, 67, 8, false, true);
-    pole(QRMemo1, 2, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
-    pole(QRMemo2, 408, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    Etykieta(QRLabel29, QStringLiteral("Nabywca"), 414, 64, 11, true);
+    Etykieta(QRLabel65, QStringLiteral("(Buyer)"), 490, 67, 8, false, true);
+    Pole(QRMemo1, 2, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    Pole(QRMemo2, 408, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
 
     // Bank accounts, printed once before the lines.
     QRGroup1.setHeight(57);
-    etykieta(QRLabel31, QString(), 88, 0, 8, true);
-    pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
-    etykieta(QRLabel56, QString(), 494, 0, 8, true);
-    pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    Etykieta(QRLabel31, QString(), 88, 0, 8, true);
+    Pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
+    Etykieta(QRLabel56, QString(), 494, 0, 8, true);
+    Pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
 
     // Column headings.
     ChildBand4.setParentBand(&QRGroup1);
     ChildBand4.setHeight(32);
-    etykieta(QRLabel14, QStringLiteral("Lp"), 0, 16, 8, true, false, Calibri);
-    etykieta(QRLabel11, QStringLiteral("Nazwa towaru / usługi"), 24, 16, 8, true, false, Calibri);
-    etykieta(QRLabel26, QStringLiteral("PKWiU"), 217, 16, 8, true, false, Calibri);
-    etykieta(QRLabel12, QStringLiteral("Ilość"), 271, 16, 8, true, false, Calibri);
-    etykieta(QRLabel13, QStringLiteral("Miara"), 313, 16, 8, true, false, Calibri);
-    etykieta(QRRabat1, QStringLiteral("Rabat"), 361, 16, 8, true, false, Calibri);
-    etykieta(QRLabel43, QStringLiteral("Cena"), 432, 4, 8, true, false, Calibri);
-    etykieta(QRLabel15, QStringLiteral("netto"), 431, 16, 8, true, false, Calibri);
-    etykieta(QRLabel64, QStringLiteral("Wartość"), 495, 4, 8, true, false, Calibri);
-    etykieta(QRLabel17, QStringLiteral("netto"), 501, 16, 8, true, false, Calibri);
-    etykieta(QRLabel16, QStringLiteral("VAT"), 558, 16, 8, true, false, Calibri);
-    etykieta(QRLabel97, QStringLiteral("Kwota"), 613, 4, 8, true, false, Calibri);
-    etykieta(QRLabel18, QStringLiteral("VAT"), 618, 16, 8, true, false, Calibri);
-    etykieta(QRLabel99, QStringLiteral("Wartość"), 677, 4, 8, true, false, Calibri);
-    etykieta(QRLabel27, QStringLiteral("brutto"), 681, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel14, QStringLiteral("Lp"), 0, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel11, QStringLiteral("Nazwa towaru / usługi"), 24, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel26, QStringLiteral("PKWiU"), 217, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel12, QStringLiteral("Ilość"), 271, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel13, QStringLiteral("Miara"), 313, 16, 8, true, false, Calibri);
+    Etykieta(QRRabat1, QStringLiteral("Rabat"), 361, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel43, QStringLiteral("Cena"), 432, 4, 8, true, false, Calibri);
+    Etykieta(QRLabel15, QStringLiteral("netto"), 431, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel64, QStringLiteral("Wartość"), 495, 4, 8, true, false, Calibri);
+    Etykieta(QRLabel17, QStringLiteral("netto"), 501, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel16, QStringLiteral("VAT"), 558, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel97, QStringLiteral("Kwota"), 613, 4, 8, true, false, Calibri);
+    Etykieta(QRLabel18, QStringLiteral("VAT"), 618, 16, 8, true, false, Calibri);
+    Etykieta(QRLabel99, QStringLiteral("Wartość"), 677, 4, 8, true, false, Calibri);
+    Etykieta(QRLabel27, QStringLiteral("brutto"), 681, 16, 8, true, false, Calibri);
 
     // English column headings (EU invoice); otherwise only the band's bottom line.
     qrchldbndNazwyAngielskie.setParentBand(&ChildBand4);
     qrchldbndNazwyAngielskie.setHeight(19);
     qrchldbndNazwyAngielskie.frame().bottom = true;
-    etykieta(QRLabel88, QStringLiteral("(Name of product / service)"), 24, 2, 7, true, true, Calibri);
-    etykieta(QRLabel89, QStringLiteral("PKWiU"), 220, 2, 7, true, true, Calibri);
-    etykieta(QRLabel90, QStringLiteral("(Qty)"), 272, 2, 7, true, true, Calibri);
-    etykieta(QRLabel91, QStringLiteral("(Amount)"), 309, 2, 7, true, true, Calibri);
-    etykieta(QRLabel94, QStringLiteral("(disc.)"), 364, 2, 7, true, true, Calibri);
-    etykieta(QRLabel92, QStringLiteral("(Unit net price)"), 401, 2, 7, true, true, Calibri);
-    etykieta(QRLabel93, QStringLiteral("(Net value)"), 492, 2, 7, true, true, Calibri);
-    etykieta(QRLabel95, QStringLiteral("VAT"), 560, 2, 7, true, true, Calibri);
-    etykieta(QRLabel98, QStringLiteral("(VAT amount)"), 590, 2, 7, true, true, Calibri);
-    etykieta(QRLabel100, QStringLiteral("(Gross value)"), 665, 2, 7, true, true, Calibri);
-    etykieta(QRLabel87, QStringLiteral("Lp"), 0, 2, 7, true, true, Calibri);
-    for (Etykieta* e : {&QRLabel89, &QRLabel95, &QRLabel87})
+    Etykieta(QRLabel88, QStringLiteral("(Name of product / service)"), 24, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel89, QStringLiteral("PKWiU"), 220, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel90, QStringLiteral("(Qty)"), 272, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel91, QStringLiteral("(Amount)"), 309, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel94, QStringLiteral("(disc.)"), 364, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel92, QStringLiteral("(Unit net price)"), 401, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel93, QStringLiteral("(Net value)"), 492, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel95, QStringLiteral("VAT"), 560, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel98, QStringLiteral("(VAT amount)"), 590, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel100, QStringLiteral("(Gross value)"), 665, 2, 7, true, true, Calibri);
+    Etykieta(QRLabel87, QStringLiteral("Lp"), 0, 2, 7, true, true, Calibri);
+    for (L* e : {&QRLabel89, &QRLabel95, &QRLabel87})
         e->setEnabled(false);
 
     // One item line per working line.
     sb1.setHeight(20);
     sb1.setHeaderBand(&QRGroup1);
-    pole(QRDBText12, 0, 0, 25, 8, Qt::AlignLeft, false, Calibri, true);
-    pole(QRDBText5, 24, 0, 182, 8, Qt::AlignLeft, false, Calibri, true);
-    pole(QRDBText14, 207, 0, 52, 8, Qt::AlignHCenter, false, Calibri, true);
-    pole(QRDBText7, 260, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
-    pole(QRDBText6, 305, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
-    pole(QRDBText10, 352, 0, 22, 8, Qt::AlignRight, false, Calibri);
-    pole(QRRabat2, 374, 0, 17, 8, Qt::AlignLeft, false, Calibri);
+    Pole(QRDBText12, 0, 0, 25, 8, Qt::AlignLeft, false, Calibri, true);
+    Pole(QRDBText5, 24, 0, 182, 8, Qt::AlignLeft, false, Calibri, true);
+    Pole(QRDBText14, 207, 0, 52, 8, Qt::AlignHCenter, false, Calibri, true);
+    Pole(QRDBText7, 260, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
+    Pole(QRDBText6, 305, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
+    Pole(QRDBText10, 352, 0, 22, 8, Qt::AlignRight, false, Calibri);
+    Pole(QRRabat2, 374, 0, 17, 8, Qt::AlignLeft, false, Calibri);
     QRRabat2.setCaption(QStringLiteral("%"));
-    pole(QRDBText13, 392, 0, 66, 8, Qt::AlignRight, false, Calibri, true);
-    pole(QRDBText8, 460, 0, 74, 8, Qt::AlignRight, false, Calibri, true);
-    pole(QRDBText9, 546, 0, 24, 8, Qt::AlignRight, false, Calibri, true);
-    pole(QRDBText11, 570, 0, 17, 8, Qt::AlignLeft, false, Calibri);
-    pole(QRDBText18, 580, 0, 63, 8, Qt::AlignRight, false, Calibri, true);
-    pole(QRDBText19, 644, 0, 72, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText13, 392, 0, 66, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText8, 460, 0, 74, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText9, 546, 0, 24, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText11, 570, 0, 17, 8, Qt::AlignLeft, false, Calibri);
+    Pole(QRDBText18, 580, 0, 63, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText19, 644, 0, 72, 8, Qt::AlignRight, false, Calibri, true);
     QRDBText12.setDataField(QStringLiteral("Lp"));
     QRDBText5.setDataField(QStringLiteral("Nazwa"));
     QRDBText14.setDataField(QStringLiteral("PKWiU"));
@@ -261,16 +209,16 @@ void TQR_Faktura_VAT::Uklad()
     sb2.setHeight(22);
     sb2.setHeaderBand(&qrchldbndPodsumowanie);
     sb2.setFooterBand(&QRBand4);
-    etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
+    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
     TypLiczenia.setFontUnderline(true);
-    pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight, false, Calibri);
+    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight, false, Calibri);
     QRLabel4.setFontItalic(true);
     QRLabel4.setCaption(QStringLiteral("W tym:"));
-    pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
-    pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
-    pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
-    pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
-    pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
+    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
+    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
+    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
+    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
+    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
     QRDBText1.setDataField(QStringLiteral("NETTO"));
     QRDBText2.setDataField(QStringLiteral("VAT"));
     QRDBText15.setDataField(QStringLiteral("Symbol"));
@@ -280,54 +228,54 @@ void TQR_Faktura_VAT::Uklad()
     QRBand4.setHeight(30);
     QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
     QRShape2.setGeometry(472, 0, 246, 2);
-    pole(QRLabel7, 350, 6, 105, 8, Qt::AlignRight, false, Calibri);
+    Pole(QRLabel7, 350, 6, 105, 8, Qt::AlignRight, false, Calibri);
     QRLabel7.setFontItalic(true);
     QRLabel7.setCaption(QStringLiteral("Razem:"));
-    pole(QRLabel8, 460, 6, 74, 8, Qt::AlignRight, true);
-    pole(QRLabel9, 580, 6, 63, 8, Qt::AlignRight, true);
-    pole(QRLabel10, 644, 6, 72, 8, Qt::AlignRight, true);
-    etykieta(aktualnyKurs, QStringLiteral("Kurs"), 8, 2, 7, false, true, Calibri);
-    etykieta(QRLabel53, QString(), 8, 13, 8, true, false, Calibri);
+    Pole(QRLabel8, 460, 6, 74, 8, Qt::AlignRight, true);
+    Pole(QRLabel9, 580, 6, 63, 8, Qt::AlignRight, true);
+    Pole(QRLabel10, 644, 6, 72, 8, Qt::AlignRight, true);
+    Etykieta(aktualnyKurs, QStringLiteral("Kurs"), 8, 2, 7, false, true, Calibri);
+    Etykieta(QRLabel53, QString(), 8, 13, 8, true, false, Calibri);
 
     // Amounts in złoty and the EU reverse-charge sentences.
     ChildBand3.setParentBand(&QRBand4);
     ChildBand3.setHeight(63);
-    pole(QRLabel66, 352, 4, 103, 8, Qt::AlignRight, false, Calibri);
+    Pole(QRLabel66, 352, 4, 103, 8, Qt::AlignRight, false, Calibri);
     QRLabel66.setFontItalic(true);
     QRLabel66.setCaption(QStringLiteral("Kwoty po przeliczeniu:"));
-    pole(nettozKursem, 460, 4, 74, 8, Qt::AlignRight);
-    pole(VATzKursem, 580, 4, 63, 8, Qt::AlignRight);
-    pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
-    etykieta(QRLabel77, QStringLiteral("Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę."),
+    Pole(nettozKursem, 460, 4, 74, 8, Qt::AlignRight);
+    Pole(VATzKursem, 580, 4, 63, 8, Qt::AlignRight);
+    Pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
+    Etykieta(QRLabel77, QStringLiteral("Podatek od wartości dodanej (VAT) będzie rozliczony przez nabywcę."),
              12, 19, 7, true, false, Calibri);
-    etykieta(QRLabel78, QStringLiteral("Value Added Tax (VAT) will be paid by buyer."), 12, 32, 7, true,
+    Etykieta(QRLabel78, QStringLiteral("Value Added Tax (VAT) will be paid by buyer."), 12, 32, 7, true,
              false, Calibri);
 
     // Amount due, words, paid and left, the remarks box.
     QRBand5.setHeight(95);
-    etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
-    etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
-    etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
-    etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
-    etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
-    pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
-    etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
-    etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
-    etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
-    etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
+    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    Etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
+    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
+    Etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
+    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
+    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
+    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
+    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
+    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
     QRShape3.setGeometry(472, 0, 249, 90);
     QRShape3.setBrushStyle(Qt::NoBrush);
     qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
     qrdbimgObrazUwagi.setStretch(true);
     qrdbimgObrazUwagi.setEnabled(false);
-    pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
+    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
     QRLabel54.setWordWrap(true);
     QRLabel54.setHeight(87);
 
     ZamowienieBand.setParentBand(&QRBand5);
     ZamowienieBand.setHeight(24);
-    etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
-    pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
+    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
+    Pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
 
     // Signatures.
     qrchldbndPodpisy.setParentBand(&ZamowienieBand);
@@ -335,27 +283,27 @@ void TQR_Faktura_VAT::Uklad()
     IMG_podpis.setGeometry(40, 23, 193, 63);
     IMG_podpis.setStretch(true);
     IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
     QRLabel45.setCaption(Kropki);
-    pole(QRLabel49, 40, 74, 193, 8, Qt::AlignHCenter, false, Tahoma);
-    pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
-    pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(QRLabel49, 40, 74, 193, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
     QRLabel48.setCaption(Kropki);
-    pole(QRLabel50, 500, 74, 190, 8, Qt::AlignHCenter, false, Tahoma);
-    pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
+    Pole(QRLabel50, 500, 74, 190, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     // The closing text in a frame.
     QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
     QRChildBandOstatni.setHeight(47);
     QRShape10.setGeometry(0, 8, 718, 36);
     QRShape10.setBrushStyle(Qt::NoBrush);
-    pole(QRLabel42, 0, 18, 718, 8, Qt::AlignHCenter, true, Tahoma, false);
+    Pole(QRLabel42, 0, 18, 718, 8, Qt::AlignHCenter, true, Tahoma, false);
     QRLabel42.setWordWrap(true);
     QRLabel42.setAlignToBand(true);
 
     PageFooterBand1.setHeight(70);
-    pole(label_infoMerivane, 200, 50, 318, 4, Qt::AlignHCenter, true, Tahoma);
-    pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
+    Pole(label_infoMerivane, 200, 50, 318, 4, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
     QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
 
     // Keep-together links of the form.
@@ -412,14 +360,7 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT::CzyJestPKWiU()
 {
-    // Read from the rows, not by walking the cursor: the lines' grid would follow every step.
-    k7::db::Table* p = m_engine->pozycje;
-    const int pkwiu = p->fieldByName(QStringLiteral("PKWIU"))->index();
-    bool jest = false;
-    for (int r = 0; r < p->rowCount() && !jest; ++r)
-        jest = !p->valueAt(r, pkwiu).toString().isEmpty();
-    p->first();
-    return jest;
+    return JestPKWiU(*m_engine->pozycje);
 }
 
 void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
@@ -431,7 +372,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
     styl_naglowka = s.styl_naglowka;
     ObliczDPI();
-    const QString etykietaWaluty = waluta(s.waluta);
+    const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
         e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
     sb1.setDataSet(e.pozycje);
@@ -480,7 +421,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     const bool lustrzany = styl_naglowka == 1;
     QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
     QRLabel55.setLeft(QRShape9.left() + S(10));
-    for (Etykieta* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
+    for (L* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
         l->setLeft(lustrzany ? 0 : S(475));
     QRShape11.setLeft(lustrzany ? 0 : S(476));
     QRLabel2.setLeft(lustrzany ? 0 : S(476));
@@ -509,7 +450,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(dataBezZera(s.terminPlatnosci));
+        QRLabel41.setCaption(DataBezZera(s.terminPlatnosci));
     const int dl = int(QRLabel41.caption().size());
     QRLabel41.setLeft(dl < 19 ? QRLabel40.left() : QRLabel40.left() - 7 * (dl - 16));
     if (s.miesiacSprzedazy) {
@@ -550,11 +491,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     qrlblBruttoZkursem.setCaption(zl(b));
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
-    if (s.waluta.isEmpty() || s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"))
-        QRLabel20.setCaption(k7::currToStrF(s.suma_brutto, k7::FloatFormat::Currency, 2));
-    else
-        QRLabel20.setCaption(k7::floatToStrF(s.suma_brutto, k7::FloatFormat::Number, 15, 2) +
-                             QLatin1Char(' ') + s.waluta);
+    QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
     for (k7::report::Element* el :
          std::initializer_list<k7::report::Element*>{&QRLabel21, &QRLabel22, &QRLabel80})
         el->setEnabled(s.slownieWidoczne);
@@ -570,25 +507,10 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
 
     // 23-26. Parties and their accounts.
     QRMemo1.setLines(NaglowekFirmy(*e.Sprzedawcy));
-    const auto konto = [unijna](k7::db::Table& t, Etykieta& naglowek, Etykieta& bank, k7::report::Memo& m) {
-        const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
-        m.lines().clear();
-        if (pole("Bank").isEmpty()) {
-            naglowek.setCaption(QString());
-            bank.setCaption(QString());
-            return;
-        }
-        bank.setCaption(pole("ADRES_BANKU").isEmpty()
-                            ? pole("Bank")
-                            : pole("Bank") + QStringLiteral(", ") + pole("ADRES_BANKU"));
-        m.lines().append((unijna ? QStringLiteral("IBAN: ") : QString()) + pole("Nr_rku1") + pole("Nr_rku2") +
-                         pole("Nr_rku3"));
-        if (!pole("SWIFT").isEmpty())
-            m.lines().append(QStringLiteral("SWIFT: ") + pole("SWIFT"));
-        naglowek.setCaption(unijna ? QStringLiteral("Nr rachunku bankowego (Bank account)")
-                                   : QStringLiteral("Nr rachunku bankowego"));
-    };
-    konto(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3);
+    const QString tytulKonta = unijna ? QStringLiteral("Nr rachunku bankowego (Bank account)")
+                                      : QStringLiteral("Nr rachunku bankowego");
+    const QString iban = unijna ? QStringLiteral("IBAN: ") : QString();
+    BlokKonta(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3, tytulKonta, iban);
     {
         k7::db::Table& k = *e.Kontrahenci;
         const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
@@ -630,7 +552,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
             dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
         QRMemo2.setLines(linie);
     }
-    konto(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4);
+    BlokKonta(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4, tytulKonta, iban);
 
     // 27. Order reference.
     if (!s.zamowienie.isEmpty()) {
@@ -649,8 +571,8 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     Logo(s, e);
 
     // 31-32. Paid and left.
-    QRLwplacono.setCaption(kwotaWpisana(s.wplacono) + QLatin1Char(' ') + etykietaWaluty);
-    QRLpozostalo.setCaption(kwotaWpisana(s.pozostalo) + QLatin1Char(' ') + etykietaWaluty);
+    QRLwplacono.setCaption(KwotaWpisana(s.wplacono) + QLatin1Char(' ') + etykietaWaluty);
+    QRLpozostalo.setCaption(KwotaWpisana(s.pozostalo) + QLatin1Char(' ') + etykietaWaluty);
     for (k7::report::Element* el :
          std::initializer_list<k7::report::Element*>{&QRLWp, &QRLpoz, &QRLwplacono, &QRLpozostalo})
         el->setEnabled(s.drukujWplacono);
@@ -702,20 +624,9 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     } else {
         QRLabel42.setEnabled(true);
         QRShape10.setEnabled(true);
-        const int L = int(s.tekst.size());
-        struct Prog
-        {
-            int od, ramka, tekst;
-        };
-        static const Prog progi[] = {{891, 176, 160}, {781, 160, 144}, {671, 144, 128}, {561, 128, 112},
-                                     {461, 112, 96},  {361, 96, 80},   {255, 82, 64},   {186, 64, 48},
-                                     {86, 48, 32},    {0, 32, 16}};
-        for (const Prog& p : progi)
-            if (L >= p.od) {
-                QRShape10.setHeight(S(p.ramka));
-                QRLabel42.setHeight(S(p.tekst));
-                break;
-            }
+        const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 176);
+        QRShape10.setHeight(S(r.ramka));
+        QRLabel42.setHeight(S(r.tekst));
         QRChildBandOstatni.setEnabled(true);
         QRShape10.setTop(S(8));
         QRChildBandOstatni.setHeight(QRShape10.height() + S(8));
@@ -816,7 +727,7 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         linie << QStringLiteral("Termin płatności upływa:")
               << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                       ? t
-                      : dataBezZera(s.terminPlatnosci));
+                      : DataBezZera(s.terminPlatnosci));
     } else if (!s.uwagi.isEmpty()) {
         linie << QStringLiteral("Uwagi:") << s.uwagi;
     } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
@@ -845,20 +756,20 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
     QRLabel39.setCaption(forma);
     if (s.rodzaj != QLatin1String("faktura unijna")) {
         sb2.setHeight(S(17));
-        for (Etykieta* l :
+        for (L* l :
              {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel69, &QRLabel70, &QRLabel71})
             l->setEnabled(false);
-        for (Etykieta* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
+        for (L* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
             l->setTop(S(30));
         QRLabel39.setTop(S(30));
         qrchldbndNazwyAngielskie.setHeight(2);
         // Only the band's bottom line prints: its headings would stand below its 2 pixels.
-        for (Etykieta* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel94, &QRLabel92, &QRLabel93,
+        for (L* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel94, &QRLabel92, &QRLabel93,
                             &QRLabel98, &QRLabel100})
             l->setEnabled(false);
         QRLabel7.setCaption(QStringLiteral("Razem:"));
         QRLabel4.setCaption(QStringLiteral("W tym:"));
-        for (Etykieta* l : {&QRLabel77, &QRLabel78, &QRLabel79, &QRLabel80})
+        for (L* l : {&QRLabel77, &QRLabel78, &QRLabel79, &QRLabel80})
             l->setEnabled(false);
         QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
     } else {
@@ -873,14 +784,14 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         if (s.proforma)
             proforma.setEnabled(true);
         sb2.setHeight(S(s.drukujKurs ? 33 : 19));
-        for (Etykieta* l : {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel70, &QRLabel71})
+        for (L* l : {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel70, &QRLabel71})
             l->setEnabled(true);
         QRLabel69.setEnabled(s.dataSprzedazyWidoczna);
-        for (Etykieta* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
+        for (L* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
             l->setTop(S(40));
         QRLabel39.setTop(S(c.size() > 16 ? 35 : 40));
         qrchldbndNazwyAngielskie.setHeight(S(19));
-        for (Etykieta* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel93, &QRLabel100})
+        for (L* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel93, &QRLabel100})
             l->setEnabled(true);
         QRLabel94.setEnabled(kolumny_rabatu);
         QRLabel92.setEnabled(!s.odwrotneObciazenie);
@@ -910,7 +821,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
                                         const QString& napis)
 {
     proforma.setEnabled(false);
-    for (Etykieta* l : {&QRLabel47, &QRLabel48, &QRLabel50})
+    for (L* l : {&QRLabel47, &QRLabel48, &QRLabel50})
         l->setEnabled(true);
 
     UstawNapisKopii(napis);
@@ -942,7 +853,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
     } else if (rodzajMaly == QLatin1String("vat wew.")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT Wewnętrzna"));
         QRLabel1.setFontSize(13);
-        for (Etykieta* l : {&QRLabel47, &QRLabel48, &QRLabel50})
+        for (L* l : {&QRLabel47, &QRLabel48, &QRLabel50})
             l->setEnabled(false);
     } else if (rodzajMaly == QLatin1String("faktura unijna")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT (Invoice)"));
