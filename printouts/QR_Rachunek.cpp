@@ -431,28 +431,13 @@ void TQR_Rachunek::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRShape4.setLeft(QRBand5.width() - 249);
     QRShape4.setTop(48);
     const int I = s.uwagiNaFakturze;
-    if ((I == 2 || I == 3) && !e.ibctblUwagiObraz->isActive())
-        e.ibctblUwagiObraz->open();
-    if ((I == 2 || I == 3) && e.ibctblUwagiObraz->recordCount() > 0) {
-        e.ibctblUwagiObraz->refresh();
-        e.ibctblUwagiObraz->first();
-        qrdbimgObrazUwagi.setDataSet(e.ibctblUwagiObraz);
-        qrdbimgObrazUwagi.setDataField(QStringLiteral("OBRAZ"));
-        qrdbimgObrazUwagi.refresh();
-        if (!qrdbimgObrazUwagi.picture().isNull()) {
-            QRLabel54.setEnabled(false);
-            qrdbimgObrazUwagi.setEnabled(true);
-            DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-            const int w = qrdbimgObrazUwagi.width();
-            qrdbimgObrazUwagi.setTop(49);
-            qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2 : (124 - w) / 2 + QRBand5.width() - 124);
-            QRShape4.setGeometry(qrdbimgObrazUwagi.left(), qrdbimgObrazUwagi.top(), w, qrdbimgObrazUwagi.height());
-            QRShape4.setEnabled(true);
-            return;
-        }
-        // A stored remarks picture that does not decode: said in the log, the text cases apply.
-        ZapiszLog(QStringLiteral("TQR_Rachunek::Wczytaj()"),
-                  QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
+    qrdbimgObrazUwagi.setTop(49);
+    if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Rachunek::Wczytaj()"))) {
+        QRLabel54.setEnabled(false);
+        QRShape4.setGeometry(qrdbimgObrazUwagi.left(), qrdbimgObrazUwagi.top(), qrdbimgObrazUwagi.width(),
+                             qrdbimgObrazUwagi.height());
+        QRShape4.setEnabled(true);
+        return;
     }
     qrdbimgObrazUwagi.setEnabled(false);
     QStringList linie;

@@ -6,9 +6,23 @@
 #include "platform/system/Formats.h"
 #include "printouts/QR_Rachunek.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 using k7::report::Report;
+
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    QByteArray b;
+    QBuffer bufor(&b);
+    bufor.open(QIODevice::WriteOnly);
+    img.save(&bufor, "PNG");
+    return b;
+}
 using wydruktest::Faktura;
 
 class Rachunek : public Faktura
@@ -169,6 +183,62 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
     o->ED_Tekst->setText(QString());
     podglad();
     EXPECT_FALSE(d().printed(QStringLiteral("QRShape3")) || d().printed(QStringLiteral("QRLabel42")));
+}
+
+TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
+{
+    struct Uwaga
+    {
+        int opcja;
+        const char *uwagi, *termin;
+        QStringList linie;
+    };
+    o->Edit1->setText(QStringLiteral("Stała uwaga"));
+    const Uwaga przypadki[] = {
+        {1, "", "14 dni", {"Uwagi:", "Stała uwaga"}},
+        {0, "Pilne", "14 dni", {"Uwagi:", "Pilne"}},
+        {4, "Pilne", "Zgodnie z umową", {"Termin płatności upływa:", "Zgodnie z umową"}},
+        {0, "", "14 dni", {}},
+    };
+    for (const Uwaga& u : przypadki) {
+        o->rgUwagiNaFakturze->setItemIndex(u.opcja);
+        o->ED_Uwagi->setText(QString::fromUtf8(u.uwagi));
+        o->CB_TerminPl->setEditText(QString::fromUtf8(u.termin));
+        podglad();
+        EXPECT_EQ(d().printed(QStringLiteral("QRShape4")), !u.linie.isEmpty()) << u.opcja;
+        if (!u.linie.isEmpty())
+            EXPECT_EQ(tekst("QRLabel54").split('\n'), u.linie);
+        // The words run up to the box, or to the band's edge without one.
+        const int pasek = QR_Rachunek->QRBand5.width();
+        EXPECT_EQ(QR_Rachunek->QRLabel81.width(),
+                  (u.linie.isEmpty() ? pasek : pasek - 249) - QR_Rachunek->QRLabel81.left() - 5);
+    }
+
+    // A stored picture in place of the text: narrow ones centred in the band's last 124 pixels.
+    o->rgUwagiNaFakturze->setItemIndex(2);
+    o->ED_Uwagi->setText(QStringLiteral("Pilne"));
+    db->execSql(QStringLiteral("INSERT INTO UWAGI_OBRAZ (ID, OBRAZ) VALUES (1, :O)"), {{"O", png(100, 88)}});
+    e()->ibctblUwagiObraz->close();
+    podglad();
+    ASSERT_TRUE(el("qrdbimgObrazUwagi"));
+    EXPECT_FALSE(d().printed(QStringLiteral("QRLabel54")));
+    const int pasek = QR_Rachunek->QRBand5.width();
+    EXPECT_EQ(QR_Rachunek->qrdbimgObrazUwagi.left(), pasek - 124 + 12);
+    EXPECT_EQ(QR_Rachunek->QRShape4.left(), QR_Rachunek->qrdbimgObrazUwagi.left());
+
+    // A wide logo printed twice stands at the same place: fitted to 200 wide and centred in 100.
+    db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :L WHERE IDENT = 'FIRMA'"), {{"L", png(400, 100)}});
+    e()->Sprzedawcy->refresh();
+    o->checkLogo->setChecked(true);
+    o->checkPieczec->setChecked(false);
+    podglad();
+    ASSERT_TRUE(el("QRImage1"));
+    const QRectF pierwszy = el("QRImage1")->rect;
+    EXPECT_EQ(pierwszy.width(), 200);
+    EXPECT_EQ(pierwszy.height(), 50);
+    EXPECT_EQ(QR_Rachunek->QRImage1.top(), 16 + 25);
+    podglad();
+    EXPECT_EQ(el("QRImage1")->rect, pierwszy);
 }
 
 TEST_F(Rachunek, NoLinesManyLinesAndALongName)
