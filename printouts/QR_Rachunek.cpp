@@ -17,11 +17,12 @@ namespace {
 
 using namespace wydruk;
 
-const bool zarejestrowany = RejestrujWydruk({QStringLiteral("rachunek")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-    if (!QR_Rachunek)
-        QR_Rachunek = new TQR_Rachunek();
-    return QR_Rachunek;
-});
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("rachunek")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!QR_Rachunek)
+            QR_Rachunek = new TQR_Rachunek();
+        return QR_Rachunek;
+    });
 
 } // namespace
 
@@ -236,8 +237,8 @@ void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     const bool lustrzany = styl_naglowka == 1;
     QRShape9.setLeft(lustrzany ? QRBand2.width() - QRShape9.width() - 1 : S(8));
     QRLabel55.setLeft(QRShape9.left() + S(10));
-    for (k7::report::Element* el :
-         std::initializer_list<k7::report::Element*>{&QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
+    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+             &QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
         el->setLeft(lustrzany ? 0 : S(475));
     QRLabel17.setFontSize(lustrzany ? 13 : 14);
     QRLabel3.setFontSize(lustrzany ? 13 : 14);

@@ -29,11 +29,12 @@ QString kwota(double v)
     return k7::floatToStrF(v, k7::FloatFormat::Fixed, 10, 2);
 }
 
-const bool zarejestrowany = RejestrujWydruk({QStringLiteral("paragon")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-    if (!frParagonFiskalny)
-        frParagonFiskalny = new TfrParagonFiskalny();
-    return frParagonFiskalny;
-});
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("paragon")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!frParagonFiskalny)
+            frParagonFiskalny = new TfrParagonFiskalny();
+        return frParagonFiskalny;
+    });
 
 } // namespace
 
@@ -85,8 +86,8 @@ void TfrParagonFiskalny::Uklad()
     tekst(qrmDaneFirmy, 0, 0, 160, Qt::AlignHCenter);
     qrmDaneFirmy.setWordWrap(true);
     qrmDaneFirmy.setAutoStretch(true);
-    qrmDaneFirmy.setLines({QStringLiteral("Nazwa"), QStringLiteral("Adres sprzedawcy"),
-                           QStringLiteral("NIP 111-222-00-00")});
+    qrmDaneFirmy.setLines(
+        {QStringLiteral("Nazwa"), QStringLiteral("Adres sprzedawcy"), QStringLiteral("NIP 111-222-00-00")});
 
     QRBand2.setHeight(33);
     tekst(QRLabel1, 0, 0, 162, Qt::AlignHCenter, QStringLiteral("PARAGON FISKALNY"));
@@ -113,10 +114,10 @@ void TfrParagonFiskalny::Uklad()
         const char* tekst;
     };
     const Wiersz wiersze[] = {
-        {&QRLabel3, &qrlblSpOpA, "SP.OP A"},   {&QRLabel4, &qrlblPtuA, "PTU A 23%"},
-        {&QRLabel5, &qrlblSpOpB, "SP.OP B"},   {&QRLabel6, &qrlblPtuB, "PTU B 8%"},
-        {&QRLabel7, &qrlblSpOpC, "SP.OP C"},   {&QRLabel8, &qrlblPtuC, "PTU C 5%"},
-        {&QRLabel9, &qrlblSpOpD, "SP.OP D"},   {&QRLabel10, &qrlblPtuD, "PTU D 0%"},
+        {&QRLabel3, &qrlblSpOpA, "SP.OP A"},     {&QRLabel4, &qrlblPtuA, "PTU A 23%"},
+        {&QRLabel5, &qrlblSpOpB, "SP.OP B"},     {&QRLabel6, &qrlblPtuB, "PTU B 8%"},
+        {&QRLabel7, &qrlblSpOpC, "SP.OP C"},     {&QRLabel8, &qrlblPtuC, "PTU C 5%"},
+        {&QRLabel9, &qrlblSpOpD, "SP.OP D"},     {&QRLabel10, &qrlblPtuD, "PTU D 0%"},
         {&QRLabel11, &qrlblSumaPtu, "SUMA PTU"}, {&QRLabel12, &qrlblSuma, "SUMA  ZŁ"},
     };
     int gora = 13;
@@ -163,7 +164,8 @@ void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBi
             const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
             blok << pole("FIRMA");
             qrlblKasjer.setCaption(QString::number(t.recNo()));
-            blok << pole("ULICA") + QStringLiteral(", ") + pole("KOD") + QLatin1Char(' ') + pole("MIEJSCOWOSC");
+            blok << pole("ULICA") + QStringLiteral(", ") + pole("KOD") + QLatin1Char(' ') +
+                        pole("MIEJSCOWOSC");
             blok << QStringLiteral("NIP ") + pole("NIP");
         } else {
             blok << QString();

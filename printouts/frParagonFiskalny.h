@@ -79,7 +79,10 @@ public:
     static void ustawZegar(std::function<QDateTime()> zegar);
 
     // ---- as the dispatcher runs it: no scale, no copy caption, no preparing
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override { WczytajDane(stan, engine); }
+    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override
+    {
+        WczytajDane(stan, engine);
+    }
     bool MaNapisKopii() const override { return false; }
     bool Przygotowywany() const override { return false; }
     QString TytulRaportu() const override;

@@ -21,7 +21,8 @@ protected:
         if (HasFatalFailure())
             return;
         db->execSql(QStringLiteral(
-            "INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, KRAJ, NIP, TELEFON, FAKS) VALUES "
+            "INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, KRAJ, NIP, TELEFON, FAKS) "
+            "VALUES "
             "('ODBIORCA', 'Müller Maschinenbau GmbH', 'Hauptstraße 5', '10115', 'Berlin', 'Germany', "
             "'DE123456789', '+49 30 1234', '+49 30 1235')"));
         e()->Kontrahenci->refresh();
@@ -52,7 +53,8 @@ protected:
         for (int i = 1; i <= n; ++i) {
             p.append();
             p.fieldByName(QStringLiteral("LP"))->setAsInteger(i);
-            p.fieldByName(QStringLiteral("NAZWA"))->setAsString(i == 1 ? pierwsza : QStringLiteral("Item %1").arg(i));
+            p.fieldByName(QStringLiteral("NAZWA"))
+                ->setAsString(i == 1 ? pierwsza : QStringLiteral("Item %1").arg(i));
             p.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(i == 1 ? 2.5 : 1);
             p.fieldByName(QStringLiteral("VAT"))->setAsString(QStringLiteral("0"));
             p.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(100);
@@ -76,20 +78,21 @@ protected:
 
 TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
 {
-    db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET SWIFT = 'WBKPPLPP', ADRES_BANKU = 'Katowice' WHERE IDENT = 'FIRMA'"));
+    db->execSql(QStringLiteral(
+        "UPDATE SPRZEDAWCY SET SWIFT = 'WBKPPLPP', ADRES_BANKU = 'Katowice' WHERE IDENT = 'FIRMA'"));
     e()->Sprzedawcy->refresh();
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
     podglad();
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(QR_Faktura_Expo->QRMemo1.lines(),
-              (QStringList{"Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "ul. Łąkowa 7", "30-001 Kraków, Poland",
-                           "NIP: 677-000-11-22", "TEL: 12 345 67 89"}));
+              (QStringList{"Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "ul. Łąkowa 7",
+                           "30-001 Kraków, Poland", "NIP: 677-000-11-22", "TEL: 12 345 67 89"}));
     EXPECT_EQ(QR_Faktura_Expo->QRMemo2.lines(),
-              (QStringList{"Müller Maschinenbau GmbH", "Hauptstraße 5", "10115 Berlin, Germany", "NIP: DE123456789",
-                           "TEL: +49 30 1234", "FAX: +49 30 1235"}));
+              (QStringList{"Müller Maschinenbau GmbH", "Hauptstraße 5", "10115 Berlin, Germany",
+                           "NIP: DE123456789", "TEL: +49 30 1234", "FAX: +49 30 1235"}));
     // A purchaser without a country still gets its town line, ending in ", ".
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo3.lines(),
-              (QStringList{"Zakład Ślusarski Gęś i Syn", "ul. Długa 1", "31-147 Kraków, ", "NIP: 525-111-22-33"}));
+    EXPECT_EQ(QR_Faktura_Expo->QRMemo3.lines(), (QStringList{"Zakład Ślusarski Gęś i Syn", "ul. Długa 1",
+                                                             "31-147 Kraków, ", "NIP: 525-111-22-33"}));
     EXPECT_EQ(tekst("QRLabel43"), QStringLiteral("Nr rachunku bankowego (Bank account)"));
     EXPECT_EQ(tekst("QRLabel44"), QStringLiteral("Bank Śląski, Katowice"));
     EXPECT_EQ(QR_Faktura_Expo->QRMemo4.lines(),
@@ -127,10 +130,10 @@ TEST_F(FakturaExpo, FontSizeOfTheRowsAndItsWarning)
         boxes->clear();
         s.rozmiarCzcionki = QString::fromLatin1(r.tekst);
         podglad();
-        EXPECT_EQ(boxes->texts(),
-                  r.ostrzezenie ? QStringList{QStringLiteral("Wystąpił błąd podczas ustawiania rozmiaru czcionki. "
-                                                             "Zostanie użyty domyślny wielkość czcionki.")}
-                                : QStringList{})
+        EXPECT_EQ(boxes->texts(), r.ostrzezenie ? QStringList{QStringLiteral(
+                                                      "Wystąpił błąd podczas ustawiania rozmiaru czcionki. "
+                                                      "Zostanie użyty domyślny wielkość czcionki.")}
+                                                : QStringList{})
             << r.tekst;
         for (const k7::report::TextElement* t : std::initializer_list<const k7::report::TextElement*>{
                  &QR_Faktura_Expo->QRDBText1, &QR_Faktura_Expo->QRDBText13, &QR_Faktura_Expo->QRLabel35})
@@ -180,10 +183,26 @@ TEST_F(FakturaExpo, PdfOfTheExportInvoice)
     ASSERT_TRUE(QR_Faktura_Expo->Wyjscie(2, *o));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);
-    for (const char* w : {"INVOICE", "7/E/2024", "Vendor", "(Sprzedawca)", "Consignee", "(Odbiorca)", "Purchaser",
-                          "(Nabywca)", "Data wystawienia", "payment date", "Description", "(kod taryfy celnej)",
-                          "Steel bolts M8 (śruby)", "7318 15", "250,00", "Müller Maschinenbau GmbH",
-                          "Total Value", "1 234,50 EUR", "(Waga przesyłki)", "DAP Berlin",
+    for (const char* w : {"INVOICE",
+                          "7/E/2024",
+                          "Vendor",
+                          "(Sprzedawca)",
+                          "Consignee",
+                          "(Odbiorca)",
+                          "Purchaser",
+                          "(Nabywca)",
+                          "Data wystawienia",
+                          "payment date",
+                          "Description",
+                          "(kod taryfy celnej)",
+                          "Steel bolts M8 (śruby)",
+                          "7318 15",
+                          "250,00",
+                          "Müller Maschinenbau GmbH",
+                          "Total Value",
+                          "1 234,50 EUR",
+                          "(Waga przesyłki)",
+                          "DAP Berlin",
                           "I declare that the above information is true and correct"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(w))) << w;
     if (qEnvironmentVariableIsSet("K7_PDF_EKSPORTU"))

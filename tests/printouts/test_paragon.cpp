@@ -112,7 +112,8 @@ TEST_F(Paragon, APrintFromThePreviewShowsTheSameSumsAsThePreview)
         w.printReport();
     });
     Report::setJobHook([&](const k7::report::PrintedJob& j) {
-        wydruku << j.document->text(QStringLiteral("qrlblSuma")) << j.document->text(QStringLiteral("qrlblSumaPtu"))
+        wydruku << j.document->text(QStringLiteral("qrlblSuma"))
+                << j.document->text(QStringLiteral("qrlblSumaPtu"))
                 << j.document->text(QStringLiteral("qrlblSpOpA"));
         return true;
     });
@@ -129,17 +130,19 @@ TEST_F(Paragon, APrintFromThePreviewShowsTheSameSumsAsThePreview)
 
 TEST_F(Paragon, TheSellerBlockComesWhollyFromTheSellerOfTheReceipt)
 {
-    db->execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, ID_NUMERACJI) "
-                               "VALUES ('FIRMA-B', 'Inna Firma', 'ul. Obca 1', '00-950', 'Warszawa', '111', 1)"));
+    db->execSql(
+        QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, ID_NUMERACJI) "
+                       "VALUES ('FIRMA-B', 'Inna Firma', 'ul. Obca 1', '00-950', 'Warszawa', '111', 1)"));
     e()->Sprzedawcy->refresh();
     // The table stands on another seller whose ident begins the same way.
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA-B")));
     StanDokumentu s = OdczytajStanDokumentu(*o);
     TfrParagonFiskalny forma;
     forma.WczytajDane(s, *e());
-    EXPECT_EQ(forma.qrmDaneFirmy.lines(),
-              (QStringList{QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."),
-                           QStringLiteral("ul. Łąkowa 7, 30-001 Kraków"), QStringLiteral("NIP 677-000-11-22")}));
+    EXPECT_EQ(
+        forma.qrmDaneFirmy.lines(),
+        (QStringList{QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."),
+                     QStringLiteral("ul. Łąkowa 7, 30-001 Kraków"), QStringLiteral("NIP 677-000-11-22")}));
     EXPECT_EQ(forma.qrlblKasjer.caption(), QString::number(e()->Sprzedawcy->recNo()));
     EXPECT_EQ(e()->Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("FIRMA"));
 }

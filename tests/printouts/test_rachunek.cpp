@@ -130,8 +130,10 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         bool chkData;
         const char* druk;
     };
-    for (const Termin& t : {Termin{"Inne", true, "05/03/2024"}, {"7 dni", false, "05/03/2024"},
-                            {"7 dni", true, "7 dni"}, {"Zgodnie z umową", false, "Zgodnie z umową"}}) {
+    for (const Termin& t : {Termin{"Inne", true, "05/03/2024"},
+                            {"7 dni", false, "05/03/2024"},
+                            {"7 dni", true, "7 dni"},
+                            {"Zgodnie z umową", false, "Zgodnie z umową"}}) {
         o->CB_TerminPl->setEditText(QString::fromUtf8(t.tekst));
         o->DateTimePicker2->setDate(QDate(2024, 3, 5));
         o->chkData->setChecked(t.chkData);
@@ -206,8 +208,9 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
         o->CB_TerminPl->setEditText(QString::fromUtf8(u.termin));
         podglad();
         EXPECT_EQ(d().printed(QStringLiteral("QRShape4")), !u.linie.isEmpty()) << u.opcja;
-        if (!u.linie.isEmpty())
+        if (!u.linie.isEmpty()) {
             EXPECT_EQ(tekst("QRLabel54").split('\n'), u.linie);
+        }
         // The words run up to the box, or to the band's edge without one.
         const int pasek = QR_Rachunek->QRBand5.width();
         EXPECT_EQ(QR_Rachunek->QRLabel81.width(),
@@ -227,7 +230,8 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     EXPECT_EQ(QR_Rachunek->QRShape4.left(), QR_Rachunek->qrdbimgObrazUwagi.left());
 
     // A wide logo printed twice stands at the same place: fitted to 200 wide and centred in 100.
-    db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :L WHERE IDENT = 'FIRMA'"), {{"L", png(400, 100)}});
+    db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :L WHERE IDENT = 'FIRMA'"),
+                {{"L", png(400, 100)}});
     e()->Sprzedawcy->refresh();
     o->checkLogo->setChecked(true);
     o->checkPieczec->setChecked(false);
