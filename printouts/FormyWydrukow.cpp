@@ -2,6 +2,8 @@
 
 #include "printouts/QR_Faktura_Expo.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "printouts/QR_Rachunek.h"
+#include "printouts/frParagonFiskalny.h"
 
 void UtworzFormyWydrukow(const UstawieniaWydruku&, const std::function<void()>& krok)
 {
@@ -14,6 +16,10 @@ void ZwolnijFormyWydrukow()
     // The forms the dispatcher created on first use go with the others.
     delete QR_Faktura_VAT;
     QR_Faktura_VAT = nullptr;
+    delete QR_Rachunek;
+    QR_Rachunek = nullptr;
+    delete frParagonFiskalny;
+    frParagonFiskalny = nullptr;
     delete QR_Faktura_Expo;
     QR_Faktura_Expo = nullptr;
 }

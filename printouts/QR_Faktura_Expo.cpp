@@ -55,7 +55,8 @@ void TQR_Faktura_Expo::Uklad()
     QRShape1.setShape(k7::report::Shape::Type::HorizontalLine);
     QRShape1.setGeometry(0, 64, 708, 2);
     const int lewe[] = {0, 180, 368, 564};
-    const char* polskie[] = {"Data wystawienia", "Miejsce wystawienia", "Forma płatności", "Termin płatności"};
+    const char* polskie[] = {"Data wystawienia", "Miejsce wystawienia", "Forma płatności",
+                             "Termin płatności"};
     const char* angielskie[] = {"date", "place", "payment by", "payment date"};
     L* naglowki[] = {&QRLabel2, &QRLabel3, &QRLabel4, &QRLabel5};
     L* podpisy[] = {&QRLabel6, &QRLabel7, &QRLabel8, &QRLabel9};
@@ -157,8 +158,8 @@ void TQR_Faktura_Expo::Uklad()
     QRRichText1.setWordWrap(true);
     QRRichText1.setHeight(100);
     Pole(QRLabel48, 0, 252, 708, 9, Qt::AlignLeft, true, Tahoma);
-    QRLabel48.setCaption(
-        QStringLiteral("I declare that the above information is true and correct to the best of my knowledge"));
+    QRLabel48.setCaption(QStringLiteral(
+        "I declare that the above information is true and correct to the best of my knowledge"));
     Pole(QRLabel49, 0, 296, 260, 9, Qt::AlignLeft, false, Tahoma);
     QRLabel49.setCaption(QString(60, QLatin1Char('.')));
 
@@ -197,8 +198,8 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
     for (const char* f : {"NETTO_JEDN", "BRUTTO"})
         p->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
     QRSubDetail1.setDataSet(p);
-    for (D* d : {&QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13,
-                 &QRDBText15})
+    for (D* d :
+         {&QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13, &QRDBText15})
         d->setDataSet(p);
 
     // 4. Vendor.
@@ -257,8 +258,8 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
     }
     for (k7::report::TextElement* t : std::initializer_list<k7::report::TextElement*>{
-             &QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13, &QRDBText15,
-             &QRLabel35}) {
+             &QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13,
+             &QRDBText15, &QRLabel35}) {
         t->setFontSize(rozmiar);
         t->setHeight(WysokoscLinii(rozmiar));
     }

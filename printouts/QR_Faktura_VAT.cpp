@@ -696,30 +696,13 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRShape3.setEnabled(true);
     };
     const int I = s.uwagiNaFakturze;
-    if ((I == 2 || I == 3) && !e.ibctblUwagiObraz->isActive())
-        e.ibctblUwagiObraz->open();
-    if ((I == 2 || I == 3) && e.ibctblUwagiObraz->recordCount() > 0) {
-        e.ibctblUwagiObraz->refresh();
-        e.ibctblUwagiObraz->first();
-        qrdbimgObrazUwagi.setDataSet(e.ibctblUwagiObraz);
-        qrdbimgObrazUwagi.setDataField(QStringLiteral("OBRAZ"));
-        qrdbimgObrazUwagi.refresh();
-        if (!qrdbimgObrazUwagi.picture().isNull()) {
-            QRLabel54.setEnabled(false);
-            qrdbimgObrazUwagi.setEnabled(true);
-            DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-            const int w = qrdbimgObrazUwagi.width();
-            qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2
-                                               : QRBand5.width() - 124 + (124 - w) / 2);
-            QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
-                                 qrdbimgObrazUwagi.height() + 2);
-            QRShape3.setEnabled(true);
-            QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
-            return;
-        }
-        // A stored remarks picture that does not decode: said in the log, the text cases apply.
-        ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
-                  QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
+    if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
+        QRLabel54.setEnabled(false);
+        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1,
+                             qrdbimgObrazUwagi.width() + 2, qrdbimgObrazUwagi.height() + 2);
+        QRShape3.setEnabled(true);
+        QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
+        return;
     }
     QStringList linie;
     if (I == 4) {

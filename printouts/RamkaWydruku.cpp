@@ -1,5 +1,8 @@
 #include "printouts/RamkaWydruku.h"
 
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Table.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/system/Formats.h"
 
@@ -79,6 +82,32 @@ void TRamkaWydruku::DopasujObraz(k7::report::PictureElement& obraz, int szerokos
     const QSize s = DopasujRozmiar(QSize(obraz.width(), obraz.height()), szerokosc, wysokosc);
     obraz.setWidth(s.width());
     obraz.setHeight(s.height());
+}
+
+bool TRamkaWydruku::ObrazUwag(int wybor, k7::report::DBImage& obraz, int szerokoscPaska,
+                              TForm_Engine_FireBird& e, const QString& origin)
+{
+    if (wybor != 2 && wybor != 3)
+        return false;
+    k7::db::Table& t = *e.ibctblUwagiObraz;
+    if (!t.isActive())
+        t.open();
+    if (t.recordCount() == 0)
+        return false;
+    t.refresh();
+    t.first();
+    obraz.setDataSet(&t);
+    obraz.setDataField(QStringLiteral("OBRAZ"));
+    obraz.refresh();
+    if (obraz.picture().isNull()) {
+        ZapiszLog(origin, QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
+        return false;
+    }
+    obraz.setEnabled(true);
+    DopasujObraz(obraz, 247, 88);
+    const int w = obraz.width();
+    obraz.setLeft(w >= 124 ? szerokoscPaska - w - 2 : szerokoscPaska - 124 + (124 - w) / 2);
+    return true;
 }
 
 int TRamkaWydruku::Przygotuj()

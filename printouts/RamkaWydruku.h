@@ -9,6 +9,8 @@
 
 #include <QSize>
 
+class TForm_Engine_FireBird;
+
 class TRamkaWydruku : public TFormaWydruku
 {
 public:
@@ -27,6 +29,13 @@ public:
     QSize DopasujRozmiar(QSize obraz, int szerokosc, int wysokosc) const;
     // Sizes the picture element to its bitmap, then fits it as DopasujRozmiar does.
     void DopasujObraz(k7::report::PictureElement& obraz, int szerokosc, int wysokosc) const;
+
+    // The stored remarks picture (UWAGI_OBRAZ) for the remarks options "obraz" and "logo KRD" (2, 3):
+    // loaded into the element, fitted into 247 x 88 and placed at the right of a band szerokoscPaska
+    // wide (centred in its last 124 pixels when narrower). False, with the element left as it was,
+    // when another option is chosen, nothing is stored, or what is stored is no picture (logged).
+    bool ObrazUwag(int wybor, k7::report::DBImage& obraz, int szerokoscPaska, TForm_Engine_FireBird& engine,
+                   const QString& origin);
 
     // ---- output through QuickRep1
     int Przygotuj() override;

@@ -33,6 +33,8 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.suma_netto = o.suma_netto;
     s.suma_vat = o.suma_vat;
     s.suma_brutto = o.suma_brutto;
+    s.rabat = o.rabat;
+    s.sprzedawca = o.CB_Sprzedawcy->currentText();
     s.proforma = o.checkProforma->isChecked();
     s.duplikat = o.checkDuplikat->isChecked();
     s.miesiacSprzedazy = o.checkMs->isChecked();

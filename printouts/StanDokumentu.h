@@ -32,6 +32,8 @@ struct StanDokumentu
     QString zamowienie, uwagi, tekst;            // ED_Zamowienie, ED_Uwagi, ED_Tekst
     QString osobaWystawiajaca, osobaOdbierajaca; // ED_ImieNazwS, ED_ImieNazwK
     double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
+    int rabat = 0; // the document's discount in percent
+    QString sprzedawca;     // CB_Sprzedawcy: IDENT of the seller
     bool proforma = false, duplikat = false, miesiacSprzedazy = false, drukujKurs = false;
     bool drukujWplacono = false, pominNazwisko = false, liczOdNetto = true, slownieWidoczne = true;
     bool dataSprzedazyWidoczna = true;

@@ -82,8 +82,9 @@ void BlokKonta(const k7::db::DataSet& t, k7::report::Label& naglowek, k7::report
         bank.setCaption(QString());
         return;
     }
-    bank.setCaption(pole("ADRES_BANKU").isEmpty() ? pole("Bank")
-                                                  : pole("Bank") + QStringLiteral(", ") + pole("ADRES_BANKU"));
+    bank.setCaption(pole("ADRES_BANKU").isEmpty()
+                        ? pole("Bank")
+                        : pole("Bank") + QStringLiteral(", ") + pole("ADRES_BANKU"));
     konto.lines().append(przedrostek + pole("Nr_rku1") + pole("Nr_rku2") + pole("Nr_rku3"));
     if (!pole("SWIFT").isEmpty())
         konto.lines().append(QStringLiteral("SWIFT: ") + pole("SWIFT"));

@@ -1,0 +1,462 @@
+#include "printouts/QR_Rachunek.h"
+
+#include "printouts/UkladWydruku.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "shell/MainFaktury.h"
+
+#include <QImage>
+
+TQR_Rachunek* QR_Rachunek = nullptr;
+
+namespace {
+
+using namespace wydruk;
+
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("rachunek")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!QR_Rachunek)
+            QR_Rachunek = new TQR_Rachunek();
+        return QR_Rachunek;
+    });
+
+} // namespace
+
+TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
+{
+    (void)zarejestrowany;
+    Uklad();
+    SprawdzA4(QuickRep1.page());
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {
+        drukuj = true;
+        UstawTytul();
+    });
+    QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
+}
+
+TQR_Rachunek::~TQR_Rachunek() = default;
+
+// The design of the form: A4, 10 mm margins, Tahoma 10 italic.
+void TQR_Rachunek::Uklad()
+{
+    QuickRep1.page().setMargins(100, 100, 100, 100);
+    QFont bazowa(Tahoma, 10);
+    bazowa.setItalic(true);
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    QuickRep1.setFont(bazowa);
+    QuickRep1.setFirstPageHeader(true);
+    QuickRep1.setLastPageFooter(true);
+
+    QRRodzajPapieru.setHeight(19);
+    QRRodzajPapieru.setEnabled(false);
+
+    // Title band: stamp box, logo, title block.
+    QRBand2.setHeight(140);
+    QRBand2.frame().bottom = true;
+    QRShape9.setGeometry(8, 2, 241, 113);
+    QRShape9.setBrushStyle(Qt::NoBrush);
+    Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy:"), 18, 5, 8);
+    QRImage1.setGeometry(264, 16, 200, 97);
+    QRImage1.setDataField(QStringLiteral("LOGO"));
+    Etykieta(QRLabel16, QStringLiteral("Rachunek"), 475, 20, 16, true);
+    QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape2.setGeometry(476, 50, 120, 2);
+    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
+    proforma.setEnabled(false);
+    Etykieta(QRLabel17, QStringLiteral("Nr"), 475, 70, 14, true);
+    Etykieta(QRLabel3, QString(), 505, 70, 14, true);
+    Etykieta(QRLabel48, QStringLiteral("Oryginał"), 475, 110, 11, true);
+
+    // Dates, place, payment and the two parties.
+    ChildBand1.setParentBand(&QRBand2);
+    ChildBand1.setHeight(168);
+    Etykieta(QRLabel10, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    Etykieta(QRLabel69, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    Etykieta(QRLabel65, QStringLiteral("Forma płatności"), 432, 8, 8);
+    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
+    Etykieta(QRLabel6, QString(), 0, 26, 8, true);
+    Etykieta(QRLabel70, QString(), 136, 26, 8, true);
+    Etykieta(QRLabel37, QString(), 276, 26, 8, true);
+    Pole(QRLabel39, 432, 26, 161, 8, Qt::AlignLeft, true, Tahoma, true);
+    Etykieta(QRLabel41, QString(), 600, 26, 8, true);
+    QRShape5.setGeometry(0, 62, 312, 23);
+    QRShape5.setBrushColor(QColor(235, 235, 235));
+    Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
+    QRShape7.setGeometry(406, 62, 312, 23);
+    QRShape7.setBrushColor(QColor(235, 235, 235));
+    Etykieta(QRLabel29, QStringLiteral("Nabywca"), 414, 64, 11, true);
+    Pole(QRMemo1, 2, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    Pole(QRMemo2, 408, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+
+    // Bank accounts, each centred in its half.
+    QRGroup2.setParentBand(&ChildBand1);
+    QRGroup2.setHeight(57);
+    Pole(QRLabel4, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel5, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
+    Pole(QRLabel8, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel9, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    QRGroup2.setLinkBand(&ChildBand2);
+
+    // Column headings.
+    ChildBand2.setHeight(32);
+    ChildBand2.frame().bottom = true;
+    ChildBand2.setReprintOnNewPage(true);
+    ChildBand2.setLinkBand(&sb2);
+    const auto naglowek = [](L& l, const char* tekst, int left, int width, Qt::Alignment a) {
+        Pole(l, left, 2, width, 8, a, true, Calibri, true);
+        l.setCaption(QString::fromUtf8(tekst));
+    };
+    naglowek(QRLabel11, "Lp", 0, 18, Qt::AlignLeft);
+    naglowek(QRLabel12, "Nazwa (rodzaj) towaru lub usługi", 20, 273, Qt::AlignLeft);
+    naglowek(QRLabel14, "PKWiU", 294, 83, Qt::AlignHCenter);
+    naglowek(QRLabel13, "Ilość/Zakres", 379, 72, Qt::AlignHCenter);
+    naglowek(QRLabel52, "Miara", 454, 45, Qt::AlignRight);
+    naglowek(QRLabel15, "Cena jednostkowa", 501, 108, Qt::AlignRight);
+    naglowek(QRLabel18, "Wartość", 616, 98, Qt::AlignRight);
+
+    // One line per working line.
+    sb2.setHeight(14);
+    sb2.setHeaderBand(&ChildBand2);
+    sb2.setPrintIfEmpty(true);
+    Pole(QRDBText12, 0, 2, 12, 8, Qt::AlignLeft, false, Calibri);
+    Pole(QRDBText5, 20, 2, 273, 8, Qt::AlignLeft, false, Calibri, true);
+    Pole(QRDBText14, 294, 2, 83, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(QRDBText7, 379, 2, 72, 8, Qt::AlignHCenter, false, Calibri, true);
+    Pole(QRDBText6, 454, 2, 45, 8, Qt::AlignRight, false, Calibri);
+    Pole(QRDBText13, 501, 2, 108, 8, Qt::AlignRight, false, Calibri, true);
+    Pole(QRDBText8, 616, 2, 98, 8, Qt::AlignRight, false, Calibri, true);
+    QRDBText12.setAutoStretch(false);
+    QRDBText12.setAutoSize(true);
+    QRDBText12.setDataField(QStringLiteral("Lp"));
+    QRDBText5.setDataField(QStringLiteral("Nazwa"));
+    QRDBText14.setDataField(QStringLiteral("PKWiU"));
+    QRDBText7.setDataField(QStringLiteral("Ilosc"));
+    QRDBText6.setDataField(QStringLiteral("Jm"));
+    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
+    QRDBText8.setDataField(QStringLiteral("Netto"));
+
+    // Totals and the closing block.
+    QRBand5.setHeight(290);
+    QRShape1.setShape(k7::report::Shape::Type::HorizontalLine);
+    QRShape1.setGeometry(472, 2, 246, 2);
+    Pole(QRLabel76, 472, 10, 140, 9, Qt::AlignRight, false, Calibri);
+    QRLabel76.setCaption(QStringLiteral("Razem wartość:"));
+    Pole(QRLabel77, 616, 10, 98, 9, Qt::AlignRight, true, Calibri);
+    Etykieta(QRLabel78, QStringLiteral("Do zapłaty:"), 8, 52, 9, false, false, Calibri);
+    Etykieta(QRLabel79, QString(), 90, 48, 12, true, false, Calibri);
+    Etykieta(QRLabel80, QStringLiteral("Słownie:"), 8, 70, 9, false, false, Calibri);
+    Pole(QRLabel81, 90, 70, 370, 9, Qt::AlignLeft, true, Calibri, true);
+    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 90, 9, false, false, Calibri);
+    Etykieta(QRLwplacono, QString(), 90, 90, 9, true, false, Calibri);
+    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 110, 9, false, false, Calibri);
+    Etykieta(QRLpozostalo, QString(), 90, 110, 9, true, false, Calibri);
+    Etykieta(QRLabel1, QString(), 8, 130, 9, false, false, Calibri);
+    Etykieta(QRLabel2, QString(), 120, 130, 9, true, false, Calibri);
+    Etykieta(QRLabel34, QString(), 8, 150, 9, false, false, Calibri);
+    Pole(QRLabel57, 90, 150, 370, 9, Qt::AlignLeft, false, Calibri, true);
+    QRShape4.setGeometry(472, 48, 249, 90);
+    QRShape4.setBrushStyle(Qt::NoBrush);
+    qrdbimgObrazUwagi.setGeometry(473, 49, 247, 88);
+    qrdbimgObrazUwagi.setStretch(true);
+    qrdbimgObrazUwagi.setEnabled(false);
+    Pole(QRLabel54, 480, 52, 233, 8, Qt::AlignLeft, false, Tahoma);
+    QRLabel54.setWordWrap(true);
+    QRLabel54.setHeight(84);
+    Pole(QRLabel85, 40, 190, 220, 8, Qt::AlignHCenter, false, Calibri);
+    QRLabel85.setCaption(QString(63, QLatin1Char('.')));
+    Pole(QRLabel87, 40, 206, 220, 9, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel86, 20, 224, 260, 7, Qt::AlignHCenter, false, Tahoma);
+    QRLabel86.setCaption(QStringLiteral("Osoba upoważniona do wystawienia rachunku"));
+    QRShape3.setGeometry(0, 250, 718, 32);
+    QRShape3.setBrushStyle(Qt::NoBrush);
+    Pole(QRLabel42, 0, 258, 718, 8, Qt::AlignHCenter, true, Tahoma);
+    QRLabel42.setWordWrap(true);
+    QRLabel42.setAlignToBand(true);
+
+    PageFooterBand1.setHeight(30);
+    Pole(label_infoMerivane, 200, 10, 318, 4, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel96, 573, 10, 145, 6, Qt::AlignRight, false, Calibri);
+    QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
+}
+
+void TQR_Rachunek::ObliczDPI()
+{
+    dpi_drukarki = ZmierzDpi();
+    // A measurement of 0 would put every element at 0.
+    if (dpi_drukarki <= 0 || dpi_drukarki > 300)
+        dpi_drukarki = 96;
+    skala_wydruku = float(dpi_drukarki * 0.010416666666666666);
+}
+
+bool TQR_Rachunek::CzyJestPKWiU()
+{
+    const bool jest = JestPKWiU(*m_engine->pozycje);
+    if (jest) {
+        QRLabel14.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel52.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+    }
+    return jest;
+}
+
+void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    m_stan = s;
+    m_engine = &e;
+
+    // 1-3. Scale and style, the item band, the currency label.
+    styl_naglowka = s.styl_naglowka;
+    ObliczDPI();
+    sb2.setDataSet(e.pozycje);
+    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8})
+        d->setDataSet(e.pozycje);
+    e.pozycje->fieldByName(QStringLiteral("BRUTTO_JEDN"))->setDisplayFormat(QStringLiteral("#0.00"));
+    const QString etykietaWaluty = EtykietaWaluty(s.waluta);
+
+    // 4. Page footer.
+    PageFooterBand1.setHeight(S(30));
+    label_infoMerivane.setTop(S(10));
+    QRLabel96.setTop(label_infoMerivane.top());
+    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+
+    // 5. Letterhead paper: its top margin stays blank on every page.
+    if (s.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+        QRRodzajPapieru.setEnabled(true);
+    } else {
+        QRRodzajPapieru.setEnabled(false);
+    }
+
+    // 6-7. Header layout by style, pro forma.
+    const bool lustrzany = styl_naglowka == 1;
+    QRShape9.setLeft(lustrzany ? QRBand2.width() - QRShape9.width() - 1 : S(8));
+    QRLabel55.setLeft(QRShape9.left() + S(10));
+    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+             &QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
+        el->setLeft(lustrzany ? 0 : S(475));
+    QRLabel17.setFontSize(lustrzany ? 13 : 14);
+    QRLabel3.setFontSize(lustrzany ? 13 : 14);
+    QRLabel48.setFontSize(lustrzany ? 13 : 11);
+    QRLabel3.setLeft(int(QRLabel17.left() + QRLabel17.width() + skala_wydruku * 4));
+    proforma.setEnabled(s.proforma);
+    QRLabel17.setTop(S(s.proforma ? 80 : 70));
+    QRLabel3.setTop(S(s.proforma ? 80 : 70));
+
+    // 8-11. Number, dates, place, payment.
+    QRLabel3.setCaption(s.numer);
+    QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel37.setCaption(s.miejsce);
+    QRLabel39.setCaption(s.formaPlatnosci);
+    if (s.formaPlatnosci.size() >= 20) {
+        QRLabel39.setAlignment(Qt::AlignHCenter);
+        QRLabel39.setLeft(S(405));
+    } else {
+        QRLabel39.setAlignment(Qt::AlignLeft);
+        QRLabel39.setLeft(QRLabel65.left());
+    }
+    const QString t = s.terminTekst;
+    if ((s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")) &&
+        t != QLatin1String("Inne"))
+        QRLabel41.setCaption(t);
+    else
+        QRLabel41.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), s.terminPlatnosci));
+    if (s.miesiacSprzedazy) {
+        QRLabel69.setCaption(QStringLiteral("Miesiąc sprzedaży"));
+        QRLabel70.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
+                             FormatujDate(s.dataSprzedazy, QStringLiteral("yyyy")));
+    } else {
+        QRLabel69.setCaption(QStringLiteral("Data sprzedaży"));
+        QRLabel70.setCaption(FormatujDate(s.dataSprzedazy, QStringLiteral("d/mm/yyyy")));
+    }
+
+    // 12-13. Totals, amount due, words, issuer, closing text.
+    QRLabel77.setCaption(s.brutto);
+    QRLabel79.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
+    QRLabel81.setCaption(s.slownie);
+    QRLabel87.setCaption(s.osobaWystawiajaca);
+    QRLabel42.setCaption(s.tekst);
+    if (s.tekst.isEmpty()) {
+        QRLabel42.setEnabled(false);
+        QRShape3.setEnabled(false);
+        QRBand5.setHeight(S(246));
+    } else {
+        QRLabel42.setEnabled(true);
+        QRShape3.setEnabled(true);
+        const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 128);
+        QRShape3.setTop(S(250));
+        QRShape3.setHeight(S(r.ramka));
+        QRLabel42.setHeight(S(r.tekst));
+        QRLabel42.setTop(QRShape3.top() + QRShape3.height() / 2 - QRLabel42.height() / 2);
+        QRBand5.setHeight(QRShape3.top() + QRShape3.height() + S(4));
+    }
+
+    // 14-17. Parties and their accounts.
+    QRMemo1.setLines(NaglowekFirmy(*e.Sprzedawcy));
+    BlokKonta(*e.Sprzedawcy, QRLabel4, QRLabel5, QRMemo3, QStringLiteral("Nr rachunku bankowego"));
+    {
+        const k7::db::Table& k = *e.Kontrahenci;
+        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
+        const QString kropka = QStringLiteral(" \u2022 ");
+        const auto dopisz = [&kropka](QString& l, const QString& przedrostek, const QString& wartosc) {
+            if (wartosc.isEmpty())
+                return;
+            if (!l.isEmpty())
+                l += kropka;
+            l += przedrostek + wartosc;
+        };
+        QStringList linie;
+        const auto dodaj = [&linie](const QString& l) {
+            if (!l.isEmpty())
+                linie << l;
+        };
+        dodaj(pole("Firma"));
+        QString adres = pole("Ulica");
+        if (!adres.isEmpty())
+            adres += QStringLiteral(", ");
+        adres += pole("Kod") + QLatin1Char(' ') + pole("Miejscowosc");
+        if (!pole("Kraj").isEmpty())
+            adres += QStringLiteral(", ") + pole("Kraj");
+        dodaj(adres);
+        QString ident;
+        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
+        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
+        dodaj(ident);
+        if (!pole("Nr_rej").isEmpty())
+            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
+        QString tel;
+        dopisz(tel, QStringLiteral("tel."), pole("Telefon"));
+        dopisz(tel, QStringLiteral("Faks: "), pole("Faks"));
+        dodaj(tel);
+        if (!pole("Email").isEmpty())
+            dodaj(QStringLiteral("Email: ") + pole("Email"));
+        QRMemo2.setLines(linie);
+    }
+    BlokKonta(*e.Kontrahenci, QRLabel8, QRLabel9, QRMemo4, QStringLiteral("Nr rachunku bankowego"));
+
+    // 18. Order.
+    QRLabel34.setCaption(s.zamowienie.isEmpty() ? QString() : QStringLiteral("Zamówienie: "));
+    QRLabel57.setCaption(s.zamowienie);
+
+    // 19-20. Remarks box, then the words line up to it.
+    Uwagi(s, e);
+    const bool ramka = QRLabel54.isEnabled() || qrdbimgObrazUwagi.isEnabled();
+    QRLabel81.setWidth((ramka ? QRShape4.left() : QRBand5.width()) - QRLabel81.left() - 5);
+
+    // 21. Discount.
+    QRLabel1.setCaption(s.rabat != 0 ? QStringLiteral("Udzielono rabatu: ") : QString());
+    QRLabel2.setCaption(s.rabat != 0 ? QString::number(s.rabat) + QStringLiteral(" %") : QString());
+
+    // 22-23. Logo and stamp box.
+    Logo(s, e);
+
+    // 24. Line font size.
+    const int F = k7::strToIntDef(s.rozmiarCzcionki, 8);
+    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8}) {
+        d->setFontSize(F);
+        d->setHeight(F + 2);
+    }
+    sb2.setHeight(QRDBText5.height() + S(4));
+
+    // 25. Sale date and words.
+    QRLabel69.setEnabled(s.dataSprzedazyWidoczna);
+    QRLabel70.setEnabled(s.dataSprzedazyWidoczna);
+    QRLabel80.setEnabled(s.slownieWidoczne);
+    QRLabel81.setEnabled(s.slownieWidoczne);
+
+    // 26. Paid and left; without them the discount and order rows move up into their place. An empty
+    // paid box prints a blank amount.
+    for (L* l : {&QRLWp, &QRLpoz, &QRLwplacono, &QRLpozostalo})
+        l->setEnabled(s.drukujWplacono);
+    if (s.drukujWplacono) {
+        QRLwplacono.setCaption(KwotaWpisana(s.wplacono) + QLatin1Char(' ') + etykietaWaluty);
+        QRLpozostalo.setCaption(KwotaWpisana(s.pozostalo) + QLatin1Char(' ') + etykietaWaluty);
+    }
+    for (L* l : {&QRLabel1, &QRLabel2})
+        l->setTop(s.drukujWplacono ? 130 : 90);
+    QRLabel34.setTop(s.drukujWplacono ? 150 : 110);
+    QRLabel57.setTop(s.drukujWplacono ? 150 : 110);
+
+    // 27-28. PKWiU column and the headings.
+    QRLabel14.setCaption(s.naglowekPKWiU ? s.tekstPKWiU : QStringLiteral("PKWiU"));
+    QRLabel52.setCaption(s.naglowekMiary ? s.tekstMiary : QStringLiteral("Miara"));
+    const bool pkwiu = CzyJestPKWiU();
+    QRLabel14.setEnabled(pkwiu);
+    QRDBText14.setEnabled(pkwiu);
+    QRDBText5.setWidth(S(pkwiu ? 233 : 321));
+}
+
+void TQR_Rachunek::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    const int gora = 16;
+    QRImage1.setTop(gora);
+    if (s.logo) {
+        QRImage1.setEnabled(true);
+        QRImage1.setStretch(false);
+        QRImage1.setDataSet(e.Sprzedawcy);
+        QRImage1.setDataField(QStringLiteral("LOGO"));
+        QRImage1.refresh();
+        const QImage obraz = QRImage1.picture();
+        if (obraz.isNull()) {
+            // No logo, or one that does not decode: nothing to print in its place.
+            QRImage1.setEnabled(false);
+        } else {
+            const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+            QRImage1.setWidth(r.width());
+            QRImage1.setHeight(r.height());
+            QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + gora));
+        }
+        QRImage1.setStretch(true);
+    } else {
+        QRImage1.setEnabled(false);
+    }
+    const bool lustrzany = styl_naglowka == 1;
+    QRLabel55.setEnabled(!s.bezPieczeci);
+    QRShape9.setEnabled(!s.bezPieczeci);
+    if (s.bezPieczeci)
+        QRImage1.setLeft(lustrzany ? QRBand2.width() - QRImage1.width() - S(3) : 0);
+    else
+        QRImage1.setLeft(
+            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 254 : 262)));
+}
+
+void TQR_Rachunek::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    QRShape4.setWidth(249);
+    QRShape4.setHeight(90);
+    QRShape4.setLeft(QRBand5.width() - 249);
+    QRShape4.setTop(48);
+    const int I = s.uwagiNaFakturze;
+    qrdbimgObrazUwagi.setTop(49);
+    if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Rachunek::Wczytaj()"))) {
+        QRLabel54.setEnabled(false);
+        QRShape4.setGeometry(qrdbimgObrazUwagi.left(), qrdbimgObrazUwagi.top(), qrdbimgObrazUwagi.width(),
+                             qrdbimgObrazUwagi.height());
+        QRShape4.setEnabled(true);
+        return;
+    }
+    qrdbimgObrazUwagi.setEnabled(false);
+    QStringList linie;
+    if (I == 4) {
+        const QString t = s.terminTekst;
+        linie << QStringLiteral("Termin płatności upływa:")
+              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                      ? t
+                      : DataBezZera(s.terminPlatnosci));
+    } else if (!s.uwagi.isEmpty() || I == 1) {
+        linie << QStringLiteral("Uwagi:") << (s.uwagi.isEmpty() ? s.uwagaStala : s.uwagi);
+    } else {
+        QRLabel54.lines().clear();
+        QRLabel54.setEnabled(false);
+        QRShape4.setEnabled(false);
+        return;
+    }
+    QRLabel54.setLines(linie);
+    QRLabel54.setEnabled(true);
+    QRShape4.setEnabled(true);
+}
