@@ -162,10 +162,10 @@ void TDlg_Rej_Sprzed::btnRejestrClick()
     if (m_ustawienia.podgladOtwarty)
         m_ustawienia.podgladOtwarty(true);
     try {
-        if (Zaladuj()) {
-            QR_Rejestr->QuickRep1.prepare();
+        // The page sums are ready after the load and every footer fills its own page: one generation,
+        // the preview's, is enough.
+        if (Zaladuj())
             QR_Rejestr->QuickRep1.preview();
-        }
     } catch (...) {
         // Failures of loading, preparing or previewing end the action; the dialog stays open.
     }

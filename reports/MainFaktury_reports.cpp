@@ -70,7 +70,8 @@ void TForm_MainFaktury::btnPKPiRClick(QObject*)
         p.uwzgledniajKorekty = CheckBox_Uwzgledniaj && CheckBox_Uwzgledniaj->isChecked();
         QR_pkpir->wczytajKsiege(p);
         QR_pkpir->UstawStroneTytulowa(CheckBox1->isChecked(), p.odKiedy, p.doKiedy);
-        QR_pkpir->liczbaStron = QR_pkpir->QuickRep1.prepare();
+        // The count that preparing the report would measure, known without a generation of its own.
+        QR_pkpir->liczbaStron = QR_pkpir->PoliczStrony();
         podglad_raport = nullptr;
         podglad_otwarty = true;
         QR_pkpir->licznikWierszy = 0;

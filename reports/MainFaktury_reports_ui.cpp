@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -80,6 +81,7 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     Edit6 = pole(gNowy);
     DateTimePicker6 = poleDaty(gNowy);
     DateTimePicker6->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    DateTimePicker6->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     ComboBox9 = lista(gNowy);
     ComboBox9->lineEdit()->setMaxLength(50);
     ComboBox10 =

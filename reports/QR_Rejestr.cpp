@@ -271,21 +271,20 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
             "OR a.KWOTA_NETTO_STAWKA_0 <> 0 OR a.KWOTA_NETTO_ZWOLNIENIE <> 0 OR "
             "a.KWOTA_NETTO_NIEDOTYCZY <> 0 OR a.KWOTA_NETTO_STAWKA_X <> 0) "
             "ORDER BY a.DATA_WYSTAWIENIA, char_length(trim(a.NR_FAKTURY)), a.NR_FAKTURY");
-    // The per-rate sums of the invoices the list holds, read once and looked up by number.
-    const QString sqlSum = QStringLiteral("SELECT s.* FROM ") + suma +
-                           QStringLiteral(" s WHERE s.NR_FAKTURY IN (SELECT a.NR_FAKTURY FROM ") + lista +
-                           QStringLiteral(" a WHERE") + warunek +
-                           QStringLiteral(" a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO)");
+    // The per-rate sums of every invoice of the view, read once and looked up by number.
+    const QString sqlSum = QStringLiteral("SELECT * FROM ") + suma;
     try {
         for (k7::db::Query* q : {&ibcqryRejestr, &ibcqryRejestrStawkiSuma}) {
             q->close();
             q->setSql(q == &ibcqryRejestr ? sql : sqlSum);
-            if (sprzedawca)
-                q->paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
-            if (kontrahent)
-                q->paramByName(QStringLiteral("KONTRAHENT"))->setAsString(p.kontrahent);
-            q->paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);
-            q->paramByName(QStringLiteral("DO"))->setValue(p.doKiedy);
+            if (q == &ibcqryRejestr) {
+                if (sprzedawca)
+                    q->paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
+                if (kontrahent)
+                    q->paramByName(QStringLiteral("KONTRAHENT"))->setAsString(p.kontrahent);
+                q->paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);
+                q->paramByName(QStringLiteral("DO"))->setValue(p.doKiedy);
+            }
             q->open();
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,8 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
+#include <algorithm>
+
 TQR_pkpir* QR_pkpir = nullptr;
 
 namespace {
@@ -55,6 +57,7 @@ TQR_pkpir::TQR_pkpir(TForm_Engine_FireBird& engine) : m_engine(engine)
     auto ramka = [this](B* band, const QString& nazwa, int x, int y, int szer, int wys) {
         auto* s = new k7::report::Shape(band, nazwa);
         s->setGeometry(x, y, szer, wys);
+        s->setBrushStyle(Qt::NoBrush); // a frame only: the titles inside stay visible
         m_elementy.emplace_back(s);
         return s;
     };
@@ -226,6 +229,14 @@ void TQR_pkpir::wczytajKsiege(const ParametryKsiegi& p)
         S.open();
     S.locate(QStringLiteral("IDENT"), p.sprzedawca);
     QRMemo1.setLines(S.isEmpty() ? QStringList{} : NaglowekFirmy(S));
+}
+
+int TQR_pkpir::PoliczStrony() const
+{
+    const k7::db::Query& Q = *m_engine.Query_Extra;
+    const int wiersze = Q.isActive() ? Q.recordCount() : 0;
+    const int naStronie = std::max(1, (QuickRep1.printableHeight() - WysNaglowka - WysStopki) / WysWiersza);
+    return std::max(1, (wiersze + naStronie - 1) / naStronie) + (stronaTytulowa ? 1 : 0);
 }
 
 void TQR_pkpir::UstawStroneTytulowa(bool wlaczona, const QDate& od, const QDate& do_)

@@ -70,6 +70,9 @@ public:
 
     // Loads the rows and the company block.
     void wczytajKsiege(const ParametryKsiegi& p);
+    // The page count of the loaded book: rows have one fixed height, so it follows from their number
+    // (what a generation of the report would count, without making one).
+    int PoliczStrony() const;
     // Title page on or off, with its period line.
     void UstawStroneTytulowa(bool wlaczona, const QDate& od, const QDate& do_);
 

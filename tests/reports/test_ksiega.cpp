@@ -45,8 +45,10 @@ protected:
         p.uwzgledniajKorekty = korekty;
         QR_pkpir->wczytajKsiege(p);
         QR_pkpir->UstawStroneTytulowa(tytulowa, od, do_);
-        QR_pkpir->liczbaStron = QR_pkpir->QuickRep1.prepare();
+        QR_pkpir->liczbaStron = QR_pkpir->PoliczStrony();
         QR_pkpir->QuickRep1.prepare();
+        // The count the page labels use is the count a generation makes.
+        EXPECT_EQ(QR_pkpir->QuickRep1.pageCount(), QR_pkpir->liczbaStron);
         return QR_pkpir->QuickRep1.document();
     }
     static QStringList teksty(const k7::report::Page& s, const QString& element)
@@ -152,6 +154,21 @@ TEST_F(Ksiega, PagesCarryTheirSumsAndTheTitlePageCounts)
     EXPECT_EQ(t.page(2).item("QRLabel2")->text, QStringLiteral("Strona: 2/%1").arg(n + 1));
     EXPECT_EQ(t.page(2).item("qrlbl207")->text, "0,00 zł");
     EXPECT_EQ(t.page(n + 1).item("qrlbl315")->text, ostatniaStrona);
+}
+
+TEST_F(Ksiega, PageCountAtTheEdgeOfAPage)
+{
+    const QDate d(2024, 2, 1);
+    const auto& jedna = ksiega(d, d);
+    EXPECT_EQ(jedna.pageCount(), 1);
+    const int naStronie = 18;
+    for (int i = 1; i <= naStronie; ++i)
+        wpis(QStringLiteral("P/%1").arg(i), d, 1, "07");
+    EXPECT_EQ(ksiega(d, d).pageCount(), 1);
+    EXPECT_EQ(ksiega(d, d, true).pageCount(), 2);
+    wpis(QStringLiteral("P/%1").arg(naStronie + 1), d, 1, "07");
+    EXPECT_EQ(ksiega(d, d).pageCount(), 2);
+    EXPECT_EQ(ksiega(d, d).page(2).item("QRLabel2")->text, "Strona: 2/2");
 }
 
 TEST_F(Ksiega, EmptyPeriodPrintsOnePageOfZerosAndDatesAreBoundAsDates)
