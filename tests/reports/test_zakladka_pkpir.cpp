@@ -8,6 +8,9 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/system/Formats.h"
+#include "reports/QR_pkpir.h"
 
 using namespace oknotest;
 using k7::MessageButton;
@@ -210,6 +213,43 @@ TEST_F(ZakladkaPKPiR, EventsDictionaryAndDefaults)
     okno->btn2->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć wybraną pozycję ?"});
     EXPECT_EQ(okno->Engine->DB->selectValue("SELECT COUNT(*) FROM ZDARZENIA").toInt(), przed);
+}
+
+TEST_F(ZakladkaPKPiR, PrintButtonShowsTheBookOfTheChosenCompanyAndPeriod)
+{
+    k7::db::Connection& db = *okno->Engine->DB;
+    db.execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
+        "VALUES ('1/2024', 'FIRMA', 'KLIENT', 'D/1', 80, '2024-02-14', '12')");
+    db.execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
+        "VALUES ('2/2024', 'FIRMA', 'KLIENT', 'D/2', 5, '2024-03-01', '12')");
+    okno->dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
+    okno->cbbPKPiROkres->setCurrentIndex(okno->cbbPKPiROkres->findText("Bieżący miesiąc"));
+    emit okno->cbbPKPiROkres->activated(okno->cbbPKPiROkres->currentIndex());
+    okno->cbbPKPiRSprzedawca->setEditText("FIRMA");
+    okno->CheckBox1->setChecked(true);
+    k7::formats().currencyString = "EUR";
+    int podglady = 0;
+    bool otwarty = false;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) {
+        ++podglady;
+        otwarty = okno->podglad_otwarty;
+    });
+    okno->btnPKPiR->click();
+    k7::report::Report::setPreviewHook(nullptr);
+    ASSERT_EQ(podglady, 1);
+    EXPECT_TRUE(otwarty);
+    EXPECT_FALSE(okno->podglad_otwarty);
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+    k7::formats().currencyString = QStringLiteral("zł");
+    const auto& d = QR_pkpir->QuickRep1.document();
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_EQ(d.page(1).item("QRLabel3")->text, "za okres od 2024-02-01 do 2024-02-29");
+    EXPECT_EQ(d.page(2).item("QRLabel2")->text, "Strona: 2/2");
+    EXPECT_EQ(d.page(2).item("qrlbl312")->text, "80,00 zł");
+    delete QR_pkpir;
+    QR_pkpir = nullptr;
 }
 
 } // namespace
