@@ -443,7 +443,12 @@ int Lancuch::uruchom()
             {"IX_FAKTURY_DATA_WYST_MALEJACO",
              "CREATE DESCENDING INDEX IX_FAKTURY_DATA_WYST_MALEJACO ON FAKTURY (DATA_WYST);"},
             {"IX_FAKTURY_DATA_SP", "CREATE INDEX IX_FAKTURY_DATA_SP ON FAKTURY (DATA_SP);"},
-            {"IX_FAKTURY_BRUTTO", "CREATE INDEX IX_FAKTURY_BRUTTO ON FAKTURY (BRUTTO);"}};
+            {"IX_FAKTURY_BRUTTO", "CREATE INDEX IX_FAKTURY_BRUTTO ON FAKTURY (BRUTTO);"},
+            // The book and the registers read one period of each of their parts: purchase invoices,
+            // manual book entries and corrective invoices by their issue date.
+            {"IX_ZAKUPOWE_DATA_WYST", "CREATE INDEX IX_ZAKUPOWE_DATA_WYST ON ZAKUPOWE (DATA_WYST);"},
+            {"IX_KSIEGA_DATA_WYST", "CREATE INDEX IX_KSIEGA_DATA_WYST ON KSIEGA (DATA_WYST);"},
+            {"IX_FAKTURY_KORYG_DATA_WYST", "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})

@@ -3,18 +3,12 @@
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
-#include "platform/widgets/SpinButton.h"
-
 #include <QDate>
-#include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QScrollArea>
+#include <QLineEdit>
+#include <QLocale>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -24,54 +18,118 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
 {
     auto* tab = new QWidget;
     auto* v = ukladZakladki(tab);
-    auto [gKs, g] = ramka(QStringLiteral("Księga przychodów i rozchodów"), tab);
+
+    // The book printout: company, period, title page.
+    auto [gKs, g] = ramka(QStringLiteral(" Podatkowa Księga przychodów i Rozchodów "), tab);
     cbbPKPiRSprzedawca = lista(gKs);
+    cbbPKPiRSprzedawca->setMinimumWidth(180);
+    cbbPKPiROkres = lista(gKs,
+                          {QStringLiteral("Inne"), QStringLiteral("Dzisiejszy dzień"),
+                           QStringLiteral("Bieżący tydzień"), QStringLiteral("Bieżący miesiąc"),
+                           QStringLiteral("Bieżący kwartał"), QStringLiteral("Bieżący rok"),
+                           QStringLiteral("Poprzedni tydzień"), QStringLiteral("Poprzedni miesiąc"),
+                           QStringLiteral("Poprzedni kwartał"), QStringLiteral("Poprzedni rok"), QString()},
+                          false);
+    cbbPKPiROkres->setCurrentIndex(0);
     dtpPKPiR1 = poleDaty(gKs);
     dtpPKPiR2 = poleDaty(gKs);
-    cbbPKPiROkres = lista(gKs, {}, false);
+    dtpPKPiR1->setDate(QDate(2000, 1, 1));
+    dtpPKPiR2->setDate(QDate(2014, 1, 1));
     CheckBox1 = new QCheckBox(QStringLiteral("Strona tytułowa"), gKs);
-    SpeedButton53 = przycisk(QStringLiteral("Odśwież dane"), gKs);
+    btnPKPiR = przycisk(QStringLiteral("Wydruk PKPiR"), gKs);
     dodajPary(g, 0,
               {{QStringLiteral("Sprzedawca"), cbbPKPiRSprzedawca},
                {QStringLiteral("Okres"), cbbPKPiROkres},
-               {QStringLiteral("Od"), dtpPKPiR1},
-               {QStringLiteral("Do"), dtpPKPiR2}});
+               {QStringLiteral("Od kiedy"), dtpPKPiR1},
+               {QStringLiteral("Do kiedy"), dtpPKPiR2}});
     g->addWidget(CheckBox1, 0, 8);
-    g->addWidget(SpeedButton53, 0, 9);
+    g->addWidget(btnPKPiR, 0, 9);
     g->setColumnStretch(1, 1);
     v->addWidget(gKs);
 
     auto* split = new QSplitter(Qt::Vertical, tab);
-    DBGrid2 = siatka(split, QStringLiteral("DBGrid2"));
+    // The manual entries of the book.
+    auto [gArch, a] = ramka(QStringLiteral(" Archiwalne wpisy PKPiR "), split);
+    DBGrid2 = siatka(gArch, QStringLiteral("DBGrid2"));
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    a->addWidget(DBGrid2, 0, 0);
+    auto* nav = wiersz();
+    SpeedButton48 = przycisk(QStringLiteral("Pierwsza pozycja"), gArch);
+    SpeedButton49 = przycisk(QStringLiteral("Poprzednia pozycja"), gArch);
+    SpeedButton50 = przycisk(QStringLiteral("Następna pozycja"), gArch);
+    SpeedButton51 = przycisk(QStringLiteral("Ostatnia pozycja"), gArch);
+    SpeedButton53 = przycisk(QStringLiteral("Odśwież dane"), gArch);
+    SpeedButton52 = przycisk(QStringLiteral("Usuń pozycję"), gArch);
+    Button1 = przycisk(QStringLiteral("Wczytaj"), gArch);
+    dodajPrzyciski(nav, {SpeedButton48, SpeedButton49, SpeedButton50, SpeedButton51, SpeedButton53,
+                         SpeedButton52, Button1});
+    nav->addStretch(1);
+    a->addLayout(nav, 1, 0);
+    a->setRowStretch(0, 1);
+
     auto* dolny = new QWidget(split);
     auto* h = new QHBoxLayout(dolny);
     h->setContentsMargins(0, 0, 0, 0);
-    auto [gNowy, f] = ramka(QStringLiteral("Nowy wpis"), dolny);
+    // One entry being written.
+    auto [gNowy, f] = ramka(QStringLiteral(" Nowy wpis do PKPiR "), dolny);
+    Edit4 = pole(gNowy);
+    Edit4->setMaxLength(25);
     ComboBox6 = lista(gNowy);
     ComboBox7 = lista(gNowy);
+    Edit5 = pole(gNowy);
+    Edit5->setMaxLength(30);
+    Edit6 = pole(gNowy);
+    DateTimePicker6 = poleDaty(gNowy);
+    DateTimePicker6->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    DateTimePicker6->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    ComboBox9 = lista(gNowy);
+    ComboBox9->lineEdit()->setMaxLength(50);
+    ComboBox10 =
+        lista(gNowy,
+              {QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("10"), QStringLiteral("11"),
+               QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")},
+              false);
+    ComboBox10->setCurrentIndex(-1);
     SpeedButton55 = przycisk(QStringLiteral("Nowa"), gNowy);
-    f->addWidget(etykieta(QStringLiteral("Sprzedawca"), gNowy), 0, 0);
-    f->addWidget(ComboBox6, 0, 1);
-    f->addWidget(etykieta(QStringLiteral("Kontrahent"), gNowy), 1, 0);
-    f->addWidget(ComboBox7, 1, 1);
-    f->addWidget(SpeedButton55, 2, 1, Qt::AlignLeft);
-    f->setColumnStretch(1, 1);
-    f->setRowStretch(3, 1);
-    h->addWidget(gNowy, 1);
-    auto [gZd, z] = ramka(QStringLiteral("Zdarzenia gospodarcze"), dolny);
+    SpeedButton54 = przycisk(QStringLiteral("Zapisz"), gNowy);
+    dodajPary(
+        f, 0,
+        {{QStringLiteral("Numer wpisu"), Edit4}, {QStringLiteral("Data wystawienia"), DateTimePicker6}});
+    dodajPary(f, 1, {{QStringLiteral("Sprzedawca"), ComboBox6}, {QStringLiteral("Kontrahent"), ComboBox7}});
+    dodajPary(f, 2, {{QStringLiteral("Numer dokumentu"), Edit5}, {QStringLiteral("Kwota"), Edit6}});
+    dodajPary(f, 3,
+              {{QStringLiteral("Zdarzenie gospodarcze"), ComboBox9}, {QStringLiteral("Kol."), ComboBox10}});
+    auto* przyciski = wiersz();
+    dodajPrzyciski(przyciski, {SpeedButton55, SpeedButton54});
+    przyciski->addStretch(1);
+    f->addLayout(przyciski, 4, 1, 1, 3);
+    f->setColumnStretch(1, 2);
+    f->setColumnStretch(3, 1);
+    f->setRowStretch(5, 1);
+    h->addWidget(gNowy, 3);
+
+    // The dictionary of business events and the editor's defaults.
+    auto [gZd, z] = ramka(QStringLiteral(" Identyfikatory zdarzeń gospodarczych "), dolny);
     dbgrdZdarzenia = siatka(gZd, QStringLiteral("dbgrdZdarzenia"));
+    btn1 = przycisk(QStringLiteral("Dodaj pozycję"), gZd);
+    btn2 = przycisk(QStringLiteral("Usuń pozycję"), gZd);
+    btn3 = przycisk(QStringLiteral("Odśwież zmiany"), gZd);
     ComboBox3 = lista(gZd, {}, false);
     ComboBox5 = lista(gZd, {}, false);
-    btn3 = przycisk(QStringLiteral("Odśwież zmiany"), gZd);
     z->addWidget(dbgrdZdarzenia, 0, 0, 1, 2);
-    z->addWidget(etykieta(QStringLiteral("Domyślne dla sprzedaży"), gZd), 1, 0);
-    z->addWidget(ComboBox3, 1, 1);
-    z->addWidget(etykieta(QStringLiteral("Domyślne dla zakupów"), gZd), 2, 0);
-    z->addWidget(ComboBox5, 2, 1);
-    z->addWidget(btn3, 3, 1, Qt::AlignLeft);
+    auto* zp = wiersz();
+    dodajPrzyciski(zp, {btn1, btn2, btn3});
+    zp->addStretch(1);
+    z->addLayout(zp, 1, 0, 1, 2);
+    z->addWidget(etykieta(QStringLiteral("Domyślne zdarzenie dla faktur"), gZd), 2, 0);
+    z->addWidget(ComboBox3, 2, 1);
+    z->addWidget(etykieta(QStringLiteral("Domyślne zdarzenie dla faktur zakupowych"), gZd), 3, 0);
+    z->addWidget(ComboBox5, 3, 1);
     z->setColumnStretch(1, 1);
-    h->addWidget(gZd, 1);
-    split->addWidget(DBGrid2);
+    z->setRowStretch(0, 1);
+    h->addWidget(gZd, 2);
+
+    split->addWidget(gArch);
     split->addWidget(dolny);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -382,6 +383,24 @@ public:
     QToolButton* btn3 = nullptr;          // "Odśwież zmiany"
     QToolButton* SpeedButton53 = nullptr; // "Odśwież dane"
     QToolButton* SpeedButton55 = nullptr; // "Nowa"
+    QLineEdit* Edit4 = nullptr;           // "Numer wpisu"
+    QLineEdit* Edit5 = nullptr;           // "Numer dokumentu"
+    QLineEdit* Edit6 = nullptr;           // "Kwota"
+    QDateEdit* DateTimePicker6 = nullptr; // "Data wystawienia"
+    QComboBox* ComboBox9 = nullptr;       // "Zdarzenie gospodarcze"
+    QComboBox* ComboBox10 = nullptr;      // "Kol."
+    QToolButton* btnPKPiR = nullptr;      // "Wydruk PKPiR"
+    QToolButton* btn1 = nullptr;          // "Dodaj pozycję" (events)
+    QToolButton* btn2 = nullptr;          // "Usuń pozycję" (events)
+    QToolButton* SpeedButton48 = nullptr; // "Pierwsza pozycja"
+    QToolButton* SpeedButton49 = nullptr; // "Poprzednia pozycja"
+    QToolButton* SpeedButton50 = nullptr; // "Następna pozycja"
+    QToolButton* SpeedButton51 = nullptr; // "Ostatnia pozycja"
+    QToolButton* SpeedButton52 = nullptr; // "Usuń pozycję" (entries)
+    QToolButton* SpeedButton54 = nullptr; // "Zapisz"
+    QToolButton* Button1 = nullptr;       // "Wczytaj"
+    // Today, as the period presets see it (tests put a fixed day here).
+    std::function<QDate()> dzisiajPKPiR;
 
     // ---------------------------------------------------------------- "Administracja"
     TDBGrid* DBGrid_Numeracje = nullptr;
@@ -704,6 +723,26 @@ public:
     void btn3Click(QObject* Sender);
     void SpeedButton53Click(QObject* Sender);
     void SpeedButton55Click(QObject* Sender);
+    void cbbPKPiROkresChange(QObject* Sender);
+    void btnPKPiRClick(QObject* Sender);
+    void btn1Click(QObject* Sender);
+    void btn2Click(QObject* Sender);
+    void ComboBox3Change(QObject* Sender);
+    void ComboBox5Change(QObject* Sender);
+    void ComboBox6Change(QObject* Sender);
+    void Edit6Exit(QObject* Sender);
+    void SpeedButton54Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void DBGrid2DblClick(QObject* Sender);
+    void DBGrid2KeyPress(QChar& Key);
+    void DBGrid2KeyDown(int& Key);
+    void SpeedButton48Click(QObject* Sender);
+    void SpeedButton49Click(QObject* Sender);
+    void SpeedButton50Click(QObject* Sender);
+    void SpeedButton51Click(QObject* Sender);
+    void SpeedButton52Click(QObject* Sender);
+    // "Rejestr faktur" of the "Faktury" tab: the VAT register dialog for the basic or the purchase list.
+    void btnRejestrClick(QObject* Sender);
 
     // ---------------------------------------------------------------- registers and reports: the
     // reference lists (reports/MainFaktury_listy.cpp)

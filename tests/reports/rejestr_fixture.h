@@ -1,0 +1,115 @@
+#pragma once
+
+// A data module on upgraded databases with one seller, two contractors and helpers that store sales and
+// purchase invoices with their lines by plain parameterised INSERTs, emptied before each test.
+
+#include "data/test_engine_fixture.h"
+
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/widgets/MessageService.h"
+#include "support/ScriptedMessages.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QProcess>
+
+namespace rejestrtest {
+
+struct Linia
+{
+    const char* vat;
+    double netto, kwotaVat;
+};
+
+class Rejestry : public k7test::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        k7::db::Connection& db = *E().DB;
+        for (const char* t : {"WYST_POZYCJE", "FAKTURY", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_KORYG",
+                              "FAKTURY_KORYG", "KSIEGA", "SPRZEDAWCY", "KONTRAHENCI"})
+            db.execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db.execSql(
+            QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "ID_NUMERACJI) VALUES (:I, :F, :U, '30-001', 'Kraków', '677-000-11-22', 1)"),
+            {{"I", "O'Brien"}, {"F", "Przedsiębiorstwo Żuraw O'Brien"}, {"U", "ul. Łąkowa 7"}});
+        kontrahent("KLIENT", "Zakład Ślusarski Gęś i Syn");
+        kontrahent("INNY", "Inny Odbiorca");
+        E().Sprzedawcy->open();
+        E().Sprzedawcy->refresh();
+    }
+
+    void kontrahent(const QString& ident, const QString& firma)
+    {
+        E().DB->execSql(
+            QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "USUNIETY) VALUES (:I, :F, 'ul. Długa 1', '31-147', 'Łódź', '525-111', 0)"),
+            {{"I", ident}, {"F", firma}});
+    }
+
+    // A stored invoice, net based, rate 1, its totals the sums of its lines.
+    void faktura(const QString& nr, const QDate& data, const std::vector<Linia>& linie,
+                 const QString& kontrahent = QStringLiteral("KLIENT"), bool zakup = false,
+                 const QString& kol = QStringLiteral("07"),
+                 const QString& sprzedawca = QStringLiteral("O'Brien"))
+    {
+        double n = 0, v = 0;
+        for (const Linia& l : linie) {
+            n += l.netto;
+            v += l.kwotaVat;
+        }
+        const QString tabela = zakup ? QStringLiteral("ZAKUPOWE") : QStringLiteral("FAKTURY");
+        E().DB->execSql(QStringLiteral("INSERT INTO ") + tabela +
+                            QStringLiteral(" (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, "
+                                           "BRUTTO, DATA_WYST, DATA_SP, KURS, LICZOD, ZDARZENIE, KOL) VALUES "
+                                           "(:NR, :S, :K, :N, :V, :B, :D, :D, 1, 'netto', :Z, :KOL)"),
+                        {{"NR", nr},
+                         {"S", sprzedawca},
+                         {"K", kontrahent},
+                         {"N", n},
+                         {"V", v},
+                         {"B", n + v},
+                         {"D", data},
+                         {"Z", QStringLiteral("Sprzedaż wyrobów, usług i towarów")},
+                         {"KOL", kol}});
+        int lp = 0;
+        for (const Linia& l : linie)
+            E().DB->execSql(
+                QStringLiteral("INSERT INTO ") +
+                    (zakup ? QStringLiteral("POZYCJE_ZAK") : QStringLiteral("WYST_POZYCJE")) +
+                    QStringLiteral(" (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                                   "(:NR, :LP, 'towar', :VAT, :N, :KV, :B)"),
+                {{"NR", nr},
+                 {"LP", ++lp},
+                 {"VAT", QString::fromUtf8(l.vat)},
+                 {"N", l.netto},
+                 {"KV", l.kwotaVat},
+                 {"B", l.netto + l.kwotaVat}});
+    }
+
+    static void wypelnij(QComboBox* c, const QString& sql)
+    {
+        c->clear();
+        k7::db::Query q(E().DB, sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            c->addItem(q.field(0)->asString());
+    }
+
+    k7test::ScriptedMessages boxes;
+};
+
+// Text of a PDF file as a reader extracts it.
+inline QString tekstPdf(const QString& plik)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace rejestrtest

@@ -1,0 +1,344 @@
+// The VAT registers from their dialog on stored invoices: pages of seven, the three sum lines, the rate
+// columns, the dialog's checks and messages, bound values and the export formats.
+
+#include "rejestr_fixture.h"
+
+#include "common/Util.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/system/Formats.h"
+#include "reports/Dlg_Rej_Sprzed.h"
+#include "reports/QR_Rejestr.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rejestrtest;
+using k7::report::Report;
+
+namespace {
+
+class Rejestr : public Rejestry
+{
+protected:
+    void SetUp() override
+    {
+        Rejestry::SetUp();
+        UstawieniaRejestru u;
+        u.wczytajSprzedawcow = [](QComboBox* c) {
+            wypelnij(c, QStringLiteral("SELECT IDENT FROM SPRZEDAWCY"));
+        };
+        u.wczytajKontrahentow = [](QComboBox* c) {
+            wypelnij(c, QStringLiteral("SELECT IDENT FROM KONTRAHENCI ORDER BY IDENT"));
+        };
+        u.uwzgledniajKorekty = [this] { return korekty; };
+        u.podgladOtwarty = [this](bool on) { flagi << on; };
+        dlg = std::make_unique<TDlg_Rej_Sprzed>(E(), u);
+        Report::setPreviewHook([this](k7::report::PreviewWindow&) { ++podglady; });
+    }
+    void TearDown() override
+    {
+        Report::setPreviewHook(nullptr);
+        dlg.reset();
+        delete QR_Rejestr;
+        QR_Rejestr = nullptr;
+    }
+
+    // Opens the dialog for a list (0 sales, 5 purchases), picks the period and the seller and presses
+    // "rejestr".
+    void rejestr(const QDate& od, const QDate& do_, int lista = 0, const QString& sprzedawca = "O'Brien",
+                 const QString& kontrahent = {})
+    {
+        // Opened anew: closed first when it is still open.
+        dlg->hide();
+        dlg->UstawListe(lista);
+        dlg->show();
+        dlg->DTP_OdKiedy->setDate(od);
+        dlg->DTP_DoKiedy->setDate(do_);
+        dlg->chkSprzed->setChecked(!sprzedawca.isEmpty());
+        dlg->CB_Sprzedawcy->setEditText(sprzedawca);
+        dlg->Kontr->setChecked(!kontrahent.isEmpty());
+        dlg->CB_Kontrahenci->setEditText(kontrahent);
+        dlg->btnRejestr->click();
+    }
+
+    const k7::report::Document& strony() const { return QR_Rejestr->QuickRep1.document(); }
+    QString tekst(int strona, const QString& element) const
+    {
+        const auto* i = strony().page(strona).item(element);
+        return i ? i->text : QStringLiteral("<brak>");
+    }
+    // Every invoice's row texts on a page, by its number.
+    QStringList numery(int strona) const
+    {
+        QStringList n;
+        for (const auto* i : strony().page(strona).itemsOf(QStringLiteral("QRDBNrFaktury")))
+            n << i->text;
+        return n;
+    }
+
+    std::unique_ptr<TDlg_Rej_Sprzed> dlg;
+    bool korekty = false;
+    QList<bool> flagi;
+    int podglady = 0;
+};
+
+const QString Zero = QStringLiteral("0,00 zł");
+
+TEST_F(Rejestr, EightInvoicesMakeTwoPagesWhoseSumsCarryOver)
+{
+    const QDate d(2024, 3, 5);
+    // Eight invoices of the period, one a day, and one outside it and one of another seller.
+    for (int i = 1; i <= 8; ++i)
+        faktura(QStringLiteral("%1/2024").arg(i), d.addDays(i), {{"23", 100.0 * i, 23.0 * i}});
+    faktura("99/2024", QDate(2024, 4, 20), {{"23", 1000, 230}});
+    E().DB->execSql("INSERT INTO SPRZEDAWCY (IDENT) VALUES ('INNA')");
+    faktura("I/1", d.addDays(1), {{"23", 1000, 230}}, "KLIENT", false, "07", "INNA");
+
+    rejestr(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_EQ(podglady, 1);
+    EXPECT_EQ(flagi, (QList<bool>{true, false}));
+    ASSERT_EQ(strony().pageCount(), 2);
+    EXPECT_EQ(QR_Rejestr->liczbaStron, 2);
+    EXPECT_EQ(numery(1), (QStringList{"1/2024", "2/2024", "3/2024", "4/2024", "5/2024", "6/2024", "7/2024"}));
+    EXPECT_EQ(numery(2), QStringList{"8/2024"});
+    EXPECT_EQ(strony().page(2).item("QRL_Lp")->text, "8");
+    EXPECT_EQ(tekst(1, "QRLabel1"), "REJESTR SPRZEDAŻY VAT");
+    EXPECT_EQ(tekst(1, "QRL_Od"), "2024-03-01");
+    EXPECT_EQ(tekst(2, "numerStrony"), "2");
+
+    // Page 1: 2800 net (1+..+7 hundreds), page 2: 800; nothing carried onto page 1.
+    EXPECT_EQ(tekst(1, "SFVat22N"), "2 800,00 zł");
+    EXPECT_EQ(tekst(1, "PFVat22N"), Zero);
+    EXPECT_EQ(tekst(1, "SRVat22N"), "2 800,00 zł");
+    EXPECT_EQ(tekst(1, "SRBrutto"), "3 444,00 zł");
+    for (int k = 0; k < TQR_Rejestr::LiczbaKolumn; ++k) {
+        const QString c =
+            QLatin1String(std::array{"Brutto", "WarVat", "Vat22N", "Vat22V", "Vat7N", "Vat7V", "Vat3N",
+                                     "Vat3V", "VatxN", "VatxV", "Vat0N", "VatZW", "VatND"}[k]);
+        EXPECT_EQ(tekst(2, "PF" + c), tekst(1, "SR" + c)) << c.toStdString();
+    }
+    EXPECT_EQ(tekst(2, "SFVat22N"), "800,00 zł");
+    EXPECT_EQ(tekst(2, "SRVat22N"), "3 600,00 zł");
+    EXPECT_EQ(tekst(2, "SRVat22V"), "828,00 zł");
+    EXPECT_EQ(tekst(2, "SRBrutto"), "4 428,00 zł");
+    // The seller block of the filtered seller, whose ident holds an apostrophe.
+    EXPECT_EQ(tekst(1, "QRMemo1"),
+              "Firma: Przedsiębiorstwo Żuraw O'Brien\nul. Łąkowa 7\n30-001 Kraków\nNIP 677-000-11-22");
+
+    // A second press builds it again from the database.
+    faktura("9/2024", d.addDays(9), {{"23", 1, 0.23}});
+    dlg->btnRejestr->click();
+    EXPECT_EQ(podglady, 2);
+    EXPECT_EQ(numery(2), (QStringList{"8/2024", "9/2024"}));
+}
+
+TEST_F(Rejestr, RateColumnsAndTheOrderOfOneDay)
+{
+    const QDate d(2024, 5, 10);
+    faktura("10/2024", d, {{"23", 100, 23}, {"zw.", 50, 0}});
+    faktura("9/2024", d, {{"8", 200, 16}, {"5", 40, 2}});
+    faktura("11/2024", d, {{"0", 70, 0}, {"np.", 30, 0}, {"nd.", 5, 0}});
+    faktura("12/2024", d, {{"7", 10, 0.7}});
+    // No net in any rate: not listed.
+    faktura("13/2024", d, {{"23", 0, 0}});
+    rejestr(d, d);
+    ASSERT_EQ(strony().pageCount(), 1);
+    EXPECT_EQ(numery(1), (QStringList{"9/2024", "10/2024", "11/2024", "12/2024"}));
+
+    // Each row's 13 amounts, in row order.
+    const auto wiersz = [&](int r, const char* kolumna) {
+        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(kolumna)).at(r)->text;
+    };
+    EXPECT_EQ(wiersz(0, "Vat7N"), "200,00 zł");
+    EXPECT_EQ(wiersz(0, "Vat7V"), "16,00 zł");
+    EXPECT_EQ(wiersz(0, "Vat3N"), "40,00 zł");
+    EXPECT_EQ(wiersz(0, "Vat3V"), "2,00 zł");
+    EXPECT_EQ(wiersz(0, "Vat22N"), Zero);
+    EXPECT_EQ(wiersz(1, "Vat22N"), "100,00 zł");
+    EXPECT_EQ(wiersz(1, "Vat22V"), "23,00 zł");
+    EXPECT_EQ(wiersz(1, "VatZW"), "50,00 zł");
+    EXPECT_EQ(wiersz(1, "Brutto"), "173,00 zł");
+    EXPECT_EQ(wiersz(2, "Vat0N"), "70,00 zł");
+    EXPECT_EQ(wiersz(2, "VatND"), "35,00 zł");
+    EXPECT_EQ(wiersz(3, "VatxN"), "10,00 zł");
+    EXPECT_EQ(wiersz(3, "VatxV"), "0,70 zł");
+    EXPECT_EQ(tekst(1, "SFVatND"), "35,00 zł");
+    EXPECT_EQ(tekst(1, "SRWarVat"), "41,70 zł");
+    // Row amounts follow the precision; the footer keeps two decimals.
+    k7::formats().currencyDecimals = 3;
+    dlg->btnRejestr->click();
+    k7::formats().currencyDecimals = 2;
+    EXPECT_EQ(wiersz(1, "Vat22N"), "100,000 zł");
+    EXPECT_EQ(tekst(1, "SFVat22N"), "100,00 zł");
+}
+
+TEST_F(Rejestr, EmptyPeriodGivesOnePageOfZerosAndLargeTotalsKeepEveryDigit)
+{
+    rejestr(QDate(2030, 1, 1), QDate(2030, 1, 31));
+    ASSERT_EQ(strony().pageCount(), 1);
+    EXPECT_TRUE(numery(1).isEmpty());
+    for (const char* p : {"SF", "PF", "SR"})
+        for (const char* c : {"Brutto", "Vat22N", "VatND"})
+            EXPECT_EQ(tekst(1, QLatin1String(p) + QLatin1String(c)), Zero);
+
+    // 100 000 000,00 and more are printed whole.
+    faktura("D/1", QDate(2024, 6, 1), {{"23", 123456789.12, 28395061.50}});
+    rejestr(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    EXPECT_EQ(tekst(1, "SRVat22N"), "123 456 789,12 zł");
+    EXPECT_EQ(tekst(1, "SRBrutto"), "151 851 850,62 zł");
+    EXPECT_EQ(TQR_Rejestr::KwotaStopki(9876543210.99), "9 876 543 210,99 zł");
+}
+
+TEST_F(Rejestr, PartiesAreFilteredByBoundValues)
+{
+    const QDate d(2024, 7, 1);
+    faktura("K/1", d, {{"23", 10, 2.3}});
+    faktura("I/1", d, {{"23", 20, 4.6}}, "INNY");
+    // The contractor alone, then both, then a typed value that would break a statement built as text.
+    rejestr(d, d, 0, {}, "INNY");
+    EXPECT_EQ(numery(1), QStringList{"I/1"});
+    EXPECT_EQ(tekst(1, "QRMemo1"), " \n \n \n "); // four lines of one blank
+    rejestr(d, d, 0, "O'Brien", "KLIENT");
+    EXPECT_EQ(numery(1), QStringList{"K/1"});
+    rejestr(d, d, 0, "x' OR '1'='1");
+    EXPECT_TRUE(numery(1).isEmpty());
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
+TEST_F(Rejestr, PurchaseRegisterAndCorrectiveInvoices)
+{
+    const QDate d(2024, 8, 1);
+    faktura("Z/1", d, {{"23", 400, 92}}, "KLIENT", true);
+    faktura("S/1", d, {{"23", 100, 23}});
+    E().DB->execSql(
+        "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('KOR/1', 'S/1', :D, -50, -11.5, -61.5)",
+        {{"D", d}});
+    E().DB->execSql(
+        "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
+        "VALUES ('KOR/1', 1, '23', 50, 11.5, 61.5, 'S/1')");
+
+    rejestr(d, d, 5);
+    EXPECT_EQ(dlg->chkSprzed->text(), "Kontrahent");
+    EXPECT_EQ(dlg->Kontr->text(), "Sprzedawca");
+    EXPECT_EQ(tekst(1, "QRLabel1"), "REJESTR ZAKUPÓW VAT");
+    EXPECT_EQ(numery(1), QStringList{"Z/1"});
+    EXPECT_EQ(tekst(1, "SRVat22N"), "400,00 zł");
+
+    rejestr(d, d, 0);
+    EXPECT_EQ(dlg->chkSprzed->text(), "Sprzedawca");
+    EXPECT_EQ(numery(1), QStringList{"S/1"});
+    korekty = true;
+    dlg->btnRejestr->click();
+    EXPECT_EQ(numery(1), (QStringList{"S/1", "KOR/1"}));
+    EXPECT_EQ(tekst(1, "SRVat22N"), "50,00 zł");
+}
+
+TEST_F(Rejestr, DialogChecksAndDates)
+{
+    struct Przypadek
+    {
+        const char* opis;
+        int lista;
+        QDate od, do_;
+        bool sprzed;
+        bool kontr;
+        QString tekst; // the message, empty: none
+    };
+    const QDate d(2024, 3, 1);
+    const Przypadek przypadki[] = {
+        {"dates reversed", 0, d.addDays(1), d, true, false, "Niewłaściwe daty"},
+        {"no seller, sales", 0, d, d, true, false, "Wybierz sprzedawcę"},
+        {"no seller, purchases", 5, d, d, true, false, "Wybierz kontrahenta"},
+        {"no contractor, sales", 0, d, d, false, true, "Wybierz kontrahenta"},
+        {"no contractor, purchases", 5, d, d, false, true, "Wybierz sprzedawcę"},
+        {"no filter", 0, d, d, false, false, ""},
+    };
+    for (const Przypadek& p : przypadki) {
+        boxes->clear();
+        flagi.clear();
+        dlg->UstawListe(p.lista);
+        dlg->show();
+        // The dates set without their change handlers, as the opener may leave them.
+        {
+            const QSignalBlocker b1(dlg->DTP_OdKiedy), b2(dlg->DTP_DoKiedy);
+            dlg->DTP_OdKiedy->setDate(p.od);
+            dlg->DTP_DoKiedy->setDate(p.do_);
+        }
+        dlg->chkSprzed->setChecked(p.sprzed);
+        dlg->Kontr->setChecked(p.kontr);
+        dlg->btnRejestr->click();
+        EXPECT_EQ(boxes->texts(), p.tekst.isEmpty() ? QStringList{} : QStringList{p.tekst}) << p.opis;
+        if (!p.tekst.isEmpty()) {
+            EXPECT_EQ(boxes->records().at(0).caption, "Uwaga !") << p.opis;
+        }
+        EXPECT_TRUE(flagi.isEmpty()) << p.opis;
+        EXPECT_EQ(podglady, 0) << p.opis;
+    }
+    // Each date drags the other along.
+    dlg->DTP_OdKiedy->setDate(QDate(2024, 5, 1));
+    dlg->DTP_DoKiedy->setDate(QDate(2024, 4, 1));
+    EXPECT_EQ(dlg->DTP_OdKiedy->date(), QDate(2024, 4, 1));
+    dlg->DTP_OdKiedy->setDate(QDate(2024, 6, 1));
+    EXPECT_EQ(dlg->DTP_DoKiedy->date(), QDate(2024, 6, 1));
+    // Esc hides it.
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(Rejestr, ExportsTextHtmlCsvAndPdfAsTheReportsRows)
+{
+    const QDate d(2024, 9, 2);
+    faktura("E/1", d, {{"23", 1234.5, 283.94}});
+    faktura("E/2", d, {{"zw.", 99, 0}}, "INNY");
+    // Saved from the open preview, as the user does.
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath("rejestr.pdf");
+    const std::pair<k7::report::ExportFormat, const char*> formaty[] = {
+        {k7::report::ExportFormat::Text, "rejestr.txt"},
+        {k7::report::ExportFormat::Html, "rejestr.html"},
+        {k7::report::ExportFormat::Csv, "rejestr.csv"}};
+    Report::setPreviewHook([&](k7::report::PreviewWindow&) {
+        ++podglady;
+        QR_Rejestr->QuickRep1.exportPdf(pdf);
+        for (const auto& [f, nazwa] : formaty)
+            QR_Rejestr->QuickRep1.exportTo(f, tmp.filePath(nazwa));
+    });
+    rejestr(d, d);
+    ASSERT_EQ(podglady, 1);
+    EXPECT_FALSE(QR_Rejestr->ibcqryRejestr.isActive()); // closed with the preview
+    const QString t = tekstPdf(pdf);
+    for (const char* s : {"REJESTR SPRZEDAŻY VAT", "Zakład Ślusarski Gęś i Syn", "1 234,50 zł", "1 518,44 zł",
+                          "Przeniesienie z folio", "E/2", "99,00 zł"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+
+    for (const auto& [f, nazwa] : formaty) {
+        QFile p(tmp.filePath(nazwa));
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly)) << nazwa;
+        const QString s = QString::fromUtf8(p.readAll());
+        // One line (row) holds the invoice with its contractor and amounts; the HTML page places each
+        // text at its spot of the sheet, so there a row is the texts that share the invoice's top.
+        QStringList linie = s.split('\n');
+        if (f == k7::report::ExportFormat::Html) {
+            const QRegularExpression div(QStringLiteral("top:(\\d+)px[^>]*>([^<]*)<"));
+            QMap<int, QString> wiersze;
+            for (auto m = div.globalMatch(s); m.hasNext();) {
+                const auto x = m.next();
+                wiersze[x.captured(1).toInt()] += x.captured(2) + QLatin1Char(' ');
+            }
+            linie = wiersze.values();
+        }
+        const auto wiersz =
+            std::find_if(linie.begin(), linie.end(), [](const QString& l) { return l.contains("E/1"); });
+        ASSERT_NE(wiersz, linie.end()) << nazwa << "\n" << s.toStdString();
+        EXPECT_TRUE(wiersz->contains("Zakład Ślusarski Gęś i Syn")) << nazwa << " " << wiersz->toStdString();
+        EXPECT_TRUE(wiersz->contains("1 518,44 zł")) << nazwa << " " << wiersz->toStdString();
+        EXPECT_TRUE(s.contains("Suma razem")) << nazwa;
+    }
+}
+
+} // namespace
