@@ -5,11 +5,11 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +22,8 @@ const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
 
 // Rows read at open and at each further step: a few screens of a grid.
 constexpr int kFetchBatch = 256;
+// At most this many rows beginning with a typed prefix are read at once.
+constexpr int kPrefixRows = 8192;
 
 // Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
 constexpr int kSqlText = 452;
@@ -126,7 +128,8 @@ template <typename Shape> Shape shapeOf(const QString& sql)
             ++params, ++i;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+            while (j < n &&
+                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
                 ++j;
             if (depth == 0)
                 words << TopWord{sql.mid(i, j - i).toUpper(), i, params};
@@ -137,11 +140,10 @@ template <typename Shape> Shape shapeOf(const QString& sql)
     }
     if (words.isEmpty() || words[0].word != QLatin1String("SELECT") || depth != 0)
         return sh;
-    static const QStringList forbidden = {QStringLiteral("FIRST"), QStringLiteral("SKIP"),
-                                          QStringLiteral("ROWS"),  QStringLiteral("FETCH"),
-                                          QStringLiteral("OFFSET"), QStringLiteral("UNION"),
-                                          QStringLiteral("FOR"),   QStringLiteral("WITH"),
-                                          QStringLiteral("INTO"),  QStringLiteral("PLAN")};
+    static const QStringList forbidden = {
+        QStringLiteral("FIRST"),  QStringLiteral("SKIP"),  QStringLiteral("ROWS"), QStringLiteral("FETCH"),
+        QStringLiteral("OFFSET"), QStringLiteral("UNION"), QStringLiteral("FOR"),  QStringLiteral("WITH"),
+        QStringLiteral("INTO"),   QStringLiteral("PLAN")};
     int from = -1, where = -1, order = -1;
     for (int w = 0; w < words.size(); ++w) {
         const QString& x = words[w].word;
@@ -153,7 +155,8 @@ template <typename Shape> Shape shapeOf(const QString& sql)
             from = w;
         else if (x == QLatin1String("WHERE") && from >= 0 && where < 0 && order < 0)
             where = w;
-        else if (x == QLatin1String("ORDER") && w + 1 < words.size() && words[w + 1].word == QLatin1String("BY"))
+        else if (x == QLatin1String("ORDER") && w + 1 < words.size() &&
+                 words[w + 1].word == QLatin1String("BY"))
             order = w;
     }
     if (from < 0)
@@ -950,8 +953,9 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
         return -2; // not in the statement's order
     // The order must be this one column, maybe lower- or upper-cased, ascending.
     static const QRegularExpression single(
-        QStringLiteral("^(?:(LOWER|UPPER)\\s*\\(\\s*)?((?:\"?[A-Za-z_][A-Za-z0-9_$]*\"?\\s*\\.\\s*)?\"?([A-Za-z_]["
-                       "A-Za-z0-9_$]*)\"?)\\s*(\\))?\\s*(?:ASC|ASCENDING)?$"),
+        QStringLiteral(
+            "^(?:(LOWER|UPPER)\\s*\\(\\s*)?((?:\"?[A-Za-z_][A-Za-z0-9_$]*\"?\\s*\\.\\s*)?\"?([A-Za-z_]["
+            "A-Za-z0-9_$]*)\"?)\\s*(\\))?\\s*(?:ASC|ASCENDING)?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = single.match(m_shape.orderBy);
     if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(4).isEmpty() ||
@@ -1003,9 +1007,9 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
     const quint64 rereads = m_rereads;
     // The rows from pos on are the rows ordered at or after a key: a block of them is read by that key,
     // which an index on the order serves without passing the rows before.
-    auto readFrom = [&](int pos, const QVariant& fromKey) {
+    auto readFrom = [&](int pos, const QVariant& fromKey, int count) {
         const int n = int(m_rows.size());
-        const int end = std::min(n, pos + kFetchBatch);
+        const int end = std::min(n, pos + std::max(count, kFetchBatch));
         if (pos < m_headRows || pos >= end)
             return;
         const int upTo = end < n && m_rows[end].loaded ? end + 1 : end; // tied to the next row read
@@ -1048,49 +1052,42 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
         }
         return -1;
     };
+    if (!m_sparse && !canCount())
+        return -2;
     try {
-        // Where the rows ordered at or after the prefix begin; none of the rows before may begin with it.
-        int pos = 0, before = 0;
-        if (!m_sparse) {
-            // Not counted yet: the count comes with it, in one pass.
-            if (!canCount())
-                return -2;
-            const QVariantList c = selectCount(
-                QStringLiteral("SELECT COUNT(*), COUNT(IIF((%1) < ?, 1, NULL)), COUNT(IIF((%1) < ? AND %2, 1, "
-                               "NULL)) FROM %3")
-                        .arg(key, starts, m_shape.tables) +
-                    (m_shape.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_shape.where),
-                QVariantList{keyed, keyed, prefix} + binds);
-            if (c.size() < 3 || !holdPositions(c[0].toInt()))
-                return -2;
-            pos = c[1].toInt();
-            before = c[2].toInt();
-        } else {
-            const QVariantList c = selectCount(
-                QStringLiteral("SELECT COUNT(*), COUNT(IIF(%1, 1, NULL)) FROM %2%3(%4) < ?")
-                    .arg(starts, m_shape.tables, where, key),
-                QVariantList{prefix} + binds + QVariantList{keyed});
-            if (c.size() < 2)
-                return -2;
-            pos = c[0].toInt();
-            before = c[1].toInt();
-        }
-        if (before != 0)
+        // Where the rows ordered at or after the prefix begin (none of the rows before may begin with it),
+        // and how many begin with it: those are read at once, so that the longer prefixes typed next are
+        // found among them. Not counted yet: the count comes in the same pass.
+        const QVariantList c = selectCount(
+            QStringLiteral(
+                "SELECT COUNT(*), COUNT(IIF((%1) < ?, 1, NULL)), COUNT(IIF((%1) < ? AND %2, 1, NULL)), "
+                "COUNT(IIF(%2, 1, NULL)) FROM %3")
+                    .arg(key, starts, m_shape.tables) +
+                (m_shape.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_shape.where),
+            QVariantList{keyed, keyed, prefix, prefix} + binds);
+        if (c.size() < 4 || c[2].toInt() != 0)
             return -2;
-        readFrom(pos, keyed);
+        if (!m_sparse && !holdPositions(c[0].toInt()))
+            return -2;
+        if (c[0].toInt() != int(m_rows.size()))
+            return -2; // the table changed since it was counted: look for the row in order
+        const int pos = c[1].toInt();
+        if (c[3].toInt() == 0)
+            return remember(-1);
+        readFrom(pos, keyed, std::min(c[3].toInt() + 1, kPrefixRows));
         int found = m_rereads == rereads ? scanFrom(pos) : -2;
         if (found != -1)
             return remember(found);
         // Rows not beginning with the prefix lie between: start at the smallest key of those that do.
-        const QVariantList least = selectCount(
-            QStringLiteral("SELECT MIN(%1) FROM %2%3%4").arg(key, m_shape.tables, where, starts),
-            binds + QVariantList{prefix});
+        const QVariantList least =
+            selectCount(QStringLiteral("SELECT MIN(%1) FROM %2%3%4").arg(key, m_shape.tables, where, starts),
+                        binds + QVariantList{prefix});
         if (least.isEmpty() || least[0].isNull())
             return remember(-1);
-        const QVariantList at = selectCount(
-            QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) < ?").arg(m_shape.tables, where, key),
-            binds + QVariantList{least[0]});
-        readFrom(at.value(0).toInt(), least[0]);
+        const QVariantList at =
+            selectCount(QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) < ?").arg(m_shape.tables, where, key),
+                        binds + QVariantList{least[0]});
+        readFrom(at.value(0).toInt(), least[0], kFetchBatch);
         found = m_rereads == rereads ? scanFrom(at.value(0).toInt()) : -2;
         return found >= 0 ? remember(found) : -2;
     } catch (const EDatabaseError&) {

@@ -145,8 +145,10 @@ TEST_F(FarRows, RowsEqualAFullReadForEveryShape)
         QVariantMap params;
     } cases[] = {
         {"SELECT * FROM NAZWY ORDER BY ID", {}},
-        {"SELECT ID, NAZWA FROM NAZWY WHERE ID >= :OD AND NAZWA <> 'x' ORDER BY lower(NAZWA) DESC", {{"OD", 100}}},
-        {"SELECT ID, CAST(:STALA AS INTEGER) AS STALA FROM NAZWY WHERE ID < :DO ORDER BY GRUPA DESC, ID", {{"STALA", 7}, {"DO", 2500}}},
+        {"SELECT ID, NAZWA FROM NAZWY WHERE ID >= :OD AND NAZWA <> 'x' ORDER BY lower(NAZWA) DESC",
+         {{"OD", 100}}},
+        {"SELECT ID, CAST(:STALA AS INTEGER) AS STALA FROM NAZWY WHERE ID < :DO ORDER BY GRUPA DESC, ID",
+         {{"STALA", 7}, {"DO", 2500}}},
         {"SELECT DISTINCT GRUPA AS ID FROM NAZWY ORDER BY 1", {}},
         {"SELECT GRUPA AS ID, COUNT(*) AS ILE FROM NAZWY GROUP BY GRUPA ORDER BY GRUPA DESC", {}},
         {"SELECT FIRST 2500 ID FROM NAZWY ORDER BY ID DESC", {}},
@@ -184,10 +186,9 @@ TEST_F(FarRows, PrefixLocateEqualsTheFullScan)
     full.fetchAll();
     ASSERT_FALSE(full.canFetchMore());
 
-    const QStringList prefixes = {
-        "a",  "ą",   "A",  "Ą",  "ć",  "C",  "ł",  "L",  "l",   "Ł",  "ś",   "S",     "ż",      "Ż",
-        "ź",  "z",   "ó",  "O",  "ę",  "ąą", "ĄA", "żŻ", "zź",  "łl", "Ńó",  "śs-",   "xyz",    "ążźł",
-        "A-", "ą-1", "",   "-",  "żź"};
+    const QStringList prefixes = {"a",  "ą",  "A",  "Ą",   "ć",   "C",    "ł",  "L",   "l",  "Ł",  "ś",
+                                  "S",  "ż",  "Ż",  "ź",   "z",   "ó",    "O",  "ę",   "ąą", "ĄA", "żŻ",
+                                  "zź", "łl", "Ńó", "śs-", "xyz", "ążźł", "A-", "ą-1", "",   "-",  "żź"};
     const LocateOptions options[] = {LocateOption::CaseInsensitive | LocateOption::PartialKey,
                                      LocateOption::PartialKey};
     int farFinds = 0;
@@ -229,7 +230,8 @@ TEST_F(FarRows, ChangeByAnotherConnectionBetweenReads)
          "EXECUTE BLOCK AS BEGIN DELETE FROM NAZWY WHERE ID = 10; "
          "INSERT INTO NAZWY (ID, NAZWA) VALUES (2000000, 'x'); END",
          true},
-        {"a value changed in the tail read before", "UPDATE NAZWY SET NAZWA = 'zmieniona' WHERE ID = 2900", false},
+        {"a value changed in the tail read before", "UPDATE NAZWY SET NAZWA = 'zmieniona' WHERE ID = 2900",
+         false},
     };
     const QString sql = QStringLiteral("SELECT ID, NAZWA FROM NAZWY ORDER BY ID");
     for (const Case& c : cases) {

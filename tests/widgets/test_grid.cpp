@@ -403,7 +403,8 @@ TEST(GridLarge, RowsNotReadYetAreReadWhenShown)
         db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
     db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
                               "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
-    k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA, 100 / (ID - 5000) AS ILORAZ FROM DUZA ORDER BY ID"));
+    k7::db::Query q(&db,
+                    QStringLiteral("SELECT ID, NAZWA, 100 / (ID - 5000) AS ILORAZ FROM DUZA ORDER BY ID"));
     q.open();
     k7::db::DataSource ds(&q);
     DataGrid grid;
