@@ -307,9 +307,9 @@ private:
     void clearRows() const;
     // Far rows: counting, block reads and the fall-back when the data changed in between.
     bool canCount() const;
-    bool ensureCounted() const;   // true: every position is held (counted now or before)
+    bool ensureCounted() const;          // true: every position is held (counted now or before)
     bool holdPositions(int total) const; // the result has total rows: hold them all, unread
-    void loadRow(int raw) const; // reads the block around a position not read yet
+    void loadRow(int raw) const;         // reads the block around a position not read yet
     void readBlock(int from, int to) const;
     bool sameRow(const Row& a, const Row& b) const;
     void rereadAll() const;
@@ -355,13 +355,13 @@ private:
     mutable std::unique_ptr<QSqlQuery> m_cursor; // open while the result has unread rows
     // Far rows: m_rows holds every position of the result; those from m_headRows on may be unread.
     mutable bool m_sparse = false;
-    mutable int m_headRows = 0;       // rows read through the cursor, in order from the first
+    mutable int m_headRows = 0;         // rows read through the cursor, in order from the first
     mutable bool m_countFailed = false; // the statement cannot be counted: read rows in order only
     mutable bool m_rowsMoved = false;   // rows inserted or deleted here: positions differ from the database
     mutable bool m_seamBroken = false;
     mutable quint64 m_rereads = 0;
-    mutable Row m_missing;              // stands for a row gone in a re-read (values all NULL)
-    QString m_selectText;               // the statement the cursor runs, with its values
+    mutable Row m_missing; // stands for a row gone in a re-read (values all NULL)
+    QString m_selectText;  // the statement the cursor runs, with its values
     QVariantList m_selectBinds;
     Shape m_shape;
     // The last prefix locate: no row before m_prefixRow begins with m_prefix (none at all when -1), so a
@@ -374,8 +374,8 @@ private:
         int row = -1;
     };
     mutable PrefixFound m_prefixFound;
-    std::vector<double> m_factor;                // per column: 10^scale of NUMERIC columns, else 0
-    std::vector<int> m_visible;                  // row indices in view order when filtered
+    std::vector<double> m_factor; // per column: 10^scale of NUMERIC columns, else 0
+    std::vector<int> m_visible;   // row indices in view order when filtered
     bool m_filteredActive = false;
     int m_cur = -1;
     bool m_bof = true;

@@ -193,8 +193,7 @@ TEST_F(FarRows, PrefixLocateEqualsTheFullScan)
                                      LocateOption::PartialKey};
     int farFinds = 0;
     for (const LocateOptions o : options)
-        for (const QString& p : prefixes) {
-            const QString& typed = p;
+        for (const QString& typed : prefixes) {
             SCOPED_TRACE(QString("%1 %2").arg(typed).arg(int(o)).toStdString());
             const int expected = full.findRow("NAZWA", {typed}, o);
             Query q(db.get(), sql);
@@ -209,7 +208,21 @@ TEST_F(FarRows, PrefixLocateEqualsTheFullScan)
             if (expected > 1000)
                 ++farFinds;
         }
-    EXPECT_GT(farFinds, 10); // the far rows were found without a scan
+    EXPECT_GT(farFinds, 10); // the prefixes reach far into the list
+
+    // Typed a letter at a time into one open list, as type-ahead does: each longer prefix is looked for
+    // from the row the shorter one found.
+    for (const QString& word : {nameOf(2900), nameOf(1777).toUpper(), nameOf(123), QString("żźx")}) {
+        Query q(db.get(), sql);
+        q.paramByName("POMIN")->setValue(-1);
+        q.open();
+        for (int i = 1; i <= word.size(); ++i) {
+            const QString typed = word.left(i);
+            SCOPED_TRACE(typed.toStdString());
+            const LocateOptions o = LocateOption::CaseInsensitive | LocateOption::PartialKey;
+            EXPECT_EQ(q.findRow("NAZWA", {typed}, o), full.findRow("NAZWA", {typed}, o));
+        }
+    }
 }
 
 // Another connection changes the table after the tail was read. Rows read later that disagree with the
