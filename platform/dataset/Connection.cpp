@@ -361,6 +361,10 @@ QVariant Connection::selectValue(const QString& sql, const QVariantMap& params)
         v = q.value(0);
         if (v.metaType().id() == QMetaType::QString && !v.isNull())
             v = v.toString().trimmed();
+    } else if (q.lastError().isValid()) {
+        // A failure while fetching (a conversion, a division by zero in a computed column) is not
+        // an empty result.
+        raiseError(sql, engineMessage(q.lastError()));
     }
     return v;
 }

@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -21,6 +22,8 @@ const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
 
 // Rows read at open and at each further step: a few screens of a grid.
 constexpr int kFetchBatch = 256;
+// At most this many rows beginning with a typed prefix are read at once.
+constexpr int kPrefixRows = 8192;
 
 // Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
 constexpr int kSqlText = 452;
@@ -88,6 +91,92 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType t, const QColl
     }
 }
 
+// A word of the statement outside parentheses, quotes and comments.
+struct TopWord
+{
+    QString word; // upper case
+    int start = 0;
+    int params = 0; // "?" anywhere in the text before this word
+};
+
+// Splits a SELECT text (positional "?" parameters) into the parts the reads of far rows need.
+// Anything unusual leaves the shape unusable: such a statement is only read in order.
+template <typename Shape> Shape shapeOf(const QString& sql)
+{
+    Shape sh;
+    QList<TopWord> words;
+    int depth = 0, params = 0;
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c)))
+                j += sql[j] == c ? 2 : 1;
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int e = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = e < 0 ? n : e + 2;
+        } else if (c == QLatin1Char('(')) {
+            ++depth, ++i;
+        } else if (c == QLatin1Char(')')) {
+            --depth, ++i;
+        } else if (c == QLatin1Char('?')) {
+            ++params, ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < n &&
+                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            if (depth == 0)
+                words << TopWord{sql.mid(i, j - i).toUpper(), i, params};
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    if (words.isEmpty() || words[0].word != QLatin1String("SELECT") || depth != 0)
+        return sh;
+    static const QStringList forbidden = {
+        QStringLiteral("FIRST"),  QStringLiteral("SKIP"),  QStringLiteral("ROWS"), QStringLiteral("FETCH"),
+        QStringLiteral("OFFSET"), QStringLiteral("UNION"), QStringLiteral("FOR"),  QStringLiteral("WITH"),
+        QStringLiteral("INTO"),   QStringLiteral("PLAN")};
+    int from = -1, where = -1, order = -1;
+    for (int w = 0; w < words.size(); ++w) {
+        const QString& x = words[w].word;
+        if (forbidden.contains(x))
+            return sh;
+        if (x == QLatin1String("DISTINCT") || x == QLatin1String("GROUP") || x == QLatin1String("HAVING"))
+            sh.grouped = true;
+        if (x == QLatin1String("FROM") && from < 0)
+            from = w;
+        else if (x == QLatin1String("WHERE") && from >= 0 && where < 0 && order < 0)
+            where = w;
+        else if (x == QLatin1String("ORDER") && w + 1 < words.size() &&
+                 words[w + 1].word == QLatin1String("BY"))
+            order = w;
+    }
+    if (from < 0)
+        return sh;
+    const int orderStart = order >= 0 ? words[order].start : n;
+    sh.base = sql.left(orderStart).trimmed();
+    sh.orderBy = order >= 0 ? sql.mid(words[order + 1].start + 2).trimmed() : QString();
+    const int listStart = words[0].start + 6;
+    sh.selectList = sql.mid(listStart, words[from].start - listStart).trimmed();
+    sh.selectListParams = words[from].params;
+    const int tablesEnd = where >= 0 ? words[where].start : orderStart;
+    sh.tables = sql.mid(words[from].start + 4, tablesEnd - words[from].start - 4).trimmed();
+    sh.tablesParams = (where >= 0 ? words[where].params : (order >= 0 ? words[order].params : params)) -
+                      sh.selectListParams;
+    if (where >= 0)
+        sh.where = sql.mid(words[where].start + 5, orderStart - words[where].start - 5).trimmed();
+    sh.usable = true;
+    return sh;
+}
+
 } // namespace
 
 DataSet::DataSet(Connection* connection) : m_connection(connection)
@@ -152,7 +241,7 @@ void DataSet::open()
         rebuildVisible();
     } catch (...) {
         releaseCursor();
-        m_rows.clear();
+        clearRows();
         throw;
     }
     m_state = DataSetState::Browse;
@@ -174,7 +263,7 @@ void DataSet::close()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     releaseCursor();
-    m_rows.clear();
+    clearRows();
     m_visible.clear();
     m_filteredActive = false;
     m_cur = -1;
@@ -190,7 +279,7 @@ void DataSet::showNoRows()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     releaseCursor();
-    m_rows.clear();
+    clearRows();
     rebuildVisible();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -212,11 +301,27 @@ void DataSet::releaseCursor() const
     }
 }
 
+void DataSet::clearRows() const
+{
+    m_rows.clear();
+    m_prefixFound = PrefixFound{};
+    m_sparse = false;
+    m_headRows = 0;
+    m_rowsMoved = false;
+    m_seamBroken = false;
+}
+
 void DataSet::openCursor()
 {
     releaseCursor();
     QVariantList binds;
     const QString sql = selectSql(&binds);
+    if (sql != m_selectText) {
+        m_shape = shapeOf<Shape>(sql);
+        m_countFailed = false;
+    }
+    m_selectText = sql;
+    m_selectBinds = binds;
     auto cursor = std::make_unique<QSqlQuery>(m_connection->sqlDatabase());
     QSqlQuery& q = *cursor;
     q.setForwardOnly(true);
@@ -289,11 +394,57 @@ void DataSet::openCursor()
         if (m_columns[i].type == FieldType::Bcd && m_columns[i].scale > 0)
             m_factor[i] = std::pow(10.0, m_columns[i].scale);
 
-    m_rows.clear();
+    clearRows();
+    m_missing = Row{};
+    m_missing.values = QVariantList(n);
     m_cursor = std::move(cursor);
     // A cursor inside the caller's transaction would see that transaction's later writes (rows
     // inserted through this very data set could come back a second time): read it all now.
     readRows(m_connection->inTransaction() ? INT_MAX : kFetchBatch);
+}
+
+DataSet::Row DataSet::decodeRow(const QSqlQuery& q) const
+{
+    const int n = int(m_columns.size());
+    const QList<Column>& columns = m_columns;
+    Row r;
+    r.values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QVariant v = q.value(i);
+        if (v.isNull()) {
+            r.values << QVariant();
+            continue;
+        }
+        const Column& c = columns[i];
+        switch (c.type) {
+        case FieldType::String:
+            if (c.fixedChar) {
+                QString s = v.toString();
+                int len = int(s.size());
+                while (len > 0 && s[len - 1] == QLatin1Char(' '))
+                    --len;
+                s.truncate(len);
+                v = s;
+            }
+            break;
+        case FieldType::Memo:
+            if (v.metaType().id() == QMetaType::QByteArray)
+                v = QString::fromUtf8(v.toByteArray());
+            break;
+        case FieldType::Bcd:
+            // The driver scales NUMERIC through a double; round back to the column's decimals.
+            if (m_factor[i] > 0)
+                v = std::round(v.toDouble() * m_factor[i]) / m_factor[i];
+            break;
+        default:
+            break;
+        }
+        r.values << v;
+    }
+    r.serial = m_nextSerial++;
+    if (m_dbKeyColumn >= 0)
+        r.dbKey = r.values[m_dbKeyColumn].toString();
+    return r;
 }
 
 int DataSet::readRows(int count) const
@@ -301,8 +452,6 @@ int DataSet::readRows(int count) const
     if (!m_cursor)
         return 0;
     QSqlQuery& q = *m_cursor;
-    const int n = int(m_columns.size());
-    const QList<Column>& columns = m_columns;
     int read = 0;
     while (read < count) {
         if (!q.next()) {
@@ -310,55 +459,59 @@ int DataSet::readRows(int count) const
             releaseCursor();
             if (err.isValid())
                 raise(Connection::engineMessage(err));
+            if (m_sparse && m_headRows < int(m_rows.size()))
+                m_seamBroken = true; // fewer rows than counted
             break;
         }
-        Row r;
-        r.values.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull()) {
-                r.values << QVariant();
-                continue;
-            }
-            const Column& c = columns[i];
-            switch (c.type) {
-            case FieldType::String:
-                if (c.fixedChar) {
-                    QString s = v.toString();
-                    int len = int(s.size());
-                    while (len > 0 && s[len - 1] == QLatin1Char(' '))
-                        --len;
-                    s.truncate(len);
-                    v = s;
-                }
-                break;
-            case FieldType::Memo:
-                if (v.metaType().id() == QMetaType::QByteArray)
-                    v = QString::fromUtf8(v.toByteArray());
-                break;
-            case FieldType::Bcd:
-                // The driver scales NUMERIC through a double; round back to the column's decimals.
-                if (m_factor[i] > 0)
-                    v = std::round(v.toDouble() * m_factor[i]) / m_factor[i];
-                break;
-            default:
-                break;
-            }
-            r.values << v;
+        if (!m_sparse) {
+            m_rows.push_back(decodeRow(q));
+            ++read;
+            continue;
         }
-        r.serial = m_nextSerial++;
-        if (m_dbKeyColumn >= 0)
-            r.dbKey = r.values[m_dbKeyColumn].toString();
-        m_rows.push_back(std::move(r));
+        if (m_headRows >= int(m_rows.size())) {
+            m_seamBroken = true; // more rows than counted
+            releaseCursor();
+            break;
+        }
+        Row& slot = m_rows[m_headRows];
+        if (slot.loaded) {
+            // Read before out of order: it must be the very row the cursor gives here.
+            const Row r = decodeRow(q);
+            if (!sameRow(slot, r)) {
+                m_seamBroken = true;
+                releaseCursor();
+                break;
+            }
+        } else {
+            slot = decodeRow(q);
+        }
+        ++m_headRows;
         ++read;
     }
+    if (m_sparse && !m_seamBroken && m_headRows == int(m_rows.size()) && m_cursor) {
+        // Every position is read; the cursor has nothing more unless the result grew.
+        if (q.next()) {
+            m_seamBroken = true;
+        } else {
+            const QSqlError err = q.lastError();
+            if (err.isValid()) {
+                releaseCursor();
+                raise(Connection::engineMessage(err));
+            }
+        }
+        releaseCursor();
+    }
+    if (m_sparse && !m_cursor && !m_seamBroken)
+        m_sparse = false;
+    if (m_seamBroken)
+        rereadAll();
     return read;
 }
 
 void DataSet::fetchTo(int count) const
 {
     if (!m_cursor || fetchedRowCount() >= count)
-        return;
+        return; // in the counted state every position is held: rows are read when touched
     // Filters and in-memory order read every row at once, so rows read here are never filtered.
     int read = 0;
     while (m_cursor && int(m_rows.size()) < count) {
@@ -371,7 +524,7 @@ void DataSet::fetchTo(int count) const
 
 void DataSet::fetchMore()
 {
-    if (m_cursor)
+    if (m_cursor && !m_sparse)
         fetchTo(int(m_rows.size()) + kFetchBatch);
 }
 
@@ -537,6 +690,7 @@ void DataSet::setIndexFieldNames(const QString& fields)
 
 void DataSet::applyOrder()
 {
+    m_prefixFound = PrefixFound{};
     if (sortsInSql() || m_indexFields.trimmed().isEmpty())
         return;
     while (m_cursor) // the order needs every row; the caller resets the views
@@ -613,6 +767,7 @@ bool DataSet::acceptRow(int rowIndex)
 
 void DataSet::rebuildVisible()
 {
+    m_prefixFound = PrefixFound{};
     m_visible.clear();
     m_filteredActive = m_filtered && bool(m_filter);
     if (!m_filteredActive)
@@ -625,17 +780,343 @@ void DataSet::rebuildVisible()
             m_visible.push_back(i);
 }
 
+// ---------------------------------------------------------------- far rows
+
+bool DataSet::canCount() const
+{
+    return m_cursor && !m_sparse && !m_countFailed && !m_rowsMoved && !m_filteredActive && m_shape.usable &&
+           m_state == DataSetState::Browse && m_connection && !m_connection->inTransaction();
+}
+
+QVariantList DataSet::selectCount(const QString& sql, const QVariantList& binds) const
+{
+    QSqlQuery q(m_connection->sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(Connection::engineMessage(q.lastError()));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        raise(Connection::engineMessage(q.lastError()));
+    QVariantList out;
+    if (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            out << q.value(i);
+    } else if (q.lastError().isValid()) {
+        raise(Connection::engineMessage(q.lastError()));
+    }
+    return out;
+}
+
+bool DataSet::ensureCounted() const
+{
+    if (m_sparse)
+        return true;
+    if (!canCount())
+        return false;
+    QString sql;
+    QVariantList binds = m_selectBinds;
+    if (m_shape.grouped) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM (%1) K7$COUNTED").arg(m_shape.base);
+    } else {
+        sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_shape.tables;
+        if (!m_shape.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_shape.where;
+        binds = binds.mid(m_shape.selectListParams);
+    }
+    int total = 0;
+    try {
+        total = selectCount(sql, binds).value(0).toInt();
+    } catch (const EDatabaseError&) {
+        m_countFailed = true; // read in order, as a statement the count cannot be built for
+        return false;
+    }
+    return holdPositions(total);
+}
+
+bool DataSet::holdPositions(int total) const
+{
+    if (total <= int(m_rows.size()))
+        return false; // nothing (or less) beyond the rows read: the cursor tells the rest
+    m_headRows = int(m_rows.size());
+    Row unread;
+    unread.loaded = false;
+    m_rows.resize(size_t(total), unread);
+    m_sparse = true;
+    const_cast<DataSet*>(this)->notify(DataEvent::RowsFetched);
+    return true;
+}
+
+int DataSet::farThreshold() const
+{
+    return 2 * kFetchBatch;
+}
+
+void DataSet::loadRow(int raw) const
+{
+    if (!m_sparse || raw < 0 || raw >= int(m_rows.size()) || m_rows[raw].loaded)
+        return;
+    // Near the cursor, and inside a transaction (whose own writes a new statement would see), the
+    // cursor reads on.
+    if (raw < m_headRows + farThreshold() || m_connection->inTransaction()) {
+        readRows(raw - m_headRows + 1 + (raw < m_headRows + farThreshold() ? kFetchBatch : 0));
+        return;
+    }
+    const int n = int(m_rows.size());
+    int a = std::max(m_headRows, std::min(raw - kFetchBatch / 2, n - kFetchBatch));
+    int b = std::min(n, a + kFetchBatch);
+    while (a < b && m_rows[a].loaded)
+        ++a;
+    while (b > a && m_rows[b - 1].loaded)
+        --b;
+    readBlock(a, b);
+}
+
+void DataSet::readBlock(int from, int to) const
+{
+    const int n = int(m_rows.size());
+    // One row read before and after, where those are held, ties the block to its neighbours.
+    const int qa = from > 0 && m_rows[from - 1].loaded ? from - 1 : from;
+    const int qb = to < n && m_rows[to].loaded ? to + 1 : to;
+    QSqlQuery q(m_connection->sqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(m_selectText + QStringLiteral("\nROWS ? TO ?"))) {
+        // A statement the engine takes whole but not in blocks: read on in order.
+        readRows(to - m_headRows);
+        return;
+    }
+    int i = 0;
+    for (; i < m_selectBinds.size(); ++i)
+        q.bindValue(i, m_selectBinds[i]);
+    q.bindValue(i, qa + 1);
+    q.bindValue(i + 1, qb);
+    if (!q.exec())
+        raise(Connection::engineMessage(q.lastError()));
+    bool broken = false;
+    for (int pos = qa; pos < qb && !broken; ++pos) {
+        if (!q.next()) {
+            if (q.lastError().isValid())
+                raise(Connection::engineMessage(q.lastError()));
+            broken = true; // fewer rows than counted
+            break;
+        }
+        Row& slot = m_rows[pos];
+        if (slot.loaded) {
+            broken = !sameRow(slot, decodeRow(q));
+        } else {
+            slot = decodeRow(q);
+        }
+    }
+    q.finish();
+    if (broken)
+        rereadAll();
+}
+
+bool DataSet::sameRow(const Row& a, const Row& b) const
+{
+    return a.values == b.values;
+}
+
+void DataSet::rereadAll() const
+{
+    // The rows read at different times disagree: the data changed in between. Read the whole result
+    // again rather than show rows that may be missing or doubled.
+    auto* self = const_cast<DataSet*>(this);
+    const int oldCur = m_cur;
+    QVariantList key;
+    if (m_cur >= 0 && m_cur < int(m_rows.size()) && m_rows[m_cur].loaded)
+        key = keyOf(m_rows[m_cur]);
+    ++m_rereads;
+    m_seamBroken = false;
+    self->openCursor(); // not counted again: the rows are read whole below
+    while (m_cursor)
+        readRows(INT_MAX);
+    const int n = int(m_rows.size());
+    int row = -1;
+    if (!key.isEmpty())
+        for (int r = 0; r < n && row < 0; ++r)
+            if (keyOf(m_rows[r]) == key)
+                row = r;
+    if (row < 0)
+        row = n == 0 ? -1 : std::clamp(oldCur, 0, n - 1);
+    self->m_cur = row;
+    self->m_bof = row <= 0;
+    self->m_eof = n == 0;
+    self->notify(DataEvent::Reset);
+    self->notify(DataEvent::Scrolled, m_cur);
+}
+
+int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const
+{
+    if (!m_shape.usable || m_shape.grouped || m_shape.orderBy.isEmpty() ||
+        (!sortsInSql() && !m_indexFields.trimmed().isEmpty()))
+        return -2; // not in the statement's order
+    // The order must be this one column, maybe lower- or upper-cased, ascending.
+    static const QRegularExpression single(
+        QStringLiteral(
+            "^(?:(LOWER|UPPER)\\s*\\(\\s*)?((?:\"?[A-Za-z_][A-Za-z0-9_$]*\"?\\s*\\.\\s*)?\"?([A-Za-z_]["
+            "A-Za-z0-9_$]*)\"?)\\s*(\\))?\\s*(?:ASC|ASCENDING)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = single.match(m_shape.orderBy);
+    if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(4).isEmpty() ||
+        m.captured(3).toUpper() != m_columns[column].name)
+        return -2;
+    const QList<int> cols{column};
+    const QVariantList wanted{prefix};
+    auto matches = [&](const Row& r) { return matchRow(r, cols, wanted, options); };
+    auto remember = [&](int row) {
+        if (row >= -1)
+            m_prefixFound = PrefixFound{prefix, column, options, row};
+        return row;
+    };
+
+    // A row beginning with a longer prefix begins with the shorter one: no row before the last one
+    // found can begin with it.
+    int from = 0;
+    const PrefixFound& last = m_prefixFound;
+    if (last.column == column && last.options == options && !last.prefix.isEmpty() &&
+        prefix.startsWith(last.prefix)) {
+        if (last.row < 0)
+            return -1;
+        from = std::min(last.row, int(m_rows.size()));
+    }
+    // The rows held without a gap from there are looked at first.
+    const int held = int(m_rows.size());
+    for (int raw = from; raw < held && m_rows[raw].loaded; ++raw)
+        if (matches(m_rows[raw]))
+            return remember(raw);
+    if (!m_sparse && !m_cursor)
+        return remember(-1);
+
+    const QString fn = m.captured(1).toUpper();
+    static const QRegularExpression ascending(QStringLiteral("\\s+ASC(ENDING)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString key = QString(m_shape.orderBy).remove(ascending);
+    const QString keyed = fn == QLatin1String("LOWER")   ? prefix.toLower()
+                          : fn == QLatin1String("UPPER") ? prefix.toUpper()
+                                                         : prefix;
+    const QString col = m.captured(2);
+    const bool ci = options.testFlag(LocateOption::CaseInsensitive);
+    const QString starts = ci ? QStringLiteral("UPPER(%1) STARTING WITH UPPER(CAST(? AS VARCHAR(%2)))")
+                                    .arg(col)
+                                    .arg(std::max<qsizetype>(prefix.size(), 1))
+                              : QStringLiteral("%1 STARTING WITH ?").arg(col);
+    const QString where = m_shape.where.isEmpty() ? QStringLiteral(" WHERE ")
+                                                  : QStringLiteral(" WHERE (%1) AND ").arg(m_shape.where);
+    const QVariantList binds = m_selectBinds.mid(m_shape.selectListParams);
+    const quint64 rereads = m_rereads;
+    // The rows from pos on are the rows ordered at or after a key: a block of them is read by that key,
+    // which an index on the order serves without passing the rows before.
+    auto readFrom = [&](int pos, const QVariant& fromKey, int count) {
+        const int n = int(m_rows.size());
+        const int end = std::min(n, pos + std::max(count, kFetchBatch));
+        if (pos < m_headRows || pos >= end)
+            return;
+        const int upTo = end < n && m_rows[end].loaded ? end + 1 : end; // tied to the next row read
+        QSqlQuery q(m_connection->sqlDatabase());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3(%4) >= ? ORDER BY %5\nROWS 1 TO ")
+                           .arg(m_shape.selectList, m_shape.tables, where, key, m_shape.orderBy) +
+                       QString::number(upTo - pos)))
+            return; // read by position instead
+        int i = 0;
+        for (; i < m_selectBinds.size(); ++i)
+            q.bindValue(i, m_selectBinds[i]);
+        q.bindValue(i, fromKey);
+        if (!q.exec())
+            raise(Connection::engineMessage(q.lastError()));
+        bool broken = false;
+        for (int p = pos; p < upTo && !broken; ++p) {
+            if (!q.next()) {
+                if (q.lastError().isValid())
+                    raise(Connection::engineMessage(q.lastError()));
+                broken = true;
+            } else if (m_rows[p].loaded) {
+                broken = !sameRow(m_rows[p], decodeRow(q));
+            } else {
+                m_rows[p] = decodeRow(q);
+            }
+        }
+        q.finish();
+        if (broken)
+            rereadAll();
+    };
+    auto scanFrom = [&](int pos) {
+        const int end = std::min(int(m_rows.size()), pos + kFetchBatch);
+        for (int row = std::max(pos, 0); row < end; ++row) {
+            const Row* r = rowAtVisible(row);
+            if (m_rereads != rereads)
+                return -2;
+            if (matches(*r))
+                return row;
+        }
+        return -1;
+    };
+    if (!m_sparse && !canCount())
+        return -2;
+    try {
+        // Where the rows ordered at or after the prefix begin (none of the rows before may begin with it),
+        // and how many begin with it: those are read at once, so that the longer prefixes typed next are
+        // found among them. Not counted yet: the count comes in the same pass.
+        const QVariantList c = selectCount(
+            QStringLiteral(
+                "SELECT COUNT(*), COUNT(IIF((%1) < ?, 1, NULL)), COUNT(IIF((%1) < ? AND %2, 1, NULL)), "
+                "COUNT(IIF(%2, 1, NULL)) FROM %3")
+                    .arg(key, starts, m_shape.tables) +
+                (m_shape.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_shape.where),
+            QVariantList{keyed, keyed, prefix, prefix} + binds);
+        if (c.size() < 4 || c[2].toInt() != 0)
+            return -2;
+        if (!m_sparse && !holdPositions(c[0].toInt()))
+            return -2;
+        if (c[0].toInt() != int(m_rows.size()))
+            return -2; // the table changed since it was counted: look for the row in order
+        const int pos = c[1].toInt();
+        if (c[3].toInt() == 0)
+            return remember(-1);
+        readFrom(pos, keyed, std::min(c[3].toInt() + 1, kPrefixRows));
+        int found = m_rereads == rereads ? scanFrom(pos) : -2;
+        if (found != -1)
+            return remember(found);
+        // Rows not beginning with the prefix lie between: start at the smallest key of those that do.
+        const QVariantList least =
+            selectCount(QStringLiteral("SELECT MIN(%1) FROM %2%3%4").arg(key, m_shape.tables, where, starts),
+                        binds + QVariantList{prefix});
+        if (least.isEmpty() || least[0].isNull())
+            return remember(-1);
+        const QVariantList at =
+            selectCount(QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) < ?").arg(m_shape.tables, where, key),
+                        binds + QVariantList{least[0]});
+        readFrom(at.value(0).toInt(), least[0], kFetchBatch);
+        found = m_rereads == rereads ? scanFrom(at.value(0).toInt()) : -2;
+        return found >= 0 ? remember(found) : -2;
+    } catch (const EDatabaseError&) {
+        if (m_rereads != rereads)
+            throw;
+        return -2; // the engine cannot compare this prefix (too long, a character of another set)
+    }
+}
+
 // ---------------------------------------------------------------- rows
 
 int DataSet::rowCount() const
 {
-    fetchAll();
+    if (m_cursor && !m_sparse)
+        ensureCounted();
+    if (!m_sparse)
+        fetchAll();
     return fetchedRowCount();
 }
 
 DataSet::Row* DataSet::rowAtVisible(int row) const
 {
-    return &m_rows[rowIndexOfVisible(row)];
+    const int raw = rowIndexOfVisible(row);
+    if (m_sparse && !m_rows[raw].loaded) {
+        loadRow(raw);
+        if (raw >= int(m_rows.size()))
+            return &m_missing; // gone in a re-read; the views are being reset
+    }
+    return &m_rows[raw];
 }
 
 const DataSet::Row* DataSet::currentRowPtr() const
@@ -653,6 +1134,8 @@ void DataSet::insertVisibleRow(int pos, Row&& r)
     else
         raw = int(m_rows.size());
     m_rows.insert(m_rows.begin() + raw, std::move(r));
+    m_rowsMoved = true;
+    m_prefixFound = PrefixFound{};
     if (m_filteredActive) {
         for (int& v : m_visible)
             if (v >= raw)
@@ -665,6 +1148,8 @@ void DataSet::eraseVisibleRow(int pos)
 {
     const int raw = rowIndexOfVisible(pos);
     m_rows.erase(m_rows.begin() + raw);
+    m_rowsMoved = true;
+    m_prefixFound = PrefixFound{};
     if (m_filteredActive) {
         m_visible.erase(m_visible.begin() + pos);
         for (int& v : m_visible)
@@ -759,9 +1244,13 @@ void DataSet::last()
 {
     checkActive();
     checkBrowseMode();
+    rowCount(); // counts a large result instead of reading it
+    if (m_sparse && !m_rows.empty())
+        loadRow(int(m_rows.size()) - 1);
+    const int n = fetchedRowCount();
     m_eof = true;
-    m_bof = rowCount() == 0;
-    setCursor(rowCount() - 1);
+    m_bof = n == 0;
+    setCursor(n - 1);
 }
 
 void DataSet::next()
@@ -778,8 +1267,12 @@ int DataSet::moveBy(int distance)
 {
     checkActive();
     checkBrowseMode();
-    if (distance > 0)
-        fetchTo(int(std::min<qint64>(qint64(m_cur) + distance + 1, INT_MAX)));
+    if (distance > 0) {
+        const int target = int(std::min<qint64>(qint64(m_cur) + distance + 1, INT_MAX));
+        if (target > fetchedRowCount() + farThreshold())
+            ensureCounted();
+        fetchTo(target);
+    }
     const int n = fetchedRowCount();
     int moved = 0;
     if (n == 0) {
@@ -805,6 +1298,8 @@ void DataSet::setRecNo(int n)
 {
     checkActive();
     checkBrowseMode();
+    if (n > fetchedRowCount() + farThreshold())
+        ensureCounted();
     if (n > 0)
         fetchTo(n);
     const int count = fetchedRowCount();
@@ -899,6 +1394,13 @@ int DataSet::findRow(const QString& fields, const QVariantList& values, LocateOp
             wanted << w;
         }
     }
+    if (cols.size() == 1 && options.testFlag(LocateOption::PartialKey) && m_state == DataSetState::Browse &&
+        !m_filteredActive && m_columns[cols[0]].type == FieldType::String && !wanted[0].isNull() &&
+        !wanted[0].toString().isEmpty()) {
+        const int row = quickPrefixSearch(cols[0], wanted[0].toString(), options);
+        if (row != -2)
+            return row;
+    }
     return searchRows([&](const Row& r, int) { return matchRow(r, cols, wanted, options); });
 }
 
@@ -962,11 +1464,17 @@ int DataSet::rowOfBookmark(const Bookmark& b) const
     // Serials are given as rows are read, so a bookmark's serial is never among the unread rows.
     const int n = fetchedRowCount();
     if (b.serial != 0)
-        for (int row = 0; row < n; ++row)
-            if (rowAtVisible(row)->serial == b.serial)
+        for (int row = 0; row < n; ++row) {
+            const Row& r = m_rows[rowIndexOfVisible(row)];
+            if (r.loaded && r.serial == b.serial)
                 return row;
+        }
     if (b.key.isEmpty())
         return -1;
+    if (m_sparse)
+        for (int row = 0; row < n; ++row)
+            if (m_rows[row].loaded && keyOf(m_rows[row]) == b.key)
+                return row;
     for (int row = 0;; ++row) {
         if (row >= fetchedRowCount()) {
             if (!m_cursor)
@@ -1041,6 +1549,8 @@ void DataSet::startNewRow(int at)
     checkBrowseMode();
     if (!canModify())
         raise(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_sparse)
+        fetchAll(); // rows are inserted among read rows only
     Row r;
     r.values = QVariantList(m_columns.size());
     r.serial = m_nextSerial++;
@@ -1087,6 +1597,8 @@ void DataSet::edit()
     }
     if (!canModify())
         raise(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_sparse)
+        fetchAll(); // an edited row is written back among read rows only
     m_buffer = *rowAtVisible(m_cur);
     m_modified = false;
     setState(DataSetState::Edit);
@@ -1126,6 +1638,7 @@ void DataSet::post()
         if (f->m_required && f->m_column >= 0 && m_buffer.values.value(f->m_column).isNull())
             raise(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
     const bool isNew = m_state == DataSetState::Insert;
+    m_prefixFound = PrefixFound{}; // a changed row may begin with a prefix looked for before
     Row* target = rowAtVisible(m_cur);
     writeRow(*target, isNew);
     const QString dbKey = target->dbKey;
@@ -1241,6 +1754,8 @@ void DataSet::remove()
         raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (!canModify())
         raise(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_sparse)
+        fetchAll();
     if (m_beforeDelete)
         m_beforeDelete(*this);
     Row& target = *rowAtVisible(m_cur);

@@ -33,9 +33,17 @@
 // Semantics the program relies on
 // - Rows are fetched on demand: open() reads a first batch and keeps the cursor; moving past the
 //   fetched rows, locate/lookup/findRow of a row not fetched yet and row access (valueAt ...) read more.
-//   Whatever needs every row reads the rest first: last(), recordCount()/rowCount() (both exact),
-//   append(), filters and in-memory order. fetchedRowCount()/canFetchMore()/fetchMore() are for grid
-//   models, which grow as rows arrive (DataSource::rowsFetched).
+//   fetchedRowCount()/canFetchMore()/fetchMore() are for grid models, which grow as rows arrive
+//   (DataSource::rowsFetched).
+// - A large result need not be read whole to reach its far end: recordCount()/rowCount(), last() and
+//   moves far ahead count the rows (SELECT COUNT(*) over the same statement) and from then on the data
+//   set holds every position, some of them not read yet (fetchedRowCount() == rowCount()). A row not
+//   read yet is read with its block (ROWS a TO b over the same statement) when it is touched: row access,
+//   navigation, a view painting it. A prefix locate on the column the statement is ordered by finds its
+//   place by counting the rows ordered before the prefix. Whatever needs every row (editing, inserting,
+//   deleting, filters, in-memory order, DDL) reads the rest through the cursor first. Rows read later
+//   are checked against the rows beside them; when they disagree (the data changed in between) the
+//   whole result is read again and the views are reset.
 // - A cursor opened outside an explicit transaction runs in a read transaction of its own (a snapshot
 //   taken at open: later writes are not read from it) and lives on across startTransaction/commit/
 //   rollback. A data set opened inside an explicit transaction reads all its rows at open (its cursor
@@ -226,7 +234,7 @@ public:
     int rowCount() const; // exact: reads the rest of the rows first
     // Rows read so far and whether the cursor has more; fetchMore reads another batch (views).
     int fetchedRowCount() const;
-    bool canFetchMore() const { return m_cursor != nullptr; }
+    bool canFetchMore() const { return m_cursor != nullptr && !m_sparse; }
     void fetchMore();
     void fetchAll() const { fetchTo(INT_MAX); }
     int currentRow() const { return m_cur; } // 0-based, -1 none
@@ -268,6 +276,17 @@ private:
         quint64 serial = 0;
         QString dbKey;      // empty when not known
         bool stored = true; // false for a row being inserted
+        bool loaded = true; // false for a position of the result not read yet
+    };
+    // The parts of the SELECT text that the reads of far rows are built from.
+    struct Shape
+    {
+        bool usable = false;  // a plain SELECT: no FIRST/SKIP/ROWS, UNION, FOR UPDATE
+        bool grouped = false; // DISTINCT/GROUP BY/HAVING: counted as a derived table
+        QString base;         // the text without its ORDER BY
+        QString selectList, tables, where, orderBy;
+        int selectListParams = 0; // "?" before FROM
+        int tablesParams = 0;     // "?" between FROM and WHERE
     };
     struct Column
     {
@@ -284,6 +303,19 @@ private:
     void openCursor();
     void releaseCursor() const;
     int readRows(int count) const; // from the cursor; releases it at the end of the result
+    Row decodeRow(const QSqlQuery& q) const;
+    void clearRows() const;
+    // Far rows: counting, block reads and the fall-back when the data changed in between.
+    bool canCount() const;
+    bool ensureCounted() const;          // true: every position is held (counted now or before)
+    bool holdPositions(int total) const; // the result has total rows: hold them all, unread
+    void loadRow(int raw) const;         // reads the block around a position not read yet
+    void readBlock(int from, int to) const;
+    bool sameRow(const Row& a, const Row& b) const;
+    void rereadAll() const;
+    int farThreshold() const;
+    int quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const; // -2: not usable
+    QVariantList selectCount(const QString& sql, const QVariantList& binds) const;
     void fetchTo(int count) const; // until count visible rows are fetched or none is left
     int searchRows(const std::function<bool(const Row&, int row)>& match) const; // fetches on demand
     void buildFields();
@@ -321,8 +353,29 @@ private:
     int m_dbKeyColumn = -1;
     mutable std::vector<Row> m_rows;
     mutable std::unique_ptr<QSqlQuery> m_cursor; // open while the result has unread rows
-    std::vector<double> m_factor;                // per column: 10^scale of NUMERIC columns, else 0
-    std::vector<int> m_visible;                  // row indices in view order when filtered
+    // Far rows: m_rows holds every position of the result; those from m_headRows on may be unread.
+    mutable bool m_sparse = false;
+    mutable int m_headRows = 0;         // rows read through the cursor, in order from the first
+    mutable bool m_countFailed = false; // the statement cannot be counted: read rows in order only
+    mutable bool m_rowsMoved = false;   // rows inserted or deleted here: positions differ from the database
+    mutable bool m_seamBroken = false;
+    mutable quint64 m_rereads = 0;
+    mutable Row m_missing; // stands for a row gone in a re-read (values all NULL)
+    QString m_selectText;  // the statement the cursor runs, with its values
+    QVariantList m_selectBinds;
+    Shape m_shape;
+    // The last prefix locate: no row before m_prefixRow begins with m_prefix (none at all when -1), so a
+    // longer prefix is looked for from there on.
+    struct PrefixFound
+    {
+        QString prefix;
+        int column = -1;
+        LocateOptions options;
+        int row = -1;
+    };
+    mutable PrefixFound m_prefixFound;
+    std::vector<double> m_factor; // per column: 10^scale of NUMERIC columns, else 0
+    std::vector<int> m_visible;   // row indices in view order when filtered
     bool m_filteredActive = false;
     int m_cur = -1;
     bool m_bof = true;

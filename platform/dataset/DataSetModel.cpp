@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSetModel.h"
 
+#include <QTimer>
 #include <QtGlobal>
 
 #include <exception>
@@ -33,6 +34,16 @@ DataSetModel::DataSetModel(DataSource* source, QObject* parent)
 
 void DataSetModel::reset()
 {
+    if (m_inData > 0) {
+        if (!m_resetQueued) {
+            m_resetQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_resetQueued = false;
+                reset();
+            });
+        }
+        return;
+    }
     beginResetModel();
     DataSet* ds = dataSet();
     m_rows = ds ? ds->fetchedRowCount() : 0;
@@ -44,7 +55,7 @@ void DataSetModel::rowsFetched()
 {
     DataSet* ds = dataSet();
     const int rows = ds ? ds->fetchedRowCount() : 0;
-    if (rows <= m_rows || !ds || ds->fieldCount() != m_columns) {
+    if (rows <= m_rows || !ds || ds->fieldCount() != m_columns || m_inData > 0) {
         if (rows != m_rows)
             reset();
         return;
@@ -88,11 +99,21 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     DataSet* ds = dataSet();
     if (!ds || !index.isValid() || index.row() >= ds->fetchedRowCount() || index.column() >= ds->fieldCount())
         return QVariant();
+    struct InData
+    {
+        int& depth;
+        explicit InData(int& d) : depth(d) { ++depth; }
+        ~InData() { --depth; }
+    } inData(m_inData);
+    try {
+        if (role == Qt::DisplayRole)
+            return ds->displayTextAt(index.row(), index.column());
+        if (role == Qt::EditRole)
+            return ds->valueAt(index.row(), index.column());
+    } catch (const std::exception&) {
+        return QVariant(); // a row that cannot be read shows empty
+    }
     switch (role) {
-    case Qt::DisplayRole:
-        return ds->displayTextAt(index.row(), index.column());
-    case Qt::EditRole:
-        return ds->valueAt(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(ds->field(index.column())->alignment());
     case Qt::UserRole:

@@ -39,6 +39,9 @@ private:
     QPointer<DataSource> m_source;
     int m_rows = 0;
     int m_columns = 0;
+    // A cell read can make the data set read its result again; the reset waits until after it.
+    mutable int m_inData = 0;
+    bool m_resetQueued = false;
 };
 
 } // namespace k7::db

@@ -519,6 +519,21 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Ctrl+End goes to the data set's last row, not to the last row read so far; the data set gets
+    // there without reading the rows in between.
+    if (!editorOpen() && event->key() == Qt::Key_End &&
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            Qt::ControlModifier) {
+        if (db::DataSet* ds = dataSet(); ds && ds->isActive()) {
+            try {
+                ds->last();
+            } catch (const std::exception& e) {
+                showException(e);
+            }
+            event->accept();
+            return;
+        }
+    }
     if (const int direction = tabDirection(event); direction != 0 && !m_readOnly) {
         if (tabToCell(direction > 0, nullptr))
             event->accept();

@@ -3,6 +3,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QFont>
+#include <QTimer>
 
 namespace k7 {
 
@@ -104,6 +105,17 @@ void DataGridModel::resolveColumns()
 
 void DataGridModel::reload()
 {
+    if (m_inData > 0) {
+        if (!m_reloadQueued) {
+            m_reloadQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reloadQueued = false;
+                reload();
+            });
+        }
+        return;
+    }
+    m_reloadQueued = false;
     beginResetModel();
     resolveColumns();
     db::DataSet* ds = dataSet();
@@ -115,6 +127,8 @@ void DataGridModel::reload()
 void DataGridModel::rowChanged(int row)
 {
     m_colorCache.remove(row);
+    if (m_inData > 0)
+        return;
     if (row >= 0 && row < m_rows && !m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
@@ -123,7 +137,7 @@ void DataGridModel::rowsFetched()
 {
     db::DataSet* ds = dataSet();
     const int rows = ds && ds->isActive() ? ds->fetchedRowCount() : 0;
-    if (rows <= m_rows) {
+    if (rows <= m_rows || m_inData > 0) {
         if (rows != m_rows)
             reload();
         return;
@@ -277,34 +291,44 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     db::DataSet* ds = dataSet();
     if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->fetchedRowCount())
         return QVariant();
-    const int field = fieldIndex(index.column());
-    switch (role) {
-    case Qt::DisplayRole:
-        if (field < 0 || m_columns[index.column()].isCheckBox())
+    struct InData
+    {
+        int& depth;
+        explicit InData(int& d) : depth(d) { ++depth; }
+        ~InData() { --depth; }
+    } inData(m_inData);
+    try {
+        const int field = fieldIndex(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            if (field < 0 || m_columns[index.column()].isCheckBox())
+                return QVariant();
+            return ds->displayTextAt(index.row(), field);
+        case Qt::CheckStateRole:
+            if (field < 0 || !m_columns[index.column()].isCheckBox())
+                return QVariant();
+            return isChecked(index) ? Qt::Checked : Qt::Unchecked;
+        case Qt::EditRole:
+            return field < 0 ? QVariant() : ds->valueAt(index.row(), field);
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment a = m_columns[index.column()].alignment;
+            if (!a && field >= 0)
+                a = ds->field(field)->alignment();
+            return QVariant::fromValue(int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter));
+        }
+        case Qt::ForegroundRole: {
+            if (!m_rowColor)
+                return QVariant();
+            auto it = m_colorCache.constFind(index.row());
+            if (it == m_colorCache.constEnd())
+                it = m_colorCache.insert(index.row(), m_rowColor(index.row()));
+            return it->isValid() ? QVariant(*it) : QVariant();
+        }
+        default:
             return QVariant();
-        return ds->displayTextAt(index.row(), field);
-    case Qt::CheckStateRole:
-        if (field < 0 || !m_columns[index.column()].isCheckBox())
-            return QVariant();
-        return isChecked(index) ? Qt::Checked : Qt::Unchecked;
-    case Qt::EditRole:
-        return field < 0 ? QVariant() : ds->valueAt(index.row(), field);
-    case Qt::TextAlignmentRole: {
-        Qt::Alignment a = m_columns[index.column()].alignment;
-        if (!a && field >= 0)
-            a = ds->field(field)->alignment();
-        return QVariant::fromValue(int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter));
-    }
-    case Qt::ForegroundRole: {
-        if (!m_rowColor)
-            return QVariant();
-        auto it = m_colorCache.constFind(index.row());
-        if (it == m_colorCache.constEnd())
-            it = m_colorCache.insert(index.row(), m_rowColor(index.row()));
-        return it->isValid() ? QVariant(*it) : QVariant();
-    }
-    default:
-        return QVariant();
+        }
+    } catch (const std::exception&) {
+        return QVariant(); // a row that cannot be read shows empty; moving onto it reports why
     }
 }
 

@@ -78,6 +78,10 @@ private:
     QColor m_titleColor;
     std::function<QColor(int)> m_rowColor;
     mutable QHash<int, QColor> m_colorCache;
+    // Reading a row for a cell can make the data set read its whole result again (the data changed
+    // since the rows around it were read): the view is then reset after the paint, not inside it.
+    mutable int m_inData = 0;
+    bool m_reloadQueued = false;
 };
 
 } // namespace k7

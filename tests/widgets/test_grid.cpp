@@ -1,4 +1,5 @@
 #include "grid_fixture.h"
+#include "platform/system/Exception.h"
 #include "platform/system/ProgramIdentity.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -385,6 +386,68 @@ TEST(GridLarge, HundredThousandRowsOpenAndFollowTheKeysAndTheDataSet)
     EXPECT_EQ(grid.model()->rowCount(), 100000);
     EXPECT_EQ(grid.currentIndex().row(), 49999);
     EXPECT_EQ(grid.model()->data(grid.model()->index(49999, 1)).toString(), QStringLiteral("Towar 50000"));
+}
+
+// A large list shown at its end holds rows not read yet: they are read as the grid shows them, the rows
+// between are never read (one of them cannot be: a division by zero), and when rows read later disagree
+// with the rows beside them (another change in between) the grid shows the list read again.
+TEST(GridLarge, RowsNotReadYetAreReadWhenShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.fdb"));
+    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    k7::db::Connection db(path);
+    db.open();
+    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
+    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
+    for (int i = 0; i < 10; ++i)
+        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
+    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
+                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+    k7::db::Query q(&db,
+                    QStringLiteral("SELECT ID, NAZWA, 100 / (ID - 5000) AS ILORAZ FROM DUZA ORDER BY ID"));
+    q.open();
+    k7::db::DataSource ds(&q);
+    DataGrid grid;
+    grid.resize(600, 400);
+    grid.setDataSource(&ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    auto cell = [&](int row) { return grid.model()->data(grid.model()->index(row, 1)).toString(); };
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(q.recNo(), 10000);
+    EXPECT_EQ(grid.model()->rowCount(), 10000);
+    EXPECT_EQ(grid.currentIndex().row(), 9999);
+    EXPECT_EQ(cell(9999), QStringLiteral("Towar 10000"));
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum() * 8 / 10);
+    QCoreApplication::processEvents();
+    const int top = grid.rowAt(0);
+    EXPECT_GT(top, 7000);
+    EXPECT_EQ(cell(top), QStringLiteral("Towar %1").arg(top + 1));
+    q.setRecNo(6000);
+    EXPECT_EQ(grid.currentIndex().row(), 5999);
+    EXPECT_EQ(cell(5999), QStringLiteral("Towar 6000"));
+    EXPECT_THROW(q.valueAt(4999, 0), k7::EDatabaseError); // the row between really cannot be read
+
+    k7::db::Query r(&db, QStringLiteral("SELECT ID, NAZWA FROM DUZA ORDER BY ID"));
+    r.open();
+    k7::db::DataSource rs(&r);
+    grid.setDataSource(&rs);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    db.execSql(QStringLiteral("DELETE FROM DUZA WHERE ID = 9000"));
+    // The rows just above the tail: read now, their last neighbour read before the change disagrees.
+    grid.scrollTo(grid.model()->index(9700, 0), QAbstractItemView::PositionAtTop);
+    grid.viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 9999);
+    EXPECT_EQ(r.recordCount(), 9999);
+    EXPECT_EQ(cell(8999), QStringLiteral("Towar 9001"));
+    EXPECT_EQ(cell(9998), QStringLiteral("Towar 10000"));
 }
 
 namespace {
