@@ -3,8 +3,8 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/dataset/Table.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
 namespace wydruk {
@@ -111,7 +111,8 @@ void Dodaj(QStringList& linie, const QString& linia)
 }
 
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
-                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora, int zapas)
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas)
 {
     etykieta.setCaption(tekst);
     const bool jest = !tekst.isEmpty();
@@ -146,7 +147,8 @@ QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s)
     const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
     const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
     const double b = Zaokraglij(n + v, unsigned(s.precyzja));
-    return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"), Kwota2(b) + QStringLiteral(" zł")};
+    return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
+            Kwota2(b) + QStringLiteral(" zł")};
 }
 
 Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,

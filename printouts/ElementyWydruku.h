@@ -60,7 +60,8 @@ struct Prog
 // Switches the band, frame and label by the text and sizes them by the tiers (design values, scaled by
 // skala). The frame stands at the design top gora; the band is the frame's height plus zapas.
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
-                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora, int zapas);
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas);
 
 // An amount as typed, with two decimals and thousands groups; an empty text gives nothing. A text that
 // is no number raises the conversion error.

@@ -19,11 +19,12 @@ namespace {
 const QString Kropki64 = QString(64, QLatin1Char('.'));
 using Typ = k7::report::Shape::Type;
 
-const bool zarejestrowany = RejestrujWydruk({QStringLiteral("vat rr")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-    if (!QR_Faktura_RR)
-        QR_Faktura_RR = new TQR_Faktura_RR();
-    return QR_Faktura_RR;
-});
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("vat rr")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!QR_Faktura_RR)
+            QR_Faktura_RR = new TQR_Faktura_RR();
+        return QR_Faktura_RR;
+    });
 
 } // namespace
 
@@ -323,8 +324,9 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         t != QLatin1String("Inne"))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(DataPelna(s.flaga_wydruku ? e.Faktury->fieldByName(QStringLiteral("DATA_PL"))->asDate()
-                                                       : s.terminPlatnosci));
+        QRLabel41.setCaption(DataPelna(s.flaga_wydruku
+                                           ? e.Faktury->fieldByName(QStringLiteral("DATA_PL"))->asDate()
+                                           : s.terminPlatnosci));
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc zakupu"));
         QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
@@ -366,7 +368,9 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     {
         QStringList l;
         Dodaj(l, Pole(rolnik, "FIRMA"));
-        const auto czesc = [](const QString& przed, const QString& w) { return w.isEmpty() ? QString() : przed + w; };
+        const auto czesc = [](const QString& przed, const QString& w) {
+            return w.isEmpty() ? QString() : przed + w;
+        };
         Dodaj(l, Pole(rolnik, "ULICA") + czesc(QStringLiteral(", "), Pole(rolnik, "KOD")) +
                      czesc(QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC")));
         Dodaj(l, czesc(QStringLiteral("NIP: "), Pole(rolnik, "NIP")) +
@@ -381,8 +385,9 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
 
     // 15, 17. Bank accounts: the account line prints even when empty.
     const auto bank = [](const k7::db::DataSet& t, L& nazwa, M& konto) {
-        nazwa.setCaption(Pole(t, "ADRES_BANKU").isEmpty() ? Pole(t, "BANK")
-                                                          : Pole(t, "BANK") + QStringLiteral(", ") + Pole(t, "ADRES_BANKU"));
+        nazwa.setCaption(Pole(t, "ADRES_BANKU").isEmpty()
+                             ? Pole(t, "BANK")
+                             : Pole(t, "BANK") + QStringLiteral(", ") + Pole(t, "ADRES_BANKU"));
         QStringList l{Pole(t, "NR_RKU1") + Pole(t, "NR_RKU2") + Pole(t, "NR_RKU3")};
         if (!Pole(t, "SWIFT").isEmpty())
             l << QStringLiteral("SWIFT: ") + Pole(t, "SWIFT");
@@ -395,11 +400,13 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QStringList l;
         Dodaj(l, Pole(nabywca, "FIRMA"));
         Dodaj(l, AdresNabywcy(nabywca));
-        QString ident = Pole(nabywca, "NIP").isEmpty() ? QString() : QStringLiteral("NIP: ") + Pole(nabywca, "NIP");
+        QString ident =
+            Pole(nabywca, "NIP").isEmpty() ? QString() : QStringLiteral("NIP: ") + Pole(nabywca, "NIP");
         if (!Pole(nabywca, "REGON").isEmpty())
             ident += Kropka + QStringLiteral("REGON: ") + Pole(nabywca, "REGON");
         Dodaj(l, ident);
-        QString tel = Pole(nabywca, "TELEFON").isEmpty() ? QString() : QStringLiteral("tel. ") + Pole(nabywca, "TELEFON");
+        QString tel = Pole(nabywca, "TELEFON").isEmpty() ? QString()
+                                                         : QStringLiteral("tel. ") + Pole(nabywca, "TELEFON");
         if (!Pole(nabywca, "FAKS").isEmpty())
             tel += Kropka + QStringLiteral("fax: ") + Pole(nabywca, "FAKS");
         Dodaj(l, tel);

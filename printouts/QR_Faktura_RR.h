@@ -65,10 +65,12 @@ public:
 
     // Bank accounts: the farmer's on the left, the buyer's on the right.
     B ChildBand1{&QuickRep1, QStringLiteral("ChildBand1"), T::Child};
-    L naglowekBankuRolnika{&ChildBand1, m_fundusz ? QStringLiteral("QRLabel34") : QStringLiteral("QRLabel31")};
+    L naglowekBankuRolnika{&ChildBand1,
+                           m_fundusz ? QStringLiteral("QRLabel34") : QStringLiteral("QRLabel31")};
     L QRLabel32{&ChildBand1, QStringLiteral("QRLabel32")};
     M kontoRolnika{&ChildBand1, m_fundusz ? QStringLiteral("QRMemo4") : QStringLiteral("QRMemo3")};
-    L naglowekBankuNabywcy{&ChildBand1, m_fundusz ? QStringLiteral("QRLabel31") : QStringLiteral("QRLabel34")};
+    L naglowekBankuNabywcy{&ChildBand1,
+                           m_fundusz ? QStringLiteral("QRLabel31") : QStringLiteral("QRLabel34")};
     L QRLabel35{&ChildBand1, QStringLiteral("QRLabel35")};
     M kontoNabywcy{&ChildBand1, m_fundusz ? QStringLiteral("QRMemo5") : QStringLiteral("QRMemo4")};
 

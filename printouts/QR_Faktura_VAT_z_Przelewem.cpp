@@ -127,9 +127,8 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
 
     sb1.setHeight(20);
     sb1.setHeaderBand(&QRGroup1);
-    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a, bool rosnie = true) {
-        Pole(d, left, 0, width, 8, a, false, Calibri, rosnie);
-    };
+    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
+                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
     kolumna(QRDBText12, 0, 25, Qt::AlignLeft);
     kolumna(QRDBText5, 24, 182, Qt::AlignLeft);
     kolumna(QRDBText14, 207, 52, Qt::AlignHCenter);
@@ -305,9 +304,9 @@ void TQR_Faktura_VAT_z_Przelewem::UkladPrzelewu()
     {
         int left, top, width;
     };
-    for (const Linia& l : {Linia{2, 45, 262}, Linia{2, 76, 262}, Linia{2, 121, 262}, Linia{2, 185, 262},
-                           Linia{285, 45, 432}, Linia{285, 76, 432}, Linia{285, 93, 432}, Linia{285, 126, 432},
-                           Linia{285, 185, 432}}) {
+    for (const Linia& l :
+         {Linia{2, 45, 262}, Linia{2, 76, 262}, Linia{2, 121, 262}, Linia{2, 185, 262}, Linia{285, 45, 432},
+          Linia{285, 76, 432}, Linia{285, 93, 432}, Linia{285, 126, 432}, Linia{285, 185, 432}}) {
         m_linie.push_back(std::make_unique<Sh>(&b, QStringLiteral("QRShapeP%1").arg(m_linie.size() + 1)));
         Ksztalt(*m_linie.back(), Typ::HorizontalLine, l.left, l.top, l.width, 1);
     }
@@ -345,7 +344,8 @@ void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
         QRLabel13.setLeft(S(zRabatem ? 313 : 351));
         QRLabel12.setLeft(S(zRabatem ? 271 : 309));
         QRLabel26.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e : std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
+        for (k7::report::Element* e :
+             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
             e->setEnabled(zRabatem);
         QRDBText6.setLeft(QRLabel13.left() - S(8));
         QRDBText7.setLeft(QRLabel12.left() - S(11));
@@ -508,8 +508,9 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
             adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kod");
         if (!Pole(k, "Miejscowosc").isEmpty()) {
             adres += QLatin1Char(' ') + Pole(k, "Miejscowosc");
-            Dodaj(zleceniodawca,
-                  Pole(k, "Kod") + (Pole(k, "Kod").isEmpty() ? QString() : QStringLiteral(" ")) + Pole(k, "Miejscowosc"));
+            Dodaj(zleceniodawca, Pole(k, "Kod") +
+                                     (Pole(k, "Kod").isEmpty() ? QString() : QStringLiteral(" ")) +
+                                     Pole(k, "Miejscowosc"));
         }
         if (!Pole(k, "Kraj").isEmpty())
             adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
@@ -567,15 +568,16 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
     // 32. Line font size; the line grows with it.
     const int F = RozmiarCzcionki(s.rozmiarCzcionki);
     for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
-             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13, &QRDBText10,
-             &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
+             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
+             &QRDBText10, &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
         d->setFontSize(F);
         d->setHeight(F + 2);
     }
     sb1.setHeight(int(QRDBText5.height() + skala_wydruku * 4));
 
     // 33-34. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString() : QStringLiteral("Osoba upoważniona do odbioru faktury"));
+    QRLabel47.setCaption(s.pominNazwisko ? QString()
+                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
     QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
     if (s.pominNazwisko)
         QRLabel50.setCaption(QString());
@@ -591,7 +593,12 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
 
     // 35. Closing text; the slip prints after its band also when the band is off.
     TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,
-                    {{561, 128, 112}, {461, 112, 96}, {361, 96, 80}, {255, 82, 64}, {186, 64, 48}, {86, 48, 32},
+                    {{561, 128, 112},
+                     {461, 112, 96},
+                     {361, 96, 80},
+                     {255, 82, 64},
+                     {186, 64, 48},
+                     {86, 48, 32},
                      {1, 32, 16}},
                     skala_wydruku, 8, 8);
 

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QSet>
 
+#include <cmath>
+
 TQR_Faktura_Zaliczkowa* QR_Faktura_Zaliczkowa = nullptr;
 
 using namespace wydruk;
@@ -30,7 +32,8 @@ const bool zarejestrowany =
 
 bool StawkaBezPodatku(const QString& vat)
 {
-    return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") || vat == QLatin1String("np.");
+    return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
+           vat == QLatin1String("np.");
 }
 
 // An amount typed into a box: blanks dropped, 0 when empty or no number.
@@ -60,7 +63,8 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
     sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
     qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
     QRBand2.setBeforePrint([this](k7::report::Band&, bool&) { licznik_lp = 0; });
-    QRSubDetail1.setBeforePrint([this](k7::report::Band&, bool&) { qrlblLp.setCaption(QString::number(++licznik_lp)); });
+    QRSubDetail1.setBeforePrint(
+        [this](k7::report::Band&, bool&) { qrlblLp.setCaption(QString::number(++licznik_lp)); });
 }
 
 TQR_Faktura_Zaliczkowa::~TQR_Faktura_Zaliczkowa() = default;
@@ -146,9 +150,8 @@ void TQR_Faktura_Zaliczkowa::Uklad()
 
     sb1.setHeight(20);
     sb1.setHeaderBand(&QRGroup1);
-    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a, bool rosnie = true) {
-        Pole(d, left, 0, width, 8, a, false, Calibri, rosnie);
-    };
+    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
+                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
     kolumna(QRDBText12, 0, 25, Qt::AlignLeft);
     kolumna(QRDBText5, 24, 182, Qt::AlignLeft);
     kolumna(QRDBText14, 207, 52, Qt::AlignHCenter);
@@ -300,10 +303,11 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     QRBand3.setHeight(35);
     Etykieta(QRLabel85, QStringLiteral("Razem wartość faktur zaliczkowych:"), 6, 2, 8, false, false, Calibri);
     Pole(qrlblRazem, 6, 2, 232, 8, Qt::AlignRight, true);
-    Etykieta(qrlblSumaWartosciItd,
-             QStringLiteral("Suma wartości faktur zaliczkowych oraz faktury końcowej powinna być równa wartości "
-                            "zamówienia"),
-             6, 18, 8, false, true, Calibri);
+    Etykieta(
+        qrlblSumaWartosciItd,
+        QStringLiteral("Suma wartości faktur zaliczkowych oraz faktury końcowej powinna być równa wartości "
+                       "zamówienia"),
+        6, 18, 8, false, true, Calibri);
 
     qrbndZamowienieBand.setHeight(26);
     Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
@@ -358,7 +362,8 @@ void TQR_Faktura_Zaliczkowa::UstawKolumnyRabatu(bool zRabatem)
         QRLabel26.setLeft(S(zRabatem ? 313 : 351));
         QRLabel61.setLeft(S(zRabatem ? 271 : 309));
         QRLabel62.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e : std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
+        for (k7::report::Element* e :
+             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
             e->setEnabled(zRabatem);
         QRDBText6.setLeft(int(QRLabel26.left() - skala_wydruku * 8));
         QRDBText7.setLeft(int(QRLabel61.left() - skala_wydruku * 11));
@@ -393,7 +398,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
 
     // 1-3. Header style, titles by mode, scale.
     styl_naglowka = s.styl_naglowka;
-    QRLabel1.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Faktura VAT") : QStringLiteral("Faktura VAT Zaliczkowa"));
+    QRLabel1.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Faktura VAT")
+                                               : QStringLiteral("Faktura VAT Zaliczkowa"));
     QRLabel69.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Rozliczenie końcowe")
                                                 : QStringLiteral("Rozliczenie otrzymanej zaliczki"));
     ObliczDPI();
@@ -442,8 +448,9 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
         (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(DataPelna(s.flaga_wydruku ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
-                                                       : s.terminPlatnosci));
+        QRLabel41.setCaption(DataPelna(s.flaga_wydruku
+                                           ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
+                                           : s.terminPlatnosci));
     QRLabel41.setLeft(QRLabel40.left());
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc sprzedaży"));
@@ -478,8 +485,9 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
             return;
         }
         naglowek.setCaption(QStringLiteral("Nr rachunku bankowego"));
-        bank.setCaption(Pole(t, "ADRES_BANKU").isEmpty() ? Pole(t, "Bank")
-                                                         : Pole(t, "Bank") + QStringLiteral(", ") + Pole(t, "ADRES_BANKU"));
+        bank.setCaption(Pole(t, "ADRES_BANKU").isEmpty()
+                            ? Pole(t, "Bank")
+                            : Pole(t, "Bank") + QStringLiteral(", ") + Pole(t, "ADRES_BANKU"));
         m.lines().append(Pole(t, "Nr_rku1") + Pole(t, "Nr_rku2") + Pole(t, "Nr_rku3"));
     };
     konto(sp, QRLabel31, QRLabel32, QRMemo3);
@@ -535,8 +543,9 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     // 27. Paid band: a stored advance from its row, otherwise the amount the editor keeps as paid.
     double wplacono = s.do_zaplaty;
     m_pozostalo = KwotaZPola(s.pozostalo);
-    QString waluta = s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł") ? QStringLiteral("zł")
-                                                                                          : etykietaWaluty;
+    QString waluta = s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł")
+                         ? QStringLiteral("zł")
+                         : etykietaWaluty;
     if (s.flaga_wydruku && e.Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QRLabel3.caption())) {
         wplacono = e.Faktury_zal->fieldByName(QStringLiteral("WPLACONO"))->asFloat();
         m_pozostalo = e.Faktury_zal->fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
@@ -550,15 +559,16 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     // 28. Line font size; the amounts of the last two columns keep theirs.
     const int F = RozmiarCzcionki(s.rozmiarCzcionki);
     for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
-             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13, &QRDBText10,
-             &QRDBText9, &QRDBText11, &QRRabat2}) {
+             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
+             &QRDBText10, &QRDBText9, &QRDBText11, &QRRabat2}) {
         d->setFontSize(F);
         d->setHeight(F + 2);
     }
     sb1.setHeight(QRDBText5.height() + S(4));
 
     // 29-30. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString() : QStringLiteral("Osoba upoważniona do odbioru faktury"));
+    QRLabel47.setCaption(s.pominNazwisko ? QString()
+                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
     QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
     if (s.pominNazwisko)
         QRLabel50.setCaption(QString());
@@ -611,8 +621,7 @@ QStringList TQR_Faktura_Zaliczkowa::PoprzednieZaliczki(k7::db::DataSet& zaliczki
 {
     QStringList lista;
     QSet<QString> byly;
-    while (!numer.isEmpty() && !byly.contains(numer) &&
-           zaliczki.locate(QStringLiteral("NR_F_ZAL"), numer)) {
+    while (!numer.isEmpty() && !byly.contains(numer) && zaliczki.locate(QStringLiteral("NR_F_ZAL"), numer)) {
         byly.insert(numer);
         lista << numer;
         numer = zaliczki.fieldByName(QStringLiteral("NR_POD"))->asString();
@@ -628,9 +637,8 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
         zal.open();
     // The chain starts at a stored advance's own link, or at the advance the editor continues.
     QString start = s.poprzedniaZaliczka;
-    bool sam = false;
     if (s.flaga_wydruku) {
-        sam = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
+        const bool sam = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
         start = sam ? zal.fieldByName(QStringLiteral("NR_POD"))->asString() : QString();
     }
     const QStringList lista = PoprzednieZaliczki(zal, start);
@@ -656,15 +664,18 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
 
     double suma = 0;
     if (s.flaga_wydruku)
-        suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer) ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat() : 0.0;
+        suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer)
+                   ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat()
+                   : 0.0;
     else
         suma = s.do_zaplaty;
     for (q.first(); !q.eof(); q.next())
         suma += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
-    const bool zl = !s.flaga_wydruku && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
+    const bool zl =
+        !s.flaga_wydruku && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
     qrlblRazem.setCaption(Kwota2(suma) +
-                          (zl ? QStringLiteral(" zł") : QLatin1Char(' ') + zal.fieldByName(QStringLiteral("Waluta"))->asString()));
-    (void)sam;
+                          (zl ? QStringLiteral(" zł")
+                              : QLatin1Char(' ') + zal.fieldByName(QStringLiteral("Waluta"))->asString()));
     q.first();
     for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
         d->setDataSet(&q);
@@ -676,8 +687,9 @@ TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double
 {
     std::vector<StawkaRozliczenia> wiersze;
     const int n = stawki.recordCount();
-    if (n > 0 && razem == 0)
-        throw k7::Exception(QStringLiteral("Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
+    if (n > 0 && std::abs(razem) < 0.00005)
+        throw k7::Exception(
+            QStringLiteral("Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
     double suma = 0;
     int i = 1;
     for (stawki.first(); !stawki.eof(); stawki.next(), ++i) {
@@ -702,11 +714,13 @@ TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double
 // so workstations printing at the same time never meet each other's rows.
 void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    const std::vector<StawkaRozliczenia> wiersze = Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, s.precyzja);
+    const std::vector<StawkaRozliczenia> wiersze =
+        Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, s.precyzja);
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
     q.close();
     const QString kolumny = QStringLiteral(
-        "CAST(%1 AS VARCHAR(10)) AS VAT, CAST(%2 AS DOUBLE PRECISION) AS NETTO, CAST(%3 AS DOUBLE PRECISION) AS "
+        "CAST(%1 AS VARCHAR(10)) AS VAT, CAST(%2 AS DOUBLE PRECISION) AS NETTO, CAST(%3 AS DOUBLE PRECISION) "
+        "AS "
         "KWOTA_VAT, CAST(%4 AS DOUBLE PRECISION) AS BRUTTO, CAST(%5 AS VARCHAR(10)) AS SYMBOL");
     QStringList czesci;
     for (size_t i = 0; i < wiersze.size(); ++i)
@@ -758,7 +772,7 @@ void TQR_Faktura_Zaliczkowa::Pozostalo(const StanDokumentu& s)
     try {
         k7::db::Query& q = *m_engine->ibcqryStawkiVatZalRozl;
         const int wierszy = q.recordCount();
-        PozostaloDoZaplaty.setEnabled(m_pozostalo != 0 && wierszy < 2);
+        PozostaloDoZaplaty.setEnabled(std::abs(m_pozostalo) >= 0.00005 && wierszy < 2);
         const QString vat = wierszy > 0 ? q.fieldByName(QStringLiteral("VAT"))->asString() : QString();
         int stawka = 0;
         if (StawkaBezPodatku(vat) || !k7::tryStrToInt(vat, stawka))
@@ -769,7 +783,8 @@ void TQR_Faktura_Zaliczkowa::Pozostalo(const StanDokumentu& s)
         QRPozostalo5.setCaption(kwota(r));
         QRPozostalo2.setCaption(kwota(r / mnoznik));
         QRPozostalo4.setCaption(kwota(r - r / mnoznik));
-        QRPozostalo3.setCaption(vat == QLatin1String("nd.") || vat == QLatin1String("zw.") || vat == QLatin1String("np.")
+        QRPozostalo3.setCaption(vat == QLatin1String("nd.") || vat == QLatin1String("zw.") ||
+                                        vat == QLatin1String("np.")
                                     ? vat
                                     : QString::number(stawka) + QStringLiteral(" %"));
     } catch (...) {

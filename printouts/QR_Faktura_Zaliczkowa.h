@@ -246,7 +246,6 @@ private:
     void Uklad();
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
-    double Wplaty(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Pozostalo(const StanDokumentu& s);

@@ -11,7 +11,8 @@ using namespace wydruk;
 namespace {
 
 const QString Oswiadczenie = QStringLiteral(
-    " Faktura niniejsza stanowi równocześnie oświadczenie, że Nabywca naliczył i pobrał od Dostawcy opłatę na "
+    " Faktura niniejsza stanowi równocześnie oświadczenie, że Nabywca naliczył i pobrał od Dostawcy opłatę "
+    "na "
     "Fundusz promocji produktów rolno-spożywczych w wysokości @NaFundusz@ zgodnie z art. 3 ustawy z 22 maja "
     "2009 r. o funduszach promocji produktów rolno-spożywczych (Dz. U. z 2009 nr 97, poz. 799).");
 
@@ -65,7 +66,8 @@ void TfrFakturaRRFundusz::Sumy(const StanDokumentu& s)
     QRLabel69.setCaption(s.netto);
     QRLabel70.setCaption(s.brutto);
     QString zdanie = Oswiadczenie;
-    zdanie.replace(zdanie.indexOf(QStringLiteral("@NaFundusz@")), 11, KwotaDoZaplaty(s.kwota_funduszu, s.waluta));
+    zdanie.replace(zdanie.indexOf(QStringLiteral("@NaFundusz@")), 11,
+                   KwotaDoZaplaty(s.kwota_funduszu, s.waluta));
     QRMemo3.setLines({zdanie});
 }
 
@@ -73,8 +75,9 @@ QString TfrFakturaRRFundusz::LiniaDowodu(const k7::db::DataSet& r) const
 {
     if (Pole(r, "NR_DOWODU").isEmpty())
         return QString();
-    return QStringLiteral("Nr dowodu osobistego: ") + Pole(r, "NR_DOWODU") + QStringLiteral(" wydany przez:") +
-           Pole(r, "DOWOD_WYDAWCA") + QStringLiteral(" dnia: ") + DataDowodu(r);
+    return QStringLiteral("Nr dowodu osobistego: ") + Pole(r, "NR_DOWODU") +
+           QStringLiteral(" wydany przez:") + Pole(r, "DOWOD_WYDAWCA") + QStringLiteral(" dnia: ") +
+           DataDowodu(r);
 }
 
 QString TfrFakturaRRFundusz::AdresNabywcy(const k7::db::DataSet& k) const

@@ -102,7 +102,8 @@ TEST_F(Przelew, SlipStaysAtTheFootOrMovesToANewPage)
         nowaStrona = strona == stronaTekstu + 1;
         if (nowaStrona) {
             const k7::report::Page& p = d.page(strona);
-            EXPECT_EQ(p.bandNames().size(), 1u) << "the slip alone on its page: " << p.bandNames().join(",").toStdString();
+            EXPECT_EQ(p.bandNames().size(), 1u)
+                << "the slip alone on its page: " << p.bandNames().join(",").toStdString();
         }
     }
     EXPECT_TRUE(nowaStrona);
@@ -130,11 +131,13 @@ TEST_F(Przelew, PdfFromTheSavedDocument)
 {
     const QString plik = pdf(QStringLiteral("przelew.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
-    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'")).toInt(), 1);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'"))
+                  .toInt(),
+              1);
     const QString t = wydruktest::tekstPdf(plik);
     for (const char* s : {"Faktura VAT nr 12/03/2024", "Polecenie przelewu / wpłata gotówkowa",
-                          "Odcinek dla przyjmującego wpłatę", "12105000001000009031214452", "Zakład Ślusarski Gęś i Syn",
-                          "ORYGINAŁ", "KOPIA", "Opłata, podpis przyjm."})
+                          "Odcinek dla przyjmującego wpłatę", "12105000001000009031214452",
+                          "Zakład Ślusarski Gęś i Syn", "ORYGINAŁ", "KOPIA", "Opłata, podpis przyjm."})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_PRZELEW"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_PRZELEW"));

@@ -14,10 +14,13 @@ protected:
         rodzaj("VAT RR");
         db->execSql(QStringLiteral(
             "UPDATE SPRZEDAWCY SET FIRMA = 'Gospodarstwo Rolne Jan Kłos', ULICA = NULL, KOD = '21-300', "
-            "MIEJSCOWOSC = 'Radzyń', NIP = NULL, PESEL = 70010112345, REGON = '123456785', NAZWISKO = 'Jan Kłos', "
-            "NR_DOWODU = 'ABC123456', DOWOD_WYDAWCA = NULL, DOWOD_DATA = '2015-02-01' WHERE IDENT = 'FIRMA'"));
-        db->execSql(QStringLiteral("UPDATE KONTRAHENCI SET ULICA = NULL, KOD = NULL, MIEJSCOWOSC = NULL, KRAJ = 'Polska', "
-                                   "NAZWISKO = 'Ewa Gęś', BANK = NULL WHERE IDENT = 'KLIENT'"));
+            "MIEJSCOWOSC = 'Radzyń', NIP = NULL, PESEL = 70010112345, REGON = '123456785', NAZWISKO = 'Jan "
+            "Kłos', "
+            "NR_DOWODU = 'ABC123456', DOWOD_WYDAWCA = NULL, DOWOD_DATA = '2015-02-01' WHERE IDENT = "
+            "'FIRMA'"));
+        db->execSql(QStringLiteral(
+            "UPDATE KONTRAHENCI SET ULICA = NULL, KOD = NULL, MIEJSCOWOSC = NULL, KRAJ = 'Polska', "
+            "NAZWISKO = 'Ewa Gęś', BANK = NULL WHERE IDENT = 'KLIENT'"));
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
             t->refresh();
         linie({{"Pszenica ozima", 1000, 0.85, "7"}, {"Żyto", 500, 0.6, "7"}});
@@ -41,7 +44,8 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
     EXPECT_EQ(QR_Faktura_RR->kontoNabywcy.lines(), QStringList{QString()});
     EXPECT_EQ(tekst("QRLabel49"), QStringLiteral("Jan Kłos"));
     EXPECT_EQ(tekst("QRLabel50"), QStringLiteral("Ewa Gęś"));
-    EXPECT_TRUE(tekst("QRLabel48").startsWith(QStringLiteral(" Oświadczam, że jestem rolnikiem ryczałtowym")));
+    EXPECT_TRUE(
+        tekst("QRLabel48").startsWith(QStringLiteral(" Oświadczam, że jestem rolnikiem ryczałtowym")));
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT RR"));
     EXPECT_EQ(tekst("QRLabel6"), QStringLiteral("5/03/2024"));
     EXPECT_EQ(tekst("QRLabel41"), QStringLiteral("19/03/2024"));
@@ -61,8 +65,9 @@ TEST_F(FakturaRR, PaymentTermPurchaseMonthAndLongPaymentForm)
         bool slownie;
         const char* druk;
     };
-    for (const Przypadek& p : {Przypadek{"14 dni", false, "19/03/2024"}, Przypadek{"14 dni", true, "14 dni"},
-                               Przypadek{"Inne", true, "19/03/2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
+    for (const Przypadek& p :
+         {Przypadek{"14 dni", false, "19/03/2024"}, Przypadek{"14 dni", true, "14 dni"},
+          Przypadek{"Inne", true, "19/03/2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
         o->CB_TerminPl->setEditText(QString::fromUtf8(p.termin));
         o->chkData->setChecked(p.slownie);
         podglad();
@@ -95,10 +100,13 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
     // The fund form's own names and identity line.
     EXPECT_EQ(tekst("QRMemo4"), QStringLiteral("12105000001000009031214452"));
     EXPECT_EQ(tekst("QRLabel2"), QStringLiteral("Nr"));
-    EXPECT_TRUE(tekst("QRMemo1").contains(QStringLiteral("Nr dowodu osobistego: ABC123456 wydany przez: dnia: 01/02/2015")));
-    EXPECT_TRUE(tekst("QRMemo2").contains(QStringLiteral("\nPolska\n")) || tekst("QRMemo2").contains(QStringLiteral("\n Polska\n")));
+    EXPECT_TRUE(tekst("QRMemo1").contains(
+        QStringLiteral("Nr dowodu osobistego: ABC123456 wydany przez: dnia: 01/02/2015")));
+    EXPECT_TRUE(tekst("QRMemo2").contains(QStringLiteral("\nPolska\n")) ||
+                tekst("QRMemo2").contains(QStringLiteral("\n Polska\n")));
     const k7::report::Page& p = raport()->document().page(1);
-    EXPECT_EQ(p.item(QStringLiteral("QRLabel96"))->rect.top(), p.item(QStringLiteral("label_infoMerivane"))->rect.top());
+    EXPECT_EQ(p.item(QStringLiteral("QRLabel96"))->rect.top(),
+              p.item(QStringLiteral("label_infoMerivane"))->rect.top());
 }
 
 TEST_F(FakturaRR, FundFormKeepsTheHeaderStyleOfItsCreation)
@@ -124,8 +132,9 @@ TEST_F(FakturaRR, PdfsFromTheSavedDocuments)
     const QString plik = pdf(QStringLiteral("rr.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     QString t = wydruktest::tekstPdf(plik);
-    for (const char* s : {"Faktura VAT RR", "Sprzedawca - Rolnik ryczałtowy", "Oświadczam, że jestem rolnikiem",
-                          "Gospodarstwo Rolne Jan Kłos", "PESEL: 70010112345", "Strona 1/1", "Pszenica ozima"})
+    for (const char* s :
+         {"Faktura VAT RR", "Sprzedawca - Rolnik ryczałtowy", "Oświadczam, że jestem rolnikiem",
+          "Gospodarstwo Rolne Jan Kłos", "PESEL: 70010112345", "Strona 1/1", "Pszenica ozima"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_RR"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_RR"));

@@ -28,12 +28,13 @@ protected:
     }
     void zaliczka(const char* nr, const char* poprzednia, const char* data, double wplacono)
     {
-        db->execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, DATA_WYST, DATA_PL, WPLACONO, WALUTA) "
-                                   "VALUES ('%1', '%2', '%3', '%3', %4, 'PLN')")
-                        .arg(QString::fromUtf8(nr).replace(QLatin1Char('\''), QStringLiteral("''")),
-                             QString::fromUtf8(poprzednia).replace(QLatin1Char('\''), QStringLiteral("''")),
-                             QString::fromLatin1(data))
-                        .arg(wplacono));
+        db->execSql(
+            QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, DATA_WYST, DATA_PL, WPLACONO, WALUTA) "
+                           "VALUES ('%1', '%2', '%3', '%3', %4, 'PLN')")
+                .arg(QString::fromUtf8(nr).replace(QLatin1Char('\''), QStringLiteral("''")),
+                     QString::fromUtf8(poprzednia).replace(QLatin1Char('\''), QStringLiteral("''")),
+                     QString::fromLatin1(data))
+                .arg(wplacono));
         e()->Faktury_zal->refresh();
     }
 };
@@ -46,7 +47,8 @@ TEST_F(Zaliczkowa, ThreeEqualRatesShareThePaidAmountToTheGrosz)
     ASSERT_EQ(brutto.size(), 3);
     EXPECT_EQ(brutto.last(), QStringLiteral("33,34"));
     brutto.sort();
-    EXPECT_EQ(brutto, (QStringList{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")}));
+    EXPECT_EQ(brutto,
+              (QStringList{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")}));
     EXPECT_EQ(tekst("qrlblBruttoRozliczenie"), QStringLiteral("100,00"));
     // Gross 33.33 at 23 %: VAT 6.23, net 27.10; the exempt rate has no VAT.
     const QStringList vat = teksty("QRDBText22"), kwoty = teksty("QRDBText24"), netto = teksty("QRDBText21"),
@@ -74,7 +76,8 @@ TEST_F(Zaliczkowa, PaidAmountWithBlanksIsSplitAsTheEditorReadsIt)
     podglad();
     QStringList brutto = teksty("QRDBText25");
     brutto.sort();
-    EXPECT_EQ(brutto, (QStringList{QStringLiteral("333,33"), QStringLiteral("333,33"), QStringLiteral("333,34")}));
+    EXPECT_EQ(brutto,
+              (QStringList{QStringLiteral("333,33"), QStringLiteral("333,33"), QStringLiteral("333,34")}));
 }
 
 TEST_F(Zaliczkowa, SettlementIsNotWrittenToTheSharedTable)
@@ -92,7 +95,8 @@ TEST_F(Zaliczkowa, GrossTotalZeroIsReportedWithoutRows)
     linie({{"Gratis", 1, 0, "23"}});
     o->DrukujDokument(0);
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(boxes->texts().join(QLatin1Char(' ')).contains(QStringLiteral("0"))) << boxes->texts().join(" ").toStdString();
+    EXPECT_TRUE(boxes->texts().join(QLatin1Char(' ')).contains(QStringLiteral("0")))
+        << boxes->texts().join(" ").toStdString();
     const QString t = raport()->document().allText();
     EXPECT_FALSE(t.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     EXPECT_FALSE(t.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
@@ -142,7 +146,8 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     podglad();
     EXPECT_EQ(teksty("QRDBText26"), (QStringList{QStringLiteral("Z'1/2024"), QStringLiteral("8/01/2024"),
                                                  QStringLiteral("9/01/2024"), QStringLiteral("10/01/2024")}));
-    const QStringList numery{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    const QStringList numery{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4")};
     EXPECT_EQ(teksty("qrlblLp"), numery);
     EXPECT_EQ(tekst("qrlblRazem"), QStringLiteral("200,00 zł")) << "100 paid now and 100 before";
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT"));
@@ -175,8 +180,9 @@ TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
     const QString plik = pdf(QStringLiteral("zaliczkowa.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);
-    for (const char* s : {"Faktura VAT Zaliczkowa", "Rozliczenie otrzymanej zaliczki", "Poprzednie faktury zaliczkowe:",
-                          "1/2024", "33,34", "Wpłacono :", "Strona 1/1", "ORYGINAŁ"})
+    for (const char* s :
+         {"Faktura VAT Zaliczkowa", "Rozliczenie otrzymanej zaliczki",
+          "Poprzednie faktury zaliczkowe:", "1/2024", "33,34", "Wpłacono :", "Strona 1/1", "ORYGINAŁ"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_ZALICZKOWA"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_ZALICZKOWA"));

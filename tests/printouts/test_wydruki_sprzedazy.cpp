@@ -57,6 +57,7 @@ TEST_P(Krance, ThreeHundredCharacterNameWrapsInItsColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rodzaje, Krance,
-                         ::testing::Values("faktura VAT z przelewem", "faktura zaliczkowa", "VAT RR", "VAT RR fundusz"));
+                         ::testing::Values("faktura VAT z przelewem", "faktura zaliczkowa", "VAT RR",
+                                           "VAT RR fundusz"));
 
 } // namespace
