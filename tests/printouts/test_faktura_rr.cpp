@@ -148,7 +148,7 @@ TEST_F(FakturaRR, PdfsFromTheSavedDocuments)
     const QString fundusz = pdf(QStringLiteral("rr-fundusz.pdf"));
     ASSERT_TRUE(QFile::exists(fundusz)) << boxes->texts().join(" | ").toStdString();
     t = wydruktest::tekstPdf(fundusz);
-    for (const char* s : {"W tym na fundusz", "W sumie:", "-12,00", "Fundusz promocji produktów", "12333,67"})
+    for (const char* s : {"W tym na fundusz", "W sumie:", "-12,00", "Nabywca naliczył i pobrał od Dostawcy", "12333,67"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_RR_FUNDUSZ"))
         QFile::copy(fundusz, qEnvironmentVariable("K7_PDF_RR_FUNDUSZ"));
