@@ -4,7 +4,6 @@
 #include "printouts/sprzedaz_fixture.h"
 
 #include "platform/dataset/Query.h"
-#include "platform/system/Formats.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ protected:
     void wplata(const char* tekst)
     {
         o->ED_Wplacono->setText(QString::fromUtf8(tekst));
-        o->do_zaplaty = k7::strToFloat(QString::fromUtf8(tekst).remove(QLatin1Char(' ')));
+        o->ED_WplaconoChange(o->ED_Wplacono);
     }
     void zaliczka(const char* nr, const char* poprzednia, const char* data, double wplacono)
     {
@@ -170,6 +169,24 @@ TEST_F(Zaliczkowa, ContinuationListsWithoutTheNote)
     EXPECT_EQ(teksty("QRDBText26"), QStringList{QStringLiteral("1/2024")});
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT Zaliczkowa"));
     EXPECT_FALSE(drukuje("qrlblSumaWartosciItd"));
+}
+
+TEST_F(Zaliczkowa, StoredAdvanceTakesItsRowAndItsOwnLink)
+{
+    zaliczka("1/2024", "", "2024-01-02", 25);
+    zaliczka("2/2024", "1/2024", "2024-02-02", 35);
+    zaliczka("12/03/2024", "1/2024", "2024-03-05", 40);
+    db->execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET POZOSTALO = 60 WHERE NR_F_ZAL = '12/03/2024'"));
+    e()->Faktury_zal->refresh();
+    // The editor's link is not the stored document's.
+    o->edtPoprzedniaFktZal->setText(QStringLiteral("2/2024"));
+    o->flaga_wydruku = true;
+    o->checkWplacono->setChecked(true);
+    podglad();
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("40,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("60,00 zł"));
+    EXPECT_EQ(teksty("QRDBText26"), QStringList{QStringLiteral("1/2024")});
+    EXPECT_EQ(tekst("qrlblRazem"), QStringLiteral("65,00 PLN"));
 }
 
 TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
