@@ -54,6 +54,11 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
         s.formaKopii = FormaKopii::OryginalIKopia;
     s.liczbaKopii = o.ComboBox8->currentText();
     s.czysc = o.checkCzysc->isChecked();
+    s.flaga_wydruku = o.flaga_wydruku;
+    s.rozliczenie_zaliczek = o.rozliczenie_zaliczek;
+    s.poprzedniaZaliczka = o.edtPoprzedniaFktZal->text();
+    s.do_zaplaty = o.do_zaplaty;
+    s.kwota_funduszu = o.kwota_funduszu;
 
     s.styl_naglowka = o.styl_naglowka;
     s.precyzja = Precyzja;

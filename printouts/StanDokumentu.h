@@ -40,6 +40,11 @@ struct StanDokumentu
     FormaKopii formaKopii = FormaKopii::OryginalIKopia;
     QString liczbaKopii = QStringLiteral("2"); // ComboBox8
     bool czysc = true;                         // checkCzysc
+    bool flaga_wydruku = false;                // a stored document loaded from the register
+    bool rozliczenie_zaliczek = false;         // the advance is the final settlement of its chain
+    QString poprzedniaZaliczka;                // edtPoprzedniaFktZal
+    double do_zaplaty = 0;                     // the amount paid as the editor keeps it
+    double kwota_funduszu = 0;                 // the fund levy of a "VAT RR fundusz"
 
     // ---- print options ("Administracja", "Towary")
     int styl_naglowka = 1;

@@ -1,0 +1,191 @@
+#include "printouts/ElementyWydruku.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+
+namespace wydruk {
+
+const QString Tahoma = QStringLiteral("Tahoma");
+const QString Calibri = QStringLiteral("Calibri");
+const QString Kropka = QStringLiteral(" \u2022 ");
+
+namespace {
+int wysokoscLinii(int pt)
+{
+    return int(pt * 96.0 / 72.0 * 1.3) + 1;
+}
+} // namespace
+
+void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int pt, bool bold, bool italic,
+              const QString& rodzina)
+{
+    e.setWordWrap(false);
+    e.setAutoSize(true);
+    e.setFontFamily(rodzina);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setFontItalic(italic);
+    e.setLeft(left);
+    e.setTop(top);
+    e.setHeight(wysokoscLinii(pt));
+    e.setCaption(napis);
+}
+
+void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::Alignment a, bool bold,
+          const QString& rodzina, bool rosnie)
+{
+    e.setAutoSize(false);
+    e.setWordWrap(rosnie);
+    e.setAutoStretch(rosnie);
+    e.setFontFamily(rodzina);
+    e.setFontSize(pt);
+    e.setFontBold(bold);
+    e.setAlignment(a);
+    e.setGeometry(left, top, width, wysokoscLinii(pt));
+}
+
+void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height)
+{
+    s.setShape(typ);
+    s.setGeometry(left, top, width, height);
+    if (typ == k7::report::Shape::Type::Rectangle)
+        s.setBrushStyle(Qt::NoBrush);
+}
+
+QString EtykietaWaluty(const QString& kod)
+{
+    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
+}
+
+QString DataBezZera(const QDate& d)
+{
+    return k7::formatDateTime(QStringLiteral("d'/'mm'/'yyyy"), d);
+}
+
+QString DataPelna(const QDate& d)
+{
+    return k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), d);
+}
+
+QString KwotaDoZaplaty(double kwota, const QString& waluta)
+{
+    if (waluta.isEmpty() || waluta == QLatin1String("PLN") || waluta == QStringLiteral("zł"))
+        return k7::currToStrF(kwota, k7::FloatFormat::Currency, 2);
+    return k7::floatToStrF(kwota, k7::FloatFormat::Number, 15, 2) + QLatin1Char(' ') + waluta;
+}
+
+QString Kwota2(double kwota)
+{
+    k7::FormatSettings f = k7::formats();
+    f.thousandSeparator = QChar();
+    return k7::floatToStrF(kwota, k7::FloatFormat::Fixed, 15, 2, f);
+}
+
+int RozmiarCzcionki(const QString& tekst)
+{
+    return k7::strToIntDef(tekst, 8);
+}
+
+QString Pole(const k7::db::DataSet& ds, const char* nazwa)
+{
+    return ds.fieldByName(QLatin1String(nazwa))->asString();
+}
+
+void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
+{
+    if (wartosc.isEmpty())
+        return;
+    if (!linia.isEmpty())
+        linia += Kropka;
+    linia += przedrostek + wartosc;
+}
+
+void Dodaj(QStringList& linie, const QString& linia)
+{
+    if (!linia.isEmpty())
+        linie << linia;
+}
+
+void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas)
+{
+    etykieta.setCaption(tekst);
+    const bool jest = !tekst.isEmpty();
+    etykieta.setEnabled(jest);
+    ramka.setEnabled(jest);
+    pasek.setEnabled(jest);
+    if (!jest)
+        return;
+    const int L = int(tekst.size());
+    for (const Prog& p : progi)
+        if (L >= p.od) {
+            ramka.setHeight(int(skala * p.ramka));
+            etykieta.setHeight(int(skala * p.tekst));
+            break;
+        }
+    ramka.setTop(int(skala * gora));
+    pasek.setHeight(int(ramka.height() + skala * zapas));
+    etykieta.setTop(ramka.top() + (ramka.height() - etykieta.height()) / 2);
+}
+
+QString KwotaWpisana(const QString& tekst)
+{
+    if (tekst.isEmpty())
+        return QString();
+    return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
+}
+
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s)
+{
+    const double r = k7::strToFloat(s.kurs);
+    const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
+    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
+    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
+    const double b = Zaokraglij(n + v, unsigned(s.precyzja));
+    return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
+            Kwota2(b) + QStringLiteral(" zł")};
+}
+
+Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
+                   QStringList& linie)
+{
+    linie.clear();
+    const int I = s.uwagiNaFakturze;
+    if (I == 2 || I == 3) {
+        if (!e.ibctblUwagiObraz->isActive())
+            e.ibctblUwagiObraz->open();
+        if (e.ibctblUwagiObraz->recordCount() > 0) {
+            e.ibctblUwagiObraz->refresh();
+            e.ibctblUwagiObraz->first();
+            obraz.setDataSet(e.ibctblUwagiObraz);
+            obraz.setDataField(QStringLiteral("OBRAZ"));
+            obraz.refresh();
+            if (!obraz.picture().isNull())
+                return Uwagi::Obraz;
+            // A stored remarks picture that does not decode: said in the log, the text cases apply.
+            ZapiszLog(QStringLiteral("Wczytaj()"),
+                      QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
+        }
+    }
+    if (I == 4) {
+        const QString t = s.terminTekst;
+        linie << QStringLiteral("Termin płatności upływa:")
+              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                      ? t
+                      : DataBezZera(s.terminPlatnosci));
+    } else if (!s.uwagi.isEmpty()) {
+        linie << QStringLiteral("Uwagi:") << s.uwagi;
+    } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
+        linie << QStringLiteral("Uwagi:") << s.uwagaStala;
+    } else {
+        return Uwagi::Brak;
+    }
+    return Uwagi::Tekst;
+}
+
+} // namespace wydruk

@@ -1,0 +1,79 @@
+#pragma once
+
+// Small pieces the sales-document forms lay out and fill alike: element set-up in design pixels, the
+// date and amount texts they print, the closing-text frame, the party lines and the line font size.
+
+#include "platform/report/Report.h"
+#include "printouts/StanDokumentu.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace k7::db {
+class DataSet;
+}
+class TForm_Engine_FireBird;
+
+namespace wydruk {
+
+extern const QString Tahoma;
+extern const QString Calibri;
+
+// A label sized to its caption, on one line.
+void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int pt, bool bold = false,
+              bool italic = false, const QString& rodzina = Tahoma);
+// A text of fixed width: one line cut to it, or word-wrapped and growing downwards.
+void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft,
+          bool bold = false, const QString& rodzina = Calibri, bool rosnie = false);
+// A frame or rule.
+void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
+
+// The document's currency as printed after amounts: "zł" for PLN.
+QString EtykietaWaluty(const QString& kod);
+// 5/03/2024: the day without its leading zero.
+QString DataBezZera(const QDate& d);
+// 05/03/2024.
+QString DataPelna(const QDate& d);
+// The amount due: in the system's currency format for złoty, else the number and the document's currency.
+QString KwotaDoZaplaty(double kwota, const QString& waluta);
+// A fixed-point amount with two decimals, no thousands groups (12345,67).
+QString Kwota2(double kwota);
+// The line font size: the combo's text, 8 when it is not a whole number.
+int RozmiarCzcionki(const QString& tekst);
+
+// A field of the data set's current row as text.
+QString Pole(const k7::db::DataSet& ds, const char* nazwa);
+
+// Line builders of the party blocks: parts joined with " • " where both sides are there.
+extern const QString Kropka;
+void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);
+void Dodaj(QStringList& linie, const QString& linia);
+
+// The closing text's frame: a row of the tier table applies from its length on (tiers longest first).
+struct Prog
+{
+    int od, ramka, tekst;
+};
+// Switches the band, frame and label by the text and sizes them by the tiers (design values, scaled by
+// skala). The frame stands at the design top gora; the band is the frame's height plus zapas.
+void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas);
+
+// An amount as typed, with two decimals and thousands groups; an empty text gives nothing. A text that
+// is no number raises the conversion error.
+QString KwotaWpisana(const QString& tekst);
+
+// The net, VAT and gross totals converted to złoty at the document's rate ("450,00 zł").
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s);
+
+// The remarks a sales form prints, by the "Uwagi na fakturze" option: the stored picture (bound to the
+// element, which is then sized by the caller) or the lines of a text box; none when both are empty.
+enum class Uwagi { Brak, Obraz, Tekst };
+Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
+                   QStringList& linie);
+
+} // namespace wydruk

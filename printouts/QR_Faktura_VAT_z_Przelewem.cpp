@@ -1,0 +1,690 @@
+#include "printouts/QR_Faktura_VAT_z_Przelewem.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
+#include "shell/MainFaktury.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+TQR_Faktura_VAT_z_Przelewem* QR_Faktura_VAT_z_Przelewem = nullptr;
+
+using namespace wydruk;
+
+namespace {
+
+using Typ = k7::report::Shape::Type;
+
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("faktura vat z przelewem")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!QR_Faktura_VAT_z_Przelewem)
+            QR_Faktura_VAT_z_Przelewem = new TQR_Faktura_VAT_z_Przelewem();
+        return QR_Faktura_VAT_z_Przelewem;
+    });
+
+} // namespace
+
+TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
+    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+{
+    (void)zarejestrowany;
+    Uklad();
+    UkladPrzelewu();
+    SprawdzA4(QuickRep1.page());
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) { QuickRep1BeforePrint(drukuj); });
+    const auto poWydruku = [this](k7::report::Report&) {
+        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        if (m_engine && m_engine->Query_Extra)
+            m_engine->Query_Extra->close();
+    };
+    QuickRep1.setAfterPrint(poWydruku);
+    QuickRep1.setAfterPreview(poWydruku);
+    sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
+    qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
+}
+
+TQR_Faktura_VAT_z_Przelewem::~TQR_Faktura_VAT_z_Przelewem() = default;
+
+// The design of the form: A4, 10 mm margins and 15 mm at the bottom, Tahoma 10.
+void TQR_Faktura_VAT_z_Przelewem::Uklad()
+{
+    QuickRep1.page().setPaperSize(k7::report::PaperSize::A4);
+    QuickRep1.page().setMargins(100, 100, 100, 150);
+    QFont bazowa(Tahoma, 10);
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    QuickRep1.setFont(bazowa);
+
+    QRRodzajPapieru.setHeight(19);
+    QRRodzajPapieru.setEnabled(false);
+
+    // Title block on the left, logo in the middle, stamp box on the right.
+    QRBand1.setHeight(131);
+    Etykieta(QRLabel1, QStringLiteral("Faktura VAT nr dd/mm/yyyy"), 0, 4, 13, true);
+    Ksztalt(QRShape11, Typ::HorizontalLine, 0, 26, 200, 2);
+    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 0, 32, 11, true);
+    int gora = 56;
+    for (L* l : {&QRLabel85, &QRLabel84, &QRLabel72, &QRLabel97, &QRLabel5}) {
+        Etykieta(*l, QString(), 0, gora, 8);
+        gora += 14;
+    }
+    QRImage1.setGeometry(289, 10, 200, 89);
+    QRImage1.setDataField(QStringLiteral("LOGO"));
+    Ksztalt(QRShape9, Typ::Rectangle, 500, 8, 208, 119);
+    Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 504, 10, 8);
+    Etykieta(proforma, QStringLiteral("pro-forma"), 0, 0, 11, true);
+    Etykieta(QRLabel2, QStringLiteral("nr"), 0, 0, 13, true);
+    Etykieta(QRLabel3, QString(), 0, 0, 13, true);
+    for (L* l : {&proforma, &QRLabel2, &QRLabel3})
+        l->setEnabled(false);
+
+    ChildBand1.setParentBand(&QRBand1);
+    ChildBand1.setHeight(98);
+    for (Sh* s : {&QRShape5, &QRShape7}) {
+        s->setBrushColor(QColor(0xE6, 0xE6, 0xE6));
+        s->setPenColor(QColor(0xE6, 0xE6, 0xE6));
+    }
+    QRShape5.setGeometry(0, 4, 312, 23);
+    QRShape7.setGeometry(406, 4, 312, 23);
+    Etykieta(QRLabel23, QStringLiteral("Sprzedawca"), 8, 6, 11, true);
+    Etykieta(QRLabel24, QStringLiteral("Nabywca"), 414, 6, 11, true);
+    Pole(QRMemo1, 2, 32, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    Pole(QRMemo2, 408, 32, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+
+    QRGroup1.setHeight(34);
+    QRGroup1.setReprintOnNewPage(true);
+    Pole(QRLabel32, 2, 2, 310, 8, Qt::AlignHCenter, true, Tahoma);
+    QRLabel32.setCaption(QStringLiteral("Nr rachunku bankowego"));
+    Pole(QRMemo5, 2, 16, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
+    Pole(QRLabel35, 408, 2, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo6, 408, 16, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+
+    ChildBand4.setParentBand(&QRGroup1);
+    ChildBand4.setHeight(44);
+    ChildBand4.frame().bottom = true;
+    const auto naglowek = [](L& l, const QString& t, int left, int top) {
+        Etykieta(l, t, left, top, 8, true, false, Calibri);
+    };
+    naglowek(QRLabel43, QStringLiteral("Cena"), 432, 8);
+    naglowek(QRLabel64, QStringLiteral("Wartość"), 495, 8);
+    naglowek(QRLabel92, QStringLiteral("Kwota"), 613, 8);
+    naglowek(QRLabel99, QStringLiteral("Wartość"), 677, 8);
+    naglowek(QRLabel14, QStringLiteral("Lp"), 0, 22);
+    naglowek(QRLabel11, QStringLiteral("Nazwa towaru / usługi"), 24, 22);
+    naglowek(QRLabel26, QStringLiteral("PKWiU"), 217, 22);
+    naglowek(QRLabel12, QStringLiteral("Ilość"), 271, 22);
+    naglowek(QRLabel13, QStringLiteral("Miara"), 313, 22);
+    naglowek(QRRabat1, QStringLiteral("Rabat"), 361, 22);
+    naglowek(QRLabel15, QStringLiteral("netto"), 432, 22);
+    naglowek(QRLabel17, QStringLiteral("netto"), 501, 22);
+    naglowek(QRLabel16, QStringLiteral("VAT"), 558, 22);
+    naglowek(QRLabel18, QStringLiteral("VAT"), 618, 22);
+    naglowek(QRLabel27, QStringLiteral("brutto"), 681, 22);
+
+    sb1.setHeight(20);
+    sb1.setHeaderBand(&QRGroup1);
+    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
+                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
+    kolumna(QRDBText12, 0, 25, Qt::AlignLeft);
+    kolumna(QRDBText5, 24, 182, Qt::AlignLeft);
+    kolumna(QRDBText14, 207, 52, Qt::AlignHCenter);
+    kolumna(QRDBText7, 260, 45, Qt::AlignHCenter);
+    kolumna(QRDBText6, 305, 45, Qt::AlignHCenter);
+    kolumna(QRDBText10, 358, 16, Qt::AlignRight, false);
+    kolumna(QRRabat2, 374, 17, Qt::AlignLeft, false);
+    QRRabat2.setFontFamily(Calibri);
+    QRRabat2.setCaption(QStringLiteral("%"));
+    kolumna(QRDBText13, 392, 66, Qt::AlignRight);
+    kolumna(QRDBText8, 460, 74, Qt::AlignRight);
+    kolumna(QRDBText9, 546, 24, Qt::AlignRight);
+    kolumna(QRDBText11, 570, 17, Qt::AlignLeft, false);
+    kolumna(QRDBText18, 580, 63, Qt::AlignRight);
+    kolumna(QRDBText19, 644, 72, Qt::AlignRight);
+    QRDBText12.setDataField(QStringLiteral("Lp"));
+    QRDBText5.setDataField(QStringLiteral("Nazwa"));
+    QRDBText14.setDataField(QStringLiteral("PKWiU"));
+    QRDBText7.setDataField(QStringLiteral("Ilosc"));
+    QRDBText6.setDataField(QStringLiteral("Jm"));
+    QRDBText10.setDataField(QStringLiteral("RabatPr"));
+    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
+    QRDBText8.setDataField(QStringLiteral("Netto"));
+    QRDBText9.setDataField(QStringLiteral("VAT"));
+    QRDBText11.setDataField(QStringLiteral("Symbol"));
+    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
+    QRDBText19.setDataField(QStringLiteral("Brutto"));
+
+    qrchldbndPodsumowanie.setHeight(10);
+    Ksztalt(QRShape4, Typ::HorizontalLine, 472, 3, 246, 4);
+    sb2.setHeight(22);
+    sb2.setHeaderBand(&qrchldbndPodsumowanie);
+    sb2.setFooterBand(&QRBand4);
+    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
+    TypLiczenia.setFontUnderline(true);
+    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
+    QRLabel4.setFontItalic(true);
+    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
+    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
+    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
+    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
+    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
+    QRDBText1.setDataField(QStringLiteral("NETTO"));
+    QRDBText2.setDataField(QStringLiteral("VAT"));
+    QRDBText15.setDataField(QStringLiteral("Symbol"));
+    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
+    QRDBText4.setDataField(QStringLiteral("Brutto"));
+
+    QRBand4.setHeight(30);
+    Ksztalt(QRShape2, Typ::HorizontalLine, 472, 0, 246, 2);
+    Pole(QRLabel7, 350, 6, 105, 8, Qt::AlignRight);
+    QRLabel7.setFontItalic(true);
+    Pole(QRLabel8, 460, 6, 74, 8, Qt::AlignRight, true);
+    Pole(QRLabel9, 580, 6, 63, 8, Qt::AlignRight, true);
+    Pole(QRLabel10, 644, 6, 72, 8, Qt::AlignRight, true);
+    Etykieta(aktualnyKurs, QStringLiteral("Kurs"), 8, 2, 7, false, true, Calibri);
+    Etykieta(QRLabel53, QString(), 8, 13, 8, true, false, Calibri);
+
+    ChildBand3.setParentBand(&QRBand4);
+    ChildBand3.setHeight(28);
+    Pole(QRLabel66, 250, 4, 202, 8, Qt::AlignRight);
+    QRLabel66.setFontItalic(true);
+    QRLabel66.setCaption(QStringLiteral("Kwoty po przeliczeniu:"));
+    Pole(nettozKursem, 460, 4, 74, 8, Qt::AlignRight);
+    Pole(VATzKursem, 580, 4, 63, 8, Qt::AlignRight);
+    Pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
+
+    QRBand5.setHeight(95);
+    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
+    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
+    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
+    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
+    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
+    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
+    Ksztalt(QRShape3, Typ::Rectangle, 472, 0, 249, 90);
+    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
+    qrdbimgObrazUwagi.setStretch(true);
+    qrdbimgObrazUwagi.setEnabled(false);
+    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
+    QRLabel54.setWordWrap(true);
+    QRLabel54.setHeight(87);
+
+    ZamowienieBand.setParentBand(&QRBand5);
+    ZamowienieBand.setHeight(22);
+    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 4, 8, false, false, Calibri);
+    Pole(QRLabel57, 75, 4, 633, 8, Qt::AlignLeft, false, Calibri, true);
+
+    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
+    qrchldbndPodpisy.setHeight(123);
+    IMG_podpis.setGeometry(40, 23, 193, 63);
+    IMG_podpis.setStretch(true);
+    IMG_podpis.setDataField(QStringLiteral("LOGO"));
+    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
+    QRLabel45.setCaption(QString(64, QLatin1Char('.')));
+    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury "));
+    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
+
+    QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
+    QRChildBandOstatni.setHeight(40);
+    Ksztalt(QRShape10, Typ::Rectangle, 0, 8, 718, 32);
+    QRShape10.setBrushColor(QColor(0xE6, 0xE6, 0xE6));
+    Pole(QRLabel42, 0, 16, 718, 8, Qt::AlignHCenter, true, Tahoma);
+    QRLabel42.setWordWrap(true);
+    QRLabel42.setAlignToBand(true);
+
+    PageFooterBand1.setHeight(40);
+    PageFooterBand1.setEnabled(false);
+
+    QRBand4.setLinkBand(&QRBand5);
+}
+
+// The slip: captions in Tahoma 7, their values a line lower in Tahoma 8 bold.
+void TQR_Faktura_VAT_z_Przelewem::UkladPrzelewu()
+{
+    B& b = QRChildBandPrzelew;
+    b.setParentBand(&QRChildBandOstatni);
+    b.setHeight(281);
+    b.setAlignToBottom(true);
+
+    Ksztalt(QRShape27, Typ::HorizontalLine, 0, 0, 718, 2);
+    QRShape27.setPenStyle(Qt::DotLine);
+    Etykieta(QRLabelP01, QStringLiteral("Odcinek dla przyjmującego wpłatę"), 4, 4, 7);
+    Etykieta(QRLabelP02, QStringLiteral("Polecenie przelewu / wpłata gotówkowa"), 287, 4, 7);
+    Ksztalt(QRShape6, Typ::Rectangle, 2, 16, 262, 203);
+    Ksztalt(QRShape8, Typ::Rectangle, 285, 16, 432, 203);
+
+    const auto napis = [](L& l, const QString& t, int left, int top) { Etykieta(l, t, left, top, 7); };
+    const auto wartosc = [](L& l, const QString& t, int left, int top, int width) {
+        Pole(l, left, top, width, 8, Qt::AlignLeft, true, Tahoma);
+        l.setCaption(t);
+    };
+    const QString odbiorca = QStringLiteral("nazwa odbiorcy:");
+    const QString rachunek = QStringLiteral("nr rachunku odbiorcy:");
+    napis(QRLabelP03, odbiorca, 8, 17);
+    wartosc(QRLabelP04, QString(), 8, 29, 253);
+    napis(QRLabelP05, odbiorca, 292, 17);
+    wartosc(QRLabelP06, QString(), 292, 29, 421);
+    napis(QRLabelP07, rachunek, 8, 48);
+    wartosc(QRLabelP08, QStringLiteral("00 0000 0000 0000 0000 0000 0000"), 8, 60, 253);
+    napis(QRLabelP09, rachunek, 292, 48);
+    wartosc(QRLabelP10, QStringLiteral("00 0000 0000 0000 0000 0000 0000"), 292, 60, 421);
+    napis(QRLabelP11, QStringLiteral("kwota:"), 8, 79);
+    wartosc(QRLabelP12, QStringLiteral("000,00 zł"), 8, 95, 253);
+    napis(QRLabelP13, QStringLiteral("waluta:"), 440, 79);
+    wartosc(QRLabelP14, QStringLiteral("PLN"), 488, 78, 60);
+    napis(QRLabelP15, QStringLiteral("kwota:"), 568, 79);
+    wartosc(QRLabelP16, QStringLiteral("000,00"), 616, 78, 97);
+    napis(QRLabelP17, QStringLiteral("kwota słownie:"), 292, 97);
+    wartosc(QRLabelP18, QStringLiteral("zero złotych"), 292, 109, 421);
+    napis(QRLabelP19, QStringLiteral("nazwa zleceniodawcy:"), 8, 124);
+    Pole(QRMemo3, 8, 136, 253, 7, Qt::AlignLeft, true, Tahoma);
+    QRMemo3.setWordWrap(true);
+    QRMemo3.setHeight(42);
+    napis(QRLabelP20, QStringLiteral("nazwa zleceniodawcy:"), 292, 129);
+    Pole(QRMemo4, 292, 141, 421, 7, Qt::AlignLeft, true, Tahoma);
+    QRMemo4.setWordWrap(true);
+    QRMemo4.setHeight(41);
+    for (M* m : {&QRMemo3, &QRMemo4})
+        m->setLines({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    napis(QRLabelP21, QStringLiteral("nr faktury:"), 8, 189);
+    wartosc(QRLabelP22, QStringLiteral("00/mm/yyyy"), 8, 201, 253);
+    napis(QRLabelP23, QStringLiteral("nr faktury:"), 292, 189);
+    wartosc(QRLabelP24, QStringLiteral("00/mm/yyyy"), 292, 201, 421);
+
+    // The rules between the rows: the stub's, the order's, the short uprights around the currency.
+    struct Linia
+    {
+        int left, top, width;
+    };
+    for (const Linia& l :
+         {Linia{2, 45, 262}, Linia{2, 76, 262}, Linia{2, 121, 262}, Linia{2, 185, 262}, Linia{285, 45, 432},
+          Linia{285, 76, 432}, Linia{285, 93, 432}, Linia{285, 126, 432}, Linia{285, 185, 432}}) {
+        m_linie.push_back(std::make_unique<Sh>(&b, QStringLiteral("QRShapeP%1").arg(m_linie.size() + 1)));
+        Ksztalt(*m_linie.back(), Typ::HorizontalLine, l.left, l.top, l.width, 1);
+    }
+    for (int left : {427, 553}) {
+        m_linie.push_back(std::make_unique<Sh>(&b, QStringLiteral("QRShapeP%1").arg(m_linie.size() + 1)));
+        Ksztalt(*m_linie.back(), Typ::VerticalLine, left, 76, 1, 17);
+    }
+
+    // The place for the office's stamp and the signature, under each part.
+    Ksztalt(QRShape24, Typ::Rectangle, 175, 224, 54, 54);
+    Ksztalt(QRShape26, Typ::Circle, 181, 230, 41, 41);
+    Ksztalt(QRShape23, Typ::Rectangle, 532, 224, 54, 54);
+    Ksztalt(QRShape25, Typ::Circle, 538, 230, 41, 41);
+    const QString kropki = QString(47, QLatin1Char('.'));
+    Etykieta(QRLabelP25, kropki, 20, 240, 9, true, false, Calibri);
+    Etykieta(QRLabelP27, kropki, 377, 240, 9, true, false, Calibri);
+    Pole(QRLabelP26, 20, 258, 140, 7, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRLabelP28, 377, 258, 140, 7, Qt::AlignHCenter, false, Tahoma);
+    QRLabelP26.setCaption(QStringLiteral("Opłata, podpis przyjm."));
+    QRLabelP28.setCaption(QStringLiteral("Opłata, podpis przyjm."));
+}
+
+void TQR_Faktura_VAT_z_Przelewem::ObliczDPI()
+{
+    dpi_drukarki = ZmierzDpi();
+    if (dpi_drukarki <= 0 || dpi_drukarki > 300)
+        dpi_drukarki = 96;
+    skala_wydruku = float(dpi_drukarki / 96.0);
+}
+
+void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
+{
+    try {
+        kolumny_rabatu = zRabatem;
+        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
+        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
+        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
+        for (k7::report::Element* e :
+             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
+            e->setEnabled(zRabatem);
+        QRDBText6.setLeft(QRLabel13.left() - S(8));
+        QRDBText7.setLeft(QRLabel12.left() - S(11));
+        QRDBText14.setLeft(QRLabel26.left() - S(10));
+        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+    } catch (...) {
+        // The layout stays as far as it got.
+    }
+}
+
+bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
+{
+    k7::db::Table* p = m_engine->pozycje;
+    bool jest = false;
+    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
+    for (p->first(); !p->eof(); p->next())
+        if (!pkwiu->asString().isEmpty()) {
+            jest = true;
+            break;
+        }
+    p->first();
+    return jest;
+}
+
+void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    m_stan = s;
+    m_engine = &e;
+
+    // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
+    ObliczDPI();
+    const QString etykietaWaluty = EtykietaWaluty(s.waluta);
+    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+    sb1.setDataSet(e.pozycje);
+    sb2.setDataSet(e.stawkiVAT);
+    QRDBText5.setEnabled(true);
+    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
+                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
+        d->setDataSet(e.pozycje);
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
+        d->setDataSet(e.stawkiVAT);
+    if (k7::formats().currencyString.isEmpty())
+        k7::formats().currencyString = QStringLiteral("zł");
+    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
+                               : QString());
+
+    // 7-8. No page footer; the letterhead's top margin.
+    PageFooterBand1.setEnabled(false);
+    if (s.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+        QRRodzajPapieru.setEnabled(true);
+    } else {
+        QRRodzajPapieru.setEnabled(false);
+    }
+
+    // 10-13. Number, title, dates, place, payment term.
+    for (L* l : {&QRLabel3, &QRLabelP22, &QRLabelP24})
+        l->setCaption(s.numer);
+    QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + QRLabel3.caption());
+    QRLabel85.setCaption(QStringLiteral("Data wystawienia: ") + DataBezZera(s.dataWystawienia));
+    QRLabel5.setCaption(QStringLiteral("Miejsce wystawienia: ") + s.miejsce);
+    const QString t = s.terminTekst;
+    QRLabel72.setCaption(QStringLiteral("Termin płatności upływa: ") +
+                         (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                              ? t
+                              : DataBezZera(s.terminPlatnosci)));
+    QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") +
+                         (s.miesiacSprzedazy ? NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
+                                                   QString::number(s.dataSprzedazy.year())
+                                             : DataBezZera(s.dataSprzedazy)));
+
+    // 14-18. Totals, the rate and the amounts in złoty.
+    QRLabel8.setCaption(s.netto);
+    QRLabel9.setCaption(s.vat);
+    QRLabel10.setCaption(s.brutto);
+    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
+    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
+                         s.waluta);
+    DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
+        el->setEnabled(DrukujKurs);
+    const QStringList zl = KwotyPoPrzeliczeniu(s);
+    nettozKursem.setCaption(zl.at(0));
+    VATzKursem.setCaption(zl.at(1));
+    qrlblBruttoZkursem.setCaption(zl.at(2));
+
+    // 19. Amount due and words; the slip carries them whatever "Słownie" says.
+    QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
+    QRLabel21.setCaption(QStringLiteral("Słownie:"));
+    QRLabel22.setCaption(s.slownie);
+    QRLabel21.setEnabled(s.slownieWidoczne);
+    QRLabel22.setEnabled(s.slownieWidoczne);
+    QRLabelP18.setCaption(s.slownie);
+    QRLabelP12.setCaption(s.brutto);
+    QString kwota = s.brutto;
+    if (!etykietaWaluty.isEmpty() && kwota.contains(etykietaWaluty))
+        kwota.remove(kwota.indexOf(etykietaWaluty), etykietaWaluty.size());
+    QRLabelP16.setCaption(kwota);
+
+    // 20. Persons.
+    QRLabel49.setCaption(s.osobaWystawiajaca);
+    QRLabel50.setCaption(s.osobaOdbierajaca);
+
+    // 21. Seller block; the slip's recipient.
+    const k7::db::Table& sp = *e.Sprzedawcy;
+    {
+        QStringList l;
+        Dodaj(l, Pole(sp, "Firma"));
+        QString adres = Pole(sp, "Ulica");
+        if (!Pole(sp, "Kod").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(sp, "Kod");
+        if (!Pole(sp, "Miejscowosc").isEmpty())
+            adres += QLatin1Char(' ') + Pole(sp, "Miejscowosc");
+        Dodaj(l, adres);
+        QString ident, tel, www;
+        Dopisz(ident, QStringLiteral("NIP: "), Pole(sp, "NIP"));
+        Dopisz(ident, QStringLiteral("REGON: "), Pole(sp, "REGON"));
+        Dopisz(tel, QStringLiteral("tel. "), Pole(sp, "Telefon"));
+        Dopisz(tel, QStringLiteral("fax: "), Pole(sp, "Faks"));
+        Dopisz(www, QStringLiteral("e-mail: "), Pole(sp, "Email"));
+        Dopisz(www, QString(), Pole(sp, "www"));
+        for (const QString& x : {ident, tel, www})
+            Dodaj(l, x);
+        QRMemo1.setLines(l);
+    }
+    QRLabelP04.setCaption(Pole(sp, "Firma"));
+    QRLabelP06.setCaption(Pole(sp, "Firma"));
+
+    // 22. Seller's account. The slip carries the whole account number: a payer copies it from there.
+    const QString kontoSprzedawcy = Pole(sp, "Nr_rku1") + Pole(sp, "Nr_rku2") + Pole(sp, "Nr_rku3");
+    QRMemo5.lines().clear();
+    if (!Pole(sp, "Bank").isEmpty()) {
+        QRLabel32.setCaption(Pole(sp, "ADRES_BANKU").isEmpty()
+                                 ? Pole(sp, "Bank")
+                                 : Pole(sp, "Bank") + QStringLiteral(", ") + Pole(sp, "ADRES_BANKU"));
+        QRMemo5.lines().append(kontoSprzedawcy);
+        if (!Pole(sp, "SWIFT").isEmpty())
+            QRMemo5.lines().append(QStringLiteral("SWIFT: ") + Pole(sp, "SWIFT"));
+    } else {
+        QRLabel32.setCaption(QString());
+    }
+    QRLabelP08.setCaption(kontoSprzedawcy);
+    QRLabelP08.setWidth(S(293));
+    QRLabelP10.setCaption(kontoSprzedawcy);
+    QRLabelP14.setCaption(etykietaWaluty == QStringLiteral("zł") ? QStringLiteral("PLN") : etykietaWaluty);
+
+    // 23. Buyer block; the slip's ordering party: name, street, postal code and town.
+    {
+        const k7::db::Table& k = *e.Kontrahenci;
+        QStringList linie, zleceniodawca;
+        Dodaj(linie, Pole(k, "Firma"));
+        Dodaj(zleceniodawca, Pole(k, "Firma"));
+        QString adres = Pole(k, "Ulica");
+        Dodaj(zleceniodawca, Pole(k, "Ulica"));
+        if (!Pole(k, "Kod").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kod");
+        if (!Pole(k, "Miejscowosc").isEmpty()) {
+            adres += QLatin1Char(' ') + Pole(k, "Miejscowosc");
+            Dodaj(zleceniodawca, Pole(k, "Kod") +
+                                     (Pole(k, "Kod").isEmpty() ? QString() : QStringLiteral(" ")) +
+                                     Pole(k, "Miejscowosc"));
+        }
+        if (!Pole(k, "Kraj").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
+        Dodaj(linie, adres);
+        QString ident, tel, www;
+        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
+        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
+        Dodaj(linie, ident);
+        Dopisz(tel, QStringLiteral("tel. "), Pole(k, "Telefon"));
+        Dopisz(tel, QStringLiteral("fax: "), Pole(k, "Faks"));
+        Dodaj(linie, tel);
+        Dopisz(www, QStringLiteral("e-mail: "), Pole(k, "Email"));
+        Dopisz(www, QString(), Pole(k, "www"));
+        Dodaj(linie, www);
+        if (!Pole(k, "Nr_rej").isEmpty())
+            Dodaj(linie, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        QRMemo2.setLines(linie);
+        QRMemo3.setLines(zleceniodawca);
+        QRMemo4.setLines(zleceniodawca);
+
+        // 24. Buyer's account: the line prints even when empty.
+        QRLabel35.setCaption(Pole(k, "ADRES_BANKU").isEmpty()
+                                 ? Pole(k, "Bank")
+                                 : Pole(k, "Bank") + QStringLiteral(", ") + Pole(k, "ADRES_BANKU"));
+        QStringList konto{Pole(k, "Nr_rku1") + Pole(k, "Nr_rku2") + Pole(k, "Nr_rku3")};
+        if (!Pole(k, "SWIFT").isEmpty())
+            konto << QStringLiteral("SWIFT: ") + Pole(k, "SWIFT");
+        QRMemo6.setLines(konto);
+    }
+
+    // 25. Order reference.
+    const bool zamowienie = !s.zamowienie.isEmpty();
+    QRLabel34.setCaption(zamowienie ? QStringLiteral("Zamówienie: ") : QString());
+    QRLabel57.setCaption(s.zamowienie);
+    ZamowienieBand.setEnabled(zamowienie);
+    ZamowienieBand.setHeight(zamowienie ? S(22) : 0);
+
+    // 26-27. Remarks, then the words line up to their box.
+    Uwagi(s, e);
+    const bool ramka = QRLabel54.isEnabled() || qrdbimgObrazUwagi.isEnabled();
+    QRLabel22.setWidth((ramka ? QRShape3.left() : QRBand5.width()) - QRLabel22.left() - 5);
+
+    // 28-29. Logo and stamp box.
+    Logo(s, e);
+
+    // 30-31. Paid and left; the summary band holds the remarks box whenever one prints.
+    QRLwplacono.setCaption(KwotaWpisana(s.wplacono) + QLatin1Char(' ') + etykietaWaluty);
+    QRLpozostalo.setCaption(KwotaWpisana(s.pozostalo) + QLatin1Char(' ') + etykietaWaluty);
+    for (L* l : {&QRLWp, &QRLpoz, &QRLwplacono, &QRLpozostalo})
+        l->setEnabled(s.drukujWplacono);
+    QRBand5.setHeight(S(s.drukujWplacono ? 95 : 50));
+    if (ramka && QRBand5.height() < QRShape3.bottom() + S(3))
+        QRBand5.setHeight(QRShape3.bottom() + S(3));
+
+    // 32. Line font size; the line grows with it.
+    const int F = RozmiarCzcionki(s.rozmiarCzcionki);
+    for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
+             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
+             &QRDBText10, &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
+        d->setFontSize(F);
+        d->setHeight(F + 2);
+    }
+    sb1.setHeight(int(QRDBText5.height() + skala_wydruku * 4));
+
+    // 33-34. Signatures.
+    QRLabel47.setCaption(s.pominNazwisko ? QString()
+                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
+    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
+    if (s.pominNazwisko)
+        QRLabel50.setCaption(QString());
+    if (s.podpis) {
+        e.podpis->refresh();
+        e.podpis->first();
+        IMG_podpis.setDataSet(e.podpis);
+        IMG_podpis.refresh();
+        IMG_podpis.setEnabled(true);
+    } else {
+        IMG_podpis.setEnabled(false);
+    }
+
+    // 35. Closing text; the slip prints after its band also when the band is off.
+    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,
+                    {{561, 128, 112},
+                     {461, 112, 96},
+                     {361, 96, 80},
+                     {255, 82, 64},
+                     {186, 64, 48},
+                     {86, 48, 32},
+                     {1, 32, 16}},
+                    skala_wydruku, 8, 8);
+
+    // 36. PKWiU column and the name's width.
+    const bool pkwiu = CzyJestPKWiU();
+    QRLabel26.setEnabled(pkwiu);
+    QRDBText14.setEnabled(pkwiu);
+    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+}
+
+void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    QStringList linie;
+    switch (WybierzUwagi(s, e, qrdbimgObrazUwagi, linie)) {
+    case wydruk::Uwagi::Obraz: {
+        QRLabel54.setEnabled(false);
+        qrdbimgObrazUwagi.setEnabled(true);
+        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
+        const int w = qrdbimgObrazUwagi.width();
+        qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2 : QRBand5.width() - 124 + (124 - w) / 2);
+        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
+                             qrdbimgObrazUwagi.height() + 2);
+        QRShape3.setEnabled(true);
+        break;
+    }
+    case wydruk::Uwagi::Tekst:
+        QRLabel54.setEnabled(true);
+        QRLabel54.setLines(linie);
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRShape3.setGeometry(S(472), 0, S(249), S(90));
+        QRShape3.setEnabled(true);
+        break;
+    case wydruk::Uwagi::Brak:
+        QRLabel54.setEnabled(false);
+        QRLabel54.lines().clear();
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRShape3.setEnabled(false);
+        break;
+    }
+}
+
+void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    if (s.logo) {
+        QRImage1.setEnabled(true);
+        QRImage1.setStretch(false);
+        QRImage1.setDataSet(e.Sprzedawcy);
+        QRImage1.setDataField(QStringLiteral("LOGO"));
+        QRImage1.refresh();
+        const QImage obraz = QRImage1.picture();
+        if (!e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes().isEmpty() && obraz.isNull())
+            // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+            ZapiszLog(QStringLiteral("TQR_Faktura_VAT_z_Przelewem::Wczytaj()"),
+                      QStringLiteral("Logo sprzedawcy nie jest obrazem; wydruk bez logo."), false);
+        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+        QRImage1.setWidth(r.width());
+        QRImage1.setHeight(r.height());
+        // Centred from the design top on every fill.
+        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 10));
+        QRImage1.setStretch(true);
+        QRImage1.setEnabled(!obraz.isNull());
+    } else {
+        QRImage1.setEnabled(false);
+    }
+    if (s.bezPieczeci) {
+        QRLabel55.setCaption(QString());
+        QRShape9.setPenColor(Qt::white);
+        QRImage1.setLeft(int(QRBand1.width() - QRImage1.width() - skala_wydruku * 4));
+    } else {
+        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        QRShape9.setPenColor(Qt::black);
+        QRImage1.setLeft(int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * 293));
+    }
+}
+
+void TQR_Faktura_VAT_z_Przelewem::QuickRep1BeforePrint(bool& drukuj)
+{
+    drukuj = true;
+    UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+    UstawTytul();
+    QRShape11.setWidth(QRLabel1.width());
+    QRLabel97.setCaption(QStringLiteral("Forma płatności: ") + m_stan.formaPlatnosci);
+    sb2.setHeight(S(17));
+    QRLabel7.setCaption(QStringLiteral("Razem:"));
+    QRLabel4.setCaption(QStringLiteral("W tym:"));
+    QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
+    // Repaints only: a click now would start another printout on this very form.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

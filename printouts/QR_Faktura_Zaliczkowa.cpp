@@ -1,0 +1,869 @@
+#include "printouts/QR_Faktura_Zaliczkowa.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
+#include "shell/MainFaktury.h"
+
+#include <QImage>
+#include <QSet>
+
+#include <cmath>
+
+TQR_Faktura_Zaliczkowa* QR_Faktura_Zaliczkowa = nullptr;
+
+using namespace wydruk;
+
+namespace {
+
+using Typ = k7::report::Shape::Type;
+
+const bool zarejestrowany =
+    RejestrujWydruk({QStringLiteral("faktura zaliczkowa")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
+        if (!QR_Faktura_Zaliczkowa)
+            QR_Faktura_Zaliczkowa = new TQR_Faktura_Zaliczkowa();
+        return QR_Faktura_Zaliczkowa;
+    });
+
+bool StawkaBezPodatku(const QString& vat)
+{
+    return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
+           vat == QLatin1String("np.");
+}
+
+// An amount typed into a box: blanks dropped, 0 when empty or no number.
+double KwotaZPola(const QString& tekst)
+{
+    QString t = tekst;
+    t.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    double v = 0;
+    return k7::tryStrToCurr(t, v) ? v : 0.0;
+}
+
+} // namespace
+
+TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+{
+    (void)zarejestrowany;
+    Uklad();
+    SprawdzA4(QuickRep1.page());
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {
+        drukuj = true;
+        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        UstawTytul();
+        QRShape11.setWidth(QRLabel1.width());
+        licznik_lp = 0;
+    });
+    QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
+    sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
+    qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
+    QRBand2.setBeforePrint([this](k7::report::Band&, bool&) { licznik_lp = 0; });
+    QRSubDetail1.setBeforePrint(
+        [this](k7::report::Band&, bool&) { qrlblLp.setCaption(QString::number(++licznik_lp)); });
+}
+
+TQR_Faktura_Zaliczkowa::~TQR_Faktura_Zaliczkowa() = default;
+
+// The design of the form: A4 in millimetres, 10 mm margins and 15 mm at the bottom, Tahoma 10.
+void TQR_Faktura_Zaliczkowa::Uklad()
+{
+    QuickRep1.page().setPaperSize(k7::report::PaperSize::A4);
+    QuickRep1.page().setMargins(100, 100, 100, 150);
+    QFont bazowa(Tahoma, 10);
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    QuickRep1.setFont(bazowa);
+    QuickRep1.setFirstPageHeader(true);
+    QuickRep1.setLastPageFooter(true);
+
+    QRRodzajPapieru.setHeight(19);
+    QRRodzajPapieru.setEnabled(false);
+
+    QRBand1.setHeight(132);
+    QRBand1.frame().bottom = true;
+    Ksztalt(QRShape9, Typ::Rectangle, 8, 8, 241, 113);
+    Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 11, 8);
+    QRImage1.setGeometry(264, 16, 200, 97);
+    QRImage1.setDataField(QStringLiteral("LOGO"));
+    Etykieta(QRLabel1, QStringLiteral("Faktura VAT Zaliczkowa"), 475, 14, 14, true);
+    Ksztalt(QRShape11, Typ::HorizontalLine, 476, 37, 200, 2);
+    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 58, 13, true);
+    Etykieta(QRLabel3, QString(), 500, 58, 13, true);
+    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 96, 11, true);
+
+    ChildBand1.setParentBand(&QRBand1);
+    ChildBand1.setHeight(168);
+    Etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
+    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
+    Etykieta(QRLabel6, QString(), 0, 26, 8, true);
+    Etykieta(QRLabel52, QString(), 136, 26, 8, true);
+    Etykieta(QRLabel37, QString(), 276, 26, 8, true);
+    Pole(QRLabel39, 432, 26, 161, 8, Qt::AlignLeft, true, Tahoma, true);
+    Etykieta(QRLabel41, QString(), 600, 26, 8, true);
+    QRShape5.setGeometry(0, 62, 312, 23);
+    QRShape5.setBrushColor(QColor(235, 235, 235));
+    Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
+    QRShape7.setGeometry(406, 62, 312, 23);
+    QRShape7.setBrushColor(QColor(235, 235, 235));
+    Etykieta(QRLabel27, QStringLiteral("Nabywca"), 414, 64, 11, true);
+    Pole(QRMemo1, 2, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+    Pole(QRMemo2, 408, 90, 310, 8, Qt::AlignLeft, false, Tahoma, true);
+
+    QRGroup1.setHeight(57);
+    QRGroup1.setReprintOnNewPage(true);
+    Pole(QRLabel31, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
+    Pole(QRLabel56, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+
+    ChildBand4.setParentBand(&QRGroup1);
+    ChildBand4.setHeight(50);
+    ChildBand4.frame().bottom = true;
+    const auto naglowek = [](L& l, const QString& t, int left, int top) {
+        Etykieta(l, t, left, top, 8, true, false, Calibri);
+    };
+    naglowek(QRLabel33, QStringLiteral("Dane dotyczące umowy/zamówienia"), 0, 2);
+    naglowek(QRLabel14, QStringLiteral("Lp"), 0, 32);
+    naglowek(QRLabel11, QStringLiteral("Nazwa towaru / usługi"), 24, 32);
+    naglowek(QRLabel62, QStringLiteral("PKWiU"), 217, 32);
+    naglowek(QRLabel61, QStringLiteral("Ilość"), 271, 32);
+    naglowek(QRLabel26, QStringLiteral("Miara"), 313, 32);
+    naglowek(QRRabat1, QStringLiteral("Rabat"), 361, 32);
+    naglowek(QRLabel43, QStringLiteral("Cena"), 432, 20);
+    naglowek(QRLabel15, QStringLiteral("netto"), 432, 32);
+    naglowek(QRLabel64, QStringLiteral("Wartość"), 495, 20);
+    naglowek(QRLabel17, QStringLiteral("netto"), 501, 32);
+    naglowek(QRLabel16, QStringLiteral("VAT"), 558, 32);
+    naglowek(QRLabel97, QStringLiteral("Kwota"), 613, 20);
+    naglowek(QRLabel18, QStringLiteral("VAT"), 618, 32);
+    naglowek(QRLabel99, QStringLiteral("Wartość"), 677, 20);
+    naglowek(QRLabel98, QStringLiteral("brutto"), 681, 32);
+
+    sb1.setHeight(20);
+    sb1.setHeaderBand(&QRGroup1);
+    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
+                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
+    kolumna(QRDBText12, 0, 25, Qt::AlignLeft);
+    kolumna(QRDBText5, 24, 182, Qt::AlignLeft);
+    kolumna(QRDBText14, 207, 52, Qt::AlignHCenter);
+    kolumna(QRDBText7, 260, 45, Qt::AlignHCenter);
+    kolumna(QRDBText6, 305, 45, Qt::AlignHCenter);
+    kolumna(QRDBText10, 358, 16, Qt::AlignRight, false);
+    kolumna(QRRabat2, 374, 17, Qt::AlignLeft, false);
+    QRRabat2.setCaption(QStringLiteral("%"));
+    kolumna(QRDBText13, 392, 66, Qt::AlignRight);
+    kolumna(QRDBText8, 460, 74, Qt::AlignRight);
+    kolumna(QRDBText9, 546, 24, Qt::AlignRight);
+    kolumna(QRDBText11, 570, 17, Qt::AlignLeft, false);
+    kolumna(QRDBText18, 580, 63, Qt::AlignRight);
+    kolumna(QRDBText19, 644, 72, Qt::AlignRight);
+    QRDBText18.setHeight(17);
+    QRDBText19.setHeight(17);
+    QRDBText12.setDataField(QStringLiteral("Lp"));
+    QRDBText5.setDataField(QStringLiteral("Nazwa"));
+    QRDBText14.setDataField(QStringLiteral("PKWiU"));
+    QRDBText7.setDataField(QStringLiteral("Ilosc"));
+    QRDBText6.setDataField(QStringLiteral("Jm"));
+    QRDBText10.setDataField(QStringLiteral("RabatPr"));
+    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
+    QRDBText8.setDataField(QStringLiteral("Netto"));
+    QRDBText9.setDataField(QStringLiteral("VAT"));
+    QRDBText11.setDataField(QStringLiteral("Symbol"));
+    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
+    QRDBText19.setDataField(QStringLiteral("Brutto"));
+
+    qrchldbndPodsumowanie.setHeight(10);
+    Ksztalt(QRShape1, Typ::HorizontalLine, 472, 3, 246, 4);
+    sb2.setHeight(17);
+    sb2.setHeaderBand(&qrchldbndPodsumowanie);
+    sb2.setFooterBand(&QRBand4);
+    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
+    TypLiczenia.setFontUnderline(true);
+    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
+    QRLabel4.setFontItalic(true);
+    QRLabel4.setCaption(QStringLiteral("W tym:"));
+    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
+    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
+    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
+    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
+    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
+    QRDBText1.setDataField(QStringLiteral("NETTO"));
+    QRDBText2.setDataField(QStringLiteral("VAT"));
+    QRDBText15.setDataField(QStringLiteral("Symbol"));
+    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
+    QRDBText4.setDataField(QStringLiteral("Brutto"));
+
+    // The totals row and the settlement footer share their columns.
+    const auto razem = [](Sh& linia, L& napis, L& n, L& v, L& b) {
+        Ksztalt(linia, Typ::HorizontalLine, 472, 0, 246, 2);
+        Pole(napis, 350, 6, 105, 8, Qt::AlignRight);
+        napis.setFontItalic(true);
+        napis.setCaption(QStringLiteral("Razem:"));
+        Pole(n, 460, 6, 74, 8, Qt::AlignRight, true);
+        Pole(v, 580, 6, 63, 8, Qt::AlignRight, true);
+        Pole(b, 644, 6, 72, 8, Qt::AlignRight, true);
+    };
+    QRBand4.setHeight(30);
+    razem(QRShape2, QRLabel7, QRLabel8, QRLabel9, QRLabel10);
+
+    ChildBand3.setParentBand(&QRBand4);
+    ChildBand3.setHeight(25);
+    ChildBand3.setEnabled(false);
+
+    qrchldbndDoZaplaty.setParentBand(&ChildBand3);
+    qrchldbndDoZaplaty.setHeight(94);
+    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
+    Pole(QRLabel22, 75, 29, 380, 9, Qt::AlignLeft, true, Calibri, true);
+    Ksztalt(QRShape3, Typ::Rectangle, 470, 0, 249, 90);
+    qrdbimgObrazUwagi.setGeometry(471, 1, 247, 88);
+    qrdbimgObrazUwagi.setStretch(true);
+    qrdbimgObrazUwagi.setEnabled(false);
+    Pole(qrmUwagi, 478, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
+    qrmUwagi.setWordWrap(true);
+    qrmUwagi.setHeight(87);
+
+    QRBand5.setHeight(52);
+    Pole(QRLabel69, 0, 4, 718, 11, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel70, 6, 34, 244, 8, Qt::AlignRight);
+    QRLabel70.setFontItalic(true);
+    QRLabel70.setCaption(QStringLiteral("proporcjonalne rozliczenie wg wartości brutto"));
+    naglowek(QRLabel71, QStringLiteral("Wartość"), 481, 22);
+    naglowek(QRLabel72, QStringLiteral("netto"), 487, 34);
+    naglowek(QRLabel73, QStringLiteral("VAT"), 552, 34);
+    naglowek(QRLabel74, QStringLiteral("Kwota"), 596, 22);
+    naglowek(QRLabel75, QStringLiteral("VAT"), 601, 34);
+    naglowek(QRLabel76, QStringLiteral("Wartość"), 665, 22);
+    naglowek(QRLabel77, QStringLiteral("brutto"), 669, 34);
+
+    QRSubDetail2.setHeight(17);
+    QRSubDetail2.setHeaderBand(&QRBand5);
+    QRSubDetail2.setFooterBand(&QRBand6);
+    Pole(QRDBText21, 460, 2, 74, 8, Qt::AlignRight);
+    Pole(QRDBText22, 546, 2, 24, 8, Qt::AlignRight);
+    Pole(QRDBText23, 570, 2, 17, 8, Qt::AlignLeft);
+    Pole(QRDBText24, 580, 2, 63, 8, Qt::AlignRight);
+    Pole(QRDBText25, 644, 2, 72, 8, Qt::AlignRight);
+    QRDBText21.setDataField(QStringLiteral("NETTO"));
+    QRDBText22.setDataField(QStringLiteral("VAT"));
+    QRDBText23.setDataField(QStringLiteral("SYMBOL"));
+    QRDBText24.setDataField(QStringLiteral("KWOTA_VAT"));
+    QRDBText25.setDataField(QStringLiteral("BRUTTO"));
+
+    QRBand6.setHeight(26);
+    razem(QRShape6, QRLabel78, qrlblNettoRozliczenie, qrlblKwotaVatRozliczenie, qrlblBruttoRozliczenie);
+
+    PozostaloDoZaplaty.setParentBand(&QRBand6);
+    PozostaloDoZaplaty.setHeight(22);
+    Pole(QRPozostalo1, 300, 3, 155, 8, Qt::AlignRight);
+    QRPozostalo1.setFontItalic(true);
+    QRPozostalo1.setCaption(QStringLiteral("Pozostało do zapłaty:"));
+    Pole(QRPozostalo2, 460, 3, 74, 8, Qt::AlignRight);
+    Pole(QRPozostalo3, 554, 3, 24, 8, Qt::AlignRight);
+    Pole(QRPozostalo4, 580, 3, 63, 8, Qt::AlignRight);
+    Pole(QRPozostalo5, 644, 3, 72, 8, Qt::AlignRight);
+
+    WplaconoBand.setParentBand(&PozostaloDoZaplaty);
+    WplaconoBand.setHeight(60);
+    Etykieta(QRLWp, QStringLiteral("Wpłacono :"), 6, 4, 8, false, false, Calibri);
+    Etykieta(QRLwplacono, QString(), 69, 3, 9, true, false, Calibri);
+    Etykieta(QRLabel79, QStringLiteral("Słownie:"), 6, 21, 8, false, false, Calibri);
+    Pole(qrlblWplaconoSlownie, 69, 20, 644, 9, Qt::AlignLeft, true, Calibri);
+    Etykieta(QRLpoz, QStringLiteral("Pozostało :"), 6, 38, 8, false, false, Calibri);
+    Etykieta(QRLpozostalo, QString(), 69, 37, 9, true, false, Calibri);
+
+    QRBand2.setHeight(36);
+    Etykieta(QRLabel80, QStringLiteral("Poprzednie faktury zaliczkowe:"), 6, 2, 9, true, false, Calibri);
+    naglowek(QRLabel81, QStringLiteral("Lp"), 6, 20);
+    naglowek(QRLabel82, QStringLiteral("Numer"), 32, 20);
+    Pole(QRLabel83, 190, 20, 147, 8, Qt::AlignHCenter, true);
+    QRLabel83.setCaption(QStringLiteral("Data"));
+    Pole(QRLabel84, 340, 20, 150, 8, Qt::AlignRight, true);
+    QRLabel84.setCaption(QStringLiteral("Wpłacono"));
+    QRSubDetail1.setHeight(16);
+    QRSubDetail1.setHeaderBand(&QRBand2);
+    QRSubDetail1.setFooterBand(&QRBand3);
+    Pole(qrlblLp, 6, 1, 15, 8, Qt::AlignHCenter);
+    Pole(QRDBText26, 32, 1, 150, 8, Qt::AlignLeft);
+    Pole(QRDBText27, 190, 1, 147, 8, Qt::AlignHCenter);
+    Pole(QRDBText28, 340, 1, 150, 8, Qt::AlignRight);
+    QRDBText26.setDataField(QStringLiteral("NR_F_ZAL"));
+    QRDBText27.setDataField(QStringLiteral("DATA_WYST"));
+    QRDBText28.setDataField(QStringLiteral("WPLACONO"));
+    QRBand3.setHeight(35);
+    Etykieta(QRLabel85, QStringLiteral("Razem wartość faktur zaliczkowych:"), 6, 2, 8, false, false, Calibri);
+    Pole(qrlblRazem, 6, 2, 232, 8, Qt::AlignRight, true);
+    Etykieta(
+        qrlblSumaWartosciItd,
+        QStringLiteral("Suma wartości faktur zaliczkowych oraz faktury końcowej powinna być równa wartości "
+                       "zamówienia"),
+        6, 18, 8, false, true, Calibri);
+
+    qrbndZamowienieBand.setHeight(26);
+    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
+    Pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
+
+    qrchldbndUdzielonoRabatu.setParentBand(&qrbndZamowienieBand);
+    qrchldbndUdzielonoRabatu.setHeight(26);
+    Etykieta(QRLabel29, QString(), 8, 5, 8, false, false, Calibri);
+    Etykieta(QRLabel30, QString(), 110, 5, 8, true, false, Calibri);
+
+    qrchldbndPodpisy.setParentBand(&qrchldbndUdzielonoRabatu);
+    qrchldbndPodpisy.setHeight(123);
+    IMG_podpis.setGeometry(40, 23, 193, 63);
+    IMG_podpis.setStretch(true);
+    IMG_podpis.setDataField(QStringLiteral("LOGO"));
+    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
+    QRLabel45.setCaption(QString(63, QLatin1Char('.')));
+    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
+    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
+
+    qrchldbndDodatkowyText.setParentBand(&qrchldbndPodpisy);
+    qrchldbndDodatkowyText.setHeight(32);
+    Ksztalt(QRShape4, Typ::Rectangle, 0, 0, 718, 32);
+    Pole(QRLabel42, 0, 8, 718, 8, Qt::AlignHCenter, true, Tahoma);
+    QRLabel42.setWordWrap(true);
+
+    PageFooterBand1.setHeight(70);
+    Pole(label_infoMerivane, 200, 50, 318, 4, Qt::AlignHCenter, true, Tahoma);
+    Pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
+
+    QRBand4.setLinkBand(&qrchldbndDoZaplaty);
+}
+
+void TQR_Faktura_Zaliczkowa::ObliczDPI()
+{
+    dpi_drukarki = ZmierzDpi();
+    if (dpi_drukarki <= 0 || dpi_drukarki > 300)
+        dpi_drukarki = 96;
+    skala_wydruku = float(dpi_drukarki / 96.0);
+}
+
+void TQR_Faktura_Zaliczkowa::UstawKolumnyRabatu(bool zRabatem)
+{
+    try {
+        QRLabel62.setCaption(QStringLiteral("PKWiU"));
+        QRLabel26.setCaption(QStringLiteral("Miara"));
+        kolumny_rabatu = zRabatem;
+        QRLabel26.setLeft(S(zRabatem ? 313 : 351));
+        QRLabel61.setLeft(S(zRabatem ? 271 : 309));
+        QRLabel62.setLeft(S(zRabatem ? 217 : 257));
+        for (k7::report::Element* e :
+             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
+            e->setEnabled(zRabatem);
+        QRDBText6.setLeft(int(QRLabel26.left() - skala_wydruku * 8));
+        QRDBText7.setLeft(int(QRLabel61.left() - skala_wydruku * 11));
+        QRDBText14.setLeft(int(QRLabel62.left() - skala_wydruku * 10));
+        if (m_stan.naglowekPKWiU)
+            QRLabel62.setCaption(m_stan.tekstPKWiU);
+        if (m_stan.naglowekMiary)
+            QRLabel26.setCaption(m_stan.tekstMiary);
+    } catch (...) {
+        // The layout stays as far as it got.
+    }
+}
+
+bool TQR_Faktura_Zaliczkowa::CzyJestPKWiU()
+{
+    k7::db::Table* p = m_engine->pozycje;
+    bool jest = false;
+    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
+    for (p->first(); !p->eof(); p->next())
+        if (!pkwiu->asString().isEmpty()) {
+            jest = true;
+            break;
+        }
+    p->first();
+    return jest;
+}
+
+void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    m_stan = s;
+    m_engine = &e;
+
+    // 1-3. Header style, titles by mode, scale.
+    styl_naglowka = s.styl_naglowka;
+    QRLabel1.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Faktura VAT")
+                                               : QStringLiteral("Faktura VAT Zaliczkowa"));
+    QRLabel69.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Rozliczenie końcowe")
+                                                : QStringLiteral("Rozliczenie otrzymanej zaliczki"));
+    ObliczDPI();
+
+    // 4-9. Currency label, data, agreed-prices note, page footer, letterhead.
+    const QString etykietaWaluty = EtykietaWaluty(s.waluta);
+    sb1.setDataSet(e.pozycje);
+    sb2.setDataSet(e.stawkiVAT);
+    QRDBText5.setEnabled(true);
+    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
+                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
+        d->setDataSet(e.pozycje);
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
+        d->setDataSet(e.stawkiVAT);
+    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
+                               : QString());
+    label_infoMerivane.setTop(S(10));
+    PageFooterBand1.setHeight(S(30));
+    QRLabel96.setTop(label_infoMerivane.top());
+    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    if (s.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+        QRRodzajPapieru.setEnabled(true);
+    } else {
+        QRRodzajPapieru.setEnabled(false);
+    }
+
+    // 10. Header style.
+    const bool lustrzany = styl_naglowka == 1;
+    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
+    QRLabel55.setLeft(QRShape9.left() + S(10));
+    QRLabel1.setLeft(lustrzany ? 0 : S(475));
+    QRLabel25.setLeft(lustrzany ? 0 : S(475));
+    QRShape11.setLeft(lustrzany ? 0 : S(476));
+    QRLabel2.setLeft(lustrzany ? 0 : S(476));
+    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+
+    // 11-13. Number, dates, place, payment form and term, sale date.
+    QRLabel3.setCaption(s.numer);
+    QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
+    QRLabel37.setCaption(s.miejsce);
+    QRLabel39.setCaption(s.formaPlatnosci);
+    const QString t = s.terminTekst;
+    if (t != QLatin1String("Inne") &&
+        (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
+        QRLabel41.setCaption(t);
+    else
+        QRLabel41.setCaption(DataPelna(s.flaga_wydruku
+                                           ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
+                                           : s.terminPlatnosci));
+    QRLabel41.setLeft(QRLabel40.left());
+    if (s.miesiacSprzedazy) {
+        QRLabel51.setCaption(QStringLiteral("Miesiąc sprzedaży"));
+        QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
+                             QString::number(s.dataSprzedazy.year()));
+    } else {
+        QRLabel51.setCaption(QStringLiteral("Data sprzedaży"));
+        QRLabel52.setCaption(DataBezZera(s.dataSprzedazy));
+    }
+
+    // 14-16. Totals, amount due, closing text.
+    QRLabel8.setCaption(s.netto);
+    QRLabel9.setCaption(s.vat);
+    QRLabel10.setCaption(s.brutto);
+    QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
+    QRLabel22.setCaption(s.slownie);
+    ChildBand3.setEnabled(false);
+    TekstZamykajacy(qrchldbndDodatkowyText, QRShape4, QRLabel42, s.tekst,
+                    {{255, 80, 64}, {201, 64, 48}, {86, 48, 32}, {1, 32, 16}}, skala_wydruku, 0, 0);
+
+    // 17-21. Persons, parties and their accounts.
+    const k7::db::Table& sp = *e.Sprzedawcy;
+    const k7::db::Table& k = *e.Kontrahenci;
+    QRLabel49.setCaption(Pole(sp, "Nazwisko").isEmpty() ? s.osobaWystawiajaca : Pole(sp, "Nazwisko"));
+    QRLabel50.setCaption(Pole(k, "Nazwisko").isEmpty() ? s.osobaOdbierajaca : Pole(k, "Nazwisko"));
+    QRMemo1.setLines(NaglowekFirmy(sp));
+    const auto konto = [](const k7::db::DataSet& t, L& naglowek, L& bank, M& m) {
+        m.lines().clear();
+        if (Pole(t, "Bank").isEmpty()) {
+            naglowek.setCaption(QString());
+            bank.setCaption(QString());
+            return;
+        }
+        naglowek.setCaption(QStringLiteral("Nr rachunku bankowego"));
+        bank.setCaption(Pole(t, "ADRES_BANKU").isEmpty()
+                            ? Pole(t, "Bank")
+                            : Pole(t, "Bank") + QStringLiteral(", ") + Pole(t, "ADRES_BANKU"));
+        m.lines().append(Pole(t, "Nr_rku1") + Pole(t, "Nr_rku2") + Pole(t, "Nr_rku3"));
+    };
+    konto(sp, QRLabel31, QRLabel32, QRMemo3);
+    {
+        // A separator goes with the part after it, also when the line is still empty.
+        QStringList l;
+        Dodaj(l, Pole(k, "Firma"));
+        QString adres = Pole(k, "Ulica");
+        if (!Pole(k, "Kod").isEmpty())
+            adres += QStringLiteral(", ") + Pole(k, "Kod");
+        if (!Pole(k, "Miejscowosc").isEmpty())
+            adres += QLatin1Char(' ') + Pole(k, "Miejscowosc");
+        if (!Pole(k, "Kraj").isEmpty())
+            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
+        Dodaj(l, adres);
+        QString nip = Pole(k, "NIP").isEmpty() ? QString() : QStringLiteral("NIP: ") + Pole(k, "NIP");
+        if (!Pole(k, "REGON").isEmpty())
+            nip += Kropka + QStringLiteral("REGON: ") + Pole(k, "REGON");
+        Dodaj(l, nip);
+        QString tel = Pole(k, "Telefon").isEmpty() ? QString() : QStringLiteral("tel. ") + Pole(k, "Telefon");
+        if (!Pole(k, "Faks").isEmpty())
+            tel += Kropka + QStringLiteral("Fax: ") + Pole(k, "Faks");
+        Dodaj(l, tel);
+        if (!Pole(k, "Email").isEmpty())
+            Dodaj(l, QStringLiteral("e-mail: ") + Pole(k, "Email"));
+        if (!Pole(k, "Nr_rej").isEmpty())
+            Dodaj(l, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        QRMemo2.setLines(l);
+    }
+    konto(k, QRLabel56, QRLabel35, QRMemo4);
+
+    // 22. Order reference.
+    const bool zamowienie = !s.zamowienie.isEmpty();
+    QRLabel34.setCaption(zamowienie ? QStringLiteral("Zamówienie: ") : QString());
+    QRLabel57.setCaption(s.zamowienie);
+    qrbndZamowienieBand.setHeight(zamowienie ? S(26) : 0);
+    QRLabel34.setEnabled(zamowienie);
+    QRLabel57.setEnabled(zamowienie);
+
+    // 23-26. Remarks and the amount-due band, document discount, logo and stamp box.
+    Uwagi(s, e);
+    QRLabel29.setCaption(QString());
+    QRLabel30.setCaption(QString());
+    if (s.rabat != 0) {
+        QRLabel29.setCaption(QStringLiteral("Udzielono rabatu: "));
+        QRLabel30.setCaption(QString::number(s.rabat) + QStringLiteral(" %"));
+        qrchldbndUdzielonoRabatu.setHeight(S(26));
+    } else {
+        qrchldbndUdzielonoRabatu.setHeight(0);
+    }
+    Logo(s, e);
+
+    // 27. Paid band: a stored advance from its row, otherwise the amount the editor keeps as paid.
+    double wplacono = s.do_zaplaty;
+    m_pozostalo = KwotaZPola(s.pozostalo);
+    QString waluta = s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł")
+                         ? QStringLiteral("zł")
+                         : etykietaWaluty;
+    if (s.flaga_wydruku && e.Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QRLabel3.caption())) {
+        wplacono = e.Faktury_zal->fieldByName(QStringLiteral("WPLACONO"))->asFloat();
+        m_pozostalo = e.Faktury_zal->fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
+        waluta = etykietaWaluty;
+    }
+    QRLwplacono.setCaption(Kwota2(wplacono) + QLatin1Char(' ') + waluta);
+    qrlblWplaconoSlownie.setCaption(KwotaSlownie(Kwota2(wplacono), false));
+    QRLpozostalo.setCaption(Kwota2(m_pozostalo) + QLatin1Char(' ') + waluta);
+    WplaconoBand.setEnabled(s.drukujWplacono);
+
+    // 28. Line font size; the amounts of the last two columns keep theirs.
+    const int F = RozmiarCzcionki(s.rozmiarCzcionki);
+    for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
+             &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
+             &QRDBText10, &QRDBText9, &QRDBText11, &QRRabat2}) {
+        d->setFontSize(F);
+        d->setHeight(F + 2);
+    }
+    sb1.setHeight(QRDBText5.height() + S(4));
+
+    // 29-30. Signatures.
+    QRLabel47.setCaption(s.pominNazwisko ? QString()
+                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
+    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
+    if (s.pominNazwisko)
+        QRLabel50.setCaption(QString());
+    if (s.podpis) {
+        e.podpis->refresh();
+        e.podpis->first();
+        IMG_podpis.setDataSet(e.podpis);
+        IMG_podpis.refresh();
+        IMG_podpis.setEnabled(true);
+    } else {
+        IMG_podpis.setEnabled(false);
+    }
+
+    // 31-32. Earlier advances.
+    try {
+        ListaZaliczek(s, e);
+    } catch (const std::exception& x) {
+        ObslugaWyjatku(QStringLiteral("TQR_Faktura_Zaliczkowa"), QStringLiteral("Wczytaj()"), x, true);
+    }
+    const bool lista = e.Q_Faktury_zal->isActive();
+    QRBand2.setHeight(lista ? S(36) : 0);
+    QRSubDetail1.setHeight(lista ? S(16) : 0);
+    QRBand3.setHeight(lista ? S(s.rozliczenie_zaliczek ? 35 : 18) : 0);
+    qrlblSumaWartosciItd.setEnabled(lista && s.rozliczenie_zaliczek);
+    for (B* b : {&QRBand2, &QRSubDetail1, &QRBand3})
+        b->setEnabled(lista);
+
+    // 33-34. Sale date, PKWiU column and the name's width.
+    QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
+    QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
+    const bool pkwiu = CzyJestPKWiU();
+    QRLabel62.setEnabled(pkwiu);
+    QRDBText14.setEnabled(pkwiu);
+    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+
+    // 35-37. The settlement by rate and the remaining amount; a failure ends the fill.
+    try {
+        Rozliczenie(s, e);
+    } catch (const std::exception& x) {
+        QRSubDetail2.setDataSet(nullptr);
+        QRSubDetail2.setEnabled(false);
+        PozostaloDoZaplaty.setEnabled(false);
+        ObslugaWyjatku(QStringLiteral("TQR_Faktura_Zaliczkowa"), QStringLiteral("Wczytaj()"), x, true);
+        return;
+    }
+    Pozostalo(s);
+}
+
+QStringList TQR_Faktura_Zaliczkowa::PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer)
+{
+    QStringList lista;
+    QSet<QString> byly;
+    while (!numer.isEmpty() && !byly.contains(numer) && zaliczki.locate(QStringLiteral("NR_F_ZAL"), numer)) {
+        byly.insert(numer);
+        lista << numer;
+        numer = zaliczki.fieldByName(QStringLiteral("NR_POD"))->asString();
+    }
+    return lista;
+}
+
+void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    k7::db::Table& zal = *e.Faktury_zal;
+    k7::db::Query& q = *e.Q_Faktury_zal;
+    if (!zal.isActive())
+        zal.open();
+    // The chain starts at a stored advance's own link, or at the advance the editor continues.
+    QString start = s.poprzedniaZaliczka;
+    if (s.flaga_wydruku) {
+        const bool sam = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
+        start = sam ? zal.fieldByName(QStringLiteral("NR_POD"))->asString() : QString();
+    }
+    const QStringList lista = PoprzednieZaliczki(zal, start);
+    q.close();
+    if (lista.isEmpty()) {
+        for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
+            d->setDataSet(nullptr);
+        QRSubDetail1.setDataSet(nullptr);
+        qrlblRazem.setCaption(QString());
+        return;
+    }
+    // The numbers are bound, one parameter each.
+    QStringList znaczniki;
+    for (int i = 0; i < lista.size(); ++i)
+        znaczniki << QStringLiteral(":NR%1").arg(i);
+    q.setSql(QStringLiteral("SELECT * FROM FAKTURY_ZAL WHERE NR_F_ZAL IN (%1) ORDER BY data_wyst, "
+                            "char_length(trim(NR_F_ZAL)), NR_F_ZAL")
+                 .arg(znaczniki.join(QStringLiteral(", "))));
+    for (int i = 0; i < lista.size(); ++i)
+        q.paramByName(QStringLiteral("NR%1").arg(i))->setAsString(lista.at(i));
+    q.open();
+    q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(QStringLiteral("#0.00"));
+
+    double suma = 0;
+    if (s.flaga_wydruku)
+        suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer)
+                   ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat()
+                   : 0.0;
+    else
+        suma = s.do_zaplaty;
+    for (q.first(); !q.eof(); q.next())
+        suma += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
+    const bool zl =
+        !s.flaga_wydruku && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
+    qrlblRazem.setCaption(Kwota2(suma) +
+                          (zl ? QStringLiteral(" zł")
+                              : QLatin1Char(' ') + zal.fieldByName(QStringLiteral("Waluta"))->asString()));
+    q.first();
+    for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
+        d->setDataSet(&q);
+    QRSubDetail1.setDataSet(&q);
+}
+
+std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>
+TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double razem, int precyzja)
+{
+    std::vector<StawkaRozliczenia> wiersze;
+    const int n = stawki.recordCount();
+    if (n > 0 && std::abs(razem) < 0.00005)
+        throw k7::Exception(
+            QStringLiteral("Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
+    double suma = 0;
+    int i = 1;
+    for (stawki.first(); !stawki.eof(); stawki.next(), ++i) {
+        StawkaRozliczenia w;
+        w.vat = stawki.fieldByName(QStringLiteral("VAT"))->asString();
+        w.symbol = stawki.fieldByName(QStringLiteral("SYMBOL"))->asString();
+        double stawka = 0;
+        if (!StawkaBezPodatku(w.vat) && !k7::tryStrToFloat(w.vat, stawka))
+            stawka = 0;
+        const double udzial = stawki.fieldByName(QStringLiteral("BRUTTO"))->asFloat() / razem;
+        w.brutto = i == n ? wplacono - suma : Zaokraglij(udzial * wplacono, unsigned(precyzja));
+        w.kwota_vat = Zaokraglij(w.brutto * stawka / (stawka + 100), unsigned(precyzja));
+        w.netto = Zaokraglij(w.brutto - w.kwota_vat, unsigned(precyzja));
+        suma += w.brutto;
+        wiersze.push_back(w);
+    }
+    stawki.first();
+    return wiersze;
+}
+
+// The settlement is worked out in memory and printed from a query that only returns the rows given to it,
+// so workstations printing at the same time never meet each other's rows.
+void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    const std::vector<StawkaRozliczenia> wiersze =
+        Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, s.precyzja);
+    k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
+    q.close();
+    const QString kolumny = QStringLiteral(
+        "CAST(%1 AS VARCHAR(10)) AS VAT, CAST(%2 AS DOUBLE PRECISION) AS NETTO, CAST(%3 AS DOUBLE PRECISION) "
+        "AS "
+        "KWOTA_VAT, CAST(%4 AS DOUBLE PRECISION) AS BRUTTO, CAST(%5 AS VARCHAR(10)) AS SYMBOL");
+    QStringList czesci;
+    for (size_t i = 0; i < wiersze.size(); ++i)
+        czesci << QStringLiteral("SELECT %1 AS N, ").arg(i) +
+                      kolumny.arg(QStringLiteral(":VAT%1").arg(i), QStringLiteral(":NETTO%1").arg(i),
+                                  QStringLiteral(":KWOTA_VAT%1").arg(i), QStringLiteral(":BRUTTO%1").arg(i),
+                                  QStringLiteral(":SYMBOL%1").arg(i)) +
+                      QStringLiteral(" FROM RDB$DATABASE");
+    if (czesci.isEmpty())
+        q.setSql(QStringLiteral("SELECT 0 AS N, ") +
+                 kolumny.arg(QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                             QStringLiteral("NULL"), QStringLiteral("NULL")) +
+                 QStringLiteral(" FROM RDB$DATABASE WHERE 1 = 0"));
+    else
+        q.setSql(czesci.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1"));
+    for (size_t i = 0; i < wiersze.size(); ++i) {
+        const StawkaRozliczenia& w = wiersze[i];
+        q.paramByName(QStringLiteral("VAT%1").arg(i))->setAsString(w.vat);
+        q.paramByName(QStringLiteral("SYMBOL%1").arg(i))->setAsString(w.symbol);
+        q.paramByName(QStringLiteral("NETTO%1").arg(i))->setAsFloat(w.netto);
+        q.paramByName(QStringLiteral("KWOTA_VAT%1").arg(i))->setAsFloat(w.kwota_vat);
+        q.paramByName(QStringLiteral("BRUTTO%1").arg(i))->setAsFloat(w.brutto);
+    }
+    q.open();
+    for (const char* f : {"NETTO", "KWOTA_VAT", "BRUTTO"})
+        q.fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+
+    // 36. Totals over the rows.
+    double n = 0, v = 0, b = 0;
+    const unsigned p = unsigned(s.precyzja);
+    for (const StawkaRozliczenia& w : wiersze) {
+        n = Zaokraglij(w.netto + n, p);
+        v = Zaokraglij(w.kwota_vat + v, p);
+        b = Zaokraglij(w.brutto + b, p);
+    }
+    qrlblNettoRozliczenie.setCaption(Kwota2(n));
+    qrlblKwotaVatRozliczenie.setCaption(Kwota2(v));
+    qrlblBruttoRozliczenie.setCaption(Kwota2(b));
+    q.first();
+    for (D* d : {&QRDBText21, &QRDBText22, &QRDBText23, &QRDBText24, &QRDBText25})
+        d->setDataSet(&q);
+    QRSubDetail2.setDataSet(&q);
+    QRSubDetail2.setEnabled(true);
+}
+
+// 37. The remaining amount split by the one rate; not printed for two rates or more.
+void TQR_Faktura_Zaliczkowa::Pozostalo(const StanDokumentu& s)
+{
+    try {
+        k7::db::Query& q = *m_engine->ibcqryStawkiVatZalRozl;
+        const int wierszy = q.recordCount();
+        PozostaloDoZaplaty.setEnabled(std::abs(m_pozostalo) >= 0.00005 && wierszy < 2);
+        const QString vat = wierszy > 0 ? q.fieldByName(QStringLiteral("VAT"))->asString() : QString();
+        int stawka = 0;
+        if (StawkaBezPodatku(vat) || !k7::tryStrToInt(vat, stawka))
+            stawka = 0;
+        const double mnoznik = (stawka + 100) * 0.01;
+        const double r = m_pozostalo;
+        const auto kwota = [](double x) { return Kwota2(k7::roundHalfAway(x, 4)); };
+        QRPozostalo5.setCaption(kwota(r));
+        QRPozostalo2.setCaption(kwota(r / mnoznik));
+        QRPozostalo4.setCaption(kwota(r - r / mnoznik));
+        QRPozostalo3.setCaption(vat == QLatin1String("nd.") || vat == QLatin1String("zw.") ||
+                                        vat == QLatin1String("np.")
+                                    ? vat
+                                    : QString::number(stawka) + QStringLiteral(" %"));
+    } catch (...) {
+        PozostaloDoZaplaty.setEnabled(false);
+    }
+}
+
+void TQR_Faktura_Zaliczkowa::PoWyjsciu(TForm_Engine_FireBird& e)
+{
+    if (e.Q_Faktury_zal && e.Q_Faktury_zal->isActive())
+        e.Q_Faktury_zal->close();
+}
+
+void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    B& pasek = qrchldbndDoZaplaty;
+    QRLabel22.setWidth(S(380));
+    QStringList linie;
+    switch (WybierzUwagi(s, e, qrdbimgObrazUwagi, linie)) {
+    case wydruk::Uwagi::Obraz: {
+        qrmUwagi.setEnabled(false);
+        qrdbimgObrazUwagi.setEnabled(true);
+        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
+        const int w = qrdbimgObrazUwagi.width();
+        qrdbimgObrazUwagi.setLeft(w >= 124 ? pasek.width() - w - 2 : pasek.width() - 124 + (124 - w) / 2);
+        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
+                             qrdbimgObrazUwagi.height() + 2);
+        QRShape3.setEnabled(true);
+        pasek.setHeight(QRShape3.top() + QRShape3.height() + S(11));
+        break;
+    }
+    case wydruk::Uwagi::Tekst:
+        qrmUwagi.setEnabled(true);
+        qrmUwagi.setLines(linie);
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRShape3.setGeometry(470, 0, 249, 90);
+        QRShape3.setEnabled(true);
+        pasek.setHeight(S(94));
+        break;
+    case wydruk::Uwagi::Brak:
+        QRLabel22.setWidth(pasek.width() - QRLabel22.left());
+        qrmUwagi.setEnabled(false);
+        qrmUwagi.lines().clear();
+        qrdbimgObrazUwagi.setEnabled(false);
+        QRShape3.setEnabled(false);
+        pasek.setHeight(S(s.slownieWidoczne ? 55 : 30));
+        break;
+    }
+    QRLabel21.setEnabled(s.slownieWidoczne);
+    QRLabel22.setEnabled(s.slownieWidoczne);
+}
+
+void TQR_Faktura_Zaliczkowa::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
+{
+    if (s.logo) {
+        QRImage1.setEnabled(true);
+        QRImage1.setStretch(false);
+        QRImage1.setDataSet(e.Sprzedawcy);
+        QRImage1.setDataField(QStringLiteral("LOGO"));
+        QRImage1.refresh();
+        const QImage obraz = QRImage1.picture();
+        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+        QRImage1.setWidth(r.width());
+        QRImage1.setHeight(r.height());
+        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 16));
+        QRImage1.setStretch(true);
+        QRImage1.setEnabled(!obraz.isNull());
+    } else {
+        QRImage1.setEnabled(false);
+    }
+    const bool lustrzany = styl_naglowka == 1;
+    if (s.bezPieczeci) {
+        QRLabel55.setCaption(QString());
+        QRShape9.setPenColor(Qt::white);
+        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
+    } else {
+        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        QRShape9.setPenColor(Qt::black);
+        QRImage1.setLeft(
+            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 250 : 264)));
+    }
+}
