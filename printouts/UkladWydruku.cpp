@@ -6,61 +6,6 @@
 
 namespace wydruk {
 
-void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int pt, bool bold, bool italic,
-              const QString& rodzina)
-{
-    e.setWordWrap(false);
-    e.setAutoSize(true);
-    e.setFontFamily(rodzina);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setFontItalic(italic);
-    e.setLeft(left);
-    e.setTop(top);
-    e.setHeight(WysokoscLinii(pt));
-    e.setCaption(napis);
-}
-
-void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::Alignment a, bool bold,
-          const QString& rodzina, bool rosnie)
-{
-    e.setAutoSize(false);
-    e.setWordWrap(rosnie);
-    e.setAutoStretch(rosnie);
-    e.setFontFamily(rodzina);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setAlignment(a);
-    e.setGeometry(left, top, width, WysokoscLinii(pt));
-}
-
-QString EtykietaWaluty(const QString& kod)
-{
-    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
-}
-
-QString DataBezZera(const QDate& d)
-{
-    QString t = k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), d);
-    if (t.startsWith(QLatin1Char('0')))
-        t.remove(0, 1);
-    return t;
-}
-
-QString KwotaWpisana(const QString& tekst)
-{
-    if (tekst.isEmpty())
-        return QString();
-    return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
-}
-
-QString KwotaDoZaplaty(double suma, const QString& waluta)
-{
-    if (waluta.isEmpty() || waluta == QLatin1String("PLN") || waluta == QStringLiteral("zł"))
-        return k7::currToStrF(suma, k7::FloatFormat::Currency, 2);
-    return k7::floatToStrF(suma, k7::FloatFormat::Number, 15, 2) + QLatin1Char(' ') + waluta;
-}
-
 bool JestPKWiU(k7::db::DataSet& p)
 {
     // Read from the rows, not by walking the cursor: the lines' grid would follow every step.
