@@ -6,6 +6,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
+#include "printouts/UkladWydruku.h"
 #include "shell/MainFaktury.h"
 
 #include <QImage>
@@ -241,20 +242,12 @@ void TQR_Faktura_RR::ObliczDPI()
 
 bool TQR_Faktura_RR::CzyJestPKWiU()
 {
-    k7::db::Table* p = m_engine->pozycje;
-    bool jest = false;
-    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
-    for (p->first(); !p->eof(); p->next())
-        if (!pkwiu->asString().isEmpty()) {
-            jest = true;
-            // The fund form sets the headings here as well.
-            if (m_fundusz) {
-                QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
-                QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
-            }
-            break;
-        }
-    p->first();
+    const bool jest = wydruk::JestPKWiU(*m_engine->pozycje);
+    // The fund form sets the headings here as well.
+    if (jest && m_fundusz) {
+        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+    }
     return jest;
 }
 

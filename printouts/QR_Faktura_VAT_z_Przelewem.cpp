@@ -7,6 +7,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
+#include "printouts/UkladWydruku.h"
 #include "shell/MainFaktury.h"
 
 #include <QCoreApplication>
@@ -359,16 +360,7 @@ void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
 {
-    k7::db::Table* p = m_engine->pozycje;
-    bool jest = false;
-    k7::db::Field* pkwiu = p->fieldByName(QStringLiteral("PKWIU"));
-    for (p->first(); !p->eof(); p->next())
-        if (!pkwiu->asString().isEmpty()) {
-            jest = true;
-            break;
-        }
-    p->first();
-    return jest;
+    return wydruk::JestPKWiU(*m_engine->pozycje);
 }
 
 void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)

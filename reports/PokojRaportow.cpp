@@ -4,6 +4,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "reports/QR_Listy.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
@@ -13,6 +14,9 @@ namespace {
 class PokojRaportow : public TPokoj
 {
 public:
+    // The lists go with the window whose data sets they print.
+    ~PokojRaportow() override { ZwolnijListyKartotek(); }
+
     void Buduj(TForm_MainFaktury& o) override { o.TabSheet10 = o.BudujPKPiR(); }
 
     void Polacz(TForm_MainFaktury& o) override

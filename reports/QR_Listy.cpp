@@ -14,6 +14,20 @@ TQR_Towary* QR_Towary = nullptr;
 TQR_Towary_Magazyn* QR_Towary_Magazyn = nullptr;
 TQR_Kontrahenci_Dluznicy* QR_Kontrahenci_Dluznicy = nullptr;
 
+void ZwolnijListyKartotek()
+{
+    delete QR_Kontrahenci;
+    QR_Kontrahenci = nullptr;
+    delete QR_Sprzedawcy;
+    QR_Sprzedawcy = nullptr;
+    delete QR_Towary;
+    QR_Towary = nullptr;
+    delete QR_Towary_Magazyn;
+    QR_Towary_Magazyn = nullptr;
+    delete QR_Kontrahenci_Dluznicy;
+    QR_Kontrahenci_Dluznicy = nullptr;
+}
+
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");

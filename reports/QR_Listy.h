@@ -129,3 +129,5 @@ extern TQR_Sprzedawcy* QR_Sprzedawcy;
 extern TQR_Towary* QR_Towary;
 extern TQR_Towary_Magazyn* QR_Towary_Magazyn;
 extern TQR_Kontrahenci_Dluznicy* QR_Kontrahenci_Dluznicy;
+// Frees the lists: they are bound to the data sets of the window that made them.
+void ZwolnijListyKartotek();
