@@ -11,6 +11,7 @@
 
 #include "app/OknoGlowne.h"
 #include "bench/BenchCommon.h"
+#include "bench/RysunekSurowy.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -60,56 +61,6 @@ void wiersze(TForm_MainFaktury& o, int n)
     o.Wylicz();
 }
 
-// The page items drawn straight with QPainter: the baseline of what rendering them costs.
-void rysujSurowo(const k7::report::Document& d, const QString& plik)
-{
-    QPdfWriter w(plik);
-    w.setResolution(1200);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&w);
-    const double skala = 1200.0 / d.dpi;
-    bool pierwsza = true;
-    for (const k7::report::Page& s : d.pages) {
-        if (!pierwsza)
-            w.newPage();
-        pierwsza = false;
-        p.save();
-        p.scale(skala, skala);
-        for (const k7::report::PageItem& i : s.items) {
-            switch (i.kind) {
-            case k7::report::PageItem::Kind::Text:
-                p.setFont(i.font);
-                p.setPen(i.color);
-                for (const k7::report::TextLine& l : i.lines)
-                    p.drawText(l.origin, l.text);
-                break;
-            case k7::report::PageItem::Kind::Line:
-                p.setPen(i.pen);
-                p.drawLine(i.line);
-                break;
-            case k7::report::PageItem::Kind::Rect:
-                p.setPen(i.pen);
-                p.setBrush(i.brush);
-                p.drawRect(i.rect);
-                break;
-            case k7::report::PageItem::Kind::Ellipse:
-                p.setPen(i.pen);
-                p.setBrush(i.brush);
-                p.drawEllipse(i.rect);
-                break;
-            case k7::report::PageItem::Kind::Image:
-                p.drawImage(i.rect, i.image);
-                break;
-            case k7::report::PageItem::Kind::Drawing:
-                break;
-            }
-        }
-        p.restore();
-    }
-    p.end();
-}
-
 struct Wynik
 {
     double program = 0, surowo = 0, generacja = 0;
@@ -133,7 +84,8 @@ Wynik mierz(TForm_MainFaktury& o, k7::ScriptedMessageService& odpowiedzi, const 
         const k7::report::Document& d = QR_Faktura_VAT->QuickRep1.document();
         w.strony = d.pageCount();
         t.start();
-        rysujSurowo(d, katalog + QStringLiteral("surowo_%1_%2.pdf").arg(n).arg(r));
+        bench::rysujSurowo(d, katalog + QStringLiteral("surowo_%1_%2.pdf").arg(n).arg(r),
+                           QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         const double surowoMs = t.nsecsElapsed() / 1e6;
         t.start();
         QR_Faktura_VAT->QuickRep1.prepare();

@@ -11,6 +11,7 @@
 
 #include "bench/BenchCommon.h"
 #include "bench/DaneFaktur.h"
+#include "bench/RysunekSurowy.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -67,47 +68,12 @@ double CzytajSurowo(QSqlDatabase& db, const k7::db::Query& wzor, int* wiersze = 
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The page items drawn straight with QPainter.
+// The page items drawn straight with QPainter, timed.
 double RysujSurowo(const k7::report::Document& d, const QString& plik)
 {
     QElapsedTimer t;
     t.start();
-    QPdfWriter w(plik);
-    w.setResolution(1200);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    QPainter p(&w);
-    const double skala = 1200.0 / d.dpi;
-    bool pierwsza = true;
-    for (const k7::report::Page& s : d.pages) {
-        if (!pierwsza)
-            w.newPage();
-        pierwsza = false;
-        p.save();
-        p.scale(skala, skala);
-        for (const k7::report::PageItem& i : s.items) {
-            switch (i.kind) {
-            case k7::report::PageItem::Kind::Text:
-                p.setFont(i.font);
-                p.setPen(i.color);
-                for (const k7::report::TextLine& l : i.lines)
-                    p.drawText(l.origin, l.text);
-                break;
-            case k7::report::PageItem::Kind::Line:
-                p.setPen(i.pen);
-                p.drawLine(i.line);
-                break;
-            case k7::report::PageItem::Kind::Rect:
-                p.setPen(i.pen);
-                p.setBrush(i.brush);
-                p.drawRect(i.rect);
-                break;
-            default:
-                break;
-            }
-        }
-        p.restore();
-    }
-    p.end();
+    bench::rysujSurowo(d, plik, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     return double(t.nsecsElapsed()) / 1e6;
 }
 
