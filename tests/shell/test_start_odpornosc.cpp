@@ -14,6 +14,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 
 #include <unistd.h>
@@ -100,6 +101,11 @@ struct Dziecko
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("K7_PRZERWIJ_KATALOG"), katalog);
         env.insert(QStringLiteral("K7_PRZERWIJ_PO"), QString::number(n));
+        // Lock tables of the kill point's own: the points run at once, and a start killed while it
+        // holds the engine's lock table must not stall the starts of the other points.
+        const QString blokady = katalog + QStringLiteral("/blokady");
+        QDir().mkpath(blokady);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), blokady);
         proces.setProcessEnvironment(env);
         proces.setProcessChannelMode(QProcess::MergedChannels);
         proces.start(
