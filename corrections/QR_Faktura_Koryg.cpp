@@ -9,6 +9,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
 
@@ -113,11 +114,7 @@ TQR_Faktura_Koryg::~TQR_Faktura_Koryg() = default;
 void TQR_Faktura_Koryg::Uklad()
 {
     QuickRep1.page().setMargins(100, 100, 100, 150);
-    QFont bazowa(Tahoma, 10);
-    bazowa.setStyleStrategy(QFont::PreferNoShaping);
-    QuickRep1.setFont(bazowa);
-    QuickRep1.setFirstPageHeader(true);
-    QuickRep1.setLastPageFooter(true);
+    wydruk::CzcionkaRaportu(QuickRep1);
 
     QRRodzajPapieru.setHeight(19);
     QRRodzajPapieru.setEnabled(false);

@@ -301,7 +301,7 @@ void TForm_Wydanie::btnDrukujClick()
             zaznaczone << q.field(0)->asInteger();
     }
 
-    // The lines are marked issued only once the specification has gone to the printer: a print that
+    // The lines are marked issued only once the packing list has gone to the printer: a print that
     // fails before its first copy marks nothing and says so.
     bool wydrukowano = false;
     QString blad;

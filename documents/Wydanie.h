@@ -1,7 +1,7 @@
 #pragma once
 
 // The goods-issue dialog "Wydanie towaru": the lines of the invoice on which Faktury stands, copied into
-// the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue specification; the
+// the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue packing list; the
 // printed lines are marked issued (WYDANO = 1) in WYST_POZYCJE.
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The goods-issue specification "SPECYFIKACJA TOWAROWA (PACKLIST)": the seller and buyer, the invoice's
+// The goods-issue packing list "SPECYFIKACJA TOWAROWA (PACKLIST)": the seller and buyer, the invoice's
 // number and date, one row per line ticked in POZYCJEWD and the signature boxes. The goods-issue dialog
 // creates it into QR_Wydanie for each preview or print and frees it right after.
 

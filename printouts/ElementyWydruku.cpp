@@ -20,6 +20,17 @@ int wysokoscLinii(int pt)
 }
 } // namespace
 
+void CzcionkaRaportu(k7::report::Report& raport, bool kursywa)
+{
+    QFont bazowa(Tahoma, 10);
+    bazowa.setItalic(kursywa);
+    // No ligatures: "tt" and "fi" stay letters that a reader of the PDF can search and copy.
+    bazowa.setStyleStrategy(QFont::PreferNoShaping);
+    raport.setFont(bazowa);
+    raport.setFirstPageHeader(true);
+    raport.setLastPageFooter(true);
+}
+
 void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int pt, bool bold, bool italic,
               const QString& rodzina)
 {

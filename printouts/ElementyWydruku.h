@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 namespace k7::db {
 class DataSet;
@@ -22,6 +23,9 @@ namespace wydruk {
 extern const QString Tahoma;
 extern const QString Calibri;
 
+// The report's base font, Tahoma 10 (italic when asked), and the page header and footer on every page.
+void CzcionkaRaportu(k7::report::Report& raport, bool kursywa = false);
+
 // A label sized to its caption, on one line.
 void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int pt, bool bold = false,
               bool italic = false, const QString& rodzina = Tahoma);
@@ -30,6 +34,19 @@ void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::
           bool bold = false, const QString& rodzina = Calibri, bool rosnie = false);
 // A frame or rule.
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
+
+// The line columns of the VAT-style forms bound to the working lines' fields; the forms name their
+// line texts alike.
+template <class Forma> void PolaPozycjiVat(Forma& f)
+{
+    const std::pair<k7::report::DBText*, const char*> pola[] = {
+        {&f.QRDBText12, "Lp"},         {&f.QRDBText5, "Nazwa"},     {&f.QRDBText14, "PKWiU"},
+        {&f.QRDBText7, "Ilosc"},       {&f.QRDBText6, "Jm"},        {&f.QRDBText10, "RabatPr"},
+        {&f.QRDBText13, "Netto_jedn"}, {&f.QRDBText8, "Netto"},     {&f.QRDBText9, "VAT"},
+        {&f.QRDBText11, "Symbol"},     {&f.QRDBText18, "Kwotavat"}, {&f.QRDBText19, "Brutto"}};
+    for (const auto& [tekst, pole] : pola)
+        tekst->setDataField(QString::fromLatin1(pole));
+}
 
 // The document's currency as printed after amounts: "zł" for PLN.
 QString EtykietaWaluty(const QString& kod);

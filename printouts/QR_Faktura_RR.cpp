@@ -54,11 +54,7 @@ void TQR_Faktura_RR::Uklad()
 {
     QuickRep1.page().setPaperSize(k7::report::PaperSize::A4);
     QuickRep1.page().setMargins(100, 100, 100, 100);
-    QFont bazowa(Tahoma, 10);
-    bazowa.setStyleStrategy(QFont::PreferNoShaping);
-    QuickRep1.setFont(bazowa);
-    QuickRep1.setFirstPageHeader(true);
-    QuickRep1.setLastPageFooter(true);
+    wydruk::CzcionkaRaportu(QuickRep1);
 
     QRRodzajPapieru.setHeight(19);
     QRRodzajPapieru.setEnabled(false);

@@ -1,5 +1,6 @@
 #include "printouts/QR_Faktura_VAT.h"
 
+#include "printouts/ElementyWydruku.h"
 #include "printouts/UkladWydruku.h"
 
 #include "common/Util.h"
@@ -62,12 +63,7 @@ TQR_Faktura_VAT::~TQR_Faktura_VAT() = default;
 void TQR_Faktura_VAT::Uklad()
 {
     QuickRep1.page().setMargins(100, 100, 100, 150);
-    QFont bazowa(Tahoma, 10);
-    // No ligatures: "tt" and "fi" stay letters that a reader of the PDF can search and copy.
-    bazowa.setStyleStrategy(QFont::PreferNoShaping);
-    QuickRep1.setFont(bazowa);
-    QuickRep1.setFirstPageHeader(true);
-    QuickRep1.setLastPageFooter(true);
+    wydruk::CzcionkaRaportu(QuickRep1);
 
     QRRodzajPapieru.setHeight(19);
     QRRodzajPapieru.setEnabled(false);
@@ -189,18 +185,7 @@ void TQR_Faktura_VAT::Uklad()
     Pole(QRDBText11, 570, 0, 17, 8, Qt::AlignLeft, false, Calibri);
     Pole(QRDBText18, 580, 0, 63, 8, Qt::AlignRight, false, Calibri, true);
     Pole(QRDBText19, 644, 0, 72, 8, Qt::AlignRight, false, Calibri, true);
-    QRDBText12.setDataField(QStringLiteral("Lp"));
-    QRDBText5.setDataField(QStringLiteral("Nazwa"));
-    QRDBText14.setDataField(QStringLiteral("PKWiU"));
-    QRDBText7.setDataField(QStringLiteral("Ilosc"));
-    QRDBText6.setDataField(QStringLiteral("Jm"));
-    QRDBText10.setDataField(QStringLiteral("RabatPr"));
-    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
-    QRDBText8.setDataField(QStringLiteral("Netto"));
-    QRDBText9.setDataField(QStringLiteral("VAT"));
-    QRDBText11.setDataField(QStringLiteral("Symbol"));
-    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
-    QRDBText19.setDataField(QStringLiteral("Brutto"));
+    wydruk::PolaPozycjiVat(*this);
 
     // The per-rate rows, their rule and the totals.
     qrchldbndPodsumowanie.setHeight(10);

@@ -145,18 +145,7 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     kolumna(QRDBText11, 570, 17, Qt::AlignLeft, false);
     kolumna(QRDBText18, 580, 63, Qt::AlignRight);
     kolumna(QRDBText19, 644, 72, Qt::AlignRight);
-    QRDBText12.setDataField(QStringLiteral("Lp"));
-    QRDBText5.setDataField(QStringLiteral("Nazwa"));
-    QRDBText14.setDataField(QStringLiteral("PKWiU"));
-    QRDBText7.setDataField(QStringLiteral("Ilosc"));
-    QRDBText6.setDataField(QStringLiteral("Jm"));
-    QRDBText10.setDataField(QStringLiteral("RabatPr"));
-    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
-    QRDBText8.setDataField(QStringLiteral("Netto"));
-    QRDBText9.setDataField(QStringLiteral("VAT"));
-    QRDBText11.setDataField(QStringLiteral("Symbol"));
-    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
-    QRDBText19.setDataField(QStringLiteral("Brutto"));
+    wydruk::PolaPozycjiVat(*this);
 
     qrchldbndPodsumowanie.setHeight(10);
     Ksztalt(QRShape4, Typ::HorizontalLine, 472, 3, 246, 4);

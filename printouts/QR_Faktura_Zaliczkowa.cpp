@@ -75,11 +75,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
 {
     QuickRep1.page().setPaperSize(k7::report::PaperSize::A4);
     QuickRep1.page().setMargins(100, 100, 100, 150);
-    QFont bazowa(Tahoma, 10);
-    bazowa.setStyleStrategy(QFont::PreferNoShaping);
-    QuickRep1.setFont(bazowa);
-    QuickRep1.setFirstPageHeader(true);
-    QuickRep1.setLastPageFooter(true);
+    wydruk::CzcionkaRaportu(QuickRep1);
 
     QRRodzajPapieru.setHeight(19);
     QRRodzajPapieru.setEnabled(false);
@@ -169,18 +165,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     kolumna(QRDBText19, 644, 72, Qt::AlignRight);
     QRDBText18.setHeight(17);
     QRDBText19.setHeight(17);
-    QRDBText12.setDataField(QStringLiteral("Lp"));
-    QRDBText5.setDataField(QStringLiteral("Nazwa"));
-    QRDBText14.setDataField(QStringLiteral("PKWiU"));
-    QRDBText7.setDataField(QStringLiteral("Ilosc"));
-    QRDBText6.setDataField(QStringLiteral("Jm"));
-    QRDBText10.setDataField(QStringLiteral("RabatPr"));
-    QRDBText13.setDataField(QStringLiteral("Netto_jedn"));
-    QRDBText8.setDataField(QStringLiteral("Netto"));
-    QRDBText9.setDataField(QStringLiteral("VAT"));
-    QRDBText11.setDataField(QStringLiteral("Symbol"));
-    QRDBText18.setDataField(QStringLiteral("Kwotavat"));
-    QRDBText19.setDataField(QStringLiteral("Brutto"));
+    wydruk::PolaPozycjiVat(*this);
 
     qrchldbndPodsumowanie.setHeight(10);
     Ksztalt(QRShape1, Typ::HorizontalLine, 472, 3, 246, 4);

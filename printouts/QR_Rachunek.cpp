@@ -44,12 +44,7 @@ TQR_Rachunek::~TQR_Rachunek() = default;
 void TQR_Rachunek::Uklad()
 {
     QuickRep1.page().setMargins(100, 100, 100, 100);
-    QFont bazowa(Tahoma, 10);
-    bazowa.setItalic(true);
-    bazowa.setStyleStrategy(QFont::PreferNoShaping);
-    QuickRep1.setFont(bazowa);
-    QuickRep1.setFirstPageHeader(true);
-    QuickRep1.setLastPageFooter(true);
+    wydruk::CzcionkaRaportu(QuickRep1, true);
 
     QRRodzajPapieru.setHeight(19);
     QRRodzajPapieru.setEnabled(false);

@@ -1,6 +1,6 @@
-// The goods issue on a real database: the lines ticked, printed as the specification and marked issued,
+// The goods issue on a real database: the lines ticked, printed as the packing list and marked issued,
 // a second issue for the rest ("Niektóre towary zostały już wydane"), the view switch, a print that
-// fails and therefore marks nothing, and the specification as a PDF.
+// fails and therefore marks nothing, and the packing list as a PDF.
 
 #include "documents/dokumenty_fixture.h"
 
