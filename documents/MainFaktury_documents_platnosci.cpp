@@ -35,6 +35,12 @@ void TForm_MainFaktury::btnWydanieClick(QObject*)
 
 void TForm_MainFaktury::btnWezwanieClick(QObject*)
 {
+    // With no invoice in the basic list the data module's rows belong to no selection: a demand would be
+    // written for whatever invoice the table happens to stand on.
+    if (Engine->L_Faktury->recNo() == 0) {
+        k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
+        return;
+    }
     PrzygotujWezwanie(*Engine);
     TDlg_Wezwanie dlg(*this, this);
     dlg.exec();

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -177,7 +178,18 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         p->addLayout(nav2, 7, 0, 1, 2);
         btnWczytajKopie = przycisk(QStringLiteral("Kopiuj fakturę"), panel);
         p->addWidget(btnWczytajKopie, 8, 0, 1, 2);
-        p->setRowStretch(9, 1);
+        btnKasa = przycisk(QStringLiteral("Kasa / KP"), panel);
+        btnWydanie = przycisk(QStringLiteral("Spec. towarowa"), panel);
+        Panel7 = przycisk(QStringLiteral("Nota księgowa"), panel);
+        for (QToolButton* b : {btnKasa, btnWydanie, Panel7})
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        p->addWidget(btnKasa, 9, 0);
+        p->addWidget(btnWydanie, 9, 1);
+        p->addWidget(Panel7, 10, 0, 1, 2);
+        pop_nt = new QMenu(this);
+        pop_nt->addAction(QStringLiteral("nowa"));
+        pop_nt->addAction(QStringLiteral("archiwum"));
+        p->setRowStretch(11, 1);
         panel->setMaximumWidth(240);
         h->addWidget(panel);
         l->addLayout(h, 1);

@@ -118,7 +118,8 @@ public:
             QObject::connect(o.PopupZapisz->addAction(QString::fromUtf8(tekst)), &QAction::triggered, w,
                              Strzez(w, "ZapiszJako()", [w, r] { w->ZapiszJako(r); }));
         }
-        // The basic list's menu: its load and copy items (printing and the clipboard are the printouts').
+        // The basic list's menu: its load and copy items (printing is the printouts'; the clipboard line
+        // is wired with the actions).
         const QList<QAction*> menu = o.PopupMenu1->actions();
         if (menu.size() >= 2) {
             QObject::connect(menu[0], &QAction::triggered, w,
@@ -126,6 +127,7 @@ public:
             QObject::connect(menu[1], &QAction::triggered, w,
                              [w] { w->btnWczytajKopieClick(w->btnWczytajKopie); });
         }
+        o.PolaczAkcjeRejestru();
         QObject::connect(o.dbgrdFaktury0, &QWidget::customContextMenuRequested, w, [w](const QPoint& p) {
             w->PopupMenu1->popup(w->dbgrdFaktury0->viewport()->mapToGlobal(p));
         });

@@ -66,6 +66,12 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
     connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
 }
 
+TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed()
+{
+    if (Dlg_Rej_Sprzed == this)
+        Dlg_Rej_Sprzed = nullptr;
+}
+
 void TDlg_Rej_Sprzed::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -27,6 +27,8 @@ class TDlg_Rej_Sprzed : public QDialog
     Q_OBJECT
 public:
     TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejestru ustawienia, QWidget* owner = nullptr);
+    // Clears the global pointer when it names this dialog, which goes with its owner window.
+    ~TDlg_Rej_Sprzed() override;
 
     QDateEdit* DTP_OdKiedy = nullptr;
     QDateEdit* DTP_DoKiedy = nullptr;

@@ -302,6 +302,10 @@ public:
     QToolButton* Panel5 = nullptr;      // "Zapisz jako..."
     QToolButton* btnWykresy = nullptr;  // "Wykresy"
     QToolButton* btnWezwanie = nullptr; // "Wezwanie do zapłaty"
+    QToolButton* btnKasa = nullptr;     // "Kasa / KP", on the basic list's panel
+    QToolButton* btnWydanie = nullptr;  // "Spec. towarowa", on the basic list's panel
+    QToolButton* Panel7 = nullptr;      // "Nota księgowa", on the basic list's panel
+    QMenu* pop_nt = nullptr;            // "nowa", "archiwum" of Panel7
 
     // ---------------------------------------------------------------- "Sprzedawcy", "Kontrahenci", "Towary"
     TDBGrid* DBGrid_Sprzedawcy = nullptr;
@@ -660,6 +664,14 @@ public:
     void Panel5Click(QObject* Sender);
     void ZapiszJako(int rodzaj);
     void btnZnajdzFClick(QObject* Sender);
+    // Actions on the selected document (register/MainFaktury_akcje.cpp).
+    void PolaczAkcjeRejestru(); // connects the buttons and menu items below; called by the room
+    void btnKorektaClick(QObject* Sender);
+    void btnNotaClick(QObject* Sender);
+    void Panel7Click(QObject* Sender);
+    void nowa1Click(QObject* Sender);
+    void archiwum3Click(QObject* Sender);
+    void Kopiujdanedobuforapamici1Click(QObject* Sender);
     // The ORDER BY of the basic list's statement and the filter it was last read with.
     QString porzadekFaktur; // set at creation to the start-up order
     // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).

@@ -1,0 +1,377 @@
+// The action buttons of the "Faktury" tab clicked on a real main window over seeded databases: each opens
+// its editor or dialog on the selected document, refuses with nothing selected, opens nothing half-filled
+// when the document cannot be used, and the clipboard line has its exact form.
+
+#include "shell/test_mainform_support.h"
+
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
+#include "corrections/FormyKorekt.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/Kasa.h"
+#include "documents/Wezwanie.h"
+#include "documents/Wydanie.h"
+#include "documents/archnksg.h"
+#include "documents/nksg.h"
+#include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/DataEdit.h"
+#include "reference/modalne.h"
+#include "register/Dlg_Find_Faktury.h"
+#include "reports/Dlg_Rej_Sprzed.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+class Akcje : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        oknotest::kopiujBazy(folder);
+        if (HasFatalFailure())
+            return;
+        okno = std::make_unique<oknotest::Okno>();
+        okno->pokaz();
+        o = okno->okno;
+        db = o->Engine->DB;
+        UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
+        formaty = k7::formats();
+        precyzja = Precyzja;
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('ŻURAW', 'Żuraw "
+             "Sp. z o.o.', 'Kraków', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, MIEJSCOWOSC, USUNIETY) VALUES ('Łódź-Zakład', "
+             "'Zakład Łódź', 'Łódź', 0)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, MIEJSCOWOSC, USUNIETY) VALUES ('INNY', 'Inny', "
+             "'Gdańsk', 0)");
+        faktura("1/05/2024", "Łódź-Zakład", "2024-05-02", 100, 23, 123);
+        faktura("2/05/2024", "INNY", "2024-05-10", 1234567.891, 283950.6149, 1518518.5059);
+        faktura("3/05/2024", "BRAK", "2024-05-12", 10, 2.3, 12.3); // its contractor is gone
+        for (const char* nr : {"1/05/2024", "2/05/2024"})
+            exec("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
+                 "KWOTAVAT, BRUTTO, RABATPR) VALUES (:NR, 1, 'Śruba M8', 4, '23', 'szt.', 25, 100, 23, 123, 0)",
+                 {{"NR", nr}});
+        exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, WPLACONO, POZOSTALO, WALUTA, KURS, NUMERFAKT, TERMIN_PL, "
+             "FORMA_PL) VALUES ('1/05/2024/ZAL', 'ŻURAW', 'INNY', 6, 1000, 230, 1230, '2024-05-12', "
+             "'2024-05-26', '2024-05-12', 300, 930, 'zł', 1, 1, '14 dni', 'przelewem')");
+        exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+             "BRUTTO, RABATPR) VALUES ('1/05/2024/ZAL', 1, 'Zaliczka', 1, '23', 'szt.', 1000, 1000, 230, "
+             "1230, 0)");
+        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury,
+                                 e()->Faktury_zal})
+            if (t->isActive())
+                t->refresh();
+        o->PageControl1->setCurrentIndex(1);
+        podzakladka(0);
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        k7::formats() = formaty;
+        Precyzja = precyzja;
+        ZwolnijFormyKorekt();
+        okno.reset();
+    }
+
+    TForm_Engine_FireBird* e() const { return o->Engine; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    void faktura(const char* nr, const char* kontrahent, const char* data, double netto, double vat,
+                 double brutto)
+    {
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, "
+             "KURS, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'ŻURAW', :K, 0, :N, :V, :B, :D, :D, :D, "
+             "'14 dni', 'przelewem', 1, 0, :B, 'zł', 1, 'netto', 0, 0, 'Kraków')",
+             {{"NR", QString::fromUtf8(nr)},
+              {"K", QString::fromUtf8(kontrahent)},
+              {"N", netto},
+              {"V", vat},
+              {"B", brutto},
+              {"D", QDate::fromString(QString::fromLatin1(data), Qt::ISODate)}});
+    }
+    void podzakladka(int i)
+    {
+        o->pgcFaktury->setCurrentIndex(i);
+        if (AktPodzakladka != i)
+            o->pgcFakturyChange(o->pgcFaktury);
+    }
+    // Selects the invoice in the basic list, as a click on its row does.
+    void wybierz(const QString& nr)
+    {
+        ASSERT_TRUE(e()->L_Faktury->locate(QStringLiteral("NR_FAKTURY"), nr)) << nr.toStdString();
+        ASSERT_EQ(e()->Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), nr);
+    }
+    // Leaves the basic list empty through its filter; the FAKTURY table still stands on some invoice.
+    void pustaLista()
+    {
+        o->cbbOkres->setCurrentIndex(0);
+        o->CB_OdKiedy->setDate(QDate(2030, 1, 1));
+        o->CB_DoKiedy->setDate(QDate(2030, 12, 31));
+        o->chkFiltruj->setChecked(true);
+        o->chkFiltrujClick(o->chkFiltruj);
+        ASSERT_TRUE(e()->L_Faktury->isEmpty());
+        ASSERT_FALSE(e()->Faktury->isEmpty());
+    }
+    static void klik(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList teksty()
+    {
+        QStringList t;
+        for (const auto& r : boxes->records())
+            t << r.text;
+        return t;
+    }
+
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<oknotest::Okno> okno;
+    TForm_MainFaktury* o = nullptr;
+    k7::db::Connection* db = nullptr;
+    k7::FormatSettings formaty;
+    int precyzja = 2;
+};
+
+TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShowsModeless)
+{
+    wybierz(QStringLiteral("2/05/2024"));
+    klik(o->btnKorekta);
+    TForm_Faktury_Koryg& k = *Form_Faktury_Koryg;
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_FALSE(k.isModal());
+    EXPECT_EQ(k.nr_faktury_korygowanej, QStringLiteral("2/05/2024"));
+    EXPECT_EQ(k.DB_Nr_faktury->text(), QStringLiteral("2/05/2024"));
+    EXPECT_EQ(k.kontrahent(), QStringLiteral("INNY"));
+    EXPECT_EQ(k.stan(), TForm_Faktury_Koryg::Stan::Nowa);
+    k.hide();
+
+    podzakladka(3);
+    ASSERT_TRUE(e()->Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QStringLiteral("1/05/2024/ZAL")));
+    klik(o->btnKorekta);
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_EQ(k.nr_faktury_korygowanej, QStringLiteral("1/05/2024/ZAL"));
+    EXPECT_DOUBLE_EQ(k.bruttoPrzed(), 1230);
+    k.hide();
+
+    // On the other sub-tabs the button is hidden, and the handler itself starts nothing.
+    for (int i : {1, 2, 4, 5, 6, 7}) {
+        podzakladka(i);
+        EXPECT_FALSE(o->btnKorekta->isVisible()) << i;
+        o->btnKorektaClick(o->btnKorekta);
+        EXPECT_FALSE(k.isVisible()) << i;
+    }
+    EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
+}
+
+TEST_F(Akcje, AnInvoiceWhoseContractorIsGoneOpensNeitherCorrectiveEditor)
+{
+    wybierz(QStringLiteral("3/05/2024"));
+    klik(o->btnKorekta);
+    EXPECT_FALSE(Form_Faktury_Koryg->isVisible());
+    klik(o->btnNota);
+    EXPECT_TRUE(!Form_Nota || !Form_Nota->isVisible());
+    EXPECT_EQ(teksty(),
+              QStringList({"Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej pozycji !",
+                           "Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej noty !"}));
+    // Nothing of the refused note was left pending.
+    EXPECT_EQ(e()->Faktury_Noty->state(), k7::db::DataSetState::Browse);
+}
+
+TEST_F(Akcje, CorrectiveNoteIsCreatedOnceAndShownForTheSelectedInvoice)
+{
+    ASSERT_EQ(Form_Nota, nullptr);
+    wybierz(QStringLiteral("1/05/2024"));
+    klik(o->btnNota);
+    ASSERT_NE(Form_Nota, nullptr);
+    TForm_Nota* pierwsza = Form_Nota;
+    EXPECT_TRUE(Form_Nota->isVisible());
+    EXPECT_FALSE(Form_Nota->isModal());
+    EXPECT_TRUE(Form_Nota->nowa_nota);
+    EXPECT_EQ(Form_Nota->DB_Nr_faktury->text(), QStringLiteral("1/05/2024"));
+    Form_Nota->btnZamknijClick();
+    EXPECT_FALSE(Form_Nota->isVisible());
+
+    wybierz(QStringLiteral("2/05/2024"));
+    klik(o->btnNota);
+    EXPECT_EQ(Form_Nota, pierwsza) << "kept for the next use";
+    EXPECT_EQ(Form_Nota->DB_Nr_faktury->text(), QStringLiteral("2/05/2024"));
+}
+
+TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
+{
+    wybierz(QStringLiteral("2/05/2024"));
+    QString widziane;
+    k7test::wDialogu<TDlg_Kasa>([&](TDlg_Kasa* d) {
+        widziane = d->edtNumer->text();
+        d->reject();
+    });
+    klik(o->btnKasa);
+    EXPECT_EQ(widziane, QStringLiteral("2/05/2024"));
+
+    widziane.clear();
+    k7test::wDialogu<TForm_Wydanie>([&](TForm_Wydanie* d) {
+        widziane = d->DB_Numer->text() + QLatin1Char('|') + d->DB_Firma->text();
+        d->reject();
+    });
+    klik(o->btnWydanie);
+    EXPECT_EQ(widziane, QStringLiteral("2/05/2024|INNY"));
+    EXPECT_EQ(Form_Wydanie, nullptr) << "freed after it closed";
+
+    widziane.clear();
+    k7test::wDialogu<TDlg_Wezwanie>([&](TDlg_Wezwanie* d) {
+        widziane = d->DBText3->text();
+        d->reject();
+    });
+    klik(o->btnWezwanie);
+    EXPECT_EQ(widziane, QStringLiteral("2/05/2024"));
+
+    bool szukanie = false;
+    k7test::wDialogu<TDlg_Find_Faktury>([&](TDlg_Find_Faktury* d) {
+        szukanie = true;
+        d->reject();
+    });
+    klik(o->btnZnajdzF);
+    EXPECT_TRUE(szukanie);
+    EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
+}
+
+TEST_F(Akcje, SalesRegisterOpensWithTodayOnTheBasicAndPurchaseListsOnly)
+{
+    const QDate dzis = QDate::currentDate();
+    for (int i : {0, 5, 0}) {
+        podzakladka(i);
+        if (Dlg_Rej_Sprzed) {
+            // Whatever the dialog showed before.
+            Dlg_Rej_Sprzed->DTP_OdKiedy->setDate(QDate(2020, 1, 1));
+            Dlg_Rej_Sprzed->DTP_DoKiedy->setDate(QDate(2021, 1, 1));
+        }
+        QDate od, do_;
+        k7test::wDialogu<TDlg_Rej_Sprzed>([&](TDlg_Rej_Sprzed* d) {
+            od = d->DTP_OdKiedy->date();
+            do_ = d->DTP_DoKiedy->date();
+            d->reject();
+        });
+        klik(o->btnRejestr);
+        EXPECT_EQ(od, dzis) << i;
+        EXPECT_EQ(do_, dzis) << i;
+    }
+    TDlg_Rej_Sprzed* kept = Dlg_Rej_Sprzed;
+    podzakladka(3);
+    EXPECT_FALSE(o->btnRejestr->isVisible());
+    o->btnRejestrClick(o->btnRejestr); // would fail the test by blocking on a dialog nobody closes
+    EXPECT_EQ(Dlg_Rej_Sprzed, kept);
+}
+
+TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
+{
+    klik(o->Panel7);
+    ASSERT_TRUE(o->pop_nt->isVisible());
+    const QList<QAction*> pozycje = o->pop_nt->actions();
+    ASSERT_EQ(pozycje.size(), 2);
+    EXPECT_EQ(pozycje[0]->text(), QStringLiteral("nowa"));
+    EXPECT_EQ(pozycje[1]->text(), QStringLiteral("archiwum"));
+    // The menu opens under its button.
+    EXPECT_GE(o->pop_nt->y(), o->Panel7->mapToGlobal(QPoint(0, o->Panel7->height())).y() - 1);
+
+    bool nowa = false;
+    k7test::wDialogu<Tnotaksg>([&](Tnotaksg* d) {
+        nowa = d->nowa_nota;
+        d->reject();
+    });
+    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
+    EXPECT_TRUE(nowa);
+    ASSERT_NE(notaksg, nullptr);
+    Tnotaksg* kept = notaksg;
+
+    klik(o->Panel7);
+    bool archiwum = false;
+    k7test::wDialogu<Tarch_nksg>([&](Tarch_nksg* d) {
+        archiwum = true;
+        d->reject();
+    });
+    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[1]).center());
+    EXPECT_TRUE(archiwum);
+    ASSERT_NE(arch_nksg, nullptr);
+
+    // A note opened from the archive before does not make the next "nowa" an archived one.
+    notaksg->nowa_nota = false;
+    k7test::wDialogu<Tnotaksg>([&](Tnotaksg* d) {
+        nowa = d->nowa_nota;
+        d->reject();
+    });
+    pozycje[0]->trigger();
+    EXPECT_TRUE(nowa);
+    EXPECT_EQ(notaksg, kept);
+}
+
+TEST_F(Akcje, WithAnEmptyBasicListCashAndDemandRefuseAndOpenNothing)
+{
+    pustaLista();
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie)}) {
+        boxes->clear();
+        // A dialog that opened would be found here and counted as a failure.
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a dialog opened: " << w->metaObject()->className();
+                w->close();
+            }
+        });
+        klik(b);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(teksty(), QStringList({"Proszę wybrać fakturę"})) << b->text().toStdString();
+    }
+}
+
+TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
+{
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY) VALUES ('Ś/PUSTA', 'ŻURAW')");
+    exec("UPDATE FAKTURY SET NETTO = 99.6, WARTOSCVAT = 2.675, BRUTTO = -12.345 WHERE NR_FAKTURY = "
+         "'3/05/2024'");
+    e()->Faktury->refresh();
+    o->SpeedButton46->click(); // the list reads the new row
+    const struct
+    {
+        const char* nr;
+        int precyzja;
+        char separator;
+        const char* wiersz;
+    } przypadki[] = {
+        {"1/05/2024", 2, ',', "1/05/2024   2024-05-02   ŻURAW   Łódź-Zakład   100,00   23,00   123,00"},
+        {"1/05/2024", 2, '.', "1/05/2024   2024-05-02   ŻURAW   Łódź-Zakład   100.00   23.00   123.00"},
+        // No thousand separator, rounded half away from zero.
+        {"2/05/2024", 2, ',', "2/05/2024   2024-05-10   ŻURAW   INNY   1234567,89   283950,61   1518518,51"},
+        {"2/05/2024", 4, ',', "2/05/2024   2024-05-10   ŻURAW   INNY   1234567,89   283950,61   1518518,51"},
+        // Rounded to the precision first, then shown with two decimals.
+        {"3/05/2024", 0, ',', "3/05/2024   2024-05-12   ŻURAW   BRAK   100,00   3,00   -12,00"},
+        {"3/05/2024", 2, ',', "3/05/2024   2024-05-12   ŻURAW   BRAK   99,60   2,68   -12,35"},
+        {"3/05/2024", 1, ',', "3/05/2024   2024-05-12   ŻURAW   BRAK   99,60   2,70   -12,30"},
+        // Empty fields stay empty between their separators.
+        {"Ś/PUSTA", 2, ',', "Ś/PUSTA      ŻURAW      0,00   0,00   0,00"},
+    };
+    QAction* kopiuj = o->PopupMenu1->actions().value(5);
+    ASSERT_NE(kopiuj, nullptr);
+    EXPECT_EQ(kopiuj->text(), QStringLiteral("Kopiuj dane do bufora pamięci"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wiersz);
+        wybierz(QString::fromUtf8(p.nr));
+        Precyzja = p.precyzja;
+        k7::formats().decimalSeparator = QLatin1Char(p.separator);
+        QGuiApplication::clipboard()->setText(QStringLiteral("poprzednia zawartość"));
+        kopiuj->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(p.wiersz));
+    }
+    EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
+}
+
+} // namespace
