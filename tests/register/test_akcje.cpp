@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -284,13 +285,18 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
     // The menu opens under its button.
     EXPECT_GE(o->pop_nt->y(), o->Panel7->mapToGlobal(QPoint(0, o->Panel7->height())).y() - 1);
 
-    bool nowa = false;
-    k7test::wDialogu<Tnotaksg>([&](Tnotaksg* d) {
-        nowa = d->nowa_nota;
+    // "nowa" opens an empty note; what was typed in a note left unsaved does not come back.
+    QString nowa;
+    auto pusta = [&](Tnotaksg* d) {
+        nowa = d->DBMemo1->toPlainText() + QLatin1Char('|') + d->ed_uznaje->text() + QLatin1Char('|') +
+               d->ed_obciaza->text();
+        d->DBMemo1->setPlainText(QStringLiteral("Obciążamy Państwa kwotą"));
+        d->ed_uznaje->setText(QStringLiteral("12,50"));
         d->reject();
-    });
+    };
+    k7test::wDialogu<Tnotaksg>(pusta);
     QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
-    EXPECT_TRUE(nowa);
+    EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
     ASSERT_NE(notaksg, nullptr);
     Tnotaksg* kept = notaksg;
 
@@ -304,15 +310,12 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
     EXPECT_TRUE(archiwum);
     ASSERT_NE(arch_nksg, nullptr);
 
-    // A note opened from the archive before does not make the next "nowa" an archived one.
-    notaksg->nowa_nota = false;
-    k7test::wDialogu<Tnotaksg>([&](Tnotaksg* d) {
-        nowa = d->nowa_nota;
-        d->reject();
-    });
-    pozycje[0]->trigger();
-    EXPECT_TRUE(nowa);
-    EXPECT_EQ(notaksg, kept);
+    nowa.clear();
+    k7test::wDialogu<Tnotaksg>(pusta);
+    klik(o->Panel7);
+    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
+    EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
+    EXPECT_EQ(notaksg, kept) << "kept for the next use";
 }
 
 TEST_F(Akcje, WithAnEmptyBasicListCashAndDemandRefuseAndOpenNothing)
