@@ -48,9 +48,10 @@ QString WierszSchowka(const DaneSchowka& d, int precyzja, const k7::FormatSettin
     auto kwota = [&](double v) {
         return k7::floatToStrF(Zaokraglij(v, n), k7::FloatFormat::Fixed, 15, 2, fs);
     };
-    const QString data =
-        d.dataWyst.isValid() ? k7::formatDateTime(fs.shortDateFormat, d.dataWyst.startOfDay(), fs) : QString();
-    return QStringList{d.numer,       data,        d.sprzedawca,    d.kontrahent,
+    const QString data = d.dataWyst.isValid()
+                             ? k7::formatDateTime(fs.shortDateFormat, d.dataWyst.startOfDay(), fs)
+                             : QString();
+    return QStringList{d.numer,        data,         d.sprzedawca,   d.kontrahent,
                        kwota(d.netto), kwota(d.vat), kwota(d.brutto)}
         .join(QStringLiteral("   "));
 }

@@ -59,17 +59,19 @@ protected:
         faktura("3/05/2024", "BRAK", "2024-05-12", 10, 2.3, 12.3); // its contractor is gone
         for (const char* nr : {"1/05/2024", "2/05/2024"})
             exec("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, "
-                 "KWOTAVAT, BRUTTO, RABATPR) VALUES (:NR, 1, 'Śruba M8', 4, '23', 'szt.', 25, 100, 23, 123, 0)",
+                 "KWOTAVAT, BRUTTO, RABATPR) VALUES (:NR, 1, 'Śruba M8', 4, '23', 'szt.', 25, 100, 23, 123, "
+                 "0)",
                  {{"NR", nr}});
         exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
              "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, WPLACONO, POZOSTALO, WALUTA, KURS, NUMERFAKT, TERMIN_PL, "
              "FORMA_PL) VALUES ('1/05/2024/ZAL', 'ŻURAW', 'INNY', 6, 1000, 230, 1230, '2024-05-12', "
              "'2024-05-26', '2024-05-12', 300, 930, 'zł', 1, 1, '14 dni', 'przelewem')");
-        exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-             "BRUTTO, RABATPR) VALUES ('1/05/2024/ZAL', 1, 'Zaliczka', 1, '23', 'szt.', 1000, 1000, 230, "
-             "1230, 0)");
-        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury,
-                                 e()->Faktury_zal})
+        exec(
+            "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+            "BRUTTO, RABATPR) VALUES ('1/05/2024/ZAL', 1, 'Zaliczka', 1, '23', 'szt.', 1000, 1000, 230, "
+            "1230, 0)");
+        for (k7::db::Table* t :
+             {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Faktury_zal})
             if (t->isActive())
                 t->refresh();
         o->PageControl1->setCurrentIndex(1);
@@ -90,8 +92,10 @@ protected:
                  double brutto)
     {
         exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
-             "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, "
-             "KURS, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'ŻURAW', :K, 0, :N, :V, :B, :D, :D, :D, "
+             "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, "
+             "WALUTA, "
+             "KURS, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'ŻURAW', :K, 0, :N, :V, :B, :D, :D, "
+             ":D, "
              "'14 dni', 'przelewem', 1, 0, :B, 'zł', 1, 'netto', 0, 0, 'Kraków')",
              {{"NR", QString::fromUtf8(nr)},
               {"K", QString::fromUtf8(kontrahent)},
@@ -106,10 +110,19 @@ protected:
         if (AktPodzakladka != i)
             o->pgcFakturyChange(o->pgcFaktury);
     }
-    // Selects the invoice in the basic list, as a click on its row does.
+    // Clicks the invoice's row in the basic list.
     void wybierz(const QString& nr)
     {
-        ASSERT_TRUE(e()->L_Faktury->locate(QStringLiteral("NR_FAKTURY"), nr)) << nr.toStdString();
+        k7::db::DataSet& l = *e()->L_Faktury;
+        const int pole = l.fieldByName(QStringLiteral("NR_FAKTURY"))->index();
+        int wiersz = -1;
+        for (int r = 0; r < l.rowCount(); ++r)
+            if (l.valueAt(r, pole).toString() == nr)
+                wiersz = r;
+        ASSERT_GE(wiersz, 0) << nr.toStdString();
+        TDBGrid* g = o->dbgrdFaktury0;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(wiersz, 0)).center());
         ASSERT_EQ(e()->Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), nr);
     }
     // Leaves the basic list empty through its filter; the FAKTURY table still stands on some invoice.
@@ -321,7 +334,8 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
 TEST_F(Akcje, WithAnEmptyBasicListCashAndDemandRefuseAndOpenNothing)
 {
     pustaLista();
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie)}) {
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie)}) {
         boxes->clear();
         // A dialog that opened would be found here and counted as a failure.
         QTimer::singleShot(0, [] {
