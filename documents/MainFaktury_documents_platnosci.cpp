@@ -10,15 +10,23 @@
 
 #include <memory>
 
+// With the basic list empty (a filter that matches nothing) the data module's rows belong to no selection:
+// a receipt, demand or correction would be made for whatever invoice the table happens to stand on.
+bool TForm_MainFaktury::FakturaWybrana()
+{
+    if (Engine->L_Faktury->recNo() != 0)
+        return true;
+    k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
+    return false;
+}
+
 void TForm_MainFaktury::btnKasaClick(QObject*)
 {
+    if (!FakturaWybrana())
+        return;
     auto dlg = std::make_unique<TDlg_Kasa>(*this, this);
-    if (Engine->L_Faktury->recNo() != 0) {
-        dlg->PrzygotujKP();
-        dlg->exec();
-    } else {
-        k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
-    }
+    dlg->PrzygotujKP();
+    dlg->exec();
 }
 
 void TForm_MainFaktury::btnWydanieClick(QObject*)
@@ -35,12 +43,8 @@ void TForm_MainFaktury::btnWydanieClick(QObject*)
 
 void TForm_MainFaktury::btnWezwanieClick(QObject*)
 {
-    // With no invoice in the basic list the data module's rows belong to no selection: a demand would be
-    // written for whatever invoice the table happens to stand on.
-    if (Engine->L_Faktury->recNo() == 0) {
-        k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
+    if (!FakturaWybrana())
         return;
-    }
     PrzygotujWezwanie(*Engine);
     TDlg_Wezwanie dlg(*this, this);
     dlg.exec();

@@ -91,10 +91,16 @@ void TForm_MainFaktury::btnKorektaClick(QObject*)
         bool rozpoczeta = false;
         switch (pgcFaktury->currentIndex()) {
         case 0:
+            if (!FakturaWybrana())
+                return;
             numer = Pole(*Engine->Faktury, "NR_FAKTURY");
             rozpoczeta = k.NowaFakturaKoryg(numer);
             break;
         case 3:
+            if (Engine->Faktury_zal->recNo() == 0) {
+                k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
+                return;
+            }
             numer = Pole(*Engine->Faktury_zal, "NR_F_ZAL");
             rozpoczeta = k.NowaFakturaKorygZal(numer);
             break;
@@ -115,6 +121,8 @@ void TForm_MainFaktury::btnKorektaClick(QObject*)
 void TForm_MainFaktury::btnNotaClick(QObject*)
 {
     try {
+        if (!FakturaWybrana())
+            return;
         TForm_Nota& nota = FormaNoty(*this);
         // A note that could not be started (it has warned) leaves the window closed.
         if (nota.btnNewClick(Pole(*Engine->Faktury, "NR_FAKTURY"))) {

@@ -667,6 +667,8 @@ public:
     // Actions on the selected document (register/MainFaktury_akcje.cpp).
     void PolaczAkcjeRejestru(); // connects the buttons and menu items below; called by the room
     void btnKorektaClick(QObject* Sender);
+    // False, having said so, when the basic list shows no invoice to act on.
+    bool FakturaWybrana();
     void btnNotaClick(QObject* Sender);
     void Panel7Click(QObject* Sender);
     void nowa1Click(QObject* Sender);

@@ -331,11 +331,12 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
     EXPECT_EQ(notaksg, kept) << "kept for the next use";
 }
 
-TEST_F(Akcje, WithAnEmptyBasicListCashAndDemandRefuseAndOpenNothing)
+TEST_F(Akcje, WithAnEmptyBasicListTheActionsRefuseAndOpenNothing)
 {
     pustaLista();
     for (QAbstractButton* b :
-         {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie)}) {
+         {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie),
+          static_cast<QAbstractButton*>(o->btnKorekta), static_cast<QAbstractButton*>(o->btnNota)}) {
         boxes->clear();
         // A dialog that opened would be found here and counted as a failure.
         QTimer::singleShot(0, [] {
@@ -348,6 +349,8 @@ TEST_F(Akcje, WithAnEmptyBasicListCashAndDemandRefuseAndOpenNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(teksty(), QStringList({"Proszę wybrać fakturę"})) << b->text().toStdString();
     }
+    EXPECT_FALSE(Form_Faktury_Koryg->isVisible());
+    EXPECT_TRUE(!Form_Nota || !Form_Nota->isVisible());
 }
 
 TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
