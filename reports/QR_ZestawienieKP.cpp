@@ -14,7 +14,7 @@ TQR_ZestawienieKP::TQR_ZestawienieKP(TForm_Engine_FireBird& engine)
                   {QStringLiteral("Numer faktury"), 150},
                   {QStringLiteral("Miejsce wystawienia"), 170},
                   {QStringLiteral("Data Wystawienia"), 110},
-                  {QStringLiteral("Kwota"), 170}});
+                  {QStringLiteral("Kwota"), 178}});
     k7::db::Query* Q = engine.Q_KP;
     int k = 0;
     for (D* d : {&qrdbtxtID, &qrdbtxtFAKTURA, &qrdbtxtMIEJSCE, &qrdbtxtDATA}) {

@@ -101,12 +101,14 @@ void TWzorZestawienia::UstawKolumny(const std::vector<Kolumna>& kolumny)
         t->setCaption(kolumny[k].tytul);
         m_elementy.emplace_back(t);
         x += kolumny[k].szerokosc;
-        if (k + 1 < kolumny.size()) {
-            auto* linia = new k7::report::Shape(&QRBand2, QStringLiteral("QRShapeKol%1").arg(k + 1));
-            linia->setShape(k7::report::Shape::Type::VerticalLine);
-            linia->setGeometry(x, 0, 1, WysKolumn);
-            m_elementy.emplace_back(linia);
-        }
+        // The columns are ruled in the titles and in every line.
+        if (k + 1 < kolumny.size())
+            for (B* b : {&QRBand2, &QRBand4}) {
+                auto* linia = new k7::report::Shape(b, b->name() + QStringLiteral("Linia%1").arg(k + 1));
+                linia->setShape(k7::report::Shape::Type::VerticalLine);
+                linia->setGeometry(x, 0, 1, b->height());
+                m_elementy.emplace_back(linia);
+            }
     }
     m_x.push_back(x);
 
@@ -117,7 +119,7 @@ void TWzorZestawienia::UstawKolumny(const std::vector<Kolumna>& kolumny)
 
 void TWzorZestawienia::PoleWiersza(k7::report::TextElement& e, int k, Qt::Alignment a)
 {
-    Tekst(e, m_x[k] + 2, 2, m_x[k + 1] - m_x[k] - 4, WysWiersza - 4, a);
+    Tekst(e, m_x[k] + 4, 2, m_x[k + 1] - m_x[k] - 8, WysWiersza - 4, a);
 }
 
 TWzorZestawienia::L* TWzorZestawienia::EtykietaWiersza(const QString& nazwa, int k)

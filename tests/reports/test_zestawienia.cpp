@@ -475,9 +475,27 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
                  .kontrahent = i % 3 ? QStringLiteral("KLIENT") : QStringLiteral("D'Arc")});
     kp("KP/1/2024", "FV/1/2024", 100, {2024, 3, 2}, "Kraków");
     kp("KP/2/2024", "FV/3/2024", 250.5, {2024, 3, 5}, "Łódź");
-    sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, "
-        "KURS, ZAPLACONA, POZOSTALO, ZAMOWIENIE) VALUES ('ZK/7/2024', 'O''Brien', 'KLIENT', 812.4, 186.85, "
-        "999.25, '2024-03-04', 1, 1, 999.25, 'WZ 15/03')");
+    kp("KP/3/2024", "FV/5/2024", 500, {2024, 3, 12}, "Kraków");
+    kp("KP/4/2024", "FV/2/2024", 1000, {2024, 3, 15}, "Gdańsk");
+    const std::tuple<const char*, const char*, double, double, int, const char*> zakupy[] = {
+        {"ZK/7/2024", "KLIENT", 812.4, 1, 1, "WZ 15/03"},
+        {"1204/03/24", "D'Arc", 2150, 1, 0, "PZ 3/03"},
+        {"EXP/55", "D'Arc", 400, 4.3, 1, "PZ 4/03"},
+    };
+    int dzien = 4;
+    for (const auto& [nr, kontrahent, netto, kurs, zaplacona, dokument] : zakupy)
+        sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, KURS, ZAPLACONA, POZOSTALO, ZAMOWIENIE) VALUES (:NR, 'O''Brien', :K, :N, :V, :B, :D, "
+            ":KURS, :Z, :B, :DOK)",
+            {{"NR", nr},
+             {"K", kontrahent},
+             {"N", netto},
+             {"V", netto * 0.23},
+             {"B", netto * 1.23},
+             {"D", QDate(2024, 3, dzien++)},
+             {"KURS", kurs},
+             {"Z", zaplacona},
+             {"DOK", dokument}});
     okno->CB_OdKiedy->setDate(QDate(2024, 3, 1));
     okno->CB_DoKiedy->setDate(QDate(2024, 3, 31));
     okno->DateTimePicker4->setDate(QDate(2024, 3, 1));
@@ -497,9 +515,10 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
         {0, "zestawienie-faktur.pdf",
          {"Zestawienie faktur", "Nazwa kontrahenta", "Pozostało do", "Zakład Ślusarski Gęś i Syn",
           "FV/6/2024", "RAZEM:", "Strona: 1/1", "Słownie:"}},
-        {7, "zestawienie-kp.pdf", {"Zestawienie wpłat KP", "Numer wpłaty KP", "Łódź", "350,50 zł", "RAZEM:"}},
+        {7, "zestawienie-kp.pdf", {"Zestawienie wpłat KP", "Numer wpłaty KP", "Łódź", "1 850,50 zł", "RAZEM:"}},
         {5, "zestawienie-zakupow.pdf",
-         {"Zestawienie faktur zakupowych", "Nazwa sprzedawcy", "WZ 15/03", "999,25 zł", "Strona: 1/1"}},
+         {"Zestawienie faktur zakupowych", "Nazwa sprzedawcy", "WZ 15/03", "Jeanne d'Arc Łódź", "2 115,60 zł", "4 682,40 zł",
+          "Strona: 1/1"}},
     };
     for (const Przypadek& p : przypadki) {
         // The PDF is made from the preview's report, as its save button would.
