@@ -2,9 +2,9 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/system/Formats.h"
+#include "reports/QR_ZZakup.h"
 #include "reports/QR_Zestawienie.h"
 #include "reports/QR_ZestawienieKP.h"
-#include "reports/QR_ZZakup.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -17,7 +17,10 @@ namespace {
 // The program's currency symbol reads "zł" for the time of a summary and comes back however it ends.
 struct WalutaZlotych
 {
-    WalutaZlotych() : poprzednia(k7::formats().currencyString) { k7::formats().currencyString = QStringLiteral("zł"); }
+    WalutaZlotych() : poprzednia(k7::formats().currencyString)
+    {
+        k7::formats().currencyString = QStringLiteral("zł");
+    }
     ~WalutaZlotych() { k7::formats().currencyString = poprzednia; }
     QString poprzednia;
 };
@@ -38,8 +41,7 @@ struct Podglad
     TForm_MainFaktury& okno;
 };
 
-template <class Forma>
-Forma& UtworzRaz(Forma*& forma, TForm_MainFaktury& o)
+template <class Forma> Forma& UtworzRaz(Forma*& forma, TForm_MainFaktury& o)
 {
     if (!forma)
         forma = new Forma(*o.Engine);

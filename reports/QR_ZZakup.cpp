@@ -75,8 +75,8 @@ void TQR_ZZakup::QRBand4BeforePrint()
         if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)
             wartosciWiersza[3] = liczba("POZOSTALO") * kurs;
         // The supplier's name and tax number; both empty for a contractor that is not stored.
-        const bool jest = m_engine.Kontrahenci->locate(QStringLiteral("IDENT"),
-                                                       Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
+        const bool jest = m_engine.Kontrahenci->locate(
+            QStringLiteral("IDENT"), Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
         QRDBText1.setEnabled(jest);
         QRDBText2.setEnabled(jest);
     } catch (const std::exception&) {

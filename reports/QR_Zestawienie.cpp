@@ -4,9 +4,9 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
+#include "register/ListyRejestru.h"
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_ZestawienieKP.h"
-#include "register/ListyRejestru.h"
 
 TQR_Zestawienie* QR_Zestawienie = nullptr;
 
@@ -125,7 +125,8 @@ void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
         }
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("TQR_Zestawienie::Wczytaj()"),
-                  QStringLiteral("TQR_Zestawienie::Wczytaj()\n") + m_sql + QLatin1Char('\n') + TekstWyjatku(e),
+                  QStringLiteral("TQR_Zestawienie::Wczytaj()\n") + m_sql + QLatin1Char('\n') +
+                      TekstWyjatku(e),
                   true);
         // An empty summary rather than the rows of an earlier one.
         Q.close();

@@ -93,7 +93,7 @@ void TWzorZestawienia::UstawKolumny(const std::vector<Kolumna>& kolumny)
     for (size_t k = 0; k < kolumny.size(); ++k) {
         m_x.push_back(x);
         auto* t = new L(&QRBand2, kolumny[k].nazwa.isEmpty() ? QStringLiteral("QRLabelKol%1").arg(k + 1)
-                                                              : kolumny[k].nazwa);
+                                                             : kolumny[k].nazwa);
         t->setAutoSize(false);
         t->setWordWrap(true);
         t->setGeometry(x + 2, 2, kolumny[k].szerokosc - 4, WysKolumn - 4);
@@ -149,8 +149,8 @@ void TWzorZestawienia::UstawOkres(const QDate& od, const QDate& do_)
     dataDo = k7::dateToStr(do_);
     QRLabel3.setCaption(QStringLiteral("za okres od ") + dataOd + QStringLiteral(" do ") + dataDo);
     if (od > do_)
-        k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"), k7::MessageIcon::Warning,
-                       k7::MessageButton::Ok);
+        k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
 void TWzorZestawienia::ZerujSumy()

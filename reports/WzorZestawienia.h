@@ -56,7 +56,7 @@ protected:
     struct Kolumna
     {
         QString tytul;
-        int szerokosc; // layout pixels
+        int szerokosc;      // layout pixels
         QString nazwa = {}; // of its title label; "QRLabelKol<n>" when empty
     };
 

@@ -13,9 +13,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/RadioGroup.h"
+#include "reports/QR_ZZakup.h"
 #include "reports/QR_Zestawienie.h"
 #include "reports/QR_ZestawienieKP.h"
-#include "reports/QR_ZZakup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,8 +85,10 @@ protected:
 
     void faktura(const Faktura& f) const
     {
-        sql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
-            "DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, KURS, LICZOD, ZAPLACONA, POZOSTALO) VALUES (:NR, :S, :K, :R, "
+        sql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, KURS, LICZOD, ZAPLACONA, POZOSTALO) VALUES (:NR, :S, :K, "
+            ":R, "
             ":N, :V, :B, :D, :DS, :DP, :FP, :KURS, 'netto', :Z, :P)",
             {{"NR", f.nr},
              {"S", f.sprzedawca},
@@ -158,8 +160,13 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
     faktura({.nr = "9/2024", .wyst = d, .zaplacona = 1, .pozostalo = 123, .platnosc = QDate(2024, 3, 20)});
     faktura({.nr = "R/1", .wyst = d.addDays(1), .forma = "przelewem", .rodzaj = 4});
     faktura({.nr = "P/1", .wyst = d.addDays(2), .sprzedawca = "INNY", .rodzaj = 10});
-    faktura({.nr = "K/1", .wyst = d.addDays(3), .zaplacona = 1, .pozostalo = 10, .kontrahent = "D'Arc",
-             .platnosc = QDate::currentDate().addDays(30), .sprzedaz = QDate(2023, 12, 30)});
+    faktura({.nr = "K/1",
+             .wyst = d.addDays(3),
+             .zaplacona = 1,
+             .pozostalo = 10,
+             .kontrahent = "D'Arc",
+             .platnosc = QDate::currentDate().addDays(30),
+             .sprzedaz = QDate(2023, 12, 30)});
     faktura({.nr = "STARA", .wyst = QDate(2023, 12, 31)});
 
     struct Przypadek
@@ -174,33 +181,39 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
          [] {},
          {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
         {"niezapłacone", [o] { o->checkNieZaplac->setChecked(true); }, {"9/2024", "K/1"}},
-        {"niezapłacone and termin minął", [o] {
+        {"niezapłacone and termin minął",
+         [o] {
              o->checkNieZaplac->setChecked(true);
              o->checkpoterm->setChecked(true);
          },
          {"9/2024"}},
         {"przelew", [o] { o->checkPrzelew->setChecked(true); }, {"R/1"}},
-        {"kind rachunek", [o] {
+        {"kind rachunek",
+         [o] {
              o->checkRodzaj->setChecked(true);
              o->ComboBox4->setEditText("rachunek");
          },
          {"R/1"}},
-        {"kind wszystkie: every kind, 10 too", [o] {
+        {"kind wszystkie: every kind, 10 too",
+         [o] {
              o->checkRodzaj->setChecked(true);
              o->ComboBox4->setEditText("wszystkie");
          },
          {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
-        {"seller with an apostrophe", [o] {
+        {"seller with an apostrophe",
+         [o] {
              o->checkSprzed->setChecked(true);
              o->CB_Sprzed->setEditText("O'Brien");
          },
          {"9/2024", "10/2024", "R/1", "K/1"}},
-        {"contractor with an apostrophe", [o] {
+        {"contractor with an apostrophe",
+         [o] {
              o->checkKontr->setChecked(true);
              o->CB_Kontr->setEditText("D'Arc");
          },
          {"K/1"}},
-        {"sale date: K/1 sold in 2023 leaves, rows still by issue date", [o] {
+        {"sale date: K/1 sold in 2023 leaves, rows still by issue date",
+         [o] {
              o->CB_OdKiedy->setDate(QDate(2023, 12, 1));
              o->CB_DoKiedy->setDate(QDate(2023, 12, 31));
              o->chkSprzed->setChecked(true);
@@ -208,8 +221,8 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
          {"STARA", "K/1"}},
     };
     for (const Przypadek& p : przypadki) {
-        for (QCheckBox* c : {o->checkNieZaplac, o->checkpoterm, o->checkPrzelew, o->checkRodzaj, o->checkSprzed,
-                             o->checkKontr, o->chkSprzed})
+        for (QCheckBox* c : {o->checkNieZaplac, o->checkpoterm, o->checkPrzelew, o->checkRodzaj,
+                             o->checkSprzed, o->checkKontr, o->chkSprzed})
             c->setChecked(false);
         o->CB_OdKiedy->setDate(QDate(2024, 1, 1));
         o->CB_DoKiedy->setDate(QDate(2024, 12, 31));
@@ -259,7 +272,10 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
         {true, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"215,00 zł", "0,00 zł", "0,00 zł"}},
         {false, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"430,00 zł", "100,00 zł", "0,00 zł"}},
         // The correction carries the paid flag of EUR/1 but not its remaining amount.
-        {true, true, {"EUR/1", "NADPLATA", "ZAPLACONA", "KOR/1"}, {"215,00 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
+        {true,
+         true,
+         {"EUR/1", "NADPLATA", "ZAPLACONA", "KOR/1"},
+         {"215,00 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
     };
     for (const Przypadek& p : przypadki) {
         okno->chkKP->setChecked(p.wplatyKP);
@@ -286,8 +302,12 @@ TEST_F(Zestawienia, PagesCloseWithTheirSumsAndTheLastWithTheWholeTotals)
 
     db().startTransaction();
     for (int i = 1; i <= 70; ++i)
-        faktura({.nr = QStringLiteral("F/%1").arg(i), .wyst = QDate(2024, 2, 1).addDays(i % 20),
-                 .netto = 1000.01 * i, .vat = 230, .zaplacona = i % 2, .pozostalo = 10.5});
+        faktura({.nr = QStringLiteral("F/%1").arg(i),
+                 .wyst = QDate(2024, 2, 1).addDays(i % 20),
+                 .netto = 1000.01 * i,
+                 .vat = 230,
+                 .zaplacona = i % 2,
+                 .pozostalo = 10.5});
     // Two invoices large enough to take the totals past a hundred million.
     faktura({.nr = "DUZA/1", .wyst = QDate(2024, 2, 25), .netto = 60000000, .vat = 13800000});
     faktura({.nr = "DUZA/2", .wyst = QDate(2024, 2, 25), .netto = 60000000.5, .vat = 13800000});
@@ -470,8 +490,12 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
 TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
 {
     for (int i = 1; i <= 6; ++i)
-        faktura({.nr = QStringLiteral("FV/%1/2024").arg(i), .wyst = QDate(2024, 3, i), .netto = 1234.56 * i,
-                 .vat = 283.95 * i, .zaplacona = i % 2, .pozostalo = 100.0 * i,
+        faktura({.nr = QStringLiteral("FV/%1/2024").arg(i),
+                 .wyst = QDate(2024, 3, i),
+                 .netto = 1234.56 * i,
+                 .vat = 283.95 * i,
+                 .zaplacona = i % 2,
+                 .pozostalo = 100.0 * i,
                  .kontrahent = i % 3 ? QStringLiteral("KLIENT") : QStringLiteral("D'Arc")});
     kp("KP/1/2024", "FV/1/2024", 100, {2024, 3, 2}, "Kraków");
     kp("KP/2/2024", "FV/3/2024", 250.5, {2024, 3, 5}, "Łódź");
@@ -503,7 +527,7 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
     okno->chkKP->setChecked(true);
 
     const QString katalog = qEnvironmentVariableIsSet("K7_DOCS") ? qEnvironmentVariable("K7_DOCS")
-                                                                  : folder.filePath(QStringLiteral("pdf"));
+                                                                 : folder.filePath(QStringLiteral("pdf"));
     QDir().mkpath(katalog);
     struct Przypadek
     {
@@ -512,13 +536,17 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
         QStringList oczekiwane;
     };
     const Przypadek przypadki[] = {
-        {0, "zestawienie-faktur.pdf",
+        {0,
+         "zestawienie-faktur.pdf",
          {"Zestawienie faktur", "Nazwa kontrahenta", "Pozostało do", "Zakład Ślusarski Gęś i Syn",
           "FV/6/2024", "RAZEM:", "Strona: 1/1", "Słownie:"}},
-        {7, "zestawienie-kp.pdf", {"Zestawienie wpłat KP", "Numer wpłaty KP", "Łódź", "1 850,50 zł", "RAZEM:"}},
-        {5, "zestawienie-zakupow.pdf",
-         {"Zestawienie faktur zakupowych", "Nazwa sprzedawcy", "WZ 15/03", "Jeanne d'Arc Łódź", "2 115,60 zł", "4 682,40 zł",
-          "Strona: 1/1"}},
+        {7,
+         "zestawienie-kp.pdf",
+         {"Zestawienie wpłat KP", "Numer wpłaty KP", "Łódź", "1 850,50 zł", "RAZEM:"}},
+        {5,
+         "zestawienie-zakupow.pdf",
+         {"Zestawienie faktur zakupowych", "Nazwa sprzedawcy", "WZ 15/03", "Jeanne d'Arc Łódź", "2 115,60 zł",
+          "4 682,40 zł", "Strona: 1/1"}},
     };
     for (const Przypadek& p : przypadki) {
         // The PDF is made from the preview's report, as its save button would.
