@@ -53,9 +53,6 @@ public:
     // statement the database refuses is logged and shown; the report then runs over no rows.
     void Wczytaj(const ParametryZestawienia& p);
 
-    // The statement and the WHERE part of the last load (the values are bound, never in the text).
-    QString ostatniaInstrukcja() const { return m_sql; }
-
 private:
     void QRBand4BeforePrint();
     void Zamknij();
