@@ -5,6 +5,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Listy.h"
+#include "reports/QR_Zestawienie.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
@@ -14,8 +15,12 @@ namespace {
 class PokojRaportow : public TPokoj
 {
 public:
-    // The lists go with the window whose data sets they print.
-    ~PokojRaportow() override { ZwolnijListyKartotek(); }
+    // The lists and summaries go with the window whose data sets they print.
+    ~PokojRaportow() override
+    {
+        ZwolnijListyKartotek();
+        ZwolnijZestawienia();
+    }
 
     void Buduj(TForm_MainFaktury& o) override { o.TabSheet10 = o.BudujPKPiR(); }
 
@@ -49,6 +54,8 @@ public:
         klik(o.Button1, &TForm_MainFaktury::Button1Click);
         if (o.btnRejestr)
             klik(o.btnRejestr, &TForm_MainFaktury::btnRejestrClick);
+        if (o.Panel6)
+            klik(o.Panel6, &TForm_MainFaktury::Panel6Click);
         k7::onChange(o.cbbPKPiROkres, w, &TForm_MainFaktury::cbbPKPiROkresChange);
         k7::onChange(o.ComboBox3, w, &TForm_MainFaktury::ComboBox3Change);
         k7::onChange(o.ComboBox5, w, &TForm_MainFaktury::ComboBox5Change);

@@ -765,6 +765,9 @@ public:
     void btnDluznicyClick(QObject* Sender);
     void btnZestawienieClick(QObject* Sender);
     void pnZestawienieTowarowClick(QObject* Sender);
+    // "Zestawienie" of the "Faktury" tab: the invoice, purchase or cash-receipt summary by the shown list
+    // (reports/MainFaktury_zestawienia.cpp).
+    void Panel6Click(QObject* Sender);
 
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);

@@ -1,0 +1,88 @@
+#include "reports/QR_ZZakup.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+
+TQR_ZZakup* QR_ZZakup = nullptr;
+
+TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
+    : TWzorZestawienia(true, QStringLiteral("Zestawienie faktur zakupowych"), 4, 1), m_engine(engine)
+{
+    UstawKolumny({{QStringLiteral("Nazwa sprzedawcy"), 250},
+                  {QStringLiteral("NIP"), 95},
+                  {QStringLiteral("Nr faktury"), 100},
+                  {QStringLiteral("Data wystawienia"), 80},
+                  {QStringLiteral("Wartość netto"), 110},
+                  {QStringLiteral("Kwota VAT"), 110},
+                  {QStringLiteral("Wartość brutto"), 110},
+                  {QStringLiteral("Pozostało do zapłaty"), 110},
+                  {QStringLiteral("Numer dokumentu"), 80}});
+    int k = 0;
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
+        PoleWiersza(*d, k++);
+    QRLabel21 = EtykietaWiersza(QStringLiteral("QRLabel21"), 4);
+    QRLabel20 = EtykietaWiersza(QStringLiteral("QRLabel20"), 5);
+    QRLabel19 = EtykietaWiersza(QStringLiteral("QRLabel19"), 6);
+    QRLabel17 = EtykietaWiersza(QStringLiteral("QRLabel17"), 7);
+    PoleWiersza(qrdbtxtZAMOWIENIE, 8);
+
+    QRLabel9 = EtykietaSumy(QStringLiteral("QRLabel9"), 4, 0);
+    QRLabel6 = EtykietaSumy(QStringLiteral("QRLabel6"), 5, 2);
+    QRLabel10 = EtykietaSumy(QStringLiteral("QRLabel10"), 6, 1);
+    QRLabel16 = EtykietaSumy(QStringLiteral("QRLabel16"), 7, 3);
+
+    QRDBText1.setDataSet(engine.Kontrahenci);
+    QRDBText1.setDataField(QStringLiteral("FIRMA"));
+    QRDBText2.setDataSet(engine.Kontrahenci);
+    QRDBText2.setDataField(QStringLiteral("NIP"));
+    for (D* d : {&QRDBText3, &QRDBText4, &qrdbtxtZAMOWIENIE})
+        d->setDataSet(engine.Q_Zakupowe);
+    QRDBText3.setDataField(QStringLiteral("NR_FAKTURY"));
+    QRDBText4.setDataField(QStringLiteral("DATA_WYST"));
+    qrdbtxtZAMOWIENIE.setDataField(QStringLiteral("ZAMOWIENIE"));
+    QRBand4.setBeforePrint([this](B&, bool&) { QRBand4BeforePrint(); });
+}
+
+void TQR_ZZakup::Wczytaj(const QDate& od, const QDate& do_)
+{
+    ZerujSumy();
+    UstawOkres(od, do_);
+    k7::db::Query& Q = *m_engine.Q_Zakupowe;
+    // The list's own statement: the rows and their order are the list's.
+    if (!Q.isActive())
+        Q.open();
+    if (!m_engine.Kontrahenci->isActive())
+        m_engine.Kontrahenci->open();
+    QuickRep1.setDataSet(&Q);
+    Q.first();
+}
+
+void TQR_ZZakup::QRBand4BeforePrint()
+{
+    wartosciWiersza.fill(0);
+    // A row that cannot be read prints with what was set so far.
+    try {
+        const k7::db::Query& Q = *m_engine.Q_Zakupowe;
+        auto liczba = [&](const char* n) { return Q.fieldByName(QLatin1String(n))->asFloat(); };
+        const double kurs = liczba("KURS");
+        wartosciWiersza[0] = Zaokraglij(liczba("NETTO") * kurs, 2);
+        wartosciWiersza[1] = Zaokraglij(liczba("BRUTTO") * kurs, 2);
+        wartosciWiersza[2] = Zaokraglij(liczba("WARTOSCVAT") * kurs, 2);
+        // Not rounded here: the foot rounds the sum.
+        if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)
+            wartosciWiersza[3] = liczba("POZOSTALO") * kurs;
+        // The supplier's name and tax number; both empty for a contractor that is not stored.
+        const bool jest = m_engine.Kontrahenci->locate(
+            QStringLiteral("IDENT"), Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());
+        QRDBText1.setEnabled(jest);
+        QRDBText2.setEnabled(jest);
+    } catch (const std::exception&) {
+    }
+    QRLabel21->setCaption(Kwota(wartosciWiersza[0]));
+    QRLabel19->setCaption(Kwota(wartosciWiersza[1]));
+    QRLabel20->setCaption(Kwota(wartosciWiersza[2]));
+    QRLabel17->setCaption(Kwota(wartosciWiersza[3]));
+}

@@ -1,0 +1,176 @@
+#include "reports/QR_Zestawienie.h"
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "register/ListyRejestru.h"
+#include "reports/QR_ZZakup.h"
+#include "reports/QR_ZestawienieKP.h"
+
+TQR_Zestawienie* QR_Zestawienie = nullptr;
+
+void ZwolnijZestawienia()
+{
+    delete QR_Zestawienie;
+    QR_Zestawienie = nullptr;
+    delete QR_ZZakup;
+    QR_ZZakup = nullptr;
+    delete QR_ZestawienieKP;
+    QR_ZestawienieKP = nullptr;
+}
+
+TQR_Zestawienie::TQR_Zestawienie(TForm_Engine_FireBird& engine)
+    : TWzorZestawienia(true, QStringLiteral("Zestawienie faktur"), 4, 1), m_engine(engine)
+{
+    UstawKolumny({{QStringLiteral("Nazwa kontrahenta"), 250},
+                  {QStringLiteral("NIP"), 95},
+                  {QStringLiteral("Nr faktury"), 100},
+                  {QStringLiteral("Data wystawienia"), 80, QStringLiteral("QRLabel12")},
+                  {QStringLiteral("Wartość netto"), 110},
+                  {QStringLiteral("Kwota VAT"), 110},
+                  {QStringLiteral("Wartość brutto"), 110},
+                  {QStringLiteral("Pozostało do zapłaty"), 110},
+                  {QStringLiteral("Termin płatności"), 80}});
+    QRLabel12 = static_cast<L*>(QRBand2.element(QStringLiteral("QRLabel12")));
+
+    int k = 0;
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
+        PoleWiersza(*d, k++, d == &QRDBText3 ? Qt::AlignRight : Qt::AlignLeft);
+    QRLabel21 = EtykietaWiersza(QStringLiteral("QRLabel21"), 4);
+    QRLabel20 = EtykietaWiersza(QStringLiteral("QRLabel20"), 5);
+    QRLabel19 = EtykietaWiersza(QStringLiteral("QRLabel19"), 6);
+    QRLabel17 = EtykietaWiersza(QStringLiteral("QRLabel17"), 7);
+    PoleWiersza(QRDBText5, 8);
+
+    QRLabel9 = EtykietaSumy(QStringLiteral("QRLabel9"), 4, 0);
+    QRLabel6 = EtykietaSumy(QStringLiteral("QRLabel6"), 5, 2);
+    QRLabel10 = EtykietaSumy(QStringLiteral("QRLabel10"), 6, 1);
+    QRLabel16 = EtykietaSumy(QStringLiteral("QRLabel16"), 7, 3);
+
+    QRBand4.setBeforePrint([this](B&, bool&) { QRBand4BeforePrint(); });
+    // The work query serves other printouts too: it is closed when the preview is done with it (not after
+    // a print from the preview, which may print again).
+    QuickRep1.setAfterPreview([this](R&) { Zamknij(); });
+}
+
+void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
+{
+    ZerujSumy();
+    UstawOkres(p.odKiedy, p.doKiedy);
+    QRLabel1.setCaption(QStringLiteral("Zestawienie faktur"));
+    m_wplatyKP = p.wplatyKP;
+
+    // Every typed or chosen value is a bound parameter; the period is a condition of the statement, its
+    // dates bound as dates.
+    QStringList warunki;
+    QVariantMap parametry;
+    if (p.niezaplacone)
+        warunki << QStringLiteral(" ZAPLACONA = 1 ");
+    if (p.poTerminie) {
+        warunki << QStringLiteral(" DATA_PLATNOSCI <= :DAT_PLT AND ZAPLACONA = 1 ");
+        parametry[QStringLiteral("DAT_PLT")] = p.dzis;
+    }
+    if (p.przelew) {
+        warunki << QStringLiteral(" FORMA_PLATNOSCI = :FORMA ");
+        parametry[QStringLiteral("FORMA")] = QStringLiteral("przelewem");
+    }
+    if (p.rodzaj)
+        if (const auto r = RodzajZFiltra(p.tekstRodzaju)) {
+            warunki << QStringLiteral(" RODZAJ = :RODZAJ ");
+            parametry[QStringLiteral("RODZAJ")] = *r;
+        }
+    if (p.sprzedawca && !p.identSprzedawcy.isEmpty()) {
+        warunki << QStringLiteral(" IDENT_SPRZEDAWCY = :SPRZEDAWCA ");
+        parametry[QStringLiteral("SPRZEDAWCA")] = p.identSprzedawcy;
+    }
+    if (p.kontrahent && !p.identKontrahenta.isEmpty()) {
+        warunki << QStringLiteral(" IDENT_KONTRAHENTA = :KONTRAHENT ");
+        parametry[QStringLiteral("KONTRAHENT")] = p.identKontrahenta;
+    }
+    const QString data = p.wgDatySprzedazy ? QStringLiteral("DATA_SP") : QStringLiteral("DATA_WYSTAWIENIA");
+    warunki << QStringLiteral(" %1 >= :OD AND %1 <= :DO ").arg(data);
+    parametry[QStringLiteral("OD")] = p.odKiedy;
+    parametry[QStringLiteral("DO")] = p.doKiedy;
+
+    const QString widok = p.uwzgledniajKorekty ? QStringLiteral(" V_ZESTAWIENIE_FAKTUR_ALL ")
+                                               : QStringLiteral(" V_ZESTAWIENIE_FAKTUR_VAT ");
+    m_sql = QStringLiteral("SELECT * FROM") + widok + QStringLiteral(" WHERE ") +
+            warunki.join(QStringLiteral(" AND ")) +
+            QStringLiteral(" ORDER BY DATA_WYSTAWIENIA, char_length( trim(NR_FAKTURY)), NR_FAKTURY;");
+
+    k7::db::Query& Q = *m_engine.Query_Extra;
+    m_doZaplaty.clear();
+    try {
+        UstawZapytanie(Q, {m_sql, parametry});
+        Q.open();
+        // The amount still to be paid of every unpaid invoice, read from the database whatever the basic
+        // list shows: the remaining amount less the receipts (taken in the invoice's currency), then in
+        // złoty at the invoice's rate.
+        k7::db::Query F(m_engine.DB,
+                        QStringLiteral("SELECT F.NR_FAKTURY, F.DATA_WYST, F.POZOSTALO, F.KURS, "
+                                       "(SELECT COUNT(*) FROM KP K WHERE K.FAKTURA = F.NR_FAKTURY), "
+                                       "(SELECT SUM(K.KWOTA) FROM KP K WHERE K.FAKTURA = F.NR_FAKTURY) "
+                                       "FROM FAKTURY F WHERE F.ZAPLACONA > 0"));
+        F.open();
+        for (F.first(); !F.eof(); F.next()) {
+            double kwota = Zaokraglij(F.field(2)->asFloat(), 2);
+            if (m_wplatyKP && F.field(4)->asInteger() > 0) {
+                kwota -= F.field(5)->asFloat();
+                if (kwota < 0)
+                    kwota = 0;
+            }
+            m_doZaplaty.insert(F.field(0)->asString(),
+                               {F.field(1)->value().toDate(), Zaokraglij(kwota * F.field(3)->asFloat(), 2)});
+        }
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("TQR_Zestawienie::Wczytaj()"),
+                  QStringLiteral("TQR_Zestawienie::Wczytaj()\n") + m_sql + QLatin1Char('\n') +
+                      TekstWyjatku(e),
+                  true);
+        // An empty summary rather than the rows of an earlier one.
+        Q.close();
+        QuickRep1.setDataSet(nullptr);
+        QRBand4.setEnabled(false);
+        return;
+    }
+
+    QuickRep1.setDataSet(&Q);
+    QRBand4.setEnabled(true);
+    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5})
+        d->setDataSet(&Q);
+    QRDBText1.setDataField(QStringLiteral("FIRMA_KONTRAHENTA"));
+    QRDBText2.setDataField(QStringLiteral("NIP_KONTRAHENTA"));
+    QRDBText3.setDataField(QStringLiteral("NR_FAKTURY"));
+    QRDBText4.setDataField(data);
+    QRDBText5.setDataField(QStringLiteral("DATA_PLATNOSCI"));
+    QRLabel12->setCaption(p.wgDatySprzedazy ? QStringLiteral("Data sprzedaży")
+                                            : QStringLiteral("Data wystawienia"));
+    Q.first();
+}
+
+void TQR_Zestawienie::QRBand4BeforePrint()
+{
+    const k7::db::Query& Q = *m_engine.Query_Extra;
+    auto pole = [&](const char* n) { return Q.fieldByName(QLatin1String(n)); };
+    wartosciWiersza[0] = Zaokraglij(pole("KWOTA_NETTO")->asFloat(), 2);
+    wartosciWiersza[1] = Zaokraglij(pole("KWOTA_BRUTTO")->asFloat(), 2);
+    wartosciWiersza[2] = Zaokraglij(pole("KWOTA_VAT")->asFloat(), 2);
+    wartosciWiersza[3] = 0;
+    if (pole("ZAPLACONA")->asInteger() > 0) {
+        // A corrective row carries the paid flag of the invoice it corrects but has a number (or a date)
+        // of its own: the remaining amount is the invoice's, printed on the invoice's row only.
+        const auto it = m_doZaplaty.constFind(pole("NR_FAKTURY")->asString());
+        if (it != m_doZaplaty.constEnd() && it->data == pole("DATA_WYSTAWIENIA")->value().toDate())
+            wartosciWiersza[3] = it->kwota;
+    }
+    QRLabel21->setCaption(Kwota(wartosciWiersza[0]));
+    QRLabel19->setCaption(Kwota(wartosciWiersza[1]));
+    QRLabel20->setCaption(Kwota(wartosciWiersza[2]));
+    QRLabel17->setCaption(Kwota(wartosciWiersza[3]));
+}
+
+void TQR_Zestawienie::Zamknij()
+{
+    m_engine.Query_Extra->close();
+}

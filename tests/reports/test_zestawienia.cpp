@@ -1,0 +1,569 @@
+// The three summaries of the "Faktury" tab from the real "Zestawienie" button over a seeded database:
+// which invoices the filters choose, the amount still to be paid, page sums and totals with their page
+// labels, the receipts and purchases as their lists show them, the currency symbol after every run and
+// the PDF text.
+
+#include "shell/test_mainform_support.h"
+
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/RadioGroup.h"
+#include "reports/QR_ZZakup.h"
+#include "reports/QR_Zestawienie.h"
+#include "reports/QR_ZestawienieKP.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QToolButton>
+
+using k7::report::Report;
+
+namespace {
+
+struct Faktura
+{
+    QString nr;
+    QDate wyst;
+    double netto = 100, vat = 23;
+    double kurs = 1;
+    int zaplacona = 0;
+    double pozostalo = 0;
+    QString kontrahent = QStringLiteral("KLIENT");
+    QString sprzedawca = QStringLiteral("O'Brien");
+    QString forma = QStringLiteral("gotówką");
+    int rodzaj = 0;
+    QDate platnosc = {};
+    QDate sprzedaz = {};
+};
+
+class Zestawienia : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        oknotest::PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        Report::setPreviewHook([this](k7::report::PreviewWindow& w) {
+            ++podgladow;
+            ostatni = w.report().document();
+            walutaPodczas = k7::formats().currencyString;
+        });
+        sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (:I, 'Żuraw O''Brien', 1)",
+            {{"I", "O'Brien"}});
+        sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('INNY', 'Inny', 1)");
+        for (const auto& [ident, firma, nip] :
+             {std::tuple{"KLIENT", "Zakład Ślusarski Gęś i Syn", "525-111-22-33"},
+              std::tuple{"D'Arc", "Jeanne d'Arc Łódź", "111-222-33-44"}})
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP, USUNIETY) VALUES (:I, :F, :N, 0)",
+                {{"I", ident}, {"F", QString::fromUtf8(firma)}, {"N", nip}});
+        okno->Engine->Kontrahenci->refresh();
+        // The basic list's period and no filter of its own.
+        okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        k7::formats().currencyString = QStringLiteral("EUR");
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        Report::setPreviewHook(nullptr);
+        k7::resetFormats();
+    }
+
+    k7::db::Connection& db() const { return *okno->Engine->DB; }
+    void sql(const QString& s, const QVariantMap& p = {}) const { db().execSql(s, p); }
+
+    void faktura(const Faktura& f) const
+    {
+        sql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, KURS, LICZOD, ZAPLACONA, POZOSTALO) VALUES (:NR, :S, :K, "
+            ":R, "
+            ":N, :V, :B, :D, :DS, :DP, :FP, :KURS, 'netto', :Z, :P)",
+            {{"NR", f.nr},
+             {"S", f.sprzedawca},
+             {"K", f.kontrahent},
+             {"R", f.rodzaj},
+             {"N", f.netto},
+             {"V", f.vat},
+             {"B", f.netto + f.vat},
+             {"D", f.wyst},
+             {"DS", f.sprzedaz.isValid() ? f.sprzedaz : f.wyst},
+             {"DP", f.platnosc.isValid() ? f.platnosc : f.wyst.addDays(14)},
+             {"FP", f.forma},
+             {"KURS", f.kurs},
+             {"Z", f.zaplacona},
+             {"P", f.pozostalo}});
+    }
+    void kp(const QString& id, const QString& faktura, double kwota, const QDate& data = {2024, 3, 1},
+            const QString& miejsce = QStringLiteral("Kraków")) const
+    {
+        sql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES (:I, :F, :K, :D, :M)",
+            {{"I", id}, {"F", faktura}, {"K", kwota}, {"D", data}, {"M", miejsce}});
+    }
+
+    // Presses "Zestawienie" on the sub-tab.
+    void zestawienie(int podzakladka)
+    {
+        okno->pgcFaktury->setCurrentIndex(podzakladka);
+        okno->Panel6->click();
+    }
+
+    QStringList teksty(const QString& element, int strona = 0) const
+    {
+        QStringList t;
+        for (int s = 1; s <= ostatni.pageCount(); ++s)
+            if (!strona || s == strona)
+                for (const k7::report::PageItem* i : ostatni.page(s).itemsOf(element))
+                    t << i->text;
+        return t;
+    }
+    QString tekst(const QString& element, int strona) const
+    {
+        const QStringList t = teksty(element, strona);
+        return t.size() == 1 ? t.front() : QStringLiteral("<%1 items>").arg(t.size());
+    }
+    static double kwota(QString t)
+    {
+        t.remove(QStringLiteral(" zł")).remove(QChar(' ')).replace(',', '.');
+        return t.toDouble();
+    }
+    // The words and amounts as the summary writes them, in złoty.
+    static QString slownie(double v) { return KwotaSlownie(QString::number(v, 'f', 2), true); }
+    static double suma(const QStringList& kwoty)
+    {
+        double s = 0;
+        for (const QString& k : kwoty)
+            s += kwota(k);
+        return s;
+    }
+
+    int podgladow = 0;
+    k7::report::Document ostatni;
+    QString walutaPodczas;
+};
+
+TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
+{
+    const QDate d(2024, 3, 10);
+    faktura({.nr = "10/2024", .wyst = d});
+    faktura({.nr = "9/2024", .wyst = d, .zaplacona = 1, .pozostalo = 123, .platnosc = QDate(2024, 3, 20)});
+    faktura({.nr = "R/1", .wyst = d.addDays(1), .forma = "przelewem", .rodzaj = 4});
+    faktura({.nr = "P/1", .wyst = d.addDays(2), .sprzedawca = "INNY", .rodzaj = 10});
+    faktura({.nr = "K/1",
+             .wyst = d.addDays(3),
+             .zaplacona = 1,
+             .pozostalo = 10,
+             .kontrahent = "D'Arc",
+             .platnosc = QDate::currentDate().addDays(30),
+             .sprzedaz = QDate(2023, 12, 30)});
+    faktura({.nr = "STARA", .wyst = QDate(2023, 12, 31)});
+
+    struct Przypadek
+    {
+        const char* nazwa;
+        std::function<void()> ustaw;
+        QStringList numery;
+    };
+    auto o = okno;
+    const Przypadek przypadki[] = {
+        {"none: the period, by date then number in natural order",
+         [] {},
+         {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
+        {"niezapłacone", [o] { o->checkNieZaplac->setChecked(true); }, {"9/2024", "K/1"}},
+        {"niezapłacone and termin minął",
+         [o] {
+             o->checkNieZaplac->setChecked(true);
+             o->checkpoterm->setChecked(true);
+         },
+         {"9/2024"}},
+        {"przelew", [o] { o->checkPrzelew->setChecked(true); }, {"R/1"}},
+        {"kind rachunek",
+         [o] {
+             o->checkRodzaj->setChecked(true);
+             o->ComboBox4->setEditText("rachunek");
+         },
+         {"R/1"}},
+        {"kind wszystkie: every kind, 10 too",
+         [o] {
+             o->checkRodzaj->setChecked(true);
+             o->ComboBox4->setEditText("wszystkie");
+         },
+         {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
+        {"seller with an apostrophe",
+         [o] {
+             o->checkSprzed->setChecked(true);
+             o->CB_Sprzed->setEditText("O'Brien");
+         },
+         {"9/2024", "10/2024", "R/1", "K/1"}},
+        {"contractor with an apostrophe",
+         [o] {
+             o->checkKontr->setChecked(true);
+             o->CB_Kontr->setEditText("D'Arc");
+         },
+         {"K/1"}},
+        {"sale date: K/1 sold in 2023 leaves, rows still by issue date",
+         [o] {
+             o->CB_OdKiedy->setDate(QDate(2023, 12, 1));
+             o->CB_DoKiedy->setDate(QDate(2023, 12, 31));
+             o->chkSprzed->setChecked(true);
+         },
+         {"STARA", "K/1"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        for (QCheckBox* c : {o->checkNieZaplac, o->checkpoterm, o->checkPrzelew, o->checkRodzaj,
+                             o->checkSprzed, o->checkKontr, o->chkSprzed})
+            c->setChecked(false);
+        o->CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        o->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        p.ustaw();
+        const int przed = podgladow;
+        zestawienie(0);
+        ASSERT_EQ(podgladow, przed + 1) << p.nazwa;
+        EXPECT_EQ(teksty("QRDBText3"), p.numery) << p.nazwa;
+        EXPECT_TRUE(boxes->texts().isEmpty()) << p.nazwa << boxes->texts().join('|').toStdString();
+    }
+    // The last case: the date column follows the sale date.
+    EXPECT_EQ(tekst("QRLabel12", 1), "Data sprzedaży");
+    EXPECT_EQ(teksty("QRDBText4"), (QStringList{"2023-12-31", "2023-12-30"}));
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2023-12-01 do 2023-12-31");
+    // The work query is closed for its other users; the currency came back.
+    EXPECT_FALSE(okno->Engine->Query_Extra->isActive());
+    EXPECT_EQ(walutaPodczas, "zł");
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+}
+
+TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
+{
+    const QDate d(2024, 5, 6);
+    faktura({.nr = "EUR/1", .wyst = d, .kurs = 4.3, .zaplacona = 1, .pozostalo = 100});
+    kp("KP/1", "EUR/1", 30);
+    kp("KP/2", "EUR/1", 20);
+    faktura({.nr = "NADPLATA", .wyst = d, .zaplacona = 1, .pozostalo = 100});
+    kp("KP/3", "NADPLATA", 150);
+    faktura({.nr = "ZAPLACONA", .wyst = d, .zaplacona = 0, .pozostalo = 50});
+    sql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('KOR/1', 'EUR/1', :D, -10, -2.3, -12.3)",
+        {{"D", d.addDays(1)}});
+    // The basic list shows none of them: its own filter is on a seller without invoices.
+    okno->chkFiltruj->setChecked(true);
+    okno->checkSprzed->setChecked(true);
+    okno->CB_Sprzed->setEditText("INNY");
+    okno->FiltrujFaktury();
+    okno->checkSprzed->setChecked(false);
+    ASSERT_EQ(okno->Engine->L_Faktury->recordCount(), 0);
+
+    struct Przypadek
+    {
+        bool wplatyKP, korekty;
+        QStringList numery, doZaplaty;
+    };
+    const Przypadek przypadki[] = {
+        {true, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"215,00 zł", "0,00 zł", "0,00 zł"}},
+        {false, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"430,00 zł", "100,00 zł", "0,00 zł"}},
+        // The correction carries the paid flag of EUR/1 but not its remaining amount.
+        {true,
+         true,
+         {"EUR/1", "NADPLATA", "ZAPLACONA", "KOR/1"},
+         {"215,00 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        okno->chkKP->setChecked(p.wplatyKP);
+        okno->CheckBox_Uwzgledniaj->setChecked(p.korekty);
+        zestawienie(0);
+        EXPECT_EQ(teksty("QRDBText3"), p.numery);
+        EXPECT_EQ(teksty("QRLabel17"), p.doZaplaty);
+        EXPECT_DOUBLE_EQ(kwota(tekst("QRLabel16", 1)), suma(p.doZaplaty));
+    }
+    // The correction's own amounts in złoty at the corrected invoice's rate.
+    EXPECT_EQ(teksty("QRLabel21").last(), "-43,00 zł");
+}
+
+TEST_F(Zestawienia, PagesCloseWithTheirSumsAndTheLastWithTheWholeTotals)
+{
+    // An empty summary: one page with the totals, all zero.
+    zestawienie(0);
+    ASSERT_EQ(ostatni.pageCount(), 1);
+    EXPECT_EQ(tekst("QRLabel7", 1), "RAZEM:");
+    EXPECT_EQ(tekst("QRLabel2", 1), "Strona: 1/1");
+    for (const char* e : {"QRLabel9", "QRLabel6", "QRLabel10", "QRLabel16"})
+        EXPECT_EQ(tekst(e, 1), "0,00 zł") << e;
+    EXPECT_EQ(tekst("QRLabel13", 1), slownie(0));
+
+    db().startTransaction();
+    for (int i = 1; i <= 70; ++i)
+        faktura({.nr = QStringLiteral("F/%1").arg(i),
+                 .wyst = QDate(2024, 2, 1).addDays(i % 20),
+                 .netto = 1000.01 * i,
+                 .vat = 230,
+                 .zaplacona = i % 2,
+                 .pozostalo = 10.5});
+    // Two invoices large enough to take the totals past a hundred million.
+    faktura({.nr = "DUZA/1", .wyst = QDate(2024, 2, 25), .netto = 60000000, .vat = 13800000});
+    faktura({.nr = "DUZA/2", .wyst = QDate(2024, 2, 25), .netto = 60000000.5, .vat = 13800000});
+    db().commit();
+    zestawienie(0);
+    const int n = ostatni.pageCount();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(teksty("QRDBText3").size(), 72);
+    double netto = 0, vat = 0, brutto = 0, doZaplaty = 0;
+    for (int s = 1; s <= n; ++s) {
+        EXPECT_EQ(tekst("QRLabel2", s), QStringLiteral("Strona: %1/%2").arg(s).arg(n));
+        netto += suma(teksty("QRLabel21", s));
+        vat += suma(teksty("QRLabel20", s));
+        brutto += suma(teksty("QRLabel19", s));
+        doZaplaty += suma(teksty("QRLabel17", s));
+        if (s < n) {
+            EXPECT_EQ(tekst("QRLabel7", s), "Podsumowanie strony:");
+            EXPECT_NEAR(kwota(tekst("QRLabel9", s)), suma(teksty("QRLabel21", s)), 0.001) << s;
+            EXPECT_NEAR(kwota(tekst("QRLabel10", s)), suma(teksty("QRLabel19", s)), 0.001) << s;
+            EXPECT_NEAR(kwota(tekst("QRLabel16", s)), suma(teksty("QRLabel17", s)), 0.001) << s;
+        }
+    }
+    EXPECT_EQ(tekst("QRLabel7", n), "RAZEM:");
+    EXPECT_NEAR(kwota(tekst("QRLabel9", n)), netto, 0.001);
+    EXPECT_NEAR(kwota(tekst("QRLabel6", n)), vat, 0.001);
+    EXPECT_NEAR(kwota(tekst("QRLabel16", n)), doZaplaty, 0.001);
+    EXPECT_DOUBLE_EQ(doZaplaty, 35 * 10.5);
+    // Every digit of the totals: 2 485 024,85 + 120 000 000,50 net.
+    EXPECT_EQ(tekst("QRLabel9", n), "122 485 025,35 zł");
+    EXPECT_NEAR(kwota(tekst("QRLabel10", n)), brutto, 0.001);
+    EXPECT_EQ(tekst("QRLabel13", n), slownie(brutto));
+    EXPECT_EQ(tekst("QRLabel8", n), "Słownie:");
+}
+
+TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
+{
+    faktura({.nr = "F/1", .wyst = QDate(2024, 3, 1)});
+    zestawienie(0); // the report once bound to rows
+    sql("DROP VIEW V_ZESTAWIENIE_FAKTUR_ALL");
+    okno->CheckBox_Uwzgledniaj->setChecked(true);
+    zestawienie(0);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts().front().startsWith("TQR_Zestawienie::Wczytaj()\nSELECT * FROM "
+                                                  "V_ZESTAWIENIE_FAKTUR_ALL  WHERE "))
+        << boxes->texts().front().toStdString();
+    ASSERT_EQ(podgladow, 2);
+    EXPECT_TRUE(teksty("QRDBText3").isEmpty());
+    EXPECT_EQ(tekst("QRLabel7", 1), "RAZEM:");
+    EXPECT_EQ(tekst("QRLabel10", 1), "0,00 zł");
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+
+    // Reversed dates (the list's own filter would put them right; here its handlers are held off): the
+    // warning, then a summary that lets nothing through.
+    okno->CheckBox_Uwzgledniaj->setChecked(false);
+    boxes->clear();
+    {
+        const QSignalBlocker b1(okno->CB_OdKiedy), b2(okno->CB_DoKiedy);
+        okno->CB_OdKiedy->setDate(QDate(2024, 12, 31));
+        okno->CB_DoKiedy->setDate(QDate(2024, 1, 1));
+    }
+    zestawienie(0);
+    ASSERT_EQ(boxes->texts(), QStringList{"Niewłaściwe daty"});
+    EXPECT_EQ(boxes->records().at(0).caption, "Uwaga !");
+    EXPECT_EQ(podgladow, 3);
+    EXPECT_TRUE(teksty("QRDBText3").isEmpty());
+
+    // Sub-tabs without a summary show nothing and leave the currency alone.
+    for (int podzakladka : {1, 2, 3, 4, 6}) {
+        zestawienie(podzakladka);
+        EXPECT_EQ(podgladow, 3) << podzakladka;
+    }
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+}
+
+TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
+{
+    kp("1", "F/3", 12.3456, {2024, 3, 1}, "Łódź");
+    kp("2", "F/1", 200, {2024, 3, 2});
+    kp("3", "F/2", 50, {2024, 3, 3});
+    kp("10", "F/4", 80, {2025, 1, 1});
+    okno->DateTimePicker4->setDate(QDate(2024, 3, 1));
+    okno->DateTimePicker5->setDate(QDate(2024, 3, 31));
+    okno->chkFiltry1->setChecked(false);
+    const int sortowanie = SortowanieKP;
+    SortowanieKP = 0;
+
+    // Filters off: every receipt although the caption names a period.
+    zestawienie(7);
+    ASSERT_EQ(podgladow, 1);
+    EXPECT_EQ(teksty("qrdbtxtID"), (QStringList{"1", "2", "3", "10"}));
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2024-03-01 do 2024-03-31");
+    EXPECT_EQ(teksty("QRLabel21").front(), "12,35 zł");
+    EXPECT_EQ(tekst("QRLabel7", 1), "RAZEM:");
+    EXPECT_EQ(tekst("QRLabel9", 1), "342,35 zł");
+    EXPECT_EQ(tekst("QRLabel13", 1), slownie(342.35));
+    EXPECT_EQ(tekst("QRLabel2", 1), "Strona: 1/1");
+    EXPECT_EQ(teksty("qrdbtxtMIEJSCE").front(), "Łódź");
+
+    // Amounts greater than 40, in the period, sorted by invoice number: the list's rows in its order.
+    okno->chkFiltry1->setChecked(true);
+    okno->RadioGroup1->setItemIndex(2);
+    okno->Edit2->setText("40");
+    SortowanieKP = 1;
+    okno->FiltrujKP();
+    QStringList lista;
+    k7::db::Query& q = *okno->Engine->Q_KP;
+    for (q.first(); !q.eof(); q.next())
+        lista << q.fieldByName("ID")->asString();
+    ASSERT_EQ(lista, (QStringList{"2", "3"}));
+    zestawienie(7);
+    EXPECT_EQ(teksty("qrdbtxtID"), lista);
+    EXPECT_EQ(teksty("qrdbtxtFAKTURA"), (QStringList{"F/1", "F/2"}));
+    EXPECT_EQ(tekst("QRLabel9", 1), "250,00 zł");
+
+    // Nothing listed: one page, a zero total.
+    okno->Edit2->setText("100000");
+    okno->FiltrujKP();
+    zestawienie(7);
+    EXPECT_TRUE(teksty("qrdbtxtID").isEmpty());
+    EXPECT_EQ(tekst("QRLabel9", 1), "0,00 zł");
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+    SortowanieKP = sortowanie;
+}
+
+TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
+{
+    auto zakup = [&](const QString& nr, const QString& kontrahent, double netto, double kurs, int zaplacona,
+                     double pozostalo, const QDate& data) {
+        sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, KURS, ZAPLACONA, POZOSTALO, ZAMOWIENIE) VALUES (:NR, 'O''Brien', :K, :N, :V, :B, :D, "
+            ":KURS, :Z, :P, :ZAM)",
+            {{"NR", nr},
+             {"K", kontrahent},
+             {"N", netto},
+             {"V", netto * 0.23},
+             {"B", netto * 1.23},
+             {"D", data},
+             {"KURS", kurs},
+             {"Z", zaplacona},
+             {"P", pozostalo},
+             {"ZAM", "DOK-" + nr}});
+    };
+    zakup("Z/1", "KLIENT", 100, 4.3, 0, 50, {2024, 4, 1});
+    zakup("Z/2", "BRAK", 100, 1, 1, 10.005, {2024, 4, 2});
+    zakup("Z/3", "D'Arc", 200, 1, 0, 0, {2024, 4, 3});
+    // The purchase list filtered by its own dates to the first two; the caption names the basic list's.
+    okno->pgcFaktury->setCurrentIndex(5);
+    okno->chkFiltrujZakup->setChecked(true);
+    okno->ZSprzedawca->setEditText(QString());
+    okno->ZKontrahent->setEditText(QString());
+    okno->DateTimePickerZDO->setDate(QDate(2024, 4, 2));
+    okno->DateTimePickerZOD->setDate(QDate(2024, 4, 1));
+    const int sortowanie = SortowanieZakupowe;
+    SortowanieZakupowe = 1;
+    okno->FiltrujZakupowe();
+    okno->CB_OdKiedy->setDate(QDate(2024, 2, 1));
+    okno->CB_DoKiedy->setDate(QDate(2024, 2, 29));
+    zestawienie(5);
+    ASSERT_EQ(podgladow, 1);
+    EXPECT_EQ(tekst("QRLabel1", 1), "Zestawienie faktur zakupowych");
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2024-02-01 do 2024-02-29");
+    EXPECT_EQ(teksty("QRDBText3"), (QStringList{"Z/1", "Z/2"}));
+    EXPECT_EQ(teksty("QRLabel21"), (QStringList{"430,00 zł", "100,00 zł"}));
+    EXPECT_EQ(teksty("QRLabel20"), (QStringList{"98,90 zł", "23,00 zł"}));
+    EXPECT_EQ(teksty("qrdbtxtZAMOWIENIE"), (QStringList{"DOK-Z/1", "DOK-Z/2"}));
+    // Paid: nothing to pay; unpaid 10.005 enters the sum unrounded and the foot rounds it.
+    EXPECT_EQ(teksty("QRLabel17").front(), "0,00 zł");
+    EXPECT_EQ(tekst("QRLabel16", 1), "10,01 zł");
+    EXPECT_EQ(tekst("QRLabel9", 1), "530,00 zł");
+    // A supplier that is not stored leaves name and tax number empty.
+    EXPECT_EQ(teksty("QRDBText1"), QStringList{"Zakład Ślusarski Gęś i Syn"});
+    EXPECT_EQ(teksty("QRDBText2"), QStringList{"525-111-22-33"});
+    EXPECT_EQ(walutaPodczas, "zł");
+    EXPECT_EQ(k7::formats().currencyString, "EUR");
+    SortowanieZakupowe = sortowanie;
+}
+
+// One PDF of each summary, read back as text; with K7_DOCS set the files are kept there for the
+// README's pictures.
+TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
+{
+    for (int i = 1; i <= 6; ++i)
+        faktura({.nr = QStringLiteral("FV/%1/2024").arg(i),
+                 .wyst = QDate(2024, 3, i),
+                 .netto = 1234.56 * i,
+                 .vat = 283.95 * i,
+                 .zaplacona = i % 2,
+                 .pozostalo = 100.0 * i,
+                 .kontrahent = i % 3 ? QStringLiteral("KLIENT") : QStringLiteral("D'Arc")});
+    kp("KP/1/2024", "FV/1/2024", 100, {2024, 3, 2}, "Kraków");
+    kp("KP/2/2024", "FV/3/2024", 250.5, {2024, 3, 5}, "Łódź");
+    kp("KP/3/2024", "FV/5/2024", 500, {2024, 3, 12}, "Kraków");
+    kp("KP/4/2024", "FV/2/2024", 1000, {2024, 3, 15}, "Gdańsk");
+    const std::tuple<const char*, const char*, double, double, int, const char*> zakupy[] = {
+        {"ZK/7/2024", "KLIENT", 812.4, 1, 1, "WZ 15/03"},
+        {"1204/03/24", "D'Arc", 2150, 1, 0, "PZ 3/03"},
+        {"EXP/55", "D'Arc", 400, 4.3, 1, "PZ 4/03"},
+    };
+    int dzien = 4;
+    for (const auto& [nr, kontrahent, netto, kurs, zaplacona, dokument] : zakupy)
+        sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, KURS, ZAPLACONA, POZOSTALO, ZAMOWIENIE) VALUES (:NR, 'O''Brien', :K, :N, :V, :B, :D, "
+            ":KURS, :Z, :B, :DOK)",
+            {{"NR", nr},
+             {"K", kontrahent},
+             {"N", netto},
+             {"V", netto * 0.23},
+             {"B", netto * 1.23},
+             {"D", QDate(2024, 3, dzien++)},
+             {"KURS", kurs},
+             {"Z", zaplacona},
+             {"DOK", dokument}});
+    okno->CB_OdKiedy->setDate(QDate(2024, 3, 1));
+    okno->CB_DoKiedy->setDate(QDate(2024, 3, 31));
+    okno->DateTimePicker4->setDate(QDate(2024, 3, 1));
+    okno->DateTimePicker5->setDate(QDate(2024, 3, 31));
+    okno->chkKP->setChecked(true);
+
+    const QString katalog = qEnvironmentVariableIsSet("K7_DOCS") ? qEnvironmentVariable("K7_DOCS")
+                                                                 : folder.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(katalog);
+    struct Przypadek
+    {
+        int podzakladka;
+        const char* plik;
+        QStringList oczekiwane;
+    };
+    const Przypadek przypadki[] = {
+        {0,
+         "zestawienie-faktur.pdf",
+         {"Zestawienie faktur", "Nazwa kontrahenta", "Pozostało do", "Zakład Ślusarski Gęś i Syn",
+          "FV/6/2024", "RAZEM:", "Strona: 1/1", "Słownie:"}},
+        {7,
+         "zestawienie-kp.pdf",
+         {"Zestawienie wpłat KP", "Numer wpłaty KP", "Łódź", "1 850,50 zł", "RAZEM:"}},
+        {5,
+         "zestawienie-zakupow.pdf",
+         {"Zestawienie faktur zakupowych", "Nazwa sprzedawcy", "WZ 15/03", "Jeanne d'Arc Łódź", "2 115,60 zł",
+          "4 682,40 zł", "Strona: 1/1"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        // The PDF is made from the preview's report, as its save button would.
+        Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+            ++podgladow;
+            w.report().exportPdf(katalog + QLatin1Char('/') + QLatin1String(p.plik));
+        });
+        zestawienie(p.podzakladka);
+        QProcess pdf;
+        pdf.start("pdftotext", {"-layout", katalog + QLatin1Char('/') + QLatin1String(p.plik), "-"});
+        ASSERT_TRUE(pdf.waitForFinished(30000));
+        const QString tekstPdf = QString::fromUtf8(pdf.readAllStandardOutput());
+        for (const QString& t : p.oczekiwane)
+            EXPECT_TRUE(tekstPdf.contains(t)) << p.plik << ": " << t.toStdString() << "\n"
+                                              << tekstPdf.toStdString();
+    }
+    EXPECT_EQ(podgladow, 3);
+}
+
+} // namespace
