@@ -177,7 +177,11 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         p->addLayout(nav2, 7, 0, 1, 2);
         btnWczytajKopie = przycisk(QStringLiteral("Kopiuj fakturę"), panel);
         p->addWidget(btnWczytajKopie, 8, 0, 1, 2);
-        p->setRowStretch(9, 1);
+        btnDrukujFaktury = przycisk(QStringLiteral("Drukuj faktury"), panel);
+        btnDrukujKoperty = przycisk(QStringLiteral("Drukuj koperty"), panel);
+        p->addWidget(btnDrukujFaktury, 9, 0, 1, 2);
+        p->addWidget(btnDrukujKoperty, 10, 0, 1, 2);
+        p->setRowStretch(11, 1);
         panel->setMaximumWidth(240);
         h->addWidget(panel);
         l->addLayout(h, 1);
@@ -371,9 +375,9 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     dol->addWidget(wierszNawigacji);
     btnWczytajFakture = przycisk(QStringLiteral("Wczytaj"), tab);
     Panel5 = przycisk(QStringLiteral("Zapisz jako..."), tab);
-    SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab);
-    SpeedButton28 = przycisk(QStringLiteral("Druk"), tab);
-    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab);
+    SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab, QStringLiteral("Podgląd faktury"));
+    SpeedButton28 = przycisk(QStringLiteral("Druk"), tab, QStringLiteral("Drukowanie faktury"));
+    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab, QStringLiteral("Drukowanie faktury"));
     btnNota = przycisk(QStringLiteral("Nota korygująca"), tab);
     btnKorekta = przycisk(QStringLiteral("Faktura korygująca"), tab);
     btnZnajdzF = przycisk(QStringLiteral("Szukaj"), tab);

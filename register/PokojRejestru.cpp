@@ -126,6 +126,7 @@ public:
             QObject::connect(menu[1], &QAction::triggered, w,
                              [w] { w->btnWczytajKopieClick(w->btnWczytajKopie); });
         }
+        o.PolaczWydrukiListy();
         QObject::connect(o.dbgrdFaktury0, &QWidget::customContextMenuRequested, w, [w](const QPoint& p) {
             w->PopupMenu1->popup(w->dbgrdFaktury0->viewport()->mapToGlobal(p));
         });
