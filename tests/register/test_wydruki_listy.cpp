@@ -368,6 +368,31 @@ TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
     flagiPrzywrocone();
 }
 
+TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+         "NR_FAKTURY) "
+         "VALUES ('K/1/2024', '2024-05-09', -25, -5.75, -30.75, 'Zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
+    e()->Faktury_koryg->refresh();
+    podzakladka(4);
+    TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
+    k->checkZapisz->setChecked(false);
+    k->checkBezNapisu->setChecked(true);
+    okno->SpeedButton27->click();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_TRUE(podgladOtwarty);
+    EXPECT_FALSE(k->isVisible());
+    okno->SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(zadania[0].nazwa, "Faktura kor. K/1/2024");
+    EXPECT_EQ(zadania[0].drukarka, "Biuro");
+    EXPECT_FALSE(k->isVisible());
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 1);
+    flagiPrzywrocone();
+}
+
 TEST_F(WydrukiListy, TheFlagsComeBackAfterAFailedPrint)
 {
     for (int i : {0, 2, 6, 7}) {
