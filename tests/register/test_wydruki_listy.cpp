@@ -16,6 +16,7 @@
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_Expo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
@@ -237,9 +238,20 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
     const QString plik = folder.filePath("faktura.pdf");
     boxes->answerPath(plik);
     zadania.clear();
-    okno->DrukujPDF1Click(okno->PopupMenu1);
-    ASSERT_EQ(zadania.size(), 1u);
-    EXPECT_EQ(zadania[0].drukarka, k7::Printers::pdfName());
+    QAction* pdf = nullptr;
+    for (QAction* a : okno->PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Drukuj PDF"))
+            pdf = a;
+    ASSERT_NE(pdf, nullptr);
+    k7::report::Report::setJobHook(nullptr);
+    pdf->trigger();
+    k7::report::Report::setJobHook(zapis);
+    EXPECT_EQ(boxes->pendingAnswers(), 0) << "the file was asked for";
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_NE(okno->ED_NrFaktury->text(), "2/05/2024");
     flagiPrzywrocone();
 }
 
