@@ -189,7 +189,11 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         pop_nt = new QMenu(this);
         pop_nt->addAction(QStringLiteral("nowa"));
         pop_nt->addAction(QStringLiteral("archiwum"));
-        p->setRowStretch(11, 1);
+        btnDrukujFaktury = przycisk(QStringLiteral("Drukuj faktury"), panel);
+        btnDrukujKoperty = przycisk(QStringLiteral("Drukuj koperty"), panel);
+        p->addWidget(btnDrukujFaktury, 11, 0, 1, 2);
+        p->addWidget(btnDrukujKoperty, 12, 0, 1, 2);
+        p->setRowStretch(13, 1);
         panel->setMaximumWidth(240);
         h->addWidget(panel);
         l->addLayout(h, 1);
@@ -383,9 +387,9 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     dol->addWidget(wierszNawigacji);
     btnWczytajFakture = przycisk(QStringLiteral("Wczytaj"), tab);
     Panel5 = przycisk(QStringLiteral("Zapisz jako..."), tab);
-    SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab);
-    SpeedButton28 = przycisk(QStringLiteral("Druk"), tab);
-    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab);
+    SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab, QStringLiteral("Podgląd faktury"));
+    SpeedButton28 = przycisk(QStringLiteral("Druk"), tab, QStringLiteral("Drukowanie faktury"));
+    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab, QStringLiteral("Drukowanie faktury"));
     btnNota = przycisk(QStringLiteral("Nota korygująca"), tab);
     btnKorekta = przycisk(QStringLiteral("Faktura korygująca"), tab);
     btnZnajdzF = przycisk(QStringLiteral("Szukaj"), tab);

@@ -128,6 +128,7 @@ public:
                              [w] { w->btnWczytajKopieClick(w->btnWczytajKopie); });
         }
         o.PolaczAkcjeRejestru();
+        o.PolaczWydrukiListy();
         QObject::connect(o.dbgrdFaktury0, &QWidget::customContextMenuRequested, w, [w](const QPoint& p) {
             w->PopupMenu1->popup(w->dbgrdFaktury0->viewport()->mapToGlobal(p));
         });

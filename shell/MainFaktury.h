@@ -267,6 +267,8 @@ public:
     QToolButton* SpeedButton27 = nullptr;     // "Podgląd"
     QToolButton* SpeedButton28 = nullptr;     // "Druk"
     QToolButton* SpeedButton7 = nullptr;      // "PDF"
+    QToolButton* btnDrukujFaktury = nullptr;  // "Drukuj faktury" (basic list's panel)
+    QToolButton* btnDrukujKoperty = nullptr;  // "Drukuj koperty" (basic list's panel)
     QGroupBox* GroupBox11 = nullptr;          // filter of the basic list
     QGroupBox* GroupBox12 = nullptr;          // panel of the basic list
     QGroupBox* GroupBox14 = nullptr;          // filter of the purchase list
@@ -659,8 +661,16 @@ public:
     void btnWczytajFaktureClick(QObject* Sender);
     void btnWczytajKopieClick(QObject* Sender);
     void WczytajFakture(const QString& numer, bool z_wyniku = false);
+    // Printing the selected stored document of the current sub-tab (register/MainFaktury_wydruki_list.cpp).
+    void PolaczWydrukiListy(); // connects the buttons and menu items below; called by the room
     void SpeedButton27Click(QObject* Sender);
     void SpeedButton28Click(QObject* Sender);
+    void SpeedButton7Click(QObject* Sender);
+    void Podgld1Click(QObject* Sender);
+    void Drukuj1Click(QObject* Sender);
+    void DrukujPDF1Click(QObject* Sender);
+    void btnDrukujFakturyClick(QObject* Sender);
+    void btnDrukujKopertyClick(QObject* Sender);
     void Panel5Click(QObject* Sender);
     void ZapiszJako(int rodzaj);
     void btnZnajdzFClick(QObject* Sender);

@@ -1,0 +1,472 @@
+// Printing the stored documents of the "Faktury" tab: preview, print and PDF of the selected document of
+// each sub-tab through the printout its kind already has, and the batch prints of the basic list.
+
+#include "common/Util.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/QR_Nota.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/DrukDokumentow.h"
+#include "documents/KP.h"
+#include "documents/kop_format.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/system/Printers.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/MessageService.h"
+#include "printouts/DrukarkaWydruku.h"
+#include "printouts/PlikPdf.h"
+#include "printouts/QR_Faktura_Expo.h"
+#include "shell/MainFaktury.h"
+
+#include <QAction>
+
+using k7::db::DataSet;
+
+namespace {
+
+QString Tekst(const DataSet& ds, const char* pole)
+{
+    const k7::db::Field* f = ds.findField(QString::fromLatin1(pole));
+    return f ? f->asString() : QString();
+}
+
+QDate Data(const DataSet& ds, const char* pole)
+{
+    const k7::db::Field* f = ds.findField(QString::fromLatin1(pole));
+    return f ? f->asDate() : QDate();
+}
+
+bool Pusty(const DataSet* ds)
+{
+    return !ds || !ds->isActive() || ds->isEmpty();
+}
+
+void Uwaga(const QString& tekst)
+{
+    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
+// The flags a print from the lists sets, put back when it ends, however it ends: a failure half-way must
+// not leave the editor believing it holds a stored document, nor the next print going to PDF.
+class FlagiWydruku
+{
+public:
+    FlagiWydruku(TForm_MainFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.flaga_wydruku) {}
+    ~FlagiWydruku()
+    {
+        PrzejdzDoEdytora = true;
+        DrukZListy = false;
+        // The branches that load into the editor leave a new document behind; the others leave the
+        // editor's document as they found it.
+        m_o.flaga_wydruku = m_noweDokument ? false : m_flaga;
+        // A PDF request the sub-tab did not use is dropped.
+        if (m_wydruk)
+            m_o.znacznik_korekty = false;
+    }
+    void noweDokument() { m_noweDokument = true; }
+
+private:
+    TForm_MainFaktury& m_o;
+    bool m_wydruk;
+    bool m_flaga;
+    bool m_noweDokument = false;
+};
+
+// Basic, pro forma and advance invoices: loaded into the editor as the list's load does, printed as the
+// editor would print them, but never saved, and then the editor starts a new document.
+void DokumentEdytora(TForm_MainFaktury& o, bool wydruk, FlagiWydruku& flagi)
+{
+    flagi.noweDokument();
+    o.flaga_wydruku = true;
+    DrukZListy = wydruk;
+    PrzejdzDoEdytora = false;
+    o.btnWczytajFaktureClick(o.btnWczytajFakture);
+    if (!wydruk) {
+        o.btnPodgladClick(o.btnPodglad);
+    } else if (o.znacznik_korekty) {
+        o.znacznik_korekty = false;
+        o.DrukujDokument(2);
+    } else {
+        o.DrukujDokument(1);
+    }
+    o.btnNowaClick(o.btnNowa);
+}
+
+// Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is
+// closed again.
+void Korekta(TForm_MainFaktury& o, bool wydruk)
+{
+    TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
+    if (!k || Pusty(o.Engine->Faktury_koryg))
+        return;
+    // Shown by the load only when the correction was read: a failed load prints nothing, not whatever
+    // the editor held before.
+    const bool otwarty = k->isVisible();
+    k->hide();
+    o.btnWczytajFaktureClick(o.btnWczytajFakture);
+    if (!k->isVisible()) {
+        if (otwarty)
+            k->show();
+        return;
+    }
+    struct Zamknij
+    {
+        TForm_Faktury_Koryg* k;
+        ~Zamknij() { k->close(); }
+    } zamknij{k};
+    if (wydruk)
+        k->btnDrukujClick(k->btnDrukuj);
+    else
+        k->btnPodgladClick(k->btnPodglad);
+}
+
+// The printer a list print goes to: the PDF printer when "PDF" asked for it, else the default printer of
+// the "Administracja" tab; true when the output is a PDF file.
+bool Drukarka(TForm_MainFaktury& o, QString& nazwa)
+{
+    const bool pdf = o.znacznik_korekty;
+    o.znacznik_korekty = false;
+    nazwa = DrukarkaTrybu(pdf ? o.ComboBox1 : o.ComboBox2);
+    return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
+}
+
+// Export invoices: the printout is filled from the selected stored header and its stored lines only.
+void Eksportowa(TForm_MainFaktury& o, bool wydruk)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    try {
+        k7::db::Table& X = *e.Faktury_expo;
+        if (Pusty(&X))
+            return;
+        const QString numer = Tekst(X, "NR_F_EXPO");
+        // 1-2. The scratch lines become exactly the stored lines of the selected invoice.
+        k7::db::Query& zrodlo = *e.pozycjeFakturyExpo;
+        zrodlo.close();
+        zrodlo.setSql(
+            QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury ORDER BY LP"));
+        zrodlo.paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
+        zrodlo.open();
+        k7::db::Table& p = *e.pozycje_expo;
+        if (!p.isActive())
+            p.open();
+        {
+            k7::db::TransactionGuard t(*e.DB2);
+            e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE_EXPO"));
+            for (int r = 0; r < zrodlo.rowCount(); ++r) {
+                const auto v = [&](const char* f) {
+                    return zrodlo.valueAt(r, zrodlo.fieldByName(QLatin1String(f))->index());
+                };
+                e.DB2->execSql(
+                    QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                                   "NETTO_JEDN, KWOTAVAT, BRUTTO, KODTARYFY, KRAJ) VALUES (:NR, :LP, :NAZWA, "
+                                   ":ILOSC, :VAT, :JM, :NETTO, :NJ, :KV, :BRUTTO, :KOD, :KRAJ)"),
+                    {{QStringLiteral("NR"), v("NR_F_EXPO")},
+                     {QStringLiteral("LP"), v("LP")},
+                     {QStringLiteral("NAZWA"), v("NAZWA")},
+                     {QStringLiteral("ILOSC"), v("ILOSC")},
+                     {QStringLiteral("VAT"), v("VAT")},
+                     {QStringLiteral("JM"), v("JM")},
+                     {QStringLiteral("NETTO"), v("NETTO")},
+                     {QStringLiteral("NJ"), v("NETTO_JEDN")},
+                     {QStringLiteral("KV"), v("KWOTAVAT")},
+                     {QStringLiteral("BRUTTO"), v("BRUTTO")},
+                     {QStringLiteral("KOD"), v("KODTARYFY")},
+                     {QStringLiteral("KRAJ"), v("KRAJ")}});
+            }
+            t.commit();
+        }
+        p.refresh();
+        // 3. The header is the selected invoice's own, not whatever the export editor last showed.
+        StanFakturyExpo s = OpcjeWydrukuExpo(o);
+        s.numer = numer;
+        s.dataWystawienia = Data(X, "DATA_WYST");
+        s.terminPlatnosci = Data(X, "DATA_PL");
+        s.miejsce = Tekst(X, "MIEJSCE_WYST");
+        s.formaPlatnosci = Tekst(X, "FORMA_PL");
+        s.odbiorca = Tekst(X, "ID_ODBIORCY");
+        s.kupujacy = Tekst(X, "ID_KONTRAHENTA");
+        s.waga = Tekst(X, "WAGA");
+        s.waluta = Tekst(X, "WALUTA");
+        s.brutto = k7::floatToStrF(X.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), k7::FloatFormat::Fixed,
+                                   15, 2);
+        s.warunki = Tekst(X, "WARUNKI").split(QLatin1Char('\n'));
+        if (!e.Sprzedawcy->isActive())
+            e.Sprzedawcy->open();
+        if (!e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(X, "ID_SPRZEDAWCY")))
+            throw k7::Exception(
+                QStringLiteral("Nie znaleziono sprzedawcy \"%1\".").arg(Tekst(X, "ID_SPRZEDAWCY")));
+        if (!QR_Faktura_Expo)
+            QR_Faktura_Expo = new TQR_Faktura_Expo();
+        QR_Faktura_Expo->Wczytaj(s, e);
+        // 4.
+        if (!wydruk) {
+            QR_Faktura_Expo->Wyjscie(0, o);
+            o.podglad_raport = nullptr;
+            return;
+        }
+        const bool pdf = o.znacznik_korekty;
+        o.znacznik_korekty = false;
+        QR_Faktura_Expo->Wyjscie(pdf ? 2 : 1, o);
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("View()"), blad, true);
+    }
+}
+
+// Corrective notes: the note printout from the note, its invoice, their parties and the numbering row;
+// printed as an original and a copy.
+void Nota(TForm_MainFaktury& o, bool wydruk)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    try {
+        k7::db::Table& N = *e.Faktury_Noty;
+        if (Pusty(&N) || !QR_Nota)
+            return;
+        for (k7::db::Table* t : {e.Faktury, e.Sprzedawcy, e.Kontrahenci, e.Numeracje})
+            if (!t->isActive())
+                t->open();
+        // 1. Every lookup is tried; exact matches only.
+        bool jest = e.Faktury->locate(QStringLiteral("NR_FAKTURY"), Tekst(N, "NR_FAKTURY"));
+        jest = e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(*e.Faktury, "ID_SPRZEDAWCY")) && jest;
+        jest = e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(*e.Faktury, "ID_KONTRAHENTA")) && jest;
+        jest =
+            e.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), Tekst(*e.Sprzedawcy, "ID_NUMERACJI")) && jest;
+        // 3.
+        if (!jest) {
+            Uwaga(QStringLiteral("Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej noty !"));
+            return;
+        }
+        // 2.
+        QR_Nota->Wczytaj(e, o.rgWydrukNaPapierze->itemIndex() > 0);
+        const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
+        QR_Nota->ORYGINAL.setCaption(kopie.first());
+        if (!wydruk) {
+            druk::Podglad(QR_Nota->raport(), &o);
+            return;
+        }
+        QString drukarka;
+        if (Drukarka(o, drukarka)) {
+            const QString plik = WybierzPlikPdf(QR_Nota->TytulRaportu());
+            if (!plik.isEmpty())
+                QR_Nota->DrukujDoPdf(plik, kopie);
+            return;
+        }
+        QR_Nota->UstawDrukarke(drukarka);
+        for (const QString& napis : kopie) {
+            QR_Nota->ORYGINAL.setCaption(napis);
+            QR_Nota->Drukuj();
+        }
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o, QStringLiteral("btnPodgladClick()"), blad, true);
+    }
+}
+
+// Cash receipts: the KP printout with the receipt's number, date, place and amount, the rest from the
+// receipt's invoice.
+void Kp(TForm_MainFaktury& o, bool wydruk)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    k7::db::Query& K = *e.Q_KP;
+    if (Pusty(&K))
+        return;
+    // 1.
+    if (!QR_KP)
+        QR_KP = new TQR_KP();
+    // 2. A receipt whose invoice is gone is not printed with another invoice's parties.
+    const QString faktura = Tekst(K, "FAKTURA");
+    if (!e.Faktury->isActive())
+        e.Faktury->open();
+    if (!e.Faktury->locate(QStringLiteral("NR_FAKTURY"), faktura)) {
+        Uwaga(QStringLiteral("Nie znaleziono faktury %1 dla wybranego dowodu KP !").arg(faktura));
+        return;
+    }
+    // 3-5.
+    const QString numer = Tekst(K, "ID");
+    QR_KP->QRLabel29.setCaption(numer);
+    QR_KP->QRLabel58.setCaption(numer);
+    const QString miejsce = k7::dateToStr(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE");
+    QR_KP->QRLabel6.setCaption(miejsce);
+    QR_KP->QRLabel54.setCaption(miejsce);
+    QR_KP->kwota_wplaty =
+        k7::floatToStrF(K.fieldByName(QStringLiteral("KWOTA"))->asFloat(), k7::FloatFormat::Fixed, 15, 2);
+    // 6.
+    QR_KP->Wczytaj(e);
+    // 7.
+    o.FiltrujPozycje(faktura);
+    // 8.
+    k7::report::Report& r = QR_KP->QuickRep1;
+    if (!wydruk) {
+        druk::Podglad(r, &o);
+        return;
+    }
+    struct Flaga
+    {
+        TForm_MainFaktury& o;
+        ~Flaga()
+        {
+            o.podglad_raport = nullptr;
+            o.podglad_otwarty = false;
+        }
+    } flaga{o};
+    o.podglad_otwarty = true;
+    QString drukarka;
+    if (Drukarka(o, drukarka)) {
+        const QString plik = WybierzPlikPdf(r.reportTitle() + QLatin1Char(' ') + numer);
+        if (!plik.isEmpty())
+            r.exportPdf(plik);
+        return;
+    }
+    r.setPrinterName(drukarka);
+    r.print();
+}
+
+void WydrukZListy(TForm_MainFaktury& o, bool wydruk)
+{
+    if (!o.Engine)
+        return;
+    FlagiWydruku flagi(o, wydruk);
+    switch (o.pgcFaktury->currentIndex()) {
+    case 0:
+    case 1:
+    case 3:
+        DokumentEdytora(o, wydruk, flagi);
+        break;
+    case 2:
+        Eksportowa(o, wydruk);
+        break;
+    case 4:
+        Korekta(o, wydruk);
+        break;
+    case 6:
+        Nota(o, wydruk);
+        break;
+    case 7:
+        Kp(o, wydruk);
+        break;
+    default: // 5: purchase invoices are not printed from the list
+        break;
+    }
+}
+
+// Marks the grid's current row as selected, so that it always counts; the number of selected rows.
+int ZaznaczBiezacy(TForm_MainFaktury& o)
+{
+    TDBGrid* g = o.dbgrdFaktury0;
+    if (!Pusty(g->dataSet()))
+        g->setCurrentRowSelected(true);
+    return g->selectedCount();
+}
+
+bool Kontynuowac(const QString& tytul, const QString& co, int n)
+{
+    return k7::messageBox(tytul, co + QString::number(n) + QStringLiteral(". Kontynuować ?"),
+                          k7::MessageIcon::Information,
+                          k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+}
+
+// A handler run from an event: a failure is reported instead of leaving through Qt's event loop.
+template <typename F> auto Strzez(TForm_MainFaktury* w, const char* origin, F f)
+{
+    return [w, origin, f]() {
+        try {
+            f();
+        } catch (const std::exception& blad) {
+            ObslugaWyjatku(w, QString::fromLatin1(origin), blad, true);
+        }
+    };
+}
+
+} // namespace
+
+void TForm_MainFaktury::SpeedButton27Click(QObject*)
+{
+    WydrukZListy(*this, false);
+}
+
+void TForm_MainFaktury::SpeedButton28Click(QObject*)
+{
+    WydrukZListy(*this, true);
+}
+
+void TForm_MainFaktury::SpeedButton7Click(QObject*)
+{
+    znacznik_korekty = true;
+    SpeedButton28Click(SpeedButton28);
+}
+
+void TForm_MainFaktury::Podgld1Click(QObject*)
+{
+    SpeedButton27Click(SpeedButton27);
+}
+
+void TForm_MainFaktury::Drukuj1Click(QObject*)
+{
+    SpeedButton28Click(SpeedButton28);
+}
+
+void TForm_MainFaktury::DrukujPDF1Click(QObject*)
+{
+    SpeedButton7Click(SpeedButton7);
+}
+
+void TForm_MainFaktury::btnDrukujFakturyClick(QObject*)
+{
+    // 1-2.
+    const int n = ZaznaczBiezacy(*this);
+    if (!Kontynuowac(QStringLiteral("Drukowanie faktur"), QStringLiteral("Ilość zaznaczonych faktur:  "), n))
+        return;
+    // 3. In the list's order, whatever order they were picked in.
+    Engine->L_Faktury->first();
+    const QStringList numery = Tkoperty_form::ZaznaczoneFaktury(dbgrdFaktury0, n);
+    // 4-5. Each invoice is printed as the editor prints it; a save after the print keeps the editor's
+    // overwrite question, so no stored invoice is replaced unasked.
+    for (const QString& numer : numery) {
+        WczytajFakture(numer, false);
+        DrukujDokument(1);
+    }
+}
+
+void TForm_MainFaktury::btnDrukujKopertyClick(QObject*)
+{
+    const int n = ZaznaczBiezacy(*this);
+    if (!Kontynuowac(QStringLiteral("Drukowanie kopert"), QStringLiteral("Ilość zaznaczonych kopert:  "), n))
+        return;
+    Tkoperty_form dialog(this);
+    dialog.jedna_koperta = false;
+    dialog.ilosc_kopert = n;
+    dialog.SpeedButton2->setVisible(false);
+    dialog.exec();
+}
+
+void TForm_MainFaktury::PolaczWydrukiListy()
+{
+    TForm_MainFaktury* w = this;
+    QObject::connect(SpeedButton27, &QToolButton::clicked, w,
+                     Strzez(w, "SpeedButton27Click()", [w] { w->SpeedButton27Click(w->SpeedButton27); }));
+    QObject::connect(SpeedButton28, &QToolButton::clicked, w,
+                     Strzez(w, "SpeedButton28Click()", [w] { w->SpeedButton28Click(w->SpeedButton28); }));
+    QObject::connect(SpeedButton7, &QToolButton::clicked, w,
+                     Strzez(w, "SpeedButton7Click()", [w] { w->SpeedButton7Click(w->SpeedButton7); }));
+    QObject::connect(btnDrukujFaktury, &QToolButton::clicked, w, Strzez(w, "btnDrukujFakturyClick()", [w] {
+                         w->btnDrukujFakturyClick(w->btnDrukujFaktury);
+                     }));
+    QObject::connect(btnDrukujKoperty, &QToolButton::clicked, w, Strzez(w, "btnDrukujKopertyClick()", [w] {
+                         w->btnDrukujKopertyClick(w->btnDrukujKoperty);
+                     }));
+    // The basic list's menu, by the items' texts.
+    for (QAction* a : PopupMenu1->actions()) {
+        const QString t = a->text();
+        if (t == QStringLiteral("Podgląd"))
+            QObject::connect(a, &QAction::triggered, w,
+                             Strzez(w, "Podgld1Click()", [w] { w->Podgld1Click(w->PopupMenu1); }));
+        else if (t == QStringLiteral("Drukuj"))
+            QObject::connect(a, &QAction::triggered, w,
+                             Strzez(w, "Drukuj1Click()", [w] { w->Drukuj1Click(w->PopupMenu1); }));
+        else if (t == QStringLiteral("Drukuj PDF"))
+            QObject::connect(a, &QAction::triggered, w,
+                             Strzez(w, "DrukujPDF1Click()", [w] { w->DrukujPDF1Click(w->PopupMenu1); }));
+    }
+}

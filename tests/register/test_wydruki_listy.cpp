@@ -1,0 +1,528 @@
+// Printing stored documents from the "Faktury" tab on a real database: each sub-tab's printout, the PDF
+// request, the flags put back, and the batch prints of the basic list.
+
+#include "shell/test_mainform_support.h"
+
+#include "corrections/Form_Faktury_Expo.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/FormyKorekt.h"
+#include "data/DB_Engine_FireBird.h"
+#include "documents/kop_format.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/system/Printers.h"
+#include "printouts/QR_Faktura_Expo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Zadanie
+{
+    QString drukarka, nazwa, pdf;
+    k7::report::Document strony;
+};
+
+// The texts one element printed, over every page.
+QStringList Teksty(const k7::report::Document& d, const char* element)
+{
+    QStringList l;
+    for (const k7::report::Page& p : d.pages)
+        for (const k7::report::PageItem* i : p.itemsOf(QString::fromLatin1(element)))
+            l << i->text;
+    return l;
+}
+
+class WydrukiListy : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = okno->Engine->DB;
+        // The forms start-up makes beside the window.
+        UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, ID_NUMERACJI) VALUES "
+             "('FIRMA', 'Żuraw Sp. z o.o.', 'Nowak', 'ul. Łąkowa 7', '30-001', 'Kraków', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, KRAJ, USUNIETY) "
+             "VALUES "
+             "('KLIENT', 'Klient Łódź', 'Kowalski', 'ul. Długa 1', '90-001', 'Łódź', 'Polska', 0)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, KRAJ, USUNIETY) "
+             "VALUES "
+             "('O''Brien', 'Pub O''Brien', 'Brien', 'Main St 2', 'D02', 'Dublin', 'Ireland', 0)");
+        faktura("1/05/2024", "KLIENT", "2024-05-02");
+        faktura("2/05/2024", "O'Brien", "2024-05-10");
+        faktura("3/05/2024", "KLIENT", "2024-05-20");
+        for (const char* nr : {"1/05/2024", "2/05/2024", "3/05/2024"})
+            linia("WYST_POZYCJE", "NR_FAKTURY", nr, 1, "Śruba M8", 4, 100);
+        // Export invoices: the second one's header and lines must never reach the first one's printout.
+        eksport("E/1/2024", "KLIENT", "O'Brien", "10 kg", "EUR", "2024-05-08");
+        eksport("E/2/2024", "O'Brien", "KLIENT", "99 kg", "USD", "2024-05-09");
+        linia("WYST_POZYCJE_EXPO", "NR_F_EXPO", "E/1/2024", 1, "Łożysko kulkowe", 2, 80, "8482.10", "Polska");
+        linia("WYST_POZYCJE_EXPO", "NR_F_EXPO", "E/1/2024", 2, "Wałek", 1, 20, "8483.10", "Niemcy");
+        linia("WYST_POZYCJE_EXPO", "NR_F_EXPO", "E/2/2024", 1, "Obca pozycja", 1, 5, "0000.00", "USA");
+        exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPRZED, TRESCPO) VALUES "
+             "('N/1/2024', '2/05/2024', '2024-05-11', 'stara', 'nowa')");
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP1', '2/05/2024', 20, "
+             "'2024-05-03', "
+             "'Kraków')");
+        odswiez();
+        okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        okno->checkCzysc->setChecked(false);
+        okno->checkBezNapisu->setChecked(true);
+        okno->checkZapis->setChecked(true);
+        okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(QStringLiteral("Biuro")));
+        okno->ComboBox1->setCurrentIndex(okno->ComboBox1->findText(k7::Printers::pdfName()));
+        okno->PageControl1->setCurrentIndex(1);
+        podzakladka(0);
+        zapis = [this](const k7::report::PrintedJob& j) {
+            if (awaria)
+                throw k7::report::EPrintError(QStringLiteral("Drukarka odłączona"));
+            zadania.push_back({j.printerName, j.documentName, j.pdfFile, *j.document});
+            return true;
+        };
+        k7::report::Report::setJobHook(zapis);
+        k7::report::Report::setPreviewHook([this](k7::report::PreviewWindow&) {
+            ++podglady;
+            podgladOtwarty = okno->podglad_otwarty;
+        });
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        k7::report::Report::setJobHook(nullptr);
+        k7::report::Report::setPreviewHook(nullptr);
+        ZwolnijFormyKorekt();
+        PokazaneOkno::TearDown();
+        k7::Printers::setFakeSystemPrinters(std::nullopt);
+    }
+
+    TForm_Engine_FireBird* e() const { return okno->Engine; }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql) { return db->selectValue(QString::fromUtf8(sql)); }
+    void odswiez()
+    {
+        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury,
+                                 e()->Faktury_expo, e()->Faktury_Noty})
+            if (t->isActive())
+                t->refresh();
+    }
+
+    void faktura(const char* nr, const char* kontrahent, const char* data)
+    {
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, "
+             "WALUTA, "
+             "KURS, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, 'FIRMA', :K, 0, 100, 23, 123, :D, :D, "
+             ":D, 'Dzisiaj', 'gotówką', 0, 123, 0, 'zł', 1, 'netto', 0, 0, 'Kraków')",
+             {{"NR", nr}, {"K", QString::fromUtf8(kontrahent)}, {"D", QDate::fromString(data, Qt::ISODate)}});
+    }
+    void eksport(const char* nr, const char* kupujacy, const char* odbiorca, const char* waga,
+                 const char* waluta, const char* data)
+    {
+        exec(
+            "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, DATA_WYST, "
+            "DATA_PL, WAGA, MIEJSCE_WYST, WARUNKI, NETTO, WARTOSCVAT, BRUTTO, WALUTA, FORMA_PL) VALUES (:NR, "
+            "'FIRMA', :K, :O, :D, :D, :W, 'Gdańsk', 'FCA', 100, 0, 100, :WAL, 'przelewem')",
+            {{"NR", nr},
+             {"K", QString::fromUtf8(kupujacy)},
+             {"O", QString::fromUtf8(odbiorca)},
+             {"D", QDate::fromString(data, Qt::ISODate)},
+             {"W", waga},
+             {"WAL", waluta}});
+    }
+    void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa,
+               double ilosc, double netto, const char* kod = nullptr, const char* kraj = nullptr)
+    {
+        QVariantMap p{{"NR", nr},
+                      {"LP", lp},
+                      {"N", QString::fromUtf8(nazwa)},
+                      {"I", ilosc},
+                      {"NJ", netto / ilosc},
+                      {"NE", netto},
+                      {"V", netto * 0.23},
+                      {"B", netto * 1.23}};
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                           "BRUTTO%3) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B%4)")
+                .arg(tabela, kolumna, kod ? QStringLiteral(", KODTARYFY, KRAJ") : QString(),
+                     kod ? QStringLiteral(", :KOD, :KRAJ") : QString());
+        if (kod) {
+            p["KOD"] = kod;
+            p["KRAJ"] = QString::fromUtf8(kraj);
+        }
+        db->execSql(sql, p);
+    }
+
+    void podzakladka(int i)
+    {
+        okno->pgcFaktury->setCurrentIndex(i);
+        if (okno->pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+            okno->pgcFakturyChange(okno->pgcFaktury);
+    }
+    // Selects the row of the current list with the number in the column.
+    void stanNa(k7::db::DataSet* lista, const char* kolumna, const char* numer)
+    {
+        ASSERT_TRUE(lista->locate(QString::fromLatin1(kolumna), QString::fromUtf8(numer))) << numer;
+    }
+    QStringList nazwy() const
+    {
+        QStringList l;
+        for (const Zadanie& z : zadania)
+            l << z.nazwa;
+        return l;
+    }
+    // The flags every action leaves behind.
+    void flagiPrzywrocone()
+    {
+        EXPECT_FALSE(DrukZListy);
+        EXPECT_TRUE(PrzejdzDoEdytora);
+        EXPECT_FALSE(okno->znacznik_korekty);
+        EXPECT_FALSE(okno->podglad_otwarty);
+    }
+
+    k7::db::Connection* db = nullptr;
+    std::vector<Zadanie> zadania;
+    k7::report::Report::JobHook zapis;
+    bool awaria = false;
+    int podglady = 0;
+    bool podgladOtwarty = false;
+};
+
+TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument)
+{
+    // The stored totals disagree with the lines: the editor's copy differs from the stored row.
+    exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
+    odswiez();
+    for (bool wydruk : {false, true}) {
+        SCOPED_TRACE(wydruk ? "print" : "preview");
+        zadania.clear();
+        podglady = 0;
+        // A document being edited is dropped without a question.
+        okno->ED_NrFaktury->setText(QStringLiteral("W edycji"));
+        e()->L_Faktury->first();
+        stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
+        QTest::mouseClick(wydruk ? okno->SpeedButton28 : okno->SpeedButton27, Qt::LeftButton);
+        if (wydruk) {
+            ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+            EXPECT_TRUE(zadania[0].nazwa.contains("2/05/2024")) << zadania[0].nazwa.toStdString();
+            EXPECT_EQ(zadania[0].drukarka, "Biuro");
+            EXPECT_TRUE(zadania[0].strony.allText().contains("Pub O'Brien"));
+        } else {
+            EXPECT_EQ(podglady, 1);
+            EXPECT_TRUE(podgladOtwarty);
+            EXPECT_TRUE(zadania.empty());
+        }
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+        EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
+        EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
+        EXPECT_NE(okno->ED_NrFaktury->text(), "2/05/2024");
+        EXPECT_NE(okno->ED_NrFaktury->text(), "W edycji");
+        EXPECT_FALSE(okno->flaga_wydruku);
+        flagiPrzywrocone();
+    }
+    // "PDF" from the popup menu writes the file and the request does not outlive it.
+    const QString plik = folder.filePath("faktura.pdf");
+    boxes->answerPath(plik);
+    zadania.clear();
+    QAction* pdf = nullptr;
+    for (QAction* a : okno->PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Drukuj PDF"))
+            pdf = a;
+    ASSERT_NE(pdf, nullptr);
+    k7::report::Report::setJobHook(nullptr);
+    pdf->trigger();
+    k7::report::Report::setJobHook(zapis);
+    EXPECT_EQ(boxes->pendingAnswers(), 0) << "the file was asked for";
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_NE(okno->ED_NrFaktury->text(), "2/05/2024");
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines)
+{
+    // Left-overs of earlier work: another invoice in the export editor and a stray scratch line.
+    Form_Faktury_Expo->DB_Numer->setText(QStringLiteral("OBCY/1"));
+    Form_Faktury_Expo->DB_Waga->setText(QStringLiteral("500 kg"));
+    e()->DB2->execSql(
+        QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('X', 1, 'Stara')"));
+    podzakladka(2);
+    stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/1/2024");
+    okno->SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(zadania[0].drukarka, "Biuro");
+    const k7::report::Document& d = zadania[0].strony;
+    EXPECT_EQ(d.text("QRLabel42"), "E/1/2024");
+    EXPECT_EQ(d.text("QRLabel33"), "10 kg");
+    EXPECT_EQ(d.text("QRLabel34"), "100,00 EUR");
+    EXPECT_EQ(d.text("QRLabel37"), "Gdańsk");
+    EXPECT_TRUE(d.text("QRMemo2").startsWith("Pub O'Brien")) << "receiver";
+    EXPECT_TRUE(d.text("QRMemo3").startsWith("Klient Łódź")) << "buyer";
+    EXPECT_EQ(Teksty(d, "QRDBText1"), (QStringList{"Łożysko kulkowe", "Wałek"}));
+    EXPECT_EQ(Teksty(d, "QRDBText3"), (QStringList{"8482.10", "8483.10"}));
+    EXPECT_EQ(Teksty(d, "QRDBText8"), (QStringList{"Polska", "Niemcy"}));
+    EXPECT_EQ(e()->DB2->selectValue(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_EXPO")).toInt(), 2);
+
+    // The other invoice, previewed, brings its own header and lines.
+    stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/2/2024");
+    okno->SpeedButton27->click();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_TRUE(podgladOtwarty);
+    const k7::report::Document& p = QR_Faktura_Expo->QuickRep1.document();
+    EXPECT_EQ(p.text("QRLabel42"), "E/2/2024");
+    EXPECT_EQ(Teksty(p, "QRDBText1"), QStringList{"Obca pozycja"});
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, PdfOnTheExportNoteAndReceiptTabsWritesAPdfFile)
+{
+    const struct
+    {
+        int podzakladka;
+        const char* plik;
+        int zadan;
+    } przypadki[] = {{2, "eksport.pdf", 1}, {6, "nota.pdf", 1}, {7, "kp.pdf", 1}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.plik);
+        podzakladka(p.podzakladka);
+        zadania.clear();
+        const QString plik = folder.filePath(QString::fromLatin1(p.plik));
+        boxes->answerPath(plik);
+        // The file itself is written, not handed to the recorder.
+        k7::report::Report::setJobHook(nullptr);
+        okno->SpeedButton7->click();
+        k7::report::Report::setJobHook(zapis);
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+        EXPECT_EQ(boxes->pendingAnswers(), 0) << "the file was asked for";
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+        // The next print goes to paper again.
+        okno->SpeedButton28->click();
+        ASSERT_FALSE(zadania.empty());
+        EXPECT_EQ(zadania.back().drukarka, "Biuro");
+        flagiPrzywrocone();
+    }
+}
+
+TEST_F(WydrukiListy, ANotePrintsAsOriginalAndCopyAndOneWithoutItsInvoiceIsRefused)
+{
+    podzakladka(6);
+    okno->SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 2u) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(zadania[0].strony.text("ORYGINAL"), "ORYGINAŁ");
+    EXPECT_EQ(zadania[1].strony.text("ORYGINAL"), "KOPIA");
+    EXPECT_TRUE(zadania[0].strony.allText().contains("N/1/2024"));
+    EXPECT_TRUE(zadania[0].strony.allText().contains("Pub O'Brien"));
+
+    // The note's invoice is gone: a warning, nothing printed.
+    exec("UPDATE FAKTURY_NOTY SET NR_FAKTURY = 'BRAK/1'");
+    odswiez();
+    zadania.clear();
+    for (QToolButton* b : {okno->SpeedButton27, okno->SpeedButton28}) {
+        b->click();
+        EXPECT_TRUE(zadania.empty());
+    }
+    EXPECT_EQ(podglady, 0);
+    EXPECT_EQ(boxes->texts(),
+              QStringList(2, "Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej noty !"));
+
+    // No notes at all: nothing, and nothing said.
+    exec("DELETE FROM FAKTURY_NOTY");
+    odswiez();
+    boxes->clear();
+    okno->SpeedButton28->click();
+    okno->SpeedButton27->click();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_TRUE(boxes->texts().isEmpty());
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
+{
+    podzakladka(7);
+    // The basic list stands on another invoice: the receipt must not take its parties.
+    ASSERT_TRUE(e()->Faktury->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("1/05/2024")));
+    okno->SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    const k7::report::Document& d = zadania[0].strony;
+    EXPECT_EQ(d.text("QRLabel29"), "KP1");
+    EXPECT_EQ(d.text("QRLabel58"), "KP1");
+    EXPECT_TRUE(d.text("QRLabel6").endsWith(", Kraków"));
+    EXPECT_TRUE(d.text("DaneKontrahenta").startsWith("Pub O'Brien"));
+    EXPECT_TRUE(d.text("QRLabel15").contains("2/05/2024"));
+    EXPECT_EQ(d.text("QRLabel16"), "20,00");
+    EXPECT_EQ(e()->pozycjeFaktury->fieldByName("NR_FAKTURY")->asString(), "2/05/2024");
+
+    exec("UPDATE KP SET FAKTURA = 'BRAK/1'");
+    okno->SpeedButton33->click();
+    zadania.clear();
+    boxes->clear();
+    okno->SpeedButton28->click();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(boxes->texts(), QStringList{"Nie znaleziono faktury BRAK/1 dla wybranego dowodu KP !"});
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+         "NR_FAKTURY) "
+         "VALUES ('K/1/2024', '2024-05-09', -25, -5.75, -30.75, 'Zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
+    e()->Faktury_koryg->refresh();
+    podzakladka(4);
+    TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
+    k->checkZapisz->setChecked(false);
+    k->checkBezNapisu->setChecked(true);
+    okno->SpeedButton27->click();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_TRUE(podgladOtwarty);
+    EXPECT_FALSE(k->isVisible());
+    okno->SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(zadania[0].nazwa, "Faktura kor. K/1/2024");
+    EXPECT_EQ(zadania[0].drukarka, "Biuro");
+    EXPECT_FALSE(k->isVisible());
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 1);
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, TheFlagsComeBackAfterAFailedPrint)
+{
+    for (int i : {0, 2, 6, 7}) {
+        SCOPED_TRACE(i);
+        podzakladka(i);
+        awaria = true;
+        boxes->clear();
+        okno->SpeedButton28->click();
+        awaria = false;
+        EXPECT_FALSE(boxes->texts().isEmpty()) << "the failure is reported";
+        EXPECT_TRUE(zadania.empty());
+        flagiPrzywrocone();
+    }
+}
+
+TEST_F(WydrukiListy, PurchaseInvoicesAreNotPrintedFromTheList)
+{
+    podzakladka(5);
+    for (QToolButton* b : {okno->SpeedButton27, okno->SpeedButton28, okno->SpeedButton7})
+        EXPECT_FALSE(b->isVisible());
+    okno->SpeedButton28Click(okno->SpeedButton28);
+    okno->SpeedButton7Click(okno->SpeedButton7);
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_TRUE(boxes->texts().isEmpty());
+    flagiPrzywrocone();
+}
+
+TEST_F(WydrukiListy, ABatchPrintAsksOnceAndPrintsTheSelectionInListOrder)
+{
+    k7::db::Query* lista = e()->L_Faktury;
+    ASSERT_EQ(lista->rowCount(), 3);
+    QStringList wLiscie;
+    for (int r = 1; r <= 3; ++r) {
+        lista->setRecNo(r);
+        wLiscie << lista->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    }
+    // Two picked, the third is the current row and counts without being picked.
+    okno->dbgrdFaktury0->clearSelectedRows();
+    for (int r : {3, 1}) {
+        lista->setRecNo(r);
+        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+    }
+    lista->setRecNo(2);
+
+    boxes->answer(k7::MessageButton::No);
+    okno->btnDrukujFaktury->click();
+    EXPECT_TRUE(zadania.empty());
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, "Drukowanie faktur");
+    EXPECT_EQ(boxes->texts(), QStringList{"Ilość zaznaczonych faktur:  3. Kontynuować ?"});
+
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnDrukujFaktury->click();
+    ASSERT_EQ(zadania.size(), 3u) << boxes->texts().join('\n').toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(zadania[i].nazwa.contains(wLiscie[i])) << zadania[i].nazwa.toStdString();
+    EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join('\n').toStdString();
+}
+
+TEST_F(WydrukiListy, ABatchPrintSavesADifferingInvoiceOnlyWithTheOverwriteQuestion)
+{
+    exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
+    odswiez();
+    okno->dbgrdFaktury0->clearSelectedRows();
+    stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
+    boxes->answer(k7::MessageButton::Yes);
+    boxes->answer(k7::MessageButton::No);
+    okno->btnDrukujFaktury->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    const QStringList t = boxes->texts();
+    ASSERT_EQ(t.size(), 2) << t.join('\n').toStdString();
+    EXPECT_EQ(t[0], "Ilość zaznaczonych faktur:  1. Kontynuować ?");
+    EXPECT_TRUE(t[1].contains("nadpisać")) << t[1].toStdString();
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
+    EXPECT_TRUE(okno->checkZapis->isChecked());
+}
+
+TEST_F(WydrukiListy, BatchEnvelopesGiveOneJobPerSelectedInvoice)
+{
+    k7::db::Query* lista = e()->L_Faktury;
+    okno->dbgrdFaktury0->clearSelectedRows();
+    QStringList oczekiwane;
+    for (int r : {1, 3}) {
+        lista->setRecNo(r);
+        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+        oczekiwane << QStringLiteral("Koperta_") +
+                          lista->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    }
+    bool podgladUkryty = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Tkoperty_form*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        podgladUkryty = !d->SpeedButton2->isVisible();
+        d->SpeedButton1->click();
+    });
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnDrukujKoperty->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Ilość zaznaczonych kopert:  2. Kontynuować ?"});
+    EXPECT_EQ(boxes->messages()[0].caption, "Drukowanie kopert");
+    EXPECT_TRUE(podgladUkryty);
+    EXPECT_EQ(nazwy(), oczekiwane);
+
+    // On an empty list the count is 0 and nothing is printed.
+    exec("DELETE FROM WYST_POZYCJE");
+    exec("DELETE FROM KP");
+    exec("DELETE FROM FAKTURY_NOTY");
+    exec("DELETE FROM FAKTURY");
+    okno->SpeedButton46->click();
+    ASSERT_TRUE(lista->isEmpty());
+    okno->dbgrdFaktury0->clearSelectedRows();
+    zadania.clear();
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    okno->btnDrukujFaktury->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Ilość zaznaczonych faktur:  0. Kontynuować ?"});
+    EXPECT_TRUE(zadania.empty());
+}
+
+} // namespace
