@@ -49,6 +49,8 @@ public:
         klik(o.Button1, &TForm_MainFaktury::Button1Click);
         if (o.btnRejestr)
             klik(o.btnRejestr, &TForm_MainFaktury::btnRejestrClick);
+        if (o.btnWykresy)
+            klik(o.btnWykresy, &TForm_MainFaktury::btnWykresyClick);
         k7::onChange(o.cbbPKPiROkres, w, &TForm_MainFaktury::cbbPKPiROkresChange);
         k7::onChange(o.ComboBox3, w, &TForm_MainFaktury::ComboBox3Change);
         k7::onChange(o.ComboBox5, w, &TForm_MainFaktury::ComboBox5Change);
