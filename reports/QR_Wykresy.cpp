@@ -3,6 +3,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/system/Formats.h"
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -88,6 +89,7 @@ TQR_Wykresy::TQR_Wykresy(TForm_Engine_FireBird& engine) : ibcqrySumaNetto(engine
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignRight);
     c->legend()->setFont(QFont(Tahoma, 9));
+    c->setMargins(QMargins(4, 4, 4, 4));
     c->setLocalizeNumbers(true);
     c->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
 
@@ -173,16 +175,34 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
 
     // Range of the values and the Qt series that holds each of ours.
     double od = 0, do_ = 0;
-    std::vector<QAbstractBarSeries*> wlasciciel(n);
+    std::vector<QAbstractSeries*> wlasciciel(n);
     std::vector<k7::report::ChartMark> znaczniki;
     const double szerokosc = aktywne.back()->szerokoscSlupka / 100.0;
+    // Bars of several Qt bar series always stand side by side: bars one behind the other are drawn as
+    // areas in the shape of bars, the later ones in front and narrower, so the ones behind still show.
+    const bool zaSoba = g == GrupowanieSlupkow::KazdyOsobno && n > 1;
     switch (g) {
     case GrupowanieSlupkow::KazdyOsobno:
-        // One behind the other: the later ones in front, narrower, so the ones behind still show.
         for (int j = 0; j < n; ++j) {
-            auto* s = new QBarSeries;
-            s->append(zestaw(*aktywne[j], liczba));
-            s->setBarWidth(aktywne[j]->szerokoscSlupka / 100.0 * (1.0 - 0.5 * j / n));
+            const SeriaWykresu& a = *aktywne[j];
+            if (!zaSoba) {
+                auto* s = new QBarSeries;
+                s->append(zestaw(a, liczba));
+                s->setBarWidth(a.szerokoscSlupka / 100.0);
+                c->addSeries(s);
+                wlasciciel[j] = s;
+                continue;
+            }
+            const double w = a.szerokoscSlupka / 100.0 * (1.0 - 0.5 * j / n);
+            auto* gora = new QLineSeries;
+            for (int i = 0; i < liczba; ++i) {
+                const double y = i < int(a.punkty.size()) ? a.punkty[i].y : 0.0;
+                gora->append({{i - w / 2, 0}, {i - w / 2, y}, {i + w / 2, y}, {i + w / 2, 0}});
+            }
+            auto* s = new QAreaSeries(gora);
+            s->setName(a.tytul);
+            s->setColor(a.kolor);
+            s->setBorderColor(a.kolor.darker(140));
             c->addSeries(s);
             wlasciciel[j] = s;
         }
@@ -252,11 +272,24 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
         do_ = 100;
     }
 
-    auto* osX = new QBarCategoryAxis;
-    osX->append(kategorie);
+    QAbstractAxis* osX = nullptr;
+    if (zaSoba) {
+        auto* os = new QCategoryAxis;
+        os->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (int i = 0; i < liczba; ++i)
+            os->append(kategorie[i], i);
+        os->setStartValue(-0.5);
+        os->setRange(-0.5, liczba - 0.5);
+        os->setGridLineVisible(false);
+        osX = os;
+    } else {
+        auto* os = new QBarCategoryAxis;
+        os->append(kategorie);
+        osX = os;
+    }
     osX->setTitleText(QStringLiteral("Miesiące"));
     // "październik" fits its category at this size.
-    osX->setLabelsFont(QFont(Tahoma, 8));
+    osX->setLabelsFont(QFont(Tahoma, 7));
     // Room above the highest bar for its mark.
     QValueAxis* osY = osWartosci(od, g == GrupowanieSlupkow::Procentowo ? do_ : do_ * 1.08);
     c->addAxis(osX, Qt::AlignBottom);
@@ -301,7 +334,7 @@ void TQR_Wykresy::RysujLinie(const std::vector<const SeriaWykresu*>& aktywne)
     osX->setStartValue(xOd - 0.5);
     osX->setRange(xOd - 0.5, xDo + 0.5);
     osX->setTitleText(QStringLiteral("Miesiące"));
-    osX->setLabelsFont(QFont(Tahoma, 8));
+    osX->setLabelsFont(QFont(Tahoma, 7));
     QValueAxis* osY = osWartosci(od, do_ * 1.08);
     c->addAxis(osX, Qt::AlignBottom);
     c->addAxis(osY, Qt::AlignLeft);

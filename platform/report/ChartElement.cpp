@@ -69,6 +69,8 @@ void ChartElement::place(LayoutContext& ctx, double bandLeft, double bandTop)
     pixelFonts();
     // The marks and the legend need the layout of this size, which the chart makes on a later event
     // otherwise.
+    // The items of axes and series taken off the chart go on a later event as well: not drawn now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (m_chart->layout())
         m_chart->layout()->activate();

@@ -56,6 +56,8 @@ protected:
                 if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
                     for (QBarSet* z : b->barSets())
                         p.zestawy << z->label();
+                else
+                    p.zestawy << s->name();
             }
             if (const auto* i = w.report().document().page(1).item(QStringLiteral("QRDBChart1")))
                 p.znaczniki = i->text;
@@ -63,6 +65,12 @@ protected:
                 if (auto* v = qobject_cast<QValueAxis*>(a))
                     p.osYMax = v->max();
             podglady.push_back(p);
+            // Pictures of every preview, looked at by hand.
+            if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+                k7::report::Renderer::toImage(w.report().document().page(1), 80)
+                    .save(qEnvironmentVariable("K7_ZRZUTY") + QStringLiteral("/%1-%2.png")
+                                                                  .arg(QString::fromLatin1(test_info_()))
+                                                                  .arg(++obrazy));
             if (wPodgladzie)
                 wPodgladzie(r);
         });
@@ -113,8 +121,11 @@ protected:
         return v;
     }
 
+    static const char* test_info_() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
     std::unique_ptr<TDlg_Wykres> dlg;
     std::vector<Podglad> podglady;
+    int obrazy = 0;
     std::function<void(TQR_Wykresy&)> wPodgladzie;
 };
 
@@ -160,7 +171,7 @@ TEST_F(Wykresy, EachGroupingDrawsTheYearsItsOwnWay)
         double osOd, osDo; // the top of the value axis lies between
     };
     const Przypadek przypadki[] = {
-        {0, {"QBarSeries", "QBarSeries", "QBarSeries"}, 430, 600}, // each on its own, one behind the other
+        {0, {"QAreaSeries", "QAreaSeries", "QAreaSeries"}, 430, 600}, // bars one behind the other
         {1, {"QBarSeries"}, 430, 600},
         {2, {"QStackedBarSeries"}, 730, 1000},
         {3, {"QPercentBarSeries"}, 100, 100},
