@@ -281,6 +281,8 @@ TEST_F(Wykresy, TheDialogKeepsItsTicksAndChoosesTheYearAnewEachTimeItShows)
     EXPECT_FALSE(dlg->dblkcbbSelectYear->isEnabled());
     EXPECT_TRUE(dlg->cbbBarType->isEnabled());
     dlg->cbbBarType->setCurrentIndex(2);
+    if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        dlg->grab().save(qEnvironmentVariable("K7_ZRZUTY") + QStringLiteral("/okno-wykresow.png"));
 
     // Esc in one of the controls closes it, and the year query with it.
     QTest::keyClick(dlg->chkZbiorczyWkrLiniowy, Qt::Key_Escape);
