@@ -16,7 +16,7 @@ namespace {
 
 // Invoices without an issue date belong to no year and no month.
 const QString ZapytanieLat = QStringLiteral("select distinct extract(year from DATA_WYST) from FAKTURY "
-                                             "where DATA_WYST is not null order by 1");
+                                            "where DATA_WYST is not null order by 1");
 
 // Net sums of the months of one year, in złoty: an invoice in another currency at the rate stored with it,
 // one without a stored rate as it is.
@@ -242,12 +242,13 @@ void TDlg_Wykres::WykresZbiorczy(bool slupki, const QString& origin)
     TQR_Wykresy& R = *QR_Wykresy;
     try {
         k7::db::Query Q(m_engine.DB);
-        Q.setSql(QStringLiteral("select ") + SumaMiesiecy +
-                 QStringLiteral(" as SUMA, extract (year from FKT.DATA_WYST) as ROK, "
-                                "extract (month from FKT.DATA_WYST) as MIESIAC from FAKTURY FKT "
-                                "where extract (year from FKT.DATA_WYST) = :ROK "
-                                "group by extract (year from FKT.DATA_WYST), extract (month from FKT.DATA_WYST) "
-                                "order by 2, 3"));
+        Q.setSql(
+            QStringLiteral("select ") + SumaMiesiecy +
+            QStringLiteral(" as SUMA, extract (year from FKT.DATA_WYST) as ROK, "
+                           "extract (month from FKT.DATA_WYST) as MIESIAC from FAKTURY FKT "
+                           "where extract (year from FKT.DATA_WYST) = :ROK "
+                           "group by extract (year from FKT.DATA_WYST), extract (month from FKT.DATA_WYST) "
+                           "order by 2, 3"));
         R.QRLabel1.setCaption(QStringLiteral("Zbiorcze zestawienie sprzedaży"));
         for (ibcqrySelectYear.first(); !ibcqrySelectYear.eof(); ibcqrySelectYear.next()) {
             const QString rok = ibcqrySelectYear.field(0)->asString();
@@ -264,8 +265,8 @@ void TDlg_Wykres::WykresZbiorczy(bool slupki, const QString& origin)
             Q.first();
             for (int m = 1; m <= 12; ++m) {
                 if (!Q.eof() && Q.fieldByName(QStringLiteral("MIESIAC"))->asInteger() == m) {
-                    s.punkty.push_back({double(m), Q.fieldByName(QStringLiteral("SUMA"))->asFloat(),
-                                        NazwaMiesiaca(m)});
+                    s.punkty.push_back(
+                        {double(m), Q.fieldByName(QStringLiteral("SUMA"))->asFloat(), NazwaMiesiaca(m)});
                     Q.next();
                 } else {
                     s.punkty.push_back({double(m), 0.0, NazwaMiesiaca(m)});

@@ -80,8 +80,8 @@ TQR_Wykresy::TQR_Wykresy(TForm_Engine_FireBird& engine) : ibcqrySumaNetto(engine
     QRLabelWaluta.setGeometry(0, 38, szer, 18);
     QRLabelWaluta.setFont(QFont(Tahoma, 9));
     QRLabelWaluta.setAlignment(Qt::AlignHCenter);
-    QRLabelWaluta.setCaption(
-        QStringLiteral("Wartości netto w złotych; faktury w innych walutach przeliczone po kursie z faktury"));
+    QRLabelWaluta.setCaption(QStringLiteral(
+        "Wartości netto w złotych; faktury w innych walutach przeliczone po kursie z faktury"));
     QRDBChart1.setGeometry(0, 60, szer, QRBand1.height() - 62);
 
     QChart* c = QRDBChart1.chart();
@@ -156,7 +156,8 @@ void TQR_Wykresy::Rysuj()
 void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
 {
     QChart* c = QRDBChart1.chart();
-    const GrupowanieSlupkow g = aktywne.size() > 1 ? aktywne.back()->grupowanie : GrupowanieSlupkow::KazdyOsobno;
+    const GrupowanieSlupkow g =
+        aktywne.size() > 1 ? aktywne.back()->grupowanie : GrupowanieSlupkow::KazdyOsobno;
     const int n = int(aktywne.size());
     // The bars of a month are found by their position: every series has its points in the same order.
     QStringList kategorie;
@@ -259,8 +260,7 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
                 do_ = std::max(do_, y);
             }
             if (!zero(y))
-                znaczniki.push_back(
-                    {wlasciciel[j], QPointF(mx, my), ProcentPunktu(y, aktywne[j]->suma())});
+                znaczniki.push_back({wlasciciel[j], QPointF(mx, my), ProcentPunktu(y, aktywne[j]->suma())});
         }
         if (g == GrupowanieSlupkow::JedenNaDrugim) {
             od = std::min(od, ujemne);

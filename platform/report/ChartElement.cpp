@@ -7,15 +7,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCoreApplication>
-#include <QLegend>
-#include <QXYSeries>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QPainter>
 #include <QPicture>
+#include <QXYSeries>
 
 #include <memory>
 

@@ -68,9 +68,8 @@ protected:
             // Pictures of every preview, looked at by hand.
             if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
                 k7::report::Renderer::toImage(w.report().document().page(1), 80)
-                    .save(qEnvironmentVariable("K7_ZRZUTY") + QStringLiteral("/%1-%2.png")
-                                                                  .arg(QString::fromLatin1(test_info_()))
-                                                                  .arg(++obrazy));
+                    .save(qEnvironmentVariable("K7_ZRZUTY") +
+                          QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(test_info_())).arg(++obrazy));
             if (wPodgladzie)
                 wPodgladzie(r);
         });
@@ -81,12 +80,14 @@ protected:
         dlg.reset();
     }
 
-    void fakturaWalutowa(const QString& nr, const QDate& data, double netto, const QString& waluta, double kurs)
+    void fakturaWalutowa(const QString& nr, const QDate& data, double netto, const QString& waluta,
+                         double kurs)
     {
-        E().DB->execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, "
-                                       "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, WALUTA, KURS, LICZOD) VALUES "
-                                       "(:NR, 'O''Brien', 'KLIENT', :N, 0, :N, :D, :D, :W, :K, 'netto')"),
-                        {{"NR", nr}, {"N", netto}, {"D", data}, {"W", waluta}, {"K", kurs}});
+        E().DB->execSql(
+            QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, "
+                           "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, WALUTA, KURS, LICZOD) VALUES "
+                           "(:NR, 'O''Brien', 'KLIENT', :N, 0, :N, :D, :D, :W, :K, 'netto')"),
+            {{"NR", nr}, {"N", netto}, {"D", data}, {"W", waluta}, {"K", kurs}});
     }
 
     // Invoices of three years: 2022 only in March; 2023 two in January and one in December; 2024 in
@@ -121,7 +122,10 @@ protected:
         return v;
     }
 
-    static const char* test_info_() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    static const char* test_info_()
+    {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
 
     std::unique_ptr<TDlg_Wykres> dlg;
     std::vector<Podglad> podglady;
@@ -312,8 +316,8 @@ TEST_F(Wykresy, TheChartPrintsIntoAPdfAndAPicture)
     ASSERT_EQ(podglady.size(), 1u);
 
     const QString t = tekstPdf(pdf);
-    for (const char* s : {"Zbiorcze zestawienie sprzedaży", "Miesiące", "Wartość sprzedaży", "styczeń", "marzec",
-                          "grudzień", "2022", "2023", "2024", "31,75 %", "68,25 %", "w złotych"})
+    for (const char* s : {"Zbiorcze zestawienie sprzedaży", "Miesiące", "Wartość sprzedaży", "styczeń",
+                          "marzec", "grudzień", "2022", "2023", "2024", "31,75 %", "68,25 %", "w złotych"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 
     // Landscape, and the bars of each year in their own colour.
