@@ -56,6 +56,8 @@ public:
             klik(o.btnRejestr, &TForm_MainFaktury::btnRejestrClick);
         if (o.Panel6)
             klik(o.Panel6, &TForm_MainFaktury::Panel6Click);
+        if (o.btnWykresy)
+            klik(o.btnWykresy, &TForm_MainFaktury::btnWykresyClick);
         k7::onChange(o.cbbPKPiROkres, w, &TForm_MainFaktury::cbbPKPiROkresChange);
         k7::onChange(o.ComboBox3, w, &TForm_MainFaktury::ComboBox3Change);
         k7::onChange(o.ComboBox5, w, &TForm_MainFaktury::ComboBox5Change);

@@ -767,6 +767,8 @@ public:
     void SpeedButton52Click(QObject* Sender);
     // "Rejestr faktur" of the "Faktury" tab: the VAT register dialog for the basic or the purchase list.
     void btnRejestrClick(QObject* Sender);
+    // "Wykresy" of the "Faktury" tab: the sales chart settings (reports/MainFaktury_wykresy.cpp).
+    void btnWykresyClick(QObject* Sender);
 
     // ---------------------------------------------------------------- registers and reports: the
     // reference lists (reports/MainFaktury_listy.cpp)

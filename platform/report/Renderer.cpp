@@ -64,6 +64,12 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
             if (i.drawing) {
                 painter.save();
                 painter.translate(i.rect.topLeft());
+                // A picture plays back scaled by the device's resolution over its own; the page's
+                // scale already holds that.
+                if (painter.device() && painter.device()->logicalDpiX() > 0 &&
+                    painter.device()->logicalDpiY() > 0)
+                    painter.scale(double(i.drawing->logicalDpiX()) / painter.device()->logicalDpiX(),
+                                  double(i.drawing->logicalDpiY()) / painter.device()->logicalDpiY());
                 painter.drawPicture(0, 0, *i.drawing);
                 painter.restore();
             }

@@ -28,6 +28,7 @@ void DataLookupComboBox::setListField(const QString& name)
 
 void DataLookupComboBox::fillList()
 {
+    const QVariant kept = keyValue();
     m_showing = true;
     clear();
     db::DataSet* ds = m_list.dataSet();
@@ -42,7 +43,10 @@ void DataLookupComboBox::fillList()
         }
     }
     m_showing = false;
-    showField();
+    if (m_link.dataSource())
+        showField();
+    else
+        setKeyValue(kept);
 }
 
 void DataLookupComboBox::showField()
@@ -67,9 +71,23 @@ QVariant DataLookupComboBox::keyValue() const
     return currentIndex() < 0 ? QVariant() : itemData(currentIndex());
 }
 
+void DataLookupComboBox::setKeyValue(const QVariant& key)
+{
+    int index = -1;
+    if (!key.isNull())
+        for (int i = 0; i < count(); ++i)
+            if (itemData(i).toString() == key.toString()) {
+                index = i;
+                break;
+            }
+    m_showing = true;
+    setCurrentIndex(index);
+    m_showing = false;
+}
+
 void DataLookupComboBox::userPicked(int index)
 {
-    if (m_showing)
+    if (m_showing || !m_link.dataSource())
         return;
     db::Field* f = m_link.field();
     if (m_readOnly || !f || f->isReadOnly() || !m_link.edit()) {

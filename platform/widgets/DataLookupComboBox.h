@@ -8,6 +8,7 @@ namespace k7 {
 
 // A combo box that picks the value of a key field from another data set (the list): it shows the
 // list field of each list row and writes the chosen row's key into the data field of the current row.
+// Without a data source it is a plain picker: it keeps the key the user picks or setKeyValue sets.
 class DataLookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
     // The key of the row shown (null when none).
     QVariant keyValue() const;
+    // Shows the list row of this key (none when it is not listed); for a picker without a data source.
+    void setKeyValue(const QVariant& key);
     void setReadOnly(bool on) { m_readOnly = on; }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 
 #include <QBarSeries>
+#include <QLineSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QStringList>
@@ -599,6 +600,32 @@ TEST(Layout, ChartIsDrawnIntoItsBand)
     EXPECT_EQ(i->rect.size(), QSizeF(700, 440));
     // The chart can be laid out again (it leaves its scene after each placement).
     EXPECT_EQ(r.prepare(), 1);
+}
+
+TEST(Layout, ChartMarksAreDrawnOverTheirValuesOnly)
+{
+    Report r;
+    Band t{&r, QStringLiteral("QRBand1"), BandType::Title};
+    ChartElement chart{&t, QStringLiteral("QRDBChart1")};
+    t.setHeight(500);
+    chart.setGeometry(0, 0, 600, 400);
+    auto* series = new QLineSeries;
+    series->append({{1, 10}, {2, 30}});
+    chart.chart()->addSeries(series);
+    chart.chart()->createDefaultAxes();
+    QLineSeries other; // never on the chart
+    chart.setMarks({{series, QPointF(1, 10), QStringLiteral("25 %")},
+                    {series, QPointF(2, 30), QStringLiteral("75 %")},
+                    {series, QPointF(9, 30), QStringLiteral("poza osią")},
+                    {&other, QPointF(1, 10), QStringLiteral("obca")}});
+    ASSERT_EQ(r.prepare(), 1);
+    const PageItem* i = r.document().page(1).item(QStringLiteral("QRDBChart1"));
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->text, QStringLiteral("25 %\n75 %"));
+    // The marks leave the chart's scene with it: a second placement draws the same.
+    ASSERT_EQ(r.prepare(), 1);
+    EXPECT_EQ(r.document().page(1).item(QStringLiteral("QRDBChart1"))->text, QStringLiteral("25 %\n75 %"));
+    EXPECT_EQ(chart.chart()->scene(), nullptr);
 }
 
 } // namespace

@@ -210,6 +210,35 @@ TEST_F(ControlsTest, LookupComboShowsTheListFieldAndWritesTheKey)
     table->post();
 }
 
+TEST_F(ControlsTest, LookupComboWithoutDataSourceKeepsThePickedKey)
+{
+    k7::db::Table groups(db.get(), QStringLiteral("GRUPY"));
+    groups.setIndexFieldNames(QStringLiteral("ID"));
+    groups.open();
+    k7::db::DataSource groupSource(&groups);
+    k7::DataLookupComboBox combo;
+    combo.setListSource(&groupSource);
+    combo.setKeyField(QStringLiteral("ID"));
+    combo.setListField(QStringLiteral("NAZWA"));
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_TRUE(combo.currentText().isEmpty());
+
+    combo.setKeyValue(2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Grupa 2"));
+    combo.setCurrentIndex(2);
+    emit combo.activated(2);
+    EXPECT_EQ(combo.keyValue().toInt(), 3);
+    // Reopening the list keeps the pick while it is still listed, and clears it when it is gone.
+    groups.refresh();
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Grupa 3"));
+    combo.setKeyValue(99);
+    EXPECT_TRUE(combo.currentText().isEmpty());
+    combo.setKeyValue(1);
+    groups.close();
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_TRUE(combo.keyValue().isNull());
+}
+
 TEST_F(ControlsTest, ImageShowsThePictureOfTheBlob)
 {
     QImage picture(31, 17, QImage::Format_RGB32);
