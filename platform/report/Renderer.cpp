@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace k7::report {
 
 void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
@@ -82,10 +86,24 @@ QPageLayout Renderer::sheetLayout(const Page& page)
     return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
 }
 
+void Renderer::keepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        // Blocks below 32 MB come from the heap, and up to 128 MB of free heap stays with the process.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
 void Renderer::toPrinter(const Document& document, QPrinter& printer)
 {
     if (document.pages.empty())
         return;
+    keepPageBuffers();
     printer.setFullPage(true);
     printer.setPageLayout(sheetLayout(document.pages.front()));
     QPainter painter;
