@@ -1,8 +1,11 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/GlyphCache.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/Report.h"
 
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -21,6 +24,10 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
     bool haveFont = false;
     QColor textColor;
     bool haveColor = false;
+    // PDF files and printers (which print a PDF) take glyph runs; screens and images are drawn as
+    // they always were.
+    const bool glyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    QGlyphRun run;
     for (const PageItem& i : page.items) {
         switch (i.kind) {
         case PageItem::Kind::Text:
@@ -36,6 +43,18 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
                 painter.setPen(i.color);
                 textColor = i.color;
                 haveColor = true;
+            }
+            if (glyphRuns) {
+                GlyphCache::Font& glyphs = GlyphCache::font(i.font);
+                for (const TextLine& l : i.lines) {
+                    if (l.text.isEmpty())
+                        continue;
+                    if (glyphs.run(l.text, run))
+                        painter.drawGlyphRun(l.origin, run);
+                    else
+                        painter.drawText(l.origin, l.text); // plain text: no markup is interpreted
+                }
+                break;
             }
             for (const TextLine& l : i.lines)
                 if (!l.text.isEmpty())
