@@ -28,6 +28,7 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
     // they always were.
     const bool glyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     QGlyphRun run;
+    GlyphCache::Font* glyphs = nullptr; // the current font's
     for (const PageItem& i : page.items) {
         switch (i.kind) {
         case PageItem::Kind::Text:
@@ -37,6 +38,7 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
                 painter.setFont(i.font);
                 current = i.font;
                 haveFont = true;
+                glyphs = nullptr;
             }
             if (!haveColor || i.color != textColor || painter.pen().style() != Qt::SolidLine ||
                 painter.pen().widthF() != 1.0) {
@@ -45,11 +47,12 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
                 haveColor = true;
             }
             if (glyphRuns) {
-                GlyphCache::Font& glyphs = GlyphCache::font(i.font);
+                if (!glyphs)
+                    glyphs = &GlyphCache::font(i.font);
                 for (const TextLine& l : i.lines) {
                     if (l.text.isEmpty())
                         continue;
-                    if (glyphs.run(l.text, run))
+                    if (glyphs->run(l.text, run))
                         painter.drawGlyphRun(l.origin, run);
                     else
                         painter.drawText(l.origin, l.text); // plain text: no markup is interpreted
