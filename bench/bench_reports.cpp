@@ -31,9 +31,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <ibase.h>
 
 namespace {
 
@@ -66,6 +69,29 @@ double CzytajSurowo(QSqlDatabase& db, const k7::db::Query& wzor, int* wiersze = 
     if (wiersze)
         *wiersze = n;
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The engine's plan of a statement of the program's, printed on one line as "plan_<key> ...".
+void WypiszPlan(QSqlDatabase& db, const char* klucz, const k7::db::Query& wzor)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(wzor.sql()))
+        bench::fail(q.lastError().text());
+    const QVariant h = q.result()->handle();
+    QString plan = QStringLiteral("?");
+    if (h.isValid() && h.constData()) {
+        isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(h.constData());
+        ISC_STATUS_ARRAY status;
+        const char items[] = {isc_info_sql_get_plan};
+        char buf[8192];
+        if (!isc_dsql_sql_info(status, &stmt, sizeof items, items, sizeof buf, buf) &&
+            buf[0] == isc_info_sql_get_plan) {
+            const int n = isc_vax_integer(buf + 1, 2);
+            plan = QString::fromUtf8(buf + 3, std::min<int>(n, int(sizeof buf) - 3)).simplified();
+        }
+    }
+    std::printf("plan_%s %s\n", klucz, qPrintable(plan));
+    std::fflush(stdout);
 }
 
 // The page items drawn straight with QPainter, timed.
@@ -157,6 +183,8 @@ int main(int argc, char** argv)
         Wypisz("register_raw_draw_ms", rejestrRysunek);
         const double ratioRejestru = rejestr / (rejestrZapytania + rejestrRysunek);
         Wypisz("register_ratio", ratioRejestru);
+        WypiszPlan(raw, "register", QR_Rejestr->ibcqryRejestr);
+        WypiszPlan(raw, "register_sums", QR_Rejestr->ibcqryRejestrStawkiSuma);
 
         // ---- the book: what "Wydruk PKPiR" does, the preview's pass written to the PDF file
         t.restart();
@@ -182,6 +210,7 @@ int main(int argc, char** argv)
         Wypisz("book_raw_draw_ms", ksiegaRysunek);
         const double ratioKsiegi = ksiega / (ksiegaZapytanie + ksiegaRysunek);
         Wypisz("book_ratio", ratioKsiegi);
+        WypiszPlan(raw, "book", *E.Query_Extra);
         Wypisz("ratio", std::max(ratioRejestru, ratioKsiegi));
         delete QR_pkpir;
         QR_pkpir = nullptr;

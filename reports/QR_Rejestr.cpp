@@ -5,6 +5,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/system/Formats.h"
 
+#include <algorithm>
+
 TQR_Rejestr* QR_Rejestr = nullptr;
 
 namespace {
@@ -312,16 +314,18 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
     }
 
     k7::db::Query& Q = ibcqryRejestr;
-    const int wiersze = Q.recordCount();
-    liczbaStron = wiersze / wierszyNaStronie + ((wiersze % wierszyNaStronie || wiersze == 0) ? 1 : 0);
-    przygotujSumy(liczbaStron);
+    // The rows are counted while they are summed: asking for the count first would run the whole
+    // statement once more.
+    std::vector<Sumy> sumyStron;
+    int wiersze = 0;
     {
         k7::db::Field* nr = Q.fieldByName(QStringLiteral("NR_FAKTURY"));
         k7::db::Field* brutto = Q.fieldByName(QStringLiteral("KWOTA_BRUTTO"));
         k7::db::Field* vat = Q.fieldByName(QStringLiteral("KWOTA_VAT"));
-        int i = 0;
-        for (Q.first(); !Q.eof(); Q.next(), ++i) {
-            Sumy& s = m_strony[i / wierszyNaStronie];
+        for (Q.first(); !Q.eof(); Q.next(), ++wiersze) {
+            if (wiersze % wierszyNaStronie == 0)
+                sumyStron.push_back(Sumy{});
+            Sumy& s = sumyStron.back();
             s[Brutto] += Zaokraglij(brutto->asFloat(), 2);
             s[WarVat] += Zaokraglij(vat->asFloat(), 2);
             if (const auto* st = stawki(nr->asString()))
@@ -329,6 +333,9 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
                     s[Vat22N + k] += Zaokraglij((*st)[k], 2);
         }
     }
+    liczbaStron = wiersze / wierszyNaStronie + ((wiersze % wierszyNaStronie || wiersze == 0) ? 1 : 0);
+    przygotujSumy(liczbaStron);
+    std::copy(sumyStron.begin(), sumyStron.end(), m_strony.begin());
     for (int s = 0; s < liczbaStron; ++s)
         for (int k = 0; k < LiczbaKolumn; ++k) {
             m_przeniesione[s][k] = s ? m_razem[s - 1][k] : 0.0;

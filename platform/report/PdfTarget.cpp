@@ -28,6 +28,7 @@ void PdfTarget::add(const Document& document)
         throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(m_path));
     for (const Page& p : document.pages) {
         if (!m_writer) {
+            Renderer::keepPageBuffers();
             m_writer = std::make_unique<QPdfWriter>(m_path);
             m_writer->setResolution(kPdfResolution);
             m_writer->setTitle(m_title.isEmpty() ? document.title : m_title);

@@ -1,10 +1,17 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/GlyphCache.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/Report.h"
 
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace k7::report {
 
@@ -17,6 +24,11 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
     bool haveFont = false;
     QColor textColor;
     bool haveColor = false;
+    // PDF files and printers (which print a PDF) take glyph runs; screens and images are drawn as
+    // they always were.
+    const bool glyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    QGlyphRun run;
+    GlyphCache::Font* glyphs = nullptr; // the current font's
     for (const PageItem& i : page.items) {
         switch (i.kind) {
         case PageItem::Kind::Text:
@@ -26,12 +38,26 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
                 painter.setFont(i.font);
                 current = i.font;
                 haveFont = true;
+                glyphs = nullptr;
             }
             if (!haveColor || i.color != textColor || painter.pen().style() != Qt::SolidLine ||
                 painter.pen().widthF() != 1.0) {
                 painter.setPen(i.color);
                 textColor = i.color;
                 haveColor = true;
+            }
+            if (glyphRuns) {
+                if (!glyphs)
+                    glyphs = &GlyphCache::font(i.font);
+                for (const TextLine& l : i.lines) {
+                    if (l.text.isEmpty())
+                        continue;
+                    if (glyphs->run(l.text, run))
+                        painter.drawGlyphRun(l.origin, run);
+                    else
+                        painter.drawText(l.origin, l.text); // plain text: no markup is interpreted
+                }
+                break;
             }
             for (const TextLine& l : i.lines)
                 if (!l.text.isEmpty())
@@ -88,10 +114,24 @@ QPageLayout Renderer::sheetLayout(const Page& page)
     return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
 }
 
+void Renderer::keepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        // Blocks below 32 MB come from the heap, and up to 128 MB of free heap stays with the process.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
 void Renderer::toPrinter(const Document& document, QPrinter& printer)
 {
     if (document.pages.empty())
         return;
+    keepPageBuffers();
     printer.setFullPage(true);
     printer.setPageLayout(sheetLayout(document.pages.front()));
     QPainter painter;

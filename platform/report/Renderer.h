@@ -26,6 +26,12 @@ public:
     static QImage toImage(const Page& page, double dpi = 96.0);
     // The page layout of a sheet of the model (its own size, no margins: the model is the sheet).
     static QPageLayout sheetLayout(const Page& page);
+    // Called before a long PDF or printer job. Qt's PDF writer compresses every page through two
+    // fresh 10 MB buffers; with glibc's default thresholds each pair is mapped, zero-filled and handed
+    // back to the system again, which cost more than drawing the page. Keeping large blocks in the
+    // heap makes a thousand-page file several times faster. Process-wide, set once; no effect on
+    // the output.
+    static void keepPageBuffers();
 };
 
 } // namespace k7::report

@@ -294,6 +294,10 @@ private:
 
     void startPage(bool first)
     {
+        // Pages of a long report are alike: room for as many items as the last one took, footer
+        // included, so that no page moves its items while it is laid out.
+        if (!m_doc.pages.empty())
+            m_itemsPerPage = std::max(m_itemsPerPage, m_doc.pages.back().items.size() + 16);
         Page p;
         p.number = int(m_doc.pages.size()) + 1;
         p.sizePx = QSizeF(m_paperW, m_paperH);
@@ -347,7 +351,6 @@ private:
 
     void newPage()
     {
-        m_itemsPerPage = std::max(m_itemsPerPage, page().items.size() + 16);
         finishPage(false);
         startPage(false);
     }

@@ -1,5 +1,6 @@
 #include "platform/report/ReportFonts.h"
 
+#include "platform/report/GlyphCache.h"
 #include "platform/report/LayoutContext.h"
 
 #include <QFile>
@@ -49,6 +50,7 @@ void installReportFonts()
         if (!QFontDatabase::hasFamily(QString::fromLatin1(s.family)))
             QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.replacement));
     FontMetricsCache::clear();
+    GlyphCache::clear();
 }
 
 QString resolvedFontFamily(const QString& family)

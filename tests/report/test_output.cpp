@@ -6,6 +6,8 @@
 #include "support/PrivateCups.h"
 #include "support/ScriptedMessages.h"
 
+#include "platform/report/GlyphCache.h"
+#include "platform/report/LayoutContext.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Renderer.h"
@@ -16,7 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,6 +30,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace k7::report;
 using k7test::ReportDb;
@@ -379,6 +386,95 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
     EXPECT_EQ(jobs[0].document->page(2).item(QStringLiteral("QRLabel96"))->text, QStringLiteral("Strona 2/2"));
     Report::setPreviewHook(nullptr);
     Report::setJobHook(nullptr);
+}
+
+
+// A PDF's lines of text are written from glyphs looked up once per font, where that draws the same
+// glyphs as shaping the line. Each line of the table, in each font, must come out on paper exactly as
+// QPainter::drawText puts it there: a glyph of the wrong font (regular for bold, one size for
+// another), a ligature lost, a character the font lacks or a script that needs shaping would show.
+TEST(Output, PdfTextLooksAsDrawnByTheShaper)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) << "poppler-utils";
+    installReportFonts();
+    const QString texts[] = {
+        QStringLiteral("Zażółć gęślą jaźń ŻÓŁW 1 234,56 zł"),
+        QStringLiteral("fi fl ffi ffl – „cytat” … € §"),
+        QStringLiteral("1\u00a0234\u00a0567,89 zł"),
+        QStringLiteral("Kafe\u0301 שלום AV To"),
+        QStringLiteral("Wa\tb\u00adc"),
+    };
+    struct Face
+    {
+        const char* family;
+        int points;
+        bool bold;
+    };
+    const Face faces[] = {{"Arial", 7, false}, {"Arial", 7, true},  {"Arial", 14, false},
+                          {"Tahoma", 8, false}, {"Calibri", 10, false}, {"Courier New", 9, true}};
+    Page page;
+    page.number = 1;
+    page.sizeMm = QSizeF(210, 297);
+    page.sizePx = QSizeF(794, 1123);
+    double y = 40;
+    for (const Face& f : faces) {
+        QFont font(QString::fromLatin1(f.family), f.points);
+        font.setBold(f.bold);
+        const QFont lf = FontMetricsCache::layoutFont(font, 96);
+        for (const QString& t : texts) {
+            PageItem i(lf);
+            i.kind = PageItem::Kind::Text;
+            i.text = t;
+            i.rect = QRectF(30, y - 20, 700, 26);
+            i.lines = {TextLine{t, QPointF(30, y), 0}};
+            page.items.push_back(i);
+            y += 28;
+        }
+    }
+    ASSERT_LT(y, page.sizePx.height());
+
+    // Liberation Sans takes glyph runs, Carlito (ligatures) never does: both ways are compared.
+    QGlyphRun glyphs;
+    EXPECT_TRUE(GlyphCache::font(page.items[0].font).run(texts[0], glyphs));
+    EXPECT_FALSE(GlyphCache::font(page.items[4 * std::size(texts)].font).run(QStringLiteral("Kafel"), glyphs));
+
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program.pdf")), shaped = dir.filePath(QStringLiteral("shaped.pdf"));
+    Document d;
+    d.pages.push_back(page);
+    Renderer::toPdf(d, program);
+    {
+        QPdfWriter w(shaped);
+        w.setResolution(600);
+        w.setPageLayout(Renderer::sheetLayout(page));
+        QPainter p(&w);
+        p.scale(600 / 96.0, 600 / 96.0);
+        for (const PageItem& i : page.items) {
+            p.setFont(i.font);
+            p.setPen(i.color);
+            p.drawText(i.lines.front().origin, i.lines.front().text);
+        }
+    }
+    auto raster = [&](const QString& pdf) {
+        const QString stem = pdf.chopped(4);
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), pdf, stem});
+        return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage a = raster(program), b = raster(shaped);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    // Row by row: the first line of text that differs is named.
+    int dark = 0;
+    for (int row = 0; row < a.height(); ++row) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(row));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(row));
+        for (int x = 0; x < a.width(); ++x)
+            dark += qGray(pa[x]) < 128;
+        ASSERT_EQ(std::memcmp(pa, pb, size_t(a.width()) * sizeof(QRgb)), 0)
+            << "line " << int((row * 96.0 / 150 - 20) / 28) << " differs";
+    }
+    EXPECT_GT(dark, 5000); // the texts are there at all
 }
 
 } // namespace
