@@ -944,6 +944,24 @@ void DataSet::rereadAll() const
     self->notify(DataEvent::Scrolled, m_cur);
 }
 
+namespace {
+
+// A rough place of a text in [0, 1] by its first letters in Polish order, for guesses only.
+double roughPlace(const QString& text)
+{
+    static const QString order = QString::fromUtf8(" -.0123456789aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+    const double base = double(order.size() + 2);
+    double place = 0, scale = 1;
+    for (int i = 0; i < 4 && i < text.size(); ++i) {
+        const qsizetype r = order.indexOf(text[i].toLower());
+        scale /= base;
+        place += double(r < 0 ? order.size() + 1 : r + 1) * scale;
+    }
+    return place;
+}
+
+} // namespace
+
 void DataSet::rememberKeyPosition(const QString& keyed, int pos) const
 {
     if (m_keyPositions.size() >= 64)
@@ -962,9 +980,10 @@ int DataSet::keyPosition(int column, QChar fn, const QString& key, const QString
     int estimate = total / 2;
     {
         // The key lies between the last row held ordered before it and the next row held, and between the
-        // keys counted before.
+        // keys counted before; its place between them is guessed from its first letters.
         QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
         int lo = 0, hi = total;
+        double loPlace = 0, hiPlace = 1;
         for (int raw = 0; raw < total; ++raw) {
             const Row& r = m_rows[raw];
             if (!r.loaded || column < 0 || column >= r.values.size())
@@ -973,16 +992,26 @@ int DataSet::keyPosition(int column, QChar fn, const QString& key, const QString
             v = fn == u'L' ? v.toLower() : fn == u'U' ? v.toUpper() : v;
             if (coll.compare(v, keyed) >= 0) {
                 hi = raw;
+                hiPlace = roughPlace(v);
                 break;
             }
             lo = raw + 1;
+            loPlace = roughPlace(v);
         }
         for (const auto& [k, p] : m_keyPositions)
-            if (coll.compare(k, keyed) < 0)
-                lo = std::max(lo, p);
-            else
-                hi = std::min(hi, p);
-        estimate = (lo + hi) / 2;
+            if (coll.compare(k, keyed) < 0) {
+                if (p > lo) {
+                    lo = p;
+                    loPlace = roughPlace(k);
+                }
+            } else if (p < hi) {
+                hi = p;
+                hiPlace = roughPlace(k);
+            }
+        const double place = roughPlace(keyed);
+        const double share =
+            hiPlace > loPlace ? std::clamp((place - loPlace) / (hiPlace - loPlace), 0.0, 1.0) : 0.5;
+        estimate = lo + int((hi - lo) * share);
     }
     int anchorPos = 0;
     QString anchorKey; // empty: the first row
