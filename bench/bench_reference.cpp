@@ -8,6 +8,8 @@
 //
 //   bench_reference [--n N] [--rounds R] [--dir DIR]
 //
+// A --dir that an earlier run filled with the same N rows is used again without filling it anew.
+//
 // Prints "key value" lines, times in milliseconds (medians); key_max_ms is the slowest keystroke; "ratio"
 // (the largest of the four program/raw ratios) comes last.
 
@@ -52,6 +54,12 @@ void wypelnij(const QString& katalog, int n)
     bench::upgradedDatabases(katalog);
     k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
     db.open();
+    // A folder filled by an earlier run (--dir) is used as it is: only the upgrade above ran again.
+    if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI")).toInt() == n &&
+        db.selectValue(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt() == n) {
+        db.close();
+        return;
+    }
     db.startTransaction();
     QSqlQuery k(db.sqlDatabase()), t(db.sqlDatabase());
     if (!k.prepare(QStringLiteral(

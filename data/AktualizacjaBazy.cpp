@@ -456,6 +456,21 @@ int Lancuch::uruchom()
                 ddl(sql);
         return 36;
     });
+    cichy(36, 36, [&] {
+        // The contractor and goods lists are read in their identifiers' order: with an index on that
+        // order their first screen comes without sorting every row, and type-ahead reads the rows at the
+        // typed letters straight away.
+        const std::pair<const char*, const char*> indeksy[] = {
+            {"IX_KONTRAHENCI_IDENT_LOWER",
+             "CREATE INDEX IX_KONTRAHENCI_IDENT_LOWER ON KONTRAHENCI COMPUTED BY (lower(ident));"},
+            {"IX_TOWARY_IDENT_LOWER", "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
+        for (const auto& [nazwa, sql] : indeksy)
+            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
+                    .toInt() == 0)
+                ddl(sql);
+        return 37;
+    });
     return wersja;
 }
 

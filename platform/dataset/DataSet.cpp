@@ -22,8 +22,6 @@ const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
 
 // Rows read at open and at each further step: a few screens of a grid.
 constexpr int kFetchBatch = 256;
-// At most this many rows beginning with a typed prefix are read at once.
-constexpr int kPrefixRows = 8192;
 
 // Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
 constexpr int kSqlText = 452;
@@ -304,7 +302,7 @@ void DataSet::releaseCursor() const
 void DataSet::clearRows() const
 {
     m_rows.clear();
-    m_prefixFound = PrefixFound{};
+    forgetPrefixes();
     m_sparse = false;
     m_headRows = 0;
     m_rowsMoved = false;
@@ -690,7 +688,7 @@ void DataSet::setIndexFieldNames(const QString& fields)
 
 void DataSet::applyOrder()
 {
-    m_prefixFound = PrefixFound{};
+    forgetPrefixes();
     if (sortsInSql() || m_indexFields.trimmed().isEmpty())
         return;
     while (m_cursor) // the order needs every row; the caller resets the views
@@ -767,7 +765,7 @@ bool DataSet::acceptRow(int rowIndex)
 
 void DataSet::rebuildVisible()
 {
-    m_prefixFound = PrefixFound{};
+    forgetPrefixes();
     m_visible.clear();
     m_filteredActive = m_filtered && bool(m_filter);
     if (!m_filteredActive)
@@ -946,6 +944,121 @@ void DataSet::rereadAll() const
     self->notify(DataEvent::Scrolled, m_cur);
 }
 
+namespace {
+
+// A rough place of a text in [0, 1] by its first letters in Polish order, for guesses only.
+double roughPlace(const QString& text)
+{
+    static const QString order = QString::fromUtf8(" -.0123456789aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż");
+    const double base = double(order.size() + 2);
+    double place = 0, scale = 1;
+    for (int i = 0; i < 4 && i < text.size(); ++i) {
+        const qsizetype r = order.indexOf(text[i].toLower());
+        scale /= base;
+        place += double(r < 0 ? order.size() + 1 : r + 1) * scale;
+    }
+    return place;
+}
+
+} // namespace
+
+void DataSet::rememberKeyPosition(const QString& keyed, int pos) const
+{
+    if (m_keyPositions.size() >= 64)
+        m_keyPositions.erase(m_keyPositions.begin());
+    m_keyPositions.push_back({keyed, pos});
+}
+
+int DataSet::keyPosition(int column, QChar fn, const QString& key, const QString& keyed,
+                         const QString& whereAnd, const QVariantList& binds) const
+{
+    // The rows ordered before a key are counted from the nearest position known exactly: the first row, the
+    // end, or a key counted before. Through an index on the order the engine visits only the rows between.
+    // Which one is nearest is guessed from the rows held, compared here; the count does not rely on the
+    // guess: it counts the rows between the two keys whichever comes first.
+    const int total = int(m_rows.size());
+    int estimate = total / 2;
+    {
+        // The key lies between the last row held ordered before it and the next row held, and between the
+        // keys counted before; its place between them is guessed from its first letters.
+        QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
+        int lo = 0, hi = total;
+        double loPlace = 0, hiPlace = 1;
+        for (int raw = 0; raw < total; ++raw) {
+            const Row& r = m_rows[raw];
+            if (!r.loaded || column < 0 || column >= r.values.size())
+                continue;
+            QString v = r.values[column].toString();
+            v = fn == u'L' ? v.toLower() : fn == u'U' ? v.toUpper() : v;
+            if (coll.compare(v, keyed) >= 0) {
+                hi = raw;
+                hiPlace = roughPlace(v);
+                break;
+            }
+            lo = raw + 1;
+            loPlace = roughPlace(v);
+        }
+        for (const auto& [k, p] : m_keyPositions)
+            if (coll.compare(k, keyed) < 0) {
+                if (p > lo) {
+                    lo = p;
+                    loPlace = roughPlace(k);
+                }
+            } else if (p < hi) {
+                hi = p;
+                hiPlace = roughPlace(k);
+            }
+        const double place = roughPlace(keyed);
+        const double share =
+            hiPlace > loPlace ? std::clamp((place - loPlace) / (hiPlace - loPlace), 0.0, 1.0) : 0.5;
+        estimate = lo + int((hi - lo) * share);
+    }
+    int anchorPos = 0;
+    QString anchorKey; // empty: the first row
+    bool fromEnd = false;
+    int distance = estimate;
+    if (total - estimate < distance) {
+        fromEnd = true;
+        distance = total - estimate;
+        anchorPos = total;
+    }
+    for (const auto& [k, p] : m_keyPositions)
+        if (std::abs(p - estimate) < distance) {
+            distance = std::abs(p - estimate);
+            anchorKey = k;
+            anchorPos = p;
+            fromEnd = false;
+        }
+    int pos = -1;
+    if (anchorKey.isEmpty() && !fromEnd) {
+        pos = selectCount(
+                  QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) < ?").arg(m_shape.tables, whereAnd, key),
+                  binds + QVariantList{keyed})
+                  .value(0)
+                  .toInt();
+    } else if (fromEnd) {
+        pos = total -
+              selectCount(
+                  QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) >= ?").arg(m_shape.tables, whereAnd, key),
+                  binds + QVariantList{keyed})
+                  .value(0)
+                  .toInt();
+    } else {
+        // Rows at or after the known key and before this one, or the other way round: one of the two is none.
+        const QVariantList c = selectCount(
+            QStringLiteral("SELECT COUNT(IIF((%3) < ?, 1, NULL)), COUNT(IIF((%3) >= ?, 1, NULL)) FROM %1%2"
+                           "((%3) >= ? AND (%3) < ? OR (%3) >= ? AND (%3) < ?)")
+                .arg(m_shape.tables, whereAnd, key),
+            QVariantList{keyed, keyed} + binds + QVariantList{anchorKey, keyed, keyed, anchorKey});
+        if (c.size() < 2)
+            return -1;
+        pos = anchorPos + c[0].toInt() - c[1].toInt();
+    }
+    if (pos >= 0 && pos <= total)
+        rememberKeyPosition(keyed, pos);
+    return pos;
+}
+
 int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const
 {
     if (!m_shape.usable || m_shape.grouped || m_shape.orderBy.isEmpty() ||
@@ -1055,40 +1168,42 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
     if (!m_sparse && !canCount())
         return -2;
     try {
-        // Where the rows ordered at or after the prefix begin (none of the rows before may begin with it),
-        // and how many begin with it: those are read at once, so that the longer prefixes typed next are
-        // found among them. Not counted yet: the count comes in the same pass.
-        const QVariantList c = selectCount(
-            QStringLiteral(
-                "SELECT COUNT(*), COUNT(IIF((%1) < ?, 1, NULL)), COUNT(IIF((%1) < ? AND %2, 1, NULL)), "
-                "COUNT(IIF(%2, 1, NULL)) FROM %3")
-                    .arg(key, starts, m_shape.tables) +
-                (m_shape.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_shape.where),
-            QVariantList{keyed, keyed, prefix, prefix} + binds);
-        if (c.size() < 4 || c[2].toInt() != 0)
-            return -2;
-        if (!m_sparse && !holdPositions(c[0].toInt()))
-            return -2;
-        if (c[0].toInt() != int(m_rows.size()))
+        // Where the rows ordered at or after the prefix begin. A row beginning with the prefix is ordered at
+        // or after it, so none of the rows before may begin with it.
+        int pos = -1;
+        if (!m_sparse) {
+            // Not counted yet: the count and the position come in the same pass.
+            const QVariantList c = selectCount(
+                QStringLiteral("SELECT COUNT(*), COUNT(IIF((%1) < ?, 1, NULL)) FROM %2")
+                        .arg(key, m_shape.tables) +
+                    (m_shape.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_shape.where),
+                QVariantList{keyed} + binds);
+            if (c.size() < 2 || !holdPositions(c[0].toInt()))
+                return -2;
+            pos = c[1].toInt();
+            rememberKeyPosition(keyed, pos);
+        } else {
+            pos = keyPosition(column, fn.isEmpty() ? QChar() : fn[0], key, keyed, where, binds);
+        }
+        if (pos < 0 || pos > int(m_rows.size()))
             return -2; // the table changed since it was counted: look for the row in order
-        const int pos = c[1].toInt();
-        if (c[3].toInt() == 0)
-            return remember(-1);
-        readFrom(pos, keyed, std::min(c[3].toInt() + 1, kPrefixRows));
+        readFrom(pos, keyed, kFetchBatch);
         int found = m_rereads == rereads ? scanFrom(pos) : -2;
         if (found != -1)
             return remember(found);
-        // Rows not beginning with the prefix lie between: start at the smallest key of those that do.
+        // Rows not beginning with the prefix lie between, or no row begins with it: start at the smallest
+        // key of those that do.
         const QVariantList least =
             selectCount(QStringLiteral("SELECT MIN(%1) FROM %2%3%4").arg(key, m_shape.tables, where, starts),
                         binds + QVariantList{prefix});
         if (least.isEmpty() || least[0].isNull())
             return remember(-1);
-        const QVariantList at =
-            selectCount(QStringLiteral("SELECT COUNT(*) FROM %1%2(%3) < ?").arg(m_shape.tables, where, key),
-                        binds + QVariantList{least[0]});
-        readFrom(at.value(0).toInt(), least[0], kFetchBatch);
-        found = m_rereads == rereads ? scanFrom(at.value(0).toInt()) : -2;
+        const int at =
+            keyPosition(column, fn.isEmpty() ? QChar() : fn[0], key, least[0].toString(), where, binds);
+        if (at < 0 || at > int(m_rows.size()))
+            return -2;
+        readFrom(at, least[0], kFetchBatch);
+        found = m_rereads == rereads ? scanFrom(at) : -2;
         return found >= 0 ? remember(found) : -2;
     } catch (const EDatabaseError&) {
         if (m_rereads != rereads)
@@ -1135,7 +1250,7 @@ void DataSet::insertVisibleRow(int pos, Row&& r)
         raw = int(m_rows.size());
     m_rows.insert(m_rows.begin() + raw, std::move(r));
     m_rowsMoved = true;
-    m_prefixFound = PrefixFound{};
+    forgetPrefixes();
     if (m_filteredActive) {
         for (int& v : m_visible)
             if (v >= raw)
@@ -1149,7 +1264,7 @@ void DataSet::eraseVisibleRow(int pos)
     const int raw = rowIndexOfVisible(pos);
     m_rows.erase(m_rows.begin() + raw);
     m_rowsMoved = true;
-    m_prefixFound = PrefixFound{};
+    forgetPrefixes();
     if (m_filteredActive) {
         m_visible.erase(m_visible.begin() + pos);
         for (int& v : m_visible)
@@ -1638,7 +1753,7 @@ void DataSet::post()
         if (f->m_required && f->m_column >= 0 && m_buffer.values.value(f->m_column).isNull())
             raise(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
     const bool isNew = m_state == DataSetState::Insert;
-    m_prefixFound = PrefixFound{}; // a changed row may begin with a prefix looked for before
+    forgetPrefixes(); // a changed row may begin with a prefix looked for before
     Row* target = rowAtVisible(m_cur);
     writeRow(*target, isNew);
     const QString dbKey = target->dbKey;

@@ -315,6 +315,16 @@ private:
     void rereadAll() const;
     int farThreshold() const;
     int quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const; // -2: not usable
+    // The number of rows ordered before a value of the order key (keyed as the order is: fn 'L' lower, 'U'
+    // upper); -1 when it cannot be told. Only while every position is held.
+    int keyPosition(int column, QChar fn, const QString& key, const QString& keyed, const QString& whereAnd,
+                    const QVariantList& binds) const;
+    void rememberKeyPosition(const QString& keyed, int pos) const;
+    void forgetPrefixes() const
+    {
+        m_prefixFound = PrefixFound{};
+        m_keyPositions.clear();
+    }
     QVariantList selectCount(const QString& sql, const QVariantList& binds) const;
     void fetchTo(int count) const; // until count visible rows are fetched or none is left
     int searchRows(const std::function<bool(const Row&, int row)>& match) const; // fetches on demand
@@ -374,6 +384,9 @@ private:
         int row = -1;
     };
     mutable PrefixFound m_prefixFound;
+    // Values of the order key with the number of rows ordered before them, as counted: later counts start
+    // from the nearest one.
+    mutable std::vector<std::pair<QString, int>> m_keyPositions;
     std::vector<double> m_factor; // per column: 10^scale of NUMERIC columns, else 0
     std::vector<int> m_visible;   // row indices in view order when filtered
     bool m_filteredActive = false;

@@ -30,7 +30,7 @@ protected:
 TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
 {
     // A used database: counters advanced, documents stored, a scheme whose pattern was never set.
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     DB->execSql(
         "UPDATE NUMERACJE SET AKTUALNY_NUMER = 57, NRFAKTURYPR = 5, NR_RRFUN = 7, NR_KP = 3, NR_PKPIR = 9");
     DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NRFAKTURYEXPO, "
@@ -45,8 +45,8 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
 
     ScriptedMessages boxes;
-    EXPECT_EQ(aktualizuj(), 36);
-    EXPECT_EQ(dbVer(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
 
     k7::db::Query Q(DB.get(), "SELECT * FROM NUMERACJE ORDER BY ID_NUMERACJI");
@@ -77,7 +77,7 @@ TEST_F(Lancuch, CountersOfAVersionZeroDatabaseSurviveTheNewCounterColumn)
     DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI, AKTUALNY_NUMER) VALUES (2, 12)");
     DB->execSql("INSERT INTO NUMERACJE (ID_NUMERACJI) VALUES (3)");
     ScriptedMessages boxes;
-    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     k7::db::Query Q(DB.get(), "SELECT ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NR_NK, NR_RRFUN "
@@ -100,10 +100,10 @@ TEST_F(Lancuch, CountersOfAVersionZeroDatabaseSurviveTheNewCounterColumn)
 
 TEST_F(Lancuch, CurrentVersionRunsNoStatement)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     DB->execSql("DROP VIEW V_PKPIR_ALL");
     DB->execSql("ALTER TABLE KONTRAHENCI DROP PESEL");
-    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_FALSE(widoki().contains("V_PKPIR_ALL"));
     EXPECT_FALSE(kolumny(*DB, "KONTRAHENCI").contains("PESEL"));
 }
@@ -120,7 +120,7 @@ TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
           "CREATE TABLE POZYCJEWD (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL)"})
         DB->execSql(sql);
     ScriptedMessages boxes;
-    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
     const QStringList s = kolumny(*DB, "SPRZEDAWCY");
     for (const char* k : {"SWIFT", "ADRES_BANKU", "WWW", "SKYPE", "PESEL", "LOGO"})
@@ -175,7 +175,7 @@ TEST_F(Lancuch, IntegrityConstraintIsDroppedOnlyByTheStepAtSixteen)
             "ALTER TABLE FAKTURY_KORYG ADD CONSTRAINT INTEG_47 CHECK (NETTO IS NULL OR NETTO > -1000000)");
         // Step 14 adds what is missing from the export invoice from 17 onward.
         DB->execSql("ALTER TABLE FAKTURY_EXPO DROP FORMA_PL");
-        EXPECT_EQ(aktualizuj(), 36);
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
         EXPECT_EQ(
             wartosc("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_47'")
                 .toInt(),
@@ -198,7 +198,7 @@ TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
     przygotuj(WzorceBaz::instance().aktualne(), 33);
     DB->execSql("DELETE FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}});
     DB->execSql("INSERT INTO ZDARZENIA (IDENT) VALUES ('Własne')");
-    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}}).toInt(), 0);
     EXPECT_EQ(widoki().size(), 13);
@@ -232,7 +232,7 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     EXPECT_TRUE(log().contains(" From: Script_V_REJESTR_FAKTUR_ALL()\r\n")) << log().toStdString();
     // Out of the way, the next start finishes.
     DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
-    EXPECT_EQ(aktualizuj(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(widoki().size(), 13);
 }
 
@@ -254,7 +254,7 @@ TEST_F(Lancuch, LogoOfOlderVersionsGoesToTheRememberedSeller)
         DB->execSql("INSERT INTO ADMIN1 (ID, LOGO) VALUES ('1', :L)", {{"L", png}});
         k7::IniFile(ini()).writeBool("Admin", "Logo", logo);
         k7::IniFile(ini()).writeString("MainForm", "Id_sprzed", "Firma Ś");
-        EXPECT_EQ(aktualizuj(), 36);
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
         const QByteArray zapisany =
             wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = :I", {{"I", "Firma Ś"}}).toByteArray();
         EXPECT_EQ(zapisany.isEmpty(), !logo);
@@ -280,11 +280,43 @@ TEST_F(Lancuch, MainDatabaseOutOfReachRunsNoStep)
     EXPECT_TRUE(boxes->texts()[0].startsWith("TForm_MainFaktury::connected()\nEDatabaseError:"));
 }
 
+TEST_F(Lancuch, VersionThirtySixGetsTheIdentifierOrderIndexesOnce)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    DB->execSql("DROP INDEX IX_KONTRAHENCI_IDENT_LOWER");
+    DB->execSql("DROP INDEX IX_TOWARY_IDENT_LOWER");
+    DB->execSql("INSERT INTO KONTRAHENCI (IDENT) VALUES ('Łuk')");
+    DB->execSql("INSERT INTO TOWARY (IDENT) VALUES ('Śruba')");
+    const QString indeksy = "SELECT RDB$RELATION_NAME, RDB$EXPRESSION_SOURCE FROM RDB$INDICES "
+                            "WHERE RDB$INDEX_NAME IN ('IX_KONTRAHENCI_IDENT_LOWER', 'IX_TOWARY_IDENT_LOWER') "
+                            "ORDER BY RDB$INDEX_NAME";
+    for (int przebieg = 0; przebieg < 2; ++przebieg) {
+        SCOPED_TRACE(przebieg ? "again without a version" : "from version 36");
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
+        EXPECT_EQ(boxes->texts(), QStringList());
+        DB->clearMetadataCache();
+        k7::db::Query Q(DB.get(), indeksy);
+        Q.open();
+        ASSERT_EQ(Q.recordCount(), 2);
+        EXPECT_EQ(Q.fieldByName("RDB$RELATION_NAME")->asString().trimmed(), "KONTRAHENCI");
+        EXPECT_EQ(Q.fieldByName("RDB$EXPRESSION_SOURCE")->asString(), "(lower(ident))");
+        Q.next();
+        EXPECT_EQ(Q.fieldByName("RDB$RELATION_NAME")->asString().trimmed(), "TOWARY");
+        EXPECT_EQ(Q.fieldByName("RDB$EXPRESSION_SOURCE")->asString(), "(lower(ident))");
+        Q.close();
+        k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+    }
+    EXPECT_EQ(wartosc("SELECT IDENT FROM KONTRAHENCI WHERE lower(ident) = 'łuk'").toString(), "Łuk");
+    EXPECT_EQ(wartosc("SELECT IDENT FROM TOWARY WHERE lower(ident) >= 'śr'").toString(), "Śruba");
+}
+
 // ---- the DDL routines on their own ----
 
 TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     k7::db::SqlCommand update_db(DB.get());
     const struct
     {

@@ -86,8 +86,8 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 25);
 
     // No settings file yet: the chain starts at 0.
-    EXPECT_EQ(aktualizuj(), 36);
-    EXPECT_EQ(dbVer(), 36);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("output.log")));
 
@@ -163,7 +163,7 @@ TEST_F(Schemat, FolderThatCannotHoldTheFilesIsReportedAndLeavesNothingBehind)
 
 TEST_F(Schemat, ExistingFilesAreLeftAlone)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     DB->execSql("INSERT INTO TOWARY (IDENT, NAZWA) VALUES (:I, :N)", {{"I", "T1"}, {"N", "Śruba"}});
     DB->close();
     DB2->close();
@@ -174,7 +174,7 @@ TEST_F(Schemat, ExistingFilesAreLeftAlone)
 
 TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI, PESEL) VALUES (:I, :F, 1, :P)",
                 {{"I", "Moja firma"}, {"F", "Zakład \"Ala\" Sp. z o.o."}, {"P", "0123456789"}});
     DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)", {{"I", "K1"}, {"F", "Klient"}});
@@ -199,7 +199,7 @@ TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)
 
 TEST_F(Schemat, ApostrophesAndPolishLettersAreStoredAndFoundUnchanged)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     const QStringList nazwy{"O'Brien & Syn", "Zażółć gęślą jaźń", "ŁÓDŹ 'Śnieżka'",
                             "a'; DROP TABLE FAKTURY; --"};
     for (const QString& n : nazwy)
@@ -236,7 +236,7 @@ TEST_F(Schemat, ApostrophesAndPolishLettersAreStoredAndFoundUnchanged)
 
 TEST_F(Schemat, KsiegaListsEntryNineBeforeEntryTen)
 {
-    przygotuj(WzorceBaz::instance().aktualne(), 36);
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     for (const char* nr : {"10", "9", "2"})
         DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, DATA_WYST, KWOTA) VALUES (:N, '2024-03-01', 1)",
                     {{"N", nr}});

@@ -21,7 +21,7 @@ class Widoki : public BazyTest
 protected:
     void SetUp() override
     {
-        przygotuj(WzorceBaz::instance().aktualne(), 36);
+        przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
         DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S', 1)");
         DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NIP) VALUES ('K', :F, '123')",
                     {{"F", "Odbiorca Łódź"}});

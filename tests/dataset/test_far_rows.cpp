@@ -225,6 +225,94 @@ TEST_F(FarRows, PrefixLocateEqualsTheFullScan)
     }
 }
 
+// Words typed one after another into one list that stays open, as type-ahead does, with an index on the
+// list's order and without: each position is counted from an earlier one, before or after it, from the
+// first row or from the end. Every find equals the scan from the first row, and the rows read in between
+// are the rows of a full read.
+TEST_F(FarRows, WordsTypedIntoOneOpenListEqualTheFullScan)
+{
+    const QString sql =
+        QStringLiteral("SELECT ID, NAZWA FROM NAZWY WHERE GRUPA <> :POMIN ORDER BY lower( nazwa )");
+    const QStringList words = {nameOf(2950),   nameOf(5),       QString("Ż"),  nameOf(1500).toUpper(),
+                               QString("a"),   nameOf(2999),    QString("ŻŹ"), nameOf(1501),
+                               QString("łŁ-"), QString("zz q"), nameOf(10),    QString("Ó"),
+                               QString("ó-")};
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "no index");
+        if (!indexed)
+            SetUp(); // a fresh copy, without the index
+        if (indexed)
+            db->execSql("CREATE INDEX IX_NAZWY_LOWER ON NAZWY COMPUTED BY (lower(nazwa))");
+        db->execSql("UPDATE NAZWY SET NAZWA = 'zz q' || ID WHERE ID IN (7, 2007)"); // a space in the prefix
+        Query full(db.get(), sql);
+        full.paramByName("POMIN")->setValue(-1);
+        full.open();
+        full.fetchAll();
+        Query q(db.get(), sql);
+        DataSource source;
+        source.setDataSet(&q);
+        q.paramByName("POMIN")->setValue(-1);
+        q.open();
+        ASSERT_LT(q.fetchedRowCount(), 1000);
+        QSignalSpy resets(&source, &DataSource::dataSetChanged);
+        const LocateOptions o = LocateOption::CaseInsensitive | LocateOption::PartialKey;
+        int far = 0;
+        for (const QString& word : words)
+            for (int i = 1; i <= word.size(); ++i) {
+                const QString typed = word.left(i);
+                SCOPED_TRACE(typed.toStdString());
+                const int expected = full.findRow("NAZWA", {typed}, o);
+                EXPECT_EQ(q.locate("NAZWA", typed, o), expected >= 0);
+                if (expected >= 0) {
+                    EXPECT_EQ(q.recNo(), expected + 1);
+                    EXPECT_EQ(q.fieldByName("ID")->asInteger(), full.valueAt(expected, 0).toInt());
+                }
+                far += expected > 1000;
+            }
+        EXPECT_GT(far, 20);
+        // Each row was read at its place at once: no read disagreed with the rows beside it.
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(column(q, "ID"), fullRead(sql, "ID", {{"POMIN", -1}}));
+    }
+}
+
+// Rows deleted and added by another connection after the list was counted, before a word is typed: the
+// find begins with the letters typed, and the list shows the rows as they were or as they are now, never a
+// mixture of the two.
+TEST_F(FarRows, TypeAheadAfterAnotherConnectionChangedTheList)
+{
+    db->execSql("CREATE INDEX IX_NAZWY_LOWER ON NAZWY COMPUTED BY (lower(nazwa))");
+    const QString sql = QStringLiteral("SELECT ID, NAZWA FROM NAZWY ORDER BY lower(nazwa)");
+    const QStringList before = fullRead(sql, "ID");
+    Query q(db.get(), sql);
+    DataSource source;
+    source.setDataSet(&q);
+    q.open();
+    const LocateOptions o = LocateOption::CaseInsensitive | LocateOption::PartialKey;
+    ASSERT_TRUE(q.locate("NAZWA", nameOf(2000).left(2), o)); // counts the list
+    {
+        Connection other(path);
+        other.open();
+        other.execSql("DELETE FROM NAZWY WHERE ID BETWEEN 100 AND 160");
+        other.execSql("INSERT INTO NAZWY (ID, NAZWA) VALUES (-1, 'ąąą')");
+        other.execSql("INSERT INTO NAZWY (ID, NAZWA) VALUES (-2, 'ĄĄb')");
+    }
+    const QStringList after = fullRead(sql, "ID");
+    for (const QString& word : {nameOf(2500), nameOf(1200), QString("ąą")}) {
+        SCOPED_TRACE(word.toStdString());
+        for (int i = 1; i <= word.size(); ++i)
+            if (q.locate("NAZWA", word.left(i), o)) {
+                EXPECT_TRUE(q.fieldByName("NAZWA")->asString().startsWith(word.left(i), Qt::CaseInsensitive))
+                    << q.fieldByName("NAZWA")->asString().toStdString();
+                // The rows around the one found are shown.
+                for (int r = std::max(0, q.recNo() - 30); r < std::min(q.recordCount(), q.recNo() + 30); ++r)
+                    q.valueAt(r, 0);
+            }
+    }
+    const QStringList shown = column(q, "ID");
+    EXPECT_TRUE(shown == before || shown == after);
+}
+
 // Another connection changes the table after the tail was read. Rows read later that disagree with the
 // rows beside them make the data set read the whole result again and show the rows as they are now; a
 // change that moves no row leaves the rows of the first read, as a full read at open would show them.

@@ -152,7 +152,8 @@ TEST_F(StartOdporny, FirstStartKilledAtSeveralPointsOpensCompleteOnTheNextStart)
 TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
 {
     oknotest::kopiujBazy(folder);
-    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 36);
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"),
+                                              AktualnaWersjaBazy);
     folder.writeFile(QStringLiteral("db/Kalvento7tmp.fdb"), QByteArray(8192, 'x'));
     k7test::ScriptedMessages boxes;
     startBezOkna(boxes);
