@@ -20,6 +20,7 @@
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "register/StrzezZdarzenia.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -365,18 +366,6 @@ bool Kontynuowac(const QString& tytul, const QString& co, int n)
     return k7::messageBox(tytul, co + QString::number(n) + QStringLiteral(". Kontynuować ?"),
                           k7::MessageIcon::Information,
                           k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
-}
-
-// A handler run from an event: a failure is reported instead of leaving through Qt's event loop.
-template <typename F> auto Strzez(TForm_MainFaktury* w, const char* origin, F f)
-{
-    return [w, origin, f]() {
-        try {
-            f();
-        } catch (const std::exception& blad) {
-            ObslugaWyjatku(w, QString::fromLatin1(origin), blad, true);
-        }
-    };
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/widgets/Events.h"
 #include "register/ListyRejestru.h"
+#include "register/StrzezZdarzenia.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -14,18 +15,6 @@
 #include <QLineEdit>
 
 namespace {
-
-// A handler run from an event: a failure is reported instead of leaving through Qt's event loop.
-template <typename F> auto Strzez(TForm_MainFaktury* w, const char* origin, F f)
-{
-    return [w, origin, f]() {
-        try {
-            f();
-        } catch (const std::exception& blad) {
-            ObslugaWyjatku(w, QString::fromLatin1(origin), blad, true);
-        }
-    };
-}
 
 class PokojRejestru : public TPokoj
 {

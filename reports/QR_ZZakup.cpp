@@ -9,7 +9,7 @@
 TQR_ZZakup* QR_ZZakup = nullptr;
 
 TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
-    : TWzorZestawienia(true, QStringLiteral("Zestawienie faktur zakupowych"), 4, 1), m_engine(engine)
+    : TWzorZestawieniaKwot(true, QStringLiteral("Zestawienie faktur zakupowych"), 4, 1), m_engine(engine)
 {
     UstawKolumny({{QStringLiteral("Nazwa sprzedawcy"), 250},
                   {QStringLiteral("NIP"), 95},
@@ -23,16 +23,9 @@ TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
     int k = 0;
     for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
         PoleWiersza(*d, k++);
-    QRLabel21 = EtykietaWiersza(QStringLiteral("QRLabel21"), 4);
-    QRLabel20 = EtykietaWiersza(QStringLiteral("QRLabel20"), 5);
-    QRLabel19 = EtykietaWiersza(QStringLiteral("QRLabel19"), 6);
-    QRLabel17 = EtykietaWiersza(QStringLiteral("QRLabel17"), 7);
     PoleWiersza(qrdbtxtZAMOWIENIE, 8);
 
-    QRLabel9 = EtykietaSumy(QStringLiteral("QRLabel9"), 4, 0);
-    QRLabel6 = EtykietaSumy(QStringLiteral("QRLabel6"), 5, 2);
-    QRLabel10 = EtykietaSumy(QStringLiteral("QRLabel10"), 6, 1);
-    QRLabel16 = EtykietaSumy(QStringLiteral("QRLabel16"), 7, 3);
+    UstawKolumnyKwot();
 
     QRDBText1.setDataSet(engine.Kontrahenci);
     QRDBText1.setDataField(QStringLiteral("FIRMA"));
@@ -81,8 +74,5 @@ void TQR_ZZakup::QRBand4BeforePrint()
         QRDBText2.setEnabled(jest);
     } catch (const std::exception&) {
     }
-    QRLabel21->setCaption(Kwota(wartosciWiersza[0]));
-    QRLabel19->setCaption(Kwota(wartosciWiersza[1]));
-    QRLabel20->setCaption(Kwota(wartosciWiersza[2]));
-    QRLabel17->setCaption(Kwota(wartosciWiersza[3]));
+    WypiszKwotyWiersza();
 }

@@ -8,7 +8,7 @@
 
 class TForm_Engine_FireBird;
 
-class TQR_ZZakup : public TWzorZestawienia
+class TQR_ZZakup : public TWzorZestawieniaKwot
 {
 public:
     explicit TQR_ZZakup(TForm_Engine_FireBird& engine);
@@ -18,14 +18,6 @@ public:
     D QRDBText3{&QRBand4, QStringLiteral("QRDBText3")};
     D QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
     D qrdbtxtZAMOWIENIE{&QRBand4, QStringLiteral("qrdbtxtZAMOWIENIE")};
-    L* QRLabel21 = nullptr; // net
-    L* QRLabel20 = nullptr; // VAT
-    L* QRLabel19 = nullptr; // gross
-    L* QRLabel17 = nullptr; // amount to be paid
-    L* QRLabel9 = nullptr;  // sums: net
-    L* QRLabel6 = nullptr;  // VAT
-    L* QRLabel10 = nullptr; // gross
-    L* QRLabel16 = nullptr; // amount to be paid
 
     // The caption names the period of the basic list's pickers; the rows are the purchase list's query
     // as the list built it.

@@ -21,7 +21,7 @@ void ZwolnijZestawienia()
 }
 
 TQR_Zestawienie::TQR_Zestawienie(TForm_Engine_FireBird& engine)
-    : TWzorZestawienia(true, QStringLiteral("Zestawienie faktur"), 4, 1), m_engine(engine)
+    : TWzorZestawieniaKwot(true, QStringLiteral("Zestawienie faktur"), 4, 1), m_engine(engine)
 {
     UstawKolumny({{QStringLiteral("Nazwa kontrahenta"), 250},
                   {QStringLiteral("NIP"), 95},
@@ -37,16 +37,9 @@ TQR_Zestawienie::TQR_Zestawienie(TForm_Engine_FireBird& engine)
     int k = 0;
     for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
         PoleWiersza(*d, k++, d == &QRDBText3 ? Qt::AlignRight : Qt::AlignLeft);
-    QRLabel21 = EtykietaWiersza(QStringLiteral("QRLabel21"), 4);
-    QRLabel20 = EtykietaWiersza(QStringLiteral("QRLabel20"), 5);
-    QRLabel19 = EtykietaWiersza(QStringLiteral("QRLabel19"), 6);
-    QRLabel17 = EtykietaWiersza(QStringLiteral("QRLabel17"), 7);
     PoleWiersza(QRDBText5, 8);
 
-    QRLabel9 = EtykietaSumy(QStringLiteral("QRLabel9"), 4, 0);
-    QRLabel6 = EtykietaSumy(QStringLiteral("QRLabel6"), 5, 2);
-    QRLabel10 = EtykietaSumy(QStringLiteral("QRLabel10"), 6, 1);
-    QRLabel16 = EtykietaSumy(QStringLiteral("QRLabel16"), 7, 3);
+    UstawKolumnyKwot();
 
     QRBand4.setBeforePrint([this](B&, bool&) { QRBand4BeforePrint(); });
     // The work query serves other printouts too: it is closed when the preview is done with it (not after
@@ -164,10 +157,7 @@ void TQR_Zestawienie::QRBand4BeforePrint()
         if (it != m_doZaplaty.constEnd() && it->data == pole("DATA_WYSTAWIENIA")->value().toDate())
             wartosciWiersza[3] = it->kwota;
     }
-    QRLabel21->setCaption(Kwota(wartosciWiersza[0]));
-    QRLabel19->setCaption(Kwota(wartosciWiersza[1]));
-    QRLabel20->setCaption(Kwota(wartosciWiersza[2]));
-    QRLabel17->setCaption(Kwota(wartosciWiersza[3]));
+    WypiszKwotyWiersza();
 }
 
 void TQR_Zestawienie::Zamknij()

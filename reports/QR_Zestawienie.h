@@ -29,7 +29,7 @@ struct ParametryZestawienia
     bool uwzgledniajKorekty = false; // "Uwzględniaj w rejestrze i zestawieniu"
 };
 
-class TQR_Zestawienie : public TWzorZestawienia
+class TQR_Zestawienie : public TWzorZestawieniaKwot
 {
 public:
     explicit TQR_Zestawienie(TForm_Engine_FireBird& engine);
@@ -40,14 +40,6 @@ public:
     D QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
     D QRDBText5{&QRBand4, QStringLiteral("QRDBText5")};
     L* QRLabel12 = nullptr; // title of the date column
-    L* QRLabel21 = nullptr; // net
-    L* QRLabel20 = nullptr; // VAT
-    L* QRLabel19 = nullptr; // gross
-    L* QRLabel17 = nullptr; // amount to be paid
-    L* QRLabel9 = nullptr;  // sums: net
-    L* QRLabel6 = nullptr;  // VAT
-    L* QRLabel10 = nullptr; // gross
-    L* QRLabel16 = nullptr; // amount to be paid
 
     // Builds and opens the statement on the data module's work query and binds the report to it. A
     // statement the database refuses is logged and shown; the report then runs over no rows.

@@ -193,3 +193,23 @@ void TWzorZestawienia::QRBand3BeforePrint()
     const double slownie = Zaokraglij(pokazane[m_sumaSlownie], 2);
     QRLabel13.setCaption(KwotaSlownie(QString::number(slownie, 'f', 2), false));
 }
+
+void TWzorZestawieniaKwot::UstawKolumnyKwot()
+{
+    QRLabel21 = EtykietaWiersza(QStringLiteral("QRLabel21"), 4);
+    QRLabel20 = EtykietaWiersza(QStringLiteral("QRLabel20"), 5);
+    QRLabel19 = EtykietaWiersza(QStringLiteral("QRLabel19"), 6);
+    QRLabel17 = EtykietaWiersza(QStringLiteral("QRLabel17"), 7);
+    QRLabel9 = EtykietaSumy(QStringLiteral("QRLabel9"), 4, 0);
+    QRLabel6 = EtykietaSumy(QStringLiteral("QRLabel6"), 5, 2);
+    QRLabel10 = EtykietaSumy(QStringLiteral("QRLabel10"), 6, 1);
+    QRLabel16 = EtykietaSumy(QStringLiteral("QRLabel16"), 7, 3);
+}
+
+void TWzorZestawieniaKwot::WypiszKwotyWiersza()
+{
+    QRLabel21->setCaption(Kwota(wartosciWiersza[0]));
+    QRLabel19->setCaption(Kwota(wartosciWiersza[1]));
+    QRLabel20->setCaption(Kwota(wartosciWiersza[2]));
+    QRLabel17->setCaption(Kwota(wartosciWiersza[3]));
+}

@@ -92,3 +92,24 @@ private:
     std::vector<std::pair<L*, int>> m_etykietySum;
     std::vector<std::unique_ptr<k7::report::Element>> m_elementy;
 };
+
+// The invoice and the purchase summary: net, VAT, gross and the amount to be paid in columns 4 to 7 of
+// each line, their sums in the foot.
+class TWzorZestawieniaKwot : public TWzorZestawienia
+{
+public:
+    L* QRLabel21 = nullptr; // net
+    L* QRLabel20 = nullptr; // VAT
+    L* QRLabel19 = nullptr; // gross
+    L* QRLabel17 = nullptr; // amount to be paid
+    L* QRLabel9 = nullptr;  // sums: net
+    L* QRLabel6 = nullptr;  // VAT
+    L* QRLabel10 = nullptr; // gross
+    L* QRLabel16 = nullptr; // amount to be paid
+
+protected:
+    using TWzorZestawienia::TWzorZestawienia;
+    void UstawKolumnyKwot();
+    // The line's amounts from wartosciWiersza.
+    void WypiszKwotyWiersza();
+};
