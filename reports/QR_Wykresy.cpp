@@ -292,6 +292,13 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
     osX->setLabelsFont(QFont(Tahoma, 7));
     // Room above the highest bar for its mark.
     QValueAxis* osY = osWartosci(od, g == GrupowanieSlupkow::Procentowo ? do_ : do_ * 1.08);
+    UstawOsie(osX, osY, std::move(znaczniki));
+}
+
+// Both axes under every series of the chart, and the marks over the points.
+void TQR_Wykresy::UstawOsie(QAbstractAxis* osX, QAbstractAxis* osY, std::vector<k7::report::ChartMark> znaczniki)
+{
+    QChart* c = QRDBChart1.chart();
     c->addAxis(osX, Qt::AlignBottom);
     c->addAxis(osY, Qt::AlignLeft);
     for (QAbstractSeries* s : c->series()) {
@@ -336,11 +343,5 @@ void TQR_Wykresy::RysujLinie(const std::vector<const SeriaWykresu*>& aktywne)
     osX->setTitleText(QStringLiteral("Miesiące"));
     osX->setLabelsFont(QFont(Tahoma, 7));
     QValueAxis* osY = osWartosci(od, do_ * 1.08);
-    c->addAxis(osX, Qt::AlignBottom);
-    c->addAxis(osY, Qt::AlignLeft);
-    for (QAbstractSeries* s : c->series()) {
-        s->attachAxis(osX);
-        s->attachAxis(osY);
-    }
-    QRDBChart1.setMarks(std::move(znaczniki));
+    UstawOsie(osX, osY, std::move(znaczniki));
 }

@@ -7,6 +7,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/report/Report.h"
 
+#include <QAbstractAxis>
 #include <QColor>
 #include <QString>
 
@@ -74,6 +75,7 @@ private:
     void Rysuj();
     void RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne);
     void RysujLinie(const std::vector<const SeriaWykresu*>& aktywne);
+    void UstawOsie(QAbstractAxis* osX, QAbstractAxis* osY, std::vector<k7::report::ChartMark> znaczniki);
 };
 
 extern TQR_Wykresy* QR_Wykresy;
