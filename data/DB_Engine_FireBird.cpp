@@ -229,6 +229,9 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
         zapytanie(DB, "pozycjeFakturyKoryg", QStringLiteral("SELECT * FROM wyst_pozycje_koryg"),
                   Pola(PolaPozycjiKorekty));
     pozycjeFakturyKoryg->setIndexFieldNames(QStringLiteral("NR_F_KORYG DESC"));
+    // The export editor numbers its lines by their place in the grid: that place must be the lines'
+    // order, not where the engine happened to store the rows after the table was emptied and refilled.
+    pozycje_expo->setIndexFieldNames(QStringLiteral("LP"));
     pozycjeFakturyZal = zapytanie(DB, "pozycjeFakturyZal", QStringLiteral("SELECT * FROM wyst_pozycje_zal"),
                                   PolaPozycji("NR_F_ZAL"));
     L_Sprzedawcy = zapytanie(DB, "L_Sprzedawcy", QStringLiteral("SELECT * FROM sprzedawcy"));

@@ -191,6 +191,25 @@ TEST_F(Expo, TakesOverTheMainDocumentAndSavesItUnderANewNumberThenTheSameOne)
     EXPECT_EQ(licznik(), 5);
 }
 
+TEST_F(Expo, LinesKeepTheirOrderWhateverOrderTheyWereStoredIn)
+{
+    x().show();
+    // The scratch lines as the engine may keep them after being emptied and refilled: stored out of order.
+    const QString nr = x().DB_Numer->text();
+    e()->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE_EXPO"));
+    for (const Linia& l : std::vector<Linia>{{9, "Podkładka"}, {5, "Śruba M8"}, {7, "Nakrętka"}})
+        e()->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, "
+                                         "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, KRAJ) VALUES (:NR, :LP, :N, 2, "
+                                         "'23', 'szt.', 50, 100, 23, 123, 'Poland')"),
+                          {{"NR", nr}, {"LP", l.lp}, {"N", QString::fromUtf8(l.nazwa)}});
+    e()->pozycje_expo->refresh();
+    x().btnZapisz->click();
+    ASSERT_FALSE(x().isVisible()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(linieZapisane(x().DB_Numer->text()),
+              (QStringList{QStringLiteral("1|Śruba M8||Poland"), QStringLiteral("2|Nakrętka||Poland"),
+                           QStringLiteral("3|Podkładka||Poland")}));
+}
+
 TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsItsCode)
 {
     o->flaga_wydruku = true;
