@@ -107,8 +107,9 @@ TForm_Faktury_Koryg::TForm_Faktury_Koryg(QWidget* owner, TForm_Engine_FireBird* 
     setWindowTitle(QStringLiteral("Faktura korygująca"));
     setModal(false);
     Cn_Poz_Kor = std::make_unique<k7::db::Connection>();
-    L_poz_kor =
-        std::make_unique<k7::db::Query>(Cn_Poz_Kor.get(), QStringLiteral("SELECT * FROM POZYCJE_KOR"));
+    // In line order: a refilled scratch table keeps its rows wherever the engine found room.
+    L_poz_kor = std::make_unique<k7::db::Query>(Cn_Poz_Kor.get(),
+                                                QStringLiteral("SELECT * FROM POZYCJE_KOR ORDER BY LP"));
     L_poz_kor->setName(QStringLiteral("L_poz_kor"));
     L_poz_kor->setBeforePost([this](k7::db::DataSet& ds) { L_poz_korBeforePost(ds); });
     // A line added in the grid takes the next number, so that no two stored lines share one.
