@@ -7,6 +7,7 @@
 #include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -116,24 +117,19 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         CB_Kontr = lista(box);
         checkRodzaj = new QCheckBox(QStringLiteral("według rodzaju"), box);
         ComboBox4 = lista(box, PozycjeFiltraRodzaju(), true, QStringLiteral("wszystkie"));
-        g->addWidget(chkFiltruj, 0, 0);
-        g->addWidget(Label53, 0, 1);
-        g->addWidget(cbbOkres, 0, 2);
-        g->addWidget(etykieta(QStringLiteral("Od kiedy"), box), 0, 3);
-        g->addWidget(CB_OdKiedy, 0, 4);
-        g->addWidget(etykieta(QStringLiteral("Do kiedy"), box), 0, 5);
-        g->addWidget(CB_DoKiedy, 0, 6);
-        g->addWidget(chkSprzed, 0, 7);
-        g->addWidget(checkSprzed, 1, 0);
-        g->addWidget(CB_Sprzed, 1, 1, 1, 2);
-        g->addWidget(checkKontr, 1, 3);
-        g->addWidget(CB_Kontr, 1, 4, 1, 3);
-        g->addWidget(checkRodzaj, 1, 7);
-        g->addWidget(ComboBox4, 1, 8);
-        g->addWidget(checkPrzelew, 2, 0, 1, 2);
-        g->addWidget(checkNieZaplac, 2, 3);
-        g->addWidget(checkpoterm, 2, 4);
-        g->setColumnStretch(9, 1);
+        // One row layout each: a shared grid added the widest caption of every column together and, at
+        // the window's opening size, cut the check boxes' captions short.
+        auto rzad = [&](int r, std::initializer_list<QWidget*> kontrolki) {
+            auto* h = wiersz();
+            for (QWidget* k : kontrolki)
+                h->addWidget(k, qobject_cast<QComboBox*>(k) && k != cbbOkres ? 1 : 0);
+            h->addStretch(1);
+            g->addLayout(h, r, 0);
+        };
+        rzad(0, {chkFiltruj, Label53, cbbOkres, etykieta(QStringLiteral("Od kiedy"), box), CB_OdKiedy,
+                 etykieta(QStringLiteral("Do kiedy"), box), CB_DoKiedy, chkSprzed});
+        rzad(1, {checkSprzed, CB_Sprzed, checkKontr, CB_Kontr});
+        rzad(2, {checkPrzelew, checkNieZaplac, checkpoterm, checkRodzaj, ComboBox4});
         l->addWidget(box);
 
         auto* h = wiersz();
