@@ -41,8 +41,7 @@ int xKwoty(int kolumna)
 
 } // namespace
 
-TQR_Rejestr::TQR_Rejestr(TForm_Engine_FireBird& engine)
-    : ibcqryRejestr(engine.DB), m_engine(engine)
+TQR_Rejestr::TQR_Rejestr(TForm_Engine_FireBird& engine) : ibcqryRejestr(engine.DB), m_engine(engine)
 {
     ibcqryRejestr.setName(QStringLiteral("ibcqryRejestr"));
 
@@ -267,20 +266,22 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
     if (kontrahent)
         warunek += QStringLiteral(" a.IDENT_KONTRAHENTA = :KONTRAHENT AND");
     QString naglowek = QStringLiteral("a.NR_FAKTURY");
-    for (const char* k : {"DATA_WYSTAWIENIA", "KWOTA_BRUTTO", "KWOTA_VAT", "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA",
-                          "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA"})
+    for (const char* k :
+         {"DATA_WYSTAWIENIA", "KWOTA_BRUTTO", "KWOTA_VAT", "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA",
+          "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA"})
         naglowek += QStringLiteral(", MAX(a.%1) AS %1").arg(QLatin1String(k));
     QStringList czesci;
     for (const Zrodlo& z : zrodla)
-        czesci << QStringLiteral("SELECT ") + naglowek + QStringLiteral(", ") +
-                      SumyStawekRejestru(QStringLiteral("a"), z.korekty).join(QStringLiteral(", ")) +
-                      QStringLiteral(" FROM ") + z.widok + QStringLiteral(" a WHERE") + warunek +
-                      QStringLiteral(
-                          " a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO "
-                          "GROUP BY a.NR_FAKTURY, a.LICZOD HAVING MAX(CASE WHEN a.KWOTA_NETTO_STAWKA_23 <> 0 OR "
-                          "a.KWOTA_NETTO_STAWKA_8 <> 0 OR a.KWOTA_NETTO_STAWKA_5 <> 0 OR "
-                          "a.KWOTA_NETTO_STAWKA_0 <> 0 OR a.KWOTA_NETTO_ZWOLNIENIE <> 0 OR "
-                          "a.KWOTA_NETTO_NIEDOTYCZY <> 0 OR a.KWOTA_NETTO_STAWKA_X <> 0 THEN 1 END) = 1");
+        czesci
+            << QStringLiteral("SELECT ") + naglowek + QStringLiteral(", ") +
+                   SumyStawekRejestru(QStringLiteral("a"), z.korekty).join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM ") + z.widok + QStringLiteral(" a WHERE") + warunek +
+                   QStringLiteral(
+                       " a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO "
+                       "GROUP BY a.NR_FAKTURY, a.LICZOD HAVING MAX(CASE WHEN a.KWOTA_NETTO_STAWKA_23 <> 0 OR "
+                       "a.KWOTA_NETTO_STAWKA_8 <> 0 OR a.KWOTA_NETTO_STAWKA_5 <> 0 OR "
+                       "a.KWOTA_NETTO_STAWKA_0 <> 0 OR a.KWOTA_NETTO_ZWOLNIENIE <> 0 OR "
+                       "a.KWOTA_NETTO_NIEDOTYCZY <> 0 OR a.KWOTA_NETTO_STAWKA_X <> 0 THEN 1 END) = 1");
     const QString sql = QStringLiteral("SELECT * FROM (") + czesci.join(QStringLiteral(" UNION ALL ")) +
                         QStringLiteral(") r ORDER BY r.DATA_WYSTAWIENIA, char_length(trim(r.NR_FAKTURY)), "
                                        "r.NR_FAKTURY");
