@@ -171,8 +171,7 @@ int main(int argc, char** argv)
             bench::fail(QStringLiteral("no register PDF"));
         const double rejestr = double(t.nsecsElapsed()) / 1e6;
         int wierszeRejestru = 0;
-        const double rejestrZapytania = CzytajSurowo(raw, QR_Rejestr->ibcqryRejestr, &wierszeRejestru) +
-                                        CzytajSurowo(raw, QR_Rejestr->ibcqryRejestrStawkiSuma);
+        const double rejestrZapytania = CzytajSurowo(raw, QR_Rejestr->ibcqryRejestr, &wierszeRejestru);
         const double rejestrRysunek =
             RysujSurowo(QR_Rejestr->QuickRep1.document(), katalog + QStringLiteral("rejestr_surowo.pdf"));
         Wypisz("register_invoices", wierszeRejestru);
@@ -184,7 +183,6 @@ int main(int argc, char** argv)
         const double ratioRejestru = rejestr / (rejestrZapytania + rejestrRysunek);
         Wypisz("register_ratio", ratioRejestru);
         WypiszPlan(raw, "register", QR_Rejestr->ibcqryRejestr);
-        WypiszPlan(raw, "register_sums", QR_Rejestr->ibcqryRejestrStawkiSuma);
 
         // ---- the book: what "Wydruk PKPiR" does, the preview's pass written to the PDF file
         t.restart();

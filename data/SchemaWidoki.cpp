@@ -247,9 +247,10 @@ QStringList rejestrKorekt()
          "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
 }
 
-// Sum view over a line view. korekty: the line view holds net differences on both bases, so a
-// gross-based correction takes its net and VAT sums as they are instead of splitting a gross sum.
-QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, bool korekty)
+// Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
+// order of kolumnySum() after NR_FAKTURY. korekty: the line view holds net differences on both bases,
+// so a gross-based correction takes its net and VAT sums as they are instead of splitting a gross sum.
+QStringList sumyStawek(const QString& v, bool korekty)
 {
     const QString r = K4;
     struct Stawka
@@ -260,7 +261,7 @@ QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, 
     const Stawka stawki[] = {{"STAWKA_23", "23", "123", "0.23"},
                              {"STAWKA_8", "8", "108", "0.08"},
                              {"STAWKA_5", "5", "105", "0.05"}};
-    QStringList s{v + ".NR_FAKTURY"};
+    QStringList s;
     for (const auto& st : stawki) {
         const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
         if (korekty)
@@ -280,6 +281,14 @@ QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, 
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;
+    return s;
+}
+
+// Sum view over a line view.
+QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, bool korekty)
+{
+    QStringList s{v + ".NR_FAKTURY"};
+    s << sumyStawek(v, korekty);
     return widok(nazwa, kolumnySum(),
                  {"SELECT", przecinki(s, "  "),
                   "FROM " + zrodlo + " " + v + " GROUP BY " + v + ".NR_FAKTURY, " + v + ".LICZOD ORDER BY " +
@@ -354,6 +363,16 @@ QStringList blokKsiegi(const QString& nr, const QString& data, const QString& sp
 }
 
 } // namespace
+
+QStringList SumyStawekRejestru(const QString& alias, bool korekty)
+{
+    const QStringList wyrazenia = sumyStawek(alias, korekty);
+    const QStringList nazwy = kolumnySum().mid(1);
+    QStringList l;
+    for (int i = 0; i < wyrazenia.size(); ++i)
+        l << wyrazenia[i] + " AS " + nazwy[i];
+    return l;
+}
 
 QStringList WidokRejestruFakturVat()
 {

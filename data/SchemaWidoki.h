@@ -18,3 +18,8 @@ QStringList WidokZestawieniaKorekt();      // V_ZESTAWIENIE_FKTR_KORYGUJACYCH
 QStringList WidokZestawieniaWszystkich();  // V_ZESTAWIENIE_FAKTUR_ALL
 QStringList WidokKsiegi();                 // V_PKPIR
 QStringList WidokKsiegiWszystkich();       // V_PKPIR_ALL
+
+// The select items ("expression AS column") of a sums view's rate columns, over the lines of its line
+// view under the given alias, for a statement grouped by that alias's NR_FAKTURY and LICZOD: the same
+// figures as the view, for a chosen set of invoices. korekty: the corrections' line view.
+QStringList SumyStawekRejestru(const QString& alias, bool korekty);

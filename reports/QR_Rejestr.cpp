@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/SchemaWidoki.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Formats.h"
 
@@ -15,7 +16,7 @@ const char* const NazwyKolumn[TQR_Rejestr::LiczbaKolumn] = {"Brutto", "WarVat", 
                                                             "Vat7V",  "Vat3N",  "Vat3V",  "VatxN",  "VatxV",
                                                             "Vat0N",  "VatZW",  "VatND"};
 
-// The sums view's column of each per-rate sum column (from Vat22N on).
+// The register query's column of each per-rate sum column (from Vat22N on).
 const char* const KolumnySumy[11] = {
     "KWOTA_NETTO_STAWKA_23", "KWOTA_VAT_STAWKA_23",    "KWOTA_NETTO_STAWKA_8",  "KWOTA_VAT_STAWKA_8",
     "KWOTA_NETTO_STAWKA_5",  "KWOTA_VAT_STAWKA_5",     "KWOTA_NETTO_STAWKA_X",  "KWOTA_VAT_STAWKA_X",
@@ -40,11 +41,9 @@ int xKwoty(int kolumna)
 
 } // namespace
 
-TQR_Rejestr::TQR_Rejestr(TForm_Engine_FireBird& engine)
-    : ibcqryRejestr(engine.DB), ibcqryRejestrStawkiSuma(engine.DB), m_engine(engine)
+TQR_Rejestr::TQR_Rejestr(TForm_Engine_FireBird& engine) : ibcqryRejestr(engine.DB), m_engine(engine)
 {
     ibcqryRejestr.setName(QStringLiteral("ibcqryRejestr"));
-    ibcqryRejestrStawkiSuma.setName(QStringLiteral("ibcqryRejestrStawkiSuma"));
 
     auto& strona = QuickRep1.page();
     strona.setOrientation(k7::report::Orientation::Landscape);
@@ -218,12 +217,6 @@ void TQR_Rejestr::pokazSumy(int strona)
     }
 }
 
-const std::array<double, 11>* TQR_Rejestr::stawki(const QString& numer) const
-{
-    const auto it = m_stawki.constFind(numer);
-    return it == m_stawki.constEnd() ? nullptr : &it.value();
-}
-
 bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
 {
     ustawWalute();
@@ -240,77 +233,73 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         R_Q1.open();
     }
 
-    QString lista, suma;
+    // Line views of the register: one for purchases or plain sales, two when corrections count (each
+    // with its own way of summing rates).
+    struct Zrodlo
+    {
+        QString widok;
+        bool korekty;
+    };
+    std::vector<Zrodlo> zrodla;
     if (rodzaj == 1) {
-        lista = QStringLiteral("V_REJESTR_FAKTUR_ZAK");
-        suma = QStringLiteral("V_REJESTR_FAKTUR_ZAK_SUMA");
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_ZAK"), false}};
         QRLabel1.setCaption(QStringLiteral("REJESTR ZAKUPÓW VAT"));
     } else if (p.uwzgledniajKorekty) {
-        lista = QStringLiteral("V_REJESTR_FAKTUR_ALLN");
-        suma = QStringLiteral("V_REJESTR_FAKTUR_ALL_SUMAN");
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false},
+                  {QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     } else {
-        lista = QStringLiteral("V_REJESTR_FAKTUR_VATN");
-        suma = QStringLiteral("V_REJESTR_FAKTUR_VAT_SUMAN");
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     }
     QuickRep1.setReportTitle(QRLabel1.caption());
 
-    // The parties and the period are values bound to the statement, never part of its text.
+    // One row per document of the period with a line of non-zero net, and its rate sums computed over
+    // all its lines exactly as the sums views do, in the same pass (the sums views themselves would
+    // aggregate every document in the database). The header columns are equal on every line of a
+    // document, so MAX() takes them as they are; grouping by the number alone lets the engine order
+    // the headers before joining the lines instead of sorting every wide line row. The parties and the
+    // period are values bound to the statement, never part of its text.
     QString warunek;
     if (sprzedawca)
         warunek += QStringLiteral(" a.IDENT_SPRZEDAWCY = :SPRZEDAWCA AND");
     if (kontrahent)
         warunek += QStringLiteral(" a.IDENT_KONTRAHENTA = :KONTRAHENT AND");
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT a.NR_FAKTURY, a.DATA_WYSTAWIENIA, a.KWOTA_BRUTTO, a.KWOTA_VAT, "
-                       "a.IDENT_KONTRAHENTA, a.FIRMA_KONTRAHENTA, a.ULICA_KONTRAHENTA, a.KOD_KONTRAHENTA, "
-                       "a.MIEJSCOWOSC_KONTRAHENTA, a.NIP_KONTRAHENTA FROM ") +
-        lista + QStringLiteral(" a WHERE") + warunek +
-        QStringLiteral(
-            " a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO AND "
-            "(a.KWOTA_NETTO_STAWKA_23 <> 0 OR a.KWOTA_NETTO_STAWKA_8 <> 0 OR a.KWOTA_NETTO_STAWKA_5 <> 0 "
-            "OR a.KWOTA_NETTO_STAWKA_0 <> 0 OR a.KWOTA_NETTO_ZWOLNIENIE <> 0 OR "
-            "a.KWOTA_NETTO_NIEDOTYCZY <> 0 OR a.KWOTA_NETTO_STAWKA_X <> 0) "
-            "ORDER BY a.DATA_WYSTAWIENIA, char_length(trim(a.NR_FAKTURY)), a.NR_FAKTURY");
-    // The per-rate sums of every invoice of the view, read once and looked up by number.
-    const QString sqlSum = QStringLiteral("SELECT * FROM ") + suma;
+    QString naglowek = QStringLiteral("a.NR_FAKTURY");
+    for (const char* k :
+         {"DATA_WYSTAWIENIA", "KWOTA_BRUTTO", "KWOTA_VAT", "IDENT_KONTRAHENTA", "FIRMA_KONTRAHENTA",
+          "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA"})
+        naglowek += QStringLiteral(", MAX(a.%1) AS %1").arg(QLatin1String(k));
+    QStringList czesci;
+    for (const Zrodlo& z : zrodla)
+        czesci
+            << QStringLiteral("SELECT ") + naglowek + QStringLiteral(", ") +
+                   SumyStawekRejestru(QStringLiteral("a"), z.korekty).join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM ") + z.widok + QStringLiteral(" a WHERE") + warunek +
+                   QStringLiteral(
+                       " a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO "
+                       "GROUP BY a.NR_FAKTURY, a.LICZOD HAVING MAX(CASE WHEN a.KWOTA_NETTO_STAWKA_23 <> 0 OR "
+                       "a.KWOTA_NETTO_STAWKA_8 <> 0 OR a.KWOTA_NETTO_STAWKA_5 <> 0 OR "
+                       "a.KWOTA_NETTO_STAWKA_0 <> 0 OR a.KWOTA_NETTO_ZWOLNIENIE <> 0 OR "
+                       "a.KWOTA_NETTO_NIEDOTYCZY <> 0 OR a.KWOTA_NETTO_STAWKA_X <> 0 THEN 1 END) = 1");
+    const QString sql = QStringLiteral("SELECT * FROM (") + czesci.join(QStringLiteral(" UNION ALL ")) +
+                        QStringLiteral(") r ORDER BY r.DATA_WYSTAWIENIA, char_length(trim(r.NR_FAKTURY)), "
+                                       "r.NR_FAKTURY");
     try {
-        for (k7::db::Query* q : {&ibcqryRejestr, &ibcqryRejestrStawkiSuma}) {
-            q->close();
-            q->setSql(q == &ibcqryRejestr ? sql : sqlSum);
-            if (q == &ibcqryRejestr) {
-                if (sprzedawca)
-                    q->paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
-                if (kontrahent)
-                    q->paramByName(QStringLiteral("KONTRAHENT"))->setAsString(p.kontrahent);
-                q->paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);
-                q->paramByName(QStringLiteral("DO"))->setValue(p.doKiedy);
-            }
-            q->open();
-        }
+        k7::db::Query& q = ibcqryRejestr;
+        q.close();
+        q.setSql(sql);
+        if (sprzedawca)
+            q.paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
+        if (kontrahent)
+            q.paramByName(QStringLiteral("KONTRAHENT"))->setAsString(p.kontrahent);
+        q.paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);
+        q.paramByName(QStringLiteral("DO"))->setValue(p.doKiedy);
+        q.open();
     } catch (const std::exception& e) {
         ObslugaWyjatku(QStringLiteral("TQR_Rejestr"), QStringLiteral("wczytaj()"), e, true);
         m_strony.clear();
         return false;
-    }
-
-    m_stawki.clear();
-    {
-        k7::db::Query& S = ibcqryRejestrStawkiSuma;
-        k7::db::Field* nr = S.fieldByName(QStringLiteral("NR_FAKTURY"));
-        std::array<k7::db::Field*, 11> pola{};
-        for (int i = 0; i < 11; ++i)
-            pola[i] = S.fieldByName(QLatin1String(KolumnySumy[i]));
-        for (S.first(); !S.eof(); S.next()) {
-            const QString numer = nr->asString();
-            if (m_stawki.contains(numer))
-                continue; // the first row of a number counts
-            std::array<double, 11> w{};
-            for (int i = 0; i < 11; ++i)
-                w[i] = pola[i]->asFloat();
-            m_stawki.insert(numer, w);
-        }
     }
 
     k7::db::Query& Q = ibcqryRejestr;
@@ -319,18 +308,19 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
     std::vector<Sumy> sumyStron;
     int wiersze = 0;
     {
-        k7::db::Field* nr = Q.fieldByName(QStringLiteral("NR_FAKTURY"));
         k7::db::Field* brutto = Q.fieldByName(QStringLiteral("KWOTA_BRUTTO"));
         k7::db::Field* vat = Q.fieldByName(QStringLiteral("KWOTA_VAT"));
+        std::array<k7::db::Field*, 11> pola{};
+        for (int i = 0; i < 11; ++i)
+            pola[i] = Q.fieldByName(QLatin1String(KolumnySumy[i]));
         for (Q.first(); !Q.eof(); Q.next(), ++wiersze) {
             if (wiersze % wierszyNaStronie == 0)
                 sumyStron.push_back(Sumy{});
             Sumy& s = sumyStron.back();
             s[Brutto] += Zaokraglij(brutto->asFloat(), 2);
             s[WarVat] += Zaokraglij(vat->asFloat(), 2);
-            if (const auto* st = stawki(nr->asString()))
-                for (int k = 0; k < 11; ++k)
-                    s[Vat22N + k] += Zaokraglij((*st)[k], 2);
+            for (int k = 0; k < 11; ++k)
+                s[Vat22N + k] += Zaokraglij(pola[k]->asFloat(), 2);
         }
     }
     liczbaStron = wiersze / wierszyNaStronie + ((wiersze % wierszyNaStronie || wiersze == 0) ? 1 : 0);
@@ -390,13 +380,11 @@ void TQR_Rejestr::QRBand2BeforePrint()
     };
     wiersz[Brutto]->setCaption(kwota(Q.fieldByName(QStringLiteral("KWOTA_BRUTTO"))->asFloat()));
     wiersz[WarVat]->setCaption(kwota(Q.fieldByName(QStringLiteral("KWOTA_VAT"))->asFloat()));
-    const auto* st = stawki(tekst("NR_FAKTURY"));
     for (int k = 0; k < 11; ++k)
-        wiersz[Vat22N + k]->setCaption(st ? kwota((*st)[k]) : QStringLiteral("0,00 zł"));
+        wiersz[Vat22N + k]->setCaption(kwota(Q.fieldByName(QLatin1String(KolumnySumy[k]))->asFloat()));
 }
 
 void TQR_Rejestr::zamknijZapytania()
 {
     ibcqryRejestr.close();
-    ibcqryRejestrStawkiSuma.close();
 }

@@ -90,7 +90,6 @@ public:
     std::array<L*, LiczbaKolumn> SF{}, PF{}, SR{};
 
     k7::db::Query ibcqryRejestr;
-    k7::db::Query ibcqryRejestrStawkiSuma;
 
     int liczbaStron = 0;
     int licznikWierszy = 0;
@@ -118,13 +117,10 @@ private:
     void QuickRep1BeforePrint(bool& drukuj);
     void QRBand2BeforePrint();
     void zamknijZapytania();
-    // The 11 per-rate amounts of an invoice, nullptr when the sums view has no row for it.
-    const std::array<double, 11>* stawki(const QString& numer) const;
 
     TForm_Engine_FireBird& m_engine;
     std::vector<std::unique_ptr<k7::report::Element>> m_elementy;
     std::vector<Sumy> m_strony, m_przeniesione, m_razem;
-    QHash<QString, std::array<double, 11>> m_stawki;
 };
 
 // The one register printout of the program, created on first use.

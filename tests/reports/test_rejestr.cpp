@@ -342,3 +342,64 @@ TEST_F(Rejestr, ExportsTextHtmlCsvAndPdfAsTheReportsRows)
 }
 
 } // namespace
+
+// Each row's rate amounts are the figures the sums views give for that document: gross-based invoices
+// split by rate, a correction summed as corrections are, and an invoice and a correction that share a
+// number each keep their own amounts.
+TEST_F(Rejestr, RowRateAmountsAreThoseOfTheSumsViews)
+{
+    const QDate d(2024, 9, 2);
+    faktura("B/1", d, {{"23", 100, 23}, {"23", 33.33, 7.67}, {"8", 10, 0.8}, {"zw.", 0, 0}});
+    E().DB->execSql("UPDATE FAKTURY SET LICZOD = 'brutto' WHERE NR_FAKTURY = 'B/1'");
+    faktura("W/1", d, {{"5", 40, 2}, {"0", 70, 0}, {"np.", 30, 0}, {"7", 10, 0.7}});
+    E().DB->execSql(
+        "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('W/1', 'B/1', :D, 10, 2.3, 12.3)",
+        {{"D", d.addDays(1)}});
+    E().DB->execSql(
+        "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
+        "VALUES ('W/1', 1, '23', 110, 25.3, 135.3, 'B/1')");
+
+    korekty = true;
+    rejestr(d, d.addDays(1));
+    ASSERT_EQ(numery(1), (QStringList{"B/1", "W/1", "W/1"}));
+
+    const char* const kolumny[][2] = {
+        {"Vat22N", "KWOTA_NETTO_STAWKA_23"}, {"Vat22V", "KWOTA_VAT_STAWKA_23"},
+        {"Vat7N", "KWOTA_NETTO_STAWKA_8"},   {"Vat7V", "KWOTA_VAT_STAWKA_8"},
+        {"Vat3N", "KWOTA_NETTO_STAWKA_5"},   {"Vat3V", "KWOTA_VAT_STAWKA_5"},
+        {"VatxN", "KWOTA_NETTO_STAWKA_X"},   {"VatxV", "KWOTA_VAT_STAWKA_X"},
+        {"Vat0N", "KWOTA_NETTO_STAWKA_0"},   {"VatZW", "KWOTA_NETTO_ZWOLNIENIE"},
+        {"VatND", "KWOTA_NETTO_NIEDOTYCZY"}};
+    const struct
+    {
+        const char* widok;
+        const char* nr;
+    } wiersze[] = {{"V_REJESTR_FAKTUR_VAT_SUMAN", "B/1"},
+                   {"V_REJESTR_FAKTUR_VAT_SUMAN", "W/1"},
+                   {"V_REJESTR_FKTR_KOR_SUMN", "W/1"}};
+    for (int r = 0; r < 3; ++r) {
+        k7::db::Query q(E().DB, QStringLiteral("SELECT * FROM ") + QLatin1String(wiersze[r].widok) +
+                                    QStringLiteral(" WHERE NR_FAKTURY = :NR"));
+        q.paramByName(QStringLiteral("NR"))->setAsString(QLatin1String(wiersze[r].nr));
+        q.open();
+        ASSERT_FALSE(q.isEmpty()) << r;
+        for (const auto& k : kolumny)
+            EXPECT_EQ(strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k[0])).at(r)->text,
+                      TQR_Rejestr::KwotaStopki(q.fieldByName(QLatin1String(k[1]))->asFloat()))
+                << r << ' ' << k[0];
+    }
+
+    // By hand: the gross 164,00 at 23% splits into 133,33 net and 30,67 VAT; the correction keeps only
+    // line 1 (100 net made 110) and so takes back lines 2 (33,33) and 3 (10,00 at 8%).
+    const auto w = [&](int r, const char* k) {
+        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k)).at(r)->text;
+    };
+    EXPECT_EQ(w(0, "Vat22N"), "133,33 zł");
+    EXPECT_EQ(w(0, "Vat22V"), "30,67 zł");
+    EXPECT_EQ(w(1, "Vat3N"), "40,00 zł");
+    EXPECT_EQ(w(1, "Vat22N"), Zero);
+    EXPECT_EQ(w(2, "Vat22N"), "-23,33 zł");
+    EXPECT_EQ(w(2, "Vat7N"), "-10,00 zł");
+    EXPECT_EQ(w(2, "Vat3N"), Zero);
+}
