@@ -48,6 +48,31 @@ template <class Forma> void PolaPozycjiVat(Forma& f)
         tekst->setDataField(QString::fromLatin1(pole));
 }
 
+// The line band of the VAT-style forms under its group header: the columns laid out and bound. The
+// discount's value column starts at rabatLeft (its "%" follows at 374).
+template <class Forma> void KolumnyPozycjiVat(Forma& f, int rabatLeft, int rabatWidth)
+{
+    f.sb1.setHeight(20);
+    f.sb1.setHeaderBand(&f.QRGroup1);
+    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
+                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
+    kolumna(f.QRDBText12, 0, 25, Qt::AlignLeft);
+    kolumna(f.QRDBText5, 24, 182, Qt::AlignLeft);
+    kolumna(f.QRDBText14, 207, 52, Qt::AlignHCenter);
+    kolumna(f.QRDBText7, 260, 45, Qt::AlignHCenter);
+    kolumna(f.QRDBText6, 305, 45, Qt::AlignHCenter);
+    kolumna(f.QRDBText10, rabatLeft, rabatWidth, Qt::AlignRight, false);
+    kolumna(f.QRRabat2, 374, 17, Qt::AlignLeft, false);
+    f.QRRabat2.setCaption(QStringLiteral("%"));
+    kolumna(f.QRDBText13, 392, 66, Qt::AlignRight);
+    kolumna(f.QRDBText8, 460, 74, Qt::AlignRight);
+    kolumna(f.QRDBText9, 546, 24, Qt::AlignRight);
+    kolumna(f.QRDBText11, 570, 17, Qt::AlignLeft, false);
+    kolumna(f.QRDBText18, 580, 63, Qt::AlignRight);
+    kolumna(f.QRDBText19, 644, 72, Qt::AlignRight);
+    PolaPozycjiVat(f);
+}
+
 // The document's currency as printed after amounts: "zł" for PLN.
 QString EtykietaWaluty(const QString& kod);
 // 5/03/2024: the day without its leading zero.

@@ -169,23 +169,7 @@ void TQR_Faktura_VAT::Uklad()
         e->setEnabled(false);
 
     // One item line per working line.
-    sb1.setHeight(20);
-    sb1.setHeaderBand(&QRGroup1);
-    Pole(QRDBText12, 0, 0, 25, 8, Qt::AlignLeft, false, Calibri, true);
-    Pole(QRDBText5, 24, 0, 182, 8, Qt::AlignLeft, false, Calibri, true);
-    Pole(QRDBText14, 207, 0, 52, 8, Qt::AlignHCenter, false, Calibri, true);
-    Pole(QRDBText7, 260, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
-    Pole(QRDBText6, 305, 0, 45, 8, Qt::AlignHCenter, false, Calibri, true);
-    Pole(QRDBText10, 352, 0, 22, 8, Qt::AlignRight, false, Calibri);
-    Pole(QRRabat2, 374, 0, 17, 8, Qt::AlignLeft, false, Calibri);
-    QRRabat2.setCaption(QStringLiteral("%"));
-    Pole(QRDBText13, 392, 0, 66, 8, Qt::AlignRight, false, Calibri, true);
-    Pole(QRDBText8, 460, 0, 74, 8, Qt::AlignRight, false, Calibri, true);
-    Pole(QRDBText9, 546, 0, 24, 8, Qt::AlignRight, false, Calibri, true);
-    Pole(QRDBText11, 570, 0, 17, 8, Qt::AlignLeft, false, Calibri);
-    Pole(QRDBText18, 580, 0, 63, 8, Qt::AlignRight, false, Calibri, true);
-    Pole(QRDBText19, 644, 0, 72, 8, Qt::AlignRight, false, Calibri, true);
-    wydruk::PolaPozycjiVat(*this);
+    wydruk::KolumnyPozycjiVat(*this, 352, 22);
 
     // The per-rate rows, their rule and the totals.
     qrchldbndPodsumowanie.setHeight(10);

@@ -145,27 +145,9 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     naglowek(QRLabel99, QStringLiteral("Wartość"), 677, 20);
     naglowek(QRLabel98, QStringLiteral("brutto"), 681, 32);
 
-    sb1.setHeight(20);
-    sb1.setHeaderBand(&QRGroup1);
-    const auto kolumna = [](k7::report::TextElement& d, int left, int width, Qt::Alignment a,
-                            bool rosnie = true) { Pole(d, left, 0, width, 8, a, false, Calibri, rosnie); };
-    kolumna(QRDBText12, 0, 25, Qt::AlignLeft);
-    kolumna(QRDBText5, 24, 182, Qt::AlignLeft);
-    kolumna(QRDBText14, 207, 52, Qt::AlignHCenter);
-    kolumna(QRDBText7, 260, 45, Qt::AlignHCenter);
-    kolumna(QRDBText6, 305, 45, Qt::AlignHCenter);
-    kolumna(QRDBText10, 358, 16, Qt::AlignRight, false);
-    kolumna(QRRabat2, 374, 17, Qt::AlignLeft, false);
-    QRRabat2.setCaption(QStringLiteral("%"));
-    kolumna(QRDBText13, 392, 66, Qt::AlignRight);
-    kolumna(QRDBText8, 460, 74, Qt::AlignRight);
-    kolumna(QRDBText9, 546, 24, Qt::AlignRight);
-    kolumna(QRDBText11, 570, 17, Qt::AlignLeft, false);
-    kolumna(QRDBText18, 580, 63, Qt::AlignRight);
-    kolumna(QRDBText19, 644, 72, Qt::AlignRight);
+    wydruk::KolumnyPozycjiVat(*this, 358, 16);
     QRDBText18.setHeight(17);
     QRDBText19.setHeight(17);
-    wydruk::PolaPozycjiVat(*this);
 
     qrchldbndPodsumowanie.setHeight(10);
     Ksztalt(QRShape1, Typ::HorizontalLine, 472, 3, 246, 4);
