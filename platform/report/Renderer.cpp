@@ -15,6 +15,23 @@
 
 namespace k7::report {
 
+namespace {
+
+// Qt's PDF engine writes a pen equal to the default one (one pixel, square caps, bevel joins) as an
+// outline filled point by point: several times the bytes of a stroke, and slow to write on long
+// reports. Any other join gives a plain stroke, and a line or a rectangle looks the same with mitred
+// joins.
+QPen strokedInPdf(const QPen& pen)
+{
+    if (pen.style() == Qt::NoPen || pen.joinStyle() != Qt::BevelJoin)
+        return pen;
+    QPen p = pen;
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+} // namespace
+
 void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
 {
     painter.save();
@@ -65,12 +82,12 @@ void Renderer::drawPage(QPainter& painter, const Page& page, double scale)
             break;
         case PageItem::Kind::Line:
             haveColor = false;
-            painter.setPen(i.pen);
+            painter.setPen(glyphRuns ? strokedInPdf(i.pen) : i.pen);
             painter.drawLine(i.line);
             break;
         case PageItem::Kind::Rect:
             haveColor = false;
-            painter.setPen(i.pen);
+            painter.setPen(glyphRuns ? strokedInPdf(i.pen) : i.pen);
             painter.setBrush(i.brush);
             painter.drawRect(i.rect);
             break;
