@@ -5,6 +5,9 @@
 //   against the raw statement that finds the first identifier beginning with the typed letters;
 // - sort: a title click on the contractors' "Miejscowość" column, to the first screen;
 // - search: the contractor search dialog's query on a part of the company name, read whole.
+// Between two steps the event loop runs, as it does while the user reads the screen: the program then
+// does what it leaves for idle time. open_settle_ms is how long that took after the open;
+// key_unsettled_ms is a first key typed the moment the list showed, before that work was done.
 //
 //   bench_reference [--n N] [--rounds R] [--dir DIR]
 //
@@ -131,6 +134,18 @@ double ms(QElapsedTimer& t)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The user reads the screen between two steps: the program's event loop runs, and does what the step
+// left for idle time (releasing the list given up, counting the list just opened). How long that took is
+// reported too (settle_ms), beside the step it follows.
+double Odpocznij()
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
+    return ms(t);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +185,7 @@ int main(int argc, char** argv)
 
     const QString lista =
         QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( ident ) ");
-    std::vector<double> otwarcie, otwarcieS, klawisz, klawiszS, sort, sortS, szukaj, szukajS;
+    std::vector<double> otwarcie, otwarcieS, klawisz, klawiszS, sort, sortS, szukaj, szukajS, spokoj;
     double najwolniejszy = 0;
     QString blad; // a wrong result ends the rounds; the connections are closed before the program ends
     // Words typed: the beginnings of identifiers near the end, the middle and the start of the list, one in
@@ -184,6 +199,9 @@ int main(int argc, char** argv)
         siatka->repaint();
         if (r)
             otwarcie.push_back(ms(t));
+        const double cisza = Odpocznij();
+        if (r)
+            spokoj.push_back(cisza);
         t.start();
         surowo(surowa, lista, Ekran);
         if (r)
@@ -223,6 +241,7 @@ int main(int argc, char** argv)
                     klawiszS.push_back(s);
                     najwolniejszy = std::max(najwolniejszy, p);
                 }
+                Odpocznij();
             }
             if (okno->Engine->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))
                     ->asString()
@@ -237,6 +256,7 @@ int main(int argc, char** argv)
         siatka->repaint();
         if (r)
             sort.push_back(ms(t));
+        Odpocznij();
         t.start();
         surowo(surowa,
                QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY  lower( miejscowosc ) "),
@@ -255,6 +275,7 @@ int main(int argc, char** argv)
         const int znalezione = e.Q_Kontrahenci->recordCount();
         if (r)
             szukaj.push_back(ms(t));
+        Odpocznij();
         t.start();
         const int znalezioneS =
             surowo(surowa,
@@ -269,6 +290,20 @@ int main(int argc, char** argv)
                        .arg(znalezioneS);
         if (!blad.isEmpty())
             break;
+    }
+
+    // For comparison: the first key typed the very moment the list showed, its idle work not done yet.
+    double pochopny = 0;
+    if (blad.isEmpty()) {
+        okno->DBGrid_KontrahenciTitleClick(0);
+        siatka->repaint();
+        okno->TekstSzukania.clear();
+        QChar z = wpisywane[0][0];
+        t.start();
+        okno->DBGrid_KontrahenciKeyPress(z);
+        siatka->repaint();
+        pochopny = ms(t);
+        Odpocznij();
     }
 
     auto zamknij = [&] {
@@ -288,8 +323,10 @@ int main(int argc, char** argv)
                  s = mediana(sort), sS = mediana(sortS), q = mediana(szukaj), qS = mediana(szukajS);
     auto iloraz = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("open_ms %.2f\nopen_raw_ms %.2f\nratio_open %.2f\n", o, oS, iloraz(o, oS));
+    std::printf("open_settle_ms %.2f\n", mediana(spokoj));
     std::printf("key_ms %.2f\nkey_raw_ms %.2f\nkey_max_ms %.2f\nratio_key %.2f\n", k, kS, najwolniejszy,
                 iloraz(k, kS));
+    std::printf("key_unsettled_ms %.2f\n", pochopny);
     std::printf("sort_ms %.2f\nsort_raw_ms %.2f\nratio_sort %.2f\n", s, sS, iloraz(s, sS));
     std::printf("search_ms %.2f\nsearch_raw_ms %.2f\nratio_search %.2f\n", q, qS, iloraz(q, qS));
     std::printf("ratio %.2f\n", std::max({iloraz(o, oS), iloraz(k, kS), iloraz(s, sS), iloraz(q, qS)}));

@@ -471,6 +471,19 @@ int Lancuch::uruchom()
                 ddl(sql);
         return 37;
     });
+    cichy(37, 37, [&] {
+        // The engine's default page cache (16 MB) is smaller than a list of 100 000 contractors or goods:
+        // each pass over it read every page again from the disk. The file keeps a larger size from the
+        // next start on.
+        // Only speed depends on it: a file whose header cannot be written (a server's, not the owner's) is
+        // used as it is.
+        try {
+            Connection::setPageBuffers(DB.database(), DB.userName(), DB.password(), Connection::kPageBuffers);
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), TekstWyjatku(e), false);
+        }
+        return 38;
+    });
     return wersja;
 }
 

@@ -236,6 +236,9 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
                                   PolaPozycji("NR_F_ZAL"));
     L_Sprzedawcy = zapytanie(DB, "L_Sprzedawcy", QStringLiteral("SELECT * FROM sprzedawcy"));
     L_Kontrahenci = zapytanie(DB, "L_Kontrahenci", QStringLiteral("SELECT * FROM Kontrahenci"));
+    // The two lists typed into by identifier.
+    L_Kontrahenci->setCountAhead(true);
+    L_Towary->setCountAhead(true);
     L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"), PolaListyFaktur());
     L_Fpf = zapytanie(DB, "L_Fpf", QStringLiteral("SELECT * FROM Faktury_proforma"), PolaProformy());
     Proforma = zapytanie(DB, "Proforma", QStringLiteral("SELECT * FROM Faktury_proforma"));

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <ibase.h>
 
@@ -138,6 +139,8 @@ Connection::~Connection()
     const QList<DataSet*> sets = m_dataSets;
     for (DataSet* ds : sets)
         ds->setConnection(nullptr);
+    m_retired.clear();
+    m_idle.reset();
     m_statements.clear();
     if (m_db.isValid()) {
         m_db = QSqlDatabase();
@@ -185,6 +188,7 @@ void Connection::close()
     const QList<DataSet*> sets = m_dataSets;
     for (DataSet* ds : sets)
         ds->connectionClosing();
+    dropRetired();
     dropStatements();
     if (m_inTransaction)
         m_db.rollback();
@@ -207,6 +211,7 @@ void Connection::startTransaction()
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    dropRetired();
     dropStatements();
     if (!m_db.transaction())
         raiseError(QStringLiteral("start transaction"), engineMessage(m_db.lastError()));
@@ -237,6 +242,40 @@ void Connection::rollback()
     m_inTransaction = false;
     if (!m_db.rollback())
         raiseError(QStringLiteral("rollback"), engineMessage(m_db.lastError()));
+}
+
+void Connection::retire(std::unique_ptr<QSqlQuery> cursor)
+{
+    if (!cursor)
+        return;
+    if (!m_connected) {
+        cursor.reset();
+        return;
+    }
+    m_retired.push_back(std::move(cursor));
+    // Code that reopens lists in a loop without returning to the event loop keeps only a few.
+    if (m_retired.size() > 4) {
+        dropRetired();
+        return;
+    }
+    if (!m_idle) {
+        m_idle = std::make_unique<QTimer>();
+        m_idle->setSingleShot(true);
+        m_idle->setInterval(0);
+        QObject::connect(m_idle.get(), &QTimer::timeout, [this] { dropRetired(); });
+    }
+    if (!m_idle->isActive())
+        m_idle->start();
+}
+
+void Connection::dropRetired()
+{
+    if (m_idle)
+        m_idle->stop();
+    std::vector<std::unique_ptr<QSqlQuery>> retired;
+    retired.swap(m_retired);
+    for (auto& q : retired)
+        q->finish();
 }
 
 void Connection::dropStatements()
@@ -311,6 +350,7 @@ int Connection::execSql(const QString& sql, const QVariantMap& params)
 int Connection::executeParsed(const QString& sql, const QString& parsed, const QVariantList& values)
 {
     checkConnected();
+    dropRetired();
     const bool ddl = isDdlStatement(parsed);
     if (ddl)
         clearMetadataCache(); // prepared statements could hold the table
@@ -474,6 +514,7 @@ void Connection::clearMetadataCache()
     const QList<DataSet*> sets = m_dataSets;
     for (DataSet* ds : sets)
         ds->finishFetching();
+    dropRetired(); // the cursors just read to their end among them
     m_tables.clear();
     m_records.clear();
     dropStatements();
@@ -571,6 +612,30 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
     }
     isc_detach_database(status, &db);
     afterDurable();
+}
+
+void Connection::setPageBuffers(const QString& path, const QString& user, const QString& password, int pages)
+{
+    const QByteArray file = path.toUtf8();
+    const QByteArray name = (user.isEmpty() ? QStringLiteral("SYSDBA") : user).toUtf8().left(255);
+    const QByteArray secret = password.toUtf8().left(255);
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(name.size())).append(name);
+    if (!secret.isEmpty())
+        dpb.append(char(isc_dpb_password)).append(char(secret.size())).append(secret);
+    dpb.append(char(isc_dpb_utf8_filename)).append(char(0));
+    dpb.append(char(isc_dpb_set_page_buffers)).append(char(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(char((quint32(pages) >> (8 * i)) & 0xff));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(file.size()), file.constData(), &db, short(dpb.size()),
+                            dpb.constData())) {
+        const QString message = statusText(status);
+        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot open database %1").arg(path) : message);
+    }
+    isc_detach_database(status, &db);
 }
 
 namespace {

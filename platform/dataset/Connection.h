@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
+class QTimer;
 class QSqlError;
 
 namespace k7::db {
@@ -128,6 +130,10 @@ public:
     // CREATE DATABASE through the Firebird C API: dialect 3, DEFAULT CHARACTER SET WIN1250
     // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).
     static void createDatabase(const QString& path, const QString& user, const QString& password);
+    // Writes the size of the engine's page cache for the database into its header (taken when the file
+    // is next opened first in a process). Raises EDatabaseError.
+    static void setPageBuffers(const QString& path, const QString& user, const QString& password, int pages);
+    static constexpr int kPageBuffers = 8192; // 64 MB of 8 kB pages: a list of 100 000 rows and its index
 
     // For tests that end the process at a chosen point: called after each statement that this layer
     // has made durable (one outside a transaction, a commit, a created database). Empty by default.
@@ -141,6 +147,11 @@ public:
     // Increases at every transaction boundary and reconnect; statements prepared under an older
     // epoch must be prepared again.
     quint64 statementEpoch() const { return m_epoch; }
+    // A cursor given up before its last row: the engine takes tens of milliseconds to release a large
+    // sorted result, so that is done once the program is idle (the new list is on the screen by then),
+    // or at once before anything that wants the connection to itself.
+    void retire(std::unique_ptr<QSqlQuery> cursor);
+    void dropRetired();
     void registerDataSet(DataSet* ds);
     void unregisterDataSet(DataSet* ds);
     void checkConnected(); // connects when closed
@@ -168,6 +179,8 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QHash<QString, TableInfo> m_tables;
     QHash<QString, QSqlRecord> m_records;
+    std::vector<std::unique_ptr<QSqlQuery>> m_retired;
+    std::unique_ptr<QTimer> m_idle; // a zero timer: runs after the events and paints already queued
 };
 
 // Turns ":NAME" parameters into "?" placeholders, outside quoted texts, quoted identifiers and

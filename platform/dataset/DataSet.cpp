@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ const QString kDbKeyColumn = QStringLiteral("K7$DBKEY");
 
 // Rows read at open and at each further step: a few screens of a grid.
 constexpr int kFetchBatch = 256;
+constexpr int kFirstBatch = 64; // at open: a first screen of a tall grid, the rest as it is needed
 
 // Firebird SQL type codes as QIBASE reports them in QSqlField::typeID() (null flag cleared).
 constexpr int kSqlText = 452;
@@ -252,6 +254,19 @@ void DataSet::open()
     if (m_afterOpen)
         m_afterOpen(*this);
     doAfterScroll();
+    if (m_countAhead && m_cursor && !m_sparse) {
+        if (!m_countTimer) {
+            // A zero timer runs after the paints already queued: the first screen shows first.
+            m_countTimer = std::make_unique<QTimer>();
+            m_countTimer->setSingleShot(true);
+            m_countTimer->setInterval(0);
+            QObject::connect(m_countTimer.get(), &QTimer::timeout, [this] {
+                if (isActive())
+                    countAhead();
+            });
+        }
+        m_countTimer->start();
+    }
 }
 
 void DataSet::close()
@@ -260,6 +275,8 @@ void DataSet::close()
         return;
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
+    if (m_countTimer)
+        m_countTimer->stop();
     releaseCursor();
     clearRows();
     m_visible.clear();
@@ -293,10 +310,12 @@ void DataSet::connectionClosing()
 
 void DataSet::releaseCursor() const
 {
-    if (m_cursor) {
-        m_cursor->finish();
+    if (!m_cursor)
+        return;
+    if (m_connection)
+        m_connection->retire(std::move(m_cursor));
+    else
         m_cursor.reset();
-    }
 }
 
 void DataSet::clearRows() const
@@ -398,7 +417,7 @@ void DataSet::openCursor()
     m_cursor = std::move(cursor);
     // A cursor inside the caller's transaction would see that transaction's later writes (rows
     // inserted through this very data set could come back a second time): read it all now.
-    readRows(m_connection->inTransaction() ? INT_MAX : kFetchBatch);
+    readRows(m_connection->inTransaction() ? INT_MAX : kFirstBatch);
 }
 
 DataSet::Row DataSet::decodeRow(const QSqlQuery& q) const
@@ -1059,21 +1078,64 @@ int DataSet::keyPosition(int column, QChar fn, const QString& key, const QString
     return pos;
 }
 
-int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const
+std::optional<DataSet::OrderKey> DataSet::singleOrderKey() const
 {
     if (!m_shape.usable || m_shape.grouped || m_shape.orderBy.isEmpty() ||
         (!sortsInSql() && !m_indexFields.trimmed().isEmpty()))
-        return -2; // not in the statement's order
-    // The order must be this one column, maybe lower- or upper-cased, ascending.
+        return std::nullopt; // not in the statement's order
     static const QRegularExpression single(
         QStringLiteral(
             "^(?:(LOWER|UPPER)\\s*\\(\\s*)?((?:\"?[A-Za-z_][A-Za-z0-9_$]*\"?\\s*\\.\\s*)?\"?([A-Za-z_]["
             "A-Za-z0-9_$]*)\"?)\\s*(\\))?\\s*(?:ASC|ASCENDING)?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = single.match(m_shape.orderBy);
-    if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(4).isEmpty() ||
-        m.captured(3).toUpper() != m_columns[column].name)
-        return -2;
+    if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(4).isEmpty())
+        return std::nullopt;
+    static const QRegularExpression ascending(QStringLiteral("\\s+ASC(ENDING)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString fn = m.captured(1).toUpper();
+    return OrderKey{QString(m_shape.orderBy).remove(ascending), m.captured(2), m.captured(3).toUpper(),
+                    fn.isEmpty() ? QChar() : fn[0]};
+}
+
+void DataSet::countAhead() const
+{
+    if (m_sparse || !m_cursor || !canCount() || m_shape.grouped)
+        return;
+    // The rows, and where three keys spread over the alphabet stand, in the same pass: the first key typed
+    // then counts only the rows between it and the nearest of them.
+    const std::optional<OrderKey> k = singleOrderKey();
+    QStringList anchors;
+    if (k && !k->fn.isNull())
+        for (const char* a : {"f", "m", "t"})
+            anchors << (k->fn == u'U' ? QString::fromLatin1(a).toUpper() : QString::fromLatin1(a));
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (int i = 0; i < anchors.size(); ++i)
+        sql += QStringLiteral(", COUNT(IIF((%1) < ?, 1, NULL))").arg(k->key);
+    sql += QStringLiteral(" FROM ") + m_shape.tables;
+    if (!m_shape.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_shape.where;
+    QVariantList binds;
+    for (const QString& a : anchors)
+        binds << a;
+    binds += m_selectBinds.mid(m_shape.selectListParams);
+    QVariantList c;
+    try {
+        c = selectCount(sql, binds);
+    } catch (const EDatabaseError&) {
+        return; // the first key counts, and says what fails
+    }
+    if (c.size() != anchors.size() + 1 || !holdPositions(c[0].toInt()))
+        return;
+    for (int i = 0; i < anchors.size(); ++i)
+        rememberKeyPosition(anchors[i], c[i + 1].toInt());
+}
+
+int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const
+{
+    const std::optional<OrderKey> order = singleOrderKey();
+    if (!order || order->name != m_columns[column].name)
+        return -2; // not in the statement's order, or not by this column
     const QList<int> cols{column};
     const QVariantList wanted{prefix};
     auto matches = [&](const Row& r) { return matchRow(r, cols, wanted, options); };
@@ -1101,14 +1163,10 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
     if (!m_sparse && !m_cursor)
         return remember(-1);
 
-    const QString fn = m.captured(1).toUpper();
-    static const QRegularExpression ascending(QStringLiteral("\\s+ASC(ENDING)?$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QString key = QString(m_shape.orderBy).remove(ascending);
-    const QString keyed = fn == QLatin1String("LOWER")   ? prefix.toLower()
-                          : fn == QLatin1String("UPPER") ? prefix.toUpper()
-                                                         : prefix;
-    const QString col = m.captured(2);
+    const QChar fn = order->fn;
+    const QString& key = order->key;
+    const QString keyed = fn == u'L' ? prefix.toLower() : fn == u'U' ? prefix.toUpper() : prefix;
+    const QString& col = order->column;
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
     const QString starts = ci ? QStringLiteral("UPPER(%1) STARTING WITH UPPER(CAST(? AS VARCHAR(%2)))")
                                     .arg(col)
@@ -1183,7 +1241,7 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
             pos = c[1].toInt();
             rememberKeyPosition(keyed, pos);
         } else {
-            pos = keyPosition(column, fn.isEmpty() ? QChar() : fn[0], key, keyed, where, binds);
+            pos = keyPosition(column, fn, key, keyed, where, binds);
         }
         if (pos < 0 || pos > int(m_rows.size()))
             return -2; // the table changed since it was counted: look for the row in order
@@ -1199,7 +1257,7 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
         if (least.isEmpty() || least[0].isNull())
             return remember(-1);
         const int at =
-            keyPosition(column, fn.isEmpty() ? QChar() : fn[0], key, least[0].toString(), where, binds);
+            keyPosition(column, fn, key, least[0].toString(), where, binds);
         if (at < 0 || at > int(m_rows.size()))
             return -2;
         readFrom(at, least[0], kFetchBatch);

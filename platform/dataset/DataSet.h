@@ -85,10 +85,12 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
 class QSqlQuery;
+class QTimer;
 
 namespace k7::db {
 
@@ -136,6 +138,9 @@ public:
     QString name() const { return m_name; }
 
     // ---- open / close ----
+    // A long list the user types into: once it is open and the program idle, its rows are counted, so
+    // that the first key typed finds its place without counting the whole list first.
+    void setCountAhead(bool on) { m_countAhead = on; }
     void open();
     void close(); // cancels a pending edit
     bool isActive() const { return m_state != DataSetState::Inactive; }
@@ -315,6 +320,15 @@ private:
     void rereadAll() const;
     int farThreshold() const;
     int quickPrefixSearch(int column, const QString& prefix, LocateOptions options) const; // -2: not usable
+    // The statement's order when it is one column, maybe lower- or upper-cased, ascending: the key as
+    // written (without ASC), the function ('L', 'U' or none) and the column as written.
+    struct OrderKey
+    {
+        QString key, column, name; // name: the column's name in upper case
+        QChar fn;
+    };
+    std::optional<OrderKey> singleOrderKey() const;
+    void countAhead() const; // the idle count of setCountAhead()
     // The number of rows ordered before a value of the order key (keyed as the order is: fn 'L' lower, 'U'
     // upper); -1 when it cannot be told. Only while every position is held.
     int keyPosition(int column, QChar fn, const QString& key, const QString& keyed, const QString& whereAnd,
@@ -409,6 +423,8 @@ private:
     int m_disableCount = 0;
     bool m_pendingReset = false;
     QList<DataSource*> m_sources;
+    bool m_countAhead = false;
+    std::unique_ptr<QTimer> m_countTimer;
 
     Handler m_beforePost, m_afterPost, m_afterInsert, m_afterScroll, m_beforeDelete, m_afterOpen;
 };

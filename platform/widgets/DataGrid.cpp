@@ -709,12 +709,20 @@ void DataGrid::followDataSet(int row)
         if (column < 0)
             column = 0;
         const QModelIndex index = m_model->index(row, column);
+        // A row reached from further down than the next screen (a search, a type-ahead) shows at the top,
+        // followed by the rows after it: those are read with it, where the rows just before it of a long
+        // list would take another pass over the list.
+        const int last = rowAt(viewport()->height() - 1);
+        const bool farBelow = last >= 0 && row > last + verticalScrollBar()->pageStep();
+        if (farBelow)
+            scrollTo(index, QAbstractItemView::PositionAtTop);
         if (m_multiSelect)
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         else
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
-        scrollTo(index);
+        if (!farBelow)
+            scrollTo(index);
     } else {
         selectionModel()->clearCurrentIndex();
     }

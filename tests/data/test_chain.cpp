@@ -312,6 +312,27 @@ TEST_F(Lancuch, VersionThirtySixGetsTheIdentifierOrderIndexesOnce)
     EXPECT_EQ(wartosc("SELECT IDENT FROM TOWARY WHERE lower(ident) >= 'śr'").toString(), "Śruba");
 }
 
+// The engine's page cache size goes into the file's header: the file opened afresh has it.
+TEST_F(Lancuch, VersionThirtySevenWritesThePageCacheSize)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 37);
+    const QString plik = DB->database();
+    auto bufory = [&] {
+        DB->close();
+        DB2->close();
+        k7::db::Connection c(plik);
+        c.open();
+        return c.selectValue("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE").toInt();
+    };
+    DB->close();
+    k7::db::Connection::setPageBuffers(plik, "SYSDBA", QString(), 0); // the engine's default
+    ASSERT_LT(bufory(), k7::db::Connection::kPageBuffers);
+    DB->open();
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
+    EXPECT_EQ(bufory(), k7::db::Connection::kPageBuffers);
+}
+
 // ---- the DDL routines on their own ----
 
 TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)

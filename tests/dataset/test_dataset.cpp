@@ -6,6 +6,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -1369,6 +1370,58 @@ TEST_F(FetchTest, TransactionsAndDdlWhileACursorIsOpen)
     EXPECT_FALSE(t.isActive());
     t.open();
     EXPECT_EQ(t.recordCount(), kRows);
+}
+
+// What a list leaves for the program's idle time: the cursor it gave up before its end is released, and a
+// list typed into counts itself, so that the first key finds its place from near by.
+TEST_F(FetchTest, IdleTimeReleasesCursorsAndCountsTypedLists)
+{
+    db->open();
+    const QString active = QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
+                                          "CURRENT_CONNECTION AND MON$STATE <> 0");
+    const int alone = db->selectValue(active).toInt(); // this very statement
+    Query t(db.get(), "SELECT * FROM LINIE ORDER BY NAZWA DESC");
+    t.open();
+    ASSERT_TRUE(t.canFetchMore());
+    t.close();
+    EXPECT_EQ(db->selectValue(active).toInt(), alone + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db->selectValue(active).toInt(), alone);
+    // Reopened over and over with no idle time in between: only a few wait.
+    for (int i = 0; i < 12; ++i) {
+        t.open();
+        t.close();
+    }
+    EXPECT_LE(db->selectValue(active).toInt(), alone + 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db->selectValue(active).toInt(), alone);
+
+    Query plain(db.get(), "SELECT * FROM LINIE ORDER BY lower(NAZWA)");
+    Query typed(db.get(), "SELECT * FROM LINIE ORDER BY lower(NAZWA)");
+    typed.setCountAhead(true);
+    plain.open();
+    typed.open();
+    ASSERT_TRUE(typed.canFetchMore());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plain.canFetchMore()); // read in order as the user goes
+    EXPECT_FALSE(typed.canFetchMore()); // every place held, read where it is shown
+    EXPECT_EQ(typed.recordCount(), kRows);
+    for (const QString prefix : {QStringLiteral("POZ 77"), QStringLiteral("poz 5"), QStringLiteral("poz 999")}) {
+        const int before = db->selectValue(QStringLiteral("SELECT COUNT(*) FROM LINIE WHERE lower(NAZWA) < :P"),
+                                           {{QStringLiteral("P"), prefix.toLower()}})
+                               .toInt();
+        ASSERT_TRUE(typed.locate("NAZWA", prefix, LocateOption::CaseInsensitive | LocateOption::PartialKey))
+            << qPrintable(prefix);
+        EXPECT_EQ(typed.recNo(), before + 1) << qPrintable(prefix);
+        EXPECT_TRUE(typed.fieldByName("NAZWA")->asString().startsWith(prefix, Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(typed.locate("NAZWA", "zz", LocateOption::CaseInsensitive | LocateOption::PartialKey));
+    // Closed before the program was idle: nothing is counted for a list no longer open.
+    typed.close();
+    typed.open();
+    typed.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(typed.isActive());
 }
 
 TEST_F(FetchTest, ModelsGrowAsRowsArrive)

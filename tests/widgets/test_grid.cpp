@@ -450,6 +450,47 @@ TEST(GridLarge, RowsNotReadYetAreReadWhenShown)
     EXPECT_EQ(cell(9998), QStringLiteral("Towar 10000"));
 }
 
+// A row the data set moves to from further down than the next screen (a search, a type-ahead) shows at the
+// top of the grid with the rows after it; a row on the next screen is scrolled to as little as it takes.
+TEST(GridLarge, RowReachedFromFarBelowShowsAtTheTop)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("top.fdb"));
+    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    k7::db::Connection db(path);
+    db.open();
+    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
+    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
+    for (int i = 0; i < 10; ++i)
+        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
+    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
+                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+    k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA FROM DUZA ORDER BY ID"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 10000);
+    k7::db::DataSource ds(&q);
+    DataGrid grid;
+    grid.resize(600, 400);
+    grid.setDataSource(&ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    const int screen = grid.rowAt(grid.viewport()->height() - 1) + 1;
+    ASSERT_GT(screen, 5);
+
+    ASSERT_TRUE(q.locate(QStringLiteral("NAZWA"), QStringLiteral("Towar 6000"), {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 5999);
+    EXPECT_EQ(grid.rowAt(0), 5999);
+
+    // The next screen: the row comes in at the bottom.
+    const int below = 5999 + screen + 2;
+    q.setRecNo(below + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), below);
+    EXPECT_NEAR(grid.rowAt(grid.viewport()->height() - 1), below, 1); // the last row whole, maybe part of one
+    EXPECT_GT(grid.rowAt(0), 5999);
+}
+
 namespace {
 
 // An editable lines grid over LINIE (3 rows), as the editors use one.
