@@ -223,7 +223,9 @@ private:
     friend class Generator;
     void addBand(Band* b) { m_bands.push_back(b); }
     void removeBand(Band* b);
-    bool generate(); // false when BeforePrint cancelled
+    // False when BeforePrint cancelled. pdfFile, asked after BeforePrint, may name a PDF file the
+    // pages are written to as they are laid out (EPrintError when it cannot be written).
+    bool generate(const std::function<QString()>& pdfFile = {});
     void sendToPrinter();
 
     QString m_name;
