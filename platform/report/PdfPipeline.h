@@ -8,17 +8,16 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace k7::report {
 
 // Writes the pages of one generation to a PDF file while later pages are still being laid out: a
-// long report's drawing overlaps its layout on a second thread. The first pages are only collected;
-// a short document is written on the calling thread once it is complete, as Renderer::toPdf would,
-// since starting the thread and loading its fonts would cost more than it saves. The file appears
-// only when every page is written: a generation that fails leaves no file and an older file with
-// the same name as it was.
+// long report's drawing overlaps its layout on a second thread (one for the process). The first
+// pages are only collected; a short document is written on the calling thread once it is complete,
+// as Renderer::toPdf would, since handing it over would cost more than it saves. A file written on
+// the thread appears only when every page is: a generation that fails half-way leaves no file, and
+// an older file of the same name as it was.
 //
 // A page handed over must stay where it is, unchanged, until close() or abandon() has returned.
 class PdfPipeline
@@ -39,10 +38,11 @@ public:
     void rethrow() const;
 
     // Pages collected before the writer thread starts.
-    static constexpr std::size_t kPagesBeforeThread = 8;
+    static constexpr std::size_t kPagesBeforeThread = 32;
 
 private:
-    void write();
+    // On the writer thread: pages as they come; else the complete document, on the calling thread.
+    void write(bool threaded);
 
     QString m_path;
     QString m_title;
@@ -53,7 +53,8 @@ private:
     std::size_t m_next = 0;           // the next page the writer takes
     bool m_closed = false;
     bool m_abandoned = false;
-    std::thread m_thread;
+    bool m_threaded = false; // the writer thread took the file (set and read on the calling thread)
+    bool m_triedThread = false;
     std::exception_ptr m_error;
 };
 

@@ -213,3 +213,27 @@ TEST(PdfPipeline, NothingIsWrittenWhenTheGenerationDoesNotFinish)
         f.write(older);
     }
 }
+
+TEST(PdfPipeline, AReportWrittenWhileAnotherOneIsLaidOut)
+{
+    auto outerRows = ReportDb::instance().rows(1000);
+    auto innerRows = ReportDb::instance().rows(300);
+    QTemporaryDir dir;
+    const QString outerPath = dir.filePath(QStringLiteral("a.pdf")), innerPath = dir.filePath(QStringLiteral("b.pdf"));
+    Long outer(outerRows.get()), inner(innerRows.get());
+    bool innerWritten = false;
+    // Well after the outer report's pages went to the writer thread.
+    outer.r.setStartPage([&](Report& rep) {
+        if (rep.pageNumber() == 100)
+            innerWritten = inner.r.exportPdf(innerPath);
+        outer.page.setCaption(QStringLiteral("Strona %1").arg(rep.pageNumber()));
+    });
+    ASSERT_TRUE(outer.r.exportPdf(outerPath));
+    ASSERT_TRUE(innerWritten);
+    const QStringList a = pdfPages(outerPath), b = pdfPages(innerPath);
+    ASSERT_EQ(a.size(), outer.r.pageCount());
+    ASSERT_EQ(b.size(), inner.r.pageCount());
+    EXPECT_TRUE(a.back().contains(QStringLiteral("Pozycja 1000 żółć")));
+    EXPECT_TRUE(b.back().contains(QStringLiteral("Pozycja 300 żółć")));
+    EXPECT_TRUE(b.back().contains(QStringLiteral("Strona %1").arg(b.size())));
+}
