@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <set>
 
 namespace k7::report {
@@ -494,11 +495,12 @@ bool Report::generate(const std::function<QString()>& pdfFile)
     if (!printReport)
         return false;
     const QString pdfPath = pdfFile ? pdfFile() : QString();
-    std::optional<PdfPipeline> pdf;
+    // On the heap: the writer thread touches nothing on this thread's stack.
+    std::unique_ptr<PdfPipeline> pdf;
     if (!pdfPath.isEmpty())
-        pdf.emplace(pdfPath, m_title, conversionDpi());
+        pdf = std::make_unique<PdfPipeline>(pdfPath, m_title, conversionDpi());
     {
-        Generator g(*this, pdf ? &*pdf : nullptr);
+        Generator g(*this, pdf.get());
         Document d = g.run();
         m_document = std::move(d);
     }
