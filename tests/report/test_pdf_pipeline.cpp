@@ -36,8 +36,9 @@ QString run(const QString& program, const QStringList& args)
 // The text of every page, in order.
 QStringList pdfPages(const QString& path)
 {
-    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -72,7 +73,8 @@ struct Long
         pf.setHeight(30);
         page.setGeometry(600, 10, 0, 12);
         page.setAlignment(Qt::AlignRight);
-        r.setStartPage([this](Report& rep) { page.setCaption(QStringLiteral("Strona %1").arg(rep.pageNumber())); });
+        r.setStartPage(
+            [this](Report& rep) { page.setCaption(QStringLiteral("Strona %1").arg(rep.pageNumber())); });
     }
     Report r;
     Band title{&r, QStringLiteral("QRBand1"), BandType::Title};
@@ -219,7 +221,8 @@ TEST(PdfPipeline, AReportWrittenWhileAnotherOneIsLaidOut)
     auto outerRows = ReportDb::instance().rows(1000);
     auto innerRows = ReportDb::instance().rows(300);
     QTemporaryDir dir;
-    const QString outerPath = dir.filePath(QStringLiteral("a.pdf")), innerPath = dir.filePath(QStringLiteral("b.pdf"));
+    const QString outerPath = dir.filePath(QStringLiteral("a.pdf")),
+                  innerPath = dir.filePath(QStringLiteral("b.pdf"));
     Long outer(outerRows.get()), inner(innerRows.get());
     bool innerWritten = false;
     // Well after the outer report's pages went to the writer thread.
