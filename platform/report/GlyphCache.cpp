@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 
 namespace k7::report {
 
@@ -49,9 +50,31 @@ bool plainCharacter(char16_t c)
     return c == 0x2013 || c == 0x2014 || (c >= 0x2018 && c <= 0x201e) || c == 0x2026 || c == 0x20ac;
 }
 
+// Bumped by clear(); each thread drops its entries when it sees a new value.
+std::atomic<int> g_generation{0};
+
+// One cache per thread: a PDF file may be written on a second thread while the main thread lays
+// out, and a QRawFont (its font engine) belongs to the thread that made it.
 QHash<QString, std::shared_ptr<GlyphCache::Font>>& fonts()
 {
-    static QHash<QString, std::shared_ptr<GlyphCache::Font>> c;
+    thread_local QHash<QString, std::shared_ptr<GlyphCache::Font>> c;
+    thread_local int generation = 0;
+    const int g = g_generation.load(std::memory_order_acquire);
+    if (generation != g) {
+        c.clear();
+        generation = g;
+    }
+    return c;
+}
+
+// A copy of the font with private data of its own. Copies of a QFont share the data that caches
+// its font engine, and the main thread goes on measuring with fonts shared with the page's items.
+QFont ownCopy(const QFont& f)
+{
+    QFont c(f);
+    c.setUnderline(!f.underline()); // any change detaches the shared data
+    c.setUnderline(f.underline());
+    c.setResolveMask(f.resolveMask());
     return c;
 }
 
@@ -66,7 +89,7 @@ GlyphCache::Font::Font(const QFont& f)
         f.capitalization() != QFont::MixedCase || f.underline() || f.overline() || f.strikeOut() ||
         (f.stretch() != QFont::AnyStretch && f.stretch() != QFont::Unstretched))
         return;
-    m_raw = QRawFont::fromFont(f, QFontDatabase::Latin);
+    m_raw = QRawFont::fromFont(ownCopy(f), QFontDatabase::Latin);
     m_usable = m_raw.isValid() && !substitutesPlainText(m_raw.fontTable("GSUB"));
 }
 
@@ -139,7 +162,7 @@ GlyphCache::Font& GlyphCache::font(const QFont& f)
 
 void GlyphCache::clear()
 {
-    fonts().clear();
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace k7::report

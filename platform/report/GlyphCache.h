@@ -40,9 +40,10 @@ public:
         QList<QPointF> m_positions;
     };
 
-    // The entry of a font (fonts compare by their key); never null.
+    // The calling thread's entry of a font (fonts compare by their key); never null. Entries are
+    // per thread: one made in a thread is used only there.
     static Font& font(const QFont& f);
-    // Forgets every font: called when the fonts the program resolves change.
+    // Forgets every font in every thread: called when the fonts the program resolves change.
     static void clear();
 };
 

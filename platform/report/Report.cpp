@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/report/LayoutContext.h"
+#include "platform/report/PdfPipeline.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Renderer.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <set>
 
 namespace k7::report {
@@ -50,11 +53,12 @@ private:
 
 } // namespace
 
-// One generation: walks the bands and lays them out into pages.
+// One generation: walks the bands and lays them out into pages. With a PDF pipeline, each page goes
+// to it once finished: nothing touches a page after its EndPage.
 class Generator
 {
 public:
-    explicit Generator(Report& r) : m_r(r), m_dpi(r.conversionDpi())
+    Generator(Report& r, PdfPipeline* pdf) : m_r(r), m_dpi(r.conversionDpi()), m_pdf(pdf)
     {
         const PageSetup& ps = r.page();
         m_paperW = ps.paperWidthMm() / 25.4 * m_dpi;
@@ -83,12 +87,26 @@ public:
             if (b->bandType() == BandType::Summary && !b->parentBand())
                 printChain(*b);
         finishPage(true);
+        // The writer reads the pages where they are: done with them before they move.
+        if (m_pdf)
+            m_pdf->close();
         m_doc.title = m_r.reportTitle();
+        m_doc.pages.reserve(m_pages.size());
+        for (Page& p : m_pages)
+            m_doc.pages.push_back(std::move(p));
+        m_pages.clear();
         return std::move(m_doc);
     }
 
+    ~Generator()
+    {
+        // A generation that threw: the writer stops before the pages go.
+        if (m_pdf)
+            m_pdf->abandon();
+    }
+
 private:
-    Page& page() { return m_doc.pages.back(); }
+    Page& page() { return m_pages.back(); }
 
     LayoutContext context(const Band& b, double h)
     {
@@ -296,14 +314,14 @@ private:
     {
         // Pages of a long report are alike: room for as many items as the last one took, footer
         // included, so that no page moves its items while it is laid out.
-        if (!m_doc.pages.empty())
-            m_itemsPerPage = std::max(m_itemsPerPage, m_doc.pages.back().items.size() + 16);
+        if (!m_pages.empty())
+            m_itemsPerPage = std::max(m_itemsPerPage, m_pages.back().items.size() + 16);
         Page p;
-        p.number = int(m_doc.pages.size()) + 1;
+        p.number = int(m_pages.size()) + 1;
         p.sizePx = QSizeF(m_paperW, m_paperH);
         p.sizeMm = QSizeF(m_r.page().paperWidthMm(), m_r.page().paperLengthMm());
         p.items.reserve(m_itemsPerPage);
-        m_doc.pages.push_back(std::move(p));
+        m_pages.push_back(std::move(p));
         m_r.m_pageNumber = page().number;
         m_cursor = m_top;
         m_hasBody = false;
@@ -347,6 +365,8 @@ private:
         }
         if (m_r.m_endPage)
             m_r.m_endPage(m_r);
+        if (m_pdf)
+            m_pdf->add(page());
     }
 
     void newPage()
@@ -357,7 +377,9 @@ private:
 
     Report& m_r;
     double m_dpi;
+    PdfPipeline* m_pdf;
     Document m_doc;
+    std::deque<Page> m_pages; // while laying out: a page stays where it is when others are added
     double m_paperW = 0, m_paperH = 0, m_left = 0, m_top = 0, m_bottom = 0;
     int m_bandWidth = 0;
     double m_cursor = 0;
@@ -457,7 +479,7 @@ Element* Report::element(const QString& name) const
     return nullptr;
 }
 
-bool Report::generate()
+bool Report::generate(const std::function<QString()>& pdfFile)
 {
     if (m_generating)
         throw EPrintError(QStringLiteral("Raport %1 jest już w trakcie tworzenia.").arg(m_name));
@@ -472,9 +494,18 @@ bool Report::generate()
         m_beforePrint(*this, printReport);
     if (!printReport)
         return false;
-    Generator g(*this);
-    Document d = g.run();
-    m_document = std::move(d);
+    const QString pdfPath = pdfFile ? pdfFile() : QString();
+    // On the heap: the writer thread touches nothing on this thread's stack.
+    std::unique_ptr<PdfPipeline> pdf;
+    if (!pdfPath.isEmpty())
+        pdf = std::make_unique<PdfPipeline>(pdfPath, m_title, conversionDpi());
+    {
+        Generator g(*this, pdf.get());
+        Document d = g.run();
+        m_document = std::move(d);
+    }
+    if (pdf)
+        pdf->rethrow();
     return true;
 }
 
@@ -504,9 +535,18 @@ void Report::preview()
 
 bool Report::print()
 {
-    if (!generate())
+    // A job that only writes a PDF file of its own writes it while the pages are laid out.
+    bool written = false;
+    auto pdfFile = [this, &written] {
+        if (g_jobHook || m_pdfTarget || m_pdfFile.isEmpty() || !Printers::isPdf(resolvedPrinterName()))
+            return QString();
+        written = true;
+        return m_pdfFile;
+    };
+    if (!generate(pdfFile))
         return false;
-    sendToPrinter();
+    if (!written)
+        sendToPrinter();
     if (m_afterPrint)
         m_afterPrint(*this);
     return true;
@@ -569,16 +609,23 @@ void Report::sendToPrinter()
 
 bool Report::exportPdf(const QString& path)
 {
-    if (!generate())
-        return false;
-    Renderer::toPdf(m_document, path);
-    return true;
+    if (path.isEmpty()) { // no file to write while laying out; the writer says why
+        if (!generate())
+            return false;
+        Renderer::toPdf(m_document, path);
+        return true;
+    }
+    return generate([&path] { return path; });
 }
 
 void Report::exportTo(ExportFormat format, const QString& path)
 {
-    if (m_document.pages.empty() && !generate())
-        return;
+    if (m_document.pages.empty()) {
+        if (format == ExportFormat::Pdf)
+            return void(exportPdf(path));
+        if (!generate())
+            return;
+    }
     switch (format) {
     case ExportFormat::Pdf:
         Renderer::toPdf(m_document, path);

@@ -201,7 +201,8 @@ public:
     // that is not a fixed single line (its box would depend on the text).
     bool replaceTexts(const TextElement& element, const std::function<QString(int page)>& text);
     // One generation written to a PDF file; throws EPrintError when the file cannot be written.
-    // Returns false when BeforePrint cancelled.
+    // Returns false when BeforePrint cancelled. A long report's pages are written on a second thread
+    // while the next ones are laid out (so are print()'s on the PDF entry without a PdfTarget).
     bool exportPdf(const QString& path);
     // The last generation's texts to a text, HTML or CSV file (generates first when none was made).
     void exportTo(ExportFormat format, const QString& path);
@@ -223,7 +224,9 @@ private:
     friend class Generator;
     void addBand(Band* b) { m_bands.push_back(b); }
     void removeBand(Band* b);
-    bool generate(); // false when BeforePrint cancelled
+    // False when BeforePrint cancelled. pdfFile, asked after BeforePrint, may name a PDF file the
+    // pages are written to as they are laid out (EPrintError when it cannot be written).
+    bool generate(const std::function<QString()>& pdfFile = {});
     void sendToPrinter();
 
     QString m_name;
