@@ -15,6 +15,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/system/Printers.h"
+#include "support/RunProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +41,7 @@ namespace {
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::runProgram(program, args);
 }
 
 QString pdfText(const QString& path)

@@ -6,6 +6,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
+#include "support/RunProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +27,7 @@ namespace {
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::runProgram(program, args);
 }
 
 // The text of every page, in order.

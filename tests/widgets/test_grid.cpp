@@ -346,6 +346,23 @@ TEST_F(GridTest, DetachedGridShowsNothingAndSwappedDataSetIsFollowed)
 }
 
 // How long these take is measured by bench_grid; this test keeps what they must do.
+namespace {
+
+// DUZA: 10 000 rows, ID 1 to 10 000 and NAZWA "Towar <ID>", in a new database at path.
+void DziesiecTysiecyTowarow(k7::db::Connection& db, const QString& path)
+{
+    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    db.open();
+    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
+    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
+    for (int i = 0; i < 10; ++i)
+        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
+    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
+                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+}
+
+} // namespace
+
 TEST(GridLarge, HundredThousandRowsOpenAndFollowTheKeysAndTheDataSet)
 {
     QTemporaryDir dir;
@@ -395,15 +412,8 @@ TEST(GridLarge, RowsNotReadYetAreReadWhenShown)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("far.fdb"));
-    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     k7::db::Connection db(path);
-    db.open();
-    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
-    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
-    for (int i = 0; i < 10; ++i)
-        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
-    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
-                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+    DziesiecTysiecyTowarow(db, path);
     k7::db::Query q(&db,
                     QStringLiteral("SELECT ID, NAZWA, 100 / (ID - 5000) AS ILORAZ FROM DUZA ORDER BY ID"));
     q.open();
@@ -456,15 +466,8 @@ TEST(GridLarge, RowReachedFromFarBelowShowsAtTheTop)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("top.fdb"));
-    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     k7::db::Connection db(path);
-    db.open();
-    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
-    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
-    for (int i = 0; i < 10; ++i)
-        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
-    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
-                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+    DziesiecTysiecyTowarow(db, path);
     k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA FROM DUZA ORDER BY ID"));
     q.open();
     ASSERT_EQ(q.recordCount(), 10000);
