@@ -71,6 +71,34 @@ bool liczba(const QString& tekst, int& n)
 
 } // namespace
 
+QVariant PoleWiersza(const k7::db::DataSet& linie, int r, const char* pole)
+{
+    return linie.valueAt(r, linie.fieldByName(QLatin1String(pole))->index());
+}
+
+void WstawPozycjeExpo(k7::db::Connection& db, const char* tabela, const k7::db::DataSet& linie, int r,
+                      const QVariant& nr, const QVariant& lp, const QVariant& kod, const QVariant& kraj)
+{
+    const auto v = [&](const char* f) { return PoleWiersza(linie, r, f); };
+    db.execSql(
+        QStringLiteral("INSERT INTO %1 (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+                       "BRUTTO, KODTARYFY, KRAJ) VALUES (:NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO, :NJ, "
+                       ":KV, :BRUTTO, :KOD, :KRAJ)")
+            .arg(QLatin1String(tabela)),
+        {{QStringLiteral("NR"), nr},
+         {QStringLiteral("LP"), lp},
+         {QStringLiteral("NAZWA"), v("NAZWA")},
+         {QStringLiteral("ILOSC"), v("ILOSC")},
+         {QStringLiteral("VAT"), v("VAT")},
+         {QStringLiteral("JM"), v("JM")},
+         {QStringLiteral("NETTO"), v("NETTO")},
+         {QStringLiteral("NJ"), v("NETTO_JEDN")},
+         {QStringLiteral("KV"), v("KWOTAVAT")},
+         {QStringLiteral("BRUTTO"), v("BRUTTO")},
+         {QStringLiteral("KOD"), kod},
+         {QStringLiteral("KRAJ"), kraj}});
+}
+
 TerminExpo CzytajTerminExpo(const QString& t, const QDate& wystawienie, const QDate& dzis)
 {
     TerminExpo w;
@@ -337,24 +365,9 @@ void TForm_Faktury_Expo::FormShow()
         k7::db::TransactionGuard t(*d.DB2);
         int n = 0;
         for (int r = 0; r < zrodlo.rowCount(); ++r) {
-            const auto v = [&](const char* f) {
-                return zrodlo.valueAt(r, zrodlo.fieldByName(QLatin1String(f))->index());
-            };
-            d.DB2->execSql(
-                QStringLiteral(
-                    "INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
-                    "KWOTAVAT, BRUTTO, KRAJ) VALUES (:NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO, :NJ, "
-                    ":KV, :BRUTTO, 'Poland')"),
-                {{QStringLiteral("NR"), DB_Numer->text().left(15)},
-                 {QStringLiteral("LP"), v("LP").isNull() ? QVariant(++n) : v("LP")},
-                 {QStringLiteral("NAZWA"), v("NAZWA")},
-                 {QStringLiteral("ILOSC"), v("ILOSC")},
-                 {QStringLiteral("VAT"), v("VAT")},
-                 {QStringLiteral("JM"), v("JM")},
-                 {QStringLiteral("NETTO"), v("NETTO")},
-                 {QStringLiteral("NJ"), v("NETTO_JEDN")},
-                 {QStringLiteral("KV"), v("KWOTAVAT")},
-                 {QStringLiteral("BRUTTO"), v("BRUTTO")}});
+            const QVariant lp = PoleWiersza(zrodlo, r, "LP");
+            WstawPozycjeExpo(*d.DB2, "POZYCJE_EXPO", zrodlo, r, DB_Numer->text().left(15),
+                             lp.isNull() ? QVariant(++n) : lp, QVariant(), QStringLiteral("Poland"));
         }
         t.commit();
     }
@@ -536,26 +549,8 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             d.DB->execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :NR"), nr);
             // Lines numbered by their place in the grid, whatever LP they had.
             for (int r = 0; r < p.rowCount(); ++r) {
-                const auto v = [&](const char* f) {
-                    return p.valueAt(r, p.fieldByName(QLatin1String(f))->index());
-                };
-                d.DB->execSql(
-                    QStringLiteral(
-                        "INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
-                        "NETTO_JEDN, KWOTAVAT, BRUTTO, KODTARYFY, KRAJ) VALUES (:NR, :LP, :NAZWA, "
-                        ":ILOSC, :VAT, :JM, :NETTO, :NJ, :KV, :BRUTTO, :KOD, :KRAJ)"),
-                    {{QStringLiteral("NR"), numer},
-                     {QStringLiteral("LP"), r + 1},
-                     {QStringLiteral("NAZWA"), v("NAZWA")},
-                     {QStringLiteral("ILOSC"), v("ILOSC")},
-                     {QStringLiteral("VAT"), v("VAT")},
-                     {QStringLiteral("JM"), v("JM")},
-                     {QStringLiteral("NETTO"), v("NETTO")},
-                     {QStringLiteral("NJ"), v("NETTO_JEDN")},
-                     {QStringLiteral("KV"), v("KWOTAVAT")},
-                     {QStringLiteral("BRUTTO"), v("BRUTTO")},
-                     {QStringLiteral("KOD"), v("KODTARYFY")},
-                     {QStringLiteral("KRAJ"), v("KRAJ")}});
+                WstawPozycjeExpo(*d.DB, "WYST_POZYCJE_EXPO", p, r, numer, r + 1,
+                                 PoleWiersza(p, r, "KODTARYFY"), PoleWiersza(p, r, "KRAJ"));
             }
             t.commit();
         }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ class TForm_Engine_FireBird;
 
 namespace k7 {
 class DataGrid;
+namespace db {
+class Connection;
+class DataSet;
+} // namespace db
 } // namespace k7
 
 // What a payment term text makes of the due date (the export editor's terms parser).
@@ -40,6 +45,13 @@ struct TerminExpo
 // blanks and the first "dni" are dropped (nothing when no number is left, none reads as 0); any other
 // text is a number of days, or a number before " dzień". Comparisons are exact.
 TerminExpo CzytajTerminExpo(const QString& termin, const QDate& wystawienie, const QDate& dzis);
+
+// Row r of lines as an export invoice line of invoice nr at position lp, with its tariff code and
+// country, into tabela: "WYST_POZYCJE_EXPO" (the stored lines) or "POZYCJE_EXPO" (the editor's).
+void WstawPozycjeExpo(k7::db::Connection& db, const char* tabela, const k7::db::DataSet& linie, int r,
+                      const QVariant& nr, const QVariant& lp, const QVariant& kod, const QVariant& kraj);
+// The value of a field of row r of a data set, without moving it.
+QVariant PoleWiersza(const k7::db::DataSet& linie, int r, const char* pole);
 
 class TForm_Faktury_Expo : public QDialog
 {

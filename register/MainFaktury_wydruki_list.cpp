@@ -2,6 +2,7 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
+#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
@@ -158,25 +159,9 @@ void Eksportowa(TForm_MainFaktury& o, bool wydruk)
             k7::db::TransactionGuard t(*e.DB2);
             e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE_EXPO"));
             for (int r = 0; r < zrodlo.rowCount(); ++r) {
-                const auto v = [&](const char* f) {
-                    return zrodlo.valueAt(r, zrodlo.fieldByName(QLatin1String(f))->index());
-                };
-                e.DB2->execSql(
-                    QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
-                                   "NETTO_JEDN, KWOTAVAT, BRUTTO, KODTARYFY, KRAJ) VALUES (:NR, :LP, :NAZWA, "
-                                   ":ILOSC, :VAT, :JM, :NETTO, :NJ, :KV, :BRUTTO, :KOD, :KRAJ)"),
-                    {{QStringLiteral("NR"), v("NR_F_EXPO")},
-                     {QStringLiteral("LP"), v("LP")},
-                     {QStringLiteral("NAZWA"), v("NAZWA")},
-                     {QStringLiteral("ILOSC"), v("ILOSC")},
-                     {QStringLiteral("VAT"), v("VAT")},
-                     {QStringLiteral("JM"), v("JM")},
-                     {QStringLiteral("NETTO"), v("NETTO")},
-                     {QStringLiteral("NJ"), v("NETTO_JEDN")},
-                     {QStringLiteral("KV"), v("KWOTAVAT")},
-                     {QStringLiteral("BRUTTO"), v("BRUTTO")},
-                     {QStringLiteral("KOD"), v("KODTARYFY")},
-                     {QStringLiteral("KRAJ"), v("KRAJ")}});
+                WstawPozycjeExpo(*e.DB2, "POZYCJE_EXPO", zrodlo, r, PoleWiersza(zrodlo, r, "NR_F_EXPO"),
+                                 PoleWiersza(zrodlo, r, "LP"), PoleWiersza(zrodlo, r, "KODTARYFY"),
+                                 PoleWiersza(zrodlo, r, "KRAJ"));
             }
             t.commit();
         }

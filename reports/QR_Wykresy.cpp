@@ -208,20 +208,13 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
             wlasciciel[j] = s;
         }
         break;
-    case GrupowanieSlupkow::ObokSiebie: {
-        auto* s = new QBarSeries;
-        for (const SeriaWykresu* a : aktywne)
-            s->append(zestaw(*a, liczba));
-        s->setBarWidth(szerokosc);
-        c->addSeries(s);
-        std::fill(wlasciciel.begin(), wlasciciel.end(), s);
-        break;
-    }
+    case GrupowanieSlupkow::ObokSiebie:
     case GrupowanieSlupkow::JedenNaDrugim:
     case GrupowanieSlupkow::Procentowo: {
-        QAbstractBarSeries* s = g == GrupowanieSlupkow::JedenNaDrugim
-                                    ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
-                                    : static_cast<QAbstractBarSeries*>(new QPercentBarSeries);
+        QAbstractBarSeries* s =
+            g == GrupowanieSlupkow::ObokSiebie      ? static_cast<QAbstractBarSeries*>(new QBarSeries)
+            : g == GrupowanieSlupkow::JedenNaDrugim ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                                    : static_cast<QAbstractBarSeries*>(new QPercentBarSeries);
         for (const SeriaWykresu* a : aktywne)
             s->append(zestaw(*a, liczba));
         s->setBarWidth(szerokosc);
@@ -296,7 +289,8 @@ void TQR_Wykresy::RysujSlupki(const std::vector<const SeriaWykresu*>& aktywne)
 }
 
 // Both axes under every series of the chart, and the marks over the points.
-void TQR_Wykresy::UstawOsie(QAbstractAxis* osX, QAbstractAxis* osY, std::vector<k7::report::ChartMark> znaczniki)
+void TQR_Wykresy::UstawOsie(QAbstractAxis* osX, QAbstractAxis* osY,
+                            std::vector<k7::report::ChartMark> znaczniki)
 {
     QChart* c = QRDBChart1.chart();
     c->addAxis(osX, Qt::AlignBottom);

@@ -11,6 +11,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataGrid.h"
+#include "support/RunProgram.h"
 
 #include <QProcess>
 
@@ -198,10 +199,11 @@ TEST_F(Expo, LinesKeepTheirOrderWhateverOrderTheyWereStoredIn)
     const QString nr = x().DB_Numer->text();
     e()->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE_EXPO"));
     for (const Linia& l : std::vector<Linia>{{9, "Podkładka"}, {5, "Śruba M8"}, {7, "Nakrętka"}})
-        e()->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, "
-                                         "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, KRAJ) VALUES (:NR, :LP, :N, 2, "
-                                         "'23', 'szt.', 50, 100, 23, 123, 'Poland')"),
-                          {{"NR", nr}, {"LP", l.lp}, {"N", QString::fromUtf8(l.nazwa)}});
+        e()->DB2->execSql(
+            QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, "
+                           "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, KRAJ) VALUES (:NR, :LP, :N, 2, "
+                           "'23', 'szt.', 50, 100, 23, 123, 'Poland')"),
+            {{"NR", nr}, {"LP", l.lp}, {"N", QString::fromUtf8(l.nazwa)}});
     e()->pozycje_expo->refresh();
     x().btnZapisz->click();
     ASSERT_FALSE(x().isVisible()) << boxes->texts().join(" | ").toStdString();
@@ -295,10 +297,7 @@ TEST_F(Expo, PdfSavesFirstThenPrintsTheSavedInvoice)
     EXPECT_FALSE(x().isVisible());
     EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    const QString t = k7test::pdfText(plik);
     for (const QString& s :
          {numer, QStringLiteral("Klient GmbH"), QStringLiteral("Lager Süd"), QStringLiteral("Śruba M8"),
           QStringLiteral("Podkładka"), QStringLiteral("7318 15"), QStringLiteral("Poland"),

@@ -15,6 +15,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "support/RunProgram.h"
 
 #include <QProcess>
 #include <QTest>
@@ -367,10 +368,7 @@ TEST_F(Nota, PdfOfASavedNoteAndEscapeCloses)
     EXPECT_FALSE(o->znacznik_korekty);
     EXPECT_EQ(noty(), 1);
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    const QString t = k7test::pdfText(plik);
     for (const QString& s :
          {QStringLiteral("Nota korygująca"), numer(5), QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA"),
           QStringLiteral("FV/1"), QStringLiteral("Żuraw Sp. z o.o."), QStringLiteral("Klient Źródło"),

@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "support/RunProgram.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,10 +23,7 @@ namespace dokumenty {
 // Text of a PDF file, as its reader would extract it.
 inline QString tekstPdf(const QString& plik)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::pdfText(plik);
 }
 
 // The first page of a PDF as a PNG under docs/ when K7_DOCS is set (the README's pictures).

@@ -11,6 +11,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "support/RunProgram.h"
 
 #include <QProcess>
 
@@ -24,10 +25,7 @@ struct Zadanie
 
 inline QString tekstPdf(const QString& plik)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::pdfText(plik);
 }
 
 class Strony : public oknotest::PokazaneOkno

@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "support/RunProgram.h"
 
 #include <QProcess>
 #include <QRadioButton>
@@ -20,18 +21,12 @@ namespace wydruktest {
 // Text of a PDF file, as a customer's reader would extract it.
 inline QString tekstPdf(const QString& plik)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::pdfText(plik);
 }
 
 inline QString uruchom(const QString& program, const QStringList& argumenty)
 {
-    QProcess p;
-    p.start(program, argumenty);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::runProgram(program, argumenty);
 }
 
 class Faktura : public k7test::ProgramFolderTest

@@ -122,18 +122,7 @@ protected:
     void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa,
                double ilosc, double netto)
     {
-        db->execSql(
-            QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                           "BRUTTO, RABATPR) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B, 0)")
-                .arg(tabela, kolumna),
-            {{"NR", nr},
-             {"LP", lp},
-             {"N", QString::fromUtf8(nazwa)},
-             {"I", ilosc},
-             {"NJ", netto / ilosc},
-             {"NE", netto},
-             {"V", netto * 0.23},
-             {"B", netto * 1.23}});
+        oknotest::WstawLinie(*db, tabela, kolumna, nr, lp, nazwa, ilosc, netto, {{"RABATPR", 0}});
     }
 
     void podzakladka(int i)

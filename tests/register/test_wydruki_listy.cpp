@@ -146,24 +146,10 @@ protected:
     void linia(const char* tabela, const char* kolumna, const char* nr, int lp, const char* nazwa,
                double ilosc, double netto, const char* kod = nullptr, const char* kraj = nullptr)
     {
-        QVariantMap p{{"NR", nr},
-                      {"LP", lp},
-                      {"N", QString::fromUtf8(nazwa)},
-                      {"I", ilosc},
-                      {"NJ", netto / ilosc},
-                      {"NE", netto},
-                      {"V", netto * 0.23},
-                      {"B", netto * 1.23}};
-        QString sql =
-            QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                           "BRUTTO%3) VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B%4)")
-                .arg(tabela, kolumna, kod ? QStringLiteral(", KODTARYFY, KRAJ") : QString(),
-                     kod ? QStringLiteral(", :KOD, :KRAJ") : QString());
-        if (kod) {
-            p["KOD"] = kod;
-            p["KRAJ"] = QString::fromUtf8(kraj);
-        }
-        db->execSql(sql, p);
+        QVariantMap inne;
+        if (kod)
+            inne = {{"KODTARYFY", kod}, {"KRAJ", QString::fromUtf8(kraj)}};
+        oknotest::WstawLinie(*db, tabela, kolumna, nr, lp, nazwa, ilosc, netto, inne);
     }
 
     void podzakladka(int i)

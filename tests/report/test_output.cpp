@@ -39,15 +39,8 @@ using k7test::ReportDb;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    return k7test::runProgram(program, args);
-}
-
-QString pdfText(const QString& path)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
+using k7test::pdfText;
+using k7test::runProgram;
 
 // A title with Polish texts in the three fonts of the forms, rows over a data set and a footer.
 struct Sample
@@ -124,10 +117,13 @@ TEST(Output, PdfHoldsSearchablePolishTextAndEmbeddedFonts)
     for (const char* t : {"Zażółć gęślą jaźń", "Łódź, ul. Świętokrzyska", "Nr rachunku 12 3456",
                           "Uwagi: <b>bold</b> O'Neil", "Pozycja 70 żółć", "87,5", "Strona 1/2", "Strona 2/2"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Faktura VAT 12/03/2024 ORYGINAŁ")));
+    EXPECT_TRUE(runProgram(QStringLiteral("pdfinfo"), {path})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    EXPECT_TRUE(runProgram(QStringLiteral("pdfinfo"), {path})
+                    .contains(QStringLiteral("Faktura VAT 12/03/2024 ORYGINAŁ")));
 
-    const QStringList fonts = run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList fonts =
+        runProgram(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(fonts.size(), 2);
     const QString all = fonts.join(QLatin1Char('\n'));
     for (const char* family : {"Tahoma", "Carlito", "LiberationMono"})
@@ -160,7 +156,8 @@ TEST(Output, CopiesGoIntoOnePdfFileAsFurtherPages)
     const QString text = pdfText(path);
     EXPECT_LT(text.indexOf(QStringLiteral("ORYGINAŁ")), text.indexOf(QStringLiteral("KOPIA")));
     EXPECT_GE(text.indexOf(QStringLiteral("ORYGINAŁ")), 0);
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    EXPECT_TRUE(runProgram(QStringLiteral("pdfinfo"), {path})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
 
     EXPECT_THROW(s.r.exportPdf(dir.filePath(QStringLiteral("brak/folderu/x.pdf"))), EPrintError);
 }
@@ -185,7 +182,8 @@ TEST(Output, TextHtmlAndCsvExports)
     EXPECT_TRUE(html.contains(QStringLiteral("Uwagi: &lt;b&gt;bold&lt;/b&gt; O'Neil")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>bold")));
     const QString csv = read(QStringLiteral("r.csv"));
-    EXPECT_TRUE(csv.contains(QStringLiteral("Pozycja 3 żółć;\"3,75\"")) || csv.contains(QStringLiteral("Pozycja 3 żółć;3,75")))
+    EXPECT_TRUE(csv.contains(QStringLiteral("Pozycja 3 żółć;\"3,75\"")) ||
+                csv.contains(QStringLiteral("Pozycja 3 żółć;3,75")))
         << csv.toStdString();
 
     const QList<QStringList> rowsOfPage = ReportExport::rows(s.r.document().page(1));
@@ -270,7 +268,8 @@ TEST(Output, PreparedPagesWithTheirPageLabelsPutRightPrintAsAFreshLayout)
 
     s.pages = s.r.prepare(); // the labels read "/0": the count is only known now
     ASSERT_GT(s.pages, 2);
-    ASSERT_TRUE(s.r.replaceTexts(s.page, [&](int n) { return QStringLiteral("Strona %1/%2").arg(n).arg(s.pages); }));
+    ASSERT_TRUE(
+        s.r.replaceTexts(s.page, [&](int n) { return QStringLiteral("Strona %1/%2").arg(n).arg(s.pages); }));
     s.r.printPrepared();
     s.r.print();
     ASSERT_EQ(jobs.size(), 2);
@@ -293,7 +292,8 @@ TEST(Output, PreparedPagesWithTheirPageLabelsPutRightPrintAsAFreshLayout)
                 EXPECT_NEAR(a.items[i].lines[l].origin.y(), b.items[i].lines[l].origin.y(), 1e-6);
             }
         }
-        EXPECT_EQ(a.item(QStringLiteral("QRLabel96"))->text, QStringLiteral("Strona %1/%2").arg(n).arg(s.pages));
+        EXPECT_EQ(a.item(QStringLiteral("QRLabel96"))->text,
+                  QStringLiteral("Strona %1/%2").arg(n).arg(s.pages));
     }
 
     // A label whose box follows its text cannot be put right in place.
@@ -306,7 +306,8 @@ TEST(Output, PrintsOnAPrivateCupsQueueByName)
 {
     k7test::PrivateCups cups;
     K7_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(k7::Printers::exists(cups.queue())) << k7::Printers::names().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(k7::Printers::exists(cups.queue()))
+        << k7::Printers::names().join(QLatin1Char(',')).toStdString();
 
     auto rows = ReportDb::instance().rows(3);
     Sample s(rows.get());
@@ -352,7 +353,8 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
         if (const QString shots = qEnvironmentVariable("K7_SHOT_DIR"); !shots.isEmpty()) {
             QTest::qWait(300);
             w.grab().save(QDir(shots).filePath(QStringLiteral("preview.png")));
-            Renderer::toImage(w.report().document().page(1), 150).save(QDir(shots).filePath(QStringLiteral("page1.png")));
+            Renderer::toImage(w.report().document().page(1), 150)
+                .save(QDir(shots).filePath(QStringLiteral("page1.png")));
         }
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
@@ -380,11 +382,11 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
     EXPECT_FALSE(areas[1]);
     EXPECT_EQ(afterPreview, 1);
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(jobs[0].document->page(2).item(QStringLiteral("QRLabel96"))->text, QStringLiteral("Strona 2/2"));
+    EXPECT_EQ(jobs[0].document->page(2).item(QStringLiteral("QRLabel96"))->text,
+              QStringLiteral("Strona 2/2"));
     Report::setPreviewHook(nullptr);
     Report::setJobHook(nullptr);
 }
-
 
 // A PDF's lines of text are written from glyphs looked up once per font, where that draws the same
 // glyphs as shaping the line. Each line of the table, in each font, must come out on paper exactly as
@@ -407,7 +409,7 @@ TEST(Output, PdfTextLooksAsDrawnByTheShaper)
         int points;
         bool bold;
     };
-    const Face faces[] = {{"Arial", 7, false}, {"Arial", 7, true},  {"Arial", 14, false},
+    const Face faces[] = {{"Arial", 7, false},  {"Arial", 7, true},     {"Arial", 14, false},
                           {"Tahoma", 8, false}, {"Calibri", 10, false}, {"Courier New", 9, true}};
     Page page;
     page.number = 1;
@@ -433,10 +435,12 @@ TEST(Output, PdfTextLooksAsDrawnByTheShaper)
     // Liberation Sans takes glyph runs, Carlito (ligatures) never does: both ways are compared.
     QGlyphRun glyphs;
     EXPECT_TRUE(GlyphCache::font(page.items[0].font).run(texts[0], glyphs));
-    EXPECT_FALSE(GlyphCache::font(page.items[4 * std::size(texts)].font).run(QStringLiteral("Kafel"), glyphs));
+    EXPECT_FALSE(
+        GlyphCache::font(page.items[4 * std::size(texts)].font).run(QStringLiteral("Kafel"), glyphs));
 
     QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("program.pdf")), shaped = dir.filePath(QStringLiteral("shaped.pdf"));
+    const QString program = dir.filePath(QStringLiteral("program.pdf")),
+                  shaped = dir.filePath(QStringLiteral("shaped.pdf"));
     Document d;
     d.pages.push_back(page);
     Renderer::toPdf(d, program);
@@ -454,8 +458,9 @@ TEST(Output, PdfTextLooksAsDrawnByTheShaper)
     }
     auto raster = [&](const QString& pdf) {
         const QString stem = pdf.chopped(4);
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), pdf, stem});
+        runProgram(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, stem});
         return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     };
     const QImage a = raster(program), b = raster(shaped);

@@ -25,21 +25,8 @@ using k7test::ReportDb;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    return k7test::runProgram(program, args);
-}
-
-// The text of every page, in order.
-QStringList pdfPages(const QString& path)
-{
-    QStringList pages =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
+using k7test::pdfPages;
+using k7test::runProgram;
 
 // A long report: three tall rows a page in three fonts, a page footer with the page's number.
 struct Long
@@ -139,7 +126,7 @@ TEST(PdfPipeline, WritesTheSamePagesAsTheFinishedDocument)
         EXPECT_TRUE(a.front().contains(QStringLiteral("Zażółć gęślą jaźń – zestawienie")));
         EXPECT_TRUE(a.back().contains(QStringLiteral("Pozycja 1000 żółć")));
         EXPECT_TRUE(a.back().contains(QStringLiteral("Strona %1").arg(n)));
-        const QString info = run(QStringLiteral("pdfinfo"), {piped});
+        const QString info = runProgram(QStringLiteral("pdfinfo"), {piped});
         EXPECT_TRUE(info.contains(QStringLiteral("Zestawienie długie"))) << info.toStdString();
         // Only the file itself: nothing half-written left beside it.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);

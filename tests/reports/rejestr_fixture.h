@@ -9,6 +9,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/MessageService.h"
+#include "support/RunProgram.h"
 #include "support/ScriptedMessages.h"
 
 #include <QComboBox>
@@ -106,10 +107,7 @@ protected:
 // Text of a PDF file as a reader extracts it.
 inline QString tekstPdf(const QString& plik)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return k7test::pdfText(plik);
 }
 
 } // namespace rejestrtest

@@ -1,7 +1,7 @@
 // The reference lists from the buttons of the reference tabs, on a real database: what each page
 // holds, the page labels of the contractor list on its first run, the stock value, the debtors.
 
-#include "shell/test_mainform_support.h"
+#include "podglad_fixture.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -10,6 +10,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "reports/QR_Listy.h"
+#include "support/RunProgram.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -19,27 +20,9 @@ using k7::report::Report;
 
 namespace {
 
-class Listy : public oknotest::PokazaneOkno
+class Listy : public OknoZPodgladem
 {
 protected:
-    void SetUp() override
-    {
-        oknotest::PokazaneOkno::SetUp();
-        if (HasFatalFailure())
-            return;
-        Report::setPreviewHook([this](k7::report::PreviewWindow& w) {
-            ++podgladow;
-            ostatni = w.report().document();
-        });
-    }
-    void TearDown() override
-    {
-        Report::setPreviewHook(nullptr);
-        k7::resetFormats();
-    }
-
-    k7::db::Connection& db() const { return *okno->Engine->DB; }
-    void sql(const QString& s, const QVariantMap& p = {}) const { db().execSql(s, p); }
     void odswiez(k7::db::Table* t) const
     {
         if (t->isActive())
@@ -47,18 +30,6 @@ protected:
         else
             t->open();
     }
-    // The texts the element printed, page after page.
-    QStringList teksty(const QString& element) const
-    {
-        QStringList t;
-        for (const k7::report::Page& p : ostatni.pages)
-            for (const k7::report::PageItem* i : p.itemsOf(element))
-                t << i->text;
-        return t;
-    }
-
-    int podgladow = 0;
-    k7::report::Document ostatni;
 };
 
 TEST_F(Listy, ContractorListNumbersItsPagesOnTheFirstRunAndListsHiddenOnes)
@@ -84,18 +55,17 @@ TEST_F(Listy, ContractorListNumbersItsPagesOnTheFirstRunAndListsHiddenOnes)
     const QStringList identy = teksty(QStringLiteral("QRDBText1"));
     EXPECT_EQ(identy.size(), 150) << "the hidden contractor too";
     EXPECT_EQ(identy.value(6), QStringLiteral("K007"));
-    EXPECT_EQ(ostatni.page(1).item(QStringLiteral("QRLabelTytul"))->text, QStringLiteral("Zestawienie kontrahentów"));
-    EXPECT_EQ(teksty(QStringLiteral("QRLabel7")), QStringList{QStringLiteral("Miejscowość")}) << "headings once";
+    EXPECT_EQ(ostatni.page(1).item(QStringLiteral("QRLabelTytul"))->text,
+              QStringLiteral("Zestawienie kontrahentów"));
+    EXPECT_EQ(teksty(QStringLiteral("QRLabel7")), QStringList{QStringLiteral("Miejscowość")})
+        << "headings once";
     EXPECT_FALSE(ostatni.page(1).itemsOf(QStringLiteral("QRShape1")).empty()) << "rules between the columns";
     EXPECT_FALSE(okno->podglad_otwarty);
 
     // The same list as a PDF file: searchable, with its page labels.
     const QString pdf = folder.filePath(QStringLiteral("kontrahenci.pdf"));
     ASSERT_TRUE(QR_Kontrahenci->QuickRep1.exportPdf(pdf));
-    QProcess tekst;
-    tekst.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(tekst.waitForFinished(30000));
-    const QString t = QString::fromUtf8(tekst.readAllStandardOutput());
+    const QString t = k7test::pdfText(pdf);
     for (const QString& s : {QStringLiteral("Zestawienie kontrahentów"), QStringLiteral("Imię i nazwisko"),
                              QStringLiteral("Firma „Gęś” nr 150"), QStringLiteral("Strona %1/%1").arg(n)})
         EXPECT_TRUE(t.contains(s)) << s.toStdString();
@@ -124,7 +94,8 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
 
     okno->checkMagazyn->setChecked(false);
     okno->pnZestawienieTowarow->click();
-    EXPECT_EQ(teksty(QStringLiteral("QRDBText4")), (QStringList{QStringLiteral("10,00"), QStringLiteral("1000,01")}));
+    EXPECT_EQ(teksty(QStringLiteral("QRDBText4")),
+              (QStringList{QStringLiteral("10,00"), QStringLiteral("1000,01")}));
     EXPECT_EQ(teksty(QStringLiteral("QRLabelDopisek5")).value(0), QStringLiteral("%"));
     EXPECT_TRUE(teksty(QStringLiteral("QRLabelWartosc")).isEmpty());
 }
@@ -145,7 +116,10 @@ TEST_F(Listy, DebtorsAreContractorsWithUnsettledInvoicesTheirCountAndNetSumAtThe
                        F{"5/2024", "Rzetelny", 999, 1, 0}, F{"6/2024", "Nieznany", 10, 1, 1}})
         sql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, NETTO, KURS, ZAPLACONA) "
                            "VALUES (:N, :K, :NETTO, :KURS, :Z)"),
-            {{"N", f.nr}, {"K", QString::fromUtf8(f.kontrahent)}, {"NETTO", f.netto}, {"KURS", f.kurs},
+            {{"N", f.nr},
+             {"K", QString::fromUtf8(f.kontrahent)},
+             {"NETTO", f.netto},
+             {"KURS", f.kurs},
              {"Z", f.zaplacona}});
 
     for (const auto& [miejsca, suma] : {std::pair{2, "500,00 "}, std::pair{0, "500 "}}) {
@@ -166,7 +140,8 @@ TEST_F(Listy, SellerListAndEmptyListsPrintTitleAndHeadings)
     okno->btnZestawienie->click();
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(ostatni.pageCount(), 1);
-    EXPECT_EQ(ostatni.page(1).item(QStringLiteral("QRLabelTytul"))->text, QStringLiteral("Zestawienie sprzedawców"));
+    EXPECT_EQ(ostatni.page(1).item(QStringLiteral("QRLabelTytul"))->text,
+              QStringLiteral("Zestawienie sprzedawców"));
     EXPECT_EQ(teksty(QStringLiteral("QRLabel2")), QStringList{QStringLiteral("Firma")});
     EXPECT_EQ(teksty(QStringLiteral("QRLabelStrona")), QStringList{QStringLiteral("Strona 1")});
 

@@ -3,7 +3,7 @@
 // labels, the receipts and purchases as their lists show them, the currency symbol after every run and
 // the PDF text.
 
-#include "shell/test_mainform_support.h"
+#include "podglad_fixture.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -16,6 +16,7 @@
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_Zestawienie.h"
 #include "reports/QR_ZestawienieKP.h"
+#include "support/RunProgram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,19 +47,14 @@ struct Faktura
     QDate sprzedaz = {};
 };
 
-class Zestawienia : public oknotest::PokazaneOkno
+class Zestawienia : public OknoZPodgladem
 {
 protected:
     void SetUp() override
     {
-        oknotest::PokazaneOkno::SetUp();
+        OknoZPodgladem::SetUp();
         if (HasFatalFailure())
             return;
-        Report::setPreviewHook([this](k7::report::PreviewWindow& w) {
-            ++podgladow;
-            ostatni = w.report().document();
-            walutaPodczas = k7::formats().currencyString;
-        });
         sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (:I, 'Żuraw O''Brien', 1)",
             {{"I", "O'Brien"}});
         sql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('INNY', 'Inny', 1)");
@@ -74,14 +70,7 @@ protected:
         k7::formats().currencyString = QStringLiteral("EUR");
         boxes->clear();
     }
-    void TearDown() override
-    {
-        Report::setPreviewHook(nullptr);
-        k7::resetFormats();
-    }
-
-    k7::db::Connection& db() const { return *okno->Engine->DB; }
-    void sql(const QString& s, const QVariantMap& p = {}) const { db().execSql(s, p); }
+    void podglad(k7::report::PreviewWindow&) override { walutaPodczas = k7::formats().currencyString; }
 
     void faktura(const Faktura& f) const
     {
@@ -119,15 +108,6 @@ protected:
         okno->Panel6->click();
     }
 
-    QStringList teksty(const QString& element, int strona = 0) const
-    {
-        QStringList t;
-        for (int s = 1; s <= ostatni.pageCount(); ++s)
-            if (!strona || s == strona)
-                for (const k7::report::PageItem* i : ostatni.page(s).itemsOf(element))
-                    t << i->text;
-        return t;
-    }
     QString tekst(const QString& element, int strona) const
     {
         const QStringList t = teksty(element, strona);
@@ -148,8 +128,6 @@ protected:
         return s;
     }
 
-    int podgladow = 0;
-    k7::report::Document ostatni;
     QString walutaPodczas;
 };
 
@@ -555,10 +533,7 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
             w.report().exportPdf(katalog + QLatin1Char('/') + QLatin1String(p.plik));
         });
         zestawienie(p.podzakladka);
-        QProcess pdf;
-        pdf.start("pdftotext", {"-layout", katalog + QLatin1Char('/') + QLatin1String(p.plik), "-"});
-        ASSERT_TRUE(pdf.waitForFinished(30000));
-        const QString tekstPdf = QString::fromUtf8(pdf.readAllStandardOutput());
+        const QString tekstPdf = k7test::pdfText(katalog + QLatin1Char('/') + QLatin1String(p.plik));
         for (const QString& t : p.oczekiwane)
             EXPECT_TRUE(tekstPdf.contains(t)) << p.plik << ": " << t.toStdString() << "\n"
                                               << tekstPdf.toStdString();

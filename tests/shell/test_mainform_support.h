@@ -113,4 +113,30 @@ inline k7::IniFile ustawienia(const k7test::ProgramFolder& folder)
     return k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")));
 }
 
+// One document line of 23 % VAT into tabela, under the document number column kolumna; inne: more
+// columns and their values.
+inline void WstawLinie(k7::db::Connection& db, const QString& tabela, const QString& kolumna, const char* nr,
+                       int lp, const char* nazwa, double ilosc, double netto, const QVariantMap& inne = {})
+{
+    QVariantMap p{{"NR", nr},
+                  {"LP", lp},
+                  {"N", QString::fromUtf8(nazwa)},
+                  {"I", ilosc},
+                  {"NJ", netto / ilosc},
+                  {"NE", netto},
+                  {"V", netto * 0.23},
+                  {"B", netto * 1.23}};
+    QString kolumny, wartosci;
+    for (auto it = inne.begin(); it != inne.end(); ++it) {
+        kolumny += QStringLiteral(", ") + it.key();
+        wartosci += QStringLiteral(", :X_") + it.key();
+        p.insert(QStringLiteral("X_") + it.key(), it.value());
+    }
+    db.execSql(QStringLiteral(
+                   "INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO%3) "
+                   "VALUES (:NR, :LP, :N, :I, '23', 'szt.', :NJ, :NE, :V, :B%4)")
+                   .arg(tabela, kolumna, kolumny, wartosci),
+               p);
+}
+
 } // namespace oknotest

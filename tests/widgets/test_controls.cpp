@@ -48,6 +48,22 @@ protected:
     }
 };
 
+// A look-up combo listing the names of GRUPY (three rows) by their ID.
+struct ListaGrup
+{
+    explicit ListaGrup(k7::db::Connection* db) : groups(db, QStringLiteral("GRUPY")), groupSource(&groups)
+    {
+        groups.setIndexFieldNames(QStringLiteral("ID"));
+        groups.open();
+        combo.setListSource(&groupSource);
+        combo.setKeyField(QStringLiteral("ID"));
+        combo.setListField(QStringLiteral("NAZWA"));
+    }
+    k7::db::Table groups;
+    k7::db::DataSource groupSource;
+    k7::DataLookupComboBox combo;
+};
+
 } // namespace
 
 TEST_F(ControlsTest, CheckBoxWithItsOwnCheckedAndUncheckedValues)
@@ -171,15 +187,9 @@ TEST_F(ControlsTest, MemoKeepsLineBreaksAndItsMaximumLength)
 
 TEST_F(ControlsTest, LookupComboShowsTheListFieldAndWritesTheKey)
 {
-    k7::db::Table groups(db.get(), QStringLiteral("GRUPY"));
-    groups.setIndexFieldNames(QStringLiteral("ID"));
-    groups.open();
-    k7::db::DataSource groupSource(&groups);
-
-    k7::DataLookupComboBox combo;
-    combo.setListSource(&groupSource);
-    combo.setKeyField(QStringLiteral("ID"));
-    combo.setListField(QStringLiteral("NAZWA"));
+    ListaGrup lista(db.get());
+    k7::db::Table& groups = lista.groups;
+    k7::DataLookupComboBox& combo = lista.combo;
     combo.setDataSource(source.get());
     combo.setDataField(QStringLiteral("ID_GRUPY"));
     ASSERT_EQ(combo.count(), 3);
@@ -212,14 +222,9 @@ TEST_F(ControlsTest, LookupComboShowsTheListFieldAndWritesTheKey)
 
 TEST_F(ControlsTest, LookupComboWithoutDataSourceKeepsThePickedKey)
 {
-    k7::db::Table groups(db.get(), QStringLiteral("GRUPY"));
-    groups.setIndexFieldNames(QStringLiteral("ID"));
-    groups.open();
-    k7::db::DataSource groupSource(&groups);
-    k7::DataLookupComboBox combo;
-    combo.setListSource(&groupSource);
-    combo.setKeyField(QStringLiteral("ID"));
-    combo.setListField(QStringLiteral("NAZWA"));
+    ListaGrup lista(db.get());
+    k7::db::Table& groups = lista.groups;
+    k7::DataLookupComboBox& combo = lista.combo;
     ASSERT_EQ(combo.count(), 3);
     EXPECT_TRUE(combo.currentText().isEmpty());
 

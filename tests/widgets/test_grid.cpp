@@ -348,17 +348,33 @@ TEST_F(GridTest, DetachedGridShowsNothingAndSwappedDataSetIsFollowed)
 // How long these take is measured by bench_grid; this test keeps what they must do.
 namespace {
 
-// DUZA: 10 000 rows, ID 1 to 10 000 and NAZWA "Towar <ID>", in a new database at path.
-void DziesiecTysiecyTowarow(k7::db::Connection& db, const QString& path)
+// DUZA in a new database at path: 10^cyfry rows, ID 1 upwards, NAZWA "Towar <ID>", KWOTA ID * 1.25.
+void DuzaTabela(k7::db::Connection& db, const QString& path, int cyfry)
 {
     k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     db.open();
-    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40))"));
+    db.execSql(QStringLiteral(
+        "CREATE TABLE DUZA (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(18,4))"));
     db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
     for (int i = 0; i < 10; ++i)
         db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
-    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X FROM (SELECT A.N + B.N * 10 + "
-                              "C.N * 100 + D.N * 1000 + 1 AS X FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D)"));
+    QStringList liczba, tabele;
+    for (int c = 0; c < cyfry; ++c) {
+        liczba << QStringLiteral("C%1.N * %2").arg(c).arg(qlonglong(std::pow(10, c)));
+        tabele << QStringLiteral("CYFRY C%1").arg(c);
+    }
+    db.execSql(
+        QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X, X * 1.25 FROM (SELECT %1 + 1 AS X FROM %2)")
+            .arg(liczba.join(QStringLiteral(" + ")), tabele.join(QStringLiteral(", "))));
+}
+
+// The grid as the tests look at it, over ds.
+void Pokaz(DataGrid& grid, k7::db::DataSource& ds)
+{
+    grid.resize(600, 400);
+    grid.setDataSource(&ds);
+    grid.show();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -367,27 +383,14 @@ TEST(GridLarge, HundredThousandRowsOpenAndFollowTheKeysAndTheDataSet)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.fdb"));
-    k7::db::Connection::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     k7::db::Connection db(path);
-    db.open();
-    db.execSql(QStringLiteral("CREATE TABLE DUZA (ID INTEGER, NAZWA VARCHAR(40), KWOTA NUMERIC(18,4))"));
-    // 10^5 rows in one statement: five copies of a table of the ten digits, crossed.
-    db.execSql(QStringLiteral("CREATE TABLE CYFRY (N INTEGER)"));
-    for (int i = 0; i < 10; ++i)
-        db.execSql(QStringLiteral("INSERT INTO CYFRY VALUES (:N)"), {{QStringLiteral("N"), i}});
-    db.execSql(QStringLiteral("INSERT INTO DUZA SELECT X, 'Towar ' || X, X * 1.25 FROM (SELECT "
-                              "A.N + B.N * 10 + C.N * 100 + D.N * 1000 + E.N * 10000 + 1 AS X "
-                              "FROM CYFRY A, CYFRY B, CYFRY C, CYFRY D, CYFRY E)"));
+    DuzaTabela(db, path, 5);
     k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA, KWOTA FROM DUZA ORDER BY ID"));
     q.open();
     ASSERT_EQ(q.recordCount(), 100000);
     k7::db::DataSource ds(&q);
-
     DataGrid grid;
-    grid.resize(600, 400);
-    grid.setDataSource(&ds);
-    grid.show();
-    QCoreApplication::processEvents();
+    Pokaz(grid, ds);
 
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
@@ -413,16 +416,13 @@ TEST(GridLarge, RowsNotReadYetAreReadWhenShown)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("far.fdb"));
     k7::db::Connection db(path);
-    DziesiecTysiecyTowarow(db, path);
+    DuzaTabela(db, path, 4);
     k7::db::Query q(&db,
                     QStringLiteral("SELECT ID, NAZWA, 100 / (ID - 5000) AS ILORAZ FROM DUZA ORDER BY ID"));
     q.open();
     k7::db::DataSource ds(&q);
     DataGrid grid;
-    grid.resize(600, 400);
-    grid.setDataSource(&ds);
-    grid.show();
-    QCoreApplication::processEvents();
+    Pokaz(grid, ds);
     auto cell = [&](int row) { return grid.model()->data(grid.model()->index(row, 1)).toString(); };
 
     grid.setFocus();
@@ -467,16 +467,13 @@ TEST(GridLarge, RowReachedFromFarBelowShowsAtTheTop)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("top.fdb"));
     k7::db::Connection db(path);
-    DziesiecTysiecyTowarow(db, path);
+    DuzaTabela(db, path, 4);
     k7::db::Query q(&db, QStringLiteral("SELECT ID, NAZWA FROM DUZA ORDER BY ID"));
     q.open();
     ASSERT_EQ(q.recordCount(), 10000);
     k7::db::DataSource ds(&q);
     DataGrid grid;
-    grid.resize(600, 400);
-    grid.setDataSource(&ds);
-    grid.show();
-    QCoreApplication::processEvents();
+    Pokaz(grid, ds);
     const int screen = grid.rowAt(grid.viewport()->height() - 1) + 1;
     ASSERT_GT(screen, 5);
 
