@@ -424,8 +424,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     QRLabel8.setCaption(s.netto);
     QRLabel9.setCaption(s.vat);
     QRLabel10.setCaption(s.brutto);
-    QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
-    QRLabel22.setCaption(s.slownie);
+    // The amount due and its words wait for the earlier advances (DoZaplaty).
     ChildBand3.setEnabled(false);
     TekstZamykajacy(qrchldbndDodatkowyText, QRShape4, QRLabel42, s.tekst,
                     {{255, 80, 64}, {201, 64, 48}, {86, 48, 32}, {1, 32, 16}}, skala_wydruku, 0, 0);
@@ -512,6 +511,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     }
     QRLwplacono.setCaption(Kwota2(wplacono) + QLatin1Char(' ') + waluta);
     qrlblWplaconoSlownie.setCaption(KwotaSlownie(Kwota2(wplacono), false));
+    m_wplacono = wplacono;
     QRLpozostalo.setCaption(Kwota2(m_pozostalo) + QLatin1Char(' ') + waluta);
     WplaconoBand.setEnabled(s.drukujWplacono);
 
@@ -554,6 +554,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     qrlblSumaWartosciItd.setEnabled(lista && s.rozliczenie_zaliczek);
     for (B* b : {&QRBand2, &QRSubDetail1, &QRBand3})
         b->setEnabled(lista);
+    DoZaplaty(s, e, lista);
 
     // 33-34. Sale date, PKWiU column and the name's width.
     QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
@@ -574,6 +575,25 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
         return;
     }
     Pozostalo(s);
+}
+
+// The amount this document asks for, in place of the order's gross total: an advance asks for the advance
+// itself, a final settlement for what the earlier advances left of the order.
+void TQR_Faktura_Zaliczkowa::DoZaplaty(const StanDokumentu& s, TForm_Engine_FireBird& e, bool lista)
+{
+    double kwota = m_wplacono;
+    if (s.rozliczenie_zaliczek) {
+        double wczesniej = 0;
+        if (lista) {
+            k7::db::Query& q = *e.Q_Faktury_zal;
+            for (q.first(); !q.eof(); q.next())
+                wczesniej += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
+            q.first();
+        }
+        kwota = Zaokraglij(s.suma_brutto - wczesniej, 2);
+    }
+    QRLabel20.setCaption(KwotaDoZaplaty(kwota, s.waluta));
+    QRLabel22.setCaption(KwotaSlownie(Kwota2(kwota), false));
 }
 
 QStringList TQR_Faktura_Zaliczkowa::PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer)

@@ -247,10 +247,12 @@ private:
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);
+    void DoZaplaty(const StanDokumentu& s, TForm_Engine_FireBird& e, bool lista);
     void Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Pozostalo(const StanDokumentu& s);
 
     double m_pozostalo = 0;
+    double m_wplacono = 0; // this document's paid amount (step 27)
     StanDokumentu m_stan;
     TForm_Engine_FireBird* m_engine = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "printouts/sprzedaz_fixture.h"
 
+#include "common/Util.h"
 #include "platform/dataset/Query.h"
 
 namespace {
@@ -159,6 +160,27 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     ASSERT_EQ(wydrukiLp.size(), 2) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(wydrukiLp[0], numery);
     EXPECT_EQ(wydrukiLp[1], numery);
+}
+
+// "Do zapłaty" is what the document asks for: the advance itself, or on the final settlement what the
+// earlier advances left of the order (10 800,00 less 3 240,00).
+TEST_F(Zaliczkowa, AmountDueIsTheAdvanceOrWhatTheAdvancesLeft)
+{
+    linie({{"Zamówienie", 1, 10000, "8"}});
+    wplata("3240");
+    podglad();
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("3 240,00 zł"));
+    EXPECT_EQ(tekst("QRLabel22"), KwotaSlownie(QStringLiteral("3240,00"), false));
+
+    zaliczka("FV/1/ZAL", "", "2026-12-02", 3240);
+    o->edtPoprzedniaFktZal->setText(QStringLiteral("FV/1/ZAL"));
+    o->rozliczenie_zaliczek = true;
+    wplata("7000");
+    const QString t = wydruktest::tekstPdf(pdf(QStringLiteral("koncowa.pdf")));
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("7 560,00 zł"));
+    EXPECT_EQ(tekst("QRLabel22"), KwotaSlownie(QStringLiteral("7560,00"), false));
+    EXPECT_TRUE(t.contains(QStringLiteral("7 560,00 zł"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("10 800,00 zł"))) << t.toStdString();
 }
 
 TEST_F(Zaliczkowa, ContinuationListsWithoutTheNote)
