@@ -225,6 +225,8 @@ void TQR_Faktura_VAT::Uklad()
     Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
     Etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
     Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    Etykieta(qrlblOdwrotneObciazenie, QStringLiteral("odwrotne obciążenie"), 280, 6, 9, true, false, Calibri);
+    qrlblOdwrotneObciazenie.setEnabled(false);
     Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
     Etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
     Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
@@ -813,6 +815,15 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
             Ukryj17(false);
             PrzesunKolumny(+1);
         }
+    }
+
+    // Reverse charge: with the tax columns left out, the VAT of the lines is not asked for either.
+    const bool odwrotne = stan.odwrotneObciazenie && (rodzajMaly == QLatin1String("faktura vat") ||
+                                                      rodzajMaly == QLatin1String("faktura unijna"));
+    qrlblOdwrotneObciazenie.setEnabled(odwrotne);
+    if (odwrotne) {
+        QRLabel20.setCaption(KwotaDoZaplaty(stan.suma_netto, stan.waluta));
+        QRLabel22.setCaption(KwotaSlownie(Kwota2(stan.suma_netto), false));
     }
 }
 

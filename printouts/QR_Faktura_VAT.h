@@ -151,6 +151,8 @@ public:
     L QRLabel19{&QRBand5, QStringLiteral("QRLabel19")};
     L QRLabel79{&QRBand5, QStringLiteral("QRLabel79")};
     L QRLabel20{&QRBand5, QStringLiteral("QRLabel20")};
+    // Reverse charge: the buyer settles the tax, so the amount due is the net.
+    L qrlblOdwrotneObciazenie{&QRBand5, QStringLiteral("qrlblOdwrotneObciazenie")};
     L QRLabel21{&QRBand5, QStringLiteral("QRLabel21")};
     L QRLabel80{&QRBand5, QStringLiteral("QRLabel80")};
     L QRLabel22{&QRBand5, QStringLiteral("QRLabel22")};

@@ -67,6 +67,29 @@ protected:
     QList<QStringList> etykietyStron; // the page labels of each job, page by page
 };
 
+// Reverse charge: the buyer settles the tax, so the amount due is the net even of lines typed with a
+// rate, and the printout names the procedure.
+TEST_F(FakturaVat, ReverseChargeAsksForTheNetAndSaysSo)
+{
+    // Net 440,00 (50,00 at 23 %, 90,00 at 8 %, 300,00 exempt), VAT 18,70.
+    o->chkzlom->setChecked(true);
+    podglad();
+    EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("440,00 zł"));
+    EXPECT_EQ(strony().text("QRLabel22"), KwotaSlownie(QStringLiteral("440,00"), false));
+    EXPECT_TRUE(drukuje("qrlblOdwrotneObciazenie"));
+    EXPECT_EQ(strony().text("qrlblOdwrotneObciazenie"), QStringLiteral("odwrotne obciążenie"));
+    Report::setJobHook(nullptr);
+    const QString t = wydruktest::tekstPdf(pdf());
+    EXPECT_TRUE(t.contains(QStringLiteral("odwrotne obciążenie"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("440,00 zł")));
+    EXPECT_FALSE(t.contains(QStringLiteral("458,70"))) << "the VAT is not asked for";
+
+    o->chkzlom->setChecked(false);
+    podglad();
+    EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("458,70 zł"));
+    EXPECT_FALSE(drukuje("qrlblOdwrotneObciazenie"));
+}
+
 TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
 {
     const char* podatkowe[] = {"QRLabel16", "QRDBText9", "QRDBText18", "QRLabel18", "QRDBText19",
