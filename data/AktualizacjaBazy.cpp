@@ -1,8 +1,10 @@
 #include "data/AktualizacjaBazy.h"
 
 #include "common/Util.h"
+#include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/settings/IniFile.h"
@@ -483,6 +485,33 @@ int Lancuch::uruchom()
             ZapiszLog(QStringLiteral("AktualizujBaze()"), TekstWyjatku(e), false);
         }
         return 38;
+    });
+    cichy(38, 38, [&] {
+        // Advance invoices enter the sales registers, the summaries and the book: a final settlement is
+        // told from the other advances by a column, filled for the stored ones from the settlement file.
+        if (!kolumny(QStringLiteral("FAKTURY_ZAL")).contains("KONCOWA"))
+            ddl("ALTER TABLE FAKTURY_ZAL ADD KONCOWA SMALLINT;");
+        k7::db::Query q(&DB,
+                        QStringLiteral("SELECT NR_F_ZAL, NUMERFAKT FROM FAKTURY_ZAL WHERE KONCOWA IS NULL"));
+        q.open();
+        QList<std::pair<QString, int>> koncowe;
+        for (q.first(); !q.eof(); q.next())
+            koncowe.append(
+                {q.field(0)->asString(),
+                 CzytajRozliczenieZaliczki(q.field(0)->asString(), q.field(1)->asInteger()) ? 1 : 0});
+        q.close();
+        DB.startTransaction();
+        try {
+            for (const auto& [numer, koncowa] : koncowe)
+                DB.execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET KONCOWA = :K WHERE NR_F_ZAL = :NR"),
+                           {{QStringLiteral("K"), koncowa}, {QStringLiteral("NR"), numer}});
+            DB.commit();
+        } catch (...) {
+            if (DB.inTransaction())
+                DB.rollback();
+            throw;
+        }
+        return Script_WidokiZaliczek(update_db) ? 39 : 38;
     });
     return wersja;
 }

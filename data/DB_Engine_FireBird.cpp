@@ -44,7 +44,7 @@ QStringList PolaProformy()
 QStringList PolaZaliczkowej()
 {
     return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) +
-           QStringList{QStringLiteral("NR_POD")};
+           QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA")};
 }
 QStringList PolaPozycji(const char* klucz)
 {

@@ -493,3 +493,167 @@ QStringList WidokKsiegiWszystkich()
                   "LEFT JOIN SPRZEDAWCY SPR3 ON FKT3.ID_SPRZEDAWCY = SPR3.IDENT",
                   "LEFT JOIN KONTRAHENCI KNT3 ON FKT3.ID_KONTRAHENTA = KNT3.IDENT"});
 }
+
+// ---------------------------------------------------------------- advance invoices
+//
+// An advance invoice enters the sales registers, the summaries and the book in the period of its issue
+// date with what its printout settles: the amount paid split over the order's rates in proportion to
+// their gross values, each share but the last rounded to grosze and the last taking the rest, the VAT
+// of a share drawn from its gross. A final settlement (KONCOWA = 1) enters with the order less the
+// shares of the earlier advances of its chain, rate by rate, so that a chain adds up to its order once.
+// Amounts here are in the document's currency; the readers convert them at its rate.
+
+namespace {
+
+// A rate code as a number: the codes without a rate ("zw.", "np.", "nd.", empty) and anything that is
+// not a whole number count as 0.
+QString stawkaKodu(const QString& kod)
+{
+    return "CASE WHEN " + kod + " SIMILAR TO '[0-9]{1,3}' THEN CAST(" + kod + " AS INTEGER) ELSE 0 END";
+}
+
+// A value rounded to grosze as its decimal digits show it (a double's binary neighbour of x.xx5 still
+// rounds up), as the printout rounds.
+QString doGroszy(const QString& wyrazenie)
+{
+    return "ROUND(CAST(" + wyrazenie + " AS NUMERIC(18, 6)), 2)";
+}
+
+// Per-document amounts of V_ZAL_ROZLICZENIE in PLN at two decimals under the alias ZR, rate from FKT.
+QStringList kwotyZaliczki()
+{
+    const QString brutto = "CAST(ZR.BRUTTO * FKT.KURS" + K2;
+    const QString vat = "CAST(ZR.KWOTA_VAT * FKT.KURS" + K2;
+    return {brutto + " - " + vat, brutto, vat};
+}
+
+const QStringList zrodloZaliczki{
+    "FROM FAKTURY_ZAL FKT",
+    "JOIN (SELECT NR_F_ZAL, SUM(BRUTTO) AS BRUTTO, SUM(KWOTA_VAT) AS KWOTA_VAT FROM V_ZAL_ROZLICZENIE "
+    "GROUP BY NR_F_ZAL) ZR ON ZR.NR_F_ZAL = FKT.NR_F_ZAL",
+    "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+    "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"};
+
+} // namespace
+
+QStringList WidokLancuchaZaliczek()
+{
+    // Each final settlement with every earlier advance of its chain, found by following NR_POD back. A
+    // chain that leads back into itself ends: the depth is bounded and every advance is listed once.
+    return widok(
+        "V_ZAL_LANCUCH", {"NR_KONCOWEJ", "NR_F_ZAL"},
+        {"WITH RECURSIVE L (NR_KONCOWEJ, NR, GLEBOKOSC) AS (",
+         "  SELECT K.NR_F_ZAL, K.NR_POD, 1 FROM FAKTURY_ZAL K WHERE K.KONCOWA = 1 AND K.NR_POD <> ''",
+         "  UNION ALL",
+         "  SELECT L.NR_KONCOWEJ, Z.NR_POD, L.GLEBOKOSC + 1 FROM L JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = "
+         "L.NR",
+         "  WHERE Z.NR_POD <> '' AND L.GLEBOKOSC < 500)",
+         "SELECT DISTINCT L.NR_KONCOWEJ, L.NR FROM L JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = L.NR",
+         "WHERE L.NR <> L.NR_KONCOWEJ"});
+}
+
+QStringList WidokStawekZaliczek()
+{
+    // The order's rates of each advance in the order the document's rate table lists them (by the first
+    // line of each rate), with the document's gross total and paid amount.
+    return widok(
+        "V_ZAL_STAWKI",
+        {"NR_F_ZAL", "VAT", "KOLEJNOSC", "LICZBA", "STAWKA", "BRUTTO", "KWOTA_VAT", "BRUTTO_DOKUMENTU",
+         "WPLACONO"},
+        {"SELECT G.NR_F_ZAL, G.VAT, ROW_NUMBER() OVER (PARTITION BY G.NR_F_ZAL ORDER BY G.PIERWSZA),",
+         "  COUNT(*) OVER (PARTITION BY G.NR_F_ZAL), " + stawkaKodu("G.VAT") + ",",
+         "  G.BRUTTO, G.KWOTA_VAT, COALESCE(Z.BRUTTO, 0), COALESCE(Z.WPLACONO, 0)",
+         "FROM (SELECT P.NR_F_ZAL, P.VAT, MIN(P.LP) AS PIERWSZA, SUM(P.BRUTTO) AS BRUTTO, "
+         "SUM(P.KWOTAVAT) AS KWOTA_VAT",
+         "  FROM WYST_POZYCJE_ZAL P GROUP BY P.NR_F_ZAL, P.VAT) G",
+         "JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = G.NR_F_ZAL"});
+}
+
+QStringList WidokWplatZaliczek()
+{
+    const QString udzial = "CASE WHEN S.BRUTTO_DOKUMENTU <> 0 THEN " +
+                           doGroszy("CAST(S.BRUTTO AS DOUBLE PRECISION) / S.BRUTTO_DOKUMENTU * S.WPLACONO") +
+                           " ELSE 0 END";
+    return widok("V_ZAL_WPLATY", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
+                 {"SELECT R.NR_F_ZAL, R.VAT, R.KOLEJNOSC, R.BRUTTO,",
+                  "  " + doGroszy("CAST(R.BRUTTO AS DOUBLE PRECISION) * R.STAWKA / (R.STAWKA + 100)"),
+                  "FROM (SELECT U.NR_F_ZAL, U.VAT, U.KOLEJNOSC, U.STAWKA,",
+                  "    CASE WHEN U.KOLEJNOSC = U.LICZBA THEN U.WPLACONO - (SUM(U.UDZIAL) OVER (PARTITION BY "
+                  "U.NR_F_ZAL) "
+                  "- U.UDZIAL)",
+                  "    ELSE U.UDZIAL END AS BRUTTO",
+                  "  FROM (SELECT S.NR_F_ZAL, S.VAT, S.KOLEJNOSC, S.LICZBA, S.STAWKA, S.WPLACONO, " + udzial +
+                      " AS UDZIAL",
+                  "    FROM V_ZAL_STAWKI S) U) R"});
+}
+
+QStringList WidokRozliczeniaZaliczek()
+{
+    return widok(
+        "V_ZAL_ROZLICZENIE", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
+        {"SELECT W.NR_F_ZAL, W.VAT, W.KOLEJNOSC, W.BRUTTO, W.KWOTA_VAT FROM V_ZAL_WPLATY W",
+         "JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = W.NR_F_ZAL WHERE Z.KONCOWA IS DISTINCT FROM 1", "UNION ALL",
+         "SELECT C.NR_F_ZAL, C.VAT, MIN(C.KOLEJNOSC), SUM(C.BRUTTO), SUM(C.KWOTA_VAT) FROM (",
+         "  SELECT S.NR_F_ZAL, S.VAT, S.KOLEJNOSC, S.BRUTTO, S.KWOTA_VAT FROM V_ZAL_STAWKI S",
+         "  JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = S.NR_F_ZAL WHERE Z.KONCOWA = 1", "  UNION ALL",
+         "  SELECT L.NR_KONCOWEJ, W.VAT, 1000 + W.KOLEJNOSC, -W.BRUTTO, -W.KWOTA_VAT FROM V_ZAL_LANCUCH L",
+         "  JOIN V_ZAL_WPLATY W ON W.NR_F_ZAL = L.NR_F_ZAL) C", "GROUP BY C.NR_F_ZAL, C.VAT"});
+}
+
+QStringList WidokRejestruZaliczek()
+{
+    // The shape of the invoice line view, one row per rate of each advance. Its rate columns hold net
+    // amounts and its VAT columns the VAT drawn from gross shares: LICZOD 'brutto' tells the register to
+    // sum both as they are.
+    const QString r = K4;
+    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", r);
+    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", r);
+    const auto calosc = [](const QString& w) {
+        return "CAST(SUM(" + w + ") OVER (PARTITION BY ZR.NR_F_ZAL) AS NUMERIC(18, 4))";
+    };
+    QStringList s{"FKT.NR_F_ZAL", "FKT.NUMERFAKT", "ZR.KOLEJNOSC",
+                  "SPR.IDENT",    "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
+    s << kontrahent("KNT");
+    s << calosc(brutto + " - " + vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("ZR") + " THEN " + brutto + " - " + vat + " ELSE 0.0 END";
+    s << calosc(brutto) << calosc(vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("ZR") + " THEN " + vat + " ELSE 0.0 END";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "ZR.VAT"
+      << "CAST('brutto' AS VARCHAR(10))";
+    return widok("V_REJESTR_FAKTUR_ZALN", kolumnyRejestru(false),
+                 {"SELECT", przecinki(s, "  "), "FROM V_ZAL_ROZLICZENIE ZR",
+                  "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = ZR.NR_F_ZAL",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
+QStringList WidokZestawieniaZaliczek()
+{
+    // An advance documents money received: it is never listed as unpaid.
+    QStringList s{"FKT.NR_F_ZAL", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
+    s << kontrahent("KNT") << kwotyZaliczki();
+    s << "CAST(0 AS SMALLINT)"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "FKT.DATA_SP";
+    return widok("V_ZESTAWIENIE_FAKTUR_ZAL", kolumnyZestawienia(),
+                 QStringList{"SELECT", przecinki(s, "  ")} + zrodloZaliczki);
+}
+
+QStringList WidokKsiegiZaliczek()
+{
+    // Sales income; without an event or column of its own it goes to column "07".
+    QStringList s{"FKT.NR_F_ZAL", "SPR.IDENT", "FKT.DATA_WYST"};
+    s << kontrahent("KNT") << kwotyZaliczki();
+    s << "'1'"
+      << "CAST(NULL AS VARCHAR(50))"
+      << "CAST(NULL AS VARCHAR(2))";
+    return widok("V_PKPIR_ZAL", kolumnyKsiegi(), QStringList{"SELECT", przecinki(s, "  ")} + zrodloZaliczki);
+}

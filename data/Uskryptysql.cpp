@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <iterator>
+#include <utility>
+
 void WykonajDDL(k7::db::SqlCommand& update_db)
 {
     // The layer commits DDL on its own and reports a refused commit.
@@ -86,6 +89,28 @@ K7_VIEW(Script_V_PKPIR, WidokKsiegi)
 K7_VIEW(Script_V_PKPIR_ALL, WidokKsiegiWszystkich)
 
 #undef K7_VIEW
+
+bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db)
+{
+    const std::pair<const char*, QStringList (*)()> widoki[] = {
+        {"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
+        {"V_ZAL_STAWKI", WidokStawekZaliczek},
+        {"V_ZAL_WPLATY", WidokWplatZaliczek},
+        {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
+        {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
+        {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
+        {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};
+    k7::db::Connection* db = update_db.connection();
+    db->clearMetadataCache();
+    const QStringList sa = db->viewNames();
+    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
+        if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
+            porzuc(update_db, "Script_WidokiZaliczek", it->first);
+    bool ok = true;
+    for (const auto& [nazwa, tekst] : widoki)
+        ok = wykonaj(update_db, "Script_WidokiZaliczek", tekst()) && ok;
+    return ok;
+}
 
 bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db)
 {

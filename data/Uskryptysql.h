@@ -63,5 +63,8 @@ void Script_DROP_V_REJESTR_FAKTUR_ZAK_SUMA(k7::db::SqlCommand& update_db);
 bool Script_V_PKPIR(k7::db::SqlCommand& update_db);
 void Script_DROP_V_PKPIR(k7::db::SqlCommand& update_db);
 bool Script_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
+// The views of advance invoices in the registers, summaries and book: those present are dropped and all
+// are made again. True when every one was made.
+bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db);
 void Script_DROP_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
 bool Script_Ksiega(k7::db::SqlCommand& update_db);

@@ -5,12 +5,11 @@
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
-#include "editor/SprawdzTeksty.h"
 #include "editor/PomocnikiEdytora.h"
+#include "editor/SprawdzTeksty.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
-#include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
@@ -38,45 +37,6 @@ RodzinaZapisu RodzinaDokumentu(bool proforma, const QString& rodzaj)
     if (rodzaj == QLatin1String(RodzajZakupowa))
         return RodzinaZapisu::Zakupowa;
     return RodzinaZapisu::Faktura;
-}
-
-// ---------------------------------------------------------------- advance-settlement file
-
-QString PlikRozliczenZaliczek()
-{
-    return KatalogProgramu() + QStringLiteral("Kalvento7.zal");
-}
-
-namespace {
-
-const QString sekcjaLicznikow = QStringLiteral("AAA");
-const QString sekcjaNumerow = QStringLiteral("NUMERY");
-
-// A number can be a key of its own when the INI syntax leaves it intact.
-bool NumerJakoKlucz(const QString& numer)
-{
-    return !numer.isEmpty() && numer.trimmed() == numer && !numer.contains(QLatin1Char('=')) &&
-           !numer.startsWith(QLatin1Char('[')) && !numer.startsWith(QLatin1Char(';'));
-}
-
-} // namespace
-
-void ZapiszRozliczenieZaliczki(const QString& numer, int numerFakt, bool koncowa)
-{
-    k7::IniFile plik(PlikRozliczenZaliczek());
-    const QString wartosc = koncowa ? QStringLiteral("1") : QStringLiteral("0");
-    plik.writeString(sekcjaLicznikow, QString::number(numerFakt), wartosc);
-    if (NumerJakoKlucz(numer))
-        plik.writeString(sekcjaNumerow, numer, wartosc);
-}
-
-bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt)
-{
-    const k7::IniFile plik(PlikRozliczenZaliczek());
-    if (NumerJakoKlucz(numer) && plik.valueExists(sekcjaNumerow, numer))
-        return plik.readString(sekcjaNumerow, numer, QStringLiteral("0")) == QLatin1String("1");
-    return plik.readString(sekcjaLicznikow, QString::number(numerFakt), QStringLiteral("0")) ==
-           QLatin1String("1");
 }
 
 // ---------------------------------------------------------------- working lines
@@ -946,6 +906,8 @@ void Zapis::naglowekZaliczkowej(const OpisRodziny& r, Table* f, bool jest)
     wierszNaglowka(*f, r.kolumnaNumeru, jest, r.licznik);
     naglowek(*f, false, false);
     f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
+    // The registers take a final settlement with what it adds to its chain's earlier advances.
+    f->fieldByName(QStringLiteral("KONCOWA"))->setValue(o.rozliczenie_zaliczek ? 1 : 0);
     f->post();
 }
 

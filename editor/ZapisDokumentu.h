@@ -5,6 +5,8 @@
 // afterwards. Everything one document writes goes into the main database in one transaction, so a
 // failure part-way leaves either the whole document or nothing of it.
 
+#include "data/RozliczenieZaliczek.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -31,18 +33,6 @@ struct PozycjaZapisu
     QVariant rabatpr;
     QString idTowaru; // the line's goods; empty: the goods of its name
 };
-
-// The advance-settlement file: named after the program file, extension ".zal", in the program folder.
-QString PlikRozliczenZaliczek();
-
-// Records whether the advance invoice is the final one of its chain: the key of its counter part in
-// [AAA] (read by older installs) and, so that invoices of different sellers or periods sharing a
-// counter value keep apart, the key of its full number in [NUMERY].
-void ZapiszRozliczenieZaliczki(const QString& numer, int numerFakt, bool koncowa);
-
-// Whether the advance invoice was saved as the final one: its full number when recorded, else its
-// counter part in [AAA], else false.
-bool CzytajRozliczenieZaliczki(const QString& numer, int numerFakt);
 
 // The whole save of btnZapiszClick, with its boxes and reports. True when the document was stored
 // (false when a check refused it, the user declined the overwrite or writing it failed).

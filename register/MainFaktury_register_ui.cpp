@@ -228,6 +228,8 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         l->addWidget(dbgrdFaktury4, 1);
         CheckBox_Uwzgledniaj =
             new QCheckBox(QStringLiteral("Uwzględniaj w rejestrze i zestawieniu"), FakturyKorygujce);
+        // Corrections are sales documents of their period: counted unless the user unticks the box.
+        CheckBox_Uwzgledniaj->setChecked(true);
         l->addWidget(CheckBox_Uwzgledniaj);
         dbgrdFaktury4->setColumns(Kolumny({{"nr_f_koryg", "Nr faktury koryg.", false, 130},
                                            {"data_wyst", "Data wyst.", false, 95},

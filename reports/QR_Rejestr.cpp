@@ -233,8 +233,9 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         R_Q1.open();
     }
 
-    // Line views of the register: one for purchases or plain sales, two when corrections count (each
-    // with its own way of summing rates).
+    // Line views of the register: one for purchases; for sales the invoices and the advance invoices,
+    // and the corrections when they count (each with its own way of summing rates: the advances' and
+    // the corrections' rate columns hold net amounts on both bases).
     struct Zrodlo
     {
         QString widok;
@@ -246,10 +247,12 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         QRLabel1.setCaption(QStringLiteral("REJESTR ZAKUPÓW VAT"));
     } else if (p.uwzgledniajKorekty) {
         zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false},
+                  {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true},
                   {QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     } else {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false}};
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false},
+                  {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     }
     QuickRep1.setReportTitle(QRLabel1.caption());

@@ -86,8 +86,11 @@ void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
     parametry[QStringLiteral("OD")] = p.odKiedy;
     parametry[QStringLiteral("DO")] = p.doKiedy;
 
-    const QString widok = p.uwzgledniajKorekty ? QStringLiteral(" V_ZESTAWIENIE_FAKTUR_ALL ")
-                                               : QStringLiteral(" V_ZESTAWIENIE_FAKTUR_VAT ");
+    // Advance invoices are sales documents whether corrections count or not.
+    const QString widok =
+        QStringLiteral(" (SELECT * FROM %1 UNION ALL SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAL) Z ")
+            .arg(p.uwzgledniajKorekty ? QStringLiteral("V_ZESTAWIENIE_FAKTUR_ALL")
+                                      : QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"));
     m_sql = QStringLiteral("SELECT * FROM") + widok + QStringLiteral(" WHERE ") +
             warunki.join(QStringLiteral(" AND ")) +
             QStringLiteral(" ORDER BY DATA_WYSTAWIENIA, char_length( trim(NR_FAKTURY)), NR_FAKTURY;");

@@ -214,9 +214,11 @@ void TQR_pkpir::wczytajKsiege(const ParametryKsiegi& p)
     k7::db::Query& Q = *m_engine.Query_Extra;
     Q.close();
     Q.setSql(
-        QStringLiteral("SELECT * FROM ") +
+        // Advance invoices are sales income whether corrections count or not.
+        QStringLiteral("SELECT * FROM (SELECT * FROM ") +
         (p.uwzgledniajKorekty ? QStringLiteral("V_PKPIR_ALL") : QStringLiteral("V_PKPIR")) +
-        QStringLiteral(" WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND DATA_WYSTAWIENIA >= :OD AND "
+        QStringLiteral(" UNION ALL SELECT * FROM V_PKPIR_ZAL) K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND "
+                       "DATA_WYSTAWIENIA >= :OD AND "
                        "DATA_WYSTAWIENIA <= :DO ORDER BY DATA_WYSTAWIENIA, char_length(trim(NR_FAKTURY))"));
     Q.paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
     Q.paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);

@@ -278,7 +278,7 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(data(FK, "DoKiedy", QDate(), &M::CB_DoKiedy, "CB_DoKiedy (written only)", false));
 
     // ---- other sections of the main window
-    t.push_back(pole("Faktury_koryg", "UwzgledniajFaktKor", F::Bool, false, &M::CheckBox_Uwzgledniaj,
+    t.push_back(pole("Faktury_koryg", "UwzgledniajFaktKor", F::Bool, true, &M::CheckBox_Uwzgledniaj,
                      "CheckBox_Uwzgledniaj, UwzgledniajWRejestrze"));
     t.push_back(pole("Faktury_ProForma", "checkusun", F::Bool, false, &M::checkUsun, "checkUsun"));
     t.push_back(pole(KP, "Filtry", F::Bool, false, &M::chkFiltry1, "chkFiltry1"));

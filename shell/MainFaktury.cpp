@@ -32,7 +32,7 @@
 int Precyzja = 2;
 int PrecyzjaWyswietlania = 2;
 bool DrukujKurs = true;
-bool UwzgledniajWRejestrze = false;
+bool UwzgledniajWRejestrze = true;
 bool DrukZListy = false;
 int AktZakladka = 0, PoprzZakladka = 0, NastZakladka = 0;
 int AktPodzakladka = 0, PoprzPodzakladka = 0, NastPodzakladka = 0;

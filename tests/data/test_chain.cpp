@@ -3,6 +3,7 @@
 
 #include "schema_fixture.h"
 
+#include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
 #include "platform/dataset/SqlCommand.h"
 #include "support/ScriptedMessages.h"
@@ -65,7 +66,7 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     EXPECT_EQ(wartosc("SELECT PESEL FROM KONTRAHENCI").toString(), "02270803628");
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KSIEGA").toInt(), 1);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
-    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(widoki().size(), 20);
     EXPECT_EQ(DB2->selectValue("SELECT RABATOLD FROM POZYCJE").toInt(), 5);
 }
 
@@ -128,7 +129,7 @@ TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
     EXPECT_EQ(kolumna("SPRZEDAWCY", "PESEL").typeName, "BIGINT");
     EXPECT_EQ(kolumna("FAKTURY", "ZAMOWIENIE").length, 255);
     EXPECT_FALSE(DB->tableExists("NOTYKSG"));
-    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(widoki().size(), 20);
 }
 
 TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
@@ -201,7 +202,7 @@ TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}}).toInt(), 0);
-    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(widoki().size(), 20);
 }
 
 TEST_F(Lancuch, QuietFailureKeepsTheVersionWithoutBoxOrRecord)
@@ -233,7 +234,45 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     // Out of the way, the next start finishes.
     DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(widoki().size(), 20);
+}
+
+// The registers tell a final settlement by a column of its own: the advances stored before it existed
+// take it from the settlement file, and a run over a database that has it changes no stored mark.
+TEST_F(Lancuch, StoredFinalSettlementsAreMarkedFromTheSettlementFile)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
+    for (const char* w : {"V_PKPIR_ZAL", "V_ZESTAWIENIE_FAKTUR_ZAL", "V_REJESTR_FAKTUR_ZALN",
+                          "V_ZAL_ROZLICZENIE", "V_ZAL_WPLATY", "V_ZAL_STAWKI", "V_ZAL_LANCUCH"})
+        DB->execSql(QStringLiteral("DROP VIEW ") + QLatin1String(w));
+    DB->execSql("ALTER TABLE FAKTURY_ZAL DROP KONCOWA");
+    k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 38);
+    for (const auto& [nr, licznik] :
+         {std::pair{"1/12/2026/ZAL", 1}, std::pair{"2/12/2026/ZALK", 2}, std::pair{"3/12/2026/ZAL", 3}})
+        DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT) VALUES (:NR, :L)",
+                    {{"NR", nr}, {"L", licznik}});
+    ZapiszRozliczenieZaliczki("2/12/2026/ZALK", 2, true);
+    // Only its counter recorded, as older installs did.
+    k7::IniFile(PlikRozliczenZaliczek()).writeString("AAA", "3", "1");
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const auto koncowe = [&] {
+        QStringList k;
+        k7::db::Query q(DB.get(), "SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE KONCOWA = 1 ORDER BY NR_F_ZAL");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            k << q.field(0)->asString();
+        return k;
+    };
+    EXPECT_EQ(koncowe(), (QStringList{"2/12/2026/ZALK", "3/12/2026/ZAL"}));
+    EXPECT_EQ(widoki().size(), 20);
+
+    DB->execSql("UPDATE FAKTURY_ZAL SET KONCOWA = 0 WHERE NR_F_ZAL = '3/12/2026/ZAL'");
+    k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 38);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(koncowe(), QStringList{"2/12/2026/ZALK"});
 }
 
 TEST_F(Lancuch, LogoOfOlderVersionsGoesToTheRememberedSeller)
@@ -360,7 +399,7 @@ TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)
     ScriptedMessages boxes;
     Script_DROP_V_PKPIR(update_db);
     EXPECT_TRUE(log().contains(" From: Script_DROP_V_PKPIR()\r\n")) << log().toStdString();
-    EXPECT_EQ(widoki().size(), 13);
+    EXPECT_EQ(widoki().size(), 20);
 }
 
 TEST_F(Lancuch, AlterNumeracjeOnATableWithoutTheCounterAddsIt)

@@ -107,7 +107,7 @@ protected:
         EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
         DB->clearMetadataCache();
         EXPECT_EQ(DB->tableNames().size(), 32);
-        EXPECT_EQ(DB->viewNames().size(), 13);
+        EXPECT_EQ(DB->viewNames().size(), 20);
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }
 };

@@ -56,7 +56,14 @@ const QStringList wszystkieWidoki{"V_PKPIR",
                                   "V_REJESTR_FKTR_KOR_SUMN",
                                   "V_ZESTAWIENIE_FAKTUR_ALL",
                                   "V_ZESTAWIENIE_FAKTUR_VAT",
-                                  "V_ZESTAWIENIE_FKTR_KORYGUJACYCH"};
+                                  "V_ZESTAWIENIE_FKTR_KORYGUJACYCH",
+                                  "V_ZAL_LANCUCH",
+                                  "V_ZAL_STAWKI",
+                                  "V_ZAL_WPLATY",
+                                  "V_ZAL_ROZLICZENIE",
+                                  "V_REJESTR_FAKTUR_ZALN",
+                                  "V_ZESTAWIENIE_FAKTUR_ZAL",
+                                  "V_PKPIR_ZAL"};
 
 QStringList posortowane(QStringList l)
 {
@@ -97,7 +104,7 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(kolumny(*DB, "KONTRAHENCI").size(), 31);
     EXPECT_EQ(kolumny(*DB, "NUMERACJE").size(), 14);
     EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 15);
-    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 26);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 27);
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     // The views' columns are a format shared with the printouts.
@@ -113,7 +120,10 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
                                                   {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", 18},
                                                   {"V_ZESTAWIENIE_FAKTUR_ALL", 18},
                                                   {"V_PKPIR", 15},
-                                                  {"V_PKPIR_ALL", 15}};
+                                                  {"V_PKPIR_ALL", 15},
+                                                  {"V_REJESTR_FAKTUR_ZALN", 35},
+                                                  {"V_ZESTAWIENIE_FAKTUR_ZAL", 18},
+                                                  {"V_PKPIR_ZAL", 15}};
     for (const auto& [widok, liczba] : widoki)
         EXPECT_EQ(kolumny(*DB, widok).size(), liczba) << widok;
     EXPECT_EQ(kolumny(*DB, "V_REJESTR_FAKTUR_VATN").mid(12, 9),

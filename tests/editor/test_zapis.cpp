@@ -507,6 +507,9 @@ TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
     zapisz();
     EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZALK'").toString(),
               "1/03/2024/ZAL");
+    // The registers read the mark from the row.
+    EXPECT_EQ(val("SELECT KONCOWA FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZALK'").toInt(), 1);
+    EXPECT_EQ(val("SELECT KONCOWA FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZAL'").toInt(), 0);
     k7::IniFile zal(PlikRozliczenZaliczek());
     EXPECT_EQ(zal.readString("AAA", "1", ""), "1");
     EXPECT_TRUE(CzytajRozliczenieZaliczki("1/03/2024/ZALK", 1));

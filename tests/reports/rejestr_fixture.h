@@ -4,6 +4,7 @@
 // purchase invoices with their lines by plain parameterised INSERTs, emptied before each test.
 
 #include "data/test_engine_fixture.h"
+#include "zaliczki_fixture.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
@@ -18,11 +19,7 @@
 
 namespace rejestrtest {
 
-struct Linia
-{
-    const char* vat;
-    double netto, kwotaVat;
-};
+using zaliczkitest::Linia;
 
 class Rejestry : public k7test::EngineTest
 {
@@ -31,8 +28,9 @@ protected:
     {
         EngineTest::SetUp();
         k7::db::Connection& db = *E().DB;
-        for (const char* t : {"WYST_POZYCJE", "FAKTURY", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_KORYG",
-                              "FAKTURY_KORYG", "KSIEGA", "SPRZEDAWCY", "KONTRAHENCI"})
+        for (const char* t :
+             {"WYST_POZYCJE", "FAKTURY", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
+              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "KSIEGA", "SPRZEDAWCY", "KONTRAHENCI"})
             db.execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         db.execSql(
             QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
@@ -90,6 +88,46 @@ protected:
                  {"N", l.netto},
                  {"KV", l.kwotaVat},
                  {"B", l.netto + l.kwotaVat}});
+    }
+
+    void zaliczka(const QString& nr, const QDate& data, const std::vector<Linia>& linie, double wplacono,
+                  const QString& poprzednia = {}, bool koncowa = false)
+    {
+        zaliczkitest::zaliczka(*E().DB, nr, data, linie, wplacono, poprzednia, koncowa);
+    }
+
+    // A correction of an invoice's first line to the given net and VAT; its totals are the differences.
+    void korekta(const QString& nr, const QString& faktura, const QDate& data, const Linia& po,
+                 double roznicaNetto, double roznicaVat)
+    {
+        E().DB->execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, "
+                                       "WARTOSCVAT, BRUTTO) VALUES (:NR, :F, :D, :N, :V, :B)"),
+                        {{"NR", nr},
+                         {"F", faktura},
+                         {"D", data},
+                         {"N", roznicaNetto},
+                         {"V", roznicaVat},
+                         {"B", roznicaNetto + roznicaVat}});
+        E().DB->execSql(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, "
+                           "BRUTTO, NR_FAKTURY) VALUES (:NR, 1, :VAT, :N, :KV, :B, :F)"),
+            {{"NR", nr},
+             {"VAT", QString::fromUtf8(po.vat)},
+             {"N", po.netto},
+             {"KV", po.kwotaVat},
+             {"B", po.netto + po.kwotaVat},
+             {"F", faktura}});
+    }
+
+    // One month of the working day: an invoice (VAT 2 147,65), an advance of 3 240,00 on an order of
+    // 10 800,00 at 8 % (VAT 240,00), its final settlement (VAT 560,00) and a correction of the invoice
+    // (VAT -55,20).
+    void miesiacZZaliczkami(const QDate& d)
+    {
+        faktura("FV/1", d, {{"23", 9337.61, 2147.65}});
+        zaliczka("FV/1/ZAL", d.addDays(1), {{"8", 10000, 800}}, 3240);
+        zaliczka("FV/2/ZALK", d.addDays(2), {{"8", 10000, 800}}, 7560, "FV/1/ZAL", true);
+        korekta("KOR/1", "FV/1", d.addDays(3), {"23", 9097.61, 2092.45}, -240, -55.2);
     }
 
     static void wypelnij(QComboBox* c, const QString& sql)

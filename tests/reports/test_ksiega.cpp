@@ -203,6 +203,20 @@ TEST_F(Ksiega, CorrectiveInvoicesOnlyWhenAsked)
     EXPECT_EQ(z.page(1).item("qrlbl107")->text, "60,00 zł");
 }
 
+// An advance chain is income once: the advance with what it received, the settlement with the rest.
+TEST_F(Ksiega, AdvanceChainIsIncomeOnceBesideACorrection)
+{
+    const QDate d(2026, 12, 1);
+    miesiacZZaliczkami(d);
+    const auto& doc = ksiega(QDate(2026, 12, 1), QDate(2026, 12, 31), false, true);
+    const auto& s = doc.page(1);
+    EXPECT_EQ(teksty(s, "QRDBNumer"), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
+    EXPECT_EQ(teksty(s, "qrlbl7"), (QStringList{"9 337,61 zł", "3 000,00 zł", "7 000,00 zł", "-240,00 zł"}));
+    EXPECT_EQ(s.item("qrlbl107")->text, "19 097,61 zł");
+    // Without corrections the advances stay.
+    EXPECT_EQ(ksiega(QDate(2026, 12, 1), QDate(2026, 12, 31)).page(1).item("qrlbl107")->text, "19 337,61 zł");
+}
+
 TEST_F(Ksiega, OnePdfFromSeededData)
 {
     const QDate d(2024, 5, 20);

@@ -238,6 +238,78 @@ TEST_F(Rejestr, PurchaseRegisterAndCorrectiveInvoices)
     EXPECT_EQ(tekst(1, "SRVat22N"), "50,00 zł");
 }
 
+// Advance invoices are sales documents of their issue date: the advance with what it received, the final
+// settlement with what it adds to the earlier advances, so that the chain counts its order once.
+TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
+{
+    const QDate d(2026, 12, 1);
+    miesiacZZaliczkami(d);
+    faktura("FV/9", d.addMonths(1), {{"23", 100, 23}});
+    korekty = true;
+    rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_EQ(numery(1), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
+    const auto w = [&](int r, const char* k) {
+        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k)).at(r)->text;
+    };
+    const struct
+    {
+        int wiersz;
+        const char* kolumna;
+        const char* kwota;
+    } oczekiwane[] = {{1, "Vat7N", "3 000,00 zł"}, {1, "Vat7V", "240,00 zł"},    {1, "Brutto", "3 240,00 zł"},
+                      {1, "WarVat", "240,00 zł"},  {1, "Vat22N", "0,00 zł"},     {2, "Vat7N", "7 000,00 zł"},
+                      {2, "Vat7V", "560,00 zł"},   {2, "Brutto", "7 560,00 zł"}, {2, "WarVat", "560,00 zł"},
+                      {3, "Vat22N", "-240,00 zł"}, {3, "Vat22V", "-55,20 zł"}};
+    for (const auto& o : oczekiwane)
+        EXPECT_EQ(w(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+    EXPECT_EQ(tekst(1, "SRWarVat"), "2 892,45 zł");
+    EXPECT_EQ(tekst(1, "SRVat7N"), "10 000,00 zł");
+    EXPECT_EQ(tekst(1, "SRVat7V"), "800,00 zł");
+    EXPECT_EQ(tekst(1, "SRVat22N"), "9 097,61 zł");
+    EXPECT_EQ(tekst(1, "SRVat22V"), "2 092,45 zł");
+
+    // The final settlement takes the order less the advances whatever amount it recorded as paid, and a
+    // month that holds the advance alone takes only the advance.
+    E().DB->execSql("UPDATE FAKTURY_ZAL SET WPLACONO = 7000 WHERE NR_F_ZAL = 'FV/2/ZALK'");
+    E().DB->execSql("UPDATE FAKTURY_ZAL SET DATA_WYST = :D WHERE NR_F_ZAL = 'FV/2/ZALK'",
+                    {{"D", d.addMonths(1)}});
+    korekty = false;
+    rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(numery(1), (QStringList{"FV/1", "FV/1/ZAL"}));
+    EXPECT_EQ(tekst(1, "SRWarVat"), "2 387,65 zł");
+    rejestr(QDate(2027, 1, 1), QDate(2027, 1, 31));
+    EXPECT_EQ(numery(1), (QStringList{"FV/9", "FV/2/ZALK"}));
+    EXPECT_EQ(w(1, "Vat7V"), "560,00 zł");
+    EXPECT_EQ(w(1, "Brutto"), "7 560,00 zł");
+}
+
+// An advance on an order of several rates: each share but the last rounded, the last taking the rest,
+// the VAT of each share drawn from its gross, the rates in the order of their first lines; a chain that
+// leads back into itself ends.
+TEST_F(Rejestr, AdvanceSplitsWhatItReceivedByTheOrdersRates)
+{
+    const QDate d(2026, 11, 3);
+    zaliczka("Z/1", d, {{"23", 100, 23}, {"8", 100, 8}, {"zw.", 100, 0}}, 100);
+    // 123/331 of 100 is 37,16 (VAT 6,95), 108/331 is 32,63 (VAT 2,42), the exempt rate takes 30,21.
+    zaliczka("Z/2", d, {{"23", 100, 23}}, 50, "Z/3", true);
+    zaliczka("Z/3", d.addDays(-40), {{"23", 100, 23}}, 20, "Z/2");
+    rejestr(d, d);
+    ASSERT_EQ(numery(1), (QStringList{"Z/1", "Z/2"}));
+    const auto w = [&](int r, const char* k) {
+        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k)).at(r)->text;
+    };
+    EXPECT_EQ(w(0, "Vat22N"), "30,21 zł");
+    EXPECT_EQ(w(0, "Vat22V"), "6,95 zł");
+    EXPECT_EQ(w(0, "Vat7N"), "30,21 zł");
+    EXPECT_EQ(w(0, "Vat7V"), "2,42 zł");
+    EXPECT_EQ(w(0, "VatZW"), "30,21 zł");
+    EXPECT_EQ(w(0, "Brutto"), "100,00 zł");
+    // The settlement: 123,00 less the 20,00 of Z/3 (VAT 3,74), counted once.
+    EXPECT_EQ(w(1, "Brutto"), "103,00 zł");
+    EXPECT_EQ(w(1, "Vat22V"), "19,26 zł");
+    EXPECT_EQ(w(1, "Vat22N"), "83,74 zł");
+}
+
 TEST_F(Rejestr, DialogChecksAndDates)
 {
     struct Przypadek

@@ -4,6 +4,7 @@
 // the PDF text.
 
 #include "podglad_fixture.h"
+#include "zaliczki_fixture.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -267,6 +268,29 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
     EXPECT_EQ(teksty("QRLabel21").last(), "-43,00 zł");
 }
 
+// Advance invoices are summarised as sales of their issue date with what they enter the register with;
+// corrections count from the start.
+TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
+{
+    const QDate d(2024, 6, 3);
+    faktura({.nr = "FV/1", .wyst = d, .netto = 9337.61, .vat = 2147.65});
+    zaliczkitest::zaliczka(db(), "FV/1/ZAL", d.addDays(1), {{"8", 10000, 800}}, 3240);
+    zaliczkitest::zaliczka(db(), "FV/2/ZALK", d.addDays(2), {{"8", 10000, 800}}, 7560, "FV/1/ZAL", true);
+    sql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('KOR/1', 'FV/1', :D, -240, -55.2, -295.2)",
+        {{"D", d.addDays(3)}});
+    ASSERT_TRUE(okno->CheckBox_Uwzgledniaj->isChecked());
+    zestawienie(0);
+    EXPECT_EQ(teksty("QRDBText3"), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
+    EXPECT_EQ(teksty("QRLabel20"), (QStringList{"2 147,65 zł", "240,00 zł", "560,00 zł", "-55,20 zł"}));
+    EXPECT_EQ(teksty("QRLabel21"), (QStringList{"9 337,61 zł", "3 000,00 zł", "7 000,00 zł", "-240,00 zł"}));
+    EXPECT_EQ(tekst("QRLabel6", 1), "2 892,45 zł");
+    // An advance documents money received: never among the unpaid.
+    okno->checkNieZaplac->setChecked(true);
+    zestawienie(0);
+    EXPECT_FALSE(teksty("QRDBText3").contains("FV/1/ZAL"));
+}
+
 TEST_F(Zestawienia, PagesCloseWithTheirSumsAndTheLastWithTheWholeTotals)
 {
     // An empty summary: one page with the totals, all zero.
@@ -328,8 +352,8 @@ TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
     okno->CheckBox_Uwzgledniaj->setChecked(true);
     zestawienie(0);
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts().front().startsWith("TQR_Zestawienie::Wczytaj()\nSELECT * FROM "
-                                                  "V_ZESTAWIENIE_FAKTUR_ALL  WHERE "))
+    EXPECT_TRUE(boxes->texts().front().startsWith("TQR_Zestawienie::Wczytaj()\nSELECT * FROM (SELECT * FROM "
+                                                  "V_ZESTAWIENIE_FAKTUR_ALL UNION ALL"))
         << boxes->texts().front().toStdString();
     ASSERT_EQ(podgladow, 2);
     EXPECT_TRUE(teksty("QRDBText3").isEmpty());

@@ -116,7 +116,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_TRUE(b->MiejsceWyst->isEnabled());
     EXPECT_TRUE(b->cbVat->isEnabled());
     EXPECT_TRUE(b->edtNaglowek->isEnabled());
-    EXPECT_TRUE(UwzgledniajWRejestrze);
+    EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
     EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
 }
 
@@ -135,6 +135,9 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     // Design texts that the file's defaults replace.
     EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
     EXPECT_FALSE(okno->checkPieczec->isChecked());
+    // Corrections count in the registers and summaries until the user unticks the box.
+    EXPECT_TRUE(okno->CheckBox_Uwzgledniaj->isChecked());
+    EXPECT_TRUE(UwzgledniajWRejestrze);
     // The first creation already writes the file: the PDF printer request is cleared.
     EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
               QStringLiteral("0"));

@@ -1,0 +1,56 @@
+#pragma once
+
+// Stored advance invoices written as their save writes them, by plain parameterised INSERTs.
+
+#include "platform/dataset/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace zaliczkitest {
+
+struct Linia
+{
+    const char* vat;
+    double netto, kwotaVat;
+};
+
+// A stored advance invoice as its save writes it: the whole order's lines and totals, the amount
+// paid with it, the advance it follows (empty for the first) and whether it settles the chain.
+inline void zaliczka(k7::db::Connection& db, const QString& nr, const QDate& data,
+                     const std::vector<Linia>& linie, double wplacono, const QString& poprzednia = {},
+                     bool koncowa = false)
+{
+    double n = 0, v = 0;
+    for (const Linia& l : linie) {
+        n += l.netto;
+        v += l.kwotaVat;
+    }
+    db.execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, "
+                              "NETTO, WARTOSCVAT, BRUTTO, DATA_WYST, DATA_SP, KURS, WPLACONO, POZOSTALO, "
+                              "NR_POD, KONCOWA) VALUES (:NR, 'O''Brien', 'KLIENT', 6, :N, :V, :B, :D, :D, "
+                              "1, :W, :P, :POD, :K)"),
+               {{"NR", nr},
+                {"N", n},
+                {"V", v},
+                {"B", n + v},
+                {"D", data},
+                {"W", wplacono},
+                {"P", n + v - wplacono},
+                {"POD", poprzednia},
+                {"K", koncowa ? 1 : 0}});
+    int lp = 0;
+    for (const Linia& l : linie)
+        db.execSql(QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, VAT, NETTO, KWOTAVAT, "
+                                  "BRUTTO) VALUES (:NR, :LP, 'zamówienie', :VAT, :N, :KV, :B)"),
+                   {{"NR", nr},
+                    {"LP", ++lp},
+                    {"VAT", QString::fromUtf8(l.vat)},
+                    {"N", l.netto},
+                    {"KV", l.kwotaVat},
+                    {"B", l.netto + l.kwotaVat}});
+}
+
+} // namespace zaliczkitest
