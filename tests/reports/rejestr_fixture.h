@@ -75,19 +75,9 @@ protected:
                          {"D", data},
                          {"Z", QStringLiteral("Sprzedaż wyrobów, usług i towarów")},
                          {"KOL", kol}});
-        int lp = 0;
-        for (const Linia& l : linie)
-            E().DB->execSql(
-                QStringLiteral("INSERT INTO ") +
-                    (zakup ? QStringLiteral("POZYCJE_ZAK") : QStringLiteral("WYST_POZYCJE")) +
-                    QStringLiteral(" (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
-                                   "(:NR, :LP, 'towar', :VAT, :N, :KV, :B)"),
-                {{"NR", nr},
-                 {"LP", ++lp},
-                 {"VAT", QString::fromUtf8(l.vat)},
-                 {"N", l.netto},
-                 {"KV", l.kwotaVat},
-                 {"B", l.netto + l.kwotaVat}});
+        zaliczkitest::linieDokumentu(*E().DB,
+                                     zakup ? QStringLiteral("POZYCJE_ZAK") : QStringLiteral("WYST_POZYCJE"),
+                                     QStringLiteral("NR_FAKTURY"), nr, linie);
     }
 
     void zaliczka(const QString& nr, const QDate& data, const std::vector<Linia>& linie, double wplacono,

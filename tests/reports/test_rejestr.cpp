@@ -80,6 +80,12 @@ protected:
         return n;
     }
 
+    // A row's amount in a column of page 1, rows counted from 0.
+    QString kwota(int wiersz, const char* kolumna) const
+    {
+        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(kolumna)).at(wiersz)->text;
+    }
+
     std::unique_ptr<TDlg_Rej_Sprzed> dlg;
     bool korekty = false;
     QList<bool> flagi;
@@ -248,9 +254,6 @@ TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
     korekty = true;
     rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_EQ(numery(1), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
-    const auto w = [&](int r, const char* k) {
-        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k)).at(r)->text;
-    };
     const struct
     {
         int wiersz;
@@ -261,7 +264,7 @@ TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
                       {2, "Vat7V", "560,00 zł"},   {2, "Brutto", "7 560,00 zł"}, {2, "WarVat", "560,00 zł"},
                       {3, "Vat22N", "-240,00 zł"}, {3, "Vat22V", "-55,20 zł"}};
     for (const auto& o : oczekiwane)
-        EXPECT_EQ(w(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+        EXPECT_EQ(kwota(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
     EXPECT_EQ(tekst(1, "SRWarVat"), "2 892,45 zł");
     EXPECT_EQ(tekst(1, "SRVat7N"), "10 000,00 zł");
     EXPECT_EQ(tekst(1, "SRVat7V"), "800,00 zł");
@@ -279,8 +282,8 @@ TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
     EXPECT_EQ(tekst(1, "SRWarVat"), "2 387,65 zł");
     rejestr(QDate(2027, 1, 1), QDate(2027, 1, 31));
     EXPECT_EQ(numery(1), (QStringList{"FV/9", "FV/2/ZALK"}));
-    EXPECT_EQ(w(1, "Vat7V"), "560,00 zł");
-    EXPECT_EQ(w(1, "Brutto"), "7 560,00 zł");
+    EXPECT_EQ(kwota(1, "Vat7V"), "560,00 zł");
+    EXPECT_EQ(kwota(1, "Brutto"), "7 560,00 zł");
 }
 
 // An advance on an order of several rates: each share but the last rounded, the last taking the rest,
@@ -295,19 +298,16 @@ TEST_F(Rejestr, AdvanceSplitsWhatItReceivedByTheOrdersRates)
     zaliczka("Z/3", d.addDays(-40), {{"23", 100, 23}}, 20, "Z/2");
     rejestr(d, d);
     ASSERT_EQ(numery(1), (QStringList{"Z/1", "Z/2"}));
-    const auto w = [&](int r, const char* k) {
-        return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(k)).at(r)->text;
-    };
-    EXPECT_EQ(w(0, "Vat22N"), "30,21 zł");
-    EXPECT_EQ(w(0, "Vat22V"), "6,95 zł");
-    EXPECT_EQ(w(0, "Vat7N"), "30,21 zł");
-    EXPECT_EQ(w(0, "Vat7V"), "2,42 zł");
-    EXPECT_EQ(w(0, "VatZW"), "30,21 zł");
-    EXPECT_EQ(w(0, "Brutto"), "100,00 zł");
+    EXPECT_EQ(kwota(0, "Vat22N"), "30,21 zł");
+    EXPECT_EQ(kwota(0, "Vat22V"), "6,95 zł");
+    EXPECT_EQ(kwota(0, "Vat7N"), "30,21 zł");
+    EXPECT_EQ(kwota(0, "Vat7V"), "2,42 zł");
+    EXPECT_EQ(kwota(0, "VatZW"), "30,21 zł");
+    EXPECT_EQ(kwota(0, "Brutto"), "100,00 zł");
     // The settlement: 123,00 less the 20,00 of Z/3 (VAT 3,74), counted once.
-    EXPECT_EQ(w(1, "Brutto"), "103,00 zł");
-    EXPECT_EQ(w(1, "Vat22V"), "19,26 zł");
-    EXPECT_EQ(w(1, "Vat22N"), "83,74 zł");
+    EXPECT_EQ(kwota(1, "Brutto"), "103,00 zł");
+    EXPECT_EQ(kwota(1, "Vat22V"), "19,26 zł");
+    EXPECT_EQ(kwota(1, "Vat22N"), "83,74 zł");
 }
 
 TEST_F(Rejestr, DialogChecksAndDates)

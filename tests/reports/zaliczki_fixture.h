@@ -17,6 +17,23 @@ struct Linia
     double netto, kwotaVat;
 };
 
+// The lines of a stored document numbered from 1, each gross its net plus its VAT.
+inline void linieDokumentu(k7::db::Connection& db, const QString& tabela, const QString& kolumnaNumeru,
+                           const QString& nr, const std::vector<Linia>& linie)
+{
+    int lp = 0;
+    for (const Linia& l : linie)
+        db.execSql(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + kolumnaNumeru +
+                       QStringLiteral(", LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, :LP, 'towar', "
+                                      ":VAT, :N, :KV, :B)"),
+                   {{"NR", nr},
+                    {"LP", ++lp},
+                    {"VAT", QString::fromUtf8(l.vat)},
+                    {"N", l.netto},
+                    {"KV", l.kwotaVat},
+                    {"B", l.netto + l.kwotaVat}});
+}
+
 // A stored advance invoice as its save writes it: the whole order's lines and totals, the amount
 // paid with it, the advance it follows (empty for the first) and whether it settles the chain.
 inline void zaliczka(k7::db::Connection& db, const QString& nr, const QDate& data,
@@ -41,16 +58,7 @@ inline void zaliczka(k7::db::Connection& db, const QString& nr, const QDate& dat
                 {"P", n + v - wplacono},
                 {"POD", poprzednia},
                 {"K", koncowa ? 1 : 0}});
-    int lp = 0;
-    for (const Linia& l : linie)
-        db.execSql(QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, VAT, NETTO, KWOTAVAT, "
-                                  "BRUTTO) VALUES (:NR, :LP, 'zamówienie', :VAT, :N, :KV, :B)"),
-                   {{"NR", nr},
-                    {"LP", ++lp},
-                    {"VAT", QString::fromUtf8(l.vat)},
-                    {"N", l.netto},
-                    {"KV", l.kwotaVat},
-                    {"B", l.netto + l.kwotaVat}});
+    linieDokumentu(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr, linie);
 }
 
 } // namespace zaliczkitest
