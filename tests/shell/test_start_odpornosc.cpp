@@ -56,7 +56,7 @@ void startujISprawdz(const QString& katalog)
     k7::db::Connection& DB = *Form_MainFaktury->Engine->DB;
     DB.clearMetadataCache();
     EXPECT_EQ(DB.tableNames().size(), 32);
-    EXPECT_EQ(DB.viewNames().size(), 13);
+    EXPECT_EQ(DB.viewNames().size(), 20);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
     EXPECT_EQ(Form_MainFaktury->Engine->DB2->tableNames().size(), 5);
     EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
