@@ -42,9 +42,21 @@ struct Field
 // QVariant. Records of a keyed table come in primary-key order, as the old database engine walked
 // them; other tables in the order of the file.
 //
-// Memo fields give what the record holds itself: a memo that continues in the .mb file is cut at
-// the record's part and noted in warnings(). The .mb file is never opened, so a damaged one cannot
-// harm the reader.
+// Memo and binary fields whose value goes on beyond the record's part are read whole from the table's
+// .mb file (same name, any capitals). That file is read by this class, bounded and checked like the
+// table itself: a missing or damaged .mb file never stops the read; the field then keeps the part the
+// record holds and the loss is listed in blobProblems().
+struct BlobProblem
+{
+    enum class Reason { NoBlobFile, Damaged };
+    int record = 0; // in the order the table gives its records
+    int field = 0;
+    int read = 0;    // bytes taken from the record itself
+    qint64 size = 0; // bytes the field holds
+    Reason reason = Reason::Damaged;
+    QString blobFile; // the .mb file's name (empty when there is none)
+};
+
 class Table
 {
 public:
@@ -57,8 +69,8 @@ public:
 
     QString path() const { return m_path; }
     QString error() const { return m_error; }
-    // Things read with a loss (memos cut at the record's part), one line each.
-    const QStringList& warnings() const { return m_warnings; }
+    // Memo and binary fields read with a loss.
+    const QList<BlobProblem>& blobProblems() const { return m_blobProblems; }
 
     int fileVersion() const { return m_fileVersion; } // 30, 35, 40, 50, 70 ...
     int codePage() const { return m_codePage; }       // 0 when the file names none
@@ -80,7 +92,7 @@ private:
 
     QString m_path;
     QString m_error;
-    QStringList m_warnings;
+    QList<BlobProblem> m_blobProblems;
     bool m_open = false;
     int m_fileVersion = 0;
     int m_codePage = 0;
