@@ -35,17 +35,8 @@ struct Field
     int length = 0; // bytes in the record
 };
 
-// One Paradox table (.db file, file levels 3.0 to 7.x) read whole into memory. Values come as
-// QVariant: texts as QString (decoded from the table's code page, Windows-1250 when the file names
-// none), whole numbers as int, money and numbers as double, dates as QDate, times as QTime,
-// timestamps as QDateTime, logical fields as bool, BCD as its decimal text; an empty field is a null
-// QVariant. Records of a keyed table come in primary-key order, as the old database engine walked
-// them; other tables in the order of the file.
-//
-// Memo and binary fields whose value goes on beyond the record's part are read whole from the table's
-// .mb file (same name, any capitals). That file is read by this class, bounded and checked like the
-// table itself: a missing or damaged .mb file never stops the read; the field then keeps the part the
-// record holds and the loss is listed in blobProblems().
+// A memo or binary field read with a loss: its .mb file is missing or damaged, so the field holds
+// only the part the record keeps.
 struct BlobProblem
 {
     enum class Reason { NoBlobFile, Damaged };
@@ -57,6 +48,17 @@ struct BlobProblem
     QString blobFile; // the .mb file's name (empty when there is none)
 };
 
+// One Paradox table (.db file, file levels 3.0 to 7.x) read whole into memory. Values come as
+// QVariant: texts as QString (decoded from the table's code page, Windows-1250 when the file names
+// none), whole numbers as int, money and numbers as double, dates as QDate, times as QTime,
+// timestamps as QDateTime, logical fields as bool, BCD as its decimal text; an empty field is a null
+// QVariant. Records of a keyed table come in primary-key order, as the old database engine walked
+// them; other tables in the order of the file.
+//
+// Memo and binary fields whose value goes on beyond the record's part are read whole from the table's
+// .mb file (same name, any capitals). That file is read by this class, bounded and checked like the
+// table itself: a missing or damaged .mb file never stops the read; the field then keeps the part the
+// record holds and the loss is listed in blobProblems().
 class Table
 {
 public:

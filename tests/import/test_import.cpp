@@ -442,6 +442,21 @@ TEST_F(ImportTest, MemosComeOverWholeOrTheRunEndsWithWarnings)
     EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"))
         << tekst.toStdString();
     EXPECT_EQ(uwagi(), (QStringList{DlugiTekst(20), DlugiTekst(20), DlugiTekst(20)}));
+
+    // A .mb file that is not one: the same, with the file named as damaged.
+    {
+        QFile mb(stary(QStringLiteral("KONTRAHENCI.MB")));
+        ASSERT_TRUE(mb.open(QIODevice::WriteOnly));
+        mb.write(QByteArray(9000, char(0x5A)));
+    }
+    raport.Wyczysc();
+    boxes->answer(k7::MessageButton::Yes);
+    UruchomImport(p, raport);
+    EXPECT_TRUE(
+        raport.Linie().contains(QStringLiteral("\tPole \"Uwagi\": odczytano tylko 20 z 193 bajtów, plik "
+                                               "KONTRAHENCI.MB jest uszkodzony, Paradox RecNo: 3")))
+        << raport.Linie().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
 }
 
 TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
