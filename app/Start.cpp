@@ -3,6 +3,7 @@
 #include "app/OknoGlowne.h"
 #include "common/Util.h"
 #include "corrections/FormyKorekt.h"
+#include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/settings/IniFile.h"
@@ -77,6 +78,15 @@ int StartProgramu(const QString& katalogProgramu)
         // In server mode the main database is made on the server at the first start against it. A
         // database that cannot be made has been reported: the start ends there.
         const UstawieniaPolaczenia polaczenie = CzytajUstawieniaPolaczenia();
+        // What restores and archive runs cut short left behind (this copy holds the folder's lock, so
+        // none of them runs now); a database that such a restore left missing is offered back first.
+        UsunPozostalosciPrzywracania(KatalogProgramu() + QStringLiteral("db"));
+        UsunPozostalosciArchiwizacji();
+        if (!polaczenie.trybSerwera &&
+            !ZaproponujPrzywrocenieKopii(KatalogProgramu() + QStringLiteral("db/Kalvento7.fdb"))) {
+            zwolnijBlokade();
+            return 0;
+        }
         const bool bazy = polaczenie.trybSerwera
                               ? UtworzBazySerwera(KatalogProgramu(), polaczenie.tekstBazy(),
                                                   polaczenie.uzytkownik, polaczenie.haslo)

@@ -1,5 +1,6 @@
 // The import of an old installation: N invoices of 10 lines, N/10 contractors and N/20 goods as
-// Paradox tables, imported by the import run into a new database, against the same rows inserted raw
+// Paradox tables (invoices and contractors with memos, most of them longer than the record's part, so
+// read from the .mb file), imported by the import run into a new database, against the same rows inserted raw
 // through the Qt SQL driver (prepared statements, one transaction), side by side in one run. The
 // import run drives a progress bar; the longest wait between two moves of the bar is measured.
 //
@@ -34,22 +35,38 @@ struct Dane
     QList<QList<QVariant>> kontrahenci, towary, faktury, pozycje, sprzedawcy;
 };
 
+// A remark of 0 to 240 bytes: empty, within the record's 20 bytes, or in the .mb file.
+QVariant Uwagi(int i)
+{
+    const int n = (i * 37) % 241;
+    if (n == 0)
+        return {};
+    QString t;
+    while (t.size() < n)
+        t += QStringLiteral("Uwagi do dokumentu %1: dostawa w środę. ").arg(i);
+    return t.left(n).trimmed(); // the import trims texts, as the old engine gave them
+}
+
 Dane Wygeneruj(int n)
 {
     Dane d;
     d.sprzedawcy << QList<QVariant>{1, QStringLiteral("FIRMA"), QStringLiteral("Sprzedawca Sp. z o.o."), 1};
     const int nk = std::max(1, n / 10), nt = std::max(1, n / 20);
     for (int i = 1; i <= nk; ++i)
-        d.kontrahenci << QList<QVariant>{i, QStringLiteral("KONTR%1").arg(i),
+        d.kontrahenci << QList<QVariant>{i,
+                                         QStringLiteral("KONTR%1").arg(i),
                                          QStringLiteral("Kontrahent %1 Łódź").arg(i),
-                                         QStringLiteral("ul. Długa %1").arg(i), 0};
+                                         QStringLiteral("ul. Długa %1").arg(i),
+                                         0,
+                                         Uwagi(i)};
     for (int i = 1; i <= nt; ++i)
         d.towary << QList<QVariant>{QStringLiteral("TOWAR%1").arg(i), QStringLiteral("Towar żółty %1").arg(i),
                                     10.0 + i, QStringLiteral("23")};
     for (int i = 1; i <= n; ++i) {
         const QString nr = QStringLiteral("%1/2004").arg(i);
-        d.faktury << QList<QVariant>{nr,    1,     (i % nk) + 1, QDate(2004, 1, 1).addDays(i % 360),
-                                     100.0, 123.0, i % 2 == 0,   i % 2 == 0 ? 0.0 : 123.0};
+        d.faktury << QList<QVariant>{nr,      1,     (i % nk) + 1, QDate(2004, 1, 1).addDays(i % 360),
+                                     100.0,   123.0, i % 2 == 0,   i % 2 == 0 ? 0.0 : 123.0,
+                                     Uwagi(i)};
         for (int lp = 1; lp <= 10; ++lp)
             d.pozycje << QList<QVariant>{nr,         lp,   QStringLiteral("Pozycja %1 zł").arg(lp),
                                          1.0,        10.0, QStringLiteral("23"),
@@ -64,13 +81,14 @@ void Zapisz(const QString& folder, const Dane& d)
     px::write(f("sprzedawcy.db"), {px::S("Nr"), px::A("Id", 30), px::A("Firma", 60), px::S("Id_numeracji")},
               d.sprzedawcy);
     px::write(f("kontrahenci.db"),
-              {px::L("Nr"), px::A("Id", 30), px::A("Firma", 60), px::A("Ulica", 40), px::S("Usuniety")},
+              {px::L("Nr"), px::A("Id", 30), px::A("Firma", 60), px::A("Ulica", 40), px::S("Usuniety"),
+               px::M("Uwagi", 30)},
               d.kontrahenci);
     px::write(f("towary.db"), {px::A("Id", 30), px::A("Nazwa", 60), px::N("Netto"), px::A("Vat", 3)},
               d.towary);
     px::write(f("wyst_faktury.db"),
               {px::A("Nr", 25), px::S("Nr_sprzed"), px::L("Nr_kontr"), px::D("Data_wyst"), px::N("Netto"),
-               px::N("Brutto"), px::B("Zaplacona"), px::N("Pozostalo")},
+               px::N("Brutto"), px::B("Zaplacona"), px::N("Pozostalo"), px::M("Uwagi", 30)},
               d.faktury, {px::Level::V70, 1});
     px::write(f("wyst_pozycje.db"),
               {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60), px::N("Ilosc"), px::N("Netto"),
@@ -147,6 +165,17 @@ int main(int argc, char** argv)
         raport.Linie().last() != QStringLiteral("Import bazy danych zakończony powodzeniem!"))
         bench::fail(QStringLiteral("the import failed:\n") + raport.Linie().join(QLatin1Char('\n')));
 
+    // Every memo came over whole.
+    {
+        k7::db::Connection db(nowy + QStringLiteral("db/Kalvento7.fdb"));
+        db.open();
+        for (const auto& f : d.faktury)
+            if (db.selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                               {{QStringLiteral("N"), f[0]}})
+                    .toString() != f[8].toString())
+                bench::fail(QStringLiteral("memo of invoice %1 differs").arg(f[0].toString()));
+    }
+
     // Raw: the same rows, prepared inserts in one transaction.
     qint64 rawMs = 0;
     {
@@ -167,21 +196,24 @@ int main(int argc, char** argv)
                                        f[6].toBool() ? 0 : 1,
                                        f[7],
                                        QStringLiteral("zł"),
-                                       1.0};
-        Wstaw(db,
-              QStringLiteral(
-                  "INSERT INTO SPRZEDAWCY (NR_RKU1, IDENT, FIRMA, ID_NUMERACJI) VALUES (?, ?, ?, ?)"),
-              d.sprzedawcy);
-        Wstaw(db,
-              QStringLiteral(
-                  "INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, ULICA, USUNIETY) VALUES (?, ?, ?, ?, ?)"),
-              d.kontrahenci);
+                                       1.0,
+                                       f[8]};
+        QList<QList<QVariant>> sprzedawcy;
+        for (const auto& s : d.sprzedawcy)
+            sprzedawcy << s.mid(1); // the old record number has no column of its own there
+        Wstaw(db, QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES (?, ?, ?)"),
+              sprzedawcy);
+        Wstaw(
+            db,
+            QStringLiteral("INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA, ULICA, USUNIETY, UWAGI) VALUES (?, ?, "
+                           "?, ?, ?, ?)"),
+            d.kontrahenci);
         Wstaw(db, QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT) VALUES (?, ?, ?, ?)"),
               d.towary);
         Wstaw(db,
               QStringLiteral(
                   "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, NETTO, BRUTTO, "
-                  "ZAPLACONA, POZOSTALO, WALUTA, KURS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  "ZAPLACONA, POZOSTALO, WALUTA, KURS, UWAGI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               faktury);
         Wstaw(db,
               QStringLiteral("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, NETTO, VAT, WYDANO) "

@@ -91,6 +91,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
 {
     raport.Wyczysc();
     raport.pierwszyBlad.clear();
+    raport.ostrzezenia = false;
 
     auto uwaga = [&](const QString& tekst) {
         raport.Dodaj(tekst);
@@ -189,9 +190,6 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     k7::paradox::Table zrodlo;
                     OtworzStaraTabele(zrodlo, plik);
                     liczbaOstatniej = zrodlo.recordCount();
-                    for (const QString& w : zrodlo.warnings())
-                        raport.Dodaj(QStringLiteral("\t") + QFileInfo(plik).fileName() +
-                                     QStringLiteral(": ") + w);
                     return ImportujTabele(zrodlo, plik, db, cel, raport);
                 } catch (const std::exception& e) {
                     raport.Blad(e);
@@ -336,8 +334,10 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             // 18.
             pasek.krok();
             raport.Dodaj(QString());
-            raport.Dodaj(sukces && !brakPozycji ? QStringLiteral("Import bazy danych zakończony powodzeniem!")
-                                                : QStringLiteral("Zakończono import bazy danych!"));
+            raport.Dodaj(!sukces || brakPozycji ? QStringLiteral("Zakończono import bazy danych!")
+                         : raport.ostrzezenia
+                             ? QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")
+                             : QStringLiteral("Import bazy danych zakończony powodzeniem!"));
             pasek.maks(pasek.pozycja);
         }
         raport.postepTabeli = nullptr;

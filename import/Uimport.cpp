@@ -247,14 +247,28 @@ Zestaw ZestawRegul(const QString& tabela, const QString& plikUpper)
     return Zestaw::Inne;
 }
 
-Regula OgolnaLubNic(const QString& zrodloUpper, const QString& cel)
+// The target's own number column, the only one a source column "Nr" (the old record number)
+// fills: "NR" itself, else the table's number key (the first NOT NULL column whose name begins with
+// NR); none for tables like SPRZEDAWCY, whose NR_ columns (account parts, ID card) are data.
+QString WlasnaKolumnaNumeru(const QList<ColumnInfo>& cele)
 {
-    return cel.contains(zrodloUpper) ? Regula::Ogolna : Regula::Nic;
+    for (const ColumnInfo& c : cele)
+        if (c.name == QLatin1String("NR"))
+            return c.name;
+    for (const ColumnInfo& c : cele)
+        if (c.notNull && c.name.startsWith(QLatin1String("NR")))
+            return c.name;
+    return {};
 }
 
-Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel)
+Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QString& wlasnyNr)
 {
     const QString zu = zrodlo.toUpper();
+    auto OgolnaLubNic = [&](const QString& zrodloUpper, const QString& c) {
+        if (zrodlo == QLatin1String("Nr"))
+            return c == wlasnyNr ? Regula::Ogolna : Regula::Nic;
+        return c.contains(zrodloUpper) ? Regula::Ogolna : Regula::Nic;
+    };
     switch (z) {
     case Zestaw::Numeracje:
         if (zu.contains(cel.mid(2)))
@@ -642,6 +656,19 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
     raport.Dodaj(QStringLiteral("Import z tabeli: ") + Q + nazwaPliku + Q + QStringLiteral(" ... (") +
                  LiczbaRekordow(zrodlo.recordCount()) + QStringLiteral(")"));
 
+    // Memos whose continuation in the .mb file could not be read came over cut: one line each.
+    for (const k7::paradox::BlobProblem& b : zrodlo.blobProblems()) {
+        const QString plikMb =
+            b.blobFile.isEmpty() ? info.completeBaseName() + QStringLiteral(".mb") : b.blobFile;
+        raport.Dodaj(Tab + QStringLiteral("Pole ") + Q + zrodlo.fields()[b.field].name + Q +
+                     QStringLiteral(": odczytano tylko %1 z %2 bajtów, ").arg(b.read).arg(b.size) +
+                     (b.reason == k7::paradox::BlobProblem::Reason::NoBlobFile
+                          ? QStringLiteral("brak pliku ") + plikMb
+                          : QStringLiteral("plik ") + plikMb + QStringLiteral(" jest uszkodzony")) +
+                     QStringLiteral(", Paradox RecNo: ") + QString::number(b.record + 1));
+        raport.ostrzezenia = true;
+    }
+
     QStringList powtorzenia, bledneWpisy;
     int odrzucone = 0, numerBledu = 0, ostatniaLiczba = 0;
     bool wynik = true;
@@ -712,9 +739,11 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                                   n != QLatin1String("NR_RKU3") && n != QLatin1String("NR_REJ") &&
                                   (n.contains(QLatin1String("IDENT")) || n.contains(QLatin1String("NR_")));
         }
+        const QString wlasnyNr = WlasnaKolumnaNumeru(cele);
         for (int i = 0; i < nz; ++i)
             for (int j = 0; j < nc; ++j)
-                reguly[size_t(i) * size_t(nc) + size_t(j)] = RegulaPary(zestaw, nazwyZrodla[i], cele[j].name);
+                reguly[size_t(i) * size_t(nc) + size_t(j)] =
+                    RegulaPary(zestaw, nazwyZrodla[i], cele[j].name, wlasnyNr);
         // "KWOTAVAT" and "VAT" take only their own column.
         auto tylkoWlasna = [&](int j) {
             return cele[j].name == QLatin1String("KWOTAVAT") || cele[j].name == QLatin1String("VAT");

@@ -31,6 +31,8 @@ public:
     std::function<void(const QString&)> poDodaniu;
     // The first failure that makes the run fail ("table, RecNo: message"); empty while none.
     QString pierwszyBlad;
+    // Something came over with a loss (a memo cut at the record's part): the run is no plain success.
+    bool ostrzezenia = false;
     // Called now and then during a long copy with the share of the current table done (0..1), so
     // that the progress bar moves and the window stays painted.
     std::function<void(double)> postepTabeli;

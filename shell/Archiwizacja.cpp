@@ -1,6 +1,7 @@
 #include "shell/Archiwizacja.h"
 
 #include "common/Util.h"
+#include "data/KopiaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Launcher.h"
@@ -85,9 +86,11 @@ bool ArchiwizujPlikBazy(const QString& archiwum, const QList<k7::db::Connection*
     if (!QFileInfo(baza).isFile())
         return porazka(QStringLiteral("No database file ") + baza);
 
-    QTemporaryDir kopia;
+    // A full copy of the data: marked as in use, so that after a kill the next start removes it.
+    QTemporaryDir kopia(WzorzecFolderuArchiwum());
     if (!kopia.isValid() || !QDir(kopia.path()).mkpath(QStringLiteral("db")))
         return porazka(QStringLiteral("Cannot make a temporary folder"));
+    const TFolderArchiwumWUzyciu wUzyciu(kopia.path());
 
     // The embedded engine writes the file only while it has it open: with every connection of ours to
     // it closed, the file is complete and nobody changes it during the copy.

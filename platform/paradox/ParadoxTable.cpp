@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
@@ -226,6 +227,95 @@ int compareValues(const QVariant& a, const QVariant& b)
     }
 }
 
+// The .mb file of a table, read whole on first use. Every pointer that a record holds is checked
+// against the file before a byte is taken, so that no file can make the reader leave it.
+class BlobFile
+{
+public:
+    explicit BlobFile(const QString& tablePath) : m_tablePath(tablePath) {}
+
+    QString name() const { return m_path.isEmpty() ? QString() : QFileInfo(m_path).fileName(); }
+
+    // The `size` bytes that the record's pointer (block offset, low byte the index in a shared block)
+    // names; false, with the reason, when they cannot be read.
+    bool read(quint32 pointer, quint32 size, QByteArray& out, BlobProblem::Reason& why)
+    {
+        load();
+        why = BlobProblem::Reason::NoBlobFile;
+        if (m_path.isEmpty())
+            return false;
+        why = BlobProblem::Reason::Damaged;
+        if (!m_valid)
+            return false;
+        const qint64 n = m_data.size();
+        const qint64 block = pointer & 0xffffff00u;
+        const int index = int(pointer & 0xffu);
+        if (block < kBlobBlock || block + 12 > n)
+            return false;
+        const auto byte = [&](qint64 at) { return int(quint8(m_data[at])); };
+        const auto word = [&](qint64 at) { return byte(at) | byte(at + 1) << 8; };
+        const int type = byte(block);
+        const qint64 end = block + qint64(word(block + 1)) * kBlobBlock;
+        if (end <= block || end > n)
+            return false;
+        qint64 start = 0;
+        if (index == 0xff) {
+            // A block of its own: type 2, the length, a modification number, the data.
+            const quint32 length = quint32(word(block + 3)) | quint32(word(block + 5)) << 16;
+            start = block + 9;
+            if (type != 2 || length != size)
+                return false;
+        } else {
+            // A block shared by up to 64 small blobs, each found through a five-byte entry: offset and
+            // length in 16-byte units, a modification number, the bytes used in the last unit.
+            if (type != 3 || index >= 64)
+                return false;
+            const qint64 entry = block + 12 + 5 * index;
+            const int at16 = byte(entry), units = byte(entry + 1), last = byte(entry + 4);
+            if (at16 == 0 || units == 0 || last < 1 || last > 16 || qint64(units - 1) * 16 + last != size)
+                return false;
+            start = block + qint64(at16) * 16;
+            if (start < block + 12 + 64 * 5)
+                return false;
+        }
+        if (start + qint64(size) > end)
+            return false;
+        out = m_data.mid(start, size);
+        return true;
+    }
+
+private:
+    static constexpr qint64 kBlobBlock = 0x1000;
+
+    void load()
+    {
+        if (m_loaded)
+            return;
+        m_loaded = true;
+        const QFileInfo table(m_tablePath);
+        const QString wanted = table.completeBaseName() + QStringLiteral(".mb");
+        const QStringList files = table.dir().entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : files)
+            if (f == wanted || (m_path.isEmpty() && f.compare(wanted, Qt::CaseInsensitive) == 0))
+                m_path = table.dir().filePath(f);
+        if (m_path.isEmpty())
+            return;
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(1) << 31))
+            return;
+        m_data = f.readAll();
+        // The first block is the header: type 0, at least one 4 KB unit long.
+        m_valid = m_data.size() >= kBlobBlock && m_data[0] == 0 &&
+                  (quint8(m_data[1]) | quint8(m_data[2]) << 8) >= 1;
+    }
+
+    QString m_tablePath;
+    QString m_path;
+    QByteArray m_data;
+    bool m_loaded = false;
+    bool m_valid = false;
+};
+
 } // namespace
 
 bool Table::fail(const QString& message)
@@ -240,7 +330,7 @@ void Table::close()
     m_open = false;
     m_fields.clear();
     m_records.clear();
-    m_warnings.clear();
+    m_blobProblems.clear();
     m_error.clear();
     m_fileVersion = m_codePage = m_keyFields = 0;
 }
@@ -290,6 +380,7 @@ bool Table::open(const QString& path)
     }
     const int recordSize = layout.recordSize;
 
+    BlobFile blobs(path);
     QByteArray buffer(recordSize, '\0');
     m_records.reserve(layout.numRecords);
     int r = -1;
@@ -380,31 +471,30 @@ bool Table::open(const QString& path)
                 case FieldType::Blob: {
                     // The record keeps the first len-10 bytes; the last ten give the place in the .mb
                     // file, the whole length and a modification number.
-                    if (len <= 10)
+                    if (len < 10)
                         break;
                     const QByteArray tail(data + len - 10, 10);
                     const quint32 size = u32(tail, 4);
                     if (size == 0)
                         break;
                     const int inRecord = len - 10;
-                    const int taken = int(std::min<quint32>(size, quint32(inRecord)));
-                    QByteArray bytes(data, taken);
+                    QByteArray bytes;
+                    BlobProblem::Reason why{};
+                    if (size <= quint32(inRecord)) {
+                        bytes = QByteArray(data, int(size));
+                    } else if (!blobs.read(u32(tail, 0), size, bytes, why)) {
+                        bytes = QByteArray(data, inRecord);
+                        m_blobProblems.append({r, i, inRecord, qint64(size), why, blobs.name()});
+                    }
                     if (m_fields[i].type == FieldType::Memo) {
                         const int end = int(bytes.indexOf('\0'));
                         if (end >= 0)
                             bytes.truncate(end);
-                        v = QString(decode(bytes));
-                    } else {
+                        if (!bytes.isEmpty())
+                            v = QString(decode(bytes));
+                    } else if (!bytes.isEmpty()) {
                         v = bytes;
                     }
-                    if (size > quint32(inRecord))
-                        m_warnings.append(
-                            QStringLiteral(
-                                "record %1, field %2: %3 of %4 bytes read, the rest is in the .mb file")
-                                .arg(r + 1)
-                                .arg(m_fields[i].name)
-                                .arg(taken)
-                                .arg(size));
                     break;
                 }
                 case FieldType::Unknown:
@@ -416,15 +506,28 @@ bool Table::open(const QString& path)
 
     if (m_keyFields > 0) {
         const int k = std::min(m_keyFields, n);
-        std::stable_sort(m_records.begin(), m_records.end(),
-                         [k](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
-                             for (int i = 0; i < k; ++i) {
-                                 const int c = compareValues(a[size_t(i)], b[size_t(i)]);
-                                 if (c != 0)
-                                     return c < 0;
-                             }
-                             return false;
-                         });
+        std::vector<int> order(m_records.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (int i = 0; i < k; ++i) {
+                const int c = compareValues(m_records[size_t(a)][size_t(i)], m_records[size_t(b)][size_t(i)]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        std::vector<std::vector<QVariant>> sorted;
+        sorted.reserve(m_records.size());
+        std::vector<int> position(m_records.size());
+        for (size_t at = 0; at < order.size(); ++at) {
+            position[size_t(order[at])] = int(at);
+            sorted.push_back(std::move(m_records[size_t(order[at])]));
+        }
+        m_records = std::move(sorted);
+        for (BlobProblem& p : m_blobProblems)
+            p.record = position[size_t(p.record)];
+        std::stable_sort(m_blobProblems.begin(), m_blobProblems.end(),
+                         [](const BlobProblem& a, const BlobProblem& b) { return a.record < b.record; });
     }
     m_open = true;
     return true;

@@ -35,6 +35,19 @@ struct Field
     int length = 0; // bytes in the record
 };
 
+// A memo or binary field read with a loss: its .mb file is missing or damaged, so the field holds
+// only the part the record keeps.
+struct BlobProblem
+{
+    enum class Reason { NoBlobFile, Damaged };
+    int record = 0; // in the order the table gives its records
+    int field = 0;
+    int read = 0;    // bytes taken from the record itself
+    qint64 size = 0; // bytes the field holds
+    Reason reason = Reason::Damaged;
+    QString blobFile; // the .mb file's name (empty when there is none)
+};
+
 // One Paradox table (.db file, file levels 3.0 to 7.x) read whole into memory. Values come as
 // QVariant: texts as QString (decoded from the table's code page, Windows-1250 when the file names
 // none), whole numbers as int, money and numbers as double, dates as QDate, times as QTime,
@@ -42,9 +55,10 @@ struct Field
 // QVariant. Records of a keyed table come in primary-key order, as the old database engine walked
 // them; other tables in the order of the file.
 //
-// Memo fields give what the record holds itself: a memo that continues in the .mb file is cut at
-// the record's part and noted in warnings(). The .mb file is never opened, so a damaged one cannot
-// harm the reader.
+// Memo and binary fields whose value goes on beyond the record's part are read whole from the table's
+// .mb file (same name, any capitals). That file is read by this class, bounded and checked like the
+// table itself: a missing or damaged .mb file never stops the read; the field then keeps the part the
+// record holds and the loss is listed in blobProblems().
 class Table
 {
 public:
@@ -57,8 +71,8 @@ public:
 
     QString path() const { return m_path; }
     QString error() const { return m_error; }
-    // Things read with a loss (memos cut at the record's part), one line each.
-    const QStringList& warnings() const { return m_warnings; }
+    // Memo and binary fields read with a loss.
+    const QList<BlobProblem>& blobProblems() const { return m_blobProblems; }
 
     int fileVersion() const { return m_fileVersion; } // 30, 35, 40, 50, 70 ...
     int codePage() const { return m_codePage; }       // 0 when the file names none
@@ -80,7 +94,7 @@ private:
 
     QString m_path;
     QString m_error;
-    QStringList m_warnings;
+    QList<BlobProblem> m_blobProblems;
     bool m_open = false;
     int m_fileVersion = 0;
     int m_codePage = 0;

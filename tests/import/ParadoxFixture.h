@@ -1,7 +1,9 @@
 #pragma once
 
 // Writes Paradox tables for tests and benchmarks with pxlib's writer. pxlib writes file level 7.x
-// only; older levels are made by rewriting the header as those levels lay it out.
+// only; older levels are made by rewriting the header as those levels lay it out. Memos longer than
+// the record's part go into a .mb file written here (pxlib cannot write one safely): blobs over 2 KB
+// in blocks of their own, smaller ones shared, up to 64 to a block, as the format lays them out.
 
 #include <QDate>
 #include <QFile>
@@ -100,6 +102,104 @@ inline void rewriteHeader(const QString& path, int numFields, const Options& o)
     f.resize(head.size() + rest.size());
 }
 
+inline void put16(QByteArray& b, qint64 at, quint32 v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char((v >> 8) & 0xff);
+}
+inline void put32(QByteArray& b, qint64 at, quint32 v)
+{
+    put16(b, at, v & 0xffff);
+    put16(b, at + 2, v >> 16);
+}
+
+struct LongMemo
+{
+    int row = 0, col = 0;
+    QByteArray bytes;
+};
+
+// The .mb file beside the table, and each long memo's pointer, length and modification number put
+// into the last ten bytes of its field.
+inline void writeBlobs(const QString& path, const QList<Col>& cols, const QList<LongMemo>& memos)
+{
+    QByteArray mb(0x1000, '\0');
+    put16(mb, 1, 1); // the header is one 4 KB block
+    put16(mb, 3, 1); // modification count
+    put16(mb, 0x0b, 0x1000);
+    put16(mb, 0x0d, 0x1000);
+    mb[0x10] = 0x10;
+    put16(mb, 0x11, 0x40);
+    put16(mb, 0x13, 0x800);
+    qint64 shared = -1;
+    int entry = -1, free16 = 0;
+    std::vector<quint32> pointers;
+    for (const LongMemo& m : memos) {
+        const quint32 size = quint32(m.bytes.size());
+        if (size > 0x800) {
+            const qint64 at = mb.size();
+            const int units = int((size + 9 + 0xfff) / 0x1000);
+            mb.append(QByteArray(units * 0x1000, '\0'));
+            mb[at] = 2;
+            put16(mb, at + 1, quint32(units));
+            put32(mb, at + 3, size);
+            put16(mb, at + 7, 1);
+            std::memcpy(mb.data() + at + 9, m.bytes.constData(), size);
+            pointers.push_back(quint32(at) | 0xff);
+            continue;
+        }
+        const int units = int((size + 15) / 16);
+        if (shared < 0 || entry < 0 || free16 + units > 0x100) {
+            shared = mb.size();
+            mb.append(QByteArray(0x1000, '\0'));
+            mb[shared] = 3;
+            put16(mb, shared + 1, 1);
+            entry = 63;
+            free16 = 0x150 / 16;
+        }
+        const qint64 e = shared + 12 + 5 * entry;
+        mb[e] = char(free16);
+        mb[e + 1] = char(units);
+        put16(mb, e + 2, 1);
+        mb[e + 4] = char(size - quint32(units - 1) * 16);
+        std::memcpy(mb.data() + shared + free16 * 16, m.bytes.constData(), size);
+        pointers.push_back(quint32(shared) | quint32(entry));
+        --entry;
+        free16 += units;
+    }
+    QFile blob(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".mb"));
+    if (!blob.open(QIODevice::WriteOnly | QIODevice::Truncate) || blob.write(mb) != mb.size())
+        throw std::runtime_error("cannot write the .mb fixture");
+
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot reopen fixture");
+    QByteArray all = f.readAll();
+    const int recordSize = quint8(all[0]) | quint8(all[1]) << 8;
+    const int headerSize = quint8(all[2]) | quint8(all[3]) << 8;
+    const int blockSize = quint8(all[5]) * 0x400;
+    // Records of the blocks in chain order, as pxlib wrote them.
+    std::vector<qint64> records;
+    for (int b = quint8(all[0x0e]) | quint8(all[0x0f]) << 8; b != 0;) {
+        const qint64 start = headerSize + qint64(b - 1) * blockSize;
+        const int last = qint16(quint16(quint8(all[start + 4]) | quint8(all[start + 5]) << 8));
+        for (int k = 0; last >= 0 && k <= last / recordSize; ++k)
+            records.push_back(start + 6 + qint64(k) * recordSize);
+        b = quint8(all[start]) | quint8(all[start + 1]) << 8;
+    }
+    for (int i = 0; i < memos.size(); ++i) {
+        int at = 0;
+        for (int c = 0; c <= memos[i].col; ++c)
+            at += cols[c].length;
+        const qint64 tail = records.at(size_t(memos[i].row)) + at - 10;
+        put32(all, tail, pointers[size_t(i)]);
+        put32(all, tail + 4, quint32(memos[i].bytes.size()));
+        put16(all, tail + 8, 1);
+    }
+    f.seek(0);
+    f.write(all);
+}
+
 // Writes a table; each row holds one value per column (null QVariant: empty field). Texts are
 // stored in Windows-1250, as the old program stored them.
 inline void write(const QString& path, const QList<Col>& cols, const QList<QList<QVariant>>& rows,
@@ -126,6 +226,7 @@ inline void write(const QString& path, const QList<Col>& cols, const QList<QList
     PX_set_value(doc, "codepage", 1250);
     QStringEncoder cp1250("windows-1250");
     std::vector<QByteArray> keep;
+    QList<LongMemo> memos;
     for (const QList<QVariant>& row : rows) {
         std::vector<pxval_t> vals(size_t(cols.size()));
         std::vector<pxval_t*> ptrs(size_t(cols.size()));
@@ -144,6 +245,11 @@ inline void write(const QString& path, const QList<Col>& cols, const QList<QList
             case pxfAlpha:
             case pxfMemoBLOb: {
                 keep.push_back(cp1250(x.toString()));
+                // The record holds what fits; the whole memo goes to the .mb file.
+                if (cols[i].type == pxfMemoBLOb && keep.back().size() > cols[i].length - 10) {
+                    memos.append({int(&row - rows.constData()), i, keep.back()});
+                    keep.back().truncate(cols[i].length - 10);
+                }
                 v.value.str.val = keep.back().data();
                 v.value.str.len = int(keep.back().size());
                 break;
@@ -169,6 +275,8 @@ inline void write(const QString& path, const QList<Col>& cols, const QList<QList
     }
     PX_close(doc);
     PX_delete(doc);
+    if (!memos.isEmpty())
+        writeBlobs(path, cols, memos);
     rewriteHeader(path, int(cols.size()), o);
 }
 

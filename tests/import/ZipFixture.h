@@ -16,7 +16,9 @@ struct Entry
 {
     QByteArray name;
     QByteArray data;
-    bool symlink = false; // data is the link's target
+    bool symlink = false;    // data is the link's target
+    bool windows = false;    // made on Windows: the archive says FAT, names may use "\\"
+    quint64 claimedSize = 0; // > 0: the central directory states this size (Zip64), whatever data holds
 };
 
 inline quint32 crc32(const QByteArray& d)
@@ -67,23 +69,31 @@ inline bool write(const QString& path, const QList<Entry>& entries)
         out.append(e.name).append(e.data);
 
         central.append("PK\x01\x02", 4);
-        le16(central, 0x031E); // made by: Unix
-        le16(central, 10);
+        le16(central, e.windows ? 0x0014 : 0x031E); // made by: FAT or Unix
+        le16(central, e.claimedSize ? 45 : 10);
         le16(central, 0);
         le16(central, 0);
         le16(central, 0);
         le16(central, 0x21);
         le32(central, crc);
-        le32(central, quint32(e.data.size()));
-        le32(central, quint32(e.data.size()));
+        le32(central, e.claimedSize ? 0xFFFFFFFFu : quint32(e.data.size()));
+        le32(central, e.claimedSize ? 0xFFFFFFFFu : quint32(e.data.size()));
         le16(central, quint16(e.name.size()));
+        le16(central, e.claimedSize ? 20 : 0);
         le16(central, 0);
         le16(central, 0);
         le16(central, 0);
-        le16(central, 0);
-        le32(central, (e.symlink ? 0120777u : 0100644u) << 16);
+        le32(central, e.windows ? 0x20u : (e.symlink ? 0120777u : 0100644u) << 16);
         le32(central, offset);
         central.append(e.name);
+        if (e.claimedSize) {
+            le16(central, 0x0001); // Zip64: original, then compressed size
+            le16(central, 16);
+            le32(central, quint32(e.claimedSize & 0xFFFFFFFFu));
+            le32(central, quint32(e.claimedSize >> 32));
+            le32(central, quint32(e.data.size()));
+            le32(central, 0);
+        }
     }
     const quint32 at = quint32(out.size());
     out.append(central);

@@ -388,3 +388,106 @@ TEST_F(ImportTest, NumberingRoutines)
 }
 
 } // namespace
+
+namespace {
+
+QString DlugiTekst(int n)
+{
+    QString t;
+    for (int i = 0; t.size() < n; ++i)
+        t += QStringLiteral("Uwaga %1 żółć. ").arg(i);
+    return t.left(n);
+}
+
+} // namespace
+
+TEST_F(ImportTest, MemosComeOverWholeOrTheRunEndsWithWarnings)
+{
+    // Keyed and out of key order: the cut memo is named by the record number in key order.
+    const QString plik = stary(QStringLiteral("Kontrahenci.DB"));
+    px::write(plik, {px::A("Id", 30), px::L("Nr"), px::A("Firma", 60), px::M("Uwagi", 30)},
+              {{"ZETA", 1, "Zeta", DlugiTekst(193)},
+               {"ALFA", 2, "Alfa", DlugiTekst(20)},
+               {"BETA", 3, "Beta", DlugiTekst(5000).left(240)}},
+              {px::Level::V70, 1});
+    TParametryImportu p = parametry();
+    TRaportImportu raport;
+    UruchomImport(p, raport);
+    QString tekst = raport.Linie().join(QLatin1Char('\n'));
+    EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+        << tekst.toStdString();
+    auto uwagi = [&] {
+        QStringList u;
+        for (const auto& w : wiersze(QStringLiteral("SELECT UWAGI FROM KONTRAHENCI ORDER BY IDENT")))
+            u << w[0].toString();
+        return u;
+    };
+    EXPECT_EQ(uwagi(), (QStringList{DlugiTekst(20), DlugiTekst(240), DlugiTekst(193)}));
+
+    // Without the .mb file: the record's part, a line in the table's block, and no plain success.
+    ASSERT_TRUE(QFile::remove(stary(QStringLiteral("Kontrahenci.mb"))));
+    raport.Wyczysc();
+    boxes->answer(k7::MessageButton::Yes); // replace the data imported above
+    UruchomImport(p, raport);
+    const QStringList r = raport.Linie();
+    tekst = r.join(QLatin1Char('\n'));
+    const int blok = int(r.indexOf(QStringLiteral("Import z tabeli: \"Kontrahenci.DB\" ... (3 rekordy)")));
+    ASSERT_GE(blok, 0) << tekst.toStdString();
+    EXPECT_EQ(r.mid(blok + 1, 2),
+              (QStringList{QStringLiteral("\tPole \"Uwagi\": odczytano tylko 20 z 240 bajtów, brak pliku "
+                                          "Kontrahenci.mb, Paradox RecNo: 2"),
+                           QStringLiteral("\tPole \"Uwagi\": odczytano tylko 20 z 193 bajtów, brak pliku "
+                                          "Kontrahenci.mb, Paradox RecNo: 3")}))
+        << tekst.toStdString();
+    EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"))
+        << tekst.toStdString();
+    EXPECT_EQ(uwagi(), (QStringList{DlugiTekst(20), DlugiTekst(20), DlugiTekst(20)}));
+
+    // A .mb file that is not one: the same, with the file named as damaged.
+    {
+        QFile mb(stary(QStringLiteral("KONTRAHENCI.MB")));
+        ASSERT_TRUE(mb.open(QIODevice::WriteOnly));
+        mb.write(QByteArray(9000, char(0x5A)));
+    }
+    raport.Wyczysc();
+    boxes->answer(k7::MessageButton::Yes);
+    UruchomImport(p, raport);
+    EXPECT_TRUE(
+        raport.Linie().contains(QStringLiteral("\tPole \"Uwagi\": odczytano tylko 20 z 193 bajtów, plik "
+                                               "KONTRAHENCI.MB jest uszkodzony, Paradox RecNo: 3")))
+        << raport.Linie().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
+}
+
+TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
+{
+    // Old sellers without account columns, contractors with theirs, invoices numbered by "Nr".
+    px::write(stary(QStringLiteral("sprzedawcy.db")), {px::S("Nr"), px::A("Id", 30), px::A("Firma", 60)},
+              {{1, "FIRMA1", "Pierwsza"}});
+    px::write(stary(QStringLiteral("Kontrahenci.DB")),
+              {px::L("Nr"), px::A("Id", 30), px::A("Nr_rku1", 2), px::A("Nr_rku2", 8), px::A("Nr_rku3", 40)},
+              {{7, "KOWALSKI", "12", "10203040", "5060708090"}});
+    px::write(stary(QStringLiteral("WYST_FAKTURY.DB")), {px::A("Nr", 25), px::S("Nr_sprzed"), px::N("Netto")},
+              {{"5/2004", 1, 10.0}});
+    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 20)}, {{"5/2004", 1, "Towar"}});
+    TParametryImportu p = parametry();
+    TRaportImportu raport;
+    UruchomImport(p, raport);
+    const QString tekst = raport.Linie().join(QLatin1Char('\n'));
+    EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+        << tekst.toStdString();
+    const auto s =
+        wiersze(QStringLiteral("SELECT IDENT, NR_RKU1, NR_RKU2, NR_RKU3, NR_DOWODU FROM SPRZEDAWCY"));
+    ASSERT_EQ(s.size(), 1);
+    EXPECT_EQ(s[0][0].toString(), QStringLiteral("FIRMA1"));
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(s[0][k].isNull()) << k;
+    const auto k = wiersze(QStringLiteral("SELECT IDENT, NR, NR_RKU1, NR_RKU2, NR_RKU3 FROM KONTRAHENCI"));
+    ASSERT_EQ(k.size(), 1);
+    EXPECT_EQ(k[0][1].toInt(), 7);
+    EXPECT_EQ(k[0][2].toString(), QStringLiteral("12"));
+    EXPECT_EQ(k[0][3].toString(), QStringLiteral("10203040"));
+    EXPECT_EQ(k[0][4].toString(), QStringLiteral("5060708090"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")).toString(), QStringLiteral("5/2004"));
+}

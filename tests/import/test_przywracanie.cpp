@@ -1,4 +1,6 @@
 #include "ZipFixture.h"
+#include "data/KopiaBazy.h"
+#include "import/Przywracanie.h"
 #include "import/TMainWindow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
@@ -8,11 +10,16 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <utime.h>
 
 using namespace k7test;
 
@@ -158,9 +165,9 @@ TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)
     EXPECT_EQ(Znacznik(baza()), QStringLiteral("archiwum"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("db/Kalvento6.fdb"))));
     // The program is started with its path as written (capitals matter here).
-    ASSERT_EQ(launcher.calls().size(), 3); // two unzip runs, then the start
-    EXPECT_EQ(launcher.calls()[2].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
-    EXPECT_EQ(launcher.calls()[2].program, program);
+    ASSERT_EQ(launcher.calls().size(), 4); // unzip lists, sizes and extracts, then the start
+    EXPECT_EQ(launcher.calls()[3].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
+    EXPECT_EQ(launcher.calls()[3].program, program);
 
     // Two arguments of another kind: the box says so, nothing is started.
     ASSERT_TRUE(QFile::remove(baza()));
@@ -172,7 +179,7 @@ TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)
     EXPECT_EQ(
         boxes->messages()[1].text,
         QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
-    EXPECT_EQ(launcher.calls().size(), 2);
+    EXPECT_EQ(launcher.calls().size(), 3);
 }
 
 TEST_F(Przywracanie, HostileOrBrokenArchivesAreRefusedAndChangeNothing)
@@ -200,6 +207,9 @@ TEST_F(Przywracanie, HostileOrBrokenArchivesAreRefusedAndChangeNothing)
         {"cut database", archiwum({{"db/Kalvento7.fdb", uciety.left(uciety.size() / 3)}}),
          "nie jest bazą danych"},
         {"empty member", archiwum({{"db/Kalvento7.fdb", QByteArray()}}), "jest pusty"},
+        {"member larger than the free space",
+         archiwum({{"db/Kalvento7.fdb", archiwalna(), false, false, quint64(1) << 50}}),
+         "Za mało miejsca na dysku"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -256,6 +266,143 @@ TEST_F(Przywracanie, CancelNoAndARunningMainProgramLeaveEverything)
     EXPECT_EQ(boxes->messages()[1].caption, QStringLiteral("Uwaga!"));
     EXPECT_TRUE(boxes->messages()[1].text.startsWith(QStringLiteral("Program Kalvento jest uruchomiony")));
     bezZmian(okno);
+}
+
+// What a program started as a child of the tests below does: restores the archive or takes an archive
+// folder's lock as the environment says, and dies where the hook or the test kills it.
+TEST(PrzywracanieDziecko, DISABLED_Przywroc)
+{
+    k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
+    QString blad;
+    PrzywrocArchiwum(qEnvironmentVariable("K7_TEST_ARCHIWUM"), TWersjaArchiwum::V7,
+                     qEnvironmentVariable("K7_TEST_FOLDER"), &blad);
+}
+TEST(PrzywracanieDziecko, DISABLED_ZablokujFolderArchiwum)
+{
+    const TFolderArchiwumWUzyciu wUzyciu(qEnvironmentVariable("K7_TEST_FOLDER"));
+    std::raise(SIGKILL);
+}
+
+// Runs one of the children above; true when it was killed.
+bool Dziecko(const char* test, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=PrzywracanieDziecko.") + QLatin1String(test),
+             QStringLiteral("--gtest_also_run_disabled_tests")});
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::CrashExit;
+}
+
+QStringList Pliki(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+TEST_F(Przywracanie, AKillAtAnyStepLeavesADatabaseTheNextStartOpens)
+{
+    const QString plik = archiwum({{"db/Kalvento7.fdb", archiwalna()}});
+    const QString folderBazy = folder.filePath(QStringLiteral("db"));
+    for (int krok = 1; krok <= 4; ++krok) {
+        SCOPED_TRACE(krok);
+        QFile::remove(baza());
+        ASSERT_TRUE(QFile::copy(s_zrodla->filePath(QStringLiteral("biezaca.fdb")), baza()));
+        QFile::setPermissions(baza(), QFile::ReadOwner | QFile::WriteOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("K7_PRZYWRACANIE_STOP"), QString::number(krok));
+        env.insert(QStringLiteral("K7_TEST_ARCHIWUM"), plik);
+        env.insert(QStringLiteral("K7_TEST_FOLDER"), folder.path());
+        ASSERT_TRUE(Dziecko("DISABLED_Przywroc", env));
+        // The database is there at every step; the copy of the old one until the new one is in place.
+        EXPECT_TRUE(QFile::exists(baza()));
+        EXPECT_EQ(QFile::exists(KopiaPrzedPrzywroceniem(baza())), krok == 2 || krok == 3);
+        EXPECT_TRUE(Pliki(folderBazy).filter(QStringLiteral(".przywracanie-")).size() == 1);
+
+        // The next start: the leftovers go, nothing is asked, the database opens.
+        boxes->clear();
+        UsunPozostalosciPrzywracania(folderBazy);
+        EXPECT_TRUE(ZaproponujPrzywrocenieKopii(baza()));
+        EXPECT_TRUE(boxes->messages().isEmpty());
+        EXPECT_EQ(Znacznik(baza()), krok <= 2 ? QStringLiteral("bieżąca") : QStringLiteral("archiwum"));
+        EXPECT_TRUE(Pliki(folderBazy).filter(QStringLiteral(".przywracanie-")).isEmpty());
+
+        // And the next restore goes through and leaves the database alone in its folder.
+        QString blad;
+        EXPECT_TRUE(PrzywrocArchiwum(plik, TWersjaArchiwum::V7, folder.path(), &blad)) << blad.toStdString();
+        EXPECT_EQ(Pliki(folderBazy), QStringList{QStringLiteral("Kalvento7.fdb")});
+        EXPECT_EQ(Znacznik(baza()), QStringLiteral("archiwum"));
+    }
+}
+
+TEST_F(Przywracanie, AStartWithoutTheDatabaseButWithTheCopyOffersItBack)
+{
+    // A restore cut short where the old file had to be moved aside (no hard links there).
+    ASSERT_TRUE(QFile::rename(baza(), KopiaPrzedPrzywroceniem(baza())));
+    boxes->answer(k7::MessageButton::No);
+    EXPECT_FALSE(ZaproponujPrzywrocenieKopii(baza()));
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Czy przywrócić poprzednią bazę danych?")));
+    EXPECT_FALSE(QFile::exists(baza()));
+    EXPECT_EQ(Zawartosc(KopiaPrzedPrzywroceniem(baza())), przed);
+
+    boxes->answer(k7::MessageButton::Yes);
+    EXPECT_TRUE(ZaproponujPrzywrocenieKopii(baza()));
+    EXPECT_EQ(Zawartosc(baza()), przed);
+    EXPECT_FALSE(QFile::exists(KopiaPrzedPrzywroceniem(baza())));
+    // With the database in place there is nothing to ask.
+    boxes->clear();
+    EXPECT_TRUE(ZaproponujPrzywrocenieKopii(baza()));
+    EXPECT_TRUE(boxes->messages().isEmpty());
+}
+
+TEST_F(Przywracanie, AnArchiveMadeOnWindowsIsRestored)
+{
+    // unzip ends such an extraction with status 1 (a warning about the backslashes).
+    TMainWindow okno({});
+    przywroc(okno, archiwum({{"db\\Kalvento7.fdb", archiwalna(), false, true}}));
+    ASSERT_EQ(boxes->messages().size(), 2);
+    EXPECT_EQ(boxes->messages()[1].text,
+              QStringLiteral("Baza danych została skopiowana.\nProszę uruchomić program Kalvento."));
+    EXPECT_EQ(Znacznik(baza()), QStringLiteral("archiwum"));
+    EXPECT_EQ(Pliki(folder.filePath(QStringLiteral("db"))), QStringList{QStringLiteral("Kalvento7.fdb")});
+}
+
+TEST_F(Przywracanie, ArchiveFoldersOfEndedRunsAreRemoved)
+{
+    QTemporaryDir temp;
+    const QByteArray dawny = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    auto utworz = [&](const char* nazwa) {
+        const QString f = temp.filePath(QString::fromUtf8(nazwa));
+        EXPECT_TRUE(QDir().mkpath(f + QStringLiteral("/db")));
+        QFile plik(f + QStringLiteral("/db/Kalvento7.fdb"));
+        EXPECT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("dane");
+        return f;
+    };
+    // Killed during its run (its lock is left by a dead process).
+    const QString zabity = utworz("Kalvento 7-zabity");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("K7_TEST_FOLDER"), zabity);
+    ASSERT_TRUE(Dziecko("DISABLED_ZablokujFolderArchiwum", env));
+    // Without a lock: an old one goes, a new one may be a run that is just starting.
+    const QString stary = utworz("Kalvento 7-stary");
+    utimbuf czas{1000000000, 1000000000};
+    ASSERT_EQ(::utime(QFile::encodeName(stary).constData(), &czas), 0);
+    const QString nowy = utworz("Kalvento 7-nowy");
+    // Running now, and somebody else's folder.
+    const QString trwa = utworz("Kalvento 7-trwa");
+    const TFolderArchiwumWUzyciu wUzyciu(trwa);
+    const QString inny = utworz("Inny program-1");
+
+    UsunPozostalosciArchiwizacji();
+    EXPECT_FALSE(QFileInfo::exists(zabity));
+    EXPECT_FALSE(QFileInfo::exists(stary));
+    EXPECT_TRUE(QFileInfo::exists(nowy));
+    EXPECT_TRUE(QFileInfo::exists(trwa));
+    EXPECT_TRUE(QFileInfo::exists(inny));
+    EXPECT_TRUE(WzorzecFolderuArchiwum().startsWith(temp.path() + QStringLiteral("/Kalvento 7-")));
+    qputenv("TMPDIR", dawny);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(Paradox, EveryFileLevelReadsTheSameFieldsAndValues)
         EXPECT_EQ(t.text(2, 0), QString());
         EXPECT_EQ(t.value(2, 1).toInt(), -5);
         EXPECT_TRUE(t.value(2, 6).isNull());
-        EXPECT_TRUE(t.warnings().isEmpty());
+        EXPECT_TRUE(t.blobProblems().isEmpty());
     }
 }
 
@@ -143,42 +143,122 @@ TEST_F(Paradox, DamagedOrForeignFilesAreRefusedWithAMessage)
     EXPECT_TRUE(missing.error().contains(QStringLiteral("does not exist")));
 }
 
-TEST_F(Paradox, MemoReadsItsRecordPartAndNeverTouchesTheMbFile)
+// Memos of 0, 20 (the record's part of a 30-byte field), 200 (a shared .mb block) and 5 000 bytes
+// (a block of its own), as text with Polish letters.
+QString memo(int n)
 {
-    const QString p = path(QStringLiteral("memo.db"));
-    px::write(p, {px::A(QStringLiteral("Id"), 10), px::M(QStringLiteral("Uwagi"), 40)},
-              {{QStringLiteral("a"), QStringLiteral("krótka notatka")}, {QStringLiteral("b"), QVariant()}});
-    // A .mb file beside the table, full of rubbish: the reader must not open it.
-    QFile mb(path(QStringLiteral("memo.mb")));
-    ASSERT_TRUE(mb.open(QIODevice::WriteOnly));
-    mb.write(QByteArray(4096, char(0xff)));
+    QString t;
+    for (int i = 0; t.size() < n; ++i)
+        t += QStringLiteral("Zażółć gęślą jaźń %1. ").arg(i);
+    // Non-ASCII letters take one byte each in Windows-1250.
+    return t.left(n);
+}
+
+TEST_F(Paradox, MemosAreReadWholeFromTheMbFileAtLevels4And7)
+{
+    const QList<int> lengths = {0, 20, 200, 5000, 21, 2048, 2049};
+    QList<QList<QVariant>> rows;
+    for (int i = 0; i < lengths.size(); ++i)
+        rows << QList<QVariant>{QStringLiteral("k%1").arg(i),
+                                lengths[i] == 0 ? QVariant() : QVariant(memo(lengths[i]))};
+    for (px::Level level : {px::Level::V40, px::Level::V70}) {
+        SCOPED_TRACE(int(level));
+        const QString p = path(QStringLiteral("MEMO%1.DB").arg(int(level)));
+        px::write(p, {px::A(QStringLiteral("Id"), 10), px::M(QStringLiteral("Uwagi"), 30)}, rows, {level, 0});
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("MEMO%1.mb").arg(int(level))),
+                                  path(QStringLiteral("MEMO%1.MB").arg(int(level)))));
+        Table t;
+        ASSERT_TRUE(t.open(p)) << t.error().toStdString();
+        ASSERT_EQ(t.recordCount(), lengths.size());
+        for (int i = 0; i < lengths.size(); ++i) {
+            SCOPED_TRACE(lengths[i]);
+            EXPECT_EQ(t.text(i, 1), memo(lengths[i]));
+        }
+        EXPECT_TRUE(t.value(0, 1).isNull());
+        EXPECT_TRUE(t.blobProblems().isEmpty());
+    }
+}
+
+TEST_F(Paradox, AMissingOrDamagedMbFileCutsOnlyItsMemosAndSaysWhich)
+{
+    // Keyed, written out of key order: problems name the record in key order.
+    const QList<QList<QVariant>> rows = {{QStringLiteral("c"), memo(200)},
+                                         {QStringLiteral("a"), memo(5000)},
+                                         {QStringLiteral("b"), QStringLiteral("krótka")}};
+    const QString p = path(QStringLiteral("Kontrahenci.DB"));
+    px::write(p, {px::A(QStringLiteral("Id"), 10), px::M(QStringLiteral("Uwagi"), 30)}, rows,
+              {px::Level::V70, 1});
+    const QString mbPath = path(QStringLiteral("Kontrahenci.mb"));
+    QFile mb(mbPath);
+    ASSERT_TRUE(mb.open(QIODevice::ReadOnly));
+    const QByteArray good = mb.readAll();
     mb.close();
 
-    Table t;
-    ASSERT_TRUE(t.open(p)) << t.error().toStdString();
-    EXPECT_EQ(t.value(0, 1).toString(), QStringLiteral("krótka notatka"));
-    EXPECT_TRUE(t.value(1, 1).isNull());
-    EXPECT_TRUE(t.warnings().isEmpty());
+    auto withMb = [&](const QByteArray* bytes) {
+        QFile::remove(mbPath);
+        if (bytes) {
+            QFile f(mbPath);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*bytes);
+        }
+    };
+    QByteArray garbage = good;
+    for (qsizetype i = 0x1000; i < garbage.size(); ++i)
+        garbage[i] = char(0xA5 ^ i);
+    QByteArray wrongLength = good;
+    wrongLength[0x1000 + 12 + 5 * 63 + 4] = 3; // the shared blob's last unit no longer adds up
+    QByteArray header = good;
+    header[0] = 7;
+    // Key order: "a" (5000 bytes, its own block), "b" (in the record), "c" (200 bytes, shared block).
+    const QString whole[] = {memo(5000), QStringLiteral("krótka"), memo(200)};
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool present;
+        QList<int> cut; // records, in key order, whose memo stays cut at the record's part
+    } cases[] = {
+        {"missing", {}, false, {0, 2}},
+        {"cut after the shared block", good.left(0x2000), true, {0}},
+        {"cut in the header", good.left(100), true, {0, 2}},
+        {"garbage blocks", garbage, true, {0, 2}},
+        {"wrong length in the shared block", wrongLength, true, {2}},
+        {"not a .mb header", header, true, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        withMb(c.present ? &c.bytes : nullptr);
+        Table t;
+        ASSERT_TRUE(t.open(p)) << t.error().toStdString();
+        ASSERT_EQ(t.recordCount(), 3);
+        ASSERT_EQ(t.blobProblems().size(), c.cut.size());
+        for (int k = 0; k < c.cut.size(); ++k) {
+            const auto& b = t.blobProblems()[k];
+            EXPECT_EQ(b.record, c.cut[k]);
+            EXPECT_EQ(b.field, 1);
+            EXPECT_EQ(b.read, 20);
+            EXPECT_EQ(b.size, c.cut[k] == 0 ? 5000 : 200);
+            EXPECT_EQ(b.reason, c.present ? k7::paradox::BlobProblem::Reason::Damaged
+                                          : k7::paradox::BlobProblem::Reason::NoBlobFile);
+            EXPECT_EQ(b.blobFile, c.present ? QStringLiteral("Kontrahenci.mb") : QString());
+        }
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(t.text(r, 1), c.cut.contains(r) ? memo(20) : whole[r]) << r;
+    }
 
-    // Make the first memo claim to go on in the .mb file: its record part is read, the loss noted.
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    QByteArray all = f.readAll();
-    const int headerSize = quint8(all[2]) | quint8(all[3]) << 8;
-    const int memoEnd = headerSize + 6 + 10 + 40; // block header, Id, memo field
-    all[memoEnd - 6] = char(0x00);
-    all[memoEnd - 5] = char(0x10); // 4096 bytes
-    all[memoEnd - 4] = 0;
-    all[memoEnd - 3] = 0;
-    all[memoEnd - 10] = char(0x01);
-    f.seek(0);
-    f.write(all);
-    f.close();
-    Table cut;
-    ASSERT_TRUE(cut.open(p)) << cut.error().toStdString();
-    EXPECT_EQ(cut.value(0, 1).toString(), QStringLiteral("krótka notatka"));
-    ASSERT_EQ(cut.warnings().size(), 1);
-    EXPECT_TRUE(cut.warnings()[0].contains(QStringLiteral("Uwagi")));
+    // Random damage anywhere in the file never crashes or hangs the reader.
+    std::srand(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray b = good;
+        for (int k = 0; k < 8; ++k)
+            b[std::rand() % b.size()] = char(std::rand());
+        if (round % 3 == 0)
+            b.truncate(std::rand() % b.size());
+        withMb(&b);
+        Table t;
+        ASSERT_TRUE(t.open(p));
+        EXPECT_LE(t.blobProblems().size(), 2);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/KopiaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
@@ -138,6 +139,23 @@ TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
     // The lock is given back.
     k7::SingleInstance potem(KatalogProgramu());
     EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
+}
+
+TEST_F(Start, ADatabaseARestoreLeftAsideIsOfferedBackNotMadeAnew)
+{
+    oknotest::kopiujBazy(folder);
+    const QString baza = folder.filePath(QStringLiteral("db/Kalvento7.fdb"));
+    ASSERT_TRUE(QFile::rename(baza, KopiaPrzedPrzywroceniem(baza)));
+    folder.writeFile(QStringLiteral("db/.przywracanie-Ab12Cd/db/Kalvento7.fdb"), QByteArray(100, 'x'));
+    boxes->answer(k7::MessageButton::No);
+    EXPECT_EQ(StartProgramu(folder.path()), 0);
+    EXPECT_EQ(Form_MainFaktury, nullptr);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Czy przywrócić poprzednią bazę danych?")));
+    EXPECT_FALSE(QFile::exists(baza));
+    EXPECT_TRUE(QFile::exists(KopiaPrzedPrzywroceniem(baza)));
+    // The working folder of the cut restore is gone.
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("db/.przywracanie-Ab12Cd"))));
 }
 
 TEST_F(Start, ServerThatDoesNotAnswerAndCannotBeStarted)

@@ -1,0 +1,48 @@
+#pragma once
+
+// What a restore or an archive run leaves beside the database or in the system's temporary folder,
+// and what the next start or restore does with it. A restore replaces db/Kalvento7.fdb in one step
+// (rename over the live file) and keeps the replaced file under KopiaPrzedPrzywroceniem() until the new
+// one is in place; its working folder beside the database and an archive's copy in the temporary folder
+// are full copies of the business's data, removed when their run ends or, after a kill, at the next
+// start or restore.
+
+#include <QString>
+
+#include <memory>
+
+// The name under which a restore keeps the database it replaces.
+QString KopiaPrzedPrzywroceniem(const QString& baza);
+
+// The name template of a restore's working folder, beside the database.
+QString WzorzecFolderuPrzywracania(const QString& folderBazy);
+
+// The name template of an archive run's working folder, in the system's temporary folder.
+QString WzorzecFolderuArchiwum();
+
+// Marks an archive run's working folder as in use for the life of the object (a lock file inside it,
+// released by the system when the process dies).
+class TFolderArchiwumWUzyciu
+{
+public:
+    explicit TFolderArchiwumWUzyciu(const QString& folder);
+    ~TFolderArchiwumWUzyciu();
+
+private:
+    struct Dane;
+    std::unique_ptr<Dane> m_d;
+};
+
+// Removes the working folders that restores left beside the database. Only for a caller that holds
+// the program folder's lock: no restore of that folder can then be running.
+void UsunPozostalosciPrzywracania(const QString& folderBazy);
+
+// Removes this user's archive working folders in the temporary folder whose run has ended (their lock
+// is free, or they have none and are older than a few minutes).
+void UsunPozostalosciArchiwizacji();
+
+// At start, before a missing database would be made anew: when db/Kalvento7.fdb is missing but the copy
+// a restore keeps is there, says so and offers to put it back. True when the start may go on (the copy
+// is back, or there was nothing to do); false when the user declined or the copy could not be put back
+// (nothing is made, the copy stays).
+bool ZaproponujPrzywrocenieKopii(const QString& baza);
