@@ -1,6 +1,8 @@
 #include "printouts/PlikPdf.h"
 
 #include "common/Util.h"
+#include "platform/report/PdfTarget.h"
+#include "platform/report/Report.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
 
@@ -64,4 +66,23 @@ QString WybierzPlikPdf(const QString& tytul)
         plik += QStringLiteral(".pdf");
     ZapamietajFolderPdf(plik);
     return plik;
+}
+
+void DrukujKopieDoPdf(k7::report::Report& raport, const QString& plik, int kopii,
+                      const std::function<void(int)>& kopia)
+{
+    k7::report::PdfTarget pdf(plik, raport.reportTitle());
+    raport.setPdfTarget(&pdf);
+    try {
+        for (int i = 0; i < kopii; ++i) {
+            kopia(i);
+            raport.print();
+        }
+    } catch (...) {
+        raport.setPdfTarget(nullptr);
+        throw;
+    }
+    raport.setPdfTarget(nullptr);
+    if (!pdf.finish())
+        throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
 }
