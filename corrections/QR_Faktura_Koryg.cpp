@@ -579,9 +579,12 @@ void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki
         const QString plik = WybierzPlikPdf(wydruki.first().second);
         if (plik.isEmpty())
             return;
-        DrukujKopieDoPdf(QuickRep1, plik, int(wydruki.size()), [&](int i) {
-            QRLabel25.setCaption(wydruki[i].first);
-            QuickRep1.setReportTitle(wydruki[i].second);
+        DrukujDoPlikuPdf(QuickRep1, plik, wydruki.first().second, [&] {
+            for (const auto& [napis, tytul] : wydruki) {
+                QRLabel25.setCaption(napis);
+                QuickRep1.setReportTitle(tytul);
+                QuickRep1.print();
+            }
         });
         return;
     }

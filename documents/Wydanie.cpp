@@ -321,23 +321,25 @@ void TForm_Wydanie::btnDrukujClick()
         QList<std::pair<QString, QString>> kopie{{napis, tytul + QLatin1Char(' ') + napis}};
         if (wpis == QStringLiteral("Oryginał i kopia"))
             kopie.push_back({QStringLiteral("Kopia"), tytul + QStringLiteral(" Kopia")});
-        const auto kopia = [&kopie](int i) {
+        const auto drukuj = [&kopie](int i) {
             QR_Wydanie->TypDokumentu.setCaption(kopie[i].first);
             QR_Wydanie->QuickRep1.setReportTitle(kopie[i].second);
+            QR_Wydanie->QuickRep1.print();
         };
         if (k7::Printers::isPdf(drukarka)) {
             const QString plik = WybierzPlikPdf(kopie.first().second);
             if (plik.isEmpty()) {
                 przerwano = true;
             } else {
-                kopia(0);
-                DrukujKopieDoPdf(QR_Wydanie->QuickRep1, plik, int(kopie.size()), kopia);
+                DrukujDoPlikuPdf(QR_Wydanie->QuickRep1, plik, kopie.first().second, [&] {
+                    for (int i = 0; i < kopie.size(); ++i)
+                        drukuj(i);
+                });
                 wydrukowano = true;
             }
         } else {
             for (int i = 0; i < kopie.size(); ++i) {
-                kopia(i);
-                QR_Wydanie->QuickRep1.print();
+                drukuj(i);
                 wydrukowano = true;
             }
         }

@@ -68,16 +68,13 @@ QString WybierzPlikPdf(const QString& tytul)
     return plik;
 }
 
-void DrukujKopieDoPdf(k7::report::Report& raport, const QString& plik, int kopii,
-                      const std::function<void(int)>& kopia)
+void DrukujDoPlikuPdf(k7::report::Report& raport, const QString& plik, const QString& tytul,
+                      const std::function<void()>& drukuj)
 {
-    k7::report::PdfTarget pdf(plik, raport.reportTitle());
+    k7::report::PdfTarget pdf(plik, tytul);
     raport.setPdfTarget(&pdf);
     try {
-        for (int i = 0; i < kopii; ++i) {
-            kopia(i);
-            raport.print();
-        }
+        drukuj();
     } catch (...) {
         raport.setPdfTarget(nullptr);
         throw;

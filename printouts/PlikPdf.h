@@ -25,8 +25,8 @@ void ZapamietajFolderPdf(const QString& plik);
 // empty when the user cancelled. The folder is remembered.
 QString WybierzPlikPdf(const QString& tytul);
 
-// Writes `kopii` generations of the report into one PDF file, one after another: kopia(i) sets the
-// i-th copy up (its caption, its title) before it is generated. Raises EPrintError when the file cannot
-// be written; the report prints on its printer again afterwards.
-void DrukujKopieDoPdf(k7::report::Report& raport, const QString& plik, int kopii,
-                      const std::function<void(int)>& kopia);
+// Runs drukuj with the report's prints going, one after another, into one PDF file titled tytul (the
+// copies of one printout in one file). Raises EPrintError when the file cannot be written; the report
+// prints on its printer again afterwards.
+void DrukujDoPlikuPdf(k7::report::Report& raport, const QString& plik, const QString& tytul,
+                      const std::function<void()>& drukuj);
