@@ -467,6 +467,8 @@ bool TForm_Faktury_Koryg::CzytajKorygowana(const QString& numer, bool zaliczkowa
     if (!F.locate(zaliczkowa ? QStringLiteral("NR_F_ZAL") : QStringLiteral("NR_FAKTURY"), numer))
         return false;
     const auto f = [&](const char* n) { return F.fieldByName(QLatin1String(n)); };
+    m_zaliczkowa = zaliczkowa;
+    m_poprzednia.clear();
     m_sprzedawca = f("ID_SPRZEDAWCY")->asString();
     m_kontrahent = f("ID_KONTRAHENTA")->asString();
     rodzaj_faktury = f("RODZAJ")->asInteger();
@@ -486,6 +488,38 @@ bool TForm_Faktury_Koryg::CzytajKorygowana(const QString& numer, bool zaliczkowa
     DB_Nr_faktury->setText(numer);
     DB_Data_wyst->setText(k7::formatDateTime(QStringLiteral("yyyy-mm-dd"), f("DATA_WYST")->asDate()));
     return true;
+}
+
+void TForm_Faktury_Koryg::UwzglednijWczesniejsze(const QString& korygowana, const QString& biezaca)
+{
+    k7::db::Query q(Engine()->DB, QStringLiteral("SELECT NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO "
+                                                 "FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR"));
+    q.paramByName(QStringLiteral("NR"))->setAsString(korygowana);
+    q.open();
+    std::vector<ZapisanaKorekta> korekty;
+    for (q.first(); !q.eof(); q.next()) {
+        const auto f = [&](int i) { return q.field(i); };
+        korekty.push_back(
+            {f(0)->asString(), f(1)->asDate(), {f(2)->asFloat(), f(3)->asFloat(), f(4)->asFloat()}});
+    }
+    q.close();
+    // A further correction corrects the state the earlier ones left, so that no difference counts twice.
+    for (const ZapisanaKorekta& k : WczesniejszeKorekty(std::move(korekty), biezaca)) {
+        m_nettoPrzed = Zaokraglij(m_nettoPrzed + k.roznica.netto, 4);
+        m_vatPrzed = Zaokraglij(m_vatPrzed + k.roznica.vat, 4);
+        m_bruttoPrzed = Zaokraglij(m_bruttoPrzed + k.roznica.brutto, 4);
+        m_poprzednia = k.numer;
+    }
+}
+
+std::pair<QString, QString> TForm_Faktury_Koryg::LiniePrzed() const
+{
+    if (!m_poprzednia.isEmpty())
+        return {QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
+                m_poprzednia};
+    return {m_zaliczkowa ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = :NR ORDER BY LP")
+                         : QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"),
+            DB_Nr_faktury->text()};
 }
 
 QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
@@ -535,6 +569,8 @@ bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)
             idNumeracji = wiersz.toInt();
             if (jest)
                 jest = CzytajKorygowana(numer, zaliczkowa);
+            if (jest)
+                UwzglednijWczesniejsze(numer, QString());
         }
     } catch (const std::exception& ex) {
         ObslugaWyjatku(this, originNowa, ex, true);
@@ -560,10 +596,8 @@ bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)
         m_stan = Stan::Nowa;
         ComboBox1Change(ComboBox1);
         ED_Przyczyna->clear();
-        KopiujLinie(zaliczkowa
-                        ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = :NR ORDER BY LP")
-                        : QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"),
-                    numer);
+        const auto [sql, nr] = LiniePrzed();
+        KopiujLinie(sql, nr);
         Wylicz(true);
         Label7->setVisible(true);
     } catch (const std::exception& ex) {
@@ -610,6 +644,7 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
         }
         PorzucBiezaca();
         CzytajKorygowana(korygowana, zaliczkowa);
+        UwzglednijWczesniejsze(korygowana, numer);
         m_idNumeracji =
             e->DB
                 ->selectValue(QStringLiteral("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = :S"),
@@ -678,8 +713,9 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
 {
     try {
         const std::vector<LiniaKorekty> linie = LinieKorekty();
-        // An empty grid leaves every total as it was.
-        if (linie.empty())
+        // With nothing started or loaded the shared per-rate table and the totals stay as they are; a
+        // correction whose every line was deleted removes everything, and its differences say so.
+        if (linie.empty() && m_stan == Stan::Brak)
             return;
         m_stawki = StawkiKorekty(linie, m_brutto);
         if (stawkiDoTabeli)
@@ -782,6 +818,19 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     try {
         // Header, counter and lines: all or nothing.
         k7::db::TransactionGuard t(db);
+        // The corrected document may have been deleted while the editor was open: a correction of it
+        // could never be loaded again.
+        const QString korygowana = DB_Nr_faktury->text();
+        if (db.selectValue(m_zaliczkowa ? QStringLiteral("SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR")
+                                        : QStringLiteral("SELECT 1 FROM FAKTURY WHERE NR_FAKTURY = :NR"),
+                           {{QStringLiteral("NR"), korygowana}})
+                .isNull()) {
+            t.rollback();
+            uwaga(QStringLiteral("Faktura korygowana '%1' nie istnieje już w zbiorze faktur.\n"
+                                 "Korekta nie została zapisana.")
+                      .arg(korygowana));
+            return false;
+        }
         QVariantMap p{{QStringLiteral("NR"), numer},
                       {QStringLiteral("DATA_WYST"), CB_Data1->date()},
                       {QStringLiteral("DATA_PL"), CB_Data2->date()},

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -95,13 +96,20 @@ public:
     // Seller and contractor of the corrected document.
     QString sprzedawca() const { return m_sprzedawca; }
     QString kontrahent() const { return m_kontrahent; }
-    // The corrected document's stored totals (the "before").
+    // Whether the corrected document is an advance invoice (FAKTURY_ZAL).
+    bool zaliczkowa() const { return m_zaliczkowa; }
+    // The corrective invoice of the same document issued last before this one, whose lines are the
+    // "before"; empty when there is none and the corrected document's own lines are.
+    QString poprzedniaKorekta() const { return m_poprzednia; }
+    // The corrected document's totals after the earlier corrections (the "before").
     double nettoPrzed() const { return m_nettoPrzed; }
     double vatPrzed() const { return m_vatPrzed; }
     double bruttoPrzed() const { return m_bruttoPrzed; }
     bool liczOdBrutto() const { return m_brutto; }
     // The per-rate rows of the last recomputation.
     const std::vector<StawkaKorekty>& stawki() const { return m_stawki; }
+    // The statement that reads the "before" lines in their order (one parameter :NR) and its value.
+    std::pair<QString, QString> LiniePrzed() const;
     // The working lines in their order, read without moving the grid's row.
     std::vector<LiniaKorekty> LinieKorekty() const;
 
@@ -145,6 +153,10 @@ private:
     void KopiujLinie(const QString& sql, const QString& numer);
     // The corrected document's stored header; false when it is not found.
     bool CzytajKorygowana(const QString& numer, bool zaliczkowa);
+    // Adds to the "before" the differences of the document's corrections issued before biezaca (all of
+    // them for a new one) and finds the last of them.
+    void UwzglednijWczesniejsze(const QString& korygowana, const QString& biezaca);
+
     QString ProponowanyNumer(const QDate& data);
     void ZapiszStawki();
     // Wylicz; stawkiDoTabeli false leaves the shared per-rate table as it is.
@@ -159,6 +171,8 @@ private:
     int m_idNumeracji = 0;
     double m_nettoPrzed = 0, m_vatPrzed = 0, m_bruttoPrzed = 0;
     bool m_brutto = false;
+    bool m_zaliczkowa = false;
+    QString m_poprzednia;
     std::vector<StawkaKorekty> m_stawki;
 };
 

@@ -7,7 +7,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/report/PdfTarget.h"
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
@@ -465,12 +464,14 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
 
     // 17-18. The sums after correction, then each rate's difference against the lines before it.
     k.Wylicz(false);
-    k7::db::Query& przed = zaliczkowa ? *e.Q_Wyst_pozycje_zal : *e.pozycjeFaktury;
+    // "Before" is the state the earlier corrections of the document left, when there are any.
+    const auto [sqlPrzed, nrPrzed] = k.LiniePrzed();
+    k7::db::Query& przed = !k.poprzedniaKorekta().isEmpty() ? *e.Q_Pozycje
+                           : k.zaliczkowa()                 ? *e.Q_Wyst_pozycje_zal
+                                                            : *e.pozycjeFaktury;
     przed.close();
-    przed.setSql(zaliczkowa
-                     ? QStringLiteral("SELECT * FROM wyst_pozycje_zal WHERE nr_f_zal = :NR ORDER BY LP")
-                     : QStringLiteral("SELECT * FROM wyst_pozycje WHERE NR_FAKTURY = :NR ORDER BY LP"));
-    przed.paramByName(QStringLiteral("NR"))->setAsString(numer);
+    przed.setSql(sqlPrzed);
+    przed.paramByName(QStringLiteral("NR"))->setAsString(nrPrzed);
     przed.open();
     m_przed = &przed;
     std::vector<StawkaKorekty> roznice = k.stawki();
@@ -534,11 +535,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     }
 
     // 22-24. What was and is to pay, and in words.
-    const double bylo = zaliczkowa ? k.bruttoPrzed()
-                                   : e.DB->selectValue(QStringLiteral("SELECT BRUTTO FROM FAKTURY WHERE "
-                                                                      "NR_FAKTURY = :NR"),
-                                                       {{"NR", numer}})
-                                         .toDouble();
+    const double bylo = k.bruttoPrzed();
     qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(bylo, CD) + QLatin1Char(' ') + waluta);
     // The precision goes into the statement as a checked number, never as text from outside.
     const QVariant suma = e.DB2->selectValue(
@@ -582,21 +579,13 @@ void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki
         const QString plik = WybierzPlikPdf(wydruki.first().second);
         if (plik.isEmpty())
             return;
-        k7::report::PdfTarget pdf(plik, wydruki.first().second);
-        QuickRep1.setPdfTarget(&pdf);
-        try {
+        DrukujDoPlikuPdf(QuickRep1, plik, wydruki.first().second, [&] {
             for (const auto& [napis, tytul] : wydruki) {
                 QRLabel25.setCaption(napis);
                 QuickRep1.setReportTitle(tytul);
                 QuickRep1.print();
             }
-        } catch (...) {
-            QuickRep1.setPdfTarget(nullptr);
-            throw;
-        }
-        QuickRep1.setPdfTarget(nullptr);
-        if (!pdf.finish())
-            throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
+        });
         return;
     }
     for (const auto& [napis, tytul] : wydruki) {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -35,6 +37,39 @@ QString rzad(const QString& trojka, const char* jeden, const char* dwa, const ch
     if (t != QLatin1Char('1') && (u == QLatin1Char('2') || u == QLatin1Char('3') || u == QLatin1Char('4')))
         return QString::fromUtf8(dwa);
     return QString::fromUtf8(piec);
+}
+
+// Numbers compared as a person reads them: runs of digits by value, the rest character by character.
+bool przedNumerem(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ki = i, kj = j;
+            while (ki < a.size() && a[ki].isDigit())
+                ++ki;
+            while (kj < b.size() && b[kj].isDigit())
+                ++kj;
+            // Leading zeros aside, the longer run is the larger number.
+            QStringView x = QStringView(a).mid(i, ki - i), y = QStringView(b).mid(j, kj - j);
+            while (x.size() > 1 && x.front() == QLatin1Char('0'))
+                x = x.mid(1);
+            while (y.size() > 1 && y.front() == QLatin1Char('0'))
+                y = y.mid(1);
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (const int c = x.compare(y); c != 0)
+                return c < 0;
+            i = ki;
+            j = kj;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
 }
 
 } // namespace
@@ -127,6 +162,20 @@ RoznicaKorekty RoznicaKorektyZStawek(const std::vector<StawkaKorekty>& stawki, d
     r.vat = Zaokraglij(sv - vat, p);
     r.brutto = zaliczkowa ? Zaokraglij(sb - brutto, p) : Zaokraglij(r.netto, 2) + Zaokraglij(r.vat, 2);
     return r;
+}
+
+std::vector<ZapisanaKorekta> WczesniejszeKorekty(std::vector<ZapisanaKorekta> korekty, const QString& biezaca)
+{
+    std::stable_sort(korekty.begin(), korekty.end(), [](const ZapisanaKorekta& a, const ZapisanaKorekta& b) {
+        if (a.data != b.data)
+            return a.data < b.data;
+        return przedNumerem(a.numer, b.numer);
+    });
+    if (!biezaca.isEmpty())
+        korekty.erase(std::find_if(korekty.begin(), korekty.end(),
+                                   [&](const ZapisanaKorekta& k) { return k.numer == biezaca; }),
+                      korekty.end());
+    return korekty;
 }
 
 QString KwotaSlownieKoryg(const QString& waluta, double kwota)

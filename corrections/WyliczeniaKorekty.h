@@ -57,6 +57,21 @@ struct RoznicaKorekty
 RoznicaKorekty RoznicaKorektyZStawek(const std::vector<StawkaKorekty>& stawki, double netto, double vat,
                                      double brutto, bool zaliczkowa, int precyzja);
 
+// A stored corrective invoice of the document being corrected: its number, issue date and the
+// differences it stored.
+struct ZapisanaKorekta
+{
+    QString numer;
+    QDate data;
+    RoznicaKorekty roznica;
+};
+
+// The corrections issued before the one numbered biezaca (all of them when biezaca is empty or not
+// among them), in the order of issue: by issue date, then by number with runs of digits compared as
+// numbers, so that 9/03/2024/KOR comes before 10/03/2024/KOR.
+std::vector<ZapisanaKorekta> WczesniejszeKorekty(std::vector<ZapisanaKorekta> korekty,
+                                                 const QString& biezaca);
+
 // The gross difference in words, in the document's currency ("PLN" written "zł"): " minus" for a
 // negative amount, the words of the integer part with its currency word, then the grosze as " 45/100".
 // Begins with a blank: " sto dwadzieścia trzy zł 45/100"; below 1 only the grosze (" 00/100"). An

@@ -9,7 +9,9 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
+#include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
 
 #include <QComboBox>
@@ -301,33 +303,53 @@ void TForm_Wydanie::btnDrukujClick()
             zaznaczone << q.field(0)->asInteger();
     }
 
-    // The lines are marked issued only once the packing list has gone to the printer: a print that
-    // fails before its first copy marks nothing and says so.
+    // The lines are marked issued only once the packing list has gone to the printer, or has been
+    // written as a PDF file on the PDF printer: a print that fails before its first copy marks nothing
+    // and says so, and a file dialog the user cancels marks nothing and leaves the dialog open.
     bool wydrukowano = false;
+    bool przerwano = false;
     QString blad;
     try {
         if (!QR_Wydanie)
             QR_Wydanie = new TQR_Wydanie(e);
         QR_Wydanie->Wczytaj();
-        QR_Wydanie->QuickRep1.setPrinterName(m_okno.UstawieniaWydrukow().drukarka);
+        const QString drukarka = m_okno.UstawieniaWydrukow().drukarka;
+        QR_Wydanie->QuickRep1.setPrinterName(drukarka);
         const QString wpis = cbDrukowanie->currentText();
-        QString napis = NapisKopii(wpis);
-        QR_Wydanie->TypDokumentu.setCaption(napis);
-        QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
-                                             QLatin1Char(' ') + napis);
-        QR_Wydanie->QuickRep1.print();
-        wydrukowano = true;
-        if (wpis == QStringLiteral("Oryginał i kopia")) {
-            QR_Wydanie->TypDokumentu.setCaption(QStringLiteral("Kopia"));
-            QR_Wydanie->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + nr +
-                                                 QStringLiteral(" Kopia"));
+        const QString napis = NapisKopii(wpis);
+        const QString tytul = QStringLiteral("Wydanie towaru do faktury nr ") + nr;
+        QList<std::pair<QString, QString>> kopie{{napis, tytul + QLatin1Char(' ') + napis}};
+        if (wpis == QStringLiteral("Oryginał i kopia"))
+            kopie.push_back({QStringLiteral("Kopia"), tytul + QStringLiteral(" Kopia")});
+        const auto drukuj = [&kopie](int i) {
+            QR_Wydanie->TypDokumentu.setCaption(kopie[i].first);
+            QR_Wydanie->QuickRep1.setReportTitle(kopie[i].second);
             QR_Wydanie->QuickRep1.print();
+        };
+        if (k7::Printers::isPdf(drukarka)) {
+            const QString plik = WybierzPlikPdf(kopie.first().second);
+            if (plik.isEmpty()) {
+                przerwano = true;
+            } else {
+                DrukujDoPlikuPdf(QR_Wydanie->QuickRep1, plik, kopie.first().second, [&] {
+                    for (int i = 0; i < kopie.size(); ++i)
+                        drukuj(i);
+                });
+                wydrukowano = true;
+            }
+        } else {
+            for (int i = 0; i < kopie.size(); ++i) {
+                drukuj(i);
+                wydrukowano = true;
+            }
         }
     } catch (const std::exception& x) {
         blad = QString::fromUtf8(x.what());
     }
     delete QR_Wydanie;
     QR_Wydanie = nullptr;
+    if (przerwano)
+        return;
 
     if (wydrukowano && !zaznaczone.isEmpty()) {
         k7::db::TransactionGuard t(*e.DB);

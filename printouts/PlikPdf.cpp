@@ -1,6 +1,8 @@
 #include "printouts/PlikPdf.h"
 
 #include "common/Util.h"
+#include "platform/report/PdfTarget.h"
+#include "platform/report/Report.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
 
@@ -64,4 +66,20 @@ QString WybierzPlikPdf(const QString& tytul)
         plik += QStringLiteral(".pdf");
     ZapamietajFolderPdf(plik);
     return plik;
+}
+
+void DrukujDoPlikuPdf(k7::report::Report& raport, const QString& plik, const QString& tytul,
+                      const std::function<void()>& drukuj)
+{
+    k7::report::PdfTarget pdf(plik, tytul);
+    raport.setPdfTarget(&pdf);
+    try {
+        drukuj();
+    } catch (...) {
+        raport.setPdfTarget(nullptr);
+        throw;
+    }
+    raport.setPdfTarget(nullptr);
+    if (!pdf.finish())
+        throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
 }

@@ -3,8 +3,8 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
-#include "platform/report/PdfTarget.h"
 #include "platform/system/Formats.h"
+#include "printouts/PlikPdf.h"
 
 TRamkaWydruku::TRamkaWydruku(k7::report::Report& raport, k7::report::Label* tytul, k7::report::Label* numer,
                              k7::report::Label* napis)
@@ -157,18 +157,10 @@ void TRamkaWydruku::Drukuj()
 
 void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
 {
-    k7::report::PdfTarget pdf(plik, TytulRaportu());
-    m_raport.setPdfTarget(&pdf);
-    try {
+    DrukujDoPlikuPdf(m_raport, plik, TytulRaportu(), [&] {
         for (const QString& napis : napisy) {
             UstawNapisKopii(napis);
             WyslijRaport();
         }
-    } catch (...) {
-        m_raport.setPdfTarget(nullptr);
-        throw;
-    }
-    m_raport.setPdfTarget(nullptr);
-    if (!pdf.finish())
-        throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
+    });
 }

@@ -120,45 +120,6 @@ bool OtworzLink(RodzajLinku rodzaj, const QString& pole)
     return url && k7::Launcher::instance().openUrl(*url);
 }
 
-QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona)
-{
-    const QStringList kolumny = strona == Strona::Kontrahent ? QStringList{QStringLiteral("ID_KONTRAHENTA"),
-                                                                           QStringLiteral("ID_ODBIORCY")}
-                                                             : QStringList{QStringLiteral("ID_SPRZEDAWCY")};
-    QList<Odwolanie> wynik;
-    for (const QString& tabela : db.tableNames()) {
-        const k7::db::TableInfo& info = db.tableInfo(tabela);
-        if (info.view)
-            continue;
-        for (const QString& k : kolumny)
-            if (info.column(k))
-                wynik.push_back({tabela, k});
-    }
-    return wynik;
-}
-
-bool CzyUzywany(k7::db::Connection& db, Strona strona, const QString& ident)
-{
-    for (const Odwolanie& o : Odwolania(db, strona)) {
-        const QVariant v =
-            db.selectValue(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :ID").arg(o.tabela, o.kolumna),
-                           {{QStringLiteral("ID"), ident}});
-        if (v.isValid() && !v.isNull())
-            return true;
-    }
-    return false;
-}
-
-void PrzepnijIdent(k7::db::Connection& db, Strona strona, const QString& nowy, const QString& stary)
-{
-    if (nowy == stary)
-        return;
-    // Table and column names come from the catalogue, the identifiers are bound.
-    for (const Odwolanie& o : Odwolania(db, strona))
-        db.execSql(QStringLiteral("UPDATE %1 SET %2 = :NOWY WHERE %2 = :STARY").arg(o.tabela, o.kolumna),
-                   {{QStringLiteral("NOWY"), nowy}, {QStringLiteral("STARY"), stary}});
-}
-
 void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, const QString& stary)
 {
     db.execSql(towary ? QStringLiteral("UPDATE GRUPY_TOWARY SET ID_GRUPY = :ID0 WHERE ID_GRUPY = :ID1")

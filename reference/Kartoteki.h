@@ -1,8 +1,7 @@
 #pragma once
 
-// The logic of the reference data that needs no window: identifier checks, prices, links, where a
-// contractor or seller is named, the re-pointing of a renamed identifier, the text-file import's field
-// splitting.
+// The logic of the reference data that needs no window: identifier checks, prices, links, the
+// re-pointing of a renamed group, the text-file import's field splitting.
 
 #include <QString>
 #include <QStringList>
@@ -36,20 +35,6 @@ std::optional<QUrl> Link(RodzajLinku rodzaj, const QString& pole);
 // Opens the link through the desktop for mailto:, gg:, http: and skype: only; false when refused.
 bool OtworzLink(RodzajLinku rodzaj, const QString& pole);
 
-// The party columns that name a contractor (ID_KONTRAHENTA, ID_ODBIORCY) or a seller (ID_SPRZEDAWCY).
-enum class Strona { Kontrahent, Sprzedawca };
-// Every table of the database (views left out) and its column that names a party of this side, read from
-// the catalogue, so that tables added by later schema versions count too.
-struct Odwolanie
-{
-    QString tabela;
-    QString kolumna;
-};
-QList<Odwolanie> Odwolania(k7::db::Connection& db, Strona strona);
-// How many rows of those tables name the identifier (counts stop at the first table that names it).
-bool CzyUzywany(k7::db::Connection& db, Strona strona, const QString& ident);
-// Points every row that names stary at nowy, inside the caller's transaction.
-void PrzepnijIdent(k7::db::Connection& db, Strona strona, const QString& nowy, const QString& stary);
 // The same for the memberships of a renamed group (contractor or goods family).
 void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, const QString& stary);
 

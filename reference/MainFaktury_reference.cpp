@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/OdwolaniaKartotek.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -448,9 +449,9 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
-        // Any table that names the contractor keeps it: documents, purchases, book entries, groups.
+        // Any table that names the contractor keeps it: documents, notes, purchases, book entries, groups.
         const QString ident = Ident(K);
-        if (!kartoteki::CzyUzywany(*Engine->DB, kartoteki::Strona::Kontrahent, ident)) {
+        if (!CzyUzywany(*Engine->DB, Kartoteka::Kontrahent, ident)) {
             K.remove();
         } else {
             k7::messageBox(
@@ -486,8 +487,8 @@ void TForm_MainFaktury::btnNav06Click(QObject*)
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
-        // A seller that any document, purchase or book entry names stays.
-        if (kartoteki::CzyUzywany(*Engine->DB, kartoteki::Strona::Sprzedawca, Ident(S))) {
+        // A seller that any document, note, purchase or book entry names stays.
+        if (CzyUzywany(*Engine->DB, Kartoteka::Sprzedawca, Ident(S))) {
             k7::messageBox(
                 QString(),
                 QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"),

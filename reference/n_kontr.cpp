@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/OdwolaniaKartotek.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -421,8 +422,7 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
 {
     k7::db::Table& T = Tabela();
     k7::db::Connection& db = *m_okno->Engine->DB;
-    const kartoteki::Strona strona =
-        &T == m_okno->Engine->Sprzedawcy ? kartoteki::Strona::Sprzedawca : kartoteki::Strona::Kontrahent;
+    const Kartoteka strona = &T == m_okno->Engine->Sprzedawcy ? Kartoteka::Sprzedawca : Kartoteka::Kontrahent;
     try {
         k7::db::TransactionGuard t(db);
         if (m_nowyWiersz)
@@ -430,7 +430,7 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
         else
             T.edit();
         ZapiszPola();
-        if (strona == kartoteki::Strona::Kontrahent) {
+        if (strona == Kartoteka::Kontrahent) {
             T.fieldByName(QStringLiteral("USUNIETY"))->setAsInteger(0);
             const QList<std::tuple<QCheckBox*, QComboBox*, const char*>> domyslne = {
                 {chkForma, CB_FormaPl, "FORMA"},
@@ -452,9 +452,9 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
         }
         T.post();
         const QString nowy = T.fieldByName(QStringLiteral("IDENT"))->asString();
-        // Stored documents, purchases, book entries and group memberships keep their party.
+        // Stored documents, notes, purchases, book entries and group memberships keep their party.
         if (!stary_ident.isEmpty() && stary_ident != nowy)
-            kartoteki::PrzepnijIdent(db, strona, nowy, stary_ident);
+            PrzepnijOdwolania(db, strona, nowy, stary_ident);
         t.commit();
         stary_ident = nowy;
         m_nowyWiersz = false;

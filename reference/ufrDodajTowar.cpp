@@ -2,8 +2,11 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/OdwolaniaKartotek.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -181,6 +184,7 @@ void TfrDodajTowar::FormShow()
         edtPKWiU->setText(tekst("PKWIU"));
         cbbStawkaVat->setEditText(tekst("VAT"));
     }
+    stary_ident = tryb_edycji ? edtIdent->text() : QString();
     WczytajPodpowiedzi();
     adjustSize();
 }
@@ -271,7 +275,10 @@ void TfrDodajTowar::pnlbtnOkClick()
     else if (rbBrutto->isChecked())
         CenaNetto();
     k7::db::Table& T = *m_okno->Engine->Towary;
+    k7::db::Connection& db = *m_okno->Engine->DB;
     try {
+        // The row and every table that names the goods by identifier change together.
+        k7::db::TransactionGuard t(db);
         if (!T.isActive())
             T.open();
         if (T.state() == k7::db::DataSetState::Browse) {
@@ -299,12 +306,29 @@ void TfrDodajTowar::pnlbtnOkClick()
         T.fieldByName(QStringLiteral("PKWIU"))->setAsString(edtPKWiU->text());
         T.fieldByName(QStringLiteral("VAT"))->setAsString(cbbStawkaVat->currentText());
         T.post();
+        if (tryb_edycji && !stary_ident.isEmpty())
+            PrzepnijOdwolania(db, Kartoteka::Towar, edtIdent->text(), stary_ident);
+        t.commit();
+    } catch (const std::exception& e) {
+        // A refused post leaves the row pending so that the user can correct the fields or cancel; a
+        // rename that could not follow everywhere was rolled back, and the table shows the stored row.
+        if (T.state() == k7::db::DataSetState::Browse) {
+            try {
+                T.refresh();
+            } catch (...) {
+            }
+        }
+        ObslugaWyjatku(this, QStringLiteral("pnlbtnOkClick()"), e, true);
+        return;
+    }
+    if (tryb_edycji)
+        stary_ident = edtIdent->text();
+    try {
         T.locate(QStringLiteral("IDENT"), edtIdent->text());
         k7::db::Query& L = *m_okno->Engine->L_Towary;
         L.close();
         L.open();
     } catch (const std::exception& e) {
-        // The row stays pending so that the user can correct the fields or cancel.
         ObslugaWyjatku(this, QStringLiteral("pnlbtnOkClick()"), e, true);
         return;
     }

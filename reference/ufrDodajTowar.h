@@ -22,6 +22,8 @@ public:
     explicit TfrDodajTowar(TForm_MainFaktury* okno);
 
     bool tryb_edycji = false;
+    // The identifier of the edited row as it was shown: a rename re-points what names it.
+    QString stary_ident;
     double cena_netto = 0;
     double cena_brutto = 0;
     QStringList lista_identow;

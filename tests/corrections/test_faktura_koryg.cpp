@@ -1,6 +1,7 @@
 // The corrective invoice editor as a person uses it on a real saved invoice: starting a correction,
 // changing lines in the grid, the differences and words, saving under the next "/KOR" number, loading it
-// back, a taken number, a failure part-way, and the printout's copies, job titles and PDF.
+// back, a taken number, a failure part-way, every line deleted, an invoice deleted meanwhile, a further
+// correction of the same invoice, and the printout's copies, job titles and PDF.
 
 #include "printouts/faktura_fixture.h"
 
@@ -309,6 +310,120 @@ TEST_F(Korekta, AFailurePartWayLeavesNoTraceOfTheCorrectionOrItsCounter)
     k->btnZapisz->click();
     EXPECT_EQ(zapisane(numer(1)).size(), 2u);
     EXPECT_EQ(licznik(), 2);
+}
+
+TEST_F(Korekta, EveryLineDeletedStoresTheRemovalOfEverything)
+{
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot całej dostawy"));
+    // One line changed and the grid left, so that the shown totals are of a state that goes next.
+    wpisz(2, "ILOSC", QStringLiteral("2"));
+    EXPECT_EQ(k->ED_Brutto->text(), "61,50");
+    for (int wiersz = 2; wiersz >= 0; --wiersz) {
+        naKomorke(wiersz, "NAZWA");
+        boxes->answer(k7::MessageButton::Ok);
+        QTest::keyClick(siatka(), Qt::Key_Delete, Qt::ControlModifier);
+    }
+    ASSERT_EQ(k->L_poz_kor->recordCount(), 0);
+    boxes->clear();
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_NEAR(val("SELECT NETTO FROM FAKTURY_KORYG").toDouble(), -250, 1e-9);
+    EXPECT_NEAR(val("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -42.5, 1e-9);
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -292.5, 1e-9);
+    EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
+    EXPECT_EQ(k->ED_Brutto->text(), "-292,50");
+    EXPECT_EQ(k->ED_Slownie->text(), " minus dwieście dziewięćdziesiąt dwa zł 50/100");
+
+    // Loaded again, it still says so, and its printout has nothing left to pay.
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", numer(1)));
+    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    ASSERT_EQ(drugi->WczytajFakturaKoryg(), 0);
+    EXPECT_EQ(drugi->ED_Brutto->text(), "-292,50");
+    drugi->checkZapisz->setChecked(false);
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    drugi->btnDrukujClick(drugi->btnDrukuj);
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "292,50 zł");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "0,00 zł");
+    EXPECT_EQ(d.text("QRLabel7"), "-292,50");
+}
+
+TEST_F(Korekta, ACorrectionOfAnInvoiceDeletedMeanwhileIsNotStored)
+{
+    popraw();
+    // Another window deletes the corrected invoice while the correction is open.
+    exec("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '12/03/2024'");
+    exec("DELETE FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'");
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(boxes->texts(),
+              QStringList{"Faktura korygowana '12/03/2024' nie istnieje już w zbiorze faktur.\n"
+                          "Korekta nie została zapisana."});
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
+    EXPECT_EQ(licznik(), 1) << "no number is taken";
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(k->isVisible());
+}
+
+TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)
+{
+    popraw();
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)); // 160,00 net and 24,80 VAT left: -107,70
+    const QString pierwsza = numer(1);
+
+    // The second starts from the first one's lines, with nothing changed yet.
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    EXPECT_EQ(k->poprzedniaKorekta(), pierwsza);
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(2));
+    EXPECT_NEAR(k->nettoPrzed(), 160, 1e-9);
+    EXPECT_NEAR(k->vatPrzed(), 24.8, 1e-9);
+    EXPECT_NEAR(k->bruttoPrzed(), 184.8, 1e-9);
+    const auto linie = k->LinieKorekty();
+    ASSERT_EQ(linie.size(), 2u);
+    EXPECT_DOUBLE_EQ(*linie[0].ilosc, 8);
+    EXPECT_DOUBLE_EQ(*linie[1].nettoJedn, 20);
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    k->Wylicz(false);
+    EXPECT_EQ(k->ED_Brutto->text(), "0,00");
+
+    // Three more screws returned: only that change is the difference.
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot kolejnych śrub"));
+    wpisz(0, "ILOSC", QStringLiteral("5"));
+    EXPECT_EQ(k->ED_Brutto->text(), "-36,90");
+    k->checkZapisz->setChecked(true);
+    k->checkBezNapisu->setChecked(true);
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    k->btnDrukuj->click();
+    const QString druga = numer(2);
+    EXPECT_NEAR(val("SELECT NETTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", druga}}).toDouble(), -30,
+                1e-9);
+    EXPECT_NEAR(val("SELECT WARTOSCVAT FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", druga}}).toDouble(),
+                -6.9, 1e-9);
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", druga}}).toDouble(),
+                -36.9, 1e-9);
+    // The two together are the whole change from the invoice, counted once.
+    EXPECT_NEAR(val("SELECT SUM(BRUTTO) FROM FAKTURY_KORYG").toDouble(), 147.9 - 292.5, 1e-9);
+
+    // The printout: "before" is the first correction's state.
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "184,80 zł");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "147,90 zł");
+    EXPECT_EQ(d.text("QRLabel7"), "-36,90");
+    EXPECT_FALSE(d.allText().contains(QStringLiteral("Usługa montażu"))) << "removed by the first correction";
+
+    // Each loads against the state before it.
+    for (const auto& [nr, brutto] : {std::pair{pierwsza, "-107,70"}, std::pair{druga, "-36,90"}}) {
+        e()->Faktury_koryg->refresh();
+        ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+        auto z = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+        ASSERT_EQ(z->WczytajFakturaKoryg(), 0);
+        EXPECT_EQ(z->ED_Brutto->text(), brutto) << nr.toStdString();
+    }
 }
 
 TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)

@@ -1,5 +1,6 @@
 // The arithmetic of a corrective invoice: a line as it is posted, the per-rate rows in two passes, the
-// differences after minus before, the words of the gross difference and the payment date of a term.
+// differences after minus before, the order of earlier corrections, the words of the gross difference and
+// the payment date of a term.
 
 #include "corrections/WyliczeniaKorekty.h"
 
@@ -138,6 +139,29 @@ TEST(WyliczeniaKorekty, PaymentDateOfATerm)
     EXPECT_EQ(TerminPlatnosciKorekty(d, QStringLiteral("90 dni")), QDate(2024, 6, 3));
     for (const char* t : {"Dzisiaj", "Zgodnie z umową", "Inne", "15 dni", "14 dni "})
         EXPECT_EQ(TerminPlatnosciKorekty(d, QString::fromUtf8(t)), d) << t;
+}
+
+TEST(WyliczeniaKorekty, EarlierCorrectionsInTheOrderOfIssue)
+{
+    const QDate marzec(2024, 3, 5), kwiecien(2024, 4, 2);
+    const std::vector<ZapisanaKorekta> korekty = {
+        {QStringLiteral("10/03/2024/KOR"), marzec, {-1, 0, 0}},
+        {QStringLiteral("1/04/2024/KOR"), kwiecien, {-2, 0, 0}},
+        {QStringLiteral("9/03/2024/KOR"), marzec, {-3, 0, 0}},
+        {QStringLiteral("09a/03/2024/KOR"), marzec, {-4, 0, 0}},
+    };
+    const auto numery = [&](const QString& biezaca) {
+        QStringList n;
+        for (const ZapisanaKorekta& k : WczesniejszeKorekty(korekty, biezaca))
+            n << k.numer;
+        return n;
+    };
+    // a new one comes after all; a stored one after those issued before it
+    EXPECT_EQ(numery(QString()),
+              (QStringList{"9/03/2024/KOR", "09a/03/2024/KOR", "10/03/2024/KOR", "1/04/2024/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("10/03/2024/KOR")), (QStringList{"9/03/2024/KOR", "09a/03/2024/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("9/03/2024/KOR")), QStringList());
+    EXPECT_EQ(numery(QStringLiteral("1/04/2024/KOR")).size(), 3);
 }
 
 } // namespace

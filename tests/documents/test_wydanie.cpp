@@ -1,6 +1,6 @@
 // The goods issue on a real database: the lines ticked, printed as the packing list and marked issued,
 // a second issue for the rest ("Niektóre towary zostały już wydane"), the view switch, a print that
-// fails and therefore marks nothing, and the packing list as a PDF.
+// fails and therefore marks nothing, and the packing list as a PDF, also written on the PDF printer.
 
 #include "documents/dokumenty_fixture.h"
 
@@ -146,6 +146,38 @@ TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Drukarka Biuro nie odpowiada")));
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_EQ(QR_Wydanie, nullptr);
+}
+
+TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)
+{
+    // The PDF entry as the default printer, and the real writer behind it.
+    k7::report::Report::setJobHook(nullptr);
+    okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(k7::Printers::pdfName()));
+    ASSERT_TRUE(k7::Printers::isPdf(okno->UstawieniaWydrukow().drukarka));
+
+    // The file dialog called off: nothing written, nothing marked, the dialog stays.
+    auto d = otworz();
+    odznacz(*d, 2);
+    boxes->answerPath(QString());
+    d->btnDrukuj->click();
+    EXPECT_EQ(wydane(), QString());
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+
+    // A file named: both copies in it, and the lines it lists are issued.
+    const QString pdf = folder.filePath(QStringLiteral("wydanie-pdf.pdf"));
+    boxes->answerPath(pdf);
+    d->btnDrukuj->click();
+    ASSERT_TRUE(QFile::exists(pdf)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(wydane(), QStringLiteral("1,2"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(QR_Wydanie, nullptr);
+    const QString t = dokumenty::tekstPdf(pdf);
+    for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "1/06/2024", "Oryginał", "Kopia",
+                          "Śruba M8 ocynkowana", "Książka „Łódź i okolice”"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
+    EXPECT_FALSE(t.contains(QStringLiteral("Wkręt")));
 }
 
 TEST_F(Wydanie, PreviewShowsTheTickedLinesAndWritesNothing)

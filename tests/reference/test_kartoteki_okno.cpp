@@ -292,6 +292,28 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
          "'AB''C')");
     exec("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('Z1', 'S1', 'AB''C')");
     exec("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('G', 'AB''C')");
+    exec("INSERT INTO NOTYKSG (NR_NK, WYSTAWCA, ODBIORCA, UZNAJE) VALUES ('1/NK', 'S1', 'AB''C', 10)");
+    odswiez();
+    const QStringList kontrahenta = {
+        "SELECT ID_KONTRAHENTA FROM FAKTURY",     "SELECT ID_KONTRAHENTA FROM FAKTURY_PROFORMA",
+        "SELECT ID_ODBIORCY FROM FAKTURY_EXPO",   "SELECT ID_KONTRAHENTA FROM ZAKUPOWE",
+        "SELECT ID_KONTRAHENTA FROM GRUPY_KONTR", "SELECT ODBIORCA FROM NOTYKSG"};
+
+    // A name the note cannot hold: refused as a whole, every table keeps the old one.
+    ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("AB'C")));
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        d->DB_Ident->setText(QString(40, QLatin1Char('X')));
+        d->btnPrzywroc->click();
+        if (d->isVisible())
+            d->Panel1->click();
+    });
+    w()->pnEdytujKontrahenta->click();
+    EXPECT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'AB''C'").toInt(), 1);
+    for (const QString& sql : kontrahenta)
+        EXPECT_EQ(wartosc(sql).toString(), QStringLiteral("AB'C")) << sql.toStdString();
+    boxes->clear();
+
     odswiez();
     ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("AB'C")));
     wDialogu<Tn_kontr>([](Tn_kontr* d) {
@@ -300,11 +322,8 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
     });
     w()->pnEdytujKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
-    for (const char* sql :
-         {"SELECT ID_KONTRAHENTA FROM FAKTURY", "SELECT ID_KONTRAHENTA FROM FAKTURY_PROFORMA",
-          "SELECT ID_ODBIORCY FROM FAKTURY_EXPO", "SELECT ID_KONTRAHENTA FROM ZAKUPOWE",
-          "SELECT ID_KONTRAHENTA FROM GRUPY_KONTR"})
-        EXPECT_EQ(wartosc(QString::fromLatin1(sql)).toString(), QStringLiteral("ABD")) << sql;
+    for (const QString& sql : kontrahenta)
+        EXPECT_EQ(wartosc(sql).toString(), QStringLiteral("ABD")) << sql.toStdString();
     EXPECT_EQ(wartosc("SELECT ID_KONTRAHENTA FROM FAKTURY_EXPO").toString(), QStringLiteral("X"));
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("ABD"));
 
@@ -321,8 +340,33 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
     });
     w()->pnEdytujSprzedawce->click();
     for (const char* sql : {"SELECT ID_SPRZEDAWCY FROM FAKTURY", "SELECT ID_SPRZEDAWCY FROM FAKTURY_PROFORMA",
-                            "SELECT ID_SPRZEDAWCY FROM FAKTURY_EXPO", "SELECT ID_SPRZEDAWCY FROM ZAKUPOWE"})
+                            "SELECT ID_SPRZEDAWCY FROM FAKTURY_EXPO", "SELECT ID_SPRZEDAWCY FROM ZAKUPOWE",
+                            "SELECT WYSTAWCA FROM NOTYKSG"})
         EXPECT_EQ(wartosc(QString::fromLatin1(sql)).toString(), QStringLiteral("S2")) << sql;
+
+    // Goods stay in their group under the new identifier; the others in it are untouched.
+    exec("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('kawa', 'Kawa ziarnista')");
+    exec("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('herbata', 'Herbata')");
+    exec("INSERT INTO GRUPYT (IDENT) VALUES ('NAPOJE')");
+    exec("INSERT INTO GRUPY_TOWARY (ID_GRUPY, ID_TOWARU) VALUES ('NAPOJE', 'kawa')");
+    exec("INSERT INTO GRUPY_TOWARY (ID_GRUPY, ID_TOWARU) VALUES ('NAPOJE', 'herbata')");
+    odswiez();
+    w()->PageControl1->setCurrentIndex(4);
+    ASSERT_TRUE(e()->L_Towary->locate(QStringLiteral("IDENT"), QStringLiteral("kawa")));
+    wDialogu<TfrDodajTowar>([](TfrDodajTowar* d) {
+        EXPECT_TRUE(d->tryb_edycji);
+        EXPECT_EQ(d->edtIdent->text(), QStringLiteral("kawa"));
+        d->edtIdent->setText(QStringLiteral("kawa-ziarno"));
+        d->pnlbtnOk->click();
+    });
+    w()->pnEdytujTowary->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(wartosc("SELECT LIST(ID_TOWARU, ',') FROM (SELECT ID_TOWARU FROM GRUPY_TOWARY ORDER BY "
+                      "ID_TOWARU)")
+                  .toString(),
+              QStringLiteral("herbata,kawa-ziarno"));
+    EXPECT_EQ(wartosc("SELECT NAZWA FROM TOWARY WHERE IDENT = 'kawa-ziarno'").toString(),
+              QStringLiteral("Kawa ziarnista"));
 }
 
 TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
@@ -366,6 +410,7 @@ TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
         {"ZAK", "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_KONTRAHENTA) VALUES ('Z', 'ZAK')", true},
         {"KOR", "INSERT INTO KSIEGA (NR_KSIEGA, ID_KONTRAHENTA) VALUES ('1', 'KOR')", true},
         {"GRP", "INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('G', 'GRP')", true},
+        {"NOTA", "INSERT INTO NOTYKSG (NR_NK, ODBIORCA) VALUES ('1/NK', 'NOTA')", true},
         {"WOLNY", nullptr, false},
     };
     for (const P& p : przypadki) {
@@ -396,8 +441,8 @@ TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
 
     // Restore: two of the hidden cleared, the others stay hidden.
     wDialogu<TDlg_Przywroc>([](TDlg_Przywroc* d) {
-        ASSERT_EQ(d->DBCtrlGrid1->rowCount(), 4);
-        for (int r = 0; r < 4; ++r) {
+        ASSERT_EQ(d->DBCtrlGrid1->rowCount(), 5);
+        for (int r = 0; r < 5; ++r) {
             const QString i = d->DBCtrlGrid1->item(r, 0)->text();
             if (i == QLatin1String("PRO") || i == QLatin1String("KOR"))
                 d->DBCtrlGrid1->item(r, 7)->setCheckState(Qt::Unchecked);
