@@ -201,7 +201,10 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
             });
 
     // Buttons.
-    connect(btnNowa, &QToolButton::clicked, this, [this] { btnNowaClick(btnNowa); });
+    connect(btnNowa, &QToolButton::clicked, this, [this] {
+        if (ZapytajOZapisie())
+            btnNowaClick(btnNowa);
+    });
     connect(btnZapisz, &QToolButton::clicked, this, [this] { btnZapiszClick(btnZapisz); });
     connect(btnDodajTowar, &QPushButton::clicked, this, [this] { btnDodajTowarClick(btnDodajTowar); });
     connect(btnDodajPoz, &QToolButton::clicked, this, [this] {
@@ -331,8 +334,15 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     // 8.
     if (checkProforma->isChecked())
         checkProformaClick(Sender);
-    // 9.
+    // 9. A new document starts in the home currency at the table's rate, whatever the document before
+    // used; the contractor's default may choose another (step 16). Codes a loaded document added to the
+    // list, which have no rate, leave it.
     rabat = 0;
+    while (CB_Waluta->count() > std::max(1, int(kursy_walut.size())))
+        CB_Waluta->removeItem(CB_Waluta->count() - 1);
+    CB_Waluta->setCurrentIndex(0);
+    if (kursy_walut.empty())
+        ED_Kurs->setText(QStringLiteral("1"));
     CB_WalutaChange(CB_Waluta);
     // 10.
     Engine->stawkiVAT->close();
@@ -375,4 +385,92 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     CB_Towary->setEditText(UlubionyTowar);
     // 18.
     UstawEtykietyRodzaju();
+    // Nothing of the new document is worth a question until it has lines.
+    stan_zapisany.clear();
+}
+
+// ================================================================= unsaved work
+
+namespace {
+
+// What a save stores of the document, as one text: the header controls the save reads and every line.
+QString ObrazDokumentu(TForm_MainFaktury& o)
+{
+    const auto data = [](const QDateEdit* d) { return d->date().toString(Qt::ISODate); };
+    const auto znacznik = [](const QAbstractButton* b) {
+        return b->isChecked() ? QStringLiteral("1") : QString();
+    };
+    QStringList t{o.ED_NrFaktury->text(),
+                  o.CB_Sprzedawcy->currentText(),
+                  o.CB_Kontrahenci->currentText(),
+                  QString::number(o.CB_Rodzaj->currentIndex()),
+                  znacznik(o.checkProforma),
+                  data(o.DateTimePicker1),
+                  data(o.DateTimePicker2),
+                  data(o.DateTimePicker3),
+                  o.CB_TerminPl->currentText(),
+                  o.CB_FormaPl->currentText(),
+                  o.ED_Zamowienie->text(),
+                  znacznik(o.checkMs),
+                  o.ED_MiejscWyst->text(),
+                  o.CB_Waluta->currentText(),
+                  o.ED_Kurs->text(),
+                  o.ED_Wplacono->text(),
+                  o.ED_Uwagi->text(),
+                  o.Zdarzenie->currentText(),
+                  o.Kolumna->currentText(),
+                  znacznik(o.checkLiczOdNetto),
+                  o.edtPoprzedniaFktZal->text()};
+    const auto liczba = [](double v) { return QString::number(v, 'g', 15); };
+    for (const PozycjaZapisu& p : PozycjeRobocze(o))
+        t << QString::number(p.lp) << p.nazwa << liczba(p.ilosc) << p.vat << p.jm << liczba(p.netto)
+          << liczba(p.nettoJedn) << liczba(p.kwotaVat) << liczba(p.brutto) << p.pkwiu << p.klasa
+          << p.rabatpr.toString() << p.idTowaru;
+    return t.join(QChar(0x1f));
+}
+
+} // namespace
+
+void TForm_MainFaktury::ZapamietajDokument()
+{
+    try {
+        stan_zapisany = ObrazDokumentu(*this);
+    } catch (const std::exception&) {
+        stan_zapisany.clear();
+    }
+}
+
+bool TForm_MainFaktury::NiezapisaneZmiany()
+{
+    if (!Engine || !Engine->DB->isConnected())
+        return false;
+    try {
+        k7::db::Table& p = *Engine->pozycje;
+        // A line being typed is a change; a document without lines cannot be saved, so it holds nothing
+        // worth asking about.
+        if (Edytowany(&p) && p.isModified())
+            return true;
+        if (!p.isActive() || p.rowCount() == 0)
+            return false;
+        return ObrazDokumentu(*this) != stan_zapisany;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TForm_MainFaktury::ZapytajOZapisie()
+{
+    if (!NiezapisaneZmiany())
+        return true;
+    switch (k7::messageBox(
+        QStringLiteral("Pytanie"), QStringLiteral("Zapisać zmiany w dokumencie?"), k7::MessageIcon::Question,
+        k7::MessageButton::Yes | k7::MessageButton::No | k7::MessageButton::Cancel, k7::MessageButton::Yes)) {
+    case k7::MessageButton::Yes:
+        // A save that was refused, declined or failed keeps the document, and with it the editor.
+        return ZapiszDokument(*this);
+    case k7::MessageButton::No:
+        return true;
+    default:
+        return false;
+    }
 }

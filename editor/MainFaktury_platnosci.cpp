@@ -32,6 +32,26 @@ using namespace kontrolki;
 // ================================================================= dates,
 // payment, currency
 
+namespace {
+
+const QString napisDatyKursow = QStringLiteral("Dane z dnia: ");
+
+QString SymbolWaluty(const QString& kod)
+{
+    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
+}
+
+// The date of the loaded rate table, as its caption shows it after "Dane z dnia: ".
+QString DataTabeliKursow(const QLabel& etykieta)
+{
+    QString t = etykieta.text();
+    if (t.startsWith(napisDatyKursow))
+        t.remove(0, napisDatyKursow.size());
+    return t.trimmed();
+}
+
+} // namespace
+
 void TForm_MainFaktury::CB_TerminPlChange(QObject*)
 {
     DateTimePicker2->setEnabled(false);
@@ -98,17 +118,21 @@ void TForm_MainFaktury::checkWplaconoClick(QObject*)
 
 void TForm_MainFaktury::CB_WalutaChange(QObject*)
 {
-    // 1. (A code typed in that is not on the list selects no record: nothing
-    // changes then.)
+    // 1. (A code the rate table lacks, kept from a loaded document, selects no record: its rate stays
+    // as loaded, and amounts are named by its code.)
     const int i = CB_Waluta->currentIndex();
-    if (kursy_walut.empty() || i < 0 || i >= int(kursy_walut.size()))
+    if (kursy_walut.empty() || i < 0 || i >= int(kursy_walut.size())) {
+        if (i >= 0 && !kursy_walut.empty())
+            k7::formats().currencyString = SymbolWaluty(CB_Waluta->currentText());
         return;
-    // 2.
+    }
+    // 2. The rate is the table's, and so is its date.
     const _kurs_waluty& k = kursy_walut[size_t(i)];
     przelicznik = k.przelicznik;
     ED_Kurs->setText(TekstKursu(k.kurs));
+    data_kursu = DataTabeliKursow(*Label11);
     // 3. The amount in words takes its currency word from here.
-    k7::formats().currencyString = k.kod == QLatin1String("PLN") ? QStringLiteral("zł") : k.kod;
+    k7::formats().currencyString = SymbolWaluty(k.kod);
     // 4.
     if (Engine && Engine->pozycje->isActive())
         Wylicz();
@@ -162,7 +186,7 @@ void TForm_MainFaktury::WczytajWaluty()
     }
     CB_Waluta->clear();
     kursy_walut.clear();
-    Label11->setText(QStringLiteral("Dane z dnia: ") + tabela->data);
+    Label11->setText(napisDatyKursow + tabela->data);
     for (const _kurs_waluty& k : tabela->kursy) {
         CB_Waluta->addItem(k.kod);
         kursy_walut.push_back(k);

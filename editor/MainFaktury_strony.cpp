@@ -120,7 +120,8 @@ void TForm_MainFaktury::CB_KontrahenciChange(QObject*)
                 CB_Rodzaj_TmpChange(CB_Rodzaj_Tmp);
             }
             const QString waluta = K.fieldByName(QStringLiteral("WALUTA"))->asString();
-            if (!waluta.isEmpty()) {
+            // A default the rate table lacks leaves the currency as it is rather than none at all.
+            if (!waluta.isEmpty() && CB_Waluta->findText(waluta) >= 0) {
                 CB_Waluta->setCurrentIndex(CB_Waluta->findText(waluta));
                 CB_WalutaChange(CB_Waluta);
             }

@@ -43,35 +43,18 @@ std::optional<RodzinaNumeru> RodzinaDlaOperacji(OperacjaNumeru operacja, bool pr
     default:
         break;
     }
+    // Every other operation shows the number of the kind's own family, whichever operation restored the
+    // kind: a number of another family would be stored under the wrong counter and repeat its numbers.
     // The pro forma box of the other operations is handled by their callers after this number.
     if (jestWew)
         return wew;
     if (jestRR)
         return rr;
-    switch (operacja) {
-    case O::NowyDokument:
-        return jestZal ? zal : zwykla;
-    case O::WyborSprzedawcy:
-        if (widocznyZak)
-            return std::nullopt;
-        return zwykla;
-    case O::WyborRodzaju:
-        if (jestZal)
-            return zal;
-        return jestZak ? zak : zwykla;
-    case O::ProformaOdznaczona:
-        return zwykla;
-    case O::ZmianaDatyWystawienia:
-        if (!jestZal && widocznyZak)
-            return zak;
-        return zwykla;
-    case O::ZmianaLicznika:
-        if (jestZal)
-            return zwykla;
-        return jestZak ? zak : zwykla;
-    default:
-        return zwykla;
-    }
+    if (jestZal)
+        return zal;
+    if (jestZak || widocznyZak)
+        return zak;
+    return zwykla;
 }
 
 bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecznie)
@@ -134,29 +117,58 @@ QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bo
     return zresetowane;
 }
 
+namespace {
+
+// The sales documents by their number columns: one number names one sales document, whatever its family.
+struct TabelaNumerow
+{
+    const char* tabela;
+    const char* numer;
+};
+constexpr TabelaNumerow dokumentySprzedazy[] = {
+    {"FAKTURY", "NR_FAKTURY"},
+    {"FAKTURY_ZAL", "NR_F_ZAL"},
+    {"FAKTURY_PROFORMA", "NR_F_PROFORMA"},
+    {"FAKTURY_EXPO", "NR_F_EXPO"},
+};
+
+} // namespace
+
+QString TabelaSprzedazyZNumerem(TForm_Engine_FireBird& engine, const QString& numer, const QString& pomin)
+{
+    for (const TabelaNumerow& t : dokumentySprzedazy) {
+        const QString tabela = QLatin1String(t.tabela);
+        if (tabela.compare(pomin, Qt::CaseInsensitive) == 0)
+            continue;
+        if (engine.DB
+                ->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(tabela, t.numer),
+                              {{QStringLiteral("NR"), numer}})
+                .toInt() > 0)
+            return tabela;
+    }
+    return QString();
+}
+
 int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,
                  const QString& wzor, const QString& sufiks)
 {
-    // The documents numbered from each counter of the editor, by their number column.
-    struct Dokumenty
-    {
-        const char* licznik;
-        const char* tabela;
-        const char* numer;
-    };
-    static constexpr Dokumenty dokumenty[] = {
-        {"AKTUALNY_NUMER", "FAKTURY", "NR_FAKTURY"}, {"NRFAKTURYWEW", "FAKTURY", "NR_FAKTURY"},
-        {"NR_RRFUN", "FAKTURY", "NR_FAKTURY"},       {"NRFAKTURYPR", "FAKTURY_PROFORMA", "NR_F_PROFORMA"},
-        {"NRFAKTURYZAL", "FAKTURY_ZAL", "NR_F_ZAL"}, {"NR_ZAK", "ZAKUPOWE", "NR_FAKTURY"},
-    };
-    const Dokumenty* d = nullptr;
-    for (const Dokumenty& x : dokumenty)
-        if (kolumna.compare(QLatin1String(x.licznik), Qt::CaseInsensitive) == 0)
-            d = &x;
-    if (!d || !wzor.toLower().contains(QLatin1String("#n")))
+    // A sales number is free when no sales document of any family carries it; a purchase number when no
+    // purchase invoice does.
+    static const QStringList sprzedaz{QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYWEW"),
+                                      QStringLiteral("NR_RRFUN"), QStringLiteral("NRFAKTURYPR"),
+                                      QStringLiteral("NRFAKTURYZAL")};
+    QString sql;
+    if (sprzedaz.contains(kolumna, Qt::CaseInsensitive)) {
+        QStringList liczby;
+        for (const TabelaNumerow& t : dokumentySprzedazy)
+            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = :NR)")
+                          .arg(QLatin1String(t.tabela), QLatin1String(t.numer));
+        sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + ")));
+    } else if (kolumna.compare(QLatin1String("NR_ZAK"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = :NR");
+    }
+    if (sql.isEmpty() || !wzor.toLower().contains(QLatin1String("#n")))
         return licznik;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR")
-                            .arg(QLatin1String(d->tabela), QLatin1String(d->numer));
     try {
         QString poprzedni;
         for (int l = licznik; l < licznik + 100000; ++l) {

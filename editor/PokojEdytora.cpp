@@ -44,7 +44,7 @@ public:
         const QString sprzedawca = o.CB_Sprzedawcy->currentText(),
                       kontrahent = o.CB_Kontrahenci->currentText(), towar = o.CB_Towary->currentText(),
                       grupaT = o.CB_Grupy_T->currentText(), grupaK = o.CB_Grupy_K->currentText(),
-                      numer = o.ED_NrFaktury->text();
+                      numer = o.ED_NrFaktury->text(), miejsce = o.ED_MiejscWyst->text();
         auto ustawTekst = [](QComboBox* c, const QString& t) {
             if (c->isEditable())
                 c->setEditText(t);
@@ -63,6 +63,9 @@ public:
         ustawTekst(o.CB_Grupy_K, grupaK);
         o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
         o.ED_NrFaktury->setText(numer);
+        // A stored document keeps the place it was issued in: saved unchanged, it must not change.
+        if (o.flaga_wydruku)
+            o.ED_MiejscWyst->setText(miejsce);
         if (o.CB_Towary->isVisible() && o.CB_Towary->isEnabled())
             o.CB_Towary->setFocus();
         o.dialog_szukania = true;
@@ -98,6 +101,8 @@ public:
             break;
         }
     }
+
+    bool ZgodaNaZamkniecie(TForm_MainFaktury& o) override { return o.ZapytajOZapisie(); }
 
 private:
     static void PoPolaczeniu(TForm_MainFaktury& o)

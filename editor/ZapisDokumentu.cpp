@@ -22,6 +22,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <stdexcept>
 
 using k7::db::Connection;
 using k7::db::DataSet;
@@ -92,6 +93,7 @@ struct OpisRodziny
 {
     QString tabela{}, kolumnaNumeru{}, tabelaPozycji{}, licznik{};
     bool wydano = true;                                        // the lines table has WYDANO
+    bool sprzedaz = true; // a sales document: its number names no document of another sales family
     k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
 
     int znakMagazynu = 0;          // stock: -1 a sale takes the goods out, +1 a purchase brings them in
@@ -137,6 +139,7 @@ private:
     QString kolumnaLicznika(const OpisRodziny& r) const;
     bool kolizja(const QString& kolumna, int biezacy, bool jest);
     bool zablokujLicznik(const OpisRodziny& r, bool jest);
+    bool numerInnejRodziny(const OpisRodziny& r, bool jest);
     void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
     int licznikWBazie(const QString& kolumna); // -1: no numbering row
@@ -144,7 +147,6 @@ private:
     void usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& numer);
     void naglowek(DataSet& ds, bool faktura, bool zakupowa);
     void wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, const QString& kolumnaLicznika);
-    void pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin);
     void poZapisie();
     void odswiez(std::initializer_list<DataSet*> zbiory);
 
@@ -182,6 +184,7 @@ private:
     QString zablokowany;
     int nowyLicznik = 0;
     QString numerKolizji;     // the number another workstation took meanwhile; empty when none did
+    QString zajetyJako;       // the family of another sales document that carries numerKolizji
     bool poBlokadzie = false; // the transaction got past the lock: data sets may have seen its writes
 };
 
@@ -189,6 +192,12 @@ private:
 // commit starts again in a fresh transaction. Past this many tries the save gives up and says so.
 constexpr int ProbyZapisu = 50;
 int ponowienia = 0;
+
+// A save refused inside its transaction: the transaction is rolled back and the text shown as a warning.
+struct OdmowaZapisu : std::runtime_error
+{
+    explicit OdmowaZapisu(const QString& tekst) : std::runtime_error(tekst.toStdString()) {}
+};
 
 // A failure that another workstation's concurrent transaction caused, not the document.
 bool KonfliktZapisu(const std::exception& blad)
@@ -224,6 +233,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                 transakcja.rollback();
             } catch (const std::exception&) {
             }
+            const bool odmowa = dynamic_cast<const OdmowaZapisu*>(&blad) != nullptr;
             std::vector<DataSet*> zbiory(doOdswiezenia);
             zbiory.push_back(e.Numeracje);
             zbiory.push_back(e.Towary);
@@ -235,6 +245,10 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     }
                 } catch (const std::exception&) {
                 }
+            if (odmowa) {
+                Uwaga(QString::fromUtf8(blad.what()));
+                return false;
+            }
             if (KonfliktZapisu(blad)) {
                 if (proba < ProbyZapisu) {
                     ++ponowienia;
@@ -391,6 +405,7 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
 {
     zablokowany.clear();
     numerKolizji.clear();
+    zajetyJako.clear();
     const QString kolumna = kolumnaLicznika(r);
     if (idNumeracji.isNull() || kolumna.isEmpty())
         return false;
@@ -417,6 +432,48 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     const int wolny = WolnyLicznik(e, kolumna, biezacy, data, format, sufiks);
     numerKolizji = numer;
     numer = numer_faktury(wolny, data, format) + sufiks;
+    nowyLicznik = wolny + 1;
+    return true;
+}
+
+// The family of a sales table as the user knows it.
+QString NazwaRodziny(const QString& tabela)
+{
+    if (tabela == QLatin1String("FAKTURY_ZAL"))
+        return QStringLiteral("faktura zaliczkowa");
+    if (tabela == QLatin1String("FAKTURY_PROFORMA"))
+        return QStringLiteral("faktura pro forma");
+    if (tabela == QLatin1String("FAKTURY_EXPO"))
+        return QStringLiteral("faktura eksportowa");
+    return QStringLiteral("faktura");
+}
+
+// Second step of the transaction, for a number new to the family's table: one number names one sales
+// document, whatever its family. When a document of another family carries it, a new document takes the
+// first number free in every family from its own counter, with its family's suffix, and true is returned;
+// a stored document being renumbered is refused (OdmowaZapisu). A document saved over its own stored row
+// keeps its number.
+bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
+{
+    if (!r.sprzedaz || jest)
+        return false;
+    const QString tabela = TabelaSprzedazyZNumerem(e, numer, r.tabela);
+    if (tabela.isEmpty())
+        return false;
+    const bool proforma = r.tabela == QLatin1String("FAKTURY_PROFORMA");
+    const QString rodzaj = o.CB_Rodzaj->currentText();
+    const auto rodzina =
+        RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
+                           proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek);
+    if (wczytana || zablokowany.isEmpty() || !rodzina || rodzina->licznik != zablokowany)
+        throw OdmowaZapisu(QStringLiteral("Dokument o numerze %1 jest już zapisany jako %2. Ten dokument nie "
+                                          "został zapisany; zmień jego numer.")
+                               .arg(numer, NazwaRodziny(tabela)));
+    const QDate data = o.DateTimePicker1->date();
+    const int wolny = WolnyLicznik(e, zablokowany, nowyLicznik - 1, data, format, rodzina->sufiks);
+    numerKolizji = numer;
+    zajetyJako = NazwaRodziny(tabela);
+    numer = numer_faktury(wolny, data, format) + rodzina->sufiks;
     nowyLicznik = wolny + 1;
     return true;
 }
@@ -590,15 +647,6 @@ void OdswiezListeFaktur(TForm_MainFaktury& o)
         odswiezenie->oczekuje = true;
 }
 
-void Zapis::pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, const QString& origin)
-{
-    try {
-        o.ED_NrFaktury->setText(numer_faktury(licznik(kolumna), o.DateTimePicker1->date(), format) + sufiks);
-    } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, origin, blad, true);
-    }
-}
-
 void Zapis::poZapisie()
 {
     if (o.checkCzysc->isChecked())
@@ -653,6 +701,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 jest = false;
                 stary.clear();
             }
+            if (numerInnejRodziny(r, jest))
+                stary.clear();
             poBlokadzie = true;
             if (zmieniaMagazyn && r.znakMagazynu != 0)
                 zmianaMagazynu(r.znakMagazynu);
@@ -671,9 +721,14 @@ bool Zapis::zapisz(const OpisRodziny& r)
         e.Numeracje->refresh();
         if (!numerKolizji.isEmpty()) {
             o.ED_NrFaktury->setText(numer);
-            Uwaga(QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten "
-                                 "dokument zapisano pod numerem %2.")
-                      .arg(numerKolizji, numer));
+            if (zajetyJako.isEmpty())
+                Uwaga(QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten "
+                                     "dokument zapisano pod numerem %2.")
+                          .arg(numerKolizji, numer));
+            else
+                Uwaga(QStringLiteral("Dokument o numerze %1 jest już zapisany jako %2. Ten dokument zapisano "
+                                     "pod numerem %3.")
+                          .arg(numerKolizji, zajetyJako, numer));
         }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
             odswiez({e.Towary});
@@ -684,6 +739,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
             ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.rozliczenie_zaliczek);
         if (r.nastepnyNumer)
             (this->*r.nastepnyNumer)(r);
+        // What the editor now shows is held by the save.
+        o.ZapamietajDokument();
         poZapisie();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, r.originPoZapisie, blad, true);
@@ -737,6 +794,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .tabelaPozycji = QStringLiteral("POZYCJE_ZAK"),
         .licznik = QStringLiteral("NR_ZAK"),
         .wydano = false,
+        .sprzedaz = false,
         .naglowki = &TForm_Engine_FireBird::Zakupowe,
         .znakMagazynu = +1,
         .zapiszNaglowek = &Zapis::naglowekZakupowej,
@@ -810,7 +868,7 @@ void Zapis::naglowekFaktury(const OpisRodziny& r, Table* f, bool jest)
         f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
     naglowek(*f, true, false);
     f->fieldByName(QStringLiteral("RABAT"))->setValue(o.rabat);
-    f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.Label11->text());
+    f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.data_kursu);
     f->post();
     originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
     // A renumbered invoice takes its lines along.
@@ -820,15 +878,12 @@ void Zapis::naglowekFaktury(const OpisRodziny& r, Table* f, bool jest)
 
 void Zapis::numerPoFakturze(const OpisRodziny&)
 {
-    if (wczytana) {
-        // The editor stays on the stored invoice, so that saving it again updates it in place
-        // instead of storing its content once more as a new invoice.
-        o.wczytany_numer = numer;
-    } else {
-        o.flaga_wydruku = false;
-        pokazNastepnyNumer(numeracja.licznik, numeracja.sufiks,
-                           QStringLiteral("btnZapiszClick() Zaladowanie numeru"));
-    }
+    // The editor stays on the stored invoice, under the number it was stored with: a printout made now
+    // carries that number, and saving it again updates it in place instead of storing its content once
+    // more as a new invoice. "Nowa" (or "Czyść po zapisie/wydruku") starts the next one.
+    o.ED_NrFaktury->setText(numer);
+    o.wczytany_numer = numer;
+    o.flaga_wydruku = true;
     OdswiezListeFaktur(o);
 }
 
@@ -890,13 +945,13 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
     }
 }
 
-void Zapis::numerPoProformie(const OpisRodziny& r)
+void Zapis::numerPoProformie(const OpisRodziny&)
 {
     e.Faktury_proforma->close();
     e.Faktury_proforma->open();
-    if (!wczytana)
-        o.ED_NrFaktury->setText(numer_faktury(licznik(r.licznik), o.DateTimePicker1->date(), format) +
-                                QStringLiteral("/pro"));
+    // As after an invoice: the editor stays on the stored pro forma and its number.
+    o.ED_NrFaktury->setText(numer);
+    o.flaga_wydruku = true;
 }
 
 // ---------------------------------------------------------------- advance invoice

@@ -362,10 +362,13 @@ void Tn_kontr::FormShow()
     WczytajPola();
     DB_NIP->setProperty("sprawdzony", DB_NIP->text());
     DBEdit7->setProperty("sprawdzony", DBEdit7->text());
-    if (m_nowyWiersz && T.isEmpty()) {
+    // A new row starts empty: no default of the contractor edited or added before stays ticked or chosen.
+    if (m_nowyWiersz) {
         for (QCheckBox* b : {chkForma, chkTermin, chkRodzaj, chkWaluta})
             b->setChecked(false);
-    } else if (!m_nowyWiersz) {
+        for (QComboBox* c : {CB_FormaPl, CB_TerminPl, CB_Rodzaj, CB_Waluta})
+            c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    } else {
         const QList<std::pair<QCheckBox*, QComboBox*>> domyslne = {
             {chkTermin, CB_TerminPl}, {chkForma, CB_FormaPl}, {chkRodzaj, CB_Rodzaj}, {chkWaluta, CB_Waluta}};
         const char* kolumny[] = {"TERMIN", "FORMA", "RODZAJ", "WALUTA"};

@@ -330,6 +330,7 @@ void TDlg_Find_Faktury::btnWczytajClick()
         o.PageControl1->setCurrentIndex(0);
     }
     o.PageControl1Change(this);
+    o.ZapamietajDokument();
     // 4.
     accept();
 }

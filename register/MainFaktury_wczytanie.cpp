@@ -168,13 +168,16 @@ Query& ZapisanePozycje(TForm_MainFaktury& o, const QString& sql, const QString& 
     return q;
 }
 
-// Selects the stored currency: "zł" the first item, another code its item; with no such item the
-// combo keeps its selection (or, `tekst`, shows the code).
-void Waluta(TForm_MainFaktury& o, const QString& waluta, bool tekst)
+// Selects the stored currency: "zł" the first item, another code its item. A code the rate table lacks
+// is added to the list and selected, so that the document keeps its currency (and, with no rate record
+// for it, the rate it was stored with) when it is saved again.
+void Waluta(TForm_MainFaktury& o, const QString& waluta)
 {
-    if (tekst && o.CB_Waluta->isEditable())
-        o.CB_Waluta->setEditText(waluta);
-    const int i = waluta == QStringLiteral("zł") ? 0 : o.CB_Waluta->findText(waluta);
+    int i = waluta == QStringLiteral("zł") ? 0 : o.CB_Waluta->findText(waluta);
+    if (i < 0 && !waluta.isEmpty()) {
+        o.CB_Waluta->addItem(waluta);
+        i = o.CB_Waluta->count() - 1;
+    }
     if (i >= 0 && i < o.CB_Waluta->count())
         o.CB_Waluta->setCurrentIndex(i);
 }
@@ -244,12 +247,16 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
                 d->setDate(dzis);
             }
             e.Numeracje->refresh();
-            QString nr =
-                numer_faktury(e.Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), dzis,
-                              e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString());
-            if (CB_Rodzaj->currentText() == QLatin1String(RodzajWew))
-                nr += QStringLiteral("/W");
-            ED_NrFaktury->setText(nr);
+            // The copy is numbered in its kind's own family ("/W", "/RR" or none), from that family's
+            // counter.
+            const QString rodzaj = CB_Rodzaj->currentText();
+            const RodzinaNumeru r =
+                RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
+                    .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
+            ED_NrFaktury->setText(
+                numer_faktury(e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis,
+                              e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString()) +
+                r.sufiks);
         }
         // 5.
         CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
@@ -260,13 +267,14 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         else if (liczOd == QLatin1String("brutto"))
             checkLiczOdNetto->setChecked(false);
         // 7.
-        Waluta(*this, Tekst(F, "WALUTA"), false);
+        Waluta(*this, Tekst(F, "WALUTA"));
         CB_WalutaChange(CB_Waluta);
         const int iw = CB_Waluta->currentIndex();
         if (iw >= 0 && iw < int(kursy_walut.size()))
             przelicznik = kursy_walut[size_t(iw)].przelicznik;
         rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
         ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
+        data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
         ED_Uwagi->setText(Tekst(F, "UWAGI"));
         // 8.
         Pozycje(*this,
@@ -331,7 +339,7 @@ void Naglowek(TForm_MainFaktury& o, const DataSet& w, const OpisWczytania& d)
         o.pozostalo = Liczba(w, "POZOSTALO");
     }
     o.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
-    Waluta(o, Tekst(w, "WALUTA"), true);
+    Waluta(o, Tekst(w, "WALUTA"));
     if (!eksport) {
         o.ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
         o.ED_Uwagi->setText(Tekst(w, "UWAGI"));
@@ -547,6 +555,13 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             btnFakturySzczClick(Sender);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+    // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
+    if (podzakladka == 0 || podzakladka == 1 || podzakladka == 3 || podzakladka == 5) {
+        if (flaga_wydruku)
+            ZapamietajDokument();
+        else
+            stan_zapisany.clear();
     }
 }
 

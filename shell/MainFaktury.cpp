@@ -238,6 +238,11 @@ void TForm_MainFaktury::showEvent(QShowEvent* event)
 
 void TForm_MainFaktury::closeEvent(QCloseEvent* event)
 {
+    // Only the user's own close (the window manager's) asks; a close by code, as on a signal, does not.
+    if (!m_zamkniety && event->spontaneous() && !ZgodaPokojowNaZamkniecie()) {
+        event->ignore();
+        return;
+    }
     if (!m_zamkniety) {
         m_zamkniety = true;
         FormClose(this);
@@ -415,7 +420,16 @@ void TForm_MainFaktury::btnPolaczClick(QObject*)
 
 void TForm_MainFaktury::btnZamknijClick(QObject*)
 {
-    close();
+    if (ZgodaPokojowNaZamkniecie())
+        close();
+}
+
+bool TForm_MainFaktury::ZgodaPokojowNaZamkniecie()
+{
+    for (const auto& pokoj : m_pokoje)
+        if (!pokoj->ZgodaNaZamkniecie(*this))
+            return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- tabs

@@ -593,6 +593,18 @@ public:
     void sbtnDrukujPDFClick(QObject* Sender);
     void btnFakturySzczClick(QObject* Sender);
 
+    // Date of the rate in ED_Kurs, stored with an invoice (KURSZ): the loaded rate table's, or the one
+    // stored with the invoice loaded into the editor.
+    QString data_kursu;
+
+    // Unsaved work: the document as the last save or load left it in the editor (empty after "Nowa");
+    // whether the editor holds changes that no save holds; and the question "Zapisać zmiany w
+    // dokumencie?" asked before they are dropped (false: the user kept them, or saving them failed).
+    QString stan_zapisany;
+    void ZapamietajDokument();
+    bool NiezapisaneZmiany();
+    bool ZapytajOZapisie();
+
     // Working values of the editor's handlers.
     bool edytor_polaczony = false;
     bool backspace_wcisniety = false;
@@ -872,6 +884,8 @@ private:
     void PolaczZdarzenia();
     // Hands a stage to every room in their order; a failure goes to the caller as the frame's own would.
     void Przekaz(TPokoj::Etap etap);
+    // Every room agrees to the user's closing of the window.
+    bool ZgodaPokojowNaZamkniecie();
     void UlozLiczbeKopii();
     QList<QLabel*> Naglowki() const;
     QList<TDBGrid*> Siatki() const;

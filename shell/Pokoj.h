@@ -31,4 +31,7 @@ public:
     // a room ignores the tabs that are not its own.
     virtual void Aktywuj(TForm_MainFaktury& okno, int zakladka) {}
     virtual void Zdarzenie(TForm_MainFaktury& okno, Etap etap) {}
+    // The user closes the window ("Wyjście" or the window's own close): false keeps it open, e.g. when the
+    // user keeps unsaved work. A close by a signal asks no room.
+    virtual bool ZgodaNaZamkniecie(TForm_MainFaktury& okno) { return true; }
 };

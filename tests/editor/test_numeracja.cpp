@@ -87,19 +87,24 @@ TEST(RodzinaNumeru, PerOperationAndKind)
     EXPECT_EQ(r(O::NowyDokument, false, QStringLiteral("vat rr")), "NR_RRFUN /RR");
     EXPECT_EQ(r(O::NowyDokument, false, zal), "NRFAKTURYZAL /ZAL");
     EXPECT_EQ(r(O::NowyDokument, false, zal, true), "NRFAKTURYZAL /ZALK");
-    EXPECT_EQ(r(O::NowyDokument, false, zak), "AKTUALNY_NUMER ");
-    EXPECT_EQ(r(O::WyborSprzedawcy, false, zal), "AKTUALNY_NUMER ");
-    EXPECT_EQ(r(O::WyborSprzedawcy, false, zak), "-");
+    EXPECT_EQ(r(O::NowyDokument, false, zak), "NR_ZAK /ZAK");
+    // Whichever operation restores the kind, the number shown is of the kind's own family: an advance
+    // invoice used to get a number of the VAT series, stored without moving any counter.
+    EXPECT_EQ(r(O::WyborSprzedawcy, false, zal), "NRFAKTURYZAL /ZAL");
+    EXPECT_EQ(r(O::WyborSprzedawcy, false, zal, true), "NRFAKTURYZAL /ZALK");
+    EXPECT_EQ(r(O::WyborSprzedawcy, false, zak), "NR_ZAK /ZAK");
     EXPECT_EQ(r(O::WyborKontrahenta, false, vat), "-");
     EXPECT_EQ(r(O::WyborKontrahenta, false, zak), "NR_ZAK /ZAK");
     EXPECT_EQ(r(O::WyborRodzaju, true, wew), "-");
     EXPECT_EQ(r(O::WyborRodzaju, false, zak), "NR_ZAK /ZAK");
     EXPECT_EQ(r(O::WyborRodzaju, false, zal), "NRFAKTURYZAL /ZAL");
     EXPECT_EQ(r(O::ProformaZaznaczona, true, wew), "NRFAKTURYPR /pro"); // not "/W"
-    EXPECT_EQ(r(O::ProformaOdznaczona, false, zak), "AKTUALNY_NUMER ");
+    EXPECT_EQ(r(O::ProformaOdznaczona, false, zak), "NR_ZAK /ZAK");
+    EXPECT_EQ(r(O::ProformaOdznaczona, false, zal), "NRFAKTURYZAL /ZAL");
     EXPECT_EQ(r(O::ProformaOdznaczona, false, wew), "NRFAKTURYWEW /W");
     EXPECT_EQ(r(O::ZmianaDatyWystawienia, false, zak), "NR_ZAK /ZAK");
-    EXPECT_EQ(r(O::ZmianaDatyWystawienia, false, zal), "AKTUALNY_NUMER ");
+    EXPECT_EQ(r(O::ZmianaDatyWystawienia, false, zal), "NRFAKTURYZAL /ZAL");
+    EXPECT_EQ(r(O::ZmianaLicznika, false, zal), "NRFAKTURYZAL /ZAL");
     EXPECT_EQ(r(O::ZmianaLicznika, true, vat), "NRFAKTURYPR /pro");
     EXPECT_EQ(r(O::ZmianaLicznika, false, zak), "NR_ZAK /ZAK");
 }

@@ -81,7 +81,8 @@ protected:
             W().chbVat->click();
         if (!W().checkLiczOdNetto->isChecked())
             W().checkLiczOdNetto->click();
-        W().btnNowa->click();
+        // A fresh document, whatever the test before left unsaved.
+        W().btnNowaClick(W().btnNowa);
         (*s_boxes)->clear();
     }
     void TearDown() override
@@ -233,7 +234,7 @@ TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
         const char* oczekiwany;
     } przypadki[] = {{true, "zw.", "zw."}, {true, "8", "8"}, {false, "8", ""}};
     for (const auto& p : przypadki) {
-        w.btnNowa->click();
+        w.btnNowaClick(w.btnNowa);
         w.PageControl1->setCurrentIndex(6);
         if (w.chbVat->isChecked() != p.zaznaczony)
             w.chbVat->click();

@@ -33,8 +33,8 @@ protected:
                 "'Klient S.A.', 'Anna Nowak', 0, 0, '')");
             sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT) VALUES ('Rabatowy', 'R', 0, 10)");
             sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY) VALUES ('Ukryty', 'U', 1)");
-            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT, FORMA, TERMIN, RODZAJ) "
-                "VALUES ('Terminowy', 'T', 0, 0, 'przelewem', '10 dni', 'rachunek')");
+            sql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, RABAT, FORMA, TERMIN, RODZAJ, WALUTA) "
+                "VALUES ('Terminowy', 'T', 0, 0, 'przelewem', '10 dni', 'rachunek', 'EUR')");
             sql("INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('Grupa ''A''', 'z apostrofem')");
             sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa ''A''', 'Klient')");
             sql("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES ('Grupa ''A''', 'Ukryty')");
@@ -97,7 +97,8 @@ protected:
             w.checkLiczOdNetto->click();
         Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
         Wybierz(w.CB_FormaPl, QStringLiteral("przelewem"));
-        w.btnNowa->click();
+        // Each test starts on a fresh document, whatever the one before left unsaved.
+        w.btnNowaClick(w.btnNowa);
         (*s_boxes)->clear();
     }
 
@@ -291,7 +292,7 @@ TEST_F(Wystaw, GrossAndNetWorkedTotals)
     EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
     EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
     EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
-    w.btnNowa->click();
+    w.btnNowaClick(w.btnNowa);
     w.checkLiczOdNetto->click(); // net side
     DodajTowar("B100");
     EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
@@ -311,10 +312,16 @@ TEST_F(Wystaw, ForeignCurrencyRateAndWords)
     auto& s = *w.Engine->stawkiVAT;
     s.first();
     EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3123, 1e-3);
-    // A new document keeps the currency and shows the loaded rate again, not a
-    // typed one.
+    // A new document starts in the home currency at its rate, not in the euro of the one before.
     w.ED_Kurs->setText(QStringLiteral("9"));
-    w.btnNowa->click();
+    w.btnNowaClick(w.btnNowa);
+    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("PLN"));
+    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("1"));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
+    // A contractor without a currency of its own keeps it; one whose default is the euro chooses it.
+    Wybierz(w.CB_Kontrahenci, QStringLiteral("Klient"));
+    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("PLN"));
+    Wybierz(w.CB_Kontrahenci, QStringLiteral("Terminowy"));
     EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("EUR"));
     EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
     Wybierz(w.CB_Waluta, QStringLiteral("PLN"));

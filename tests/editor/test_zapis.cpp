@@ -9,6 +9,7 @@
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/settings/IniFile.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTest>
@@ -60,7 +61,7 @@ protected:
         o->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
         ustawWalute(QStringLiteral("PLN"));
         o->ED_Kurs->setText(QStringLiteral("1"));
-        o->Label11->setText(QStringLiteral("2024-03-04"));
+        o->data_kursu = QStringLiteral("2024-03-04");
         o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
         o->checkLiczOdNetto->setChecked(true);
         o->rabat = 5;
@@ -157,13 +158,21 @@ protected:
         return n;
     }
     void zapisz() { w()->btnZapiszClick(w()->btnZapisz); }
+    // After a save the editor stays on the stored document; the user goes on with a new one of the same
+    // content under this number.
+    void nowyDokument(const QString& numer)
+    {
+        w()->flaga_wydruku = false;
+        w()->wczytany_numer.clear();
+        w()->ED_NrFaktury->setText(numer);
+    }
 
     k7test::ScriptedMessages boxes;
     std::unique_ptr<oknotest::Okno> okno;
     k7::db::Connection* db = nullptr;
 };
 
-TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNextNumber)
+TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndStaysOnTheStoredInvoice)
 {
     zapisz();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
@@ -215,7 +224,10 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNext
     EXPECT_EQ(l.fieldByName("NAZWA")->asString(), "Nakrętka");
 
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    // A print made now carries the stored number, and saving again updates the same invoice.
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024");
+    EXPECT_TRUE(w()->flaga_wydruku);
+    EXPECT_EQ(w()->wczytany_numer, "1/03/2024");
     EXPECT_EQ(w()->lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly).size(), 1);
     // The register's list shows it once its tab is shown, and the invoice table stands on it for the
     // change check.
@@ -224,7 +236,7 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndShowsTheNext
     EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/03/2024");
 }
 
-TEST_F(Zapis, EachKindRaisesItsOwnCounterAndShowsItsSuffix)
+TEST_F(Zapis, EachKindRaisesItsOwnCounterAndItsNextNumberHasItsSuffix)
 {
     struct Przypadek
     {
@@ -241,10 +253,11 @@ TEST_F(Zapis, EachKindRaisesItsOwnCounterAndShowsItsSuffix)
     int nr = 10;
     for (const Przypadek& p : przypadki) {
         rodzaj(p.rodzaj);
-        w()->ED_NrFaktury->setText(QStringLiteral("%1/03/2024").arg(nr++));
+        nowyDokument(QStringLiteral("%1/03/2024").arg(nr++));
         const int przed = licznik(p.licznik);
         zapisz();
         EXPECT_EQ(licznik(p.licznik), przed + 1) << p.rodzaj;
+        w()->PokazNumer(OperacjaNumeru::NowyDokument, false);
         EXPECT_EQ(w()->ED_NrFaktury->text(), QString::fromUtf8(p.nastepny)) << p.rodzaj;
     }
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "only the plain kind raised the plain counter";
@@ -312,7 +325,7 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
         << "the goods list is fresh";
 
     // The same number again, declined: nothing is written, the stock is exactly as before.
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    nowyDokument(QStringLiteral("1/03/2024"));
     w()->ED_Uwagi->setText(QStringLiteral("inna"));
     boxes->clear();
     boxes->answer(k7::MessageButton::No);
@@ -424,7 +437,7 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
     EXPECT_EQ(ile("FAKTURY_ZAL"), 0);
     EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 2);
     EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024/pro");
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/pro") << "the editor stays on the stored pro forma";
     EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY_PROFORMA").toInt(), 1);
     EXPECT_EQ(val("SELECT RODZAJ FROM FAKTURY_PROFORMA").toInt(), 6);
     EXPECT_TRUE(val("SELECT SP_WYSYLKI FROM FAKTURY_PROFORMA").isNull());
@@ -527,7 +540,8 @@ TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
 
 TEST_F(Zapis, ChangeCheckAfterPrinting)
 {
-    zapisz(); // stores 1/03/2024 and shows 2/03/2024
+    zapisz(); // stores 1/03/2024
+    w()->ED_NrFaktury->setText(QStringLiteral("2/03/2024"));
     EXPECT_TRUE(SaZmianyWDokumencie(*w())) << "a new number always counts as changed";
 
     w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
@@ -639,6 +653,11 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
 {
     zapisz(); // 1/03/2024 is stored and the counter is 2
     ASSERT_EQ(ile("FAKTURY"), 1);
+    w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
+    w()->btnNowaClick(nullptr);
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w()->DateTimePicker1->setDate(wystawienie);
+    w()->DateTimePicker1Change(w()->DateTimePicker1);
     ASSERT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
     w()->PageControl1->setCurrentIndex(6);
     k7::db::Table* n = e()->Numeracje;
@@ -721,12 +740,179 @@ TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
     boxes->answer(k7::MessageButton::Yes);
     w()->btnUsunPoz->click();
     ilosc("S2", 5);
-    w()->ED_NrFaktury->setText(QStringLiteral("2/03/2024"));
+    nowyDokument(QStringLiteral("2/03/2024"));
     zapisz();
     ASSERT_EQ(ile("FAKTURY"), 2) << boxes->texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(magazyn("S1"), 98);
     EXPECT_DOUBLE_EQ(magazyn("S2"), 90);
     EXPECT_DOUBLE_EQ(magazyn("S3"), 99);
+}
+
+// ---------------------------------------------------------------- one number, one sales document
+
+TEST_F(Zapis, EveryRestoredKindShowsAndStoresItsOwnFamilysNumber)
+{
+    exec("UPDATE NUMERACJE SET NRFAKTURYZAL = 4, AKTUALNY_NUMER = 9 WHERE ID_NUMERACJI = 1");
+    e()->Numeracje->refresh();
+    // The program restarted with the advance kind remembered: the start's new document restores it.
+    k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
+        .writeInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 6);
+    w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
+    w()->btnNowaClick(nullptr);
+    ASSERT_EQ(w()->CB_Rodzaj_Tmp->currentText(), "faktura zaliczkowa");
+    EXPECT_EQ(w()->ED_NrFaktury->text(),
+              QStringLiteral("4/%1/ZAL").arg(QDate::currentDate().toString(QStringLiteral("MM/yyyy"))));
+    // The issue date and the counter buttons stay in the family.
+    w()->DateTimePicker1->setDate(wystawienie);
+    w()->DateTimePicker1Change(w()->DateTimePicker1);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "4/03/2024/ZAL");
+    w()->SpeedButton58Click(w()->SpeedButton58);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "5/03/2024/ZAL");
+    EXPECT_EQ(licznik("NRFAKTURYZAL"), 5);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 9);
+
+    // Saved, the advance takes that number and its own counter; the VAT series is untouched.
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    linie({{1, "Śruba", 2, 100}});
+    boxes->clear();
+    zapisz();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT LIST(NR_F_ZAL) FROM FAKTURY_ZAL").toString(), "5/03/2024/ZAL");
+    EXPECT_EQ(licznik("NRFAKTURYZAL"), 6);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 9);
+}
+
+TEST_F(Zapis, ANumberAnotherSalesFamilyHoldsIsNeverStoredTwice)
+{
+    // An advance invoice already carries the number the editor shows for the next VAT invoice.
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024', 1, '2024-03-05')");
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('7/03/2024', 7, "
+         "'2024-03-05')");
+    zapisz();
+    EXPECT_EQ(boxes->texts(), QStringList{"Dokument o numerze 1/03/2024 jest już zapisany jako faktura "
+                                          "zaliczkowa. Ten dokument zapisano pod numerem 2/03/2024."});
+    EXPECT_EQ(val("SELECT LIST(NR_FAKTURY) FROM FAKTURY").toString(), "2/03/2024");
+    EXPECT_EQ(val("SELECT NUMERFAKT FROM FAKTURY").toInt(), 2);
+    EXPECT_EQ(ile("WYST_POZYCJE WHERE NR_FAKTURY = '2/03/2024'"), 2);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+
+    // The stored invoice given a pro forma's number by hand is refused, and nothing is written.
+    boxes->clear();
+    w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
+    zapisz();
+    EXPECT_EQ(boxes->texts(), QStringList{"Dokument o numerze 7/03/2024 jest już zapisany jako faktura pro "
+                                          "forma. Ten dokument nie został zapisany; zmień jego numer."});
+    EXPECT_EQ(val("SELECT LIST(NR_FAKTURY) FROM FAKTURY").toString(), "2/03/2024");
+    EXPECT_EQ(ile("WYST_POZYCJE WHERE NR_FAKTURY = '2/03/2024'"), 2);
+    EXPECT_EQ(ile("WYST_POZYCJE WHERE NR_FAKTURY = '7/03/2024'"), 0);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
+
+    // A new document is never proposed a number another family holds.
+    w()->btnNowaClick(nullptr);
+    w()->DateTimePicker1->setDate(wystawienie);
+    w()->DateTimePicker1Change(w()->DateTimePicker1);
+    exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7 WHERE ID_NUMERACJI = 1");
+    e()->Numeracje->refresh();
+    w()->DateTimePicker1Change(w()->DateTimePicker1);
+    EXPECT_EQ(w()->ED_NrFaktury->text(), "8/03/2024");
+}
+
+// ---------------------------------------------------------------- a loaded document saved unchanged
+
+TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAndRateDate)
+{
+    // The rate file lists only PLN; the invoice is in euro at 4,25 of 30 December, issued in Gdańsk.
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+         "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIES_SP, RABAT, LICZOD, "
+         "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, KURSZ, UWAGI) VALUES ('5/12/2025', 5, 'FIRMA', "
+         "'KLIENT', 0, 100, 23, 123, '2025-12-30', '2026-01-13', '2025-12-30', '14 dni', 'przelewem', 0, 0, "
+         "'netto', 0, 123, 'Gdańsk', 'EUR', 4.25, '2025-12-30', 'Eksport')");
+    oknotest::WstawLinie(*db, "WYST_POZYCJE", "NR_FAKTURY", "5/12/2025", 1, "Śruba", 1, 100);
+    w()->pgcFaktury->setCurrentIndex(0);
+    e()->L_Faktury->close();
+    e()->L_Faktury->open();
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
+    w()->btnWczytajFaktureClick(w()->btnWczytajFakture);
+    ASSERT_EQ(w()->ED_NrFaktury->text(), "5/12/2025");
+    EXPECT_EQ(w()->CB_Waluta->currentText(), "EUR");
+    EXPECT_FALSE(w()->NiezapisaneZmiany()) << "nothing was changed yet";
+
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    zapisz();
+    k7::db::Query q(db, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = '5/12/2025'"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("WALUTA")->asString(), "EUR");
+    EXPECT_DOUBLE_EQ(q.fieldByName("KURS")->asFloat(), 4.25);
+    EXPECT_EQ(q.fieldByName("KURSZ")->asString(), "2025-12-30");
+    EXPECT_EQ(q.fieldByName("MIEJSCE_WYST")->asString(), "Gdańsk");
+    EXPECT_EQ(ile("FAKTURY"), 1);
+
+    // A new document starts in the home currency, and its rate is dated as the rate table is.
+    w()->btnNowaClick(nullptr);
+    EXPECT_EQ(w()->CB_Waluta->currentText(), "PLN");
+    EXPECT_EQ(w()->CB_Waluta->count(), 1) << "the stored code leaves the list";
+    EXPECT_EQ(w()->ED_Kurs->text(), "1");
+    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    linie({{1, "Śruba", 2, 100}});
+    zapisz();
+    EXPECT_EQ(val("SELECT KURSZ FROM FAKTURY WHERE NR_FAKTURY = '1/03/2024'").toString(), "2026-01-02");
+    EXPECT_EQ(val("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = '1/03/2024'").toString(), "zł");
+}
+
+// ---------------------------------------------------------------- unsaved work
+
+TEST_F(Zapis, NowaExitAndClosingTheWindowAskBeforeUnsavedWorkIsDropped)
+{
+    const QString pytanie = QStringLiteral("Zapisać zmiany w dokumencie?");
+    // "Anuluj" keeps the typed document.
+    boxes->answer(k7::MessageButton::Cancel);
+    w()->btnNowa->click();
+    ASSERT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_EQ(boxes->messages()[0].buttons,
+              k7::MessageButton::Yes | k7::MessageButton::No | k7::MessageButton::Cancel);
+    EXPECT_EQ(e()->pozycje->rowCount(), 2);
+    // "Tak" saves it and then starts the new document.
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    w()->btnNowa->click();
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_EQ(ile("FAKTURY"), 1);
+    EXPECT_EQ(e()->pozycje->rowCount(), 0);
+    // A new document without lines asks nothing; nor does one that a save holds.
+    boxes->clear();
+    w()->btnNowa->click();
+    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w()->ED_NrFaktury->setText(QStringLiteral("5/03/2024"));
+    linie({{1, "Śruba", 1, 10}});
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 2);
+    w()->btnNowa->click();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    // "Nie" drops the changes.
+    linie({{1, "Śruba", 1, 10}});
+    boxes->answer(k7::MessageButton::No);
+    w()->btnNowa->click();
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_EQ(e()->pozycje->rowCount(), 0);
+    EXPECT_EQ(ile("FAKTURY"), 2);
+
+    // "Wyjście" asks too (as the window manager's close does); "Anuluj" keeps the window open.
+    linie({{1, "Śruba", 1, 10}});
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Cancel);
+    w()->SpeedButton14->click();
+    EXPECT_TRUE(w()->isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    // A close by the program itself, as on a signal, asks nothing.
+    boxes->clear();
+    w()->close();
+    EXPECT_FALSE(w()->isVisible());
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
 // ---------------------------------------------------------------- the favourite contractor
@@ -767,8 +953,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
                                {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
                                {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    int licznikRodziny = 5; // one number names one sales document: each family its own
     for (const Rodzina& r : rodziny) {
         SCOPED_TRACE(std::string(r.tabela));
+        ++licznikRodziny;
+        nowyDokument(QString());
         rodzaj(r.rodzaj);
         w()->checkProforma->setChecked(r.proforma);
         w()->ED_NrFaktury->setText(QStringLiteral("1/%1").arg(r.tabela));
@@ -807,7 +996,8 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
 
         // Other texts are cut to their columns, the same in every family.
         boxes->clear();
-        const QString nr = QStringLiteral("7/03/2024/") + QString(15, QChar('N')); // 25, read back as 7
+        // 25 characters, read back as the counter
+        const QString nr = QStringLiteral("%1/03/2024/").arg(licznikRodziny) + QString(15, QChar('N'));
         w()->ED_NrFaktury->setText(nr);
         w()->ED_MiejscWyst->setText(QString(30, QChar(u'ż')));
         w()->CB_TerminPl->setEditText(QString(30, QChar('t')));

@@ -211,6 +211,27 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
 }
 
+TEST_F(Dyspozytor, APrintRightAfterASaveCarriesTheStoredNumberAndStoresNothingMore)
+{
+    // "Czyść po zapisie/wydruku" unticked: the saved document stays in the editor.
+    o->btnZapiszClick(o->btnZapisz);
+    ASSERT_EQ(faktur(), 1) << boxes->texts().join(" | ").toStdString();
+    ASSERT_EQ(db->selectValue(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")).toString(),
+              QStringLiteral("12/03/2024"));
+    o->DrukujDokument(1);
+    ASSERT_EQ(zadania.size(), 2u) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(zadania[0].nazwa, QStringLiteral("Faktura VAT 12/03/2024 ORYGINAŁ"));
+    EXPECT_EQ(zadania[1].nazwa, QStringLiteral("Faktura VAT 12/03/2024 KOPIA"));
+    EXPECT_EQ(strony().text(QStringLiteral("QRLabel3")), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(faktur(), 1) << "the printed content is not stored again under another number";
+
+    // The same in PDF, as the customer reads it; still one invoice.
+    k7::report::Report::setJobHook(nullptr);
+    const QString tekst = wydruktest::tekstPdf(pdf());
+    EXPECT_TRUE(tekst.contains(QStringLiteral("12/03/2024"))) << tekst.toStdString();
+    EXPECT_EQ(faktur(), 1);
+}
+
 TEST_F(Dyspozytor, AKindWithoutPrintoutPrintsNothingAndNoConnectionDoesNothing)
 {
     rodzaj("faktura zakupowa");

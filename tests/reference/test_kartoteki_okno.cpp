@@ -256,6 +256,36 @@ TEST_F(Kartoteki, ContractorIdentifierRules)
     EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI"), 2);
 }
 
+TEST_F(Kartoteki, ANewContractorStartsWithoutTheDefaultsOfTheOneEditedBefore)
+{
+    exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, USUNIETY, FORMA, TERMIN, RODZAJ, WALUTA) VALUES ('EURO', "
+         "'Euro GmbH', 0, 'przelewem', '30 dni', 'faktura unijna', 'EUR')");
+    odswiez();
+    ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("EURO")));
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        EXPECT_TRUE(d->chkWaluta->isChecked());
+        EXPECT_EQ(d->CB_Waluta->currentText(), QStringLiteral("EUR"));
+        d->Panel1->click();
+    });
+    w()->pnEdytujKontrahentaClick(nullptr);
+
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        for (QCheckBox* b : {d->chkForma, d->chkTermin, d->chkRodzaj, d->chkWaluta})
+            EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+        for (QComboBox* c : {d->CB_FormaPl, d->CB_TerminPl, d->CB_Rodzaj, d->CB_Waluta}) {
+            EXPECT_EQ(c->currentIndex(), 0);
+            EXPECT_FALSE(c->isEnabled());
+        }
+        d->DB_Ident->setText(QStringLiteral("KRAJOWY"));
+        d->btnPrzywroc->click();
+    });
+    w()->pnDodajKontrahenta->click();
+    EXPECT_EQ(wartosc("SELECT COALESCE(WALUTA, '') || '|' || COALESCE(FORMA, '') || '|' || COALESCE(RODZAJ, "
+                      "'') FROM KONTRAHENCI WHERE IDENT = 'KRAJOWY'")
+                  .toString(),
+              QStringLiteral("||"));
+}
+
 TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
 {
     exec(

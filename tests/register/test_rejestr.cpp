@@ -452,6 +452,16 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     EXPECT_FALSE(okno->wczytywanie_kopii);
     EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100) << "the paid amount is copied";
     EXPECT_EQ(e()->pozycje->rowCount(), 2);
+
+    // A farmer's invoice is copied under the next number of its own series, not the VAT one.
+    exec("UPDATE FAKTURY SET RODZAJ = 5 WHERE NR_FAKTURY = '1/05/2024'");
+    exec("UPDATE NUMERACJE SET NR_RRFUN = 4 WHERE ID_NUMERACJI = 1");
+    e()->Faktury->refresh();
+    okno->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+    okno->btnWczytajKopieClick(okno->btnWczytajKopie);
+    EXPECT_EQ(okno->CB_Rodzaj->currentText(), QStringLiteral("VAT RR"));
+    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
 }
 
 TEST_F(Rejestr, LoadingTheOtherFamilies)
