@@ -2,6 +2,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
@@ -289,7 +290,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     true);
                 return false;
             }
-            ObslugaWyjatku(&o, origin, blad, true);
+            ZglosBlad(&o, origin, blad);
             return false;
         }
     }
@@ -603,7 +604,7 @@ protected:
             try {
                 odswiez();
             } catch (const std::exception& blad) {
-                ObslugaWyjatku(&o, originZapisu, blad, true);
+                ZglosBlad(&o, originZapisu, blad);
             }
         }
         return QObject::eventFilter(obj, ev);
@@ -635,7 +636,7 @@ void Zapis::pokazNastepnyNumer(const QString& kolumna, const QString& sufiks, co
     try {
         o.ED_NrFaktury->setText(numer_faktury(licznik(kolumna), o.DateTimePicker1->date(), format) + sufiks);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, origin, blad, true);
+        ZglosBlad(&o, origin, blad);
     }
 }
 
@@ -656,7 +657,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
     try {
         jest = istnieje(r);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, r.originIstnienia, blad, true);
+        ZglosBlad(&o, r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
             return false;
     }
@@ -726,7 +727,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
             (this->*r.nastepnyNumer)(r);
         poZapisie();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, r.originPoZapisie, blad, true);
+        ZglosBlad(&o, r.originPoZapisie, blad);
     }
     // The document is stored, whatever became of the steps after it.
     return true;
@@ -1020,7 +1021,7 @@ bool ZapiszDokument(TForm_MainFaktury& okno)
     try {
         return Zapis(okno).wykonaj();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&okno, originZapisu, blad, true);
+        ZglosBlad(&okno, originZapisu, blad);
     }
     return false;
 }
