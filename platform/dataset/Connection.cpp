@@ -715,7 +715,8 @@ void Connection::setPageBuffers(const QString& path, const QString& user, const 
     if (isc_attach_database(status, short(file.size()), file.constData(), &db, short(dpb.size()),
                             dpb.constData())) {
         const QString message = statusText(status);
-        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot open database %1").arg(path) : message);
+        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot open database %1").arg(path)
+                                               : message);
     }
     isc_detach_database(status, &db);
 }

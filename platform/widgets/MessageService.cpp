@@ -216,7 +216,8 @@ void WidgetMessageService::showNotice(const QString& caption, const QString& tex
     if (!w) {
         // Above the splash, which stays on top during the start.
         w = new QLabel();
-        w->setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        w->setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setAlignment(Qt::AlignCenter);
         w->setMargin(24);
