@@ -3,16 +3,27 @@
 // each at the same time into a fresh database on a private Firebird server. For each count it prints
 // the invoices per second of all of them together (from the first save begun to the last one ended),
 // the conflicts that made a save run again and the documents renumbered, and checks the database
-// afterwards (faults are counted). "ratio" last: the time per invoice with 4 workstations divided by
-// that with 1 (at most 1: four desks together save at least as fast as one).
+// afterwards (faults are counted). Beside them, on the same server, the raw side: the same rows written
+// by a bare client into a database prepared the same way (per invoice one transaction: the counter
+// raised, the header, the stock of each line and the lines, the four families by turns as the
+// workstations save them), checked the same way.
 //
 //   bench_workstations [--n N] [--dir DIR] [--linie L]      (N = 200, L = 10)
+//
+// Per count also "saves_per_s": the stored documents over the time spent inside the saves alone (the
+// documents' filling left out). Last: "four_to_one" (the throughput of four workstations over that of
+// one, at least 3 wanted) and "ratio_to_raw", also printed as "ratio" (the time of one workstation's
+// save over the raw time of the same rows, at most 2 wanted).
 
 #include "BenchCommon.h"
 #include "workstations/Stanowiska.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +35,7 @@ namespace {
 struct Wynik
 {
     double naSekunde = 0;
+    double zapisNaSekunde = 0; // the saves alone: stored documents over the time inside the saves
     long long ponowienia = 0, kolizje = 0;
     int bledy = 0;
 };
@@ -55,23 +67,105 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, co
             bench::fail(QStringLiteral("a workstation did not connect:\n") + s->wyjscie());
     QFile(start).open(QIODevice::WriteOnly);
     Wynik w;
-    long long od = 0, doKonca = 0, zapisane = 0;
+    long long od = 0, doKonca = 0, zapisane = 0, wZapisach = 0;
     for (auto& s : stanowiska) {
         if (!s->zakoncz(3600000) || s->proces().exitCode() != 0)
             bench::fail(QStringLiteral("a workstation failed:\n") + s->wyjscie());
         od = od == 0 ? s->liczba("od") : std::min(od, s->liczba("od"));
         doKonca = std::max(doKonca, s->liczba("do"));
         zapisane += s->liczba("zapisane");
+        wZapisach += s->liczba("zapis_ms");
         w.ponowienia += s->liczba("ponowienia");
         w.kolizje += s->liczba("kolizje");
     }
     w.naSekunde = doKonca > od ? zapisane * 1000.0 / double(doKonca - od) : 0;
+    w.zapisNaSekunde = wZapisach > 0 ? zapisane * 1000.0 / double(wZapisach) : 0;
     k7::db::Connection db(serwer.baza(baza), QStringLiteral("SYSDBA"), serwer.haslo());
     const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
     for (const QString& b : bledy)
         std::fprintf(stderr, "%s\n", qPrintable(b));
     w.bledy = int(bledy.size());
     return w;
+}
+
+// The same rows a workstation's save writes, by a bare client: per invoice one transaction with the
+// counter raised and read, the header, each line's stock and the lines, every value bound. Returns the
+// invoices per second.
+double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& baza)
+{
+    const char* const towary[] = {"Śruba M6", "Nakrętka M6", "Podkładka", "Kołek"};
+    k7::db::Connection db(serwer.baza(baza), QStringLiteral("SYSDBA"), serwer.haslo());
+    db.open();
+    QSqlDatabase& s = db.sqlDatabase();
+    const QDate dzis = QDate::currentDate();
+    const auto wykonaj = [](QSqlQuery& q, const QVariantList& wartosci) {
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, wartosci[i]);
+        if (!q.exec())
+            bench::fail(q.lastError().text());
+    };
+    QElapsedTimer czas;
+    czas.start();
+    for (int i = 0; i < n; ++i) {
+        const k7test::RodzinaStanowisk& r = k7test::RodzinyStanowisk[i % 4];
+        if (!s.transaction())
+            bench::fail(s.lastError().text());
+        {
+            QSqlQuery q(s);
+            if (!q.exec(QStringLiteral("UPDATE NUMERACJE SET %1 = %1 + 1 WHERE ID_NUMERACJI = 1")
+                            .arg(QLatin1String(r.licznik))) ||
+                !q.exec(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1")
+                            .arg(QLatin1String(r.licznik))) ||
+                !q.next())
+                bench::fail(q.lastError().text());
+            const QString numer = QStringLiteral("%1/%2")
+                                      .arg(q.value(0).toInt() - 1)
+                                      .arg(dzis.toString(QStringLiteral("MM/yyyy")));
+            double netto = 0, vat = 0;
+            for (int l = 0; l < linie; ++l) {
+                const double ilosc = 1 + (i + l) % 3;
+                netto += 10 * ilosc;
+                vat += 10 * ilosc * 0.23;
+            }
+            QSqlQuery naglowek(s);
+            naglowek.prepare(
+                QStringLiteral("INSERT INTO %1 (%2, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, "
+                               "BRUTTO, DATA_WYST, DATA_SP, DATA_PL, TERMIN_PL, FORMA_PL, ZAPLACONA, "
+                               "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, UWAGI) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(QLatin1String(r.tabela), QLatin1String(r.numer)));
+            wykonaj(naglowek, {numer, QStringLiteral("FIRMA"), QStringLiteral("KLIENT R"), netto, vat,
+                               netto + vat, dzis, dzis, dzis, QStringLiteral("7 dni"),
+                               QStringLiteral("przelew"), 0, 0, netto + vat, QStringLiteral("Warszawa"),
+                               QStringLiteral("PLN"), 1, QStringLiteral("R:%1:%2").arg(i).arg(linie)});
+            QSqlQuery magazyn(s);
+            magazyn.prepare(
+                QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?"));
+            QSqlQuery pozycja(s);
+            pozycja.prepare(
+                QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+                               "KWOTAVAT, BRUTTO, PKWIU, KLASA, RABATPR) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(QLatin1String(r.pozycje), QLatin1String(r.numer)));
+            for (int l = 0; l < linie; ++l) {
+                const int t = (i + l) % 4;
+                const double ilosc = 1 + (i + l) % 3, nl = 10 * ilosc, vl = nl * 0.23;
+                if (r.magazyn != 0)
+                    wykonaj(magazyn, {r.magazyn * ilosc, QStringLiteral("T%1").arg(t + 1)});
+                wykonaj(pozycja, {numer, l + 1, QString::fromUtf8(towary[t]), ilosc, QStringLiteral("23"),
+                                  QStringLiteral("szt."), nl, 10.0, vl, nl + vl, QString(), QString(), 0});
+            }
+        }
+        if (!s.commit())
+            bench::fail(s.lastError().text());
+    }
+    const double naSekunde = n * 1000.0 / std::max<qint64>(czas.elapsed(), 1);
+    const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
+    for (const QString& b : bledy)
+        std::fprintf(stderr, "raw: %s\n", qPrintable(b));
+    if (!bledy.isEmpty())
+        bench::fail(QStringLiteral("the raw side wrote other rows than the workstations"));
+    return naSekunde;
 }
 
 } // namespace
@@ -89,19 +183,35 @@ int main(int argc, char** argv)
     const int linie = a.options.at(QStringLiteral("linie"));
     std::printf("invoices %d\n", a.n);
     std::printf("lines %d\n", linie);
-    double jeden = 0, cztery = 0;
+    // The raw side's database is made as the workstations' are: a first start with the data put in.
+    {
+        k7test::FolderStanowiska f(*serwer, QStringLiteral("bench_raw.fdb"));
+        k7test::ProcesStanowiska p(QStringLiteral(K7_STANOWISKO), f.sciezka(), {"--przygotuj"});
+        if (!p.zakoncz() || p.proces().exitCode() != 0)
+            bench::fail(QStringLiteral("first start failed:\n") + p.wyjscie());
+    }
+    const double raw = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw.fdb"));
+    std::printf("raw_invoices_per_s %.1f\n", raw);
+    std::fflush(stdout);
+    double jeden = 0, jedenZapis = 0, cztery = 0;
     for (const int procesy : {1, 2, 4}) {
         const Wynik w = przebieg(*serwer, procesy, a.n, linie, a.dir);
         std::printf("processes_%d_invoices_per_s %.1f\n", procesy, w.naSekunde);
+        std::printf("processes_%d_saves_per_s %.1f\n", procesy, w.zapisNaSekunde);
         std::printf("processes_%d_conflicts_retried %lld\n", procesy, w.ponowienia);
         std::printf("processes_%d_renumbered %lld\n", procesy, w.kolizje);
         std::printf("processes_%d_faults %d\n", procesy, w.bledy);
         std::fflush(stdout);
-        if (procesy == 1)
+        if (procesy == 1) {
             jeden = w.naSekunde;
+            jedenZapis = w.zapisNaSekunde;
+        }
         if (procesy == 4)
             cztery = w.naSekunde;
     }
-    std::printf("ratio %.2f\n", cztery > 0 ? jeden / cztery : 0.0);
+    std::printf("four_to_one %.2f\n", jeden > 0 ? cztery / jeden : 0.0);
+    const double doSurowego = jedenZapis > 0 ? raw / jedenZapis : 0.0;
+    std::printf("ratio_to_raw %.2f\n", doSurowego);
+    std::printf("ratio %.2f\n", doSurowego);
     return 0;
 }

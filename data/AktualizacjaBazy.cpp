@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
+#include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -37,6 +38,15 @@ public:
 
     int uruchom();
 
+    static QStringList nazwyKolumn(Connection& c, const QString& tabela)
+    {
+        c.clearMetadataCache();
+        QStringList k;
+        for (const auto& col : c.columns(tabela))
+            k << col.name.toUpper();
+        return k;
+    }
+
 private:
     // ---- catalogue ----
     QStringList tabele()
@@ -48,14 +58,6 @@ private:
         return t;
     }
     bool jest(const QString& nazwa) { return tabele().contains(nazwa.toUpper()); }
-    static QStringList nazwyKolumn(Connection& c, const QString& tabela)
-    {
-        c.clearMetadataCache();
-        QStringList k;
-        for (const auto& col : c.columns(tabela))
-            k << col.name.toUpper();
-        return k;
-    }
     QStringList kolumny(const QString& tabela) { return nazwyKolumn(DB, tabela); }
 
     // ---- statements ----
@@ -68,6 +70,8 @@ private:
     {
         wersja = v;
         k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
+        if (blokada)
+            blokada->zapisz(v);
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
 
@@ -83,8 +87,7 @@ private:
             przerwany = true;
             wersja = ponow;
             try {
-                k7::IniFile(plikUstawien)
-                    .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), ponow);
+                zapiszWersje(ponow);
             } catch (const std::exception&) {
             }
             ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), TekstWyjatku(e), true);
@@ -117,6 +120,7 @@ private:
     }
     void kopiujLogo();
     int krok9();
+    void kroki();
 
     Connection& DB;
     Connection& DB2;
@@ -124,6 +128,7 @@ private:
     QString plikUstawien;
     int wersja = 0;
     bool przerwany = false;
+    BlokadaWersji* blokada = nullptr; // held while the steps run
 };
 
 void Lancuch::kopiujLogo()
@@ -159,19 +164,50 @@ int Lancuch::krok9()
 
 int Lancuch::uruchom()
 {
-    wersja = k7::IniFile(plikUstawien).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
-    if (wersja == AktualnaWersjaBazy)
-        return wersja;
+    const QString admin = QStringLiteral("ADMIN"), dbVer = QStringLiteral("DB_VER");
+    const bool wpis = k7::IniFile(plikUstawien).valueExists(admin, dbVer);
+    const int kopia = k7::IniFile(plikUstawien).readInteger(admin, dbVer, 0);
 
     // One connection serves for the catalogue as well.
     try {
         DB.open();
         DB.clearMetadataCache();
+        UtworzTabeleWersji(DB);
     } catch (const std::exception& e) {
         ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
         return -1;
     }
 
+    // The pass starts at the version the database records. A database that records none yet takes this
+    // workstation's copy (where the version was kept before); a 0 that this workstation's program wrote
+    // there asks for the whole chain again.
+    const auto poczatek = [&] {
+        const std::optional<int> wBazie = WersjaWBazie(DB);
+        return !wBazie || (wpis && kopia == 0) ? kopia : *wBazie;
+    };
+    wersja = poczatek();
+    if (wersja != AktualnaWersjaBazy) {
+        // One workstation at a time; one that waited goes on from where the other one left the database.
+        BlokadaWersji b(DB);
+        wersja = poczatek();
+        const int start = wersja;
+        blokada = &b;
+        try {
+            kroki();
+        } catch (...) {
+            blokada = nullptr;
+            throw;
+        }
+        blokada = nullptr;
+        b.zakoncz(wersja != start);
+    }
+    if (!wpis || kopia != wersja)
+        k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
+    return wersja;
+}
+
+void Lancuch::kroki()
+{
     logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
@@ -246,20 +282,9 @@ int Lancuch::uruchom()
         return ok ? 12 : 11;
     });
     logowany(12, 12, 12, "UPDATEBAZ_12", [&] { return krok9(); });
-    logowany(13, 13, 13, "UPDATEBAZ_13", [&] {
-        bool ok = nazwyKolumn(DB2, "POZYCJE").contains("RABATOLD");
-        if (!ok) {
-            update_db.setConnection(&DB2);
-            try {
-                ok = Script_ALTER_TABLE_POZYCJE_DB2(update_db);
-            } catch (...) {
-                update_db.setConnection(&DB);
-                throw;
-            }
-            update_db.setConnection(&DB);
-        }
-        return ok ? 14 : 13;
-    });
+    // The scratch file's column of this step is each workstation's own: DodajKolumnyRobocze adds it at
+    // every connect, whatever the shared version.
+    logowany(13, 13, 13, "UPDATEBAZ_13", [&] { return 14; });
     logowany(14, 14, 14, "UPDATEBAZ_14", [&] {
         const bool ok = jest("STAWKIVAT_ZAL_ROZL") || Script_CREATE_TABLE_STAWKIVAT_ZAL_ROZL(update_db);
         return ok ? 15 : 14;
@@ -513,29 +538,43 @@ int Lancuch::uruchom()
         }
         return Script_WidokiZaliczek(update_db) ? 39 : 38;
     });
-    return wersja;
 }
 
-// The scratch lines keep their goods identifier in a column of their own, so that inserting, deleting
-// and renumbering lines cannot detach it. The scratch table is the program's own, so the column is
-// added whenever it is missing, whatever the stored version.
-void DodajTowarPozycji(Connection& DB2)
+// The scratch file is each workstation's own, whatever version the shared database records: its
+// columns are added whenever they are missing. RABATOLD is the upgrade's column of version 14; the
+// scratch lines keep their goods identifier in a column of their own, so that inserting, deleting and
+// renumbering lines cannot detach it.
+void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
 {
+    QStringList kolumny;
     try {
         if (!DB2.isConnected())
             DB2.open();
-        DB2.clearMetadataCache();
-        const auto kolumny = DB2.columns(QStringLiteral("POZYCJE"));
-        if (kolumny.isEmpty())
-            return;
-        for (const auto& k : kolumny)
-            if (k.name.compare(QLatin1String("ID_TOWARU"), Qt::CaseInsensitive) == 0)
-                return;
-        DB2.execSql(QStringLiteral("ALTER TABLE POZYCJE ADD ID_TOWARU VARCHAR(100)"));
-        DB2.clearMetadataCache();
+        kolumny = Lancuch::nazwyKolumn(DB2, QStringLiteral("POZYCJE"));
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("DodajTowarPozycji()"), TekstWyjatku(e), false);
+        ZapiszLog(QStringLiteral("DodajKolumnyRobocze()"), TekstWyjatku(e), false);
+        return;
     }
+    if (kolumny.isEmpty())
+        return;
+    if (!kolumny.contains(QStringLiteral("RABATOLD"))) {
+        k7::db::Connection* poprzednie = update_db.connection();
+        update_db.setConnection(&DB2);
+        try {
+            Script_ALTER_TABLE_POZYCJE_DB2(update_db);
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("UPDATEBAZ_13\n"), TekstWyjatku(e), true);
+        }
+        update_db.setConnection(poprzednie);
+    }
+    if (!kolumny.contains(QStringLiteral("ID_TOWARU"))) {
+        try {
+            DB2.execSql(QStringLiteral("ALTER TABLE POZYCJE ADD ID_TOWARU VARCHAR(100)"));
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("DodajTowarPozycji()"), TekstWyjatku(e), false);
+        }
+    }
+    DB2.clearMetadataCache();
 }
 
 } // namespace
@@ -547,7 +586,7 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlC
     update_db.setConnection(&DB);
     int wynik = -1;
     try {
-        DodajTowarPozycji(DB2);
+        DodajKolumnyRobocze(DB2, update_db);
         wynik = Lancuch(DB, DB2, update_db, plikUstawien).uruchom();
     } catch (const std::exception& e) {
         // The settings file could not be read or written: reported like the other failures of the start.

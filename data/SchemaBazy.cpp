@@ -1,5 +1,9 @@
 #include "data/SchemaBazy.h"
 
+#include "data/WersjaBazy.h"
+
+#include <optional>
+
 #include "common/Util.h"
 #include "data/Uskryptysql.h"
 #include "platform/dataset/Connection.h"
@@ -269,22 +273,37 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
 // Makes the tables missing from a database that exists, with the statements that would have made them
 // (and the seed rows of those tables). True when something was missing. A database that cannot be
 // opened is left to the connections, which report it by its path.
-bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje, const Logowanie& kto = {})
+// The statements of `instrukcje` whose table the database lacks; empty when it cannot be opened.
+std::optional<QStringList> brakujaceInstrukcje(k7::db::Connection& baza, const QStringList& instrukcje)
 {
-    k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
     try {
         baza.open();
     } catch (const k7::Exception&) {
-        return false;
+        return std::nullopt;
     }
     const QStringList jest = baza.tableNames();
     QStringList brakujace;
     for (const QString& sql : instrukcje)
         if (!jest.contains(tabelaInstrukcji(sql)))
             brakujace << sql;
-    wykonaj(baza, brakujace);
+    return brakujace;
+}
+std::optional<QStringList> brakujaceInstrukcje(const QString& sciezka, const QStringList& instrukcje,
+                                               const Logowanie& kto)
+{
+    k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
+    return brakujaceInstrukcje(baza, instrukcje);
+}
+
+bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje, const Logowanie& kto = {})
+{
+    k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
+    const std::optional<QStringList> brakujace = brakujaceInstrukcje(baza, instrukcje);
+    if (!brakujace)
+        return false;
+    wykonaj(baza, *brakujace);
     baza.close();
-    return !brakujace.isEmpty();
+    return !brakujace->isEmpty();
 }
 
 // True when the main database lacks a table or view that the upgrade chain makes.
@@ -455,12 +474,29 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
         }
         if (brak) {
             // Made in place: a server file cannot be renamed from here. A creation cut short is finished
-            // by the next start, which makes the tables still missing.
-            k7::db::Connection::createDatabase(baza, uzytkownik, haslo);
-            WlaczWymuszonyZapis(baza, uzytkownik, haslo);
+            // by the next start, which makes the tables still missing. Another workstation started at
+            // the same moment may have made it first: then this one goes on with that one.
+            bool utworzona = false;
+            try {
+                k7::db::Connection::createDatabase(baza, uzytkownik, haslo);
+                utworzona = true;
+            } catch (const k7::EDatabaseError&) {
+                if (brakBazyNaSerwerze(baza, kto))
+                    throw;
+            }
+            if (utworzona)
+                WlaczWymuszonyZapis(baza, uzytkownik, haslo);
             zmiana = true;
         }
-        zmiana = uzupelnijPlik(baza, SchematBazyGlownej(), kto) || zmiana;
+        // The base tables are made by one workstation at a time, under the lock of the schema version.
+        if (brakujaceInstrukcje(baza, SchematBazyGlownej(), kto).value_or(QStringList()).size() > 0) {
+            k7::db::Connection polaczenie(baza, uzytkownik, haslo);
+            polaczenie.open();
+            UtworzTabeleWersji(polaczenie);
+            BlokadaWersji blokada(polaczenie);
+            zmiana = uzupelnijPlik(baza, SchematBazyGlownej(), kto) || zmiana;
+            blokada.zakoncz(false);
+        }
         zmiana = zmiana || brakujeCzesciLancucha(baza, kto);
         if (zmiana)
             zerujWersje(katalog);

@@ -4,6 +4,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "corrections/Form_Faktury_Expo.h"
+#include "data/BledyPolaczenia.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
 #include "editor/WbrFktZaliczkowa.h"
@@ -144,7 +145,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         // 13.
         ZaplaconoWCalosci();
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("btnDodajTowarClick()"), e, true);
+        ZglosBlad(this, QStringLiteral("btnDodajTowarClick()"), e);
     }
 }
 
@@ -163,7 +164,7 @@ void TForm_MainFaktury::btnDodajPozClick(QObject*)
         if (chbVat->isChecked())
             P.fieldByName(QStringLiteral("VAT"))->setAsString(cbVat->currentText());
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("btnDodajPozClick()"), e, true);
+        ZglosBlad(this, QStringLiteral("btnDodajPozClick()"), e);
     }
 }
 
@@ -182,7 +183,7 @@ void TForm_MainFaktury::btnUsunPozClick(QObject*)
         // that line's amounts.
         Wylicz();
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("btnUsunClick()"), e, true);
+        ZglosBlad(this, QStringLiteral("btnUsunClick()"), e);
     }
 }
 
@@ -255,7 +256,7 @@ void TForm_MainFaktury::DBGrid_PozycjeKeyDown(QObject*, int& Key)
         }
         ZaplaconoWCalosci();
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("DBGrid_PozycjeKeyDown()"), e, true);
+        ZglosBlad(this, QStringLiteral("DBGrid_PozycjeKeyDown()"), e);
     }
 }
 
@@ -314,7 +315,7 @@ bool TForm_MainFaktury::PrzeliczRabat()
             P.setRecNo(wiersz);
         return wynik;
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("PrzeliczRabat()"), e, true);
+        ZglosBlad(this, QStringLiteral("PrzeliczRabat()"), e);
         return false;
     }
 }
@@ -371,6 +372,6 @@ void TForm_MainFaktury::Wylicz()
         if (wiersz > 0)
             P.setRecNo(wiersz);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("Wylicz()"), e, true);
+        ZglosBlad(this, QStringLiteral("Wylicz()"), e);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
 #include "editor/Platnosci.h"
@@ -263,7 +264,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     true);
                 return false;
             }
-            ObslugaWyjatku(&o, origin, blad, true);
+            ZglosBlad(&o, origin, blad);
             return false;
         }
     }
@@ -620,7 +621,7 @@ protected:
             try {
                 odswiez();
             } catch (const std::exception& blad) {
-                ObslugaWyjatku(&o, originZapisu, blad, true);
+                ZglosBlad(&o, originZapisu, blad);
             }
         }
         return QObject::eventFilter(obj, ev);
@@ -664,7 +665,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
     try {
         jest = istnieje(r);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, r.originIstnienia, blad, true);
+        ZglosBlad(&o, r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
             return false;
     }
@@ -743,7 +744,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         o.ZapamietajDokument();
         poZapisie();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, r.originPoZapisie, blad, true);
+        ZglosBlad(&o, r.originPoZapisie, blad);
     }
     // The document is stored, whatever became of the steps after it.
     return true;
@@ -1037,7 +1038,7 @@ bool ZapiszDokument(TForm_MainFaktury& okno)
     try {
         return Zapis(okno).wykonaj();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&okno, originZapisu, blad, true);
+        ZglosBlad(&okno, originZapisu, blad);
     }
     return false;
 }

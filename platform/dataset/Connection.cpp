@@ -204,6 +204,69 @@ void Connection::checkConnected()
 {
     if (!m_connected)
         open();
+    else if (m_linkLost)
+        relink();
+}
+
+bool Connection::isLinkLoss(const QString& engineMessage)
+{
+    // The client library's own texts for a dead or unreachable server.
+    static const char* const texts[] = {
+        "error writing data to the connection", "error reading data from the connection",
+        "unable to complete network request",   "connection lost to database",
+        "connection lost to pipe server",       "connection shutdown",
+        "failed to establish a connection"};
+    const QString t = engineMessage.toLower();
+    for (const char* x : texts)
+        if (t.contains(QLatin1String(x)))
+            return true;
+    return false;
+}
+
+void Connection::checkLinkLoss(const QString& engineMessage) const
+{
+    if (!m_connected || !isLinkLoss(engineMessage))
+        return;
+    m_linkLost = true;
+    m_linkMessage = engineMessage;
+    throw EConnectionLost(engineMessage);
+}
+
+void Connection::relink()
+{
+    // A transaction of the dead link is ended by its owner first; one action tries once.
+    if (m_inTransaction || m_relinkTried)
+        throw EConnectionLost(m_linkMessage);
+    m_relinkTried = true;
+    if (!m_actionEnd) {
+        m_actionEnd = std::make_unique<QTimer>();
+        m_actionEnd->setSingleShot(true);
+        m_actionEnd->setInterval(0);
+        QObject::connect(m_actionEnd.get(), &QTimer::timeout, [this] { m_relinkTried = false; });
+    }
+    m_actionEnd->start();
+
+    // Everything prepared on the dead attachment goes first; rows already read stay with their data sets.
+    QList<DataSet*> reading;
+    for (DataSet* ds : m_dataSets)
+        if (ds->dropCursor())
+            reading << ds;
+    m_retired.clear();
+    dropStatements();
+    m_records.clear();
+    m_db.close();
+    if (!m_db.open()) {
+        m_linkMessage = engineMessage(m_db.lastError());
+        throw EConnectionLost(m_linkMessage);
+    }
+    m_linkLost = false;
+    ++m_epoch;
+    // Data sets that were still reading read again, from the position they had.
+    for (DataSet* ds : reading)
+        try {
+            ds->refresh();
+        } catch (const std::exception&) {
+        }
 }
 
 void Connection::startTransaction()
@@ -211,10 +274,12 @@ void Connection::startTransaction()
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
-    dropRetired();
-    dropStatements();
-    if (!m_db.transaction())
-        raiseError(QStringLiteral("start transaction"), engineMessage(m_db.lastError()));
+    withLink([this] {
+        dropRetired();
+        dropStatements();
+        if (!m_db.transaction())
+            raiseError(QStringLiteral("start transaction"), engineMessage(m_db.lastError()));
+    });
     m_inTransaction = true;
 }
 
@@ -294,9 +359,12 @@ QSqlQuery& Connection::cachedStatement(const QString& sql)
         return *it.value();
     if (m_statements.size() >= 256) // many column subsets over a long run: start again
         m_statements.clear();
-    auto q = std::make_shared<QSqlQuery>(m_db);
-    if (!q->prepare(sql))
-        raiseError(sql, engineMessage(q->lastError()));
+    auto q = withLink([&] {
+        auto p = std::make_shared<QSqlQuery>(m_db);
+        if (!p->prepare(sql))
+            raiseError(sql, engineMessage(p->lastError()));
+        return p;
+    });
     m_statements.insert(sql, q);
     return *q;
 }
@@ -312,6 +380,7 @@ QString Connection::engineMessage(const QSqlError& e)
 void Connection::raiseError(const QString& context, const QString& message) const
 {
     Q_UNUSED(context);
+    checkLinkLoss(message);
     throw EDatabaseError(message);
 }
 
@@ -350,6 +419,11 @@ int Connection::execSql(const QString& sql, const QVariantMap& params)
 int Connection::executeParsed(const QString& sql, const QString& parsed, const QVariantList& values)
 {
     checkConnected();
+    return withLink([&] { return executeOnce(sql, parsed, values); });
+}
+
+int Connection::executeOnce(const QString& sql, const QString& parsed, const QVariantList& values)
+{
     dropRetired();
     const bool ddl = isDdlStatement(parsed);
     if (ddl)
@@ -387,6 +461,11 @@ int Connection::executeParsed(const QString& sql, const QString& parsed, const Q
 QVariant Connection::selectValue(const QString& sql, const QVariantMap& params)
 {
     checkConnected();
+    return withLink([&] { return selectOnce(sql, params); });
+}
+
+QVariant Connection::selectOnce(const QString& sql, const QVariantMap& params)
+{
     QStringList names;
     const QString parsed = parseSqlParams(sql, &names);
     QSqlQuery q(m_db);
@@ -543,10 +622,9 @@ void Connection::unregisterDataSet(DataSet* ds)
     m_dataSets.removeAll(ds);
 }
 
-namespace {
-
-QString statusText(const ISC_STATUS* status)
+QString Connection::statusText(const void* statusVector)
 {
+    const auto* status = static_cast<const ISC_STATUS*>(statusVector);
     QString message;
     char buffer[1024];
     const ISC_STATUS* p = status;
@@ -558,7 +636,18 @@ QString statusText(const ISC_STATUS* status)
     return message;
 }
 
-} // namespace
+QByteArray Connection::attachParameters(const QString& user, const QString& password)
+{
+    const QByteArray name = (user.isEmpty() ? QStringLiteral("SYSDBA") : user).toUtf8().left(255);
+    const QByteArray secret = password.toUtf8().left(255);
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(name.size())).append(name);
+    if (!secret.isEmpty())
+        dpb.append(char(isc_dpb_password)).append(char(secret.size())).append(secret);
+    dpb.append(char(isc_dpb_utf8_filename)).append(char(0));
+    return dpb;
+}
 
 void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
 {
@@ -617,14 +706,7 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
 void Connection::setPageBuffers(const QString& path, const QString& user, const QString& password, int pages)
 {
     const QByteArray file = path.toUtf8();
-    const QByteArray name = (user.isEmpty() ? QStringLiteral("SYSDBA") : user).toUtf8().left(255);
-    const QByteArray secret = password.toUtf8().left(255);
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_user_name)).append(char(name.size())).append(name);
-    if (!secret.isEmpty())
-        dpb.append(char(isc_dpb_password)).append(char(secret.size())).append(secret);
-    dpb.append(char(isc_dpb_utf8_filename)).append(char(0));
+    QByteArray dpb = attachParameters(user, password);
     dpb.append(char(isc_dpb_set_page_buffers)).append(char(4));
     for (int i = 0; i < 4; ++i)
         dpb.append(char((quint32(pages) >> (8 * i)) & 0xff));
@@ -633,7 +715,8 @@ void Connection::setPageBuffers(const QString& path, const QString& user, const 
     if (isc_attach_database(status, short(file.size()), file.constData(), &db, short(dpb.size()),
                             dpb.constData())) {
         const QString message = statusText(status);
-        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot open database %1").arg(path) : message);
+        throw EDatabaseError(message.isEmpty() ? QStringLiteral("Cannot open database %1").arg(path)
+                                               : message);
     }
     isc_detach_database(status, &db);
 }

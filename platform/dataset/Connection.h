@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/system/Exception.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,6 +76,14 @@ struct TableInfo
 // ties one to a scope.
 //
 // Every Firebird failure is thrown as k7::EDatabaseError carrying the engine's message.
+//
+// A lost link to a server (it stopped or restarted, the network dropped) is thrown as
+// k7::EConnectionLost. The link is opened again by the next statement, without the after-disconnect and
+// after-connect handlers, so open data sets and the program's state stay as they are: a statement that
+// finds the link lost outside a transaction opens it again and runs once more. One try per action (until
+// the event loop is idle again): later statements of the same action fail at once. Inside a transaction
+// the transaction is gone with the link; the statement fails, and the link is opened again once the
+// caller has ended the transaction.
 class Connection
 {
 public:
@@ -154,16 +164,31 @@ public:
     void dropRetired();
     void registerDataSet(DataSet* ds);
     void unregisterDataSet(DataSet* ds);
-    void checkConnected(); // connects when closed
+    void checkConnected(); // connects when closed; opens a lost link again (see above)
+    // The engine's text says the link to the server is gone.
+    static bool isLinkLoss(const QString& engineMessage);
+    bool linkLost() const { return m_linkLost; }
+    // Raises EConnectionLost, and notes the loss, when the engine's text is that of a lost link.
+    void checkLinkLoss(const QString& engineMessage) const;
+    // Runs f; when the link turns out lost outside a transaction, opens it again and runs f once more.
+    template <typename F> auto withLink(F&& f) -> decltype(f());
     // Runs one statement already parsed for positional parameters; gives the rows affected (0 for DDL).
     int executeParsed(const QString& sql, const QString& parsedSql, const QVariantList& values);
     [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
     static QString engineMessage(const QSqlError& e); // the engine's own text of a failure
     static bool isDdlStatement(const QString& sql);   // CREATE/ALTER/DROP/RECREATE
 
+    // The Firebird client's attachment parameters for a user and password, and the text of a status
+    // vector (ISC_STATUS*): for the layer's own uses of the client library.
+    static QByteArray attachParameters(const QString& user, const QString& password);
+    static QString statusText(const void* status);
+
 private:
     void dropStatements();
     void executeDdlImmediate(const QString& sql, const QString& parsedSql);
+    int executeOnce(const QString& sql, const QString& parsedSql, const QVariantList& values);
+    QVariant selectOnce(const QString& sql, const QVariantMap& params);
+    void relink();
 
     QString m_database;
     QString m_user = QStringLiteral("SYSDBA");
@@ -181,7 +206,24 @@ private:
     QHash<QString, QSqlRecord> m_records;
     std::vector<std::unique_ptr<QSqlQuery>> m_retired;
     std::unique_ptr<QTimer> m_idle; // a zero timer: runs after the events and paints already queued
+    mutable bool m_linkLost = false;
+    mutable QString m_linkMessage; // the engine's text of the lost link
+    bool m_relinkTried = false;    // this action has tried to open the link again
+    std::unique_ptr<QTimer> m_actionEnd;
 };
+
+template <typename F> auto Connection::withLink(F&& f) -> decltype(f())
+{
+    const bool mayRetry = !m_relinkTried && !m_inTransaction;
+    try {
+        return f();
+    } catch (const EDatabaseError&) {
+        if (!mayRetry || !m_linkLost || m_inTransaction)
+            throw;
+    }
+    relink();
+    return f();
+}
 
 // Turns ":NAME" parameters into "?" placeholders, outside quoted texts, quoted identifiers and
 // comments. names receives the upper-cased name of each placeholder in order (a name may repeat).

@@ -209,6 +209,8 @@ void DataSet::setConnection(Connection* c)
 
 void DataSet::raise(const QString& message) const
 {
+    if (m_connection)
+        m_connection->checkLinkLoss(message);
     throw EDatabaseError(m_name.isEmpty() ? message : m_name + QStringLiteral(": ") + message);
 }
 
@@ -308,6 +310,14 @@ void DataSet::connectionClosing()
     close();
 }
 
+bool DataSet::dropCursor()
+{
+    if (!m_cursor)
+        return false;
+    m_cursor.reset();
+    return isActive();
+}
+
 void DataSet::releaseCursor() const
 {
     if (!m_cursor)
@@ -329,6 +339,14 @@ void DataSet::clearRows() const
 }
 
 void DataSet::openCursor()
+{
+    // A link to the server found lost is opened again first (a closed connection is not opened here).
+    if (m_connection->isConnected() && m_connection->linkLost())
+        m_connection->checkConnected();
+    m_connection->withLink([this] { openCursorOnce(); });
+}
+
+void DataSet::openCursorOnce()
 {
     releaseCursor();
     QVariantList binds;

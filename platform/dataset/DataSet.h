@@ -252,6 +252,9 @@ public:
     void attachSource(DataSource* s);
     void detachSource(DataSource* s);
     void connectionClosing(); // called by the connection before it disconnects
+    // Called by the connection whose link to the server was lost: forgets the dead cursor, keeping the
+    // rows read. True when there was one (the connection then refreshes the data set).
+    bool dropCursor();
     // Called by the connection before DDL: reads the rest of the rows and releases the cursor.
     void finishFetching() { fetchAll(); }
     // Called by the connection when its prepared statements are dropped (transaction boundary, DDL).
@@ -306,6 +309,7 @@ private:
     };
 
     void openCursor();
+    void openCursorOnce();
     void releaseCursor() const;
     int readRows(int count) const; // from the cursor; releases it at the end of the result
     Row decodeRow(const QSqlQuery& q) const;

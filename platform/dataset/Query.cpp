@@ -91,14 +91,16 @@ void Query::execSql()
     m_connection->checkConnected();
     if (Connection::isDdlStatement(m_parsed))
         m_connection->clearMetadataCache(); // prepared statements could hold the table
-    // A prepared statement remembers its transaction: prepare again after a transaction boundary.
-    if (!m_stmt || m_stmtEpoch != m_connection->statementEpoch())
-        prepare();
-    const QVariantList values = m_params.bindValues();
-    for (int i = 0; i < values.size(); ++i)
-        m_stmt->bindValue(i, values[i]);
-    if (!m_stmt->exec())
-        raise(Connection::engineMessage(m_stmt->lastError()));
+    m_connection->withLink([this] {
+        // A prepared statement remembers its transaction: prepare again after a transaction boundary.
+        if (!m_stmt || m_stmtEpoch != m_connection->statementEpoch())
+            prepare();
+        const QVariantList values = m_params.bindValues();
+        for (int i = 0; i < values.size(); ++i)
+            m_stmt->bindValue(i, values[i]);
+        if (!m_stmt->exec())
+            raise(Connection::engineMessage(m_stmt->lastError()));
+    });
     const bool ddl = Connection::isDdlStatement(m_parsed);
     m_rowsAffected = ddl ? 0 : m_stmt->numRowsAffected();
     m_stmt->finish();

@@ -33,6 +33,8 @@ private:
 
 K7_DECLARE_EXCEPTION(EConvertError, Exception)
 K7_DECLARE_EXCEPTION(EDatabaseError, Exception)
+// The link to a database server is gone (the server stopped or restarted, the network dropped).
+K7_DECLARE_EXCEPTION(EConnectionLost, EDatabaseError)
 K7_DECLARE_EXCEPTION(EIniFileException, Exception)
 K7_DECLARE_EXCEPTION(EInOutError, Exception)
 K7_DECLARE_EXCEPTION(EAbort, Exception)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -199,6 +200,43 @@ QString WidgetMessageService::existingDirectory(const QString& caption, const QS
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
 }
 
+namespace {
+
+QPointer<QLabel>& noticeWindow()
+{
+    static QPointer<QLabel> w;
+    return w;
+}
+
+} // namespace
+
+void WidgetMessageService::showNotice(const QString& caption, const QString& text)
+{
+    QPointer<QLabel>& w = noticeWindow();
+    if (!w) {
+        // Above the splash, which stays on top during the start.
+        w = new QLabel();
+        w->setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAlignment(Qt::AlignCenter);
+        w->setMargin(24);
+        w->setMinimumWidth(360);
+    }
+    w->setWindowTitle(caption.isEmpty() ? MessageService::applicationTitle() : caption);
+    w->setText(text);
+    w->adjustSize();
+    w->show();
+    w->raise();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WidgetMessageService::hideNotice()
+{
+    if (QPointer<QLabel>& w = noticeWindow())
+        w->close();
+}
+
 // ---- scripted ----
 
 MessageButton ScriptedMessageService::message(const QString& caption, const QString& text, MessageIcon icon,
@@ -283,6 +321,15 @@ QString ScriptedMessageService::saveFileName(const QString& caption, const QStri
 QString ScriptedMessageService::existingDirectory(const QString& caption, const QString& dir)
 {
     return path(MessageRecord::Kind::Directory, caption, dir, QString());
+}
+
+void ScriptedMessageService::showNotice(const QString& caption, const QString& text)
+{
+    MessageRecord r;
+    r.kind = MessageRecord::Kind::Notice;
+    r.caption = caption;
+    r.text = text;
+    m_records.append(r);
 }
 
 QList<MessageRecord> ScriptedMessageService::messages() const

@@ -31,7 +31,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
 // One box as it was shown, for tests.
 struct MessageRecord
 {
-    enum class Kind { Message, Input, OpenFile, SaveFile, Directory };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Directory, Notice };
     Kind kind = Kind::Message;
     QString caption;
     QString text; // message text; the prompt of an input box; the start folder of a file dialog
@@ -61,6 +61,10 @@ public:
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+    // A notice without buttons for a wait the user cannot shorten, up until hideNotice(); the program
+    // goes on meanwhile (the caller keeps the events flowing). It is not a box: nothing is answered.
+    virtual void showNotice(const QString& caption, const QString& text) = 0;
+    virtual void hideNotice() = 0;
 
     // The service in use; the widget service unless one was installed.
     static MessageService& instance();
@@ -84,6 +88,8 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    void showNotice(const QString& caption, const QString& text) override;
+    void hideNotice() override;
 };
 
 // For tests: answers come from queues, every box is recorded.
@@ -99,6 +105,9 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    // Recorded as Kind::Notice (not among messages()).
+    void showNotice(const QString& caption, const QString& text) override;
+    void hideNotice() override {}
 
     void answer(MessageButton button) { m_answers.push_back(button); }
     void setDefaultAnswer(MessageButton button) { m_defaultAnswer = button; }

@@ -104,6 +104,10 @@ protected:
         DB2 = std::make_unique<k7::db::Connection>(folder.filePath(PlikBazyRoboczej));
         DB->open();
         DB2->open();
+        // The version the test names is the one the chain starts at: the master's own record in the
+        // database (its version and passes) is forgotten, so that the settings' copy decides.
+        if (DB->tableExists("WERSJA_BAZY"))
+            DB->execSql("DELETE FROM WERSJA_BAZY");
     }
     void TearDown() override
     {

@@ -5,11 +5,17 @@
 
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
+#include "data/WersjaBazy.h"
+#include "platform/dataset/RowLock.h"
 #include "platform/dataset/SqlCommand.h"
 #include "support/ScriptedMessages.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
+
+#include <optional>
 
 using namespace k7test;
 
@@ -107,6 +113,65 @@ TEST_F(Lancuch, CurrentVersionRunsNoStatement)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_FALSE(widoki().contains("V_PKPIR_ALL"));
     EXPECT_FALSE(kolumny(*DB, "KONTRAHENCI").contains("PESEL"));
+}
+
+// The database keeps the version for every workstation: one without a copy (a new one) or with an older
+// copy runs no step on a database the chain has raised; a 0 in its copy asks for the whole chain again.
+// Every pass that changed the version is counted in the database.
+TEST_F(Lancuch, TheDatabaseKeepsTheVersionForEveryWorkstation)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), -1);
+    k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << "nothing recorded, no copy: the whole chain";
+    EXPECT_EQ(WersjaWBazie(*DB), AktualnaWersjaBazy);
+    EXPECT_EQ(PrzebiegiLancucha(*DB), 1);
+    struct Przypadek
+    {
+        const char* kto;
+        std::optional<int> kopia;
+        int przebiegi;
+    };
+    const Przypadek przypadki[] = {{"a new workstation", std::nullopt, 1},
+                                   {"an older copy", 20, 1},
+                                   {"a copy of 0", 0, 2},
+                                   {"the current copy", AktualnaWersjaBazy, 2}};
+    for (const Przypadek& p : przypadki) {
+        if (p.kopia)
+            k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", *p.kopia);
+        else
+            k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << p.kto;
+        EXPECT_EQ(PrzebiegiLancucha(*DB), p.przebiegi) << p.kto;
+        EXPECT_EQ(dbVer(), AktualnaWersjaBazy) << p.kto << ": the copy follows the database";
+    }
+    EXPECT_EQ(boxes->texts(), QStringList());
+}
+
+// Another workstation holds the version while it upgrades: this one waits with the notice, and then goes
+// on from the version the other one reached.
+TEST_F(Lancuch, AWorkstationFindingAnotherOneUpgradingWaitsWithANotice)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), -1);
+    k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+    UtworzTabeleWersji(*DB);
+    k7::db::RowLock inny(DB->database(), "SYSDBA", QString());
+    ASSERT_TRUE(inny.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = %1, PRZEBIEGI = PRZEBIEGI + 1")
+                                 .arg(AktualnaWersjaBazy)));
+    QTimer::singleShot(400, [&inny] { inny.commit(); });
+    ScriptedMessages boxes;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_GE(t.elapsed(), 350) << "waited for the other workstation";
+    EXPECT_FALSE(inny.isHeld());
+    QStringList uwagi;
+    for (const k7::MessageRecord& r : boxes->records())
+        if (r.kind == k7::MessageRecord::Kind::Notice)
+            uwagi << r.text;
+    EXPECT_EQ(uwagi, QStringList{"Inne stanowisko aktualizuje bazę danych…"});
+    EXPECT_EQ(boxes->texts(), QStringList()) << "a notice, no box";
+    EXPECT_EQ(PrzebiegiLancucha(*DB), 1) << "no pass of its own after the other one's";
 }
 
 TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)

@@ -55,7 +55,7 @@ void startujISprawdz(const QString& katalog)
     EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
     k7::db::Connection& DB = *Form_MainFaktury->Engine->DB;
     DB.clearMetadataCache();
-    EXPECT_EQ(DB.tableNames().size(), 32);
+    EXPECT_EQ(DB.tableNames().size(), 33); // with the schema version's table
     EXPECT_EQ(DB.viewNames().size(), 20);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
     EXPECT_EQ(Form_MainFaktury->Engine->DB2->tableNames().size(), 5);

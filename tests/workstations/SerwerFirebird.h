@@ -83,9 +83,20 @@ public:
 
         m_serwer.setProcessEnvironment(srodowisko());
         m_serwer.setProcessChannelMode(QProcess::MergedChannels);
-        m_serwer.setStandardOutputFile(plik(QStringLiteral("serwer.log")));
+        m_serwer.setStandardOutputFile(plik(QStringLiteral("serwer.log")), QIODevice::Append);
         // The server dies with the process that started it, however that one ends.
         m_serwer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        uruchom();
+    }
+    ~SerwerFirebird() { zatrzymaj(); }
+    SerwerFirebird(const SerwerFirebird&) = delete;
+    SerwerFirebird& operator=(const SerwerFirebird&) = delete;
+
+    // Starts the server again after zatrzymaj(), on the same port and databases (a server restart).
+    void uruchom()
+    {
+        if (m_serwer.state() != QProcess::NotRunning)
+            return;
         m_serwer.start(program({QStringLiteral("firebird")}), {});
         if (!m_serwer.waitForStarted(10000))
             throw std::runtime_error("the Firebird server did not start: " +
@@ -105,9 +116,6 @@ public:
         zatrzymaj();
         throw std::runtime_error("the Firebird server does not answer on its port");
     }
-    ~SerwerFirebird() { zatrzymaj(); }
-    SerwerFirebird(const SerwerFirebird&) = delete;
-    SerwerFirebird& operator=(const SerwerFirebird&) = delete;
 
     void zatrzymaj()
     {

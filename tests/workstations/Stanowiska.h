@@ -41,6 +41,22 @@ inline const std::map<QString, QString>& TowaryStanowisk()
 }
 inline constexpr double StanPoczatkowy = 100000;
 
+// The four document families the workstations save by turns: header and line tables, the number column,
+// the counter of the numbering row, and the stock's change per unit of a line (sales take, purchases give).
+struct RodzinaStanowisk
+{
+    const char* tabela;
+    const char* numer;
+    const char* pozycje;
+    const char* licznik;
+    int magazyn;
+};
+inline constexpr RodzinaStanowisk RodzinyStanowisk[] = {
+    {"FAKTURY", "NR_FAKTURY", "WYST_POZYCJE", "AKTUALNY_NUMER", -1},
+    {"FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", "NRFAKTURYPR", 0},
+    {"FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL", "NRFAKTURYZAL", -1},
+    {"ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK", "NR_ZAK", 1}};
+
 // A program folder of one workstation.
 class FolderStanowiska
 {
@@ -199,18 +215,7 @@ inline QStringList SprawdzBazeStanowisk(k7::db::Connection& db, QHash<QString, i
 {
     QStringList bledy;
     db.open();
-    struct Rodzina
-    {
-        const char* tabela;
-        const char* numer;
-        const char* pozycje;
-        const char* licznik;
-    };
-    const Rodzina rodziny[] = {{"FAKTURY", "NR_FAKTURY", "WYST_POZYCJE", "AKTUALNY_NUMER"},
-                               {"FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", "NRFAKTURYPR"},
-                               {"FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL", "NRFAKTURYZAL"},
-                               {"ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK", "NR_ZAK"}};
-    for (const Rodzina& r : rodziny) {
+    for (const RodzinaStanowisk& r : RodzinyStanowisk) {
         const QString tabela = QLatin1String(r.tabela), numer = QLatin1String(r.numer),
                       pozycje = QLatin1String(r.pozycje);
         QSqlQuery q(db.sqlDatabase());

@@ -12,10 +12,14 @@
 //   --start FILE after connecting, wait until FILE exists before the first save
 //   --przygotuj  first put the seller, the customers, the goods and the numbering into the database
 //   --edytuj     fill one document in the editor without saving it, and wait for a signal
+//   --pauza K:FILE  document K (from 0) filled, print "pauza K" and wait until FILE exists before its save
 //
 // Prints "gotowe" once connected, "zapisano NUMBER" after each save that stored its document, and at
-// the end one line "koniec zapisane=.. ponowienia=.. kolizje=.. bledy=.. sygnaly=.. czas_ms=.. od=.. do=..";
-// a box other than the renumbering notice is printed as "blad: TEXT".
+// the end one line "koniec zapisane=.. ponowienia=.. kolizje=.. bledy=.. sygnaly=.. czas_ms=.. zapis_ms=..
+// od=.. do=.." (zapis_ms: the time inside the saves alone, without filling the documents);
+// a box other than the renumbering notice is printed as "blad: TEXT", a notice of the start (a wait) as
+// "uwaga: TEXT". Once started, the lists of the data module are read again: another workstation may
+// have put the seller, customers and goods in after this one connected.
 
 #include "app/Start.h"
 #include "app/SygnalyZakonczenia.h"
@@ -32,6 +36,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,6 +53,7 @@ struct Opcje
     QString start;
     bool przygotuj = false;
     bool edytuj = false;
+    QHash<int, QString> pauzy;
 };
 
 struct Rodzina
@@ -127,13 +133,14 @@ public:
     void podsumuj()
     {
         wypisz(QStringLiteral("koniec zapisane=%1 ponowienia=%2 kolizje=%3 bledy=%4 sygnaly=%5 czas_ms=%6 "
-                              "od=%7 do=%8")
+                              "zapis_ms=%7 od=%8 do=%9")
                    .arg(m_zapisane)
                    .arg(PonowieniaZapisu())
                    .arg(m_kolizje)
                    .arg(m_bledy)
                    .arg(OdebraneSygnaly())
                    .arg(m_czas.isValid() ? m_czasZapisow : 0)
+                   .arg(m_czasSamychZapisow)
                    .arg(m_od)
                    .arg(m_do));
     }
@@ -148,6 +155,14 @@ private:
         if (!m_o.start.isEmpty() && !QFile::exists(m_o.start)) {
             QTimer::singleShot(5, this, [this] { czekajNaStart(); });
             return;
+        }
+        try {
+            for (k7::db::Table* t : {okno()->Engine->Numeracje, okno()->Engine->Sprzedawcy,
+                                     okno()->Engine->Kontrahenci, okno()->Engine->Towary})
+                t->refresh();
+        } catch (const std::exception& e) {
+            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+            m_bledy++;
         }
         m_czas.start();
         m_od = QDateTime::currentMSecsSinceEpoch();
@@ -168,8 +183,31 @@ private:
         }
         try {
             dokument(m_i);
+        } catch (const std::exception& e) {
+            m_bledy++;
+            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+            m_i++;
+            QTimer::singleShot(0, this, [this] { nastepny(); });
+            return;
+        }
+        if (m_o.pauzy.contains(m_i))
+            wypisz(QStringLiteral("pauza %1").arg(m_i));
+        zapiszPoPauzie();
+    }
+
+    void zapiszPoPauzie()
+    {
+        const QString plik = m_o.pauzy.value(m_i);
+        if (!plik.isEmpty() && !QFile::exists(plik)) {
+            QTimer::singleShot(5, this, [this] { zapiszPoPauzie(); });
+            return;
+        }
+        try {
             m_boxy.clear();
+            QElapsedTimer zapis;
+            zapis.start();
             okno()->btnZapiszClick(okno()->btnZapisz);
+            m_czasSamychZapisow += zapis.elapsed();
             bool zapisany = true;
             for (const k7::MessageRecord& r : m_boxy.messages()) {
                 if (r.text.startsWith(QStringLiteral("Inne stanowisko zapisało"))) {
@@ -255,7 +293,8 @@ private:
     int m_zapisane = 0, m_kolizje = 0, m_bledy = 0;
     QElapsedTimer m_czas;
     qint64 m_czasZapisow = 0;
-    qint64 m_od = 0, m_do = 0; // first save begun, last save ended (milliseconds since the epoch)
+    qint64 m_czasSamychZapisow = 0; // inside btnZapiszClick only
+    qint64 m_od = 0, m_do = 0;      // first save begun, last save ended (milliseconds since the epoch)
     QString m_numerZapisany;
 };
 
@@ -276,7 +315,10 @@ Opcje czytajOpcje(const QStringList& a)
             o.przygotuj = true;
         else if (x == QLatin1String("--edytuj"))
             o.edytuj = true;
-        else if (o.folder.isEmpty() && !x.startsWith(QLatin1String("--")))
+        else if (x == QLatin1String("--pauza") && i + 1 < a.size()) {
+            const QString p = a[++i];
+            o.pauzy.insert(p.section(QLatin1Char(':'), 0, 0).toInt(), p.section(QLatin1Char(':'), 1));
+        } else if (o.folder.isEmpty() && !x.startsWith(QLatin1String("--")))
             o.folder = x;
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(x));
@@ -285,7 +327,7 @@ Opcje czytajOpcje(const QStringList& a)
     }
     if (o.folder.isEmpty()) {
         std::fprintf(stderr, "usage: stanowisko FOLDER [--n N] [--znak X] [--linie L] [--start FILE] "
-                             "[--przygotuj] [--edytuj]\n");
+                             "[--przygotuj] [--edytuj] [--pauza K:FILE]\n");
         std::exit(2);
     }
     return o;
@@ -314,8 +356,10 @@ int main(int argc, char** argv)
     ZamykajNaSygnaly();
     Stanowisko stanowisko(opcje, boxy);
     Form_MainFaktury->show();
-    for (const k7::MessageRecord& r : boxy.messages())
-        wypisz(QStringLiteral("start: ") + r.caption + QStringLiteral(": ") + r.text);
+    for (const k7::MessageRecord& r : boxy.records())
+        wypisz((r.kind == k7::MessageRecord::Kind::Notice ? QStringLiteral("uwaga: ")
+                                                          : QStringLiteral("start: ")) +
+               r.caption + QStringLiteral(": ") + r.text);
     boxy.clear();
     QTimer::singleShot(0, &stanowisko, [&stanowisko] { stanowisko.rusz(); });
     app.exec();

@@ -1,0 +1,141 @@
+// Several workstations and one server: new workstations started together on a new server database run
+// the upgrade chain once between them (the others wait for it) and then save; a workstation whose server
+// restarted saves again without being restarted, and one whose server stays away says so in one box.
+
+#include "workstations/Stanowiska.h"
+
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using k7test::FolderStanowiska;
+using k7test::ProcesStanowiska;
+
+const QString Stanowisko = QStringLiteral(K7_STANOWISKO);
+
+std::unique_ptr<k7test::SerwerFirebird> nowySerwer()
+{
+    try {
+        return std::make_unique<k7test::SerwerFirebird>();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    return nullptr;
+}
+
+TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave)
+{
+    auto serwer = nowySerwer();
+    ASSERT_TRUE(serwer);
+    std::vector<std::unique_ptr<FolderStanowiska>> foldery;
+    std::vector<std::unique_ptr<ProcesStanowiska>> procesy;
+    const QString start = QDir(serwer->sciezka(QString())).filePath("start");
+    const char* znaki[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i)
+        foldery.push_back(std::make_unique<FolderStanowiska>(*serwer));
+    // No database on the server yet: all four find none, one makes it, one runs the chain.
+    for (int i = 0; i < 4; ++i) {
+        QStringList a{"--n", "6", "--znak", znaki[i], "--start", start};
+        if (i == 0)
+            a << "--przygotuj";
+        procesy.push_back(std::make_unique<ProcesStanowiska>(Stanowisko, foldery[i]->sciezka(), a));
+    }
+    for (auto& p : procesy)
+        ASSERT_TRUE(p->czekajNa("gotowe")) << p->wyjscie().toStdString();
+    QFile(start).open(QIODevice::WriteOnly);
+    int czekaly = 0;
+    for (auto& p : procesy) {
+        ASSERT_TRUE(p->zakoncz()) << p->wyjscie().toStdString();
+        EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
+        EXPECT_TRUE(p->linieZ("start:").isEmpty()) << "no box:\n" << p->wyjscie().toStdString();
+        EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
+        EXPECT_EQ(p->liczba("zapisane"), 6) << p->wyjscie().toStdString();
+        for (const QString& l : p->linieZ("uwaga:")) {
+            EXPECT_TRUE(l.endsWith(": Inne stanowisko aktualizuje bazę danych…")) << l.toStdString();
+            ++czekaly;
+        }
+    }
+    std::printf("workstations that waited for the upgrade: %d\n", czekaly);
+
+    k7::db::Connection db(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+    QHash<QString, int> dokumenty;
+    const QStringList bledy = k7test::SprawdzBazeStanowisk(db, &dokumenty);
+    EXPECT_TRUE(bledy.isEmpty()) << bledy.join('\n').toStdString();
+    for (const char* z : znaki)
+        EXPECT_EQ(dokumenty.value(z), 6) << z;
+    EXPECT_EQ(db.selectValue("SELECT WERSJA FROM WERSJA_BAZY").toInt(), AktualnaWersjaBazy);
+    EXPECT_EQ(db.selectValue("SELECT PRZEBIEGI FROM WERSJA_BAZY").toInt(), 1) << "the chain ran once";
+    // Each workstation keeps its copy of the version.
+    for (auto& f : foldery)
+        EXPECT_EQ(k7::IniFile(f->plik("Kalvento7.ini")).readInteger("ADMIN", "DB_VER", -1),
+                  AktualnaWersjaBazy);
+}
+
+class SerwerZnika : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        serwer = nowySerwer();
+        ASSERT_TRUE(serwer);
+        folder = std::make_unique<FolderStanowiska>(*serwer);
+        ProcesStanowiska p(Stanowisko, folder->sciezka(), {"--przygotuj"});
+        ASSERT_TRUE(p.zakoncz()) << p.wyjscie().toStdString();
+        ASSERT_EQ(p.proces().exitCode(), 0) << p.wyjscie().toStdString();
+        pauza = folder->plik("pauza");
+    }
+    QHash<QString, int> dokumenty()
+    {
+        k7::db::Connection db(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+        QHash<QString, int> d;
+        const QStringList bledy = k7test::SprawdzBazeStanowisk(db, &d);
+        EXPECT_TRUE(bledy.isEmpty()) << bledy.join('\n').toStdString();
+        return d;
+    }
+
+    std::unique_ptr<k7test::SerwerFirebird> serwer;
+    std::unique_ptr<FolderStanowiska> folder;
+    QString pauza;
+};
+
+TEST_F(SerwerZnika, AfterARestartTheWorkstationSavesAgainWithoutBeingRestarted)
+{
+    ProcesStanowiska p(Stanowisko, folder->sciezka(), {"--n", "3", "--pauza", "1:" + pauza});
+    ASSERT_TRUE(p.czekajNa("pauza 1")) << p.wyjscie().toStdString();
+    serwer->zatrzymaj();
+    ASSERT_NO_THROW(serwer->uruchom());
+    QFile(pauza).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(p.zakoncz()) << p.wyjscie().toStdString();
+    EXPECT_TRUE(p.linieZ("blad:").isEmpty()) << p.wyjscie().toStdString();
+    EXPECT_EQ(p.liczba("zapisane"), 3) << p.wyjscie().toStdString();
+    EXPECT_EQ(dokumenty().value("A"), 3);
+}
+
+TEST_F(SerwerZnika, AServerStillAwayGivesOnePolishBoxAndTheEngineTextInTheLog)
+{
+    ProcesStanowiska p(Stanowisko, folder->sciezka(), {"--n", "2", "--pauza", "1:" + pauza});
+    ASSERT_TRUE(p.czekajNa("pauza 1")) << p.wyjscie().toStdString();
+    serwer->zatrzymaj();
+    QFile(pauza).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(p.zakoncz()) << p.wyjscie().toStdString();
+    EXPECT_EQ(p.liczba("zapisane"), 1) << p.wyjscie().toStdString();
+    const QStringList bledy = p.linieZ("blad:");
+    ASSERT_EQ(bledy.size(), 1) << p.wyjscie().toStdString();
+    EXPECT_TRUE(bledy[0].startsWith("blad: Utracono połączenie z serwerem bazy danych"))
+        << bledy[0].toStdString();
+    QFile plikLogu(folder->plik(PlikLogu));
+    ASSERT_TRUE(plikLogu.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLocal8Bit(plikLogu.readAll());
+    EXPECT_TRUE(log.contains("EConnectionLost:")) << log.toStdString();
+    EXPECT_TRUE(k7::db::Connection::isLinkLoss(log)) << "the engine's text is in the log:\n"
+                                                     << log.toStdString();
+    // Nothing of the document that failed is stored.
+    ASSERT_NO_THROW(serwer->uruchom());
+    EXPECT_EQ(dokumenty().value("A"), 1);
+}
+
+} // namespace
