@@ -350,6 +350,9 @@ void TDlg_Kasa::Zapisz()
     // The lists and the amounts under them.
     if (m_okno.SpeedButton33)
         m_okno.SpeedButton33->click();
+    m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
+    // One receipt a payment: the dialog does not stay open offering the same number again.
+    accept();
 }
 
 void TDlg_Kasa::btnPodgladClick()

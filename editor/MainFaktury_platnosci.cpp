@@ -106,7 +106,8 @@ void TForm_MainFaktury::CB_WalutaChange(QObject*)
     // 2.
     const _kurs_waluty& k = kursy_walut[size_t(i)];
     przelicznik = k.przelicznik;
-    ED_Kurs->setText(TekstKursu(k.kurs));
+    // A currency without a loaded rate waits for the user's: no made-up rate is shown.
+    ED_Kurs->setText(k.kurs > 0 ? TekstKursu(k.kurs) : QString());
     // 3. The amount in words takes its currency word from here.
     k7::formats().currencyString = k.kod == QLatin1String("PLN") ? QStringLiteral("zł") : k.kod;
     // 4.
@@ -132,6 +133,10 @@ void TForm_MainFaktury::ED_KursExit(QObject*)
         ZapiszKursWaluty(PlikWalut(), CB_Waluta->currentIndex(), ED_Kurs->text());
     } catch (...) {
     }
+    // The home-currency amounts follow the typed rate.
+    double kurs = 0;
+    if (Engine && Engine->pozycje->isActive() && k7::tryStrToFloat(ED_Kurs->text(), kurs))
+        Wylicz();
 }
 
 void TForm_MainFaktury::checkDrukujKursClick(QObject*)
@@ -151,18 +156,22 @@ void TForm_MainFaktury::WczytajWaluty()
 {
     // The constructor runs this once, after the tab is built: the editor's
     // handlers join their controls here.
+    // A missing rate file is said once, at the start; a reload after the rate dialog does not repeat it.
+    const bool start = !edytor_polaczony;
     PolaczZdarzeniaEdytora();
-    const auto tabela = WczytajPlikWalut(PlikWalut());
-    if (!tabela) {
+    auto tabela = WczytajPlikWalut(PlikWalut());
+    if (!tabela && start)
         k7::messageBox(
             QStringLiteral("Info!"),
             QStringLiteral("Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu"),
             k7::MessageIcon::Information, k7::MessageButton::Ok);
-        return;
-    }
+    if (tabela)
+        Label11->setText(QStringLiteral("Dane z dnia: ") + tabela->data);
+    // Offline the usual currencies are still offered, their rates typed for the document.
+    if (!tabela || tabela->kursy.size() < 2)
+        tabela = WalutyBezKursow(PlikWalut());
     CB_Waluta->clear();
     kursy_walut.clear();
-    Label11->setText(QStringLiteral("Dane z dnia: ") + tabela->data);
     for (const _kurs_waluty& k : tabela->kursy) {
         CB_Waluta->addItem(k.kod);
         kursy_walut.push_back(k);

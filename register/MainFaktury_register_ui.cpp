@@ -393,11 +393,15 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     btnRejestr = przycisk(QStringLiteral("Rejestr faktur"), tab);
     btnWykresy = przycisk(QStringLiteral("Wykresy"), tab);
     btnWezwanie = przycisk(QStringLiteral("Wezwanie do zapłaty"), tab);
-    dodajPrzyciski(dol, {btnWczytajFakture, Panel5, SpeedButton27, SpeedButton28, SpeedButton7, btnZnajdzF,
-                         btnKorekta, btnNota, Panel6, btnRejestr, btnWykresy, btnWezwanie});
-    checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
-    dol->addWidget(checkUsun);
+    // Two rows: in one they need a wider window than most screens give, and a narrower one squashed them.
+    dodajPrzyciski(dol, {btnWczytajFakture, Panel5, SpeedButton27, SpeedButton28, SpeedButton7, btnZnajdzF});
     dol->addStretch(1);
     v->addLayout(dol);
+    auto* dol2 = wiersz();
+    dodajPrzyciski(dol2, {btnKorekta, btnNota, Panel6, btnRejestr, btnWykresy, btnWezwanie});
+    checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
+    dol2->addWidget(checkUsun);
+    dol2->addStretch(1);
+    v->addLayout(dol2);
     return tab;
 }
