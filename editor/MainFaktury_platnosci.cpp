@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 using k7::db::DataSetState;
 using k7::db::LocateOption;
 using namespace edytor;
@@ -106,10 +108,22 @@ void TForm_MainFaktury::CB_WalutaChange(QObject*)
     // 2.
     const _kurs_waluty& k = kursy_walut[size_t(i)];
     przelicznik = k.przelicznik;
-    // A currency without a loaded rate waits for the user's: no made-up rate is shown.
-    ED_Kurs->setText(k.kurs > 0 ? TekstKursu(k.kurs) : QString());
+    // A currency without a loaded rate shows no made-up one: the rate left from the list of the currency
+    // chosen before is cleared for the user to type. A rate typed or stored for the document stays.
+    const QString kod = k.kod == QLatin1String("PLN") ? QStringLiteral("zł") : k.kod;
+    if (k.kurs > 0) {
+        ED_Kurs->setText(TekstKursu(k.kurs));
+    } else if (k7::formats().currencyString != kod) {
+        const QString poprzednia = k7::formats().currencyString == QStringLiteral("zł")
+                                       ? QStringLiteral("PLN")
+                                       : k7::formats().currencyString;
+        const auto p = std::find_if(kursy_walut.begin(), kursy_walut.end(),
+                                    [&](const _kurs_waluty& w) { return w.kod == poprzednia; });
+        if (p == kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs))
+            ED_Kurs->clear();
+    }
     // 3. The amount in words takes its currency word from here.
-    k7::formats().currencyString = k.kod == QLatin1String("PLN") ? QStringLiteral("zł") : k.kod;
+    k7::formats().currencyString = kod;
     // 4.
     if (Engine && Engine->pozycje->isActive())
         Wylicz();
