@@ -115,9 +115,9 @@ void TDlg_Kasa::Buduj()
     CB_DataWyst->setGeometry(P, 204, 150, 22);
     CB_DataWyst->setCalendarPopup(true);
     CB_DataWyst->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    btnPodglad = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
-    btnZapisz = przycisk(t, QStringLiteral("Zapisz"), 117, 242);
-    btnZamknij = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+    btnPodglad = przycisk(t, QStringLiteral("&Podglad / Drukuj"), L, 242);
+    btnZapisz = przycisk(t, QStringLiteral("&Zapisz"), 117, 242);
+    btnZamknij = przycisk(t, QStringLiteral("&Anuluj"), 220, 242);
 
     // ---- payment tied to no invoice
     t = TabSheet2;
@@ -142,8 +142,8 @@ void TDlg_Kasa::Buduj()
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     etykieta(t, QStringLiteral("Tytuł wpłaty"), L, 188);
     Edit1 = edit(t, L, 204, false, 305);
-    Button1 = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
-    Button2 = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+    Button1 = przycisk(t, QStringLiteral("&Podglad / Drukuj"), L, 242);
+    Button2 = przycisk(t, QStringLiteral("&Anuluj"), 220, 242);
 
     PageControl1->setCurrentIndex(0);
 

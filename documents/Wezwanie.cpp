@@ -188,13 +188,13 @@ void TDlg_Wezwanie::Buduj()
     uklad->addWidget(stopka);
 
     auto* przyciski = new QHBoxLayout;
-    btnPodglad = new QPushButton(QStringLiteral("Podgląd"), this);
+    btnPodglad = new QPushButton(QStringLiteral("&Podgląd"), this);
     btnPodglad->setToolTip(QStringLiteral("Podgląd"));
-    btnDrukuj = new QPushButton(QStringLiteral("Druk"), this);
+    btnDrukuj = new QPushButton(QStringLiteral("&Druk"), this);
     btnDrukuj->setToolTip(QStringLiteral("Drukuj"));
-    SpeedButton1 = new QPushButton(QStringLiteral("Druk PDF"), this);
+    SpeedButton1 = new QPushButton(QStringLiteral("Druk P&DF"), this);
     SpeedButton1->setToolTip(QStringLiteral("Drukuj do PDF"));
-    btnZamknij = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnZamknij = new QPushButton(QStringLiteral("&Anuluj"), this);
     btnZamknij->setToolTip(QStringLiteral("Zamknij"));
     for (QPushButton* b : {btnPodglad, btnDrukuj, SpeedButton1, btnZamknij}) {
         b->setAutoDefault(false);

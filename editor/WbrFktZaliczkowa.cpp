@@ -70,7 +70,7 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     auto* przyciski = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setDefault(true);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     przyciski->addStretch();
     przyciski->addWidget(btnOk);
     przyciski->addWidget(btnAnuluj);

@@ -226,7 +226,7 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     Memo1 = new QPlainTextEdit(this);
     Memo1->hide();
     // A mouse user's way out besides Esc and the title bar.
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
     btnZamknij->setAutoDefault(false);
     auto* dol = new QHBoxLayout;
     dol->addStretch(1);

@@ -81,9 +81,9 @@ TDlg_Find_Faktury::TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner)
         new QCheckBox(QStringLiteral("Zapamietaj warunki wyszukiwania dla następnej sesji"), this);
     dol->addWidget(chbZapamietajWarWyszukiwania);
     dol->addStretch(1);
-    btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), this);
-    btnWczytaj = new QPushButton(QStringLiteral("Wczytaj"), this);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnSzukaj = new QPushButton(QStringLiteral("&Szukaj"), this);
+    btnWczytaj = new QPushButton(QStringLiteral("&Wczytaj"), this);
+    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     for (QPushButton* b : {btnSzukaj, btnWczytaj, btnAnuluj}) {
         b->setAutoDefault(false);
         dol->addWidget(b);
