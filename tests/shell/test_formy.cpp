@@ -184,6 +184,12 @@ TEST_F(Formy, DialogsOfTheInvoiceList)
     });
 }
 
+TEST_F(Formy, DocumentsMadeFromAnInvoice)
+{
+    dialog(okno->btnWydanie, QStringLiteral("wydanie"));
+    dialog(okno->SpeedButton6, QStringLiteral("koperty"));
+}
+
 TEST_F(Formy, DialogsOfTheEditor)
 {
     okno->PageControl1->setCurrentIndex(0);
@@ -221,6 +227,7 @@ TEST_F(Formy, ToolbarDialogs)
     dialog(okno->SpeedButton11, QStringLiteral("info"));
     dialog(okno->SpeedButton12, QStringLiteral("terminarz"));
     dialog(okno->SpeedButton13, QStringLiteral("kalkulacje"));
+    dialog(okno->SpeedButton5, QStringLiteral("polaczenie"));
 }
 
 } // namespace
