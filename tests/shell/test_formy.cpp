@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -186,7 +187,13 @@ TEST_F(Formy, DialogsOfTheInvoiceList)
 
 TEST_F(Formy, DocumentsMadeFromAnInvoice)
 {
-    dialog(okno->btnWydanie, QStringLiteral("wydanie"));
+    wybierz("1/06/2024");
+    dialog(okno->btnWydanie, QStringLiteral("wydanie"), [](QDialog* d) {
+        auto* linie = d->findChild<QTableWidget*>();
+        ASSERT_NE(linie, nullptr);
+        EXPECT_TRUE(linie->isVisible());
+        EXPECT_EQ(linie->rowCount(), 3);
+    });
     dialog(okno->SpeedButton6, QStringLiteral("koperty"));
 }
 
