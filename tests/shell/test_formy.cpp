@@ -6,6 +6,7 @@
 #include "documents/dokumenty_fixture.h"
 
 #include "editor/WbrFktZaliczkowa.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
 #include "reference/Waluty.h"
@@ -162,6 +163,20 @@ TEST_F(Formy, TabsOfTheMainWindow)
         okno->PageControl1->setCurrentIndex(i);
         sprawdz(okno, QStringLiteral("okno-") + QLatin1String(nazwy[i]));
     }
+}
+
+TEST_F(Formy, BookPreviewIsTitledWithItsPolishName)
+{
+    okno->PageControl1->setCurrentIndex(5);
+    okno->cbbPKPiRSprzedawca->setEditText(QStringLiteral("FIRMA"));
+    QString tytul;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        tytul = w.windowTitle();
+        obraz(&w, QStringLiteral("podglad-pkpir"));
+    });
+    okno->btnPKPiR->click();
+    EXPECT_TRUE(tytul.endsWith(QStringLiteral("Podatkowa księga przychodów i rozchodów")))
+        << tytul.toStdString();
 }
 
 TEST_F(Formy, DialogsOfTheInvoiceList)
