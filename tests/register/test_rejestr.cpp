@@ -497,6 +497,7 @@ TEST_F(Rejestr, SaveProformaAsABill)
     const QString nr =
         val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
     ASSERT_FALSE(nr.isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(okno->StatusPanel(2), QStringLiteral("Zapisano: rachunek nr %1").arg(nr)) << "the save says so";
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", nr}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0)
         << "deleted after its new form was saved";
