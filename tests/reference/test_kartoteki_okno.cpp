@@ -289,6 +289,18 @@ TEST_F(Kartoteki, TabLeavesFirmaAndAPngLogoIsStoredAsABitmap)
               QStringLiteral("Zakład Szklarski"));
 }
 
+TEST_F(Kartoteki, GoodsPricesShowTwoDecimals)
+{
+    exec(QStringLiteral(
+        "INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO) VALUES ('K', 'Kabel', 120, '23', "
+        "147.6)"));
+    odswiez();
+    w()->PageControl1->setCurrentIndex(4);
+    ASSERT_TRUE(e()->L_Towary->locate(QStringLiteral("IDENT"), QStringLiteral("K")));
+    EXPECT_EQ(e()->L_Towary->fieldByName(QStringLiteral("BRUTTO"))->displayText(), QStringLiteral("147,60"));
+    EXPECT_EQ(e()->L_Towary->fieldByName(QStringLiteral("NETTO"))->displayText(), QStringLiteral("120,00"));
+}
+
 TEST_F(Kartoteki, ContractorIdentifierRules)
 {
     kontrahent(QStringLiteral("ABC"), QStringLiteral("Alfa"));
