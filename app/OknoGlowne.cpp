@@ -4,6 +4,7 @@
 #include "documents/PokojNotIKopert.h"
 #include "editor/Numeracja.h"
 #include "editor/PokojEdytora.h"
+#include "platform/widgets/TabMovesFocus.h"
 #include "reference/PokojKartotek.h"
 #include "register/PokojRejestru.h"
 #include "reports/PokojRaportow.h"
@@ -13,6 +14,8 @@ TForm_MainFaktury* UtworzOknoGlowne()
 {
     // The corrective invoice editor numbers its documents as the document editor does.
     TForm_Faktury_Koryg::UstawNumerowanie(numer_faktury);
+    // Tab leaves the multi-line boxes ("Firma" of the seller and contractor editors, remarks...).
+    k7::installTabMovesFocus();
     PokojeOkna pokoje;
     pokoje.push_back(UtworzPokojEdytora());
     pokoje.push_back(UtworzPokojRaportow());

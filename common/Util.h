@@ -87,6 +87,8 @@ QString KatalogWspolny();
 // Shared documents folder ".../<Documents>/Merivane/Kalvento/" under ALLUSERSPROFILE (when set) or the
 // user's documents folder; KatalogWspolny when there is none. Created when missing.
 QString KatalogDokumentow();
+// The user's documents folder (created when missing), ending with a slash; empty when there is none.
+QString KatalogDokumentowUzytkownika();
 
 // "styczeń" ... "grudzień"; the empty text outside 1..12.
 QString NazwaMiesiaca(int miesiac);
@@ -98,7 +100,8 @@ QString FormatujDate(const QDate& data, const QString& wzor);
 
 // A picture file: nullopt when the file does not exist; ".bmp" through Qt (an unreadable one throws
 // EInvalidGraphic); ".jpg"/".gif" through the JPEG decoder (a decoding failure gives an empty picture);
-// any other extension an empty picture.
+// ".png" through Qt, its transparent parts laid on white (an unreadable one throws EInvalidGraphic); any
+// other extension an empty picture.
 std::optional<QImage> WczytajObraz(const QString& plik);
 // Makes the file's picture the signature picture and keeps a copy as "Podpis.bmp" in the program folder.
 void UstawPodpis(const QString& plik);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStandardPaths>
 
 #include <csetjmp>
@@ -171,13 +172,20 @@ QString KatalogDokumentow()
             }
         }
     } else {
-        const QString k = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!k.isEmpty() && QFileInfo(k).isDir())
-            dokumenty = k;
+        dokumenty = KatalogDokumentowUzytkownika();
     }
     if (dokumenty.isEmpty())
         return KatalogWspolny();
     return zUkosnikiem(poziom(poziom(dokumenty, QStringLiteral("Merivane")), QStringLiteral("Kalvento")));
+}
+
+QString KatalogDokumentowUzytkownika()
+{
+    // Made when the desktop has not made it yet: what the user saves must not land in a hidden folder.
+    const QString k = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (k.isEmpty() || !(QFileInfo(k).isDir() || QDir().mkpath(k)))
+        return QString();
+    return zUkosnikiem(k);
 }
 
 // ---- dates ----
@@ -236,6 +244,16 @@ std::optional<QImage> WczytajObraz(const QString& plik)
     }
     if (rozszerzenie == QLatin1String("jpg") || rozszerzenie == QLatin1String("gif"))
         return dekodujJpeg(plik);
+    if (rozszerzenie == QLatin1String("png")) {
+        QImage png;
+        if (!png.load(plik, "PNG"))
+            throw k7::EInvalidGraphic(QStringLiteral("PNG image is not valid"));
+        // Kept as a bitmap, which has no transparency: what was see-through lies on white paper.
+        QImage obraz(png.size(), QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        QPainter(&obraz).drawImage(0, 0, png);
+        return obraz;
+    }
     return QImage();
 }
 

@@ -115,9 +115,9 @@ void TDlg_Kasa::Buduj()
     CB_DataWyst->setGeometry(P, 204, 150, 22);
     CB_DataWyst->setCalendarPopup(true);
     CB_DataWyst->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    btnPodglad = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
-    btnZapisz = przycisk(t, QStringLiteral("Zapisz"), 117, 242);
-    btnZamknij = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+    btnPodglad = przycisk(t, QStringLiteral("&Podglad / Drukuj"), L, 242);
+    btnZapisz = przycisk(t, QStringLiteral("&Zapisz"), 117, 242);
+    btnZamknij = przycisk(t, QStringLiteral("&Anuluj"), 220, 242);
 
     // ---- payment tied to no invoice
     t = TabSheet2;
@@ -142,8 +142,8 @@ void TDlg_Kasa::Buduj()
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     etykieta(t, QStringLiteral("Tytuł wpłaty"), L, 188);
     Edit1 = edit(t, L, 204, false, 305);
-    Button1 = przycisk(t, QStringLiteral("Podglad / Drukuj"), L, 242);
-    Button2 = przycisk(t, QStringLiteral("Anuluj"), 220, 242);
+    Button1 = przycisk(t, QStringLiteral("&Podglad / Drukuj"), L, 242);
+    Button2 = przycisk(t, QStringLiteral("&Anuluj"), 220, 242);
 
     PageControl1->setCurrentIndex(0);
 
@@ -350,6 +350,9 @@ void TDlg_Kasa::Zapisz()
     // The lists and the amounts under them.
     if (m_okno.SpeedButton33)
         m_okno.SpeedButton33->click();
+    m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
+    // One receipt a payment: the dialog does not stay open offering the same number again.
+    accept();
 }
 
 void TDlg_Kasa::btnPodgladClick()

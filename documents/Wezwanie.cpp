@@ -188,13 +188,13 @@ void TDlg_Wezwanie::Buduj()
     uklad->addWidget(stopka);
 
     auto* przyciski = new QHBoxLayout;
-    btnPodglad = new QPushButton(QStringLiteral("Podgląd"), this);
+    btnPodglad = new QPushButton(QStringLiteral("&Podgląd"), this);
     btnPodglad->setToolTip(QStringLiteral("Podgląd"));
-    btnDrukuj = new QPushButton(QStringLiteral("Druk"), this);
+    btnDrukuj = new QPushButton(QStringLiteral("&Druk"), this);
     btnDrukuj->setToolTip(QStringLiteral("Drukuj"));
-    SpeedButton1 = new QPushButton(QStringLiteral("Druk PDF"), this);
+    SpeedButton1 = new QPushButton(QStringLiteral("Druk P&DF"), this);
     SpeedButton1->setToolTip(QStringLiteral("Drukuj do PDF"));
-    btnZamknij = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnZamknij = new QPushButton(QStringLiteral("&Anuluj"), this);
     btnZamknij->setToolTip(QStringLiteral("Zamknij"));
     for (QPushButton* b : {btnPodglad, btnDrukuj, SpeedButton1, btnZamknij}) {
         b->setAutoDefault(false);
@@ -247,12 +247,15 @@ void TDlg_Wezwanie::FormShow()
     DBText2->setText(e.Q_Sprzedawcy->isActive() ? pole(*e.Q_Sprzedawcy, "FIRMA") : QString());
     if (qf.isActive()) {
         DBText3->setText(pole(qf, "NR_FAKTURY"));
-        DBText4->setText(qf.fieldByName(QStringLiteral("WPLACONO"))->displayText());
-        DBText5->setText(qf.fieldByName(QStringLiteral("POZOSTALO"))->displayText());
+        // Amounts with two decimals, as everywhere else in the program.
+        for (auto [tekst, kolumna] : {std::pair{DBText4, "WPLACONO"}, std::pair{DBText5, "POZOSTALO"}})
+            tekst->setText(k7::floatToStrF(qf.fieldByName(QLatin1String(kolumna))->asFloat(),
+                                           k7::FloatFormat::Fixed, 15, 2));
         DataOd->setDate(qf.fieldByName(QStringLiteral("DATA_PL"))->asDate().addDays(1));
     }
     PrzeliczOdsetki();
-    DataDo->setDate(QDate::currentDate());
+    // An invoice not yet overdue has no interest to count: the period ends where it starts, never before.
+    DataDo->setDate(qMax(QDate::currentDate(), DataOd->date()));
     const bool jedna = !trybListy();
     for (QWidget* w : std::initializer_list<QWidget*>{DataOd, DBText3, ED_Kwota, ED_IleDni, Label4, Label7,
                                                       Label8, Label9, Label11})

@@ -85,7 +85,9 @@ void TForm_Wydanie::Buduj()
     DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBCtrlGrid1->setColumnWidth(0, 60);
     DBCtrlGrid1->setColumnWidth(2, 80);
-    DBCtrlGrid1->setColumnWidth(3, 60);
+    // Room for the check box and its word "Wydaj", which a fixed 60 pixels cut off.
+    DBCtrlGrid1->setColumnWidth(3,
+                                DBCtrlGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Wydaj")) + 40);
     uklad->addWidget(DBCtrlGrid1, 1);
 
     auto* dol = new QHBoxLayout;

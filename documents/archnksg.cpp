@@ -137,8 +137,8 @@ void Tarch_nksg::btnNav05Click(QObject*)
     if (noty.isEmpty())
         return;
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
-                       k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes)
+                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) == k7::MessageButton::Yes)
         noty.remove();
     noty.refresh();
     DBGrid1->viewport()->update();

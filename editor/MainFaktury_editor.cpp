@@ -24,6 +24,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTimer>
@@ -46,6 +48,28 @@ public:
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Backspace && !k->isAutoRepeat())
                 m_okno->backspace_wcisniety = e->type() == QEvent::KeyPress;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    TForm_MainFaktury* m_okno;
+};
+
+// Enter in the goods box (its list closed) adds the goods, as "Dodaj towar do listy" does.
+class EnterDodajeTowar : public QObject
+{
+public:
+    explicit EnterDodajeTowar(TForm_MainFaktury* okno) : QObject(okno), m_okno(okno) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            const QAbstractItemView* lista = m_okno->CB_Towary->view();
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(lista && lista->isVisible())) {
+                m_okno->btnDodajTowar->click();
+                return true;
+            }
         }
         return QObject::eventFilter(o, e);
     }
@@ -278,6 +302,23 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
     connect(ED_Kurs, &QLineEdit::editingFinished, this, [this] { ED_KursExit(ED_Kurs); });
     connect(ED_Uwagi, &QLineEdit::textEdited, this, [this] { ED_UwagiChange(ED_Uwagi); });
     ED_Uwagi->installEventFilter(new KlawiszUwag(this));
+
+    // Keys of the tab: Ctrl+S saves, Ctrl+N starts a new document, Ctrl+P prints; Enter in the goods box
+    // adds the chosen goods as "Dodaj towar do listy" does.
+    QWidget* zakladka = btnZapisz->parentWidget();
+    const auto skrot = [this, zakladka](const QKeySequence& klawisze, QAbstractButton* przycisk) {
+        auto* s = new QShortcut(klawisze, zakladka, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [przycisk] {
+            if (przycisk->isEnabled() && przycisk->isVisible())
+                przycisk->click();
+        });
+    };
+    skrot(QKeySequence(Qt::CTRL | Qt::Key_S), btnZapisz);
+    skrot(QKeySequence(Qt::CTRL | Qt::Key_N), btnNowa);
+    skrot(QKeySequence(Qt::CTRL | Qt::Key_P), btnDrukujSmall);
+    CB_Towary->installEventFilter(new EnterDodajeTowar(this));
+    if (CB_Towary->lineEdit())
+        CB_Towary->lineEdit()->installEventFilter(new EnterDodajeTowar(this));
 }
 
 // ================================================================= new

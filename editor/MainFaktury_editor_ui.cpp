@@ -144,7 +144,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     CB_Grupy_T = lista(tab, {}, false);
     CB_Towary = lista(tab);
     CB_Towary->setMinimumContentsLength(18);
-    btnDodajTowar = new QPushButton(QStringLiteral("Dodaj towar do listy"), tab);
+    btnDodajTowar = new QPushButton(QStringLiteral("Dod&aj towar do listy"), tab);
     btnDodajPoz = przycisk(QStringLiteral("+"), tab, QStringLiteral("Dodaj pozycję"));
     btnUsunPoz = przycisk(QStringLiteral("−"), tab, QStringLiteral("Usuń pozycję"));
     btnPotwierdzPoz = przycisk(QStringLiteral("✓"), tab, QStringLiteral("Potwierdź zmianę"));
@@ -197,10 +197,15 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     fSum->addWidget(chkSlownie, 1, 0);
     fSum->addWidget(ED_Slownie, 1, 1, 1, 5);
     fSum->addWidget(etykieta(QStringLiteral("Wpłacono"), gSum), 2, 0);
-    fSum->addWidget(ED_Wplacono, 2, 1);
+    // What earlier advances of the chain paid stands before this document's payment, not over the
+    // print box beside them.
+    auto* wplaty = new QHBoxLayout;
+    wplaty->setContentsMargins(0, 0, 0, 0);
+    wplaty->addWidget(ED_Wplacono2, 1);
+    wplaty->addWidget(ED_Wplacono, 1);
+    fSum->addLayout(wplaty, 2, 1);
     fSum->addWidget(Label23, 2, 2);
     fSum->addWidget(ED_Pozostalo, 2, 3);
-    fSum->addWidget(ED_Wplacono2, 2, 4);
     fSum->addWidget(checkWplacono, 2, 4, 1, 2);
     fSum->setColumnStretch(1, 1);
     fSum->setColumnStretch(3, 1);
@@ -251,11 +256,12 @@ QWidget* TForm_MainFaktury::BudujWystaw()
 
     // ---- editor buttons
     auto* przyciski = wiersz();
-    btnNowa = przycisk(QStringLiteral("Nowa"), tab, QStringLiteral("Nowa faktura"));
-    btnZapisz = przycisk(QStringLiteral("Zapisz"), tab, QStringLiteral("Zapisz fakturę"));
-    btnPodglad = przycisk(QStringLiteral("Podgląd"), tab);
-    btnDrukujSmall = przycisk(QStringLiteral("Druk"), tab, QStringLiteral("Drukowanie faktury"));
-    sbtnDrukujPDF = przycisk(QStringLiteral("PDF"), tab, QStringLiteral("Drukowanie faktury do pliku pdf"));
+    // Alt + the underlined letter; Ctrl+S, Ctrl+N and Ctrl+P as well (PolaczZdarzeniaEdytora).
+    btnNowa = przycisk(QStringLiteral("&Nowa"), tab, QStringLiteral("Nowa faktura"));
+    btnZapisz = przycisk(QStringLiteral("&Zapisz"), tab, QStringLiteral("Zapisz fakturę"));
+    btnPodglad = przycisk(QStringLiteral("P&odgląd"), tab);
+    btnDrukujSmall = przycisk(QStringLiteral("&Druk"), tab, QStringLiteral("Drukowanie faktury"));
+    sbtnDrukujPDF = przycisk(QStringLiteral("PD&F"), tab, QStringLiteral("Drukowanie faktury do pliku pdf"));
     btnFakturySzcz = przycisk(QStringLiteral("Dokument invoice"), tab);
     varnel = przycisk(QStringLiteral("e-varnel"), tab);
     varnel->setVisible(false);

@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 using k7::db::DataSetState;
 using k7::db::LocateOption;
 using namespace edytor;
@@ -129,10 +131,25 @@ void TForm_MainFaktury::CB_WalutaChange(QObject*)
     // 2. The rate is the table's, and so is its date.
     const _kurs_waluty& k = kursy_walut[size_t(i)];
     przelicznik = k.przelicznik;
-    ED_Kurs->setText(TekstKursu(k.kurs));
-    data_kursu = DataTabeliKursow(*Label11);
+    // A currency without a loaded rate shows no made-up one: the rate left from the list of the currency
+    // chosen before is cleared for the user to type. A rate typed or stored for the document stays.
+    const QString kod = SymbolWaluty(k.kod);
+    if (k.kurs > 0) {
+        ED_Kurs->setText(TekstKursu(k.kurs));
+        data_kursu = DataTabeliKursow(*Label11);
+    } else if (k7::formats().currencyString != kod) {
+        const QString poprzednia = k7::formats().currencyString == QStringLiteral("zł")
+                                       ? QStringLiteral("PLN")
+                                       : k7::formats().currencyString;
+        const auto p = std::find_if(kursy_walut.begin(), kursy_walut.end(),
+                                    [&](const _kurs_waluty& w) { return w.kod == poprzednia; });
+        if (p == kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs)) {
+            ED_Kurs->clear();
+            data_kursu.clear(); // a typed rate comes from no table
+        }
+    }
     // 3. The amount in words takes its currency word from here.
-    k7::formats().currencyString = SymbolWaluty(k.kod);
+    k7::formats().currencyString = kod;
     // 4.
     if (Engine && Engine->pozycje->isActive())
         Wylicz();
@@ -156,6 +173,10 @@ void TForm_MainFaktury::ED_KursExit(QObject*)
         ZapiszKursWaluty(PlikWalut(), CB_Waluta->currentIndex(), ED_Kurs->text());
     } catch (...) {
     }
+    // The home-currency amounts follow the typed rate.
+    double kurs = 0;
+    if (Engine && Engine->pozycje->isActive() && k7::tryStrToFloat(ED_Kurs->text(), kurs))
+        Wylicz();
 }
 
 void TForm_MainFaktury::checkDrukujKursClick(QObject*)
@@ -175,18 +196,22 @@ void TForm_MainFaktury::WczytajWaluty()
 {
     // The constructor runs this once, after the tab is built: the editor's
     // handlers join their controls here.
+    // A missing rate file is said once, at the start; a reload after the rate dialog does not repeat it.
+    const bool start = !edytor_polaczony;
     PolaczZdarzeniaEdytora();
-    const auto tabela = WczytajPlikWalut(PlikWalut());
-    if (!tabela) {
+    auto tabela = WczytajPlikWalut(PlikWalut());
+    if (!tabela && start)
         k7::messageBox(
             QStringLiteral("Info!"),
             QStringLiteral("Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu"),
             k7::MessageIcon::Information, k7::MessageButton::Ok);
-        return;
-    }
+    if (tabela)
+        Label11->setText(napisDatyKursow + tabela->data);
+    // Offline the usual currencies are still offered, their rates typed for the document.
+    if (!tabela || tabela->kursy.size() < 2)
+        tabela = WalutyBezKursow(PlikWalut());
     CB_Waluta->clear();
     kursy_walut.clear();
-    Label11->setText(napisDatyKursow + tabela->data);
     for (const _kurs_waluty& k : tabela->kursy) {
         CB_Waluta->addItem(k.kod);
         kursy_walut.push_back(k);

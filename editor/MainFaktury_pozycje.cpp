@@ -175,8 +175,8 @@ void TForm_MainFaktury::btnUsunPozClick(QObject*)
         if (P.isEmpty() && P.state() != DataSetState::Insert)
             return;
         if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
-                           k7::MessageIcon::Question,
-                           k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                           k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                           k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
         P.remove();
         // Also after the last line: the totals then show an empty document, not
@@ -366,8 +366,8 @@ void TForm_MainFaktury::Wylicz()
         ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
         ED_WplaconoChange(ED_Wplacono);
         // A rate that is no number is reported once the totals are shown; the home-currency columns stay
-        // empty.
-        if (!kursJest)
+        // empty (also while a rate that no table gave is still to be typed).
+        if (!kursJest && !ED_Kurs->text().trimmed().isEmpty())
             k7::strToFloat(ED_Kurs->text());
         if (wiersz > 0)
             P.setRecNo(wiersz);

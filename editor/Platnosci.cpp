@@ -94,9 +94,33 @@ std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik)
     return t;
 }
 
+TabelaWalut WalutyBezKursow(const QString& plik)
+{
+    TabelaWalut t;
+    t.kursy.push_back({QStringLiteral("PLN"), 1, 1.0f});
+    QStringList kody;
+    if (QFileInfo::exists(plik)) {
+        // Sections above Ilosc outlive a download that found no currency: the last good table's codes.
+        const k7::IniFile ini(plik);
+        for (int i = 1;; ++i) {
+            const QString kod =
+                ini.readString(QString::number(i), QStringLiteral("Kod"), QString()).trimmed();
+            if (kod.isEmpty() || kod == QLatin1String("PLN") || kody.contains(kod))
+                break;
+            kody << kod;
+        }
+    }
+    if (kody.isEmpty())
+        kody = QStringList{QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"),
+                           QStringLiteral("CHF")};
+    for (const QString& kod : kody)
+        t.kursy.push_back({kod, 1, 0.0f});
+    return t;
+}
+
 bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs)
 {
-    if (indeks <= 0)
+    if (indeks <= 0 || !QFileInfo::exists(plik))
         return false;
     double wartosc = 0;
     if (!k7::tryStrToFloat(kurs, wartosc))

@@ -50,8 +50,13 @@ struct TabelaWalut
 };
 std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik);
 
+// The currency list when no rate table can be used (no rate file, or one whose last download held no
+// currency): PLN, then the codes an earlier table left in the file, else EUR, USD, GBP and CHF. The
+// foreign ones carry no rate (0): the user types it for the document.
+TabelaWalut WalutyBezKursow(const QString& plik);
+
 // Writes a typed rate as "Kurs" of the currency's section. False (nothing written) for the home
-// currency (index 0) and for a text that is no number.
+// currency (index 0), for a text that is no number and when there is no rate file.
 bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs);
 
 // A rate as ED_Kurs shows it: general format, five significant digits.

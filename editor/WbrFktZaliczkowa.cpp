@@ -70,7 +70,7 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     auto* przyciski = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setDefault(true);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     przyciski->addStretch();
     przyciski->addWidget(btnOk);
     przyciski->addWidget(btnAnuluj);
@@ -90,6 +90,17 @@ TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialo
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(btnOk); });
     connect(btnAnuluj, &QPushButton::clicked, this, [this] { btnAnulujClick(btnAnuluj); });
     setFixedSize(360, wysokoscNowej);
+    UstawWysokosc(false);
+}
+
+// The list lies below the edge while "Nowa" is chosen. The design heights are the least: with the
+// system's fonts the radio group and the buttons may need more, and a fixed dialog must never squash them.
+void TfrDlgWbrFktZaliczkowa::UstawWysokosc(bool wybor)
+{
+    GroupBox1->setVisible(wybor);
+    layout()->activate();
+    const int potrzebna = layout()->minimumSize().height();
+    setFixedHeight(qMax(wybor ? wysokoscWyboru : wysokoscNowej, potrzebna));
 }
 
 // The dialog is freed with its main window; the global pointer must not outlive it.
@@ -116,7 +127,7 @@ void TfrDlgWbrFktZaliczkowa::FormShow(QObject*)
     rgRodzajFakturyZal->setItemIndex(0);
     GroupBox1->setEnabled(false);
     lstWybierzFakture->setEnabled(false);
-    setFixedHeight(wysokoscNowej);
+    UstawWysokosc(false);
     k7::db::Query* q = m_okno->Engine->Q_nrzal;
     q->close();
     q->open();
@@ -134,7 +145,7 @@ void TfrDlgWbrFktZaliczkowa::rgRodzajFakturyZalClick(QObject*)
     const bool wybor = rgRodzajFakturyZal->itemIndex() != 0;
     GroupBox1->setEnabled(wybor);
     lstWybierzFakture->setEnabled(wybor);
-    setFixedHeight(wybor ? wysokoscWyboru : wysokoscNowej);
+    UstawWysokosc(wybor);
 }
 
 void TfrDlgWbrFktZaliczkowa::lstWybierzFaktureClick(QObject*)

@@ -60,6 +60,7 @@ protected:
 private:
     void KopiujFakture(bool koncowa);
     void WspolnyKoniec();
+    void UstawWysokosc(bool wybor);
 
     TForm_MainFaktury* m_okno;
 };

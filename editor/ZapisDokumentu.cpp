@@ -130,6 +130,8 @@ class Zapis
 public:
     explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine) {}
     bool wykonaj();
+    // The number the document was stored under (another one than proposed after a collision).
+    const QString& zapisanyNumer() const { return numer; }
 
 private:
     bool sprawdzIWyszukaj();
@@ -1036,7 +1038,14 @@ int PonowieniaZapisu()
 bool ZapiszDokument(TForm_MainFaktury& okno)
 {
     try {
-        return Zapis(okno).wykonaj();
+        // Read before the save: a cleared editor may show another kind afterwards.
+        const QString rodzaj = okno.checkProforma->isChecked() ? QStringLiteral("faktura pro forma")
+                                                               : okno.CB_Rodzaj_Tmp->currentText();
+        Zapis zapis(okno);
+        if (!zapis.wykonaj())
+            return false;
+        okno.SetStatusPanel(2, QStringLiteral("Zapisano: %1 nr %2").arg(rodzaj, zapis.zapisanyNumer()));
+        return true;
     } catch (const std::exception& blad) {
         ZglosBlad(&okno, originZapisu, blad);
     }

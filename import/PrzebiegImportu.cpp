@@ -147,8 +147,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             if (k7::messageBox(QStringLiteral("Zapytanie!"),
                                QStringLiteral("Uwaga! Import spowoduje wykasowanie wszystkich wcześniej "
                                               "wprowadzonych danych. Kontynuować?"),
-                               k7::MessageIcon::Question,
-                               k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes) {
+                               k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                               k7::MessageButton::No) != k7::MessageButton::Yes) {
                 raport.Dodaj(QStringLiteral("Anulowano import."));
                 db.rollback();
                 db.close();

@@ -42,6 +42,8 @@ QString FolderPdf()
     } catch (...) {
     }
     if (folder.isEmpty() || !QDir(folder).exists())
+        folder = KatalogDokumentowUzytkownika();
+    if (folder.isEmpty())
         folder = KatalogDokumentow();
     return folder;
 }

@@ -17,6 +17,6 @@ public:
     virtual void DodajTowar() = 0;
     // Confirms the working line and recomputes the totals (btnPotwierdzPozClick).
     virtual void PotwierdzPozycje() = 0;
-    // Re-reads waluty.ini into the currency list (WczytajWaluty).
+    // Re-reads waluty.ini into the currency list (WczytajWaluty), without repeating the start's box.
     virtual void WczytajWaluty() = 0;
 };

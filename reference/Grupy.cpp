@@ -246,8 +246,8 @@ void TForm_Grupy_Arch::btnNav06Click()
     if (!G.isActive() || G.isEmpty())
         return;
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
-                       k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         k7::db::Connection& db = *m_okno->Engine->DB;
@@ -266,8 +266,8 @@ void TForm_Grupy_Arch::btnNav06Click()
                                      "wpisy kontrahent-grupa ?")
                     : QStringLiteral("Do tej grupy przypisan są towary. Czy na pewno chcesz usunąć wpisy "
                                      "towar-grupa ?"),
-                k7::MessageIcon::Question,
-                k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
         // The memberships and the group go together.
         k7::db::TransactionGuard t(db);

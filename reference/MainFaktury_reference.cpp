@@ -140,6 +140,10 @@ void TForm_MainFaktury::SortujTowary(const QString& klucz)
         L.setSql(QStringLiteral("SELECT * FROM Towary"));
         L.open();
     }
+    // Prices with two decimals, as everywhere else ("147,60", not "147,6").
+    for (const char* pole : {"NETTO", "BRUTTO"})
+        if (k7::db::Field* f = L.findField(QLatin1String(pole)))
+            f->setDisplayFormat(QStringLiteral("#0.00"));
 }
 
 void TForm_MainFaktury::DBGrid_SprzedawcyTitleClick(int kolumna)
@@ -445,8 +449,8 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
         return;
     }
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
-                       k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         // Any table that names the contractor keeps it: documents, notes, purchases, book entries, groups.
@@ -483,8 +487,8 @@ void TForm_MainFaktury::btnNav06Click(QObject*)
         return;
     }
     if (k7::messageBox(QString(), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
-                       k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         // A seller that any document, note, purchase or book entry names stays.
@@ -520,7 +524,8 @@ void TForm_MainFaktury::SpeedButton26Click(QObject*)
     }
     const QList<k7::db::Bookmark> wybrane = siatka->selectedBookmarks();
     if (k7::messageBox(QString(), kartoteki::PytanieUsun(int(wybrane.size())), k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                       k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     try {
         QStringList identy;

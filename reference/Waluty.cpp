@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -185,6 +186,8 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
 {
     setWindowTitle(QStringLiteral("Kursy walut"));
     setModal(true);
+    // The date picker names the day and the month in Polish, whatever the system's language.
+    setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     try {
         xc::XMLPlatformUtils::Initialize();
         m_xerces = true;
@@ -222,11 +225,19 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     v->addWidget(ramka);
     Memo1 = new QPlainTextEdit(this);
     Memo1->hide();
+    // A mouse user's way out besides Esc and the title bar.
+    btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    btnZamknij->setAutoDefault(false);
+    auto* dol = new QHBoxLayout;
+    dol->addStretch(1);
+    dol->addWidget(btnZamknij);
+    v->addLayout(dol);
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     v->addWidget(StatusBar);
     connect(chkArch, &QCheckBox::clicked, this, [this] { chkArchClick(); });
     connect(btnPobierz, &QPushButton::clicked, this, [this] { btnPobierzClick(); });
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
     connect(CB_Waluta, &QComboBox::currentIndexChanged, this, [this] { CB_WalutaChange(); });
     resize(420, 300);
 }

@@ -51,6 +51,7 @@ public:
     QDateEdit* dtp1 = nullptr;
     QCheckBox* chkArch = nullptr;
     QPushButton* btnPobierz = nullptr;
+    QPushButton* btnZamknij = nullptr; // "Zamknij": closes as Esc does
     QLabel* Label1 = nullptr;
     QComboBox* CB_Waluta = nullptr;
     QLineEdit* Kurs = nullptr;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -708,7 +709,8 @@ void Tn_kontr1::btnWczytajLogoClick()
         QStringLiteral("Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."),
         k7::MessageIcon::Information, k7::MessageButton::Ok);
     const QString plik = k7::MessageService::instance().openFileName(
-        QStringLiteral("Wczytaj logo"), QString(), QStringLiteral("Obrazy (*.bmp *.jpg *.gif)"));
+        QStringLiteral("Wczytaj logo"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Obrazy (*.bmp *.jpg *.gif *.png *.BMP *.JPG *.GIF *.PNG)"));
     if (plik.isEmpty())
         return;
     std::optional<QImage> obraz;

@@ -2,8 +2,11 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/settings/IniFile.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumns.h"
 #include "register/ListyRejestru.h"
 #include "shell/MainFaktury.h"
 
@@ -78,13 +81,17 @@ TDlg_Find_Faktury::TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner)
         new QCheckBox(QStringLiteral("Zapamietaj warunki wyszukiwania dla następnej sesji"), this);
     dol->addWidget(chbZapamietajWarWyszukiwania);
     dol->addStretch(1);
-    btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), this);
-    btnWczytaj = new QPushButton(QStringLiteral("Wczytaj"), this);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnSzukaj = new QPushButton(QStringLiteral("&Szukaj"), this);
+    btnWczytaj = new QPushButton(QStringLiteral("&Wczytaj"), this);
+    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     for (QPushButton* b : {btnSzukaj, btnWczytaj, btnAnuluj}) {
         b->setAutoDefault(false);
         dol->addWidget(b);
     }
+    // Shown and hidden as the hits come and go while typing: the buttons beside it keep their places.
+    QSizePolicy miejsce = btnWczytaj->sizePolicy();
+    miejsce.setRetainSizeWhenHidden(true);
+    btnWczytaj->setSizePolicy(miejsce);
     v->addLayout(dol);
 
     connect(rgOpcjeSzukania, &k7::RadioGroup::clicked, this, [this] { rgOpcjeSzukaniaClick(); });
@@ -217,8 +224,34 @@ void TDlg_Find_Faktury::btnSzukajClick()
     }
     // 2.-3.
     k7::db::Query& q = *o.Engine->Query1;
+    UstawKolumny();
     btnWczytaj->setVisible(q.isActive() && !q.isEmpty());
     ZwezKolumny(2);
+}
+
+// The hits under the basic list's column titles, with the two names the search adds, not the columns'
+// raw names.
+void TDlg_Find_Faktury::UstawKolumny()
+{
+    k7::db::Query& q = *o.Engine->Query1;
+    if (!q.isActive() || !o.dbgrdFaktury0)
+        return;
+    QList<k7::GridColumn> kolumny;
+    for (const k7::GridColumn& k : o.dbgrdFaktury0->columns())
+        if (q.findField(k.fieldName))
+            kolumny << k7::GridColumn(k.fieldName, k.title, k.width, k.alignment);
+    for (const auto& [pole, tytul] :
+         {std::pair{"NAZWISKO_S", "Nazwisko sprzedawcy"}, std::pair{"NAZWISKO_K", "Nazwisko kontrahenta"}})
+        if (q.findField(QLatin1String(pole)))
+            kolumny << k7::GridColumn(QLatin1String(pole), QString::fromUtf8(tytul), 150);
+    if (kolumny.isEmpty())
+        return;
+    // The amounts with two decimals, as the list shows them.
+    for (const char* pole : {"NETTO", "WARTOSCVAT", "BRUTTO"})
+        if (k7::db::Field* f = q.findField(QLatin1String(pole)))
+            f->setDisplayFormat(QStringLiteral("#0.00"));
+    const QSignalBlocker cisza(DBGrid_Find);
+    DBGrid_Find->setColumns(kolumny);
 }
 
 void TDlg_Find_Faktury::ZwezKolumny(int dzielnik)

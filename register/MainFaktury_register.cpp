@@ -736,7 +736,8 @@ void TForm_MainFaktury::btnNav05Click(QObject*)
     DataSet* l = p.lista;
     auto pytaj = [](const QString& tekst) {
         return k7::messageBox(QStringLiteral("Pytanie"), tekst, k7::MessageIcon::Question,
-                              k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+                              k7::MessageButton::Yes | k7::MessageButton::No,
+                              k7::MessageButton::No) == k7::MessageButton::Yes;
     };
     try {
         if (i == 0) {

@@ -381,25 +381,30 @@ QWidget* TForm_MainFaktury::BudujFaktury()
                        {SpeedButton29, SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, btnNav05});
         h->addStretch(1);
     }
+    // Alt + the underlined letter presses the document actions.
     auto* dol = wiersz();
     dol->addWidget(wierszNawigacji);
-    btnWczytajFakture = przycisk(QStringLiteral("Wczytaj"), tab);
-    Panel5 = przycisk(QStringLiteral("Zapisz jako..."), tab);
-    SpeedButton27 = przycisk(QStringLiteral("Podgląd"), tab, QStringLiteral("Podgląd faktury"));
-    SpeedButton28 = przycisk(QStringLiteral("Druk"), tab, QStringLiteral("Drukowanie faktury"));
-    SpeedButton7 = przycisk(QStringLiteral("PDF"), tab, QStringLiteral("Drukowanie faktury"));
-    btnNota = przycisk(QStringLiteral("Nota korygująca"), tab);
-    btnKorekta = przycisk(QStringLiteral("Faktura korygująca"), tab);
-    btnZnajdzF = przycisk(QStringLiteral("Szukaj"), tab);
-    Panel6 = przycisk(QStringLiteral("Zestawienie"), tab);
-    btnRejestr = przycisk(QStringLiteral("Rejestr faktur"), tab);
-    btnWykresy = przycisk(QStringLiteral("Wykresy"), tab);
-    btnWezwanie = przycisk(QStringLiteral("Wezwanie do zapłaty"), tab);
-    dodajPrzyciski(dol, {btnWczytajFakture, Panel5, SpeedButton27, SpeedButton28, SpeedButton7, btnZnajdzF,
-                         btnKorekta, btnNota, Panel6, btnRejestr, btnWykresy, btnWezwanie});
-    checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
-    dol->addWidget(checkUsun);
+    btnWczytajFakture = przycisk(QStringLiteral("&Wczytaj"), tab);
+    Panel5 = przycisk(QStringLiteral("Zapisz &jako..."), tab);
+    SpeedButton27 = przycisk(QStringLiteral("&Podgląd"), tab, QStringLiteral("Podgląd faktury"));
+    SpeedButton28 = przycisk(QStringLiteral("&Druk"), tab, QStringLiteral("Drukowanie faktury"));
+    SpeedButton7 = przycisk(QStringLiteral("PD&F"), tab, QStringLiteral("Drukowanie faktury"));
+    btnNota = przycisk(QStringLiteral("&Nota korygująca"), tab);
+    btnKorekta = przycisk(QStringLiteral("Faktura &korygująca"), tab);
+    btnZnajdzF = przycisk(QStringLiteral("&Szukaj"), tab);
+    Panel6 = przycisk(QStringLiteral("&Zestawienie"), tab);
+    btnRejestr = przycisk(QStringLiteral("&Rejestr faktur"), tab);
+    btnWykresy = przycisk(QStringLiteral("W&ykresy"), tab);
+    btnWezwanie = przycisk(QStringLiteral("W&ezwanie do zapłaty"), tab);
+    // Two rows: in one they need a wider window than most screens give, and a narrower one squashed them.
+    dodajPrzyciski(dol, {btnWczytajFakture, Panel5, SpeedButton27, SpeedButton28, SpeedButton7, btnZnajdzF});
     dol->addStretch(1);
     v->addLayout(dol);
+    auto* dol2 = wiersz();
+    dodajPrzyciski(dol2, {btnKorekta, btnNota, Panel6, btnRejestr, btnWykresy, btnWezwanie});
+    checkUsun = new QCheckBox(QStringLiteral("usuń pozycje z archiwum po zapisie faktury"), tab);
+    dol2->addWidget(checkUsun);
+    dol2->addStretch(1);
+    v->addLayout(dol2);
     return tab;
 }

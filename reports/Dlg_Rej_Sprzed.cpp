@@ -50,8 +50,8 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
     g->addWidget(new QLabel(QStringLiteral("(Opcjonalnie)"), this), 4, 1);
     v->addLayout(g);
     auto* h = new QHBoxLayout;
-    btnRejestr = new QPushButton(QStringLiteral("rejestr"), this);
-    btnZamknij = new QPushButton(QStringLiteral("zamknij"), this);
+    btnRejestr = new QPushButton(QStringLiteral("&rejestr"), this);
+    btnZamknij = new QPushButton(QStringLiteral("&zamknij"), this);
     btnRejestr->setAutoDefault(false);
     btnZamknij->setAutoDefault(false);
     h->addStretch(1);

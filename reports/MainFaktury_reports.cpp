@@ -22,7 +22,8 @@ namespace {
 bool zapytaj(const QString& tekst)
 {
     return k7::messageBox(QStringLiteral("Pytanie"), tekst, k7::MessageIcon::Question,
-                          k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+                          k7::MessageButton::Yes | k7::MessageButton::No,
+                          k7::MessageButton::No) == k7::MessageButton::Yes;
 }
 
 void uwaga(const QString& tekst)
@@ -323,8 +324,10 @@ void TForm_MainFaktury::btnRejestrClick(QObject*)
             Dlg_Rej_Sprzed = new TDlg_Rej_Sprzed(*Engine, u, this);
         }
         Dlg_Rej_Sprzed->UstawListe(lista);
-        Dlg_Rej_Sprzed->DTP_OdKiedy->setDate(QDate::currentDate());
-        Dlg_Rej_Sprzed->DTP_DoKiedy->setDate(QDate::currentDate());
+        // A VAT register is kept by the month: the current one, from its first to its last day.
+        const QDate dzis = QDate::currentDate();
+        Dlg_Rej_Sprzed->DTP_OdKiedy->setDate(QDate(dzis.year(), dzis.month(), 1));
+        Dlg_Rej_Sprzed->DTP_DoKiedy->setDate(QDate(dzis.year(), dzis.month(), dzis.daysInMonth()));
         Dlg_Rej_Sprzed->exec();
     } catch (...) {
     }

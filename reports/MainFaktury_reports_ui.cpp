@@ -34,17 +34,19 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     dtpPKPiR1 = poleDaty(gKs);
     dtpPKPiR2 = poleDaty(gKs);
     dtpPKPiR1->setDate(QDate(2000, 1, 1));
-    dtpPKPiR2->setDate(QDate(2014, 1, 1));
+    // The book up to today: a fixed end date in the past would leave every later entry out.
+    dtpPKPiR2->setDate(QDate::currentDate());
     CheckBox1 = new QCheckBox(QStringLiteral("Strona tytułowa"), gKs);
     btnPKPiR = przycisk(QStringLiteral("Wydruk PKPiR"), gKs);
+    // Two rows: in one the company, the period and both dates need more room than the tab has, and the
+    // period's label and box would lie over the company box.
     dodajPary(g, 0,
-              {{QStringLiteral("Sprzedawca"), cbbPKPiRSprzedawca},
-               {QStringLiteral("Okres"), cbbPKPiROkres},
-               {QStringLiteral("Od kiedy"), dtpPKPiR1},
-               {QStringLiteral("Do kiedy"), dtpPKPiR2}});
-    g->addWidget(CheckBox1, 0, 8);
-    g->addWidget(btnPKPiR, 0, 9);
+              {{QStringLiteral("Sprzedawca"), cbbPKPiRSprzedawca}, {QStringLiteral("Okres"), cbbPKPiROkres}});
+    dodajPary(g, 1, {{QStringLiteral("Od kiedy"), dtpPKPiR1}, {QStringLiteral("Do kiedy"), dtpPKPiR2}});
+    g->addWidget(CheckBox1, 0, 4);
+    g->addWidget(btnPKPiR, 1, 4);
     g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
     v->addWidget(gKs);
 
     auto* split = new QSplitter(Qt::Vertical, tab);

@@ -188,7 +188,9 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(pole(A, "Pieczec", F::Bool, false, &M::checkPieczec, "checkPieczec"));
     t.push_back(pole(A, "UwagiKontr", F::Bool, false, &M::checkUwagiKontr, "checkUwagiKontr"));
     t.push_back(pole(A, "Termin", F::Bool, false, &M::chkData, "chkData"));
-    t.push_back(pole(A, "chkKP", F::Bool, false, &M::chkKP, "chkKP"));
+    // Cash receipts count as paid unless the user says otherwise: a receipt that settles an invoice must
+    // not leave its pane showing the whole amount still due.
+    t.push_back(pole(A, "chkKP", F::Bool, true, &M::chkKP, "chkKP"));
     t.push_back(pole(A, "DomyslnyVat", F::Bool, false, &M::chbVat, "chbVat"));
     t.push_back(tekst(A, "DomyslnyVatWart", QStringLiteral("23"), &M::cbVat, "cbVat"));
     {

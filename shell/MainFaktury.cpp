@@ -159,6 +159,8 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     }
 
     PolaczZdarzenia();
+    // Never smaller than the tabs' controls need: a smaller window would squash and overlap them.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     FormCreate(this);
 }
 

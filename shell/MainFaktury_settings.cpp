@@ -108,13 +108,19 @@ void TForm_MainFaktury::FormCreate(QObject*)
                         ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
         }
 
-        // 6. One-shot request to look for the PDF printer (set by its installer).
+        // 6. One-shot request to look for the PDF printer (set by its installer). A new installation has no
+        // PDF printer driver: it starts on the built-in PDF entry, so its first "PDF" writes a file.
         if (ini.readBool(QStringLiteral("Admin"), QStringLiteral("doPDF"), true)) {
             ini.writeBool(QStringLiteral("Admin"), QStringLiteral("doPDF"), false);
             const QStringList drukarki = k7::Printers::names();
-            for (int i = 0; i < drukarki.size(); ++i)
-                if (drukarki[i] == QLatin1String("doPDF v7"))
-                    ini.writeInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), i);
+            int pdf = int(drukarki.indexOf(QStringLiteral("doPDF v7")));
+            if (pdf < 0 && ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), -1) < 0)
+                pdf = int(drukarki.indexOf(k7::Printers::pdfName()));
+            if (pdf >= 0) {
+                ini.writeInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), pdf);
+                ini.writeString(QStringLiteral("Admin"), KluczNazwyDrukarki(QStringLiteral("DrukarkaPDF")),
+                                drukarki[pdf]);
+            }
         }
 
         // 7. Text-file invoice import button.

@@ -472,8 +472,8 @@ bool DataGrid::runEditKeys(QKeyEvent* event)
             if (mods != Qt::ControlModifier || ds->isEmpty())
                 return false;
             if (messageBox(MessageService::applicationTitle(), QStringLiteral("Usunąć rekord?"),
-                           MessageIcon::Question,
-                           MessageButton::Ok | MessageButton::Cancel) == MessageButton::Ok)
+                           MessageIcon::Question, MessageButton::Ok | MessageButton::Cancel,
+                           MessageButton::Cancel) == MessageButton::Ok)
                 ds->remove();
             return true;
         case Qt::Key_Escape:

@@ -402,9 +402,14 @@ TEST_F(Obrazy, WczytajObrazByExtension)
     ASSERT_TRUE(bmp.has_value());
     EXPECT_EQ(bmp->size(), QSize(8, 6));
 
-    const auto png = WczytajObraz(save(QStringLiteral("obraz.png"), "PNG"));
+    // PNG, the common format of logos today, loads too; any other extension gives an empty picture.
+    const auto png = WczytajObraz(save(QStringLiteral("logo.png"), "PNG", Qt::darkGreen));
     ASSERT_TRUE(png.has_value());
-    EXPECT_TRUE(png->isNull());
+    EXPECT_EQ(png->size(), QSize(8, 6));
+    EXPECT_EQ(png->pixelColor(4, 3), QColor(Qt::darkGreen));
+    const auto inny = WczytajObraz(save(QStringLiteral("obraz.tif"), "PNG"));
+    ASSERT_TRUE(inny.has_value());
+    EXPECT_TRUE(inny->isNull());
 
     EXPECT_FALSE(WczytajObraz(folder.filePath(QStringLiteral("brak.jpg"))).has_value());
 

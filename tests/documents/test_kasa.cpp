@@ -7,6 +7,7 @@
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/widgets/DataCheckBox.h"
 
 #include <QTest>
 
@@ -88,6 +89,23 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
     EXPECT_EQ(licznik(), 3);
     EXPECT_EQ(val("SELECT LIST(ID, ';') FROM (SELECT ID FROM KP ORDER BY ID)").toString(),
               numer(1) + QLatin1Char(';') + numer(2));
+}
+
+TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("1000"));
+    d->btnZapisz->click();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    // One receipt a payment: the dialog does not stay open offering the same number again.
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(okno->StatusPanel(2), QStringLiteral("Zapisano: KP nr %1").arg(numer(1)));
+    // The pane under the list, without choosing the invoice again: settled, all of it paid.
+    EXPECT_EQ(zaplacona(), 0);
+    EXPECT_TRUE(okno->DB_Zaplacona->isChecked());
+    EXPECT_EQ(okno->edtWplacono->text(), QStringLiteral("1000"));
+    EXPECT_EQ(okno->edtPozostalo->text(), QStringLiteral("0"));
 }
 
 TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)

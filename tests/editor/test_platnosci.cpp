@@ -5,6 +5,10 @@
 #include "shell/MainFaktury.h"
 #include "support/ProgramFolder.h"
 
+#include <QFile>
+
+#include <utility>
+
 namespace {
 
 using S = TerminPlatnosci::Skutek;
@@ -84,6 +88,34 @@ TEST(Waluty, ReadAndWriteBack)
     EXPECT_FALSE(ZapiszKursWaluty(plik, 1, QStringLiteral("abc")));
     EXPECT_TRUE(ZapiszKursWaluty(plik, 1, QStringLiteral("4,5")));
     EXPECT_FLOAT_EQ(WczytajPlikWalut(plik)->kursy[1].kurs, 4.5f);
+}
+
+TEST(Waluty, WithoutAUsableTableTheLastGoodCodesOrTheUsualOnesWaitForATypedRate)
+{
+    k7test::ProgramFolder folder;
+    const QString plik = folder.filePath(QStringLiteral("waluty.ini"));
+    const auto kody = [](const TabelaWalut& t) {
+        QStringList k;
+        for (const _kurs_waluty& w : t.kursy)
+            k << w.kod + QLatin1Char('=') + QString::number(double(w.kurs));
+        return k;
+    };
+    // No file: the currencies a business uses, without rates; nothing is written for a typed one.
+    EXPECT_EQ(kody(WalutyBezKursow(plik)), (QStringList{"PLN=1", "EUR=0", "USD=0", "GBP=0", "CHF=0"}));
+    EXPECT_FALSE(ZapiszKursWaluty(plik, 1, QStringLiteral("4,3")));
+    EXPECT_FALSE(QFile::exists(plik));
+    // A download that found no currency left the last good table's sections behind its Ilosc 0.
+    {
+        k7::IniFile ini(plik);
+        ini.writeInteger("Ogolne", "Ilosc", 0);
+        for (const auto& [s, k] : {std::pair{"1", "EUR"}, std::pair{"2", "HUF"}, std::pair{"3", "JPY"}}) {
+            ini.writeString(s, "Kod", k);
+            ini.writeString(s, "Kurs", "4,1");
+        }
+    }
+    ASSERT_EQ(WczytajPlikWalut(plik)->kursy.size(), 1u);
+    EXPECT_EQ(kody(WalutyBezKursow(plik)), (QStringList{"PLN=1", "EUR=0", "HUF=0", "JPY=0"}))
+        << "their old rates are not offered as today's";
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -139,6 +141,29 @@ TEST_F(Zaliczkowa, ShowingListsEveryAdvanceInvoiceAndStartsOnNowa)
     dlg->btnAnuluj->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(w()->rozliczenie_zaliczek);
+}
+
+TEST_F(Zaliczkowa, OpensAtASizeThatShowsTheRadioGroupAndTheList)
+{
+    // Larger fonts than the design's: the fixed dialog grows rather than squashing its controls.
+    QFont duza = dlg->font();
+    duza.setPointSizeF(duza.pointSizeF() * 2);
+    dlg->setFont(duza);
+    dlg->show();
+    const auto widac = [this](QWidget* k) {
+        const QRect r(k->mapTo(dlg.get(), QPoint(0, 0)), k->size());
+        return k->isVisible() && dlg->rect().contains(r) && k->height() >= k->minimumSizeHint().height();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(widac(dlg->rgRodzajFakturyZal->button(i))) << i;
+    EXPECT_TRUE(widac(dlg->btnOk));
+    EXPECT_TRUE(widac(dlg->btnAnuluj));
+    // A mouse user makes a final settlement: the list of advances comes into view, the buttons stay.
+    QTest::mouseClick(dlg->rgRodzajFakturyZal->button(2), Qt::LeftButton);
+    EXPECT_EQ(dlg->rgRodzajFakturyZal->itemIndex(), 2);
+    EXPECT_TRUE(widac(dlg->lstWybierzFakture));
+    EXPECT_GE(dlg->lstWybierzFakture->height(), 3 * dlg->lstWybierzFakture->fontMetrics().height());
+    EXPECT_TRUE(widac(dlg->btnOk));
 }
 
 TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)

@@ -75,12 +75,15 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     StareDane(stary());
     TParametryImportu p = parametry();
     TRaportImportu raport;
+    boxes->answer(k7::MessageButton::Yes);
     UruchomImport(p, raport);
     const QStringList r = raport.Linie();
     const QString tekst = r.join(QLatin1Char('\n'));
     // The new database holds the schema's own numbering row: the question came, and was answered yes.
     ASSERT_EQ(boxes->messages().size(), 1) << tekst.toStdString();
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Zapytanie!"));
+    // Replacing every row is no Enter's default.
+    EXPECT_EQ(boxes->messages()[0].defaultButton, k7::MessageButton::No);
     EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony powodzeniem!")) << tekst.toStdString();
     EXPECT_TRUE(p.staryFolder.endsWith(QLatin1Char('/')));
 
@@ -168,6 +171,7 @@ TEST_F(ImportTest, SecondImportAsksFirstNoKeepsEverythingYesReplaces)
     {
         TParametryImportu p = parametry();
         TRaportImportu r;
+        boxes->answer(k7::MessageButton::Yes);
         UruchomImport(p, r);
         ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"));
     }

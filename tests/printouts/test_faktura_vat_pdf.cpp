@@ -3,6 +3,11 @@
 #include "printouts/faktura_fixture.h"
 
 #include "platform/report/PreviewWindow.h"
+#include "platform/system/Printers.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +27,33 @@ TEST_F(Faktura, ThreeLineInvoiceAsPdfCarriesEveryPartySumAndLine)
     // The README's picture is rendered from this file.
     if (qEnvironmentVariableIsSet("K7_PDF_FAKTURY"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_FAKTURY"));
+}
+
+TEST_F(Faktura, FirstPdfOfANewInstallationIsWrittenAndOfferedInTheDocumentsFolder)
+{
+    // Nothing chosen on "Administracja" yet: a new installation starts on the built-in PDF entry.
+    EXPECT_EQ(o->ComboBox1->currentText(), k7::Printers::pdfName());
+    // A user whose desktop has not made a documents folder yet.
+    QTemporaryDir dom;
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dom.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dom.path() + QStringLiteral("/.config")).toUtf8());
+    const QString plik = folder.filePath(QStringLiteral("pierwsza.pdf"));
+    boxes->answerPath(plik);
+    o->sbtnDrukujPDF->click();
+    qputenv("HOME", home);
+    xdg.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", xdg);
+
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    ASSERT_TRUE(QFile::exists(plik));
+    EXPECT_TRUE(wydruktest::tekstPdf(plik).contains(QStringLiteral("12/03/2024")));
+    const auto zapis =
+        std::find_if(boxes->records().begin(), boxes->records().end(),
+                     [](const k7::MessageRecord& r) { return r.kind == k7::MessageRecord::Kind::SaveFile; });
+    ASSERT_NE(zapis, boxes->records().end());
+    EXPECT_TRUE(zapis->text.startsWith(dom.path() + QStringLiteral("/Documents/")))
+        << zapis->text.toStdString();
+    EXPECT_TRUE(QFileInfo(dom.path() + QStringLiteral("/Documents")).isDir());
 }
 
 TEST_F(Faktura, PreviewShowsTheFirstPageAndSavesNothing)

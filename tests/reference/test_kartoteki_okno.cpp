@@ -15,6 +15,7 @@
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -24,10 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using k7test::wDialogu;
 
@@ -230,6 +234,72 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
 }
 
 // ================================================================= identifiers
+
+TEST_F(Kartoteki, TabLeavesFirmaAndAPngLogoIsStoredAsABitmap)
+{
+    // A logo with a see-through border, as PNG logos usually come.
+    QImage png(200, 100, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 180; ++x)
+            png.setPixelColor(x, y, Qt::darkRed);
+    ASSERT_TRUE(png.save(folder.filePath(QStringLiteral("logo.png"))));
+
+    w()->PageControl1->setCurrentIndex(2);
+    boxes->answerPath(folder.filePath(QStringLiteral("logo.png")));
+    wDialogu<QDialog>([](QDialog* dlg) {
+        auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+        ASSERT_NE(d, nullptr);
+        d->DB_Ident->setText(QStringLiteral("PNG"));
+        // Typed as a person does: the name, Tab, the street. Nothing lands in the name but the name.
+        d->DB_Firma->setFocus();
+        QTest::keyClicks(d->DB_Firma, QStringLiteral("Szklarz"));
+        QTest::keyClick(d->DB_Firma, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), d->DB_Firma);
+        EXPECT_EQ(d->DB_Firma->toPlainText(), QStringLiteral("Szklarz"));
+        // Ctrl+Tab still types a tab where one is wanted.
+        QTest::keyClick(d->DB_Firma, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(d->DB_Firma->toPlainText(), QStringLiteral("Szklarz\t"));
+        d->DB_Firma->setPlainText(QStringLiteral("Zakład Szklarski"));
+        d->DBLookupComboBox1->setCurrentIndex(0);
+        d->SpeedButton5->click();
+        EXPECT_TRUE(d->dbimgLogo->isVisible());
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the seller was not saved";
+            d->reject();
+        }
+    });
+    w()->pnDodajSprzedawce->click();
+    // The picture dialog offers PNG and starts in the user's pictures folder.
+    const auto wybory = boxes->records();
+    const auto plik = std::find_if(wybory.begin(), wybory.end(), [](const k7::MessageRecord& r) {
+        return r.kind == k7::MessageRecord::Kind::OpenFile;
+    });
+    ASSERT_NE(plik, wybory.end());
+    EXPECT_TRUE(plik->filter.contains(QStringLiteral("*.png"))) << plik->filter.toStdString();
+    EXPECT_EQ(plik->text, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const QByteArray bajty = wartosc("SELECT LOGO FROM SPRZEDAWCY WHERE IDENT = 'PNG'").toByteArray();
+    EXPECT_TRUE(bajty.startsWith("BM")) << "stored as the bitmap the printouts read";
+    const QImage zapisane = QImage::fromData(bajty);
+    EXPECT_EQ(zapisane.size(), QSize(200, 100));
+    EXPECT_EQ(zapisane.pixelColor(5, 5), QColor(Qt::white)) << "the see-through border lies on white paper";
+    EXPECT_EQ(zapisane.pixelColor(100, 50), QColor(Qt::darkRed));
+    EXPECT_EQ(wartosc("SELECT FIRMA FROM SPRZEDAWCY WHERE IDENT = 'PNG'").toString(),
+              QStringLiteral("Zakład Szklarski"));
+}
+
+TEST_F(Kartoteki, GoodsPricesShowTwoDecimals)
+{
+    exec(QStringLiteral(
+        "INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO) VALUES ('K', 'Kabel', 120, '23', "
+        "147.6)"));
+    odswiez();
+    w()->PageControl1->setCurrentIndex(4);
+    ASSERT_TRUE(e()->L_Towary->locate(QStringLiteral("IDENT"), QStringLiteral("K")));
+    EXPECT_EQ(e()->L_Towary->fieldByName(QStringLiteral("BRUTTO"))->displayText(), QStringLiteral("147,60"));
+    EXPECT_EQ(e()->L_Towary->fieldByName(QStringLiteral("NETTO"))->displayText(), QStringLiteral("120,00"));
+}
 
 TEST_F(Kartoteki, ContractorIdentifierRules)
 {

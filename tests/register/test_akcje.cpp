@@ -260,9 +260,11 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
 }
 
-TEST_F(Akcje, SalesRegisterOpensWithTodayOnTheBasicAndPurchaseListsOnly)
+TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
 {
     const QDate dzis = QDate::currentDate();
+    const QDate pierwszy(dzis.year(), dzis.month(), 1),
+        ostatni(dzis.year(), dzis.month(), dzis.daysInMonth());
     for (int i : {0, 5, 0}) {
         podzakladka(i);
         if (Dlg_Rej_Sprzed) {
@@ -277,8 +279,8 @@ TEST_F(Akcje, SalesRegisterOpensWithTodayOnTheBasicAndPurchaseListsOnly)
             d->reject();
         });
         klik(o->btnRejestr);
-        EXPECT_EQ(od, dzis) << i;
-        EXPECT_EQ(do_, dzis) << i;
+        EXPECT_EQ(od, pierwszy) << i;
+        EXPECT_EQ(do_, ostatni) << i;
     }
     TDlg_Rej_Sprzed* kept = Dlg_Rej_Sprzed;
     podzakladka(3);

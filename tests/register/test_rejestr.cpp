@@ -191,6 +191,8 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
 
 TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
 {
+    // Without the receipts (a new installation counts them): the stored amounts.
+    okno->chkKP->setChecked(false);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     EXPECT_EQ(okno->edtWplacono->text(), "100");
     EXPECT_EQ(okno->edtPozostalo->text(), "50");
@@ -504,7 +506,8 @@ TEST_F(Rejestr, SaveProformaAsABill)
     EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "save as stays on the lists";
     const QString nr =
         val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
-    ASSERT_FALSE(nr.isEmpty());
+    ASSERT_FALSE(nr.isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(okno->StatusPanel(2), QStringLiteral("Zapisano: rachunek nr %1").arg(nr)) << "the save says so";
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", nr}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0)
         << "deleted after its new form was saved";

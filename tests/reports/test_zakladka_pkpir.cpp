@@ -66,7 +66,7 @@ TEST_F(ZakladkaPKPiR, PeriodPresetsFollowTheInjectedDay)
 {
     EXPECT_EQ(okno->cbbPKPiROkres->currentText(), "Inne");
     EXPECT_EQ(okno->dtpPKPiR1->date(), QDate(2000, 1, 1));
-    EXPECT_EQ(okno->dtpPKPiR2->date(), QDate(2014, 1, 1));
+    EXPECT_EQ(okno->dtpPKPiR2->date(), QDate::currentDate()) << "the book up to today, not to a past year";
     okno->dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
     const std::tuple<const char*, QDate, QDate> przypadki[] = {
         {"Bieżący tydzień", {2024, 2, 12}, {2024, 2, 18}},

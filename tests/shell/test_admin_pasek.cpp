@@ -12,9 +12,11 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +57,27 @@ TEST_F(Pasek, ManualAndLinksOpenInTheBrowser)
             QString::fromLatin1(AdresWww), QString::fromLatin1(AdresSpolecznosci),
             QString::fromLatin1(AdresSerwisuFaktur)}));
     EXPECT_TRUE(boxes->records().isEmpty());
+}
+
+// The build lays the manual beside the program file, where "Pomoc" opens it; the test programs run from
+// tests/ under that folder. Every picture it shows is there too.
+TEST(Instrukcja, ShipsBesideTheProgramWithEveryPicture)
+{
+    const QString katalog = QCoreApplication::applicationDirPath() + QStringLiteral("/../Instrukcja/");
+    QFile plik(katalog + QStringLiteral("instrukcja.html"));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << plik.fileName().toStdString();
+    const QString html = QString::fromUtf8(plik.readAll());
+    for (const char* rozdzial :
+         {"Pierwsza faktura", "Wydruk i plik PDF", "Korekta faktury", "Wpłata gotówkowa (KP)", "Rejestr VAT",
+          "Archiwum i odtwarzanie danych", "Kilka stanowisk"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(rozdzial))) << rozdzial;
+    int obrazy = 0;
+    const QRegularExpression src(QStringLiteral("<img src=\"([^\"]+)\""));
+    for (auto m = src.globalMatch(html); m.hasNext(); ++obrazy) {
+        const QString obraz = m.next().captured(1);
+        EXPECT_TRUE(QFileInfo(katalog + obraz).isFile()) << obraz.toStdString();
+    }
+    EXPECT_GE(obrazy, 10);
 }
 
 TEST_F(Pasek, AboutDiaryAndCalculatorOpenModally)

@@ -125,10 +125,17 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     QFile::remove(folder.filePath(QStringLiteral("Kalvento7.ini")));
     oknotest::Okno okno;
     for (const KluczUstawien& k : KluczeUstawien()) {
-        if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka") || k.klucz == QLatin1String("TerminPl"))
+        if (!wczytywany(&k) || k.klucz == QLatin1String("sciezka") || k.klucz == QLatin1String("TerminPl") ||
+            k.klucz == QLatin1String("DrukarkaPDF"))
             continue;
         EXPECT_EQ(tekst(k, k.wartosc(*okno.okno)), tekst(k, k.domyslna())) << nazwa(k).toStdString();
     }
+    // A new installation has no PDF printer driver: it starts on the built-in PDF entry, kept by name.
+    EXPECT_EQ(okno->ComboBox1->currentText(), k7::Printers::pdfName());
+    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"),
+                                                      QStringLiteral("DrukarkaPDFNazwa"), QString()),
+              k7::Printers::pdfName());
+    EXPECT_TRUE(okno->chkKP->isChecked()) << "cash receipts count under the invoice list";
     EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
     // The payment-form handler that the load runs chooses the first term for "gotówką".
     EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
@@ -205,22 +212,23 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     {
         oknotest::Okno a;
         a->move(40, 50);
-        a->resize(900, 640);
+        // Above the window's least size, which the tabs' controls set.
+        a->resize(1100, 720);
         a.pokaz();
         a.zamknij();
     }
     const k7::IniFile ini = oknotest::ustawienia(folder);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 640);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 720);
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("0"));
     {
         oknotest::Okno b;
-        EXPECT_EQ(b->size(), QSize(900, 640));
+        EXPECT_EQ(b->size(), QSize(1100, 720));
         b->showMaximized();
         b.zamknij();
     }
     EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900)
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100)
         << "closing maximised leaves the normal placement as it was";
     {
         oknotest::Okno c;
@@ -237,7 +245,7 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
         << "minimised from maximised: no maximised state is stored";
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0), 40)
         << "nor a placement";
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100);
     oknotest::Okno d;
     EXPECT_FALSE(d->windowState() & Qt::WindowMaximized);
 }
