@@ -1,7 +1,8 @@
 // Start-up of the program to a ready main window on a database that holds N invoices of ten lines:
 // the start as the program entry runs it (lock, database check, splash, the long-lived forms), then the
 // main window's show handler (connects, the after-connect start, the lists). Runs the start twice: the
-// first on files the process has not touched yet, the second right after the first has ended.
+// first on files the process has not touched yet, the second right after the first has ended, a third
+// with the settings file grown to 2 MB (ini_ratio: its time over the second's).
 //
 //   bench_start [--n N] [--dir DIR]
 //
@@ -89,6 +90,21 @@ void przygotuj(const QString& katalog, int n)
                  "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
 }
 
+// Appends sections of other keys until the settings file holds the given number of bytes.
+void dopelnijUstawienia(const QString& plik, qint64 bajty)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::Append))
+        bench::fail(QStringLiteral("cannot write ") + plik);
+    for (int i = 0; f.size() < bajty; ++i) {
+        QByteArray s = "\r\n[Uklad" + QByteArray::number(i) + "]\r\n";
+        for (int k = 0; k < 8; ++k)
+            s += "Kolumna" + QByteArray::number(k) + "=Szerokosc;" + QByteArray::number(i * 8 + k) +
+                 ";widoczna\r\n";
+        f.write(s);
+    }
+}
+
 struct Pomiar
 {
     double formy = 0; // the entry up to the message loop
@@ -145,12 +161,17 @@ int main(int argc, char** argv)
         std::printf("fill %.1f\n", t.nsecsElapsed() / 1e6);
         const Pomiar pierwszy = uruchom(katalog);
         const Pomiar drugi = uruchom(katalog);
+        // The same start once more with the settings file grown to 2 MB by sections nobody reads.
+        dopelnijUstawienia(katalog + QStringLiteral("Kalvento7.ini"), 2 * 1024 * 1024);
+        const Pomiar duzy = uruchom(katalog);
         std::printf("forms %.1f\n", pierwszy.formy);
         std::printf("show %.1f\n", pierwszy.pokaz);
         std::printf("start %.1f\n", pierwszy.formy + pierwszy.pokaz);
         std::printf("close %.1f\n", pierwszy.zamkniecie);
         std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
+        std::printf("start_big_ini %.1f\n", duzy.formy + duzy.pokaz);
         std::printf("boxes %d\n", int(okienka.messages().size()));
+        std::printf("ini_ratio %.2f\n", (duzy.formy + duzy.pokaz) / (drugi.formy + drugi.pokaz));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }

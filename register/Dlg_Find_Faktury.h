@@ -58,6 +58,7 @@ protected:
 private:
     void Wszystkie();
     void ZwezKolumny(int dzielnik);
+    void OgraniczPola();
     void ZapiszUstawienia();
 
     TForm_MainFaktury& o;

@@ -67,6 +67,43 @@ TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
                                      kDashes + "\r\n\r\n");
 }
 
+// An engine failure the user can meet shows one box in Polish; the engine's own text is in the log only.
+TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
+{
+    const char* const teksty[] = {
+        "arithmetic exception, numeric overflow, or string truncation - string right truncation - expected "
+        "length 50, actual 100",
+        "I/O error during \"write\" operation for file \"k.fdb\" - No space left on device",
+        "Error reading data from the connection.",
+        "lock conflict on no wait transaction - deadlock",
+        "Cannot transliterate character between character sets",
+    };
+    QStringList polskie;
+    for (const char* t : teksty) {
+        const QString tekst = QString::fromUtf8(t);
+        boxes->clear();
+        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"),
+                       EDatabaseError(tekst), true);
+        ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:") + tekst, true);
+        ASSERT_EQ(boxes->texts().size(), 2) << t;
+        const QString box = boxes->texts()[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("TForm_MainFaktury::btnZapiszClick()\n"))) << t;
+        EXPECT_FALSE(box.contains(tekst)) << t;
+        EXPECT_EQ(box.section(QLatin1Char('\n'), 1), boxes->texts()[1]) << t;
+        polskie << boxes->texts()[1];
+        EXPECT_TRUE(
+            QString::fromLocal8Bit(log()).contains(QStringLiteral("MESSAGE: EDatabaseError:") + tekst))
+            << t;
+    }
+    // Five classes, five texts.
+    polskie.removeDuplicates();
+    EXPECT_EQ(polskie.size(), 5);
+    // Anything else keeps its own text.
+    boxes->clear();
+    ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
+    EXPECT_EQ(boxes->texts(), QStringList{"EDatabaseError:Table unknown"});
+}
+
 TEST_F(Reporter, SenderClassComesFromTheObject)
 {
     QTimer sender;
