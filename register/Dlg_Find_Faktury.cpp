@@ -113,8 +113,10 @@ void TDlg_Find_Faktury::FormCreate()
     const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     chbZapamietajWarWyszukiwania->setChecked(
         ini.readBool(Sekcja, QStringLiteral("chbZapamietajWarWyszukiwania"), false));
-    if (!chbZapamietajWarWyszukiwania->isChecked())
+    if (!chbZapamietajWarWyszukiwania->isChecked()) {
+        OgraniczPola();
         return;
+    }
     chbIdKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbIdKontrahenta"), true));
     chbNazwaKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbNazwaKontrahenta"), false));
     chbAdresKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbAdresKontrahenta"), false));

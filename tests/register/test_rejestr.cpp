@@ -552,6 +552,9 @@ TEST_F(Rejestr, OverLongSearchTextsStopAtTheColumns)
     auto dlugosc = [&](const char* tabela, const char* kolumna) {
         return e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(kolumna))->length;
     };
+    // Limited from the start, before any option is chosen.
+    QTest::keyClicks(d.edSzukanyCiagZnakow, QString(40, QLatin1Char('1')));
+    EXPECT_EQ(d.edSzukanyCiagZnakow->text().size(), dlugosc("FAKTURY", "NR_FAKTURY"));
     struct P
     {
         int opcja;
