@@ -92,14 +92,21 @@ QString ZnacznikCzasu(const QDateTime& czas)
                              d.day(), t.hour(), t.minute(), t.second(), d.year());
 }
 
+namespace {
+
+// Only a database failure ("EDatabaseError:..."), as TekstWyjatku writes it, is the engine's text.
+k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
+{
+    static const QString klasa = QStringLiteral("EDatabaseError:");
+    return tekstWyjatku.startsWith(klasa) ? k7::db::engineFailureOf(tekstWyjatku.mid(klasa.size()))
+                                          : k7::db::EngineFailure::None;
+}
+
+} // namespace
+
 QString KomunikatDlaUzytkownika(const QString& tekstWyjatku)
 {
-    // Only a database failure ("EDatabaseError:..."), as TekstWyjatku writes it, is the engine's text.
-    static const QString klasa = QStringLiteral("EDatabaseError:");
-    if (!tekstWyjatku.startsWith(klasa))
-        return tekstWyjatku;
-    const QString polski =
-        k7::db::engineFailureMessage(k7::db::engineFailureOf(tekstWyjatku.mid(klasa.size())));
+    const QString polski = k7::db::engineFailureMessage(BladSilnika(tekstWyjatku));
     return polski.isEmpty() ? tekstWyjatku : polski;
 }
 
@@ -135,16 +142,19 @@ void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const st
     } catch (...) {
     }
     // An engine failure the user can meet is told in Polish; its own text goes to the log only.
-    const QString polski = k7::db::engineFailureMessage(k7::db::engineFailureOf(e));
+    const k7::db::EngineFailure blad = k7::db::engineFailureOf(e);
+    const QString polski = k7::db::engineFailureMessage(blad);
     if (pokaz)
-        showBox(naglowek + QLatin1Char('\n') + (polski.isEmpty() ? opis : polski));
+        k7::db::tellEngineFailureOnce(
+            blad, [&] { showBox(naglowek + QLatin1Char('\n') + (polski.isEmpty() ? opis : polski)); });
     writeRecord(naglowek, opis);
 }
 
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
 {
     if (pokaz)
-        showBox(KomunikatDlaUzytkownika(message));
+        k7::db::tellEngineFailureOnce(BladSilnika(message),
+                                      [&] { showBox(KomunikatDlaUzytkownika(message)); });
     writeRecord(origin, message);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 
 #include <QLatin1StringView>
+#include <QTimer>
 
 namespace k7::db {
 
@@ -67,13 +68,26 @@ QString engineFailureMessage(EngineFailure failure)
         return QStringLiteral("Utracono połączenie z serwerem bazy danych. Sprawdź połączenie i spróbuj "
                               "ponownie.");
     case EngineFailure::LockConflict:
-        return QStringLiteral("Te dane są w tej chwili zmieniane na innym stanowisku. Spróbuj ponownie za "
-                              "chwilę.");
+        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Zmiany nie zostały "
+                              "zapisane, spróbuj ponownie za chwilę.");
     case EngineFailure::Transliteration:
         return QStringLiteral("Tekst zawiera znak, którego baza danych nie może zapisać (spoza polskiego "
                               "zestawu znaków). Usuń go i spróbuj ponownie.");
     }
     return QString();
+}
+
+void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell)
+{
+    static EngineFailure told = EngineFailure::None;
+    if (failure != EngineFailure::None && failure == told)
+        return;
+    tell();
+    if (failure == EngineFailure::None)
+        return;
+    // Marked after the box is closed: its own event loop must not clear the mark.
+    told = failure;
+    QTimer::singleShot(0, [] { told = EngineFailure::None; });
 }
 
 } // namespace k7::db

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace k7::db {
 
@@ -21,5 +22,10 @@ EngineFailure engineFailureOf(const std::exception& e);
 
 // The one Polish text shown for a class; empty for None. The engine's own text belongs in the log.
 QString engineFailureMessage(EngineFailure failure);
+
+// Runs tell (the box of a failure) unless the same failure was told while the current event is still
+// being handled: a failed save whose later steps meet the same full disk or lost server gives one box.
+// None is always told. Forgotten once control is back in the event loop.
+void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell);
 
 } // namespace k7::db

@@ -339,10 +339,13 @@ void showMessage(const QString& text)
 void showException(const std::exception& e)
 {
     const auto* k = dynamic_cast<const Exception*>(&e);
-    const QString polish = db::engineFailureMessage(db::engineFailureOf(e));
+    const db::EngineFailure failure = db::engineFailureOf(e);
+    const QString polish = db::engineFailureMessage(failure);
     const QString text = !polish.isEmpty() ? polish : k ? k->message() : QString::fromUtf8(e.what());
-    MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
-                                       MessageButton::Ok);
+    db::tellEngineFailureOnce(failure, [&] {
+        MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
+                                           MessageButton::Ok);
+    });
     if (!polish.isEmpty() && MessageService::engineFailureLog())
         MessageService::engineFailureLog()(e);
 }
