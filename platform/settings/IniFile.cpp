@@ -72,10 +72,25 @@ QString oneLine(QString value)
 
 struct Section
 {
-    int header = -1;          // line of "[name]"
-    int end = -1;             // first line after the section
-    QHash<QString, int> keys; // folded key -> line of its first occurrence
+    int header = -1; // line of "[name]"
+    int end = -1;    // first line after the section
+    // Folded key -> line of its first occurrence; made on the section's first look-up, so that a large
+    // file costs one pass over its headers only.
+    mutable QHash<QString, int> keys;
+    mutable bool keysMade = false;
 };
+
+// A header starts, after blanks, with "[": found without making a trimmed copy of every line.
+bool startsAsHeader(const QString& line)
+{
+    for (const QChar c : line) {
+        if (c == QLatin1Char('['))
+            return true;
+        if (!c.isSpace())
+            return false;
+    }
+    return false;
+}
 
 // A file's lines with an index of its sections (the first of each name, as the reads find them) and
 // their keys, so that a read costs a look-up, not a pass over the file.
@@ -88,21 +103,18 @@ struct Document
     {
         sections.clear();
         Section* current = nullptr;
-        QString name, key;
+        QString name;
         for (int i = 0; i < lines.size(); ++i) {
-            if (isHeader(lines[i], &name)) {
-                if (current)
-                    current->end = i;
-                current = nullptr;
-                const QString f = folded(name);
-                if (!sections.contains(f)) {
-                    current = &sections[f];
-                    current->header = i;
-                }
-            } else if (current && keyOf(lines[i], key)) {
-                const QString f = folded(key);
-                if (!current->keys.contains(f))
-                    current->keys.insert(f, i);
+            if (!startsAsHeader(lines[i]))
+                continue;
+            isHeader(lines[i], &name);
+            if (current)
+                current->end = i;
+            current = nullptr;
+            const QString f = folded(name);
+            if (!sections.contains(f)) {
+                current = &sections[f];
+                current->header = i;
             }
         }
         if (current)
@@ -114,6 +126,25 @@ struct Document
         const auto it = sections.constFind(folded(section));
         return it == sections.cend() ? nullptr : &*it;
     }
+
+    const QHash<QString, int>& keys(const Section& s) const
+    {
+        const std::lock_guard<std::mutex> lock(m_keysMutex);
+        if (!s.keysMade) {
+            QString key;
+            for (int i = s.header + 1; i < s.end; ++i)
+                if (keyOf(lines[i], key)) {
+                    const QString f = folded(key);
+                    if (!s.keys.contains(f))
+                        s.keys.insert(f, i);
+                }
+            s.keysMade = true;
+        }
+        return s.keys;
+    }
+
+private:
+    mutable std::mutex m_keysMutex;
 };
 
 // What identifies one state of a file: a rename over it changes the inode, a write in place the time
@@ -269,8 +300,9 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const Section* s = doc->find(section);
     if (!s)
         return defaultValue;
-    const auto k = s->keys.constFind(folded(key));
-    if (k == s->keys.cend())
+    const QHash<QString, int>& keys = doc->keys(*s);
+    const auto k = keys.constFind(folded(key));
+    if (k == keys.cend())
         return defaultValue;
     const QString& line = doc->lines[*k];
     QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
@@ -336,7 +368,8 @@ void IniFile::writeStrings(const QList<IniValue>& values)
         const QString value = oneLine(v.value);
         Added* target = nullptr;
         if (const Section* s = doc->find(v.section)) {
-            if (const auto k = s->keys.constFind(fkey); k != s->keys.cend()) {
+            const QHash<QString, int>& keys = doc->keys(*s);
+            if (const auto k = keys.constFind(fkey); k != keys.cend()) {
                 // Keep the key as the file spells it.
                 const QString& line = lines[*k];
                 replaced[*k] = line.left(line.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
@@ -418,7 +451,7 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 {
     const auto doc = cache().get(m_fileName);
     const Section* s = doc->find(section);
-    return s && s->keys.contains(folded(key));
+    return s && doc->keys(*s).contains(folded(key));
 }
 
 QStringList IniFile::readSection(const QString& section) const
@@ -461,8 +494,9 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     const Section* s = doc->find(section);
     if (!s)
         return;
-    const auto k = s->keys.constFind(folded(key));
-    if (k == s->keys.cend())
+    const QHash<QString, int>& keys = doc->keys(*s);
+    const auto k = keys.constFind(folded(key));
+    if (k == keys.cend())
         return;
     QStringList lines = doc->lines;
     lines.removeAt(*k);
