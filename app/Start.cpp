@@ -99,6 +99,10 @@ int StartProgramu(const QString& katalogProgramu)
         // 8.
         QApplication::setApplicationName(QStringLiteral("Kalvento 7"));
         k7::MessageService::setApplicationTitle(QStringLiteral("Kalvento 7"));
+        // An engine failure that reaches the standard error box is shown in Polish; its text is logged.
+        k7::MessageService::setEngineFailureLog([](const std::exception& e) {
+            ZapiszLog(QStringLiteral("Application"), TekstWyjatku(e), false);
+        });
 
         // 9. Splash with a gauge of seven steps.
         auto splash = std::make_unique<TSplashScreen>();

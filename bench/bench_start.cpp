@@ -1,7 +1,8 @@
 // Start-up of the program to a ready main window on a database that holds N invoices of ten lines:
 // the start as the program entry runs it (lock, database check, splash, the long-lived forms), then the
 // main window's show handler (connects, the after-connect start, the lists). Runs the start twice: the
-// first on files the process has not touched yet, the second right after the first has ended.
+// first on files the process has not touched yet, the second right after the first has ended; then in
+// turn with the usual settings file and with it grown to 2 MB (ini_ratio: median over median).
 //
 //   bench_start [--n N] [--dir DIR]
 //
@@ -25,8 +26,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,31 @@ void przygotuj(const QString& katalog, int n)
                  "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
 }
 
+// The settings file grown to the given number of bytes by sections of other keys.
+QByteArray dopelnioneUstawienia(QByteArray tresc, qint64 bajty)
+{
+    for (int i = 0; tresc.size() < bajty; ++i) {
+        tresc += "\r\n[Uklad" + QByteArray::number(i) + "]\r\n";
+        for (int k = 0; k < 8; ++k)
+            tresc += "Kolumna" + QByteArray::number(k) + "=Szerokosc;" + QByteArray::number(i * 8 + k) +
+                     ";widoczna\r\n";
+    }
+    return tresc;
+}
+
+void zapiszPlik(const QString& plik, const QByteArray& tresc)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(tresc) != tresc.size())
+        bench::fail(QStringLiteral("cannot write ") + plik);
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Pomiar
 {
     double formy = 0; // the entry up to the message loop
@@ -145,12 +173,33 @@ int main(int argc, char** argv)
         std::printf("fill %.1f\n", t.nsecsElapsed() / 1e6);
         const Pomiar pierwszy = uruchom(katalog);
         const Pomiar drugi = uruchom(katalog);
+        // The usual settings file and the same grown to 2 MB by sections nobody reads, started in turn
+        // (each from the same content) three times; the medians are compared.
+        const QString plikUstawien = katalog + QStringLiteral("Kalvento7.ini");
+        QFile f(plikUstawien);
+        if (!f.open(QIODevice::ReadOnly))
+            bench::fail(QStringLiteral("cannot read ") + plikUstawien);
+        const QByteArray zwykle = f.readAll();
+        f.close();
+        const QByteArray duze = dopelnioneUstawienia(zwykle, 2 * 1024 * 1024);
+        std::vector<double> zwykly, duzy;
+        for (int i = 0; i < 3; ++i) {
+            zapiszPlik(plikUstawien, zwykle);
+            const Pomiar z = uruchom(katalog);
+            zwykly.push_back(z.formy + z.pokaz);
+            zapiszPlik(plikUstawien, duze);
+            const Pomiar d = uruchom(katalog);
+            duzy.push_back(d.formy + d.pokaz);
+        }
         std::printf("forms %.1f\n", pierwszy.formy);
         std::printf("show %.1f\n", pierwszy.pokaz);
         std::printf("start %.1f\n", pierwszy.formy + pierwszy.pokaz);
         std::printf("close %.1f\n", pierwszy.zamkniecie);
         std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
+        std::printf("start_usual_ini %.1f\n", mediana(zwykly));
+        std::printf("start_big_ini %.1f\n", mediana(duzy));
         std::printf("boxes %d\n", int(okienka.messages().size()));
+        std::printf("ini_ratio %.2f\n", mediana(duzy) / mediana(zwykly));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -60,8 +62,9 @@ void writeRecord(const QString& origin, const QString& message)
         const QString path = KatalogProgramu() + QLatin1String(PlikLogu);
         if (readOnlyFile(path))
             return;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Written beside and renamed over the old record: a kill or a full disk never leaves half of one.
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
             return;
         const QString crlf = QStringLiteral("\r\n");
         const QString record = kDashes + crlf + QStringLiteral("DATE/TIME: ") + ZnacznikCzasu(now) + crlf +
@@ -70,7 +73,7 @@ void writeRecord(const QString& origin, const QString& message)
                                kDashes + crlf + crlf;
         QStringEncoder encoder("windows-1250");
         f.write(encoder(record));
-        f.close();
+        f.commit();
     } catch (...) {
         // Nothing of the log's own failures reaches the caller.
     }
@@ -87,6 +90,30 @@ QString ZnacznikCzasu(const QDateTime& czas)
     const QTime t = czas.time();
     return QString::asprintf("%s %s %02d %02d:%02d:%02d %04d", days[d.dayOfWeek() - 1], months[d.month() - 1],
                              d.day(), t.hour(), t.minute(), t.second(), d.year());
+}
+
+namespace {
+
+// Only a database failure ("EDatabaseError:..."), as TekstWyjatku writes it, is the engine's text.
+k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
+{
+    static const QString klasa = QStringLiteral("EDatabaseError:");
+    return tekstWyjatku.startsWith(klasa) ? k7::db::engineFailureOf(tekstWyjatku.mid(klasa.size()))
+                                          : k7::db::EngineFailure::None;
+}
+
+} // namespace
+
+QString KomunikatDlaUzytkownika(const QString& tekstWyjatku)
+{
+    const QString polski = k7::db::engineFailureMessage(BladSilnika(tekstWyjatku));
+    return polski.isEmpty() ? tekstWyjatku : polski;
+}
+
+QString OpisBledu(const std::exception& e)
+{
+    const QString polski = k7::db::engineFailureMessage(k7::db::engineFailureOf(e));
+    return polski.isEmpty() ? exceptionMessage(e) : polski;
 }
 
 QString TekstWyjatku(const std::exception& e)
@@ -114,15 +141,20 @@ void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const st
         opis = TekstWyjatku(e);
     } catch (...) {
     }
+    // An engine failure the user can meet is told in Polish; its own text goes to the log only.
+    const k7::db::EngineFailure blad = k7::db::engineFailureOf(e);
+    const QString polski = k7::db::engineFailureMessage(blad);
     if (pokaz)
-        showBox(naglowek + QLatin1Char('\n') + opis);
+        k7::db::tellEngineFailureOnce(
+            blad, [&] { showBox(naglowek + QLatin1Char('\n') + (polski.isEmpty() ? opis : polski)); });
     writeRecord(naglowek, opis);
 }
 
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
 {
     if (pokaz)
-        showBox(message);
+        k7::db::tellEngineFailureOnce(BladSilnika(message),
+                                      [&] { showBox(KomunikatDlaUzytkownika(message)); });
     writeRecord(origin, message);
 }
 

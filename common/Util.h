@@ -19,8 +19,9 @@ class QObject;
 // ---- failures and the error log ----
 
 // Reports a caught exception on behalf of sender (normally the form whose handler failed; may be null):
-// the box "<sender class>::<origin>\n<exception class>:<message>" when pokaz is set, then the record
-// in output.log. Never throws.
+// the box "<sender class>::<origin>\n<exception class>:<message>" when pokaz is set (an engine failure
+// the user can meet shows its Polish text in place of the second line), then the record in output.log
+// with the full text. Never throws.
 void ObslugaWyjatku(const QObject* sender, const QString& origin, const std::exception& e, bool pokaz);
 // Same with the sender's class name given as text (empty: no sender).
 void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz);
@@ -28,6 +29,13 @@ void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const st
 // Reports a message on behalf of a fixed origin: the box with the message when pokaz is set, then the
 // record in output.log. Never throws.
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz);
+
+// What a box shows for a logged failure text: the Polish text of an engine failure the user can meet
+// (truncation, full disk, lost connection, lock conflict, a character the database cannot hold), else
+// the text itself.
+QString KomunikatDlaUzytkownika(const QString& tekstWyjatku);
+// The same for a caught exception: the Polish text of an engine failure, else its message.
+QString OpisBledu(const std::exception& e);
 
 // "<exception class>:<message>", the form in which failures are logged.
 QString TekstWyjatku(const std::exception& e);

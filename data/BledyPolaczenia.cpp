@@ -1,19 +1,15 @@
 #include "data/BledyPolaczenia.h"
 
 #include "common/Util.h"
-#include "platform/system/Exception.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/widgets/MessageService.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 QString KomunikatBleduPolaczenia(const std::exception& blad)
 {
-    if (!dynamic_cast<const k7::EConnectionLost*>(&blad))
-        return QString();
-    return QStringLiteral("Utracono połączenie z serwerem bazy danych i nie udało się go przywrócić. "
-                          "Ostatnia operacja nie została wykonana.\n"
-                          "Sprawdź, czy serwer bazy danych działa, i spróbuj ponownie.");
+    using k7::db::EngineFailure;
+    return k7::db::engineFailureOf(blad) == EngineFailure::ConnectionLost
+               ? k7::db::engineFailureMessage(EngineFailure::ConnectionLost)
+               : QString();
 }
 
 void ZglosBlad(const QObject* nadawca, const QString& origin, const std::exception& blad)
@@ -24,11 +20,7 @@ void ZglosBlad(const QObject* nadawca, const QString& origin, const std::excepti
         return;
     }
     ObslugaWyjatku(nadawca, origin, blad, false);
-    static bool pokazany = false;
-    if (pokazany)
-        return;
-    pokazany = true;
-    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
-    // The action ends when the events flow again, after the box.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { pokazany = false; });
+    k7::db::tellEngineFailureOnce(k7::db::EngineFailure::ConnectionLost, [&] {
+        k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+    });
 }

@@ -11,6 +11,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 
@@ -194,6 +195,9 @@ void TDlg_Kasa::PrzygotujKP()
 {
     try {
         TForm_Engine_FireBird& e = *m_okno.Engine;
+        // The boxes that go to the KP row take no more than its columns hold.
+        k7::limitToColumn(ED_Numer, *e.DB, QStringLiteral("KP"), QStringLiteral("ID"));
+        k7::limitToColumn(ED_MiejsceWyst, *e.DB, QStringLiteral("KP"), QStringLiteral("MIEJSCE"));
         k7::db::Table& f = *e.Faktury;
         k7::db::Table& s = *e.Sprzedawcy;
         k7::db::Table& n = *e.Numeracje;

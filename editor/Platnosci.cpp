@@ -83,8 +83,11 @@ std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik)
     TabelaWalut t;
     const int ilosc = ini.readInteger(QStringLiteral("Ogolne"), QStringLiteral("Ilosc"), 0);
     t.data = ini.readString(QStringLiteral("Ogolne"), QStringLiteral("Data"), QString());
+    // The sections that exist bound the count: a count beyond them (garbage, or a huge number) is ignored.
     for (int i = 0; i <= ilosc; ++i) {
         const QString sekcja = QString::number(i);
+        if (i > 0 && !ini.sectionExists(sekcja))
+            break;
         _kurs_waluty k;
         k.kod = ini.readString(sekcja, QStringLiteral("Kod"), QStringLiteral("PLN"));
         k.przelicznik = ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1);

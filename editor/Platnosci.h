@@ -42,7 +42,8 @@ bool KwotaWieksza(double a, double b);
 // and what earlier advances paid.
 double Pozostalo(double sumaBrutto, double doZaplaty, double sumaZaliczek);
 
-// The currency list of waluty.ini: nullopt when the file is missing.
+// The currency list of waluty.ini: nullopt when the file is missing. Reading stops at the first numbered
+// section the file lacks, whatever Ilosc says.
 struct TabelaWalut
 {
     QString data;

@@ -8,6 +8,7 @@
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/SprawdzTeksty.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -205,10 +206,7 @@ struct OdmowaZapisu : std::runtime_error
 // A failure that another workstation's concurrent transaction caused, not the document.
 bool KonfliktZapisu(const std::exception& blad)
 {
-    const QString tekst = QString::fromUtf8(blad.what()).toLower();
-    return tekst.contains(QLatin1String("update conflicts with concurrent update")) ||
-           tekst.contains(QLatin1String("deadlock")) || tekst.contains(QLatin1String("lock conflict")) ||
-           tekst.contains(QLatin1String("lock time-out"));
+    return k7::db::engineFailureOf(QString::fromUtf8(blad.what())) == k7::db::EngineFailure::LockConflict;
 }
 
 void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
@@ -360,8 +361,9 @@ void TfrMain::Zapiszraport1Click(QObject*)
         QString(), QDir::home().filePath(QStringLiteral("Raport importu")), QStringLiteral("Text (*.txt)"));
     if (plik.isEmpty())
         return;
-    QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Written beside and renamed over an older report: a kill or a full disk never leaves half of one.
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
         k7::showException(
             k7::EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(plik, f.errorString())));
         return;
@@ -369,6 +371,9 @@ void TfrMain::Zapiszraport1Click(QObject*)
     f.write(mmoRaport->toPlainText().toUtf8());
     if (!mmoRaport->toPlainText().isEmpty())
         f.write("\n");
+    if (!f.commit())
+        k7::showException(
+            k7::EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(plik, f.errorString())));
 }
 
 TListaStarychTabel TfrMain::StareTabele() const

@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
 #include "reference/EdytorDokumentu.h"
 #include "shell/MainFaktury.h"
@@ -56,6 +57,9 @@ QList<Warunek> Warunki(TDlg_Find::Rodzaj r)
     }
     return {};
 }
+
+// Room for the pattern of the longest text a searched column holds, every character escaped.
+constexpr int DlugoscWzoru = 1024;
 
 // The typed text as a LIKE pattern that matches it literally anywhere in the value.
 QString Wzor(const QString& t)
@@ -250,7 +254,6 @@ void TDlg_Find::keyPressEvent(QKeyEvent* event)
 
 void TDlg_Find::Wyszukaj(const QString& porzadek)
 {
-    const QString t = ED_Text->text();
     const Warunek w = Warunki(m_rodzaj).value(Search_Field->currentIndex());
     k7::db::Query& Q = Zapytanie();
     Q.close();
@@ -258,14 +261,21 @@ void TDlg_Find::Wyszukaj(const QString& porzadek)
     const QString tabela = m_rodzaj == Rodzaj::Towary        ? QStringLiteral("Towary")
                            : m_rodzaj == Rodzaj::Kontrahenci ? QStringLiteral("Kontrahenci")
                                                              : QStringLiteral("Sprzedawcy");
+    // The box takes no more than the searched column holds.
+    if (Q.connection())
+        k7::limitToColumn(ED_Text, *Q.connection(), tabela, w.kolumna.section(QLatin1Char('.'), -1));
+    const QString t = ED_Text->text();
     Q.addSql(QStringLiteral("SELECT * FROM %1 WHERE ").arg(tabela));
-    // The typed text is a bound value, never part of the statement.
+    // The typed text is a bound value, never part of the statement. A pattern is longer than the text
+    // (wildcards, escapes), so it is not held to the column's length.
     if (w.dokladnie)
         Q.addSql(w.kolumna + QStringLiteral(" = :T "));
     else if (w.wielkoscLiter && !checkCase->isChecked())
-        Q.addSql(QStringLiteral("UPPER(%1) LIKE UPPER(:T) ESCAPE '\\' ").arg(w.kolumna));
+        Q.addSql(QStringLiteral("UPPER(%1) LIKE UPPER(CAST(:T AS VARCHAR(%2))) ESCAPE '\\' ")
+                     .arg(w.kolumna)
+                     .arg(DlugoscWzoru));
     else
-        Q.addSql(w.kolumna + QStringLiteral(" LIKE :T ESCAPE '\\' "));
+        Q.addSql(w.kolumna + QStringLiteral(" LIKE CAST(:T AS VARCHAR(%1)) ESCAPE '\\' ").arg(DlugoscWzoru));
     Q.addSql(porzadek);
     Q.paramByName(QStringLiteral("T"))->setAsString(w.dokladnie ? t : Wzor(t));
     Q.open();

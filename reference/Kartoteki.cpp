@@ -127,6 +127,40 @@ void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, con
                {{QStringLiteral("ID0"), nowy}, {QStringLiteral("ID1"), stary}});
 }
 
+QString ZapytanieZrodlaKontrahentow(k7::db::Connection& zrodlo, const QStringList& kopiowane)
+{
+    QStringList pola;
+    for (const k7::db::ColumnInfo& c : zrodlo.columns(QStringLiteral("KONTRAHENCI"))) {
+        if (c.name != QLatin1String("NR") && !kopiowane.contains(c.name))
+            continue;
+        // The name comes from the file's catalogue: quoted, never taken as SQL.
+        QString nazwa = c.name;
+        nazwa = QLatin1Char('"') + nazwa.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        if (c.type == k7::db::FieldType::String && c.length > 0)
+            pola << QStringLiteral("CAST(%1 AS %2(%3) CHARACTER SET WIN1250) AS %1")
+                        .arg(nazwa, c.fixedChar ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
+                        .arg(c.length);
+        else
+            pola << nazwa;
+    }
+    return QStringLiteral("SELECT %1 FROM KONTRAHENCI ORDER BY NR")
+        .arg(pola.isEmpty() ? QStringLiteral("*") : pola.join(QStringLiteral(", ")));
+}
+
+QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
+{
+    if (dlugoscKolumny > 0 && kod.size() > dlugoscKolumny)
+        return QStringLiteral("Stawka VAT \"%1\" jest za długa dla pola stawki (długość pola: %2).")
+            .arg(kod)
+            .arg(dlugoscKolumny);
+    if (kod == QLatin1String("zw.") || kod == QLatin1String("nd.") || kod == QLatin1String("np."))
+        return QString();
+    double stawka = 0;
+    if (!k7::tryStrToFloat(kod, stawka) || stawka < 0 || stawka > 100)
+        return QStringLiteral("\"%1\" nie jest stawką VAT.").arg(kod);
+    return QString();
+}
+
 QStringList PolaLinii(const QString& linia)
 {
     QStringList pola;

@@ -43,6 +43,16 @@ void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, con
 // '#' and its quotation marks.
 QStringList PolaLinii(const QString& linia);
 
+// Why a VAT code of the text-file import cannot stand on a line: longer than the column holds
+// (dlugoscKolumny, 0 for no limit), or neither a code without tax ("zw.", "nd.", "np.") nor a rate from
+// 0 to 100 in the process number format. Empty when the code is good.
+QString BladStawkiVat(const QString& kod, int dlugoscKolumny);
+
+// The contractor import's query of the source file's KONTRAHENCI: the copied columns and NR that the
+// table has, its texts read as Windows-1250 (files made without a character set hold that code page);
+// "SELECT *" when the catalogue names no column, so that a missing table fails as it always has.
+QString ZapytanieZrodlaKontrahentow(k7::db::Connection& zrodlo, const QStringList& kopiowane);
+
 // "Czy na pewno usunąć ..." for n selected goods rows.
 QString PytanieUsun(int n);
 

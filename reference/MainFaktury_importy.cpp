@@ -32,15 +32,21 @@ void TForm_MainFaktury::btnImportClick(QObject*)
     // gave the connection dialog. None is built in.
     k7::db::Connection zrodlo(plik, Engine->DB->userName(), Engine->DB->password());
     k7::db::Query Q(&zrodlo);
+    static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA",   "ULICA",   "MIEJSCOWOSC",
+                                            "KOD",   "TELEFON",  "FAKS",    "EMAIL",   "NIP",
+                                            "REGON", "BANK",     "NR_RKU1", "NR_RKU2", "NR_RKU3"};
     try {
         zrodlo.open();
-        Q.setSql(QStringLiteral("SELECT * FROM KONTRAHENCI ORDER BY NR"));
+        QStringList nazwy;
+        for (const char* k : kopiowane)
+            nazwy << QLatin1String(k);
+        Q.setSql(kartoteki::ZapytanieZrodlaKontrahentow(zrodlo, nazwy));
         Q.open();
         Q.fetchAll();
     } catch (const std::exception& e) {
         k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
                        QStringLiteral("Błąd podczas połączenia z bazą danych: ") + plik + QLatin1Char('\n') +
-                           QString::fromUtf8(e.what()),
+                           OpisBledu(e),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
         zrodlo.close();
@@ -63,9 +69,6 @@ void TForm_MainFaktury::btnImportClick(QObject*)
     };
     try {
         int nr = db.selectValue(QStringLiteral("SELECT MAX(NR) FROM KONTRAHENCI")).toInt();
-        static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA",   "ULICA",   "MIEJSCOWOSC",
-                                                "KOD",   "TELEFON",  "FAKS",    "EMAIL",   "NIP",
-                                                "REGON", "BANK",     "NR_RKU1", "NR_RKU2", "NR_RKU3"};
         for (Q.first(); !Q.eof(); Q.next()) {
             const QString ident = Q.fieldByName(QStringLiteral("IDENT"))->asString();
             const bool znany =
@@ -94,7 +97,7 @@ void TForm_MainFaktury::btnImportClick(QObject*)
     } catch (const std::exception& e) {
         koniec();
         k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
-                       QStringLiteral("Błąd podczas importu bazy danych!\n") + QString::fromUtf8(e.what()),
+                       QStringLiteral("Błąd podczas importu bazy danych!\n") + OpisBledu(e),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
     }
@@ -159,6 +162,11 @@ void TForm_MainFaktury::varnelClick(QObject*)
                 throw k7::EConvertError(QStringLiteral("Za mało pól w pozycji"));
             if (!P.isActive())
                 P.open();
+            // A code cut to the column or that is no rate would fail only later, in the totals.
+            const QString blad =
+                kartoteki::BladStawkiVat(pola[4], P.fieldByName(QStringLiteral("VAT"))->size());
+            if (!blad.isEmpty())
+                throw k7::EConvertError(blad);
             const int lp = P.recordCount() + 1;
             P.append();
             P.fieldByName(QStringLiteral("LP"))->setAsInteger(lp);
@@ -181,7 +189,7 @@ void TForm_MainFaktury::varnelClick(QObject*)
         k7::messageBox(QStringLiteral("Uwaga"),
                        QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n%3")
                            .arg(numer)
-                           .arg(linia, QString::fromUtf8(e.what())),
+                           .arg(linia, OpisBledu(e)),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         ObslugaWyjatku(this, QStringLiteral("varnelClick()"), e, false);
     }

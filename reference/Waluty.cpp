@@ -20,8 +20,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -58,6 +61,10 @@ public:
     }
 };
 
+struct BladTabeli
+{
+};
+
 class Bledy : public xc::HandlerBase
 {
 public:
@@ -66,51 +73,99 @@ public:
     int liczba = 0;
 };
 
+// No real table nests deeper than a few levels; a deeper tree is refused rather than walked.
+constexpr int MaksymalnaGlebokosc = 64;
+
+// The value of an element is the text of its first child; an entity reference there gives its text.
+QString Wartosc(const xc::DOMNode* n)
+{
+    const xc::DOMNode* c = n->getFirstChild();
+    if (!c)
+        return QString();
+    if (c->getNodeType() == xc::DOMNode::ENTITY_REFERENCE_NODE)
+        return Tekst(c->getTextContent());
+    return Tekst(c->getNodeValue());
+}
+
+// A rate must be a positive number ("," or "." as the separator), nothing else around it.
+std::optional<float> KursZTekstu(QString w)
+{
+    w = w.trimmed();
+    w.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = w.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v <= 0 || v > 1e9)
+        return std::nullopt;
+    return float(v);
+}
+
+// Walks the tree with an explicit stack: depth costs memory of its own, never the call stack. A row
+// that does not read cleanly (a rate or multiplier that is no number, an empty code, a row left
+// unfinished) makes the whole table unreadable.
 struct Spacer
 {
     std::vector<_kurs_waluty>& lista;
     QStringList* wartosci;
     std::optional<_kurs_waluty> biezacy;
+    bool blad = false;
 
-    static QString Wartosc(const xc::DOMNode* n)
+    void Element(const xc::DOMNode* n)
     {
-        const xc::DOMNode* c = n->getFirstChild();
-        return c ? Tekst(c->getNodeValue()) : QString();
+        const QString nazwa = Tekst(n->getNodeName());
+        if (nazwa == QLatin1String("przelicznik")) {
+            const QString w = Wartosc(n);
+            if (biezacy)
+                blad = true; // the former row has no rate
+            bool ok = false;
+            const int przelicznik = w.trimmed().toInt(&ok);
+            if (!ok || przelicznik <= 0)
+                blad = true;
+            biezacy = _kurs_waluty{};
+            biezacy->przelicznik = przelicznik;
+            if (wartosci)
+                *wartosci << w;
+        } else if (nazwa == QLatin1String("kod_waluty")) {
+            if (biezacy) {
+                biezacy->kod = Wartosc(n).trimmed();
+                if (biezacy->kod.isEmpty())
+                    blad = true;
+                if (wartosci)
+                    *wartosci << biezacy->kod;
+            }
+        } else if (nazwa == QLatin1String("kurs_sredni")) {
+            if (biezacy) {
+                const QString w = Wartosc(n);
+                const std::optional<float> kurs = KursZTekstu(w);
+                if (!kurs || biezacy->kod.isEmpty())
+                    blad = true;
+                biezacy->kurs = kurs.value_or(0.0f);
+                lista.push_back(*biezacy);
+                biezacy.reset();
+                if (wartosci)
+                    *wartosci << w << QString();
+            }
+        }
     }
 
-    void Czytaj(const xc::DOMNode* n)
+    // False when the table cannot be taken whole.
+    bool Czytaj(const xc::DOMNode* korzen)
     {
-        if (!n)
-            return;
-        const auto typ = n->getNodeType();
-        if (typ == xc::DOMNode::ELEMENT_NODE) {
-            const QString nazwa = Tekst(n->getNodeName());
-            if (nazwa == QLatin1String("przelicznik")) {
-                const QString w = Wartosc(n);
-                biezacy = _kurs_waluty{};
-                biezacy->przelicznik = TekstNaCalkowita(w);
-                if (wartosci)
-                    *wartosci << w;
-            } else if (nazwa == QLatin1String("kod_waluty")) {
-                if (biezacy) {
-                    biezacy->kod = Wartosc(n);
-                    if (wartosci)
-                        *wartosci << biezacy->kod;
-                }
-            } else if (nazwa == QLatin1String("kurs_sredni")) {
-                if (biezacy) {
-                    const QString w = Wartosc(n);
-                    biezacy->kurs = float(TekstNaLiczbe(w));
-                    lista.push_back(*biezacy);
-                    if (wartosci)
-                        *wartosci << w << QString();
-                }
-            }
-        } else if (typ != xc::DOMNode::ENTITY_REFERENCE_NODE && typ != xc::DOMNode::DOCUMENT_NODE) {
-            return;
+        std::vector<std::pair<const xc::DOMNode*, int>> stos{{korzen, 0}};
+        while (!stos.empty() && !blad) {
+            const auto [n, glebokosc] = stos.back();
+            stos.pop_back();
+            if (glebokosc > MaksymalnaGlebokosc)
+                return false;
+            const auto typ = n->getNodeType();
+            if (typ == xc::DOMNode::ELEMENT_NODE)
+                Element(n);
+            else if (typ != xc::DOMNode::ENTITY_REFERENCE_NODE && typ != xc::DOMNode::DOCUMENT_NODE)
+                continue;
+            // Children pushed last first, so they are handled in document order.
+            for (const xc::DOMNode* c = n->getLastChild(); c; c = c->getPreviousSibling())
+                stos.emplace_back(c, glebokosc + 1);
         }
-        for (const xc::DOMNode* c = n->getFirstChild(); c; c = c->getNextSibling())
-            Czytaj(c);
+        return !blad && !biezacy;
     }
 };
 
@@ -143,7 +198,8 @@ std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QSt
             parser.parse(zrodlo);
             if (bledy.liczba == 0 && parser.getErrorCount() == 0 && parser.getDocument()) {
                 std::vector<_kurs_waluty> lista;
-                Spacer{lista, wartosci, std::nullopt}.Czytaj(parser.getDocument());
+                if (!Spacer{lista, wartosci, std::nullopt}.Czytaj(parser.getDocument()))
+                    throw BladTabeli();
                 // EUR and USD first: each is moved to the front when it is reached.
                 for (size_t i = 0; i < lista.size(); ++i) {
                     const QString kod = lista[i].kod.toUpper();
@@ -158,6 +214,7 @@ std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QSt
         } catch (const xc::XMLException&) {
         } catch (const xc::DOMException&) {
         } catch (const xc::SAXException&) {
+        } catch (const BladTabeli&) {
         }
     }
     xc::XMLPlatformUtils::Terminate();
@@ -166,18 +223,21 @@ std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QSt
 
 void ZapiszPlikWalut(const QString& plik, const std::vector<_kurs_waluty>& kursy, const QDate& data)
 {
-    k7::IniFile ini(plik);
-    ini.writeInteger(QStringLiteral("Ogolne"), QStringLiteral("Ilosc"), int(kursy.size()));
-    ini.writeString(QStringLiteral("Ogolne"), QStringLiteral("Data"), k7::dateToStr(data));
-    ini.writeString(QStringLiteral("0"), QStringLiteral("Kod"), QStringLiteral("PLN"));
-    ini.writeInteger(QStringLiteral("0"), QStringLiteral("Przelicznik"), 1);
-    ini.writeInteger(QStringLiteral("0"), QStringLiteral("Kurs"), 1);
+    // One read and one write of the file for the whole table.
+    QList<k7::IniValue> w;
+    w.reserve(qsizetype(kursy.size()) * 3 + 5);
+    w.append({QStringLiteral("Ogolne"), QStringLiteral("Ilosc"), QString::number(kursy.size())});
+    w.append({QStringLiteral("Ogolne"), QStringLiteral("Data"), k7::dateToStr(data)});
+    w.append({QStringLiteral("0"), QStringLiteral("Kod"), QStringLiteral("PLN")});
+    w.append({QStringLiteral("0"), QStringLiteral("Przelicznik"), QStringLiteral("1")});
+    w.append({QStringLiteral("0"), QStringLiteral("Kurs"), QStringLiteral("1")});
     for (size_t i = 0; i < kursy.size(); ++i) {
         const QString s = QString::number(i + 1);
-        ini.writeString(s, QStringLiteral("Kod"), kursy[i].kod);
-        ini.writeInteger(s, QStringLiteral("Przelicznik"), kursy[i].przelicznik);
-        ini.writeFloat(s, QStringLiteral("Kurs"), Zaokraglij(double(kursy[i].kurs), 4));
+        w.append({s, QStringLiteral("Kod"), kursy[i].kod});
+        w.append({s, QStringLiteral("Przelicznik"), QString::number(kursy[i].przelicznik)});
+        w.append({s, QStringLiteral("Kurs"), k7::floatToStr(Zaokraglij(double(kursy[i].kurs), 4))});
     }
+    k7::IniFile(plik).writeStrings(w);
 }
 
 } // namespace waluty
@@ -288,6 +348,7 @@ void TDlg_Waluty::btnPobierzClick()
                                   QString::fromLatin1(waluty::DomyslnyAdres));
     Memo1->clear();
     k7::HttpClient http;
+    http.setMaxBodySize(waluty::NajwiekszaTabela);
     if (chkArch->isChecked()) {
         const QString archiwum = ini.readString(QStringLiteral("Waluty"), QStringLiteral("Adres2"),
                                                 QString::fromLatin1(waluty::DomyslnyAdres));
@@ -312,12 +373,11 @@ void TDlg_Waluty::btnPobierzClick()
         const QString nazwa = tresc.mid(p - 3, 10);
         const k7::HttpResponse tabela =
             http.get(QUrl(adres_bazowy + QStringLiteral("xml/a") + nazwa + QStringLiteral(".xml")));
-        if (!tabela.ok()) {
+        if (!ZaDuza(tabela) && !tabela.ok())
             k7::showMessage(QStringLiteral("Blad komponentu GetXML"));
-            Label1->hide();
-            return;
-        }
-        Pobrano(tabela.body);
+        if (tabela.ok())
+            Pobrano(tabela.body);
+        Label1->hide();
         return;
     }
     const k7::HttpResponse strona = http.get(QUrl(adres_bazowy + QStringLiteral("KursyA.html")));
@@ -332,25 +392,32 @@ void TDlg_Waluty::btnPobierzClick()
     // The link runs from "xml/" through ".xml"; a page without one leaves the base address alone.
     const QString link = p >= 0 && q >= 0 ? tresc.mid(p, q - p + 4) : QString();
     const k7::HttpResponse tabela = http.get(QUrl(adres_bazowy + link));
-    if (!tabela.ok()) {
+    if (!ZaDuza(tabela) && !tabela.ok())
         k7::showMessage(QStringLiteral("Blad komponentu GetXML"));
-        Label1->hide();
-        return;
-    }
-    Pobrano(tabela.body);
+    if (tabela.ok())
+        Pobrano(tabela.body);
+    Label1->hide();
+}
+
+bool TDlg_Waluty::ZaDuza(const k7::HttpResponse& odpowiedz)
+{
+    if (odpowiedz.status != k7::HttpResponse::Status::TooLarge)
+        return false;
+    k7::showMessage(QStringLiteral("Pobrana tabela kursów jest większa niż jakakolwiek prawdziwa tabela, "
+                                   "dotychczasowe kursy walut pozostają bez zmian."));
+    return true;
 }
 
 void TDlg_Waluty::Pobrano(const QByteArray& tabela)
 {
     const QString plik = KatalogProgramu() + QStringLiteral("waluty.xml");
-    QFile::remove(plik);
-    QFile f(plik);
+    // Written beside and renamed over the former file: a kill or a full disk never leaves half a table.
+    QSaveFile f(plik);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(tabela);
-        f.close();
+        f.commit();
     }
     PrzetworzTabele(plik);
-    Label1->hide();
 }
 
 bool TDlg_Waluty::PrzetworzTabele(const QString& plik)

@@ -22,14 +22,22 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class TForm_MainFaktury;
+namespace k7 {
+struct HttpResponse;
+}
 
 namespace waluty {
+
+// Largest reply taken as a rate table: a real one is a few tens of kilobytes.
+inline constexpr qint64 NajwiekszaTabela = 1024 * 1024;
 
 // The default base address of the rate tables (an http address ending with "/").
 extern const char* const DomyslnyAdres;
 
 // Reads the records of a table: every "przelicznik" starts a record, "kod_waluty" sets its code,
-// "kurs_sredni" its rate and ends it; EUR and USD come first. No value when the text does not parse.
+// "kurs_sredni" its rate and ends it; EUR and USD come first. No value when the text does not parse, is
+// nested deeper than any real table, or has a row that does not read cleanly (a rate or multiplier that
+// is no positive number, an empty code, a row without its rate): a table is taken whole or not at all.
 // External entities and DTDs are never loaded, and entity expansion is limited.
 std::optional<std::vector<_kurs_waluty>> CzytajTabele(const QByteArray& xml, QStringList* wartosci = nullptr);
 
@@ -72,6 +80,7 @@ protected:
     void done(int r) override;
 
 private:
+    bool ZaDuza(const k7::HttpResponse& odpowiedz); // message when the reply was refused for its size
     void Pobrano(const QByteArray& tabela);
     TForm_MainFaktury* m_okno;
     bool m_xerces = false;

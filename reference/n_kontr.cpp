@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -91,12 +92,9 @@ void UstawTekst(QWidget* w, const QString& t)
         c->setEditText(t);
 }
 
-QLineEdit* Pole(QWidget* rodzic, int maks = 0)
+QLineEdit* Pole(QWidget* rodzic)
 {
-    auto* e = new QLineEdit(rodzic);
-    if (maks > 0)
-        e->setMaxLength(maks);
-    return e;
+    return new QLineEdit(rodzic);
 }
 
 QComboBox* Lista(QWidget* rodzic, const QStringList& pozycje)
@@ -131,32 +129,31 @@ Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_
     m_siatka->setVerticalSpacing(4);
     v->addLayout(m_siatka);
 
-    DB_Ident = Pole(this, 100);
+    DB_Ident = Pole(this);
     DB_Firma = new QPlainTextEdit(this);
     DB_Firma->setFixedHeight(48);
-    DB_Nazwisko = Pole(this, 50);
-    DB_Ulica = Pole(this, 50);
-    DB_Kod = Pole(this, 10);
+    DB_Nazwisko = Pole(this);
+    DB_Ulica = Pole(this);
+    DB_Kod = Pole(this);
     DB_Miejsc = Lista(this, {});
-    DB_Miejsc->lineEdit()->setMaxLength(30);
-    DB_Kraj = Pole(this, 100);
-    DB_Telefon = Pole(this, 35);
-    DB_Faks = Pole(this, 35);
-    DB_Email = Pole(this, 50);
-    DB_GG = Pole(this, 10);
-    DB_WWW = Pole(this, 50);
-    DB_SKYPE = Pole(this, 30);
-    DB_NIP = Pole(this, 30);
-    DB_REGON = Pole(this, 30);
-    DBEdit7 = Pole(this, 30);
-    DB_Bank = Pole(this, 50);
-    DBEdit2 = Pole(this, 90);
+    DB_Kraj = Pole(this);
+    DB_Telefon = Pole(this);
+    DB_Faks = Pole(this);
+    DB_Email = Pole(this);
+    DB_GG = Pole(this);
+    DB_WWW = Pole(this);
+    DB_SKYPE = Pole(this);
+    DB_NIP = Pole(this);
+    DB_REGON = Pole(this);
+    DBEdit7 = Pole(this);
+    DB_Bank = Pole(this);
+    DBEdit2 = Pole(this);
     DBEdit1 = Pole(this);
     DB_R3 = new QPlainTextEdit(this);
     DB_R3->setFixedHeight(40);
     DB_Rabat = Pole(this);
-    DB_NrRej = Pole(this, 20);
-    DB_Uwagi = Pole(this, 250);
+    DB_NrRej = Pole(this);
+    DB_Uwagi = Pole(this);
     SpeedButton1 = Przycisk(QStringLiteral("@"), this);
     SpeedButton2 = Przycisk(QStringLiteral("GG"), this);
     SpeedButton3 = Przycisk(QStringLiteral("www"), this);
@@ -317,6 +314,9 @@ void Tn_kontr::WczytajPola()
         const QString kolumna = w->property(KolumnaProp).toString();
         if (kolumna.isEmpty())
             continue;
+        // Each box takes what its column holds, as the table describes it.
+        if (k7::db::Field* d = T.findField(kolumna); d && d->isText())
+            k7::limitLength(w, d->size());
         k7::db::Field* f = pusty ? nullptr : T.findField(kolumna);
         UstawTekst(w, f ? f->asString() : QString());
     }

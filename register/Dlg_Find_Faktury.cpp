@@ -7,6 +7,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "register/ListyRejestru.h"
 #include "shell/MainFaktury.h"
 
@@ -119,8 +120,10 @@ void TDlg_Find_Faktury::FormCreate()
     const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     chbZapamietajWarWyszukiwania->setChecked(
         ini.readBool(Sekcja, QStringLiteral("chbZapamietajWarWyszukiwania"), false));
-    if (!chbZapamietajWarWyszukiwania->isChecked())
+    if (!chbZapamietajWarWyszukiwania->isChecked()) {
+        OgraniczPola();
         return;
+    }
     chbIdKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbIdKontrahenta"), true));
     chbNazwaKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbNazwaKontrahenta"), false));
     chbAdresKontrahenta->setChecked(ini.readBool(Sekcja, QStringLiteral("chbAdresKontrahenta"), false));
@@ -195,6 +198,7 @@ bool TDlg_Find_Faktury::eventFilter(QObject* obj, QEvent* event)
 void TDlg_Find_Faktury::rgOpcjeSzukaniaClick()
 {
     const bool kontrahent = rgOpcjeSzukania->itemIndex() == 1;
+    OgraniczPola();
     OpcjeKontrahenta->setEnabled(kontrahent);
     edNIPKontrahenta->setEnabled(kontrahent && chbNIPKontrahenta->isChecked());
 }
@@ -254,6 +258,33 @@ void TDlg_Find_Faktury::UstawKolumny()
     DBGrid_Find->setColumns(kolumny);
 }
 
+// The search text takes no more than the longest column it is matched against (a longer text can match
+// nothing); the patterns are cast wider in the statements, as wildcards and escapes add to the text.
+void TDlg_Find_Faktury::OgraniczPola()
+{
+    try {
+        k7::db::Connection& db = *o.Engine->DB;
+        const QString K = QStringLiteral("KONTRAHENCI");
+        int dlugosc = 0;
+        switch (rgOpcjeSzukania->itemIndex()) {
+        case 1:
+            for (const char* kolumna : {"IDENT", "FIRMA", "ULICA", "MIEJSCOWOSC"})
+                dlugosc = qMax(dlugosc, k7::columnLength(db, K, QLatin1String(kolumna)));
+            break;
+        case 2:
+            dlugosc = k7::columnLength(db, QStringLiteral("WYST_POZYCJE"), QStringLiteral("NAZWA"));
+            break;
+        default:
+            dlugosc = k7::columnLength(db, QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"));
+            break;
+        }
+        k7::limitLength(edSzukanyCiagZnakow, dlugosc);
+        k7::limitToColumn(edNIPKontrahenta, db, K, QStringLiteral("NIP"));
+    } catch (const std::exception&) {
+        // Without the catalogue the boxes keep their limits; the search itself reports the database.
+    }
+}
+
 void TDlg_Find_Faktury::ZwezKolumny(int dzielnik)
 {
     const int granica = DBGrid_Find->viewport()->width() / dzielnik;
@@ -281,7 +312,9 @@ void TDlg_Find_Faktury::SzukajPoNumerze()
         Wszystkie();
     } else {
         UstawZapytanie(q,
-                       {GlowaWyniku + QStringLiteral("(UPPER(Nr_faktury) LIKE :T ESCAPE '\\')") + Zlaczenia,
+                       {GlowaWyniku +
+                            QStringLiteral("(UPPER(Nr_faktury) LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\')") +
+                            Zlaczenia,
                         {{QStringLiteral("T"), WzorzecZawiera(t.toUpper())}}});
         q.open();
         wynik_wyszukiwania = true;
@@ -301,18 +334,21 @@ void TDlg_Find_Faktury::SzukajPoKontrahencie()
     }
     QStringList warunki;
     if (chbIdKontrahenta->isChecked())
-        warunki << QStringLiteral(" ((UPPER(kontrahenci.ident) LIKE :T ESCAPE '\\') AND "
-                                  "(kontrahenci.ident=faktury.id_kontrahenta))");
+        warunki << QStringLiteral(
+            " ((UPPER(kontrahenci.ident) LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\') AND "
+            "(kontrahenci.ident=faktury.id_kontrahenta))");
     if (chbNazwaKontrahenta->isChecked())
-        warunki << QStringLiteral("( (UPPER(kontrahenci.firma) LIKE :T ESCAPE '\\') AND "
-                                  "(kontrahenci.ident=faktury.id_kontrahenta) )");
+        warunki << QStringLiteral(
+            "( (UPPER(kontrahenci.firma) LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\') AND "
+            "(kontrahenci.ident=faktury.id_kontrahenta) )");
     if (chbAdresKontrahenta->isChecked())
-        warunki << QStringLiteral("( ( UPPER(kontrahenci.ulica) LIKE :T ESCAPE '\\')\nAND\n( "
-                                  "kontrahenci.ident=faktury.id_kontrahenta) )\nOR\n( ( "
-                                  "UPPER(kontrahenci.miejscowosc) LIKE :T ESCAPE '\\')\nAND\n"
-                                  "(kontrahenci.ident=faktury.id_kontrahenta) )");
+        warunki << QStringLiteral(
+            "( ( UPPER(kontrahenci.ulica) LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\')\nAND\n( "
+            "kontrahenci.ident=faktury.id_kontrahenta) )\nOR\n( ( "
+            "UPPER(kontrahenci.miejscowosc) LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\')\nAND\n"
+            "(kontrahenci.ident=faktury.id_kontrahenta) )");
     if (chbNIPKontrahenta->isChecked())
-        warunki << QStringLiteral("( ( kontrahenci.nip LIKE :N ESCAPE '\\')\nAND\n"
+        warunki << QStringLiteral("( ( kontrahenci.nip LIKE CAST(:N AS VARCHAR(1024)) ESCAPE '\\')\nAND\n"
                                   "(kontrahenci.ident=faktury.id_kontrahenta) )");
     wynik_wyszukiwania = true;
     if (warunki.isEmpty())
@@ -339,9 +375,11 @@ void TDlg_Find_Faktury::SzukajPoPozycjach()
     }
     // One statement in place of one OR term per matching line: the same invoices, each once, at any
     // number of hits. The item name is matched case-sensitively, as typed.
-    UstawZapytanie(q, {QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY IN (SELECT NR_FAKTURY FROM "
-                                      "WYST_POZYCJE WHERE NAZWA LIKE :T ESCAPE '\\') ORDER BY NR_FAKTURY"),
-                       {{QStringLiteral("T"), WzorzecZawiera(t)}}});
+    UstawZapytanie(
+        q, {QStringLiteral(
+                "SELECT * FROM FAKTURY WHERE NR_FAKTURY IN (SELECT NR_FAKTURY FROM "
+                "WYST_POZYCJE WHERE NAZWA LIKE CAST(:T AS VARCHAR(1024)) ESCAPE '\\') ORDER BY NR_FAKTURY"),
+            {{QStringLiteral("T"), WzorzecZawiera(t)}}});
     q.open();
     if (!q.isEmpty() && DBGrid_Find->horizontalHeader()->count() > 0)
         DBGrid_Find->horizontalHeader()->resizeSection(0, 200);

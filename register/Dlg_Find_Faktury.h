@@ -59,6 +59,7 @@ private:
     void Wszystkie();
     void ZwezKolumny(int dzielnik);
     void UstawKolumny();
+    void OgraniczPola();
     void ZapiszUstawienia();
 
     TForm_MainFaktury& o;

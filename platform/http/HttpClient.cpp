@@ -35,15 +35,22 @@ HttpResponse HttpClient::get(const QUrl& url)
     QTimer deadline;
     deadline.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
     connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
     // The total is what the server announced: Qt reports the received size as the total once the
     // reply has ended, even when no length was announced.
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [&, reply](qint64 received, qint64) {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        emit progress(received, length.isValid() ? length.toLongLong() : -1);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
+        if (m_maxBody > 0 && !tooLarge && (received > m_maxBody || total > m_maxBody)) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        emit progress(received, total);
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(m_timeoutMs);
@@ -54,7 +61,11 @@ HttpResponse HttpClient::get(const QUrl& url)
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.httpStatus = code.isValid() ? code.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
-    if (timedOut || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+    if (tooLarge) {
+        result.status = HttpResponse::Status::TooLarge;
+        result.errorString = QStringLiteral("The answer is larger than %1 bytes").arg(m_maxBody);
+    } else if (timedOut || error == QNetworkReply::OperationCanceledError ||
+               error == QNetworkReply::TimeoutError) {
         result.status = HttpResponse::Status::TimedOut;
         result.errorString = QStringLiteral("No answer within %1 ms").arg(m_timeoutMs);
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
@@ -67,6 +78,11 @@ HttpResponse HttpClient::get(const QUrl& url)
     } else {
         result.status = HttpResponse::Status::Ok;
         result.body = reply->readAll();
+        if (m_maxBody > 0 && result.body.size() > m_maxBody) {
+            result.status = HttpResponse::Status::TooLarge;
+            result.errorString = QStringLiteral("The answer is larger than %1 bytes").arg(m_maxBody);
+            result.body.clear();
+        }
     }
     reply->deleteLater();
     m_running = false;

@@ -16,7 +16,8 @@ struct HttpResponse
         Ok,           // a 2xx answer; body holds it
         HttpError,    // the server answered with another status (httpStatus)
         NetworkError, // no connection, refused, reset, bad address ...
-        TimedOut      // no complete answer within the time limit
+        TimedOut,     // no complete answer within the time limit
+        TooLarge      // the answer was, or announced to be, larger than the size limit; body empty
     };
     Status status = Status::NetworkError;
     int httpStatus = 0; // 0 when the server gave none
@@ -39,6 +40,8 @@ public:
     // Limit of one whole request, in milliseconds (default 15 s).
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
+    // Largest body accepted, in bytes; a larger answer is cut off as soon as that shows (0: no limit).
+    void setMaxBodySize(qint64 bytes) { m_maxBody = bytes; }
 
     HttpResponse get(const QUrl& url);
 
@@ -51,6 +54,7 @@ signals:
 private:
     QNetworkAccessManager* m_manager = nullptr;
     int m_timeoutMs = 15000;
+    qint64 m_maxBody = 0;
     bool m_running = false;
 };
 

@@ -6,6 +6,14 @@
 
 namespace k7 {
 
+// One value of a batch write.
+struct IniValue
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
 // A settings file of the INI kind, read and written one key at a time straight on the file, as the
 // Windows private-profile calls do:
 // - section and key names match without regard to case; a section keeps the header of its first writer;
@@ -15,7 +23,9 @@ namespace k7 {
 //   its section, a new section to the end of the file;
 // - text is Windows-1250 on disk, lines end with CR LF, written files get mode 0600;
 // - a refused write throws EIniFileException "Unable to write to <file>".
-// Nothing is cached, so two objects on one file always see each other's writes.
+// The process keeps each file's parsed lines and checks the file's identity, size and times at every
+// call, so a read costs no pass over the file, and two objects, programs or processes on one file
+// always see each other's writes.
 class IniFile
 {
 public:
@@ -38,6 +48,8 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);         // "1" or "0"
     void writeFloat(const QString& section, const QString& key, double value);      // floatToStr
     void writeDate(const QString& section, const QString& key, const QDate& value); // dateToStr
+    // Several values with one read and one write of the file, as if written one after the other.
+    void writeStrings(const QList<IniValue>& values);
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;

@@ -1,5 +1,6 @@
 #include "platform/widgets/MessageService.h"
 
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/system/ProgramIdentity.h"
 
@@ -116,6 +117,24 @@ QString MessageService::applicationTitle()
 void MessageService::setApplicationTitle(const QString& t)
 {
     title() = t;
+}
+
+namespace {
+std::function<void(const std::exception&)>& failureLog()
+{
+    static std::function<void(const std::exception&)> log;
+    return log;
+}
+} // namespace
+
+void MessageService::setEngineFailureLog(std::function<void(const std::exception&)> log)
+{
+    failureLog() = std::move(log);
+}
+
+const std::function<void(const std::exception&)>& MessageService::engineFailureLog()
+{
+    return failureLog();
 }
 
 // ---- widgets ----
@@ -367,9 +386,15 @@ void showMessage(const QString& text)
 void showException(const std::exception& e)
 {
     const auto* k = dynamic_cast<const Exception*>(&e);
-    const QString text = k ? k->message() : QString::fromUtf8(e.what());
-    MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
-                                       MessageButton::Ok);
+    const db::EngineFailure failure = db::engineFailureOf(e);
+    const QString polish = db::engineFailureMessage(failure);
+    const QString text = !polish.isEmpty() ? polish : k ? k->message() : QString::fromUtf8(e.what());
+    db::tellEngineFailureOnce(failure, [&] {
+        MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
+                                           MessageButton::Ok);
+    });
+    if (!polish.isEmpty() && MessageService::engineFailureLog())
+        MessageService::engineFailureLog()(e);
 }
 
 bool inputQuery(const QString& caption, const QString& prompt, QString& text)

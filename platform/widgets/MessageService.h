@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -75,6 +76,11 @@ public:
     // (ProgramIdentity) until one is set.
     static QString applicationTitle();
     static void setApplicationTitle(const QString& title);
+
+    // Where the standard error box leaves the engine's own text of a failure it showed in Polish; the
+    // program points it at its error log. Unset: nowhere.
+    static void setEngineFailureLog(std::function<void(const std::exception&)> log);
+    static const std::function<void(const std::exception&)>& engineFailureLog();
 };
 
 // Qt dialogs, modal over the active window. A splash window on screen is hidden while a dialog is
@@ -141,7 +147,7 @@ MessageButton messageBox(const QString& caption, const QString& text, MessageIco
 // Plain message box: the application title, no icon, OK.
 void showMessage(const QString& text);
 // The standard error box for an exception that no handler caught: application title, error icon, OK,
-// the exception's message.
+// the exception's message, or the Polish text of an engine failure the user can meet.
 void showException(const std::exception& e);
 bool inputQuery(const QString& caption, const QString& prompt, QString& text);
 

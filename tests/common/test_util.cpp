@@ -5,6 +5,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -65,6 +66,52 @@ TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
                                      "\r\nDATE/TIME: <T>\r\n From: TForm_MainFaktury::btnZapiszClick()\r\n"
                                      "MESSAGE: EDatabaseError:brak tabeli FAKTURY\r\nVersionStamp: 7.40\r\n" +
                                      kDashes + "\r\n\r\n");
+}
+
+// An engine failure the user can meet shows one box in Polish, once while one event is handled (a save
+// whose later steps meet the same failure); the engine's own text is in the log only.
+TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
+{
+    const char* const teksty[] = {
+        "arithmetic exception, numeric overflow, or string truncation - string right truncation - expected "
+        "length 50, actual 100",
+        "I/O error during \"write\" operation for file \"k.fdb\" - No space left on device",
+        "Error reading data from the connection.",
+        "lock conflict on no wait transaction - deadlock",
+        "arithmetic exception, numeric overflow, or string truncation - Cannot transliterate character "
+        "between character sets",
+    };
+    QStringList polskie;
+    for (const char* t : teksty) {
+        const QString tekst = QString::fromUtf8(t);
+        boxes->clear();
+        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"),
+                       EDatabaseError(tekst), true);
+        ZapiszLog(QStringLiteral("btnZapiszClick() Zapis pozycji faktury"),
+                  QStringLiteral("EDatabaseError:") + tekst, true);
+        ASSERT_EQ(boxes->texts().size(), 1) << t;
+        const QString box = boxes->texts()[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("TForm_MainFaktury::btnZapiszClick()\n"))) << t;
+        EXPECT_FALSE(box.contains(tekst)) << t;
+        polskie << box.section(QLatin1Char('\n'), 1);
+        EXPECT_TRUE(
+            QString::fromLocal8Bit(log()).contains(QStringLiteral("MESSAGE: EDatabaseError:") + tekst))
+            << t;
+        // The next action may meet it again and is told again, by whichever way it reports.
+        QCoreApplication::processEvents();
+        ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:") + tekst, true);
+        ASSERT_EQ(boxes->texts().size(), 2) << t;
+        EXPECT_EQ(boxes->texts()[1], polskie.last()) << t;
+        QCoreApplication::processEvents();
+    }
+    // Five classes, five texts.
+    polskie.removeDuplicates();
+    EXPECT_EQ(polskie.size(), 5);
+    // Anything else keeps its own text, each time.
+    boxes->clear();
+    ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
+    ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
+    EXPECT_EQ(boxes->texts(), (QStringList{"EDatabaseError:Table unknown", "EDatabaseError:Table unknown"}));
 }
 
 TEST_F(Reporter, SenderClassComesFromTheObject)

@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
@@ -220,6 +221,52 @@ TEST_F(DataSetTest, EngineFailuresAreDatabaseErrorsWithTheEngineMessage)
             << e.message().toStdString();
     }
     EXPECT_THROW(cmd.paramByName("other"), EDatabaseError);
+}
+
+// The failures a user can meet are told apart: truncation and transliteration as the engine raises
+// them here, the others by the texts the engine gives for them.
+TEST_F(DataSetTest, EngineFailuresUsersMeetAreToldApart)
+{
+    auto failure = [&](const QString& nazwa) {
+        try {
+            db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES ('T', :N)", {{"n", nazwa}});
+        } catch (const EDatabaseError& e) {
+            return engineFailureOf(e);
+        }
+        return EngineFailure::None;
+    };
+    EXPECT_EQ(failure(QString(11, QLatin1Char('x'))), EngineFailure::Truncation);
+    EXPECT_EQ(failure(QString::fromUtf8("\xF0\x9F\x98\x80")), EngineFailure::Transliteration);
+    EXPECT_EQ(failure("Łódź"), EngineFailure::None); // stored
+
+    struct P
+    {
+        const char* text;
+        EngineFailure failure;
+    };
+    for (const P& p : {
+             P{"arithmetic exception, numeric overflow, or string truncation - string right truncation - "
+               "expected "
+               "length 50, actual 100",
+               EngineFailure::Truncation},
+             P{"I/O error during \"write\" operation for file \"/dane/k.fdb\" - Error while trying to write "
+               "to "
+               "file - No space left on device",
+               EngineFailure::DiskFull},
+             P{"Error writing data to the connection. - send_packet/send", EngineFailure::ConnectionLost},
+             P{"connection shutdown", EngineFailure::ConnectionLost},
+             P{"Unable to complete network request to host \"serwer\".", EngineFailure::ConnectionLost},
+             P{"lock conflict on no wait transaction - deadlock - update conflicts with concurrent update",
+               EngineFailure::LockConflict},
+             P{"Cannot transliterate character between character sets", EngineFailure::Transliteration},
+             P{"Dynamic SQL Error - SQL error code = -204 - Table unknown - NO_SUCH_TABLE",
+               EngineFailure::None},
+         }) {
+        EXPECT_EQ(engineFailureOf(EDatabaseError(QString::fromUtf8(p.text))), p.failure) << p.text;
+        EXPECT_EQ(engineFailureMessage(p.failure).isEmpty(), p.failure == EngineFailure::None) << p.text;
+    }
+    // Only the engine's failures: the same words in another exception are not one.
+    EXPECT_EQ(engineFailureOf(k7::EConvertError("string right truncation")), EngineFailure::None);
 }
 
 TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)

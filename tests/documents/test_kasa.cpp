@@ -181,15 +181,35 @@ TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
 
 TEST_F(Kasa, AFailedSaveWritesNeitherTheReceiptNorTheCounterNorThePaidFlag)
 {
+    // A row the database refuses: the insert fails after the counter was raised.
+    exec("ALTER TABLE KP ADD CONSTRAINT KP_ODMOWA CHECK (MIEJSCE <> 'odmowa')");
     auto d = otworz();
     wplac(*d, QStringLiteral("1000"));
-    // Longer than the KP number column: the insert fails after the counter was raised.
-    d->ED_Numer->setText(QString(40, QLatin1Char('9')));
+    d->ED_MiejsceWyst->setText(QStringLiteral("odmowa"));
     d->btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
     EXPECT_EQ(licznik(), 1);
     EXPECT_EQ(zaplacona(), 1);
+}
+
+// The boxes that go to the receipt's row stop at its columns: over-long input is cut, never refused by
+// the database.
+TEST_F(Kasa, OverLongNumberAndPlaceStopAtTheColumns)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("1000"));
+    d->ED_MiejsceWyst->clear();
+    QTest::keyClicks(d->ED_MiejsceWyst, QString(60, QLatin1Char('m')));
+    d->ED_MiejsceWyst->insert(QString(1000, QLatin1Char('p')));
+    d->ED_Numer->setText(QString(40, QLatin1Char('9')));
+    EXPECT_EQ(d->ED_MiejsceWyst->text(), QString(50, QLatin1Char('m')));
+    EXPECT_EQ(d->ED_Numer->text(), QString(30, QLatin1Char('9')));
+    d->btnZapisz->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(
+        val("SELECT MIEJSCE FROM KP WHERE ID = :ID", {{"ID", QString(30, QLatin1Char('9'))}}).toString(),
+        QString(50, QLatin1Char('m')));
 }
 
 TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)

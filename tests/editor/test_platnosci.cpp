@@ -118,4 +118,25 @@ TEST(Waluty, WithoutAUsableTableTheLastGoodCodesOrTheUsualOnesWaitForATypedRate)
         << "their old rates are not offered as today's";
 }
 
+// A count the file does not back (garbage, negative, or the largest integer) reads the sections there are.
+TEST(Waluty, CountBeyondTheSectionsIsIgnored)
+{
+    k7test::ProgramFolder folder;
+    const QString plik = folder.filePath(QStringLiteral("waluty.ini"));
+    struct P
+    {
+        const char* ilosc;
+        size_t pozycje;
+    };
+    for (const P& p : {P{"2147483647", 3}, P{"-5", 0}, P{"abc", 1}, P{"99999999999", 1}, P{"1", 2}}) {
+        folder.writeFile(
+            QStringLiteral("waluty.ini"),
+            QByteArray("[Ogolne]\r\nIlosc=") + p.ilosc +
+                "\r\n[1]\r\nKod=EUR\r\nKurs=4,5\r\n[2]\r\nKod=USD\r\nKurs=4\r\n[7]\r\nKod=X\r\n");
+        const auto tabela = WczytajPlikWalut(plik);
+        ASSERT_TRUE(tabela);
+        EXPECT_EQ(tabela->kursy.size(), p.pozycje) << p.ilosc;
+    }
+}
+
 } // namespace

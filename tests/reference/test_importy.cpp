@@ -4,6 +4,7 @@
 #include "shell/test_mainform_support.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 
@@ -96,6 +97,46 @@ TEST_F(Importy, AContractorTooLongForTheTableStopsTheImport)
                                              folder.filePath(QStringLiteral("nie_baza.fdb"))));
 }
 
+// A file made without a character set holds Windows-1250 bytes: they come in as Polish letters, and an
+// over-long value stops the import with a Polish box, the engine's text only in the log.
+TEST_F(Importy, SourceWithoutACharacterSetIsReadAsWindows1250)
+{
+    const QString plik = folder.filePath(QStringLiteral("bez_zestawu.fdb"));
+    k7::db::Connection::createDatabase(plik, QStringLiteral("SYSDBA"), QString());
+    {
+        k7::db::Connection c(plik);
+        c.open();
+        c.execSql(QStringLiteral(
+            "CREATE TABLE KONTRAHENCI (NR INTEGER, IDENT VARCHAR(20) CHARACTER SET NONE, "
+            "FIRMA VARCHAR(300) CHARACTER SET NONE, MIEJSCOWOSC CHAR(12) CHARACTER SET NONE)"));
+        // "Łódź Spółka" and "Kraków" as Windows-1250 bytes.
+        c.execSql(QStringLiteral("INSERT INTO KONTRAHENCI VALUES (1, 'PL', CAST(x'A3F3649F205370F3B36B61' AS "
+                                 "VARCHAR(30) CHARACTER SET NONE), CAST(x'4B72616BF377' AS VARCHAR(12) "
+                                 "CHARACTER SET NONE))"));
+        c.close();
+    }
+    boxes->answerPath(plik);
+    okno->btnImport->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(
+        wartosc("SELECT FIRMA || '|' || MIEJSCOWOSC || '|' FROM KONTRAHENCI WHERE IDENT = 'PL'").toString(),
+        QStringLiteral("Łódź Spółka|Kraków|"));
+
+    {
+        k7::db::Connection c(plik);
+        c.open();
+        c.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (NR, IDENT, FIRMA) VALUES (2, 'DL', '%1')")
+                      .arg(QString(280, QLatin1Char('x'))));
+        c.close();
+    }
+    boxes->answerPath(plik);
+    okno->btnImport->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Błąd podczas importu bazy danych!\n") +
+                                     k7::db::engineFailureMessage(k7::db::EngineFailure::Truncation));
+    EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains("string right truncation"));
+}
+
 class ImportFaktury : public Importy
 {
 protected:
@@ -167,6 +208,32 @@ TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("w wierszu 4")));
     EXPECT_EQ(Linie(), QStringList());
+}
+
+// A VAT code the line's column cannot hold, or that is no rate, stops the import at its line with a
+// message of its own; the lines before it stay and are totalled.
+TEST_F(ImportFaktury, AVatCodeThatIsNoRateStopsTheImport)
+{
+    struct P
+    {
+        const char* vat;
+        const char* powod;
+    };
+    for (const P& p :
+         {P{"23.5", "jest za długa"}, P{"23.", "nie jest stawką VAT"}, P{"abc", "nie jest stawką VAT"},
+          P{"-5", "nie jest stawką VAT"}, P{"101", "nie jest stawką VAT"}}) {
+        boxes->clear();
+        boxes->answerPath(Plik({"", "", "", "Dobra#2#szt#1,50#8", QStringLiteral("Zla#1#szt#1#") + p.vat}));
+        okno->varnel->click();
+        ASSERT_EQ(boxes->texts().size(), 1) << p.vat;
+        EXPECT_TRUE(
+            boxes->texts()[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5")))
+            << p.vat;
+        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.powod)))
+            << boxes->texts()[0].toStdString();
+        EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"}) << p.vat;
+        EXPECT_NEAR(okno->suma_netto, 3, 0.001);
+    }
 }
 
 } // namespace

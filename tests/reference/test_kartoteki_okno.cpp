@@ -380,6 +380,42 @@ TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
         QStringLiteral("||12 34567890 1111|0"));
 }
 
+// Each box of the contractor editor stops at its column's length, the company name's multi-line box too,
+// and the over-long texts are saved cut, without a database error.
+TEST_F(Kartoteki, ContractorBoxesStopAtTheirColumns)
+{
+    w()->PageControl1->setCurrentIndex(3);
+    QStringList dlugosci;
+    wDialogu<Tn_kontr>([&dlugosci](Tn_kontr* d) {
+        d->DB_Ident->setText(QString(300, QLatin1Char('i')));
+        d->DB_Firma->setPlainText(QString(1000, QLatin1Char('f')));
+        d->DB_Firma->moveCursor(QTextCursor::End);
+        d->DB_Firma->insertPlainText(QStringLiteral("żółw"));
+        d->DB_Ulica->setText(QString(300, QLatin1Char('u')));
+        d->DB_Miejsc->setEditText(QString(300, QLatin1Char('m')));
+        d->DB_Uwagi->setText(QString(1000, QLatin1Char('w')));
+        for (QWidget* w : {static_cast<QWidget*>(d->DB_Ident), static_cast<QWidget*>(d->DB_Ulica),
+                           static_cast<QWidget*>(d->DB_Uwagi)})
+            dlugosci << QString::number(static_cast<QLineEdit*>(w)->text().size());
+        dlugosci << QString::number(d->DB_Firma->toPlainText().size())
+                 << QString::number(d->DB_Miejsc->currentText().size());
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the contractor was not saved";
+            d->reject();
+        }
+    });
+    w()->pnDodajKontrahenta->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const auto dlugosc = [this](const char* kolumna) {
+        return QString::number(
+            e()->DB->tableInfo(QStringLiteral("KONTRAHENCI")).column(QLatin1String(kolumna))->length);
+    };
+    EXPECT_EQ(dlugosci, (QStringList{dlugosc("IDENT"), dlugosc("ULICA"), dlugosc("UWAGI"), dlugosc("FIRMA"),
+                                     dlugosc("MIEJSCOWOSC")}));
+    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(FIRMA) FROM KONTRAHENCI").toString(), dlugosc("FIRMA"));
+}
+
 TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
 {
     kontrahent(QStringLiteral("AB'C"));
@@ -700,6 +736,29 @@ TEST_F(Kartoteki, ContractorSearchBindsTheTextAndLoadsAHiddenOne)
     EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("K3"));
     EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Kontrahent", QString()),
               QStringLiteral("Firma"));
+}
+
+// A search text longer than the searched column is cut to it and searched without a database error.
+TEST_F(Kartoteki, OverLongSearchTextsStopAtTheColumn)
+{
+    kontrahent(QStringLiteral("K1"), QString(250, QLatin1Char('a')));
+    odswiez();
+    QStringList wynik;
+    wDialogu<TDlg_Find>([&wynik](TDlg_Find* d) {
+        for (const char* pole : {"Identyfikator", "Firma"}) {
+            d->Search_Field->setCurrentIndex(d->Search_Field->findText(QLatin1String(pole)));
+            d->ED_Text->clear();
+            QTest::keyClicks(d->ED_Text, QString(300, QLatin1Char('a')));
+            wynik << QString::number(d->ED_Text->text().size()) << d->StatusBar1->currentMessage();
+        }
+        d->reject();
+    });
+    w()->pnSzukajKontrahenta->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(wynik,
+              (QStringList{
+                  "100", "Brak kontrahentów z poszukiwaną frazą: \"" + QString(100, QLatin1Char('a')) + "\"",
+                  "250", "Znaleziono 1 kontrahenta."}));
 }
 
 TEST_F(Kartoteki, GoodsSearchByExactCodeAndByColumn)

@@ -179,6 +179,80 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
     }
 }
 
+// Hostile or broken replies: each keeps the rate file as it was and says so in one box.
+TEST_F(Waluty, HostileRepliesKeepTheRates)
+{
+    pobierz();
+    const QByteArray dobre = folder.readFile(QStringLiteral("waluty.ini"));
+    const QByteArray wiersz = "<pozycja><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty>"
+                              "<kurs_sredni>4,1</kurs_sredni></pozycja>";
+    QByteArray duza = "<tabela>";
+    while (duza.size() <= waluty::NajwiekszaTabela)
+        duza += wiersz;
+    duza += "</tabela>";
+    struct P
+    {
+        const char* nazwa;
+        QByteArray tresc;
+        const char* poczatek;
+    };
+    const P przypadki[] = {
+        {"nested", QByteArray("<a>").repeated(100000) + wiersz + QByteArray("</a>").repeated(100000),
+         "Parser error !"},
+        {"huge", duza, "Pobrana tabela kursów jest większa"},
+        {"bad rate",
+         "<tabela>" + wiersz +
+             "<pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty><kurs_sredni>abc</kurs_sredni>"
+             "</pozycja></tabela>",
+         "Parser error !"},
+        {"bad multiplier",
+         "<tabela><pozycja><przelicznik>x</przelicznik><kod_waluty>USD</kod_waluty><kurs_sredni>4</"
+         "kurs_sredni>"
+         "</pozycja></tabela>",
+         "Parser error !"},
+        {"row without a rate",
+         "<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty></pozycja>" + wiersz +
+             "</tabela>",
+         "Parser error !"},
+        {"unreadable entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY k SYSTEM \"file:///nie/ma/pliku\">]><t>"
+         "<pozycja><przelicznik>1</przelicznik><kod_waluty>&k;</kod_waluty><kurs_sredni>4</kurs_sredni>"
+         "</pozycja></t>",
+         "Parser error !"},
+        {"truncated", wiersz.left(60), "Parser error !"},
+    };
+    for (const P& p : przypadki) {
+        boxes->clear();
+        serwer.ustaw(QStringLiteral("/kursy/xml/a004z110107.xml"), p.tresc);
+        pobierz();
+        ASSERT_EQ(boxes->texts().size(), 1) << p.nazwa;
+        EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek))) << p.nazwa;
+        EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.nazwa;
+        EXPECT_EQ(okno->CB_Waluta->count(), 4) << p.nazwa;
+    }
+    // The refused reply was never stored; waluty.xml holds the last one taken.
+    EXPECT_LT(folder.readFile(QStringLiteral("waluty.xml")).size(), waluty::NajwiekszaTabela);
+}
+
+// A long table is written in one pass over the rate file, keeping what else the file holds.
+TEST_F(Waluty, LongTableIsWrittenWhole)
+{
+    k7::IniFile(folder.filePath(QStringLiteral("waluty.ini"))).writeString("Inne", "Klucz", "zostaje");
+    QByteArray t = "<tabela>";
+    for (int i = 0; i < 2000; ++i)
+        t += "<pozycja><przelicznik>1</przelicznik><kod_waluty>K" + QByteArray::number(i) +
+             "</kod_waluty><kurs_sredni>" + QByteArray::number(i + 1) + ",5</kurs_sredni></pozycja>";
+    serwer.ustaw(QStringLiteral("/kursy/xml/a004z110107.xml"), t + "</tabela>");
+    pobierz();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const k7::IniFile ini(folder.filePath(QStringLiteral("waluty.ini")));
+    EXPECT_EQ(ini.readInteger("Ogolne", "Ilosc", 0), 2000);
+    EXPECT_EQ(ini.readString("2000", "Kod", QString()) + " " + ini.readString("2000", "Kurs", QString()),
+              QStringLiteral("K1999 2000,5"));
+    EXPECT_EQ(ini.readString("Inne", "Klucz", QString()), QStringLiteral("zostaje"));
+    EXPECT_EQ(okno->CB_Waluta->count(), 2001);
+}
+
 TEST_F(Waluty, ExternalEntitiesAreNeverFetched)
 {
     folder.writeFile(QStringLiteral("tajne.txt"), "<kod_waluty>XXX</kod_waluty>");

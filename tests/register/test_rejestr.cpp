@@ -556,6 +556,41 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
 }
 
+// Over-long search texts are cut to the longest column they are matched against and searched without a
+// database error, also when the pattern with its wildcards is longer than the column.
+TEST_F(Rejestr, OverLongSearchTextsStopAtTheColumns)
+{
+    TDlg_Find_Faktury d(*okno);
+    d.show();
+    auto dlugosc = [&](const char* tabela, const char* kolumna) {
+        return e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(kolumna))->length;
+    };
+    // Limited from the start, before any option is chosen.
+    QTest::keyClicks(d.edSzukanyCiagZnakow, QString(40, QLatin1Char('1')));
+    EXPECT_EQ(d.edSzukanyCiagZnakow->text().size(), dlugosc("FAKTURY", "NR_FAKTURY"));
+    struct P
+    {
+        int opcja;
+        int dlugosc;
+    };
+    for (const P& p : {P{0, dlugosc("FAKTURY", "NR_FAKTURY")}, P{1, dlugosc("KONTRAHENCI", "FIRMA")},
+                       P{2, dlugosc("WYST_POZYCJE", "NAZWA")}}) {
+        d.rgOpcjeSzukania->setItemIndex(p.opcja);
+        d.rgOpcjeSzukaniaClick();
+        d.chbNazwaKontrahenta->setChecked(true);
+        d.edSzukanyCiagZnakow->setText(QString(1000, QLatin1Char('%')));
+        d.btnSzukajClick();
+        EXPECT_EQ(d.edSzukanyCiagZnakow->text().size(), p.dlugosc) << p.opcja;
+        EXPECT_TRUE(numery(e()->Query1).isEmpty()) << p.opcja;
+    }
+    d.rgOpcjeSzukania->setItemIndex(0);
+    d.rgOpcjeSzukaniaClick();
+    d.edSzukanyCiagZnakow->setText(QStringLiteral("10/05/2024"));
+    d.btnSzukajClick();
+    EXPECT_EQ(numery(e()->Query1), QStringList{"10/05/2024"});
+    EXPECT_EQ(boxes->texts(), QStringList());
+}
+
 TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
 {
     {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 using namespace k7;
@@ -93,6 +94,54 @@ TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfTheFile
     EXPECT_EQ(bytes(), QByteArray("; settings\r\n[Connection]\r\nServer=db.example\r\nUsername=SYSDBA\r\n\r\n"
                                   "[Admin]\r\nZapis=1\r\n\r\n[KP]\r\nCena=1\r\n"));
     EXPECT_EQ(ini.readSection("Connection"), (QStringList{"Server", "Username"}));
+}
+
+// A batch is the same file as the same writes one after the other: keys replaced in place as the file
+// spells them, new keys after a section's last line, new sections at the end, a key written twice once.
+TEST_F(IniFileTest, BatchWriteEqualsOneWriteAfterAnother)
+{
+    const QByteArray start =
+        "; settings\r\n[Connection]\r\nServer=localhost\r\n\r\n\r\n[Admin]\r\nZapis=1\r\n"
+        "[Connection]\r\nServer=drugi\r\n";
+    const QList<IniValue> values = {{"connection", "SERVER", "db"},
+                                    {"Connection", "Username", "SYSDBA"},
+                                    {"KP", "Cena", "1"},
+                                    {"Admin", "Nowy", "a\r\nb"},
+                                    {"kp", "cena", "2"},
+                                    {"KP", "Ilosc", "3"},
+                                    {"Inna", "X", ""},
+                                    {"Connection", "username", "sys"}};
+    put(start);
+    IniFile one(path);
+    for (const IniValue& v : values)
+        one.writeString(v.section, v.key, v.value);
+    const QByteArray expected = bytes();
+    put(start);
+    IniFile(path).writeStrings(values);
+    EXPECT_EQ(bytes(), expected);
+    EXPECT_EQ(IniFile(path).readString("KP", "Cena", QString()), QStringLiteral("2"));
+    EXPECT_EQ(IniFile(path).readString("Admin", "Nowy", QString()), QStringLiteral("a b"));
+}
+
+// Reads are served from the parsed file, yet a change made behind the object's back, in place or by a
+// file renamed over it, is read at once.
+TEST_F(IniFileTest, ChangesByOthersAreSeenAtTheNextRead)
+{
+    put("[A]\r\nK=1\r\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("A", "K", QString()), QStringLiteral("1"));
+    put("[A]\r\nK=22\r\n");
+    EXPECT_EQ(ini.readString("A", "K", QString()), QStringLiteral("22"));
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[A]\r\nK=33\r\n");
+    f.close();
+    ASSERT_TRUE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    EXPECT_EQ(ini.readString("A", "K", QString()), QStringLiteral("33"));
+    QFile::remove(path);
+    EXPECT_EQ(ini.readString("A", "K", QStringLiteral("brak")), QStringLiteral("brak"));
+    EXPECT_FALSE(ini.sectionExists("A"));
 }
 
 TEST_F(IniFileTest, ReadTrimsAndRemovesOnePairOfQuotes)

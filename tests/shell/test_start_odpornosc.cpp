@@ -177,6 +177,27 @@ TEST_F(StartOdporny, DatabaseFolderThatIsAPlainFileEndsTheStartWithOneReport)
     EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains(" From: UtworzBazy()\r\n"));
 }
 
+// Garbage and huge numbers in the settings file and the rate file, the settings file grown past 2 MB:
+// the start takes what it can read and opens as usual.
+TEST_F(StartOdporny, GarbageAndHugeCountsInTheSettingsStartAsUsual)
+{
+    oknotest::kopiujBazy(folder);
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"),
+                                              AktualnaWersjaBazy);
+    QByteArray smieci = "\r\n[MainForm]\r\nLeft=99999999999\r\nTop=-2147483648\r\nWidth=2147483647\r\n"
+                        "Height=2147483647\r\nCB_Rodzaj=2147483647\r\n[Admin\r\n=\r\n[]\r\nbez rownosci\r\n"
+                        "DrukarkaPDF=2147483647\r\nDDrukarka=-2147483648\r\n\x01\x02\xff=\xfe\r\n";
+    while (smieci.size() < 2 * 1024 * 1024)
+        smieci += "[S" + QByteArray::number(smieci.size()) + "]\r\nK=" + QByteArray(200, 'x') + "\r\n";
+    QFile ini(folder.filePath(QStringLiteral("Kalvento7.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(smieci);
+    ini.close();
+    folder.writeFile(QStringLiteral("waluty.ini"), "[Ogolne]\r\nIlosc=2147483647\r\nData=\xff\xfe\r\n[1]\r\n"
+                                                   "Kod=EUR\r\nPrzelicznik=2147483647\r\nKurs=1e308\r\n");
+    startujISprawdz(folder.path());
+}
+
 TEST_F(StartOdporny, MissingTablesOfEachFileAreMadeAgain)
 {
     oknotest::kopiujBazy(folder);

@@ -1,0 +1,97 @@
+#include "platform/dataset/EngineFailure.h"
+
+#include "platform/system/Exception.h"
+
+#include <QLatin1StringView>
+#include <QTimer>
+
+namespace k7::db {
+
+EngineFailure engineFailureOf(const QString& engineText)
+{
+    struct Pattern
+    {
+        const char* text;
+        EngineFailure failure;
+    };
+    // The engine's messages are stable English texts; the first match decides (a character the column
+    // cannot hold also comes as an "arithmetic exception").
+    static const Pattern patterns[] = {
+        {"cannot transliterate character", EngineFailure::Transliteration},
+        {"malformed string", EngineFailure::Transliteration},
+        {"string right truncation", EngineFailure::Truncation},
+        {"numeric overflow", EngineFailure::Truncation},
+        {"numeric value is out of range", EngineFailure::Truncation},
+        {"arithmetic exception", EngineFailure::Truncation},
+        {"no space left on device", EngineFailure::DiskFull},
+        {"could not expand", EngineFailure::DiskFull},
+        {"insufficient disk space", EngineFailure::DiskFull},
+        {"disk full", EngineFailure::DiskFull},
+        {"i/o error during \"write\"", EngineFailure::DiskFull},
+        {"error while trying to write", EngineFailure::DiskFull},
+        {"error writing data to the connection", EngineFailure::ConnectionLost},
+        {"error reading data from the connection", EngineFailure::ConnectionLost},
+        {"connection lost", EngineFailure::ConnectionLost},
+        {"connection shutdown", EngineFailure::ConnectionLost},
+        {"unable to complete network request", EngineFailure::ConnectionLost},
+        {"connection rejected by remote interface", EngineFailure::ConnectionLost},
+        {"lock conflict", EngineFailure::LockConflict},
+        {"deadlock", EngineFailure::LockConflict},
+        {"update conflicts with concurrent update", EngineFailure::LockConflict},
+        {"lock time-out", EngineFailure::LockConflict},
+    };
+    for (const Pattern& p : patterns)
+        if (engineText.contains(QLatin1StringView(p.text), Qt::CaseInsensitive))
+            return p.failure;
+    return EngineFailure::None;
+}
+
+EngineFailure engineFailureOf(const std::exception& e)
+{
+    // Only the engine's failures: a program message that quotes such words is not one.
+    if (dynamic_cast<const EConnectionLost*>(&e))
+        return EngineFailure::ConnectionLost;
+    const auto* d = dynamic_cast<const EDatabaseError*>(&e);
+    return d ? engineFailureOf(d->message()) : EngineFailure::None;
+}
+
+QString engineFailureMessage(EngineFailure failure)
+{
+    switch (failure) {
+    case EngineFailure::None:
+        break;
+    case EngineFailure::Truncation:
+        return QStringLiteral("Wpisany tekst lub liczba nie mieści się w polu bazy danych. "
+                              "Skróć wpis i spróbuj ponownie.");
+    case EngineFailure::DiskFull:
+        return QStringLiteral("Brak miejsca na dysku z bazą danych: dane nie mogą zostać zapisane. "
+                              "Zwolnij miejsce na dysku i spróbuj ponownie.");
+    case EngineFailure::ConnectionLost:
+        // The connection has already tried to open the link again when this reaches the user.
+        return QStringLiteral("Utracono połączenie z serwerem bazy danych i nie udało się go przywrócić. "
+                              "Ostatnia operacja nie została wykonana.\n"
+                              "Sprawdź, czy serwer bazy danych działa, i spróbuj ponownie.");
+    case EngineFailure::LockConflict:
+        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Zmiany nie zostały "
+                              "zapisane, spróbuj ponownie za chwilę.");
+    case EngineFailure::Transliteration:
+        return QStringLiteral("Tekst zawiera znak, którego baza danych nie może zapisać (spoza polskiego "
+                              "zestawu znaków). Usuń go i spróbuj ponownie.");
+    }
+    return QString();
+}
+
+void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell)
+{
+    static EngineFailure told = EngineFailure::None;
+    if (failure != EngineFailure::None && failure == told)
+        return;
+    tell();
+    if (failure == EngineFailure::None)
+        return;
+    // Marked after the box is closed: its own event loop must not clear the mark.
+    told = failure;
+    QTimer::singleShot(0, [] { told = EngineFailure::None; });
+}
+
+} // namespace k7::db

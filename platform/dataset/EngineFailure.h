@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace k7::db {
+
+// The engine's failures a user can meet in ordinary work, told apart by the engine's own text.
+enum class EngineFailure {
+    None,            // not one of the classes below (or not an engine failure at all)
+    Truncation,      // a text or number longer than its column
+    DiskFull,        // the database or its temporary files cannot grow
+    ConnectionLost,  // the server or the network went away
+    LockConflict,    // another workstation holds the row or saves at the same time
+    Transliteration, // a character the column's character set cannot hold
+};
+
+EngineFailure engineFailureOf(const QString& engineText);
+EngineFailure engineFailureOf(const std::exception& e);
+
+// The one Polish text shown for a class; empty for None. The engine's own text belongs in the log.
+QString engineFailureMessage(EngineFailure failure);
+
+// Runs tell (the box of a failure) unless the same failure was told while the current event is still
+// being handled: a failed save whose later steps meet the same full disk or lost server gives one box.
+// None is always told. Forgotten once control is back in the event loop.
+void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell);
+
+} // namespace k7::db
