@@ -201,6 +201,7 @@ void TQR_Faktura_Koryg::Uklad()
             ++i;
         }
         pole(znak, 570, 2, 10, 8);
+        znak.setAutoSize(true); // as wide as the sign: a 10-pixel box cut it off
         znak.setCaption(QStringLiteral("%"));
     };
     QRSubDetail1.setHeight(20);
@@ -244,8 +245,32 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRDBText28, 546, 2, 24, 8, Qt::AlignRight, true);
     QRDBText28.setDataField(QStringLiteral("VAT"));
     pole(QRLabel28, 570, 2, 10, 8, Qt::AlignLeft, true);
+    QRLabel28.setAutoSize(true);
     pole(QRLabel6, 580, 2, 63, 8, Qt::AlignRight, true);
     pole(QRLabel7, 644, 2, 72, 8, Qt::AlignRight, true);
+
+    QRSubDetailStawki.setMaster(&QRSubDetail3);
+    QRSubDetailStawki.setHeight(18);
+    pole(QRLabelWTym, 350, 2, 105, 8, Qt::AlignRight);
+    QRLabelWTym.setFontItalic(true);
+    QRLabelWTym.setCaption(QStringLiteral("W tym:"));
+    pole(QRDBTextNettoStawki, 460, 2, 74, 8, Qt::AlignRight);
+    pole(QRDBTextStawka, 546, 2, 24, 8, Qt::AlignRight);
+    pole(QRDBTextSymbolStawki, 570, 2, 10, 8);
+    QRDBTextSymbolStawki.setAutoSize(true);
+    pole(QRDBTextVatStawki, 580, 2, 63, 8, Qt::AlignRight);
+    pole(QRDBTextBruttoStawki, 644, 2, 72, 8, Qt::AlignRight);
+    const std::pair<D*, const char*> stawki[] = {{&QRDBTextNettoStawki, "NETTO"},
+                                                 {&QRDBTextStawka, "VAT"},
+                                                 {&QRDBTextSymbolStawki, "SYMBOL"},
+                                                 {&QRDBTextVatStawki, "KWOTAVAT"},
+                                                 {&QRDBTextBruttoStawki, "BRUTTO"}};
+    for (const auto& [d, pole] : stawki)
+        d->setDataField(QLatin1String(pole));
+    // "W tym:" on the first rate only.
+    QRSubDetailStawki.setBeforePrint([this](k7::report::Band& b, bool&) {
+        QRLabelWTym.setEnabled(b.dataSet() && b.dataSet()->recNo() <= 1);
+    });
 
     // Amounts to pay, words, reason.
     GroupFooterBand1.setHeight(116);
@@ -532,6 +557,14 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
         st.first();
         QRLabel28.setCaption(st.fieldByName(QStringLiteral("SYMBOL"))->asString());
     }
+    // Several rates: the difference of each under the difference row, as the per-rate table holds it.
+    QRSubDetailStawki.setDataSet(&st);
+    QRSubDetailStawki.setEnabled(st.recordCount() > 1);
+    for (D* d : {&QRDBTextNettoStawki, &QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki,
+                 &QRDBTextBruttoStawki})
+        d->setDataSet(&st);
+    for (const char* n : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        st.fieldByName(QLatin1String(n))->setDisplayFormat(formatKwot(CD));
 
     // 22-24. What was and is to pay, and in words.
     const double bylo = zaliczkowa ? k.bruttoPrzed()
@@ -563,9 +596,11 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     const bool z = s.odwrotneObciazenie;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &QRLabel24, &QRLabel29, &QRLabel36, &QRLabel37, &QRLabel38, &QRLabel44, &QRLabel45, &QRLabel46,
-             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20, &QRDBText21,
-             &QRLabel6, &QRLabel7})
+             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20,
+             &QRDBText21, &QRLabel6, &QRLabel7})
         el->setEnabled(!z);
+    for (D* d : {&QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki, &QRDBTextBruttoStawki})
+        d->setEnabled(!z);
     if (z) {
         QRDBText28.setEnabled(false);
         QRLabel28.setEnabled(false);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QIntValidator>
 
 namespace kontrolki {
 
@@ -35,6 +36,28 @@ QComboBox* lista(QWidget* parent, const QStringList& items, bool editable, const
         c->setEditText(text);
     else if (!text.isEmpty())
         c->setCurrentIndex(c->findText(text));
+    return c;
+}
+
+QString liczbaKopii(const QString& tekst)
+{
+    bool ok = false;
+    const int n = tekst.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 99 ? QString::number(n) : QStringLiteral("2");
+}
+
+QComboBox* listaKopii(QWidget* parent)
+{
+    QComboBox* c = lista(parent,
+                         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                          QStringLiteral("6")},
+                         true, QStringLiteral("2"));
+    c->lineEdit()->setValidator(new QIntValidator(1, 99, c));
+    QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, c, [c] {
+        const QString n = liczbaKopii(c->currentText());
+        if (n != c->currentText())
+            c->setEditText(n);
+    });
     return c;
 }
 

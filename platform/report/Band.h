@@ -113,6 +113,11 @@ public:
     // the bands linked from it); otherwise a new page starts first.
     void setLinkBand(Band* b) { m_link = b; }
     Band* linkBand() const { return m_link; }
+    // A data band whose header, rows and footer (with the footer's linked bands) print on one page:
+    // a new page starts before the header when they do not fit on the rest of this one but would on
+    // an empty page (a block of totals that must not lose its first rows to the page before).
+    bool keepRowsTogether() const { return m_keepRows; }
+    void setKeepRowsTogether(bool on) { m_keepRows = on; }
     // Moved down to the foot of the page's printable area (above the page footer); to the foot of a
     // new page when it does not fit on the rest of this one.
     bool alignToBottom() const { return m_alignToBottom; }
@@ -153,6 +158,7 @@ private:
     bool m_printIfEmpty = true;
     bool m_reprint = false;
     Band* m_link = nullptr;
+    bool m_keepRows = false;
     bool m_alignToBottom = false;
     bool m_forceNewPage = false;
     BeforePrintHandler m_beforePrint;
