@@ -23,7 +23,7 @@ TQR_Faktura_Koryg* QR_Faktura_Koryg = nullptr;
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
-const QString Kropki = QString(63, QLatin1Char('.'));
+constexpr int Kropki = 63; // the dotted signature line
 
 using Etykieta = k7::report::Label;
 using Tekst = k7::report::TextElement;
@@ -287,12 +287,12 @@ void TQR_Faktura_Koryg::Uklad()
     qrchldbndPodpisy.setParentBand(&GroupFooterBand1);
     qrchldbndPodpisy.setHeight(111);
     pole(QRLabel51, 40, 44, 193, 8, Qt::AlignHCenter);
-    QRLabel51.setCaption(Kropki);
+    wydruk::Kreska(QRLabel51, QLatin1Char('.'), Kropki); // as many dots as the line holds
     pole(QRLabel50, 40, 64, 193, 8, Qt::AlignHCenter);
     pole(QRLabel52, 40, 84, 193, 7, Qt::AlignHCenter, false, true);
     QRLabel52.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
     pole(QRLabel54, 500, 44, 190, 8, Qt::AlignHCenter);
-    QRLabel54.setCaption(Kropki);
+    wydruk::Kreska(QRLabel54, QLatin1Char('.'), Kropki); // as many dots as the line holds
     pole(QRLabel53, 500, 64, 190, 8, Qt::AlignHCenter);
     pole(QRLabel60, 500, 84, 190, 7, Qt::AlignHCenter, false, true);
     QRLabel60.setCaption(QStringLiteral("Osoba upoważniona do odbioru faktury"));

@@ -120,6 +120,14 @@ bool Zmiesc(k7::report::TextElement& tekst, int pt, int minPt)
     return false;
 }
 
+void Kreska(k7::report::Label& e, QChar znak, int ile)
+{
+    QString t(ile, znak);
+    while (t.size() > 1 && e.textWidth(t) > e.width())
+        t.chop(1);
+    e.setCaption(t);
+}
+
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height)
 {
     s.setShape(typ);

@@ -44,6 +44,9 @@ void ZaTekstem(k7::report::Label& wartosc, const k7::report::TextElement& lewy, 
 // A text in a fixed box (wrapped, never growing, as on a bank slip or in an envelope's window): its font
 // steps down from pt to minPt until every line fits the box's height. False when even minPt does not.
 bool Zmiesc(k7::report::TextElement& tekst, int pt, int minPt);
+// A rule drawn with characters (dots to sign on, dashes across a receipt): up to ile of znak, as many as
+// the label's width holds.
+void Kreska(k7::report::Label& e, QChar znak, int ile);
 // A frame or rule.
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
 

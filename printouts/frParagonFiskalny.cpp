@@ -107,12 +107,8 @@ void TfrParagonFiskalny::Uklad()
     qrlblWynik.setAutoStretch(true);
 
     QRBand3.setHeight(212);
-    // A line of dashes as wide as the slip.
-    QString kreski(27, QLatin1Char('-'));
-    tekst(QRLabel2, 0, 0, 162, Qt::AlignLeft, kreski);
-    while (QRLabel2.textWidth(kreski) > QRLabel2.width())
-        kreski.chop(1);
-    QRLabel2.setCaption(kreski);
+    tekst(QRLabel2, 0, 0, 162, Qt::AlignLeft);
+    Kreska(QRLabel2, QLatin1Char('-'), 27); // as many dashes as the slip is wide
     struct Wiersz
     {
         L* podpis;
@@ -134,7 +130,7 @@ void TfrParagonFiskalny::Uklad()
     }
     QRLabel12.setFontBold(true);
     qrlblSuma.setFontBold(true);
-    tekst(QRLabel13, 0, gora, 162, Qt::AlignLeft, kreski);
+    tekst(QRLabel13, 0, gora, 162, Qt::AlignLeft, QRLabel2.caption());
     gora += 14;
     tekst(QRLabel14, 0, gora, 80, Qt::AlignLeft, QStringLiteral("Forma pł."));
     tekst(QRLabel15, 80, gora, 81, Qt::AlignRight, QStringLiteral("gotówka"));

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QHeaderView>
-#include <QIntValidator>
 
 namespace kontrolki {
 
@@ -52,7 +51,6 @@ QComboBox* listaKopii(QWidget* parent)
                          {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                           QStringLiteral("6")},
                          true, QStringLiteral("2"));
-    c->lineEdit()->setValidator(new QIntValidator(1, 99, c));
     QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, c, [c] {
         const QString n = liczbaKopii(c->currentText());
         if (n != c->currentText())

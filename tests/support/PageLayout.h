@@ -28,13 +28,13 @@ inline QString squeezed(QString s)
     return s.remove(blanks);
 }
 
-// What is wrong with the layout of the report's last generation; empty when nothing is. The elements of
-// cutOnPurpose are one-line fields that the form cuts to their width by design.
-inline QStringList layoutFaults(const k7::report::Report& report, const QStringList& cutOnPurpose = {})
+// What is wrong with the layout of a generated document whose pages have the margins m (millimetres);
+// empty when nothing is. The elements of cutOnPurpose are one-line fields that the form cuts to their
+// width by design.
+inline QStringList layoutFaults(const k7::report::Document& doc, const QMarginsF& m,
+                                const QStringList& cutOnPurpose = {})
 {
     using k7::report::PageItem;
-    const k7::report::Document& doc = report.document();
-    const QMarginsF m = report.page().marginsMm();
     const double px = doc.dpi / 25.4;
     QStringList faults;
     const double tol = 1.0; // antialiasing and rounding of positions: a pixel at 96 per inch
@@ -101,6 +101,12 @@ inline QStringList layoutFaults(const k7::report::Report& report, const QStringL
             }
     }
     return faults;
+}
+
+// The same for the report's last generation.
+inline QStringList layoutFaults(const k7::report::Report& report, const QStringList& cutOnPurpose = {})
+{
+    return layoutFaults(report.document(), report.page().marginsMm(), cutOnPurpose);
 }
 
 // The lines of the named elements as drawn (a party block's lines, wrapped as printed).
