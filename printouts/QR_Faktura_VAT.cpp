@@ -773,6 +773,8 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
     }
     // A long payment term (moved left by the fill) never covers the payment form.
     ZaTekstem(QRLabel41, QRLabel39, S(8));
+    if (!QRLabel41.autoSize()) // wrapped: its lines start where the payment form's do
+        QRLabel41.setTop(std::min(QRLabel41.top(), QRLabel39.top()));
     m_kontaWydrukowane = false;
     // Repaints only: a click now would start another printout on this very form.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -272,6 +272,9 @@ TEST_F(Koperty, ALongAddresseeFitsTheWindowOrIsWarnedOfBeforePrinting)
         k->WypelnijKoperte(false, QStringLiteral("1/2024"));
         const QString pdf = folder.filePath(QStringLiteral("dluga%1.pdf").arg(f.przycisk));
         ASSERT_TRUE(k->QuickRep1.exportPdf(pdf));
+        if (qEnvironmentVariableIsSet("K7_PDF_DLUGIE")) // kept for a look
+            QFile::copy(pdf, qEnvironmentVariable("K7_PDF_DLUGIE") +
+                                 QStringLiteral("/koperta%1.pdf").arg(f.przycisk));
         EXPECT_EQ(
             k7test::missingFromPdf(stronytest::tekstPdf(pdf),
                                    k7test::drawnLines(k->QuickRep1.document(),

@@ -91,6 +91,12 @@ TEST_P(DlugieTeksty, LongPartiesTermsAndWordsPrintWholeAndApart)
     const QString plik = pdf();
     EXPECT_EQ(
         k7test::missingFromPdf(wydruktest::tekstPdf(plik), strony).join(QLatin1Char('\n')).toStdString(), "");
+    // Kept for a look when K7_PDF_DLUGIE names a folder.
+    if (qEnvironmentVariableIsSet("K7_PDF_DLUGIE"))
+        QFile::copy(plik,
+                    qEnvironmentVariable("K7_PDF_DLUGIE") + QLatin1Char('/') +
+                        QString::fromUtf8(GetParam().rodzaj).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                        QStringLiteral(".pdf"));
 }
 
 TEST_P(DlugieTeksty, LongInvoicesRepeatTheHeadingsAndKeepTheTotalsTogether)
