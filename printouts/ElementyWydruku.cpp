@@ -184,6 +184,19 @@ void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
     linia += przedrostek + wartosc;
 }
 
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem)
+{
+    QString ident, tel;
+    Dopisz(ident, QStringLiteral("NIP: "), Pole(strona, "NIP"));
+    if (zPeselem)
+        Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
+    Dopisz(ident, QStringLiteral("REGON: "), Pole(strona, "REGON"));
+    Dodaj(linie, ident);
+    Dopisz(tel, QStringLiteral("tel. "), Pole(strona, "TELEFON"));
+    Dopisz(tel, QStringLiteral("fax: "), Pole(strona, "FAKS"));
+    Dodaj(linie, tel);
+}
+
 void Dolacz(QString& linia, const QString& separator, const QString& czesc)
 {
     if (czesc.isEmpty())

@@ -107,6 +107,9 @@ QString Pole(const k7::db::DataSet& ds, const char* nazwa);
 // Line builders of the party blocks: parts joined with " • " where both sides are there.
 extern const QString Kropka;
 void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);
+// The identity line ("NIP: ", with zPeselem "PESEL: ", "REGON: ") and the phone line ("tel. ", "fax: ") of a
+// party block from its row, each added only when it holds a part.
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem = false);
 // An address part: nothing when it is empty, its separator only after what the line already holds.
 void Dolacz(QString& linia, const QString& separator, const QString& czesc);
 void Dodaj(QStringList& linie, const QString& linia);

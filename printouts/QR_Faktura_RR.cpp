@@ -360,17 +360,11 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     {
         QStringList l;
         Dodaj(l, Pole(rolnik, "FIRMA"));
-        QString adres = Pole(rolnik, "ULICA"), ident, tel, email;
+        QString adres = Pole(rolnik, "ULICA"), email;
         Dolacz(adres, QStringLiteral(", "), Pole(rolnik, "KOD"));
         Dolacz(adres, QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC"));
         Dodaj(l, adres);
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(rolnik, "NIP"));
-        Dopisz(ident, QStringLiteral("PESEL: "), Pole(rolnik, "PESEL"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(rolnik, "REGON"));
-        Dodaj(l, ident);
-        Dopisz(tel, QStringLiteral("tel. "), Pole(rolnik, "TELEFON"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(rolnik, "FAKS"));
-        Dodaj(l, tel);
+        NumeryITelefony(l, rolnik, true);
         Dopisz(email, QStringLiteral("e-mail: "), Pole(rolnik, "EMAIL"));
         Dodaj(l, email);
         Dodaj(l, LiniaDowodu(rolnik));
@@ -394,13 +388,7 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QStringList l;
         Dodaj(l, Pole(nabywca, "FIRMA"));
         Dodaj(l, AdresNabywcy(nabywca));
-        QString ident, tel;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(nabywca, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(nabywca, "REGON"));
-        Dodaj(l, ident);
-        Dopisz(tel, QStringLiteral("tel. "), Pole(nabywca, "TELEFON"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(nabywca, "FAKS"));
-        Dodaj(l, tel);
+        NumeryITelefony(l, nabywca);
         if (!Pole(nabywca, "EMAIL").isEmpty())
             Dodaj(l, QStringLiteral("e-mail: ") + Pole(nabywca, "EMAIL"));
         QRMemo2.setLines(l);

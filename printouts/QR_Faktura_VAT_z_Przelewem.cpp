@@ -434,15 +434,11 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         if (!Pole(sp, "Miejscowosc").isEmpty())
             adres += QLatin1Char(' ') + Pole(sp, "Miejscowosc");
         Dodaj(l, adres);
-        QString ident, tel, www;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(sp, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(sp, "REGON"));
-        Dopisz(tel, QStringLiteral("tel. "), Pole(sp, "Telefon"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(sp, "Faks"));
+        NumeryITelefony(l, sp);
+        QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(sp, "Email"));
         Dopisz(www, QString(), Pole(sp, "www"));
-        for (const QString& x : {ident, tel, www})
-            Dodaj(l, x);
+        Dodaj(l, www);
         QRMemo1.setLines(l);
     }
     QRLabelP04.setCaption(Pole(sp, "Firma"));
@@ -485,13 +481,8 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         if (!Pole(k, "Kraj").isEmpty())
             adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
         Dodaj(linie, adres);
-        QString ident, tel, www;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
-        Dodaj(linie, ident);
-        Dopisz(tel, QStringLiteral("tel. "), Pole(k, "Telefon"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(k, "Faks"));
-        Dodaj(linie, tel);
+        NumeryITelefony(linie, k);
+        QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(k, "Email"));
         Dopisz(www, QString(), Pole(k, "www"));
         Dodaj(linie, www);
