@@ -105,6 +105,10 @@ TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
         }
     };
     QRSubDetail1.setBeforePrint([this, procent](k7::report::Band&, bool&) { procent(QRLabel27, m_przed); });
+    // Above "Po korekcie" the repeated headings go without "Przed korektą".
+    QRGroup1.setBeforePrint([this](k7::report::Band&, bool&) { QRLabel39.setEnabled(!m_poKorekcie); });
+    GroupHeaderBand1.setBeforePrint([this](k7::report::Band&, bool&) { m_poKorekcie = true; });
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { m_poKorekcie = false; });
     QRSubDetail2.setBeforePrint(
         [this, procent](k7::report::Band&, bool&) { procent(QRLabel9, QRSubDetail2.dataSet()); });
 }
@@ -302,6 +306,11 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRLabel96, 573, 10, 145, 6, Qt::AlignRight);
     QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
 
+    // The column headings on every page the lines go on to: with "Przed korektą" while the lines before the
+    // correction print, above "Po korekcie" while those after it do.
+    QRGroup1.setReprintOnNewPage(true);
+    GroupHeaderBand1.setReprintOnNewPage(true);
+    GroupHeaderBand1.setReprintAbove(&QRGroup1);
     QRGroup1.setLinkBand(&QRSubDetail1);
     GroupHeaderBand1.setLinkBand(&QRSubDetail2);
     GroupHeaderBand2.setLinkBand(&QRSubDetail3);

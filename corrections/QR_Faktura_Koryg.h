@@ -186,6 +186,7 @@ private:
 
     k7::db::DataSet* m_przed = nullptr;
     StanDokumentu m_stan;
+    bool m_poKorekcie = false; // the lines after the correction have begun in this generation
 };
 
 extern TQR_Faktura_Koryg* QR_Faktura_Koryg;

@@ -107,6 +107,10 @@ public:
     // its data band goes on.
     bool reprintOnNewPage() const { return m_reprint; }
     void setReprintOnNewPage(bool on) { m_reprint = on; }
+    // Printed again above such a reprinted header (with its children): column headings that an earlier
+    // header carries for the rows of this one too.
+    Band* reprintAbove() const { return m_reprintAbove; }
+    void setReprintAbove(Band* b) { m_reprintAbove = b; }
 
     // ---- page breaking ----
     // Keep together: this band prints only on a page that also has room for the linked band (and
@@ -157,6 +161,7 @@ private:
     Band* m_footer = nullptr;
     bool m_printIfEmpty = true;
     bool m_reprint = false;
+    Band* m_reprintAbove = nullptr;
     Band* m_link = nullptr;
     bool m_keepRows = false;
     bool m_alignToBottom = false;

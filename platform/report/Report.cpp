@@ -352,8 +352,11 @@ private:
                     placeFixedChain(*b);
         if (!first) {
             placeColumnHeaders();
-            for (Band* h : m_repeat)
+            for (Band* h : m_repeat) {
+                if (Band* above = h->reprintAbove())
+                    placeFixedChain(*above);
                 placeFixedChain(*h);
+            }
         }
     }
 

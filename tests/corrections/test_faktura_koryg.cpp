@@ -442,6 +442,40 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
 }
 
+TEST_F(Korekta, ALongInvoiceRepeatsItsHeadingsWhereTheLinesGoOnAndKeepsTheDifferenceTogether)
+{
+    for (int lp = 4; lp <= 60; ++lp)
+        linia(lp, "Wkręt", 1, 1, "23");
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    popraw();
+    k->checkBezNapisu->setChecked(true);
+    k->checkZapisz->setChecked(false);
+    k->btnDrukuj->click();
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    ASSERT_GE(d.pageCount(), 3);
+    EXPECT_EQ(k7test::layoutFaults(QR_Faktura_Koryg->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    for (const k7::report::Page& p : d.pages) {
+        if (!p.itemsOf(QStringLiteral("QRDBText2")).empty()) {
+            EXPECT_NE(p.item(QStringLiteral("QRLabel14")), nullptr) << "page " << p.number;
+            EXPECT_NE(p.item(QStringLiteral("QRLabel39")), nullptr) << "page " << p.number;
+        }
+        if (!p.itemsOf(QStringLiteral("QRDBText12")).empty()) {
+            EXPECT_NE(p.item(QStringLiteral("QRLabel14")), nullptr) << "page " << p.number;
+            EXPECT_NE(p.item(QStringLiteral("QRLabel40")), nullptr) << "page " << p.number;
+        }
+        // "Przed korektą" only where the lines before the correction print.
+        EXPECT_EQ(p.item(QStringLiteral("QRLabel39")) != nullptr,
+                  !p.itemsOf(QStringLiteral("QRDBText2")).empty())
+            << "page " << p.number;
+        // The difference row never stands apart from its headings.
+        EXPECT_EQ(p.item(QStringLiteral("QRLabel3")) != nullptr,
+                  p.item(QStringLiteral("QRLabel41")) != nullptr)
+            << "page " << p.number;
+    }
+    if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY_DLUGIEJ")) // kept for a look
+        QR_Faktura_Koryg->QuickRep1.exportPdf(qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
+}
+
 TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
 {
     exec("UPDATE KONTRAHENCI SET FIRMA = :F, ULICA = :U, TELEFON = '+48 12 345 67 89 wew. 123', "
