@@ -273,11 +273,7 @@ void TForm_Faktury_Koryg::Buduj()
     checkBezNapisu = new QRadioButton(QStringLiteral("Bez napisu (1x)"), GroupBox1);
     checkOrgKopiaX = new QRadioButton(QStringLiteral("Oryginał + "), GroupBox1);
     checkDuplikat = new QRadioButton(QStringLiteral("Duplikat"), GroupBox1);
-    ComboBox8 = lista(GroupBox1,
-                      {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                       QStringLiteral("6")},
-                      false);
-    ComboBox8->setCurrentIndex(0);
+    ComboBox8 = listaKopii(GroupBox1);
     checkOrgKopia->setChecked(true);
     gw->addWidget(checkOrgKopia, 0, 0);
     gw->addWidget(checkOrgKopia2, 1, 0);
@@ -960,7 +956,7 @@ void TForm_Faktury_Koryg::DrukujKopie(bool doPdf)
         wydruki << std::pair{QStringLiteral("DUPLIKAT"), tytul};
     } else {
         wydruki << std::pair{QStringLiteral("ORYGINAŁ"), tytul + QStringLiteral(" oryginał")};
-        const int K = TekstNaCalkowita(ComboBox8->currentText());
+        const int K = TekstNaCalkowita(kontrolki::liczbaKopii(ComboBox8->currentText()));
         for (int i = 1; i <= K; ++i)
             wydruki << std::pair{QStringLiteral("KOPIA"),
                                  tytul + QStringLiteral(" kopia ") + QString::number(i)};

@@ -22,7 +22,7 @@ TQR_Faktura_Koryg* QR_Faktura_Koryg = nullptr;
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
-const QString Kropki = QString(63, QLatin1Char('.'));
+constexpr int Kropki = 63; // the dotted signature line
 
 using Etykieta = k7::report::Label;
 using Tekst = k7::report::TextElement;
@@ -104,6 +104,10 @@ TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
         }
     };
     QRSubDetail1.setBeforePrint([this, procent](k7::report::Band&, bool&) { procent(QRLabel27, m_przed); });
+    // Above "Po korekcie" the repeated headings go without "Przed korektą".
+    QRGroup1.setBeforePrint([this](k7::report::Band&, bool&) { QRLabel39.setEnabled(!m_poKorekcie); });
+    GroupHeaderBand1.setBeforePrint([this](k7::report::Band&, bool&) { m_poKorekcie = true; });
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { m_poKorekcie = false; });
     QRSubDetail2.setBeforePrint(
         [this, procent](k7::report::Band&, bool&) { procent(QRLabel9, QRSubDetail2.dataSet()); });
 }
@@ -200,6 +204,7 @@ void TQR_Faktura_Koryg::Uklad()
             ++i;
         }
         pole(znak, 570, 2, 10, 8);
+        znak.setAutoSize(true); // as wide as the sign: a 10-pixel box cut it off
         znak.setCaption(QStringLiteral("%"));
     };
     QRSubDetail1.setHeight(20);
@@ -243,8 +248,32 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRDBText28, 546, 2, 24, 8, Qt::AlignRight, true);
     QRDBText28.setDataField(QStringLiteral("VAT"));
     pole(QRLabel28, 570, 2, 10, 8, Qt::AlignLeft, true);
+    QRLabel28.setAutoSize(true);
     pole(QRLabel6, 580, 2, 63, 8, Qt::AlignRight, true);
     pole(QRLabel7, 644, 2, 72, 8, Qt::AlignRight, true);
+
+    QRSubDetailStawki.setMaster(&QRSubDetail3);
+    QRSubDetailStawki.setHeight(18);
+    pole(QRLabelWTym, 350, 2, 105, 8, Qt::AlignRight);
+    QRLabelWTym.setFontItalic(true);
+    QRLabelWTym.setCaption(QStringLiteral("W tym:"));
+    pole(QRDBTextNettoStawki, 460, 2, 74, 8, Qt::AlignRight);
+    pole(QRDBTextStawka, 546, 2, 24, 8, Qt::AlignRight);
+    pole(QRDBTextSymbolStawki, 570, 2, 10, 8);
+    QRDBTextSymbolStawki.setAutoSize(true);
+    pole(QRDBTextVatStawki, 580, 2, 63, 8, Qt::AlignRight);
+    pole(QRDBTextBruttoStawki, 644, 2, 72, 8, Qt::AlignRight);
+    const std::pair<D*, const char*> stawki[] = {{&QRDBTextNettoStawki, "NETTO"},
+                                                 {&QRDBTextStawka, "VAT"},
+                                                 {&QRDBTextSymbolStawki, "SYMBOL"},
+                                                 {&QRDBTextVatStawki, "KWOTAVAT"},
+                                                 {&QRDBTextBruttoStawki, "BRUTTO"}};
+    for (const auto& [d, pole] : stawki)
+        d->setDataField(QLatin1String(pole));
+    // "W tym:" on the first rate only.
+    QRSubDetailStawki.setBeforePrint([this](k7::report::Band& b, bool&) {
+        QRLabelWTym.setEnabled(b.dataSet() && b.dataSet()->recNo() <= 1);
+    });
 
     // Amounts to pay, words, reason.
     GroupFooterBand1.setHeight(116);
@@ -261,12 +290,12 @@ void TQR_Faktura_Koryg::Uklad()
     qrchldbndPodpisy.setParentBand(&GroupFooterBand1);
     qrchldbndPodpisy.setHeight(111);
     pole(QRLabel51, 40, 44, 193, 8, Qt::AlignHCenter);
-    QRLabel51.setCaption(Kropki);
+    wydruk::Kreska(QRLabel51, QLatin1Char('.'), Kropki); // as many dots as the line holds
     pole(QRLabel50, 40, 64, 193, 8, Qt::AlignHCenter);
     pole(QRLabel52, 40, 84, 193, 7, Qt::AlignHCenter, false, true);
     QRLabel52.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
     pole(QRLabel54, 500, 44, 190, 8, Qt::AlignHCenter);
-    QRLabel54.setCaption(Kropki);
+    wydruk::Kreska(QRLabel54, QLatin1Char('.'), Kropki); // as many dots as the line holds
     pole(QRLabel53, 500, 64, 190, 8, Qt::AlignHCenter);
     pole(QRLabel60, 500, 84, 190, 7, Qt::AlignHCenter, false, true);
     QRLabel60.setCaption(QStringLiteral("Osoba upoważniona do odbioru faktury"));
@@ -276,6 +305,11 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRLabel96, 573, 10, 145, 6, Qt::AlignRight);
     QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
 
+    // The column headings on every page the lines go on to: with "Przed korektą" while the lines before the
+    // correction print, above "Po korekcie" while those after it do.
+    QRGroup1.setReprintOnNewPage(true);
+    GroupHeaderBand1.setReprintOnNewPage(true);
+    GroupHeaderBand1.setReprintAbove(&QRGroup1);
     QRGroup1.setLinkBand(&QRSubDetail1);
     GroupHeaderBand1.setLinkBand(&QRSubDetail2);
     GroupHeaderBand2.setLinkBand(&QRSubDetail3);
@@ -533,6 +567,14 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
         st.first();
         QRLabel28.setCaption(st.fieldByName(QStringLiteral("SYMBOL"))->asString());
     }
+    // Several rates: the difference of each under the difference row, as the per-rate table holds it.
+    QRSubDetailStawki.setDataSet(&st);
+    QRSubDetailStawki.setEnabled(st.recordCount() > 1);
+    for (D* d : {&QRDBTextNettoStawki, &QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki,
+                 &QRDBTextBruttoStawki})
+        d->setDataSet(&st);
+    for (const char* n : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        st.fieldByName(QLatin1String(n))->setDisplayFormat(formatKwot(CD));
 
     // 22-24. What was and is to pay, and in words.
     const double bylo = k.bruttoPrzed();
@@ -560,9 +602,11 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     const bool z = s.odwrotneObciazenie;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &QRLabel24, &QRLabel29, &QRLabel36, &QRLabel37, &QRLabel38, &QRLabel44, &QRLabel45, &QRLabel46,
-             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20, &QRDBText21,
-             &QRLabel6, &QRLabel7})
+             &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20,
+             &QRDBText21, &QRLabel6, &QRLabel7})
         el->setEnabled(!z);
+    for (D* d : {&QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki, &QRDBTextBruttoStawki})
+        d->setEnabled(!z);
     if (z) {
         QRDBText28.setEnabled(false);
         QRLabel28.setEnabled(false);

@@ -134,6 +134,15 @@ public:
     L QRLabel6{&QRSubDetail3, QStringLiteral("QRLabel6")};
     L QRLabel7{&QRSubDetail3, QStringLiteral("QRLabel7")};
 
+    // Under the difference row, when more than one rate is concerned: the difference of each rate.
+    B QRSubDetailStawki{&QuickRep1, QStringLiteral("QRSubDetailStawki"), T::SubDetail};
+    L QRLabelWTym{&QRSubDetailStawki, QStringLiteral("QRLabelWTym")};
+    D QRDBTextNettoStawki{&QRSubDetailStawki, QStringLiteral("QRDBTextNettoStawki")};
+    D QRDBTextStawka{&QRSubDetailStawki, QStringLiteral("QRDBTextStawka")};
+    D QRDBTextSymbolStawki{&QRSubDetailStawki, QStringLiteral("QRDBTextSymbolStawki")};
+    D QRDBTextVatStawki{&QRSubDetailStawki, QStringLiteral("QRDBTextVatStawki")};
+    D QRDBTextBruttoStawki{&QRSubDetailStawki, QStringLiteral("QRDBTextBruttoStawki")};
+
     B GroupFooterBand1{&QuickRep1, QStringLiteral("GroupFooterBand1"), T::GroupFooter};
     L QRLabel48{&GroupFooterBand1, QStringLiteral("QRLabel48")};
     L qrlblDoZaplatyBylo{&GroupFooterBand1, QStringLiteral("qrlblDoZaplatyBylo")};
@@ -177,6 +186,7 @@ private:
 
     k7::db::DataSet* m_przed = nullptr;
     StanDokumentu m_stan;
+    bool m_poKorekcie = false; // the lines after the correction have begun in this generation
 };
 
 extern TQR_Faktura_Koryg* QR_Faktura_Koryg;

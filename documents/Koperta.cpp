@@ -4,6 +4,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
+#include "printouts/ElementyWydruku.h"
 
 #include <QImage>
 
@@ -20,6 +21,8 @@ QSize RozmiarLogaKoperty(int w, int h)
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
+// The smallest type an address is still read in through the window.
+constexpr int NajmniejszyAdres = 8;
 
 QString tekst(k7::db::DataSet* ds, const char* pole)
 {
@@ -143,4 +146,16 @@ void TQR_Koperta::WypelnijKoperte(bool logo, const QString& numer)
     QRMemo1.setTopMm(Mm(gora) - QuickRep1.page().topMargin() / 10.0);
 
     QRMemo2.setLines(adres(e.Kontrahenci));
+    m_adresWOkienku = wydruk::Zmiesc(QRMemo2, m_uklad.adresPt, NajmniejszyAdres);
+    // Past the window the whole address still prints, the postcode line included.
+    QRMemo2.setAutoStretch(!m_adresWOkienku);
+}
+
+QString TQR_Koperta::OstrzezenieAdresu() const
+{
+    if (m_adresWOkienku)
+        return QString();
+    return QStringLiteral("Adres odbiorcy nie mieści się w okienku koperty:\n%1\nSkróć nazwę lub adres "
+                          "kontrahenta albo użyj koperty bez okienka.")
+        .arg(QRMemo2.lines().join(QLatin1Char('\n')));
 }

@@ -40,6 +40,11 @@ public:
     // Fills the envelope from the current rows of Sprzedawcy and Kontrahenci. The print job and the
     // preview are named "Koperta_" + numer. A logo that cannot be read or decoded is logged and left out.
     void WypelnijKoperte(bool logo, const QString& numer);
+    // After a fill: whether the addressee fits the envelope's window. A long one takes a smaller type, down
+    // to the smallest an address is still read in; past that it grows below the window.
+    bool AdresWOkienku() const { return m_adresWOkienku; }
+    // The warning to show before printing an addressee that does not fit its window; empty when it fits.
+    QString OstrzezenieAdresu() const;
 
 protected:
     // Positions on the sheet in millimetres from its top-left corner; tops of the sender block in layout
@@ -62,6 +67,7 @@ protected:
 
     TForm_Engine_FireBird& m_engine;
     Uklad m_uklad{};
+    bool m_adresWOkienku = true;
 };
 
 // DL, 220 x 110 mm.

@@ -148,6 +148,13 @@ QStringList Tkoperty_form::ZaznaczoneFaktury(k7::DataGrid* siatka, int ile)
     return numery;
 }
 
+void Tkoperty_form::OstrzezZaDlugimAdresem(const TQR_Koperta& koperta)
+{
+    const QString t = koperta.OstrzezenieAdresu();
+    if (!t.isEmpty())
+        k7::messageBox(QStringLiteral("Uwaga"), t, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
 bool Tkoperty_form::UstawStrony(const QString& sprzedawca, const QString& kontrahent)
 {
     // Exact idents only: a prefix would address "Nowak" from the row of "Nowak2".
@@ -189,6 +196,7 @@ void Tkoperty_form::SpeedButton1Click(QObject*)
         if (!UstawStrony(m_okno->CB_Sprzedawcy->currentText(), m_okno->CB_Kontrahenci->currentText()))
             return;
         wydruk->WypelnijKoperte(logo, m_okno->ED_NrFaktury->text());
+        OstrzezZaDlugimAdresem(*wydruk);
         wydruk->QuickRep1.print();
     } else {
         QStringList numery = numery_faktur;
@@ -202,6 +210,7 @@ void Tkoperty_form::SpeedButton1Click(QObject*)
                 continue;
             // Each job carries the number of the invoice it is for, so a queue can be told apart.
             wydruk->WypelnijKoperte(logo, numer);
+            OstrzezZaDlugimAdresem(*wydruk);
             wydruk->QuickRep1.print();
         }
     }

@@ -63,6 +63,8 @@ private:
     // Positions the seller and contractor on the given idents (exactly); false, after saying which one is
     // missing, when either is not there.
     bool UstawStrony(const QString& sprzedawca, const QString& kontrahent);
+    // Before an envelope whose addressee does not fit its window goes to the printer.
+    static void OstrzezZaDlugimAdresem(const TQR_Koperta& koperta);
 
     TForm_MainFaktury* m_okno;
     bool m_zamkniety = false;

@@ -219,7 +219,7 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     checkOrgKopiaX = new QRadioButton(QStringLiteral("Oryginał +               kopię"), gWyd);
     checkOrgKopia->setChecked(true);
     // The copy count sits in the blank gap of the caption, between "+" and "kopię".
-    ComboBox8 = lista(checkOrgKopiaX, {"2", "3", "4", "5", "6"}, false, QStringLiteral("2"));
+    ComboBox8 = listaKopii(checkOrgKopiaX);
     ComboBox8->setMinimumContentsLength(1);
     fWyd->addWidget(checkOrgKopia, 0, 0, 1, 2);
     fWyd->addWidget(checkOrgKopia2, 1, 0, 1, 2);

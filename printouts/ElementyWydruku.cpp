@@ -7,6 +7,8 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
+#include <memory>
+
 namespace wydruk {
 
 const QString Tahoma = QStringLiteral("Tahoma");
@@ -57,6 +59,73 @@ void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::
     e.setFontBold(bold);
     e.setAlignment(a);
     e.setGeometry(left, top, width, wysokoscLinii(pt));
+}
+
+void PodTekstem(k7::report::Band& pasek, k7::report::TextElement& tekst,
+                std::vector<k7::report::Element*> wiersze)
+{
+    auto przesuniecie = std::make_shared<int>(0);
+    const k7::report::Band::BeforePrintHandler przed = pasek.beforePrint();
+    pasek.setBeforePrint([=, &tekst](k7::report::Band& b, bool& drukuj) {
+        if (przed)
+            przed(b, drukuj);
+        const int o = tekst.isEnabled() ? std::max(0, tekst.fullTextHeight() - tekst.height()) : 0;
+        for (k7::report::Element* e : wiersze)
+            e->setTop(e->top() + o);
+        b.setHeight(b.height() + o);
+        *przesuniecie = o;
+    });
+    const k7::report::Band::AfterPrintHandler po = pasek.afterPrint();
+    pasek.setAfterPrint([=](k7::report::Band& b, bool wydrukowany) {
+        // The fill's places come back for the next generation.
+        const int o = *przesuniecie;
+        for (k7::report::Element* e : wiersze)
+            e->setTop(e->top() - o);
+        b.setHeight(b.height() - o);
+        *przesuniecie = 0;
+        if (po)
+            po(b, wydrukowany);
+    });
+}
+
+void ZaTekstem(k7::report::Label& wartosc, const k7::report::TextElement& lewy, int odstep)
+{
+    wartosc.setAutoSize(true);
+    wartosc.setWordWrap(false);
+    wartosc.setAutoStretch(false);
+    if (!lewy.isEnabled() || lewy.text().isEmpty())
+        return;
+    const int koniec = lewy.left() + std::min(lewy.width(), lewy.textWidth(lewy.text())) + odstep;
+    if (wartosc.left() < koniec)
+        wartosc.setLeft(koniec);
+    const int miejsce = wartosc.band()->width() - wartosc.left();
+    if (wartosc.textWidth(wartosc.text()) > miejsce) {
+        wartosc.setAutoSize(false);
+        wartosc.setWordWrap(true);
+        wartosc.setAutoStretch(true);
+        wartosc.setWidth(miejsce);
+    }
+}
+
+bool Zmiesc(k7::report::TextElement& tekst, int pt, int minPt)
+{
+    tekst.setAutoSize(false);
+    tekst.setWordWrap(true);
+    tekst.setAutoStretch(false);
+    for (int p = pt; p >= minPt; --p) {
+        tekst.setFontSize(p);
+        if (tekst.fullTextHeight() <= tekst.height())
+            return true;
+    }
+    return false;
+}
+
+void Kreska(k7::report::Label& e, QChar znak, int ile)
+{
+    QString t(ile, znak);
+    while (t.size() > 1 && e.textWidth(t) > e.width())
+        t.chop(1);
+    e.setCaption(t);
 }
 
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height)
@@ -113,6 +182,28 @@ void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
     if (!linia.isEmpty())
         linia += Kropka;
     linia += przedrostek + wartosc;
+}
+
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem)
+{
+    QString ident, tel;
+    Dopisz(ident, QStringLiteral("NIP: "), Pole(strona, "NIP"));
+    if (zPeselem)
+        Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
+    Dopisz(ident, QStringLiteral("REGON: "), Pole(strona, "REGON"));
+    Dodaj(linie, ident);
+    Dopisz(tel, QStringLiteral("tel. "), Pole(strona, "TELEFON"));
+    Dopisz(tel, QStringLiteral("fax: "), Pole(strona, "FAKS"));
+    Dodaj(linie, tel);
+}
+
+void Dolacz(QString& linia, const QString& separator, const QString& czesc)
+{
+    if (czesc.isEmpty())
+        return;
+    if (!linia.isEmpty())
+        linia += separator;
+    linia += czesc;
 }
 
 void Dodaj(QStringList& linie, const QString& linia)

@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace k7::db {
 class DataSet;
@@ -32,6 +33,20 @@ void Etykieta(k7::report::Label& e, const QString& napis, int left, int top, int
 // A text of fixed width: one line cut to it, or word-wrapped and growing downwards.
 void Pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft,
           bool bold = false, const QString& rodzina = Calibri, bool rosnie = false);
+// Rows of a band that stand under a text that may wrap (the amount in words): while the band prints they
+// move down by what the text takes beyond its one-line box, and the band grows by as much; after it they
+// are back where the fill put them. The band's own events run first.
+void PodTekstem(k7::report::Band& pasek, k7::report::TextElement& tekst,
+                std::vector<k7::report::Element*> wiersze);
+// A value that must not cover the text left of it: starts no further left than that text's end plus
+// odstep, and wraps in what is left of the band when it is still too long for one line.
+void ZaTekstem(k7::report::Label& wartosc, const k7::report::TextElement& lewy, int odstep);
+// A text in a fixed box (wrapped, never growing, as on a bank slip or in an envelope's window): its font
+// steps down from pt to minPt until every line fits the box's height. False when even minPt does not.
+bool Zmiesc(k7::report::TextElement& tekst, int pt, int minPt);
+// A rule drawn with characters (dots to sign on, dashes across a receipt): up to ile of znak, as many as
+// the label's width holds.
+void Kreska(k7::report::Label& e, QChar znak, int ile);
 // A frame or rule.
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
 
@@ -92,6 +107,11 @@ QString Pole(const k7::db::DataSet& ds, const char* nazwa);
 // Line builders of the party blocks: parts joined with " • " where both sides are there.
 extern const QString Kropka;
 void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);
+// The identity line ("NIP: ", with zPeselem "PESEL: ", "REGON: ") and the phone line ("tel. ", "fax: ") of a
+// party block from its row, each added only when it holds a part.
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem = false);
+// An address part: nothing when it is empty, its separator only after what the line already holds.
+void Dolacz(QString& linia, const QString& separator, const QString& czesc);
 void Dodaj(QStringList& linie, const QString& linia);
 
 // The closing text's frame: a row of the tier table applies from its length on (tiers longest first).

@@ -153,6 +153,7 @@ void TQR_Faktura_RR::Uklad()
     QRSubDetail2.setHeight(m_fundusz ? 17 : 22);
     QRSubDetail2.setHeaderBand(&QRBand3);
     QRSubDetail2.setFooterBand(&QRBand4);
+    QRSubDetail2.setKeepRowsTogether(true); // the per-rate rows with their total
     Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
     QRLabel4.setFontItalic(true);
     QRLabel4.setCaption(QStringLiteral("W tym:"));
@@ -277,8 +278,8 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     PageFooterBand1.setHeight(S(30));
     label_infoMerivane.setTop(S(10));
     label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
-    if (m_fundusz)
-        QRLabel96.setTop(label_infoMerivane.top());
+    // The page label stays inside the lowered footer (at its design top it printed in the margin).
+    QRLabel96.setTop(label_infoMerivane.top());
 
     // 5. Letterhead paper: its top margin stays blank on every page.
     if (s.papierFirmowy) {
@@ -316,6 +317,8 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRLabel41.setCaption(DataPelna(s.flaga_wydruku
                                            ? e.Faktury->fieldByName(QStringLiteral("DATA_PL"))->asDate()
                                            : s.terminPlatnosci));
+    // A long term wraps before the page's edge.
+    ZaTekstem(QRLabel41, QRLabel39, S(8));
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc zakupu"));
         QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
@@ -353,21 +356,17 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel49.setCaption(Pole(rolnik, "NAZWISKO"));
     QRLabel50.setCaption(Pole(nabywca, "NAZWISKO"));
 
-    // 14. Farmer block: a separator belongs to the part after it.
+    // 14. Farmer block: a separator stands only between two parts that print.
     {
         QStringList l;
         Dodaj(l, Pole(rolnik, "FIRMA"));
-        const auto czesc = [](const QString& przed, const QString& w) {
-            return w.isEmpty() ? QString() : przed + w;
-        };
-        Dodaj(l, Pole(rolnik, "ULICA") + czesc(QStringLiteral(", "), Pole(rolnik, "KOD")) +
-                     czesc(QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC")));
-        Dodaj(l, czesc(QStringLiteral("NIP: "), Pole(rolnik, "NIP")) +
-                     czesc(Kropka + QStringLiteral("PESEL: "), Pole(rolnik, "PESEL")) +
-                     czesc(Kropka + QStringLiteral("REGON: "), Pole(rolnik, "REGON")));
-        Dodaj(l, czesc(QStringLiteral("tel. "), Pole(rolnik, "TELEFON")) +
-                     czesc(Kropka + QStringLiteral("fax: "), Pole(rolnik, "FAKS")));
-        Dodaj(l, czesc(QStringLiteral("e-mail: "), Pole(rolnik, "EMAIL")));
+        QString adres = Pole(rolnik, "ULICA"), email;
+        Dolacz(adres, QStringLiteral(", "), Pole(rolnik, "KOD"));
+        Dolacz(adres, QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC"));
+        Dodaj(l, adres);
+        NumeryITelefony(l, rolnik, true);
+        Dopisz(email, QStringLiteral("e-mail: "), Pole(rolnik, "EMAIL"));
+        Dodaj(l, email);
         Dodaj(l, LiniaDowodu(rolnik));
         QRMemo1.setLines(l);
     }
@@ -389,16 +388,7 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QStringList l;
         Dodaj(l, Pole(nabywca, "FIRMA"));
         Dodaj(l, AdresNabywcy(nabywca));
-        QString ident =
-            Pole(nabywca, "NIP").isEmpty() ? QString() : QStringLiteral("NIP: ") + Pole(nabywca, "NIP");
-        if (!Pole(nabywca, "REGON").isEmpty())
-            ident += Kropka + QStringLiteral("REGON: ") + Pole(nabywca, "REGON");
-        Dodaj(l, ident);
-        QString tel = Pole(nabywca, "TELEFON").isEmpty() ? QString()
-                                                         : QStringLiteral("tel. ") + Pole(nabywca, "TELEFON");
-        if (!Pole(nabywca, "FAKS").isEmpty())
-            tel += Kropka + QStringLiteral("fax: ") + Pole(nabywca, "FAKS");
-        Dodaj(l, tel);
+        NumeryITelefony(l, nabywca);
         if (!Pole(nabywca, "EMAIL").isEmpty())
             Dodaj(l, QStringLiteral("e-mail: ") + Pole(nabywca, "EMAIL"));
         QRMemo2.setLines(l);
@@ -475,16 +465,18 @@ QString TQR_Faktura_RR::DataDowodu(const k7::db::DataSet& r)
     }
 }
 
-QString TQR_Faktura_RR::AdresNabywcy(const k7::db::DataSet& k) const
+QString TQR_Faktura_RR::AdresRR(const k7::db::DataSet& k, const QString& przedKrajem)
 {
     QString a = Pole(k, "ULICA");
-    if (!Pole(k, "KOD").isEmpty())
-        a += QStringLiteral(", ") + Pole(k, "KOD");
-    if (!Pole(k, "MIEJSCOWOSC").isEmpty())
-        a += QLatin1Char(' ') + Pole(k, "MIEJSCOWOSC");
-    if (!Pole(k, "KRAJ").isEmpty())
-        a += (a.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "KRAJ");
+    Dolacz(a, QStringLiteral(", "), Pole(k, "KOD"));
+    Dolacz(a, QStringLiteral(" "), Pole(k, "MIEJSCOWOSC"));
+    Dolacz(a, przedKrajem, Pole(k, "KRAJ"));
     return a;
+}
+
+QString TQR_Faktura_RR::AdresNabywcy(const k7::db::DataSet& k) const
+{
+    return AdresRR(k, QStringLiteral(", "));
 }
 
 void TQR_Faktura_RR::FormaPlatnosci(const QString& forma)

@@ -163,6 +163,8 @@ protected:
     virtual void Sumy(const StanDokumentu& s);
     virtual QString LiniaDowodu(const k7::db::DataSet& rolnik) const;
     virtual QString AdresNabywcy(const k7::db::DataSet& nabywca) const;
+    // Street, postcode and town, then the country after przedKrajem; separators only between parts.
+    static QString AdresRR(const k7::db::DataSet& nabywca, const QString& przedKrajem);
     // Header fonts of the mirrored style: "nr", number, copy caption.
     virtual int CzcionkaLustrzana() const { return 13; }
     virtual void FormaPlatnosci(const QString& forma);

@@ -55,6 +55,11 @@ TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabe
     QuickRep1.setAfterPreview(poWydruku);
     sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
     qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
+    QRGroup1.setBeforePrint([this](k7::report::Band&, bool& drukuj) {
+        drukuj = !m_kontaWydrukowane;
+        m_kontaWydrukowane = true;
+    });
+    PodTekstem(QRBand5, QRLabel22, {&QRLWp, &QRLwplacono, &QRLpoz, &QRLpozostalo});
 }
 
 TQR_Faktura_VAT::~TQR_Faktura_VAT() = default;
@@ -277,7 +282,10 @@ void TQR_Faktura_VAT::Uklad()
     Pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
     QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
 
-    // Keep-together links of the form.
+    // Keep-together links of the form; the headings on every page the lines go on to, the per-rate
+    // rows and their totals on one page.
+    QRGroup1.setReprintOnNewPage(true);
+    sb2.setKeepRowsTogether(true);
     QRGroup1.setLinkBand(&sb1);
     sb1.setLinkBand(&qrchldbndPodsumowanie);
     qrchldbndPodsumowanie.setLinkBand(&sb2);
@@ -765,6 +773,11 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel44.setCaption(QStringLiteral(
             "Osoba upoważniona do wystawienia faktury (Person authorized to issue an invoice)"));
     }
+    // A long payment term (moved left by the fill) never covers the payment form.
+    ZaTekstem(QRLabel41, QRLabel39, S(8));
+    if (!QRLabel41.autoSize()) // wrapped: its lines start where the payment form's do
+        QRLabel41.setTop(std::min(QRLabel41.top(), QRLabel39.top()));
+    m_kontaWydrukowane = false;
     // Repaints only: a click now would start another printout on this very form.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -213,6 +213,8 @@ private:
 
     StanDokumentu m_stan;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The bank accounts print once; the column headings under them on every page.
+    bool m_kontaWydrukowane = false;
 };
 
 extern TQR_Faktura_VAT* QR_Faktura_VAT;

@@ -28,6 +28,9 @@ const bool zarejestrowany =
         return QR_Faktura_VAT_z_Przelewem;
     });
 
+// The smallest type of the slip's boxes that a bank clerk still reads.
+constexpr int MinimumPrzelewu = 5;
+
 } // namespace
 
 TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
@@ -47,6 +50,7 @@ TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
     QuickRep1.setAfterPreview(poWydruku);
     sb2.setBeforePrint([this](k7::report::Band&, bool&) { PierwszyWierszStawki({&QRLabel4, &TypLiczenia}); });
     qrchldbndPodsumowanie.setAfterPrint([this](k7::report::Band&, bool) { licznik_wierszy_vat = 0; });
+    PodTekstem(QRBand5, QRLabel22, {&QRLWp, &QRLwplacono, &QRLpoz, &QRLpozostalo});
 }
 
 TQR_Faktura_VAT_z_Przelewem::~TQR_Faktura_VAT_z_Przelewem() = default;
@@ -133,6 +137,7 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     sb2.setHeight(22);
     sb2.setHeaderBand(&qrchldbndPodsumowanie);
     sb2.setFooterBand(&QRBand4);
+    sb2.setKeepRowsTogether(true); // the per-rate rows with their total
     Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
     TypLiczenia.setFontUnderline(true);
     Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
@@ -243,6 +248,8 @@ void TQR_Faktura_VAT_z_Przelewem::UkladPrzelewu()
     wartosc(QRLabelP04, QString(), 8, 29, 253);
     napis(QRLabelP05, odbiorca, 292, 17);
     wartosc(QRLabelP06, QString(), 292, 29, 421);
+    for (L* l : {&QRLabelP04, &QRLabelP06})
+        l->setHeight(16); // down to the rule at 45
     napis(QRLabelP07, rachunek, 8, 48);
     wartosc(QRLabelP08, QStringLiteral("00 0000 0000 0000 0000 0000 0000"), 8, 60, 253);
     napis(QRLabelP09, rachunek, 292, 48);
@@ -254,15 +261,16 @@ void TQR_Faktura_VAT_z_Przelewem::UkladPrzelewu()
     napis(QRLabelP15, QStringLiteral("kwota:"), 568, 79);
     wartosc(QRLabelP16, QStringLiteral("000,00"), 616, 78, 97);
     napis(QRLabelP17, QStringLiteral("kwota słownie:"), 292, 97);
-    wartosc(QRLabelP18, QStringLiteral("zero złotych"), 292, 109, 421);
+    wartosc(QRLabelP18, QStringLiteral("zero złotych"), 292, 107, 421);
+    QRLabelP18.setHeight(19); // two lines of small type above the rule at 126
     napis(QRLabelP19, QStringLiteral("nazwa zleceniodawcy:"), 8, 124);
     Pole(QRMemo3, 8, 136, 253, 7, Qt::AlignLeft, true, Tahoma);
     QRMemo3.setWordWrap(true);
-    QRMemo3.setHeight(42);
+    QRMemo3.setHeight(48); // down to the rule at 185
     napis(QRLabelP20, QStringLiteral("nazwa zleceniodawcy:"), 292, 129);
     Pole(QRMemo4, 292, 141, 421, 7, Qt::AlignLeft, true, Tahoma);
     QRMemo4.setWordWrap(true);
-    QRMemo4.setHeight(41);
+    QRMemo4.setHeight(43);
     for (M* m : {&QRMemo3, &QRMemo4})
         m->setLines({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     napis(QRLabelP21, QStringLiteral("nr faktury:"), 8, 189);
@@ -426,15 +434,11 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         if (!Pole(sp, "Miejscowosc").isEmpty())
             adres += QLatin1Char(' ') + Pole(sp, "Miejscowosc");
         Dodaj(l, adres);
-        QString ident, tel, www;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(sp, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(sp, "REGON"));
-        Dopisz(tel, QStringLiteral("tel. "), Pole(sp, "Telefon"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(sp, "Faks"));
+        NumeryITelefony(l, sp);
+        QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(sp, "Email"));
         Dopisz(www, QString(), Pole(sp, "www"));
-        for (const QString& x : {ident, tel, www})
-            Dodaj(l, x);
+        Dodaj(l, www);
         QRMemo1.setLines(l);
     }
     QRLabelP04.setCaption(Pole(sp, "Firma"));
@@ -477,13 +481,8 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         if (!Pole(k, "Kraj").isEmpty())
             adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
         Dodaj(linie, adres);
-        QString ident, tel, www;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
-        Dodaj(linie, ident);
-        Dopisz(tel, QStringLiteral("tel. "), Pole(k, "Telefon"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(k, "Faks"));
-        Dodaj(linie, tel);
+        NumeryITelefony(linie, k);
+        QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(k, "Email"));
         Dopisz(www, QString(), Pole(k, "www"));
         Dodaj(linie, www);
@@ -514,6 +513,14 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
     Uwagi(s, e);
     const bool ramka = QRLabel54.isEnabled() || qrdbimgObrazUwagi.isEnabled();
     QRLabel22.setWidth((ramka ? QRShape3.left() : QRBand5.width()) - QRLabel22.left() - 5);
+
+    // The slip's boxes are printed on the bank's form: a long name, address or amount in words takes a
+    // smaller type rather than running over the rules.
+    for (k7::report::TextElement* t :
+         std::initializer_list<k7::report::TextElement*>{&QRLabelP04, &QRLabelP06, &QRLabelP18})
+        Zmiesc(*t, 8, MinimumPrzelewu);
+    for (M* m : {&QRMemo3, &QRMemo4})
+        Zmiesc(*m, 7, MinimumPrzelewu);
 
     // 28-29. Logo and stamp box.
     Logo(s, e);

@@ -154,6 +154,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     sb2.setHeight(17);
     sb2.setHeaderBand(&qrchldbndPodsumowanie);
     sb2.setFooterBand(&QRBand4);
+    sb2.setKeepRowsTogether(true); // the per-rate rows with their total
     Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
     TypLiczenia.setFontUnderline(true);
     Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
@@ -411,6 +412,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
                                            ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
                                            : s.terminPlatnosci));
     QRLabel41.setLeft(QRLabel40.left());
+    ZaTekstem(QRLabel41, QRLabel39, S(8)); // a long term wraps before the page's edge
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc sprzedaży"));
         QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +

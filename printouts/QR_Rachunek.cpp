@@ -36,6 +36,8 @@ TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &
         UstawTytul();
     });
     QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
+    PodTekstem(QRBand5, QRLabel81,
+               {&QRLWp, &QRLwplacono, &QRLpoz, &QRLpozostalo, &QRLabel1, &QRLabel2, &QRLabel34, &QRLabel57});
 }
 
 TQR_Rachunek::~TQR_Rachunek() = default;
@@ -261,6 +263,7 @@ void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRLabel41.setCaption(t);
     else
         QRLabel41.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), s.terminPlatnosci));
+    ZaTekstem(QRLabel41, QRLabel39, S(8)); // a long term wraps before the page's edge
     if (s.miesiacSprzedazy) {
         QRLabel69.setCaption(QStringLiteral("Miesiąc sprzedaży"));
         QRLabel70.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +

@@ -1,5 +1,6 @@
 #include "printouts/StanDokumentu.h"
 
+#include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
 #include <QRadioButton>
@@ -52,7 +53,7 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
         s.formaKopii = FormaKopii::OryginalPlus;
     else
         s.formaKopii = FormaKopii::OryginalIKopia;
-    s.liczbaKopii = o.ComboBox8->currentText();
+    s.liczbaKopii = kontrolki::liczbaKopii(o.ComboBox8->currentText());
     s.czysc = o.checkCzysc->isChecked();
     s.flaga_wydruku = o.flaga_wydruku;
     s.rozliczenie_zaliczek = o.rozliczenie_zaliczek;

@@ -82,14 +82,7 @@ QString TfrFakturaRRFundusz::LiniaDowodu(const k7::db::DataSet& r) const
 
 QString TfrFakturaRRFundusz::AdresNabywcy(const k7::db::DataSet& k) const
 {
-    QString a = Pole(k, "ULICA");
-    if (!Pole(k, "KOD").isEmpty())
-        a += QStringLiteral(", ") + Pole(k, "KOD");
-    if (!Pole(k, "MIEJSCOWOSC").isEmpty())
-        a += QLatin1Char(' ') + Pole(k, "MIEJSCOWOSC");
-    if (!Pole(k, "KRAJ").isEmpty())
-        a += QLatin1Char(' ') + Pole(k, "KRAJ");
-    return a;
+    return AdresRR(k, QStringLiteral(" "));
 }
 
 void TfrFakturaRRFundusz::FormaPlatnosci(const QString& forma)

@@ -55,6 +55,8 @@ TfrParagonFiskalny::TfrParagonFiskalny() : TRamkaWydruku(QuickRep1, &QRLabel1, &
     });
     QRSubDetail1.setBeforePrint([this](k7::report::Band&, bool&) { QRSubDetail1BeforePrint(); });
     QRBand3.setAfterPrint([this](k7::report::Band&, bool) { QRBand3AfterPrint(); });
+    // A long payment form wraps; the till lines under it move down.
+    PodTekstem(QRBand3, QRLabel15, {&QRLabel16, &qrlblKasjer, &qrlblTime, &QRLabel17});
 }
 
 TfrParagonFiskalny::~TfrParagonFiskalny() = default;
@@ -105,8 +107,8 @@ void TfrParagonFiskalny::Uklad()
     qrlblWynik.setAutoStretch(true);
 
     QRBand3.setHeight(212);
-    const QString kreski(27, QLatin1Char('-'));
-    tekst(QRLabel2, 0, 0, 162, Qt::AlignLeft, kreski);
+    tekst(QRLabel2, 0, 0, 162, Qt::AlignLeft);
+    Kreska(QRLabel2, QLatin1Char('-'), 27); // as many dashes as the slip is wide
     struct Wiersz
     {
         L* podpis;
@@ -128,10 +130,12 @@ void TfrParagonFiskalny::Uklad()
     }
     QRLabel12.setFontBold(true);
     qrlblSuma.setFontBold(true);
-    tekst(QRLabel13, 0, gora, 162, Qt::AlignLeft, kreski);
+    tekst(QRLabel13, 0, gora, 162, Qt::AlignLeft, QRLabel2.caption());
     gora += 14;
     tekst(QRLabel14, 0, gora, 80, Qt::AlignLeft, QStringLiteral("Forma pł."));
     tekst(QRLabel15, 80, gora, 81, Qt::AlignRight, QStringLiteral("gotówka"));
+    QRLabel15.setWordWrap(true);
+    QRLabel15.setAutoStretch(true);
     gora += 14;
     tekst(QRLabel16, 0, gora, 80, Qt::AlignLeft, QStringLiteral("0000 #Kasjer"));
     tekst(qrlblKasjer, 84, gora, 20, Qt::AlignLeft, QStringLiteral("1"));
@@ -154,6 +158,7 @@ void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBi
     Zeruj();
     // A receipt without lines shows zero sums, not those of the receipt before it.
     PiszSumy();
+    QRLabel15.setCaption(s.formaPlatnosci);
     try {
         qrlblWynik.setCaption(QString());
         // The whole seller block comes from the one row whose IDENT is the seller's: never a row the

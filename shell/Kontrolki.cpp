@@ -38,6 +38,27 @@ QComboBox* lista(QWidget* parent, const QStringList& items, bool editable, const
     return c;
 }
 
+QString liczbaKopii(const QString& tekst)
+{
+    bool ok = false;
+    const int n = tekst.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 99 ? QString::number(n) : QStringLiteral("2");
+}
+
+QComboBox* listaKopii(QWidget* parent)
+{
+    QComboBox* c = lista(parent,
+                         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                          QStringLiteral("6")},
+                         true, QStringLiteral("2"));
+    QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, c, [c] {
+        const QString n = liczbaKopii(c->currentText());
+        if (n != c->currentText())
+            c->setEditText(n);
+    });
+    return c;
+}
+
 QToolButton* przycisk(const QString& text, QWidget* parent, const QString& hint)
 {
     auto* b = new QToolButton(parent);

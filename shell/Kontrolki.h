@@ -25,6 +25,10 @@ QLabel* etykieta(const QString& text, QWidget* parent);
 QDateEdit* poleDaty(QWidget* parent);
 QComboBox* lista(QWidget* parent, const QStringList& items = {}, bool editable = true,
                  const QString& text = {});
+// The copy-count combo: "2" to "6" and any count of 1 to 99 typed in; other text goes back to "2".
+QComboBox* listaKopii(QWidget* parent);
+// The count such a combo's text stands for: the text when it is a count of 1 to 99, "2" otherwise.
+QString liczbaKopii(const QString& tekst);
 QToolButton* przycisk(const QString& text, QWidget* parent, const QString& hint = {});
 QLineEdit* pole(QWidget* parent, const QString& text = {}, bool readOnly = false);
 TDBGrid* siatka(QWidget* parent);

@@ -107,12 +107,21 @@ public:
     // its data band goes on.
     bool reprintOnNewPage() const { return m_reprint; }
     void setReprintOnNewPage(bool on) { m_reprint = on; }
+    // Printed again above such a reprinted header (with its children): column headings that an earlier
+    // header carries for the rows of this one too.
+    Band* reprintAbove() const { return m_reprintAbove; }
+    void setReprintAbove(Band* b) { m_reprintAbove = b; }
 
     // ---- page breaking ----
     // Keep together: this band prints only on a page that also has room for the linked band (and
     // the bands linked from it); otherwise a new page starts first.
     void setLinkBand(Band* b) { m_link = b; }
     Band* linkBand() const { return m_link; }
+    // A data band whose header, rows and footer (with the footer's linked bands) print on one page:
+    // a new page starts before the header when they do not fit on the rest of this one but would on
+    // an empty page (a block of totals that must not lose its first rows to the page before).
+    bool keepRowsTogether() const { return m_keepRows; }
+    void setKeepRowsTogether(bool on) { m_keepRows = on; }
     // Moved down to the foot of the page's printable area (above the page footer); to the foot of a
     // new page when it does not fit on the rest of this one.
     bool alignToBottom() const { return m_alignToBottom; }
@@ -152,7 +161,9 @@ private:
     Band* m_footer = nullptr;
     bool m_printIfEmpty = true;
     bool m_reprint = false;
+    Band* m_reprintAbove = nullptr;
     Band* m_link = nullptr;
+    bool m_keepRows = false;
     bool m_alignToBottom = false;
     bool m_forceNewPage = false;
     BeforePrintHandler m_beforePrint;

@@ -198,6 +198,15 @@ private:
         return s;
     }
 
+    // Design height of an enabled band and its enabled children.
+    static double chainHeight(const Band& b)
+    {
+        double h = b.isEnabled() ? b.height() : 0.0;
+        for (const Band* c : b.childBands())
+            h += chainHeight(*c);
+        return h;
+    }
+
     // A band of the page's body: breaks the page when it does not fit.
     void placeBody(Band& b, bool linkApplies)
     {
@@ -263,6 +272,15 @@ private:
         if (ds && !hasRows && !b.printIfEmpty())
             return;
         Band* header = b.headerBand();
+        if (b.keepRowsTogether() && hasRows && m_hasBody) {
+            double need = ds->recordCount() * b.height();
+            if (header)
+                need += chainHeight(*header);
+            if (Band* footer = b.footerBand())
+                need += chainHeight(*footer) + linkedHeight(*footer);
+            if (m_cursor + need > m_bodyBottom + kEps && need <= m_bodyBottom - m_top)
+                newPage();
+        }
         if (header)
             printChain(*header);
         const bool reprint = header && header->reprintOnNewPage();
@@ -334,8 +352,11 @@ private:
                     placeFixedChain(*b);
         if (!first) {
             placeColumnHeaders();
-            for (Band* h : m_repeat)
+            for (Band* h : m_repeat) {
+                if (Band* above = h->reprintAbove())
+                    placeFixedChain(*above);
                 placeFixedChain(*h);
+            }
         }
     }
 

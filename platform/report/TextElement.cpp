@@ -91,6 +91,18 @@ int TextElement::textWidth(const QString& text) const
     return int(std::ceil(metrics(report()->conversionDpi()).width(text) - 0.01));
 }
 
+int TextElement::fullTextHeight() const
+{
+    FontMetricsCache::Entry& e = metrics(report()->conversionDpi());
+    const double w = alignToBand() ? band()->width() : width();
+    QString t = text();
+    t.remove(QLatin1Char('\r'));
+    QStringList lines;
+    for (const QString& para : t.split(QLatin1Char('\n')))
+        appendLines(e, para, w, lines);
+    return int(std::ceil(lines.size() * e.metrics.height() - 0.01));
+}
+
 QStringList TextElement::layoutLines(const QString& text, double* lineHeight) const
 {
     FontMetricsCache::Entry& e = metrics(report()->conversionDpi());

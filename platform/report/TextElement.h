@@ -38,6 +38,9 @@ public:
 
     // The width of a text in this element's font, layout pixels (cached per font).
     int textWidth(const QString& text) const;
+    // The height of every line of the current text broken at the element's width as a stretching element
+    // would print it, in layout pixels: what a fixed box must hold not to cut it.
+    int fullTextHeight() const;
 
     int layoutHeight(LayoutContext& ctx) override;
     void place(LayoutContext& ctx, double bandLeft, double bandTop) override;

@@ -4,6 +4,7 @@
 // correction of the same invoice, and the printout's copies, job titles and PDF.
 
 #include "printouts/faktura_fixture.h"
+#include "support/PageLayout.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Faktura_Koryg.h"
@@ -554,6 +555,104 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     EXPECT_TRUE(t.contains(nr));
     if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
+}
+
+TEST_F(Korekta, ALongInvoiceRepeatsItsHeadingsWhereTheLinesGoOnAndKeepsTheDifferenceTogether)
+{
+    for (int lp = 4; lp <= 60; ++lp)
+        linia(lp, "Wkręt", 1, 1, "23");
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    popraw();
+    k->checkBezNapisu->setChecked(true);
+    k->checkZapisz->setChecked(false);
+    k->btnDrukuj->click();
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    ASSERT_GE(d.pageCount(), 3);
+    EXPECT_EQ(k7test::layoutFaults(QR_Faktura_Koryg->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    for (const k7::report::Page& p : d.pages) {
+        if (!p.itemsOf(QStringLiteral("QRDBText2")).empty()) {
+            EXPECT_NE(p.item(QStringLiteral("QRLabel14")), nullptr) << "page " << p.number;
+            EXPECT_NE(p.item(QStringLiteral("QRLabel39")), nullptr) << "page " << p.number;
+        }
+        if (!p.itemsOf(QStringLiteral("QRDBText12")).empty()) {
+            EXPECT_NE(p.item(QStringLiteral("QRLabel14")), nullptr) << "page " << p.number;
+            EXPECT_NE(p.item(QStringLiteral("QRLabel40")), nullptr) << "page " << p.number;
+        }
+        // "Przed korektą" only where the lines before the correction print.
+        EXPECT_EQ(p.item(QStringLiteral("QRLabel39")) != nullptr,
+                  !p.itemsOf(QStringLiteral("QRDBText2")).empty())
+            << "page " << p.number;
+        // The difference row never stands apart from its headings.
+        EXPECT_EQ(p.item(QStringLiteral("QRLabel3")) != nullptr,
+                  p.item(QStringLiteral("QRLabel41")) != nullptr)
+            << "page " << p.number;
+    }
+    if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY_DLUGIEJ")) // kept for a look
+        QR_Faktura_Koryg->QuickRep1.exportPdf(qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
+}
+
+TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
+{
+    exec("UPDATE KONTRAHENCI SET FIRMA = :F, ULICA = :U, TELEFON = '+48 12 345 67 89 wew. 123', "
+         "EMAIL = 'zamowienia.hurtowe@gesiarz-i-wspolnicy.com.pl'",
+         {{"F", QStringLiteral("Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe „Gęślarz i Wspólnicy” Spółka "
+                               "Komandytowo-Akcyjna Oddział Zamiejscowy w Grodzisku Mazowieckim")},
+          {"U", QStringLiteral("ul. Generała Władysława Andersa 123/45 lok. 6")}});
+    exec("UPDATE SPRZEDAWCY SET FIRMA = :F",
+         {{"F", QStringLiteral("Przedsiębiorstwo Handlowe „Żuraw” Spółka z "
+                               "ograniczoną odpowiedzialnością Spółka "
+                               "Komandytowa w Kędzierzynie-Koźlu")}});
+    for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
+        t->refresh();
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    popraw();
+    k->ED_Przyczyna->setText(
+        QStringLiteral("Zwrot części towaru uszkodzonego w transporcie oraz obniżka ceny "
+                       "nakrętek w reklamacji nr 17/2024"));
+    k->checkBezNapisu->setChecked(true);
+    k->checkZapisz->setChecked(true);
+    k->btnDrukuj->click();
+
+    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    EXPECT_EQ(k7test::layoutFaults(QR_Faktura_Koryg->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    // The sign after every line's rate and the heading of the rate column.
+    QStringList znaki;
+    for (const k7::report::Page& p : d.pages)
+        for (const char* e : {"QRLabel27", "QRLabel9"})
+            for (const k7::report::PageItem* i : p.itemsOf(QString::fromLatin1(e)))
+                znaki << i->lines.value(0).text;
+    EXPECT_EQ(znaki, QStringList(5, QStringLiteral("%")));
+    EXPECT_EQ(d.text("QRLabel24"), "VAT");
+    EXPECT_EQ(d.text("QRLabel44"), "VAT");
+    // Two rates concerned: no rate on the difference row, the difference of each rate under it.
+    EXPECT_EQ(d.item("QRLabel28"), nullptr);
+    QStringList stawki;
+    for (const k7::report::Page& p : d.pages)
+        for (const k7::report::PageItem& i : p.items)
+            if (i.band == QLatin1String("QRSubDetailStawki"))
+                stawki << i.text;
+    const QString wiersze = stawki.join(QLatin1Char(' '));
+    EXPECT_TRUE(wiersze.startsWith(QStringLiteral("W tym: "))) << wiersze.toStdString();
+    EXPECT_TRUE(wiersze.contains(QStringLiteral("-70,00 23 % -16,10 -86,10"))) << wiersze.toStdString();
+    EXPECT_TRUE(wiersze.contains(QStringLiteral("-20,00 8 % -1,60 -21,60"))) << wiersze.toStdString();
+    EXPECT_EQ(stawki.count(QStringLiteral("W tym:")), 1);
+
+    // The PDF holds every drawn line of both parties.
+    k7::report::Report::setJobHook(nullptr);
+    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", numer(1)));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    const QString plik = folder.filePath("korekta-dluga.pdf");
+    boxes->answerPath(plik);
+    k->sbtnDrukujPDF->click();
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    const QStringList strony = k7test::drawnLines(d, {QStringLiteral("QRMemo1"), QStringLiteral("QRMemo2")});
+    EXPECT_GE(strony.size(), 4);
+    EXPECT_EQ(
+        k7test::missingFromPdf(wydruktest::tekstPdf(plik), strony).join(QLatin1Char('\n')).toStdString(), "");
+    if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY_DLUGIEJ"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "documents/kop_format.h"
 #include "platform/dataset/Query.h"
 #include "platform/settings/IniFile.h"
+#include "support/PageLayout.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -215,6 +216,92 @@ TEST_F(Koperty, TheLogoOptionIsRememberedAndCancelPrintsNothing)
     EXPECT_FALSE(
         oknotest::ustawienia(folder).readBool(QStringLiteral("Koperty"), QStringLiteral("logo"), true));
     EXPECT_TRUE(zadania.empty());
+}
+
+TEST_F(Koperty, ALongAddresseeFitsTheWindowOrIsWarnedOfBeforePrinting)
+{
+    const struct
+    {
+        int przycisk;
+        double lewa, gora, szer, wys; // the window, mm on the sheet
+        bool najdluzszyMiesciSie;     // the longest name the database holds fits too
+    } formaty[] = {{1, 88.4, 79.9, 63.8, 27.8, false},
+                   {2, 120.1, 67.2, 89.2, 38.4, true},
+                   {3, 145.5, 115.9, 75.9, 35.7, true},
+                   {4, 189.8, 129.0, 95.6, 42.7, true}};
+    const auto adresat = [this](const QString& firma) {
+        db->execSql(QStringLiteral("UPDATE KONTRAHENCI SET FIRMA = :F, ULICA = :U, MIEJSCOWOSC = :M WHERE "
+                                   "IDENT = 'KLIENT'"),
+                    {{QStringLiteral("F"), firma},
+                     {QStringLiteral("U"), QStringLiteral("ul. Generała Władysława Andersa 123/45 lok. 6")},
+                     {QStringLiteral("M"), QStringLiteral("Grodzisk Mazowiecki")}});
+        e->Kontrahenci->refresh();
+    };
+    const QMarginsF marginesy(10, 10, 5, 5);
+    for (const auto& f : formaty) {
+        SCOPED_TRACE(f.przycisk);
+        // A long name of a real company: a smaller type, the window holds it all.
+        adresat(QStringLiteral("Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe „Gęślarz i Wspólnicy” Spółka "
+                               "Komandytowo-Akcyjna Oddział w Grodzisku Mazowieckim"));
+        zadania.clear();
+        boxes->clear();
+        auto d = dialog();
+        QRadioButton* r[] = {d->RadioButton1, d->RadioButton2, d->RadioButton3, d->RadioButton4};
+        r[f.przycisk - 1]->setChecked(true);
+        d->SpeedButton1->click();
+        ASSERT_EQ(zadania.size(), 1u);
+        EXPECT_EQ(boxes->texts(), QStringList());
+        const k7::report::Document& doc = zadania[0].strony;
+        EXPECT_EQ(k7test::layoutFaults(doc, marginesy).join('\n').toStdString(), "");
+        const k7::report::PageItem* adres = doc.item(QStringLiteral("QRMemo2"));
+        ASSERT_NE(adres, nullptr);
+        const QStringList linie = k7test::drawnLines(doc, {QStringLiteral("QRMemo2")});
+        ASSERT_FALSE(linie.isEmpty());
+        EXPECT_EQ(linie.last(), QStringLiteral("31-147 Grodzisk Mazowiecki"));
+        const double px = doc.dpi / 25.4;
+        for (const k7::report::TextLine& l : adres->lines) {
+            const QRectF tusz = k7test::inkOf(*adres, l);
+            EXPECT_GE(l.origin.x(), f.lewa * px - 1) << l.text.toStdString();
+            EXPECT_LE(tusz.bottom(), (f.gora + f.wys) * px + 1) << l.text.toStdString();
+        }
+        // No smaller than 8 point (at 96 per inch).
+        EXPECT_GE(adres->font.pixelSize(), 10);
+
+        // The PDF holds every line of both blocks.
+        std::unique_ptr<TQR_Koperta> k = d->UtworzWydruk();
+        k->WypelnijKoperte(false, QStringLiteral("1/2024"));
+        const QString pdf = folder.filePath(QStringLiteral("dluga%1.pdf").arg(f.przycisk));
+        ASSERT_TRUE(k->QuickRep1.exportPdf(pdf));
+        if (qEnvironmentVariableIsSet("K7_PDF_DLUGIE")) // kept for a look
+            QFile::copy(pdf, qEnvironmentVariable("K7_PDF_DLUGIE") +
+                                 QStringLiteral("/koperta%1.pdf").arg(f.przycisk));
+        EXPECT_EQ(
+            k7test::missingFromPdf(stronytest::tekstPdf(pdf),
+                                   k7test::drawnLines(k->QuickRep1.document(),
+                                                      {QStringLiteral("QRMemo1"), QStringLiteral("QRMemo2")}))
+                .join('\n')
+                .toStdString(),
+            "");
+
+        // The longest name the database holds, of wide letters: where no readable type holds it in the
+        // window, that is said before the envelope prints, which still carries the whole address.
+        adresat(QString(250, QLatin1Char('W')));
+        zadania.clear();
+        auto d2 = dialog();
+        QRadioButton* r2[] = {d2->RadioButton1, d2->RadioButton2, d2->RadioButton3, d2->RadioButton4};
+        r2[f.przycisk - 1]->setChecked(true);
+        d2->SpeedButton1->click();
+        ASSERT_EQ(zadania.size(), 1u);
+        if (f.najdluzszyMiesciSie) {
+            EXPECT_EQ(boxes->texts(), QStringList());
+        } else {
+            ASSERT_EQ(boxes->texts().size(), 1);
+            EXPECT_TRUE(boxes->texts()[0].startsWith(
+                QStringLiteral("Adres odbiorcy nie mieści się w okienku koperty")));
+        }
+        EXPECT_EQ(k7test::drawnLines(zadania[0].strony, {QStringLiteral("QRMemo2")}).last(),
+                  QStringLiteral("31-147 Grodzisk Mazowiecki"));
+    }
 }
 
 TEST_F(Koperty, TheAddresseeIsFoundByItsExactIdent)

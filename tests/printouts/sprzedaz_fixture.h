@@ -9,7 +9,9 @@
 #include "printouts/QR_Faktura_RR.h"
 #include "printouts/QR_Faktura_VAT_z_Przelewem.h"
 #include "printouts/QR_Faktura_Zaliczkowa.h"
+#include "printouts/QR_Rachunek.h"
 #include "printouts/frFakturaRRFundusz.h"
+#include "printouts/frParagonFiskalny.h"
 
 #include <deque>
 #include <string>
@@ -37,7 +39,11 @@ protected:
             return QR_Faktura_RR ? &QR_Faktura_RR->QuickRep1 : nullptr;
         if (r == QStringLiteral("VAT RR fundusz"))
             return frFakturaRRFundusz ? &frFakturaRRFundusz->QuickRep1 : nullptr;
-        return nullptr;
+        if (r == QStringLiteral("rachunek"))
+            return QR_Rachunek ? &QR_Rachunek->QuickRep1 : nullptr;
+        if (r == QStringLiteral("paragon"))
+            return frParagonFiskalny ? &frParagonFiskalny->QuickRep1 : nullptr;
+        return QR_Faktura_VAT ? &QR_Faktura_VAT->QuickRep1 : nullptr;
     }
     // Previews the document; the page model of that generation (empty when nothing was shown).
     const k7::report::Document& podglad()

@@ -8,6 +8,9 @@
 #include "printouts/KopieWydruku.h"
 #include "printouts/PlikPdf.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 using wydruktest::Faktura;
@@ -114,6 +117,32 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel84")), QStringLiteral("Data wystawienia"));
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel85")),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
+{
+    o->checkOrgKopiaX->setChecked(true);
+    ASSERT_TRUE(o->ComboBox8->isEditable());
+    const struct
+    {
+        const char* wpisane;
+        const char* zostaje;
+        int kopii;
+    } przypadki[] = {{"12", "12", 12}, {"99", "99", 99}, {"0", "2", 2},
+                     {"", "2", 2},     {"7x", "2", 2},   {"100", "2", 2}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wpisane);
+        o->ComboBox8->setFocus();
+        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(o->ComboBox8->lineEdit(), QString::fromLatin1(p.wpisane));
+        // Printing before the box is left counts what it would go back to.
+        zadania.clear();
+        o->DrukujDokument(1);
+        EXPECT_EQ(int(zadania.size()), 1 + p.kopii);
+        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(o->ComboBox8->currentText(), QString::fromLatin1(p.zostaje));
+    }
 }
 
 TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)

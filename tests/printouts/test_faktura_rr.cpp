@@ -31,8 +31,8 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
 {
     podglad();
     EXPECT_EQ(tekst("QRMemo1").split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("Gospodarstwo Rolne Jan Kłos"), QStringLiteral(", 21-300 Radzyń"),
-                           QStringLiteral(" \u2022 PESEL: 70010112345 \u2022 REGON: 123456785"),
+              (QStringList{QStringLiteral("Gospodarstwo Rolne Jan Kłos"), QStringLiteral("21-300 Radzyń"),
+                           QStringLiteral("PESEL: 70010112345 \u2022 REGON: 123456785"),
                            QStringLiteral("tel. 12 345 67 89"),
                            QStringLiteral("Nr dowodu osobistego: ABC123456 wydany dnia: 01/02/2015")}));
     EXPECT_EQ(tekst("QRMemo2").split(QLatin1Char('\n')),
@@ -148,7 +148,8 @@ TEST_F(FakturaRR, PdfsFromTheSavedDocuments)
     const QString fundusz = pdf(QStringLiteral("rr-fundusz.pdf"));
     ASSERT_TRUE(QFile::exists(fundusz)) << boxes->texts().join(" | ").toStdString();
     t = wydruktest::tekstPdf(fundusz);
-    for (const char* s : {"W tym na fundusz", "W sumie:", "-12,00", "Nabywca naliczył i pobrał od Dostawcy", "12333,67"})
+    for (const char* s :
+         {"W tym na fundusz", "W sumie:", "-12,00", "Nabywca naliczył i pobrał od Dostawcy", "12333,67"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_RR_FUNDUSZ"))
         QFile::copy(fundusz, qEnvironmentVariable("K7_PDF_RR_FUNDUSZ"));

@@ -186,9 +186,10 @@ TEST_F(Paragon, PdfOfTheReceipt)
     const QString t = wydruktest::tekstPdf(plik);
     for (const char* s : {"PARAGON FISKALNY", "Handlowe Żuraw Sp. z", "NIP 677-000-11-22",
                           "Śruba M8 ocynkowana", "2 * 12,30 = 24,60 A", "Chleb żytni", "SP.OP A", "PTU B 8%",
-                          "SUMA PTU", "30,00", "gotówka", "#Kasjer", "14:07:09", "PL ABC 123456789"})
+                          "SUMA PTU", "30,00", "przelewem", "#Kasjer", "14:07:09", "PL ABC 123456789"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    // One print, no copy captions.
+    // The document's payment form, not always cash; one print, no copy captions.
+    EXPECT_FALSE(t.contains(QStringLiteral("gotówka")));
     EXPECT_FALSE(t.contains(QStringLiteral("KOPIA")));
     if (qEnvironmentVariableIsSet("K7_PDF_PARAGONU"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_PARAGONU"));

@@ -190,6 +190,38 @@ TEST(Layout, FlaggedGroupHeaderIsRepeatedOnEveryPage)
     }
 }
 
+TEST(Layout, RowsKeptTogetherMoveWithTheirHeaderAndFooterToTheNextPage)
+{
+    auto rows = ReportDb::instance().rows(5);
+    Report r;
+    Band title{&r, QStringLiteral("title"), BandType::Title};
+    Band gh{&r, QStringLiteral("gh"), BandType::GroupHeader};
+    Band sd{&r, QStringLiteral("sd"), BandType::SubDetail};
+    Band gf{&r, QStringLiteral("gf"), BandType::GroupFooter};
+    title.setHeight(900); // 147 pixels left: the header and three rows, not the whole block of 245
+    gh.setHeight(20);
+    sd.setHeight(40);
+    sd.setDataSet(rows.get());
+    sd.setHeaderBand(&gh);
+    sd.setFooterBand(&gf);
+    gf.setHeight(25);
+    for (bool razem : {false, true}) {
+        SCOPED_TRACE(razem);
+        sd.setKeepRowsTogether(razem);
+        ASSERT_EQ(r.prepare(), 2);
+        const Document& d = r.document();
+        const QStringList druga = d.page(2).bandNames();
+        EXPECT_EQ(druga.count(QStringLiteral("sd")), razem ? 5 : 2);
+        EXPECT_EQ(druga.contains(QStringLiteral("gh")), razem);
+        EXPECT_EQ(druga.back(), QStringLiteral("gf"));
+    }
+    // A block taller than a page starts where it is.
+    title.setHeight(100);
+    sd.setHeight(300);
+    ASSERT_GE(r.prepare(), 2);
+    EXPECT_EQ(r.document().page(1).bandNames().mid(0, 2), (QStringList{"title", "gh"}));
+}
+
 TEST(Layout, BandAlignedToThePageFootOrMovedToANewPage)
 {
     struct Case
