@@ -822,12 +822,15 @@ TEST_F(Zapis, ANumberAnotherSalesFamilyHoldsIsNeverStoredTwice)
 
 TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAndRateDate)
 {
-    // The rate file lists only PLN; the invoice is in euro at 4,25 of 30 December, issued in Gdańsk.
+    // The rate file lists only PLN, so the list offers the usual currencies without rates; the invoice is in
+    // Norwegian krone, which none of them is, at 4,25 of 30 December, issued in Gdańsk.
+    const int zwykle = w()->CB_Waluta->count();
+    ASSERT_EQ(w()->CB_Waluta->findText("NOK"), -1);
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
          "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIES_SP, RABAT, LICZOD, "
          "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, KURSZ, UWAGI) VALUES ('5/12/2025', 5, 'FIRMA', "
          "'KLIENT', 0, 100, 23, 123, '2025-12-30', '2026-01-13', '2025-12-30', '14 dni', 'przelewem', 0, 0, "
-         "'netto', 0, 123, 'Gdańsk', 'EUR', 4.25, '2025-12-30', 'Eksport')");
+         "'netto', 0, 123, 'Gdańsk', 'NOK', 4.25, '2025-12-30', 'Eksport')");
     oknotest::WstawLinie(*db, "WYST_POZYCJE", "NR_FAKTURY", "5/12/2025", 1, "Śruba", 1, 100);
     w()->pgcFaktury->setCurrentIndex(0);
     e()->L_Faktury->close();
@@ -835,7 +838,7 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
     w()->btnWczytajFaktureClick(w()->btnWczytajFakture);
     ASSERT_EQ(w()->ED_NrFaktury->text(), "5/12/2025");
-    EXPECT_EQ(w()->CB_Waluta->currentText(), "EUR");
+    EXPECT_EQ(w()->CB_Waluta->currentText(), "NOK");
     EXPECT_FALSE(w()->NiezapisaneZmiany()) << "nothing was changed yet";
 
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
@@ -843,7 +846,7 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     k7::db::Query q(db, QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY = '5/12/2025'"));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName("WALUTA")->asString(), "EUR");
+    EXPECT_EQ(q.fieldByName("WALUTA")->asString(), "NOK");
     EXPECT_DOUBLE_EQ(q.fieldByName("KURS")->asFloat(), 4.25);
     EXPECT_EQ(q.fieldByName("KURSZ")->asString(), "2025-12-30");
     EXPECT_EQ(q.fieldByName("MIEJSCE_WYST")->asString(), "Gdańsk");
@@ -852,7 +855,7 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     // A new document starts in the home currency, and its rate is dated as the rate table is.
     w()->btnNowaClick(nullptr);
     EXPECT_EQ(w()->CB_Waluta->currentText(), "PLN");
-    EXPECT_EQ(w()->CB_Waluta->count(), 1) << "the stored code leaves the list";
+    EXPECT_EQ(w()->CB_Waluta->count(), zwykle) << "the stored code leaves the list";
     EXPECT_EQ(w()->ED_Kurs->text(), "1");
     w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));

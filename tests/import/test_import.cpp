@@ -416,6 +416,7 @@ TEST_F(ImportTest, MemosComeOverWholeOrTheRunEndsWithWarnings)
               {px::Level::V70, 1});
     TParametryImportu p = parametry();
     TRaportImportu raport;
+    boxes->answer(k7::MessageButton::Yes);
     UruchomImport(p, raport);
     QString tekst = raport.Linie().join(QLatin1Char('\n'));
     EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
@@ -477,6 +478,7 @@ TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
               {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 20)}, {{"5/2004", 1, "Towar"}});
     TParametryImportu p = parametry();
     TRaportImportu raport;
+    boxes->answer(k7::MessageButton::Yes);
     UruchomImport(p, raport);
     const QString tekst = raport.Linie().join(QLatin1Char('\n'));
     EXPECT_EQ(raport.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
