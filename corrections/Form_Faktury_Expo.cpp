@@ -3,6 +3,7 @@
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/NumerySprzedazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -352,8 +353,14 @@ void TForm_Faktury_Expo::FormShow()
                                                                           : m.CB_Waluta->currentText());
     DB_Brutto->setText(m.ED_Brutto->text());
     DB_Numer->setText(m.ED_NrFaktury->text());
-    // 5.
-    if (!m.flaga_wydruku)
+    // 5. Only a stored export invoice keeps the number the main editor shows: a stored invoice or pro forma
+    // there (one just saved, or a pro forma being saved as an export invoice) is not this document, and
+    // its number is its own.
+    nowa_expo = !m.flaga_wydruku ||
+                d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
+                                  {{QStringLiteral("NR"), m.ED_NrFaktury->text()}})
+                        .toInt() == 0;
+    if (nowa_expo)
         NowaFakturaExpo();
     // 6. The working lines of the main editor, each with the country of origin.
     k7::db::Table& zrodlo = *d.pozycje;
@@ -384,7 +391,10 @@ void TForm_Faktury_Expo::NowaFakturaExpo()
         TForm_MainFaktury& m = okno();
         k7::db::Table& n = *e().Numeracje;
         n.refresh();
-        licznik_expo = n.fieldByName(QStringLiteral("NRFAKTURYEXPO"))->asInteger();
+        // As every proposal: never a number a sales document of any family already carries.
+        licznik_expo = WolnyLicznik(e(), QStringLiteral("NRFAKTURYEXPO"),
+                                    n.fieldByName(QStringLiteral("NRFAKTURYEXPO"))->asInteger(),
+                                    CB_Data->date(), wartosc(n, "FORMAT"), QString());
         DB_Numer->setText(numer_faktury(licznik_expo, CB_Data->date(), wartosc(n, "FORMAT")));
         ustawTekst(CB_Odbiorca, m.CB_Kontrahenci->currentText());
         {
@@ -506,26 +516,65 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             !ZnajdzStrone(false, CB_Odbiorca->currentText(),
                           QStringLiteral("Nie znaleziono odbiorcy w bazie danych.")))
             return false;
-        const QString numer = DB_Numer->text();
+        QString numer = DB_Numer->text();
         const double brutto = k7::strToFloat(DB_Brutto->text());
         k7::db::Table& n = *d.Numeracje;
         if (n.isEmpty())
             throw k7::EDatabaseError(QStringLiteral("Brak numeracji sprzedawcy"));
         const QVariant numeracja = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+        const QVariantMap id{{QStringLiteral("ID"), numeracja}};
+        QString zajety; // what to tell when another family held the number and a new one was taken
 
         // 4-7 in one transaction: the counter, the header and the lines, or none of them.
         {
             k7::db::TransactionGuard t(*d.DB);
-            const QVariantMap nr{{QStringLiteral("NR"), numer}};
+            // The numbering row is locked first, so that the look-ups below see every sales document that
+            // a save of this numbering stored before this one.
+            d.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = NRFAKTURYEXPO WHERE "
+                                         "ID_NUMERACJI = :ID"),
+                          id);
             const bool istnieje =
                 d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
-                                  nr)
+                                  {{QStringLiteral("NR"), numer}})
                     .toInt() > 0;
-            if (!istnieje)
+            // One number names one sales document: a new export invoice whose number another family holds
+            // takes the first number free in every family from the export counter; a stored one
+            // renumbered into it is not stored.
+            const QString tabela =
+                istnieje ? QString() : TabelaSprzedazyZNumerem(d, numer, QStringLiteral("FAKTURY_EXPO"));
+            int licznik = -1;
+            if (!tabela.isEmpty()) {
+                if (!nowa_expo) {
+                    t.rollback();
+                    k7::messageBox(Uwaga, KomunikatNumeruInnejRodziny(numer, tabela, QString()),
+                                   k7::MessageIcon::Warning, k7::MessageButton::Ok);
+                    return false;
+                }
+                const QString wzor =
+                    d.DB->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = :ID"),
+                                      id)
+                        .toString();
+                licznik = WolnyLicznik(
+                    d, QStringLiteral("NRFAKTURYEXPO"),
+                    d.DB->selectValue(
+                            QStringLiteral(
+                                "SELECT COALESCE(NRFAKTURYEXPO, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID"),
+                            id)
+                        .toInt(),
+                    CB_Data->date(), wzor, QString());
+                const QString nowy = numer_faktury(licznik, CB_Data->date(), wzor);
+                zajety = KomunikatNumeruInnejRodziny(numer, tabela, nowy);
+                numer = nowy;
+            }
+            if (licznik >= 0)
+                d.DB->execSql(
+                    QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = :L WHERE ID_NUMERACJI = :ID"),
+                    {{QStringLiteral("L"), licznik + 1}, {QStringLiteral("ID"), numeracja}});
+            else if (!istnieje)
                 d.DB->execSql(
                     QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = COALESCE(NRFAKTURYEXPO, 0) + 1 "
                                    "WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), numeracja}});
+                    id);
             // NETTO and WARTOSCVAT are left as they are.
             d.DB->execSql(
                 QStringLiteral(
@@ -546,7 +595,8 @@ bool TForm_Faktury_Expo::btnZapiszClick()
                  {QStringLiteral("DP"), DateTimePicker2->date()},
                  {QStringLiteral("TP"), CB_TerminPl->currentText()},
                  {QStringLiteral("FP"), CB_FormaPl->currentText()}});
-            d.DB->execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :NR"), nr);
+            d.DB->execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :NR"),
+                          {{QStringLiteral("NR"), numer}});
             // Lines numbered by their place in the grid, whatever LP they had.
             for (int r = 0; r < p.rowCount(); ++r) {
                 WstawPozycjeExpo(*d.DB, "WYST_POZYCJE_EXPO", p, r, numer, r + 1,
@@ -557,6 +607,11 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         for (k7::db::Table* t : {d.Numeracje, d.Faktury_expo})
             if (t->isActive())
                 t->refresh();
+        // The window and a print made after the save show the number it was stored under.
+        if (!zajety.isEmpty()) {
+            DB_Numer->setText(numer);
+            k7::messageBox(Uwaga, zajety, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        }
         // 8.
         close();
         return true;

@@ -85,6 +85,8 @@ public:
 
     // The export counter value the number shown was built from.
     int licznik_expo = 0;
+    // The editor holds a new export invoice (its number proposed by NowaFakturaExpo), not a stored one.
+    bool nowa_expo = false;
     // The receiver the next showing puts into CB_Odbiorca (set by the register's loader).
     QString odbiorca_wczytany;
 

@@ -5,6 +5,7 @@
 // new period.
 
 #include "common/NumerDokumentu.h"
+#include "data/NumerySprzedazy.h"
 
 #include <QDate>
 #include <QString>
@@ -39,19 +40,6 @@ struct RodzinaNumeru
 // proforma: "pro-forma" is ticked; rozliczenie: the advance invoice is the final settlement.
 std::optional<RodzinaNumeru> RodzinaDlaOperacji(OperacjaNumeru operacja, bool proforma, const QString& rodzaj,
                                                 const QString& rodzajWidoczny, bool rozliczenie);
-
-// The first counter from `licznik` upwards whose number (pattern, issue date and suffix) no stored
-// document carries, so that a proposed number never repeats one in use: for the counters of sales
-// documents, no sales document of any family (invoice, advance, pro forma, export); for NR_ZAK, no
-// purchase invoice. A pattern without a counter token, an unknown column or a failed look-up gives
-// `licznik`.
-int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,
-                 const QString& wzor, const QString& sufiks);
-
-// The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds a
-// document numbered `numer`; empty when none does. Failures reach the caller.
-QString TabelaSprzedazyZNumerem(TForm_Engine_FireBird& engine, const QString& numer,
-                                const QString& pomin = QString());
 
 // True when the period of the newest document is over: an earlier year, or with monthly numbering an
 // earlier month of this year.

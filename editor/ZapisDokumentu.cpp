@@ -94,7 +94,7 @@ class Zapis;
 struct OpisRodziny
 {
     QString tabela{}, kolumnaNumeru{}, tabelaPozycji{}, licznik{};
-    bool wydano = true;                                        // the lines table has WYDANO
+    bool wydano = true;   // the lines table has WYDANO
     bool sprzedaz = true; // a sales document: its number names no document of another sales family
     k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
 
@@ -188,7 +188,7 @@ private:
     QString zablokowany;
     int nowyLicznik = 0;
     QString numerKolizji;     // the number another workstation took meanwhile; empty when none did
-    QString zajetyJako;       // the family of another sales document that carries numerKolizji
+    QString zajetyJako;       // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false; // the transaction got past the lock: data sets may have seen its writes
 };
 
@@ -437,18 +437,6 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     return true;
 }
 
-// The family of a sales table as the user knows it.
-QString NazwaRodziny(const QString& tabela)
-{
-    if (tabela == QLatin1String("FAKTURY_ZAL"))
-        return QStringLiteral("faktura zaliczkowa");
-    if (tabela == QLatin1String("FAKTURY_PROFORMA"))
-        return QStringLiteral("faktura pro forma");
-    if (tabela == QLatin1String("FAKTURY_EXPO"))
-        return QStringLiteral("faktura eksportowa");
-    return QStringLiteral("faktura");
-}
-
 // Second step of the transaction, for a number new to the family's table: one number names one sales
 // document, whatever its family. When a document of another family carries it, a new document takes the
 // first number free in every family from its own counter, with its family's suffix, and true is returned;
@@ -467,13 +455,11 @@ bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
         RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
                            proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek);
     if (wczytana || zablokowany.isEmpty() || !rodzina || rodzina->licznik != zablokowany)
-        throw OdmowaZapisu(QStringLiteral("Dokument o numerze %1 jest już zapisany jako %2. Ten dokument nie "
-                                          "został zapisany; zmień jego numer.")
-                               .arg(numer, NazwaRodziny(tabela)));
+        throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, tabela, QString()));
     const QDate data = o.DateTimePicker1->date();
     const int wolny = WolnyLicznik(e, zablokowany, nowyLicznik - 1, data, format, rodzina->sufiks);
     numerKolizji = numer;
-    zajetyJako = NazwaRodziny(tabela);
+    zajetyJako = tabela;
     numer = numer_faktury(wolny, data, format) + rodzina->sufiks;
     nowyLicznik = wolny + 1;
     return true;
@@ -727,9 +713,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
                                      "dokument zapisano pod numerem %2.")
                           .arg(numerKolizji, numer));
             else
-                Uwaga(QStringLiteral("Dokument o numerze %1 jest już zapisany jako %2. Ten dokument zapisano "
-                                     "pod numerem %3.")
-                          .arg(numerKolizji, zajetyJako, numer));
+                Uwaga(KomunikatNumeruInnejRodziny(numerKolizji, zajetyJako, numer));
         }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
             odswiez({e.Towary});

@@ -3,6 +3,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
+#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
@@ -613,10 +614,12 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
         // saved again after it closes, so the lines it stored stay.
         btnWczytajFaktureClick(btnWczytajFakture);
         btnFakturySzczClick(btnZapisz);
+        // Stored under the export number the editor showed, never the pro forma's own.
         zapisana =
+            Form_Faktury_Expo &&
             e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
-                              {{QStringLiteral("NR"), ED_NrFaktury->text()}})
-                .toInt() > 0;
+                              {{QStringLiteral("NR"), Form_Faktury_Expo->DB_Numer->text()}})
+                    .toInt() > 0;
     } else {
         return;
     }

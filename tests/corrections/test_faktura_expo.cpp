@@ -214,6 +214,8 @@ TEST_F(Expo, LinesKeepTheirOrderWhateverOrderTheyWereStoredIn)
 
 TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsItsCode)
 {
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
+         "'KLIENT')");
     o->flaga_wydruku = true;
     o->CB_Waluta->addItem(QStringLiteral("EUR"));
     o->CB_Waluta->setCurrentIndex(o->CB_Waluta->findText(QStringLiteral("EUR")));
@@ -225,7 +227,98 @@ TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsIts
     EXPECT_EQ(x().DB_Waluta->text(), "EUR");
     x().btnZamknij->click();
     EXPECT_FALSE(x().isVisible());
-    EXPECT_EQ(ile("FAKTURY_EXPO"), 0);
+    EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
+    EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 0);
+}
+
+// One number names one sales document: a stored export invoice renumbered into the number of an
+// invoice, advance or pro forma is refused and nothing is written.
+TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
+{
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
+         "'KLIENT')");
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES ('2/03/2024', 2, '2024-03-05')");
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES ('3/03/2024', 3, '2024-03-05')");
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('4/03/2024', 4, "
+         "'2024-03-05')");
+    o->flaga_wydruku = true;
+    x().odbiorca_wczytany = QStringLiteral("ODBIORCA");
+    struct Przypadek
+    {
+        const char* numer;
+        const char* rodzina;
+    };
+    for (const Przypadek& p :
+         {Przypadek{"2/03/2024", "faktura"}, Przypadek{"3/03/2024", "faktura zaliczkowa"},
+          Przypadek{"4/03/2024", "faktura pro forma"}}) {
+        boxes->clear();
+        x().show();
+        ASSERT_EQ(x().DB_Numer->text(), "1/03/2024");
+        x().DB_Numer->setText(QLatin1String(p.numer));
+        x().btnZapisz->click();
+        EXPECT_EQ(boxes->texts(),
+                  QStringList{QStringLiteral("Dokument o numerze %1 jest już zapisany jako %2. "
+                                             "Ten dokument nie został zapisany; zmień jego numer.")
+                                  .arg(QLatin1String(p.numer), QString::fromUtf8(p.rodzina))});
+        EXPECT_TRUE(x().isVisible());
+        EXPECT_FALSE(db->inTransaction());
+        x().btnZamknij->click();
+    }
+    EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
+    EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 0);
+    EXPECT_EQ(licznik(), 3);
+}
+
+// A new export invoice is numbered in the export family: the proposal skips numbers another family
+// holds, and a number another family took after it was shown is replaced in the save by the first free one.
+TEST_F(Expo, ANewExportInvoiceNeverTakesANumberAnotherFamilyHolds)
+{
+    const QString wzor = QStringLiteral("#N/#MM/#YYYY");
+    const QDate dzis = QDate::currentDate();
+    const auto nr = [&](int n) { return numer_faktury(n, dzis, wzor); };
+    o->DateTimePicker1->setDate(dzis);
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES (:N, 3, CURRENT_DATE)",
+         {{"N", nr(3)}});
+    x().show();
+    EXPECT_EQ(x().DB_Numer->text(), nr(4));
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES (:N, 4, CURRENT_DATE)",
+         {{"N", nr(4)}});
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES (:N, 5, CURRENT_DATE)",
+         {{"N", nr(5)}});
+    x().btnZapisz->click();
+    EXPECT_FALSE(x().isVisible());
+    EXPECT_EQ(boxes->texts(),
+              QStringList{QStringLiteral("Dokument o numerze %1 jest już zapisany jako faktura "
+                                         "zaliczkowa. Ten dokument zapisano pod numerem %2.")
+                              .arg(nr(4), nr(6))});
+    EXPECT_EQ(x().DB_Numer->text(), nr(6)) << "a print after the save shows the stored number";
+    EXPECT_EQ(val("SELECT LIST(NR_F_EXPO) FROM FAKTURY_EXPO").toString(), nr(6));
+    EXPECT_EQ(linieZapisane(nr(6)).size(), 3);
+    EXPECT_EQ(licznik(), 7);
+}
+
+// The main editor holding a stored invoice (one just saved) or pro forma (one being saved as an export
+// invoice): the export invoice is a new document with its own number, not a second one under theirs.
+TEST_F(Expo, AStoredInvoiceOrProFormaInTheMainEditorBecomesANewExportInvoice)
+{
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024', 1, '2024-03-05')");
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024/pro', 1, "
+         "'2024-03-05')");
+    o->flaga_wydruku = true;
+    int n = 3;
+    for (const char* zapisany : {"1/03/2024", "1/03/2024/pro"}) {
+        boxes->clear();
+        o->ED_NrFaktury->setText(QLatin1String(zapisany));
+        x().show();
+        const QString numer = numer_faktury(n, wystawienie, QStringLiteral("#N/#MM/#YYYY"));
+        EXPECT_EQ(x().DB_Numer->text(), numer) << zapisany;
+        x().btnZapisz->click();
+        EXPECT_FALSE(x().isVisible());
+        EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(linieZapisane(numer).size(), 3) << zapisany;
+        EXPECT_EQ(licznik(), ++n);
+    }
+    EXPECT_EQ(ile("FAKTURY_EXPO"), 2);
 }
 
 TEST_F(Expo, AMissingPartyWritesNothingAndKeepsTheWindow)

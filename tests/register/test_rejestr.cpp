@@ -4,6 +4,8 @@
 
 #include "shell/test_mainform_support.h"
 
+#include "corrections/Form_Faktury_Expo.h"
+#include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -11,6 +13,7 @@
 #include "register/Dlg_Find_Faktury.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -625,17 +628,20 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     okno->ZapiszJako(-1);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
-    // Stored by the export editor under the number it showed: its lines stay, then the pro forma goes.
-    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/05/2024/pro', "
-         "'FIRMA', "
-         "'KLIENT')");
-    exec("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC) VALUES ('1/05/2024/pro', 1, 'Projekt', "
-         "2)");
+    // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
+    // then the pro forma goes.
+    UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
+    QTimer::singleShot(0, [] { Form_Faktury_Expo->btnZapisz->click(); });
     okno->ZapiszJako(-1);
-    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO").toInt(), 1);
+    const QString numer = Form_Faktury_Expo->DB_Numer->text();
+    EXPECT_EQ(val("SELECT LIST(NR_F_EXPO) FROM FAKTURY_EXPO WHERE NR_F_EXPO <> 'E/1/2024'").toString(),
+              numer);
+    EXPECT_FALSE(numer.endsWith("/pro")) << numer.toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", numer}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
+    ZwolnijFormyKorekt();
 }
 
 } // namespace
