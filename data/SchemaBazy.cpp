@@ -251,13 +251,13 @@ struct Logowanie
 // Creates one database file under a temporary name and moves it into place only when all its
 // statements ran: a start killed meanwhile leaves no file under the real name, and the next start
 // begins again. What the killed start left under the temporary name is thrown away.
-void utworzPlik(const QString& sciezka, const QStringList& instrukcje)
+void utworzPlik(const QString& sciezka, const QStringList& instrukcje, bool wymuszonyZapis = true)
 {
     const QString robocza = sciezka + QStringLiteral(".nowa");
     QFile::remove(robocza);
     k7::db::Connection::createDatabase(robocza, QStringLiteral("SYSDBA"), QString());
     try {
-        WlaczWymuszonyZapis(robocza, QStringLiteral("SYSDBA"), QString());
+        UstawWymuszonyZapis(robocza, QStringLiteral("SYSDBA"), QString(), wymuszonyZapis);
         k7::db::Connection baza(robocza, QStringLiteral("SYSDBA"), QString());
         baza.open();
         wykonaj(baza, instrukcje);
@@ -327,7 +327,9 @@ bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
     return false;
 }
 
-QByteArray parametryPolaczenia(const QString& uzytkownik, const QString& haslo, bool wymuszonyZapis)
+// wymuszonyZapis: forced writes turned on or off by the attach; none: left as the file has them.
+QByteArray parametryPolaczenia(const QString& uzytkownik, const QString& haslo,
+                               std::optional<bool> wymuszonyZapis)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -343,7 +345,7 @@ QByteArray parametryPolaczenia(const QString& uzytkownik, const QString& haslo, 
     if (wymuszonyZapis) {
         dpb.append(char(isc_dpb_force_write));
         dpb.append(char(1));
-        dpb.append(char(1));
+        dpb.append(char(*wymuszonyZapis ? 1 : 0));
     }
     return dpb;
 }
@@ -389,7 +391,7 @@ bool brakPliku(const ISC_STATUS* status)
 // failure (no server, a refused login) is thrown: the start-up check reports it in its own words.
 bool brakBazyNaSerwerze(const QString& baza, const Logowanie& kto)
 {
-    const QByteArray dpb = parametryPolaczenia(kto.uzytkownik, kto.haslo, false);
+    const QByteArray dpb = parametryPolaczenia(kto.uzytkownik, kto.haslo, std::nullopt);
     const QByteArray sciezka = baza.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -416,13 +418,23 @@ bool utworzPlikiLokalne(const QDir& katalog,
     bool zmiana = false;
     for (const auto& [nazwa, schemat] : pliki) {
         const QString sciezka = katalog.filePath(QString::fromLatin1(nazwa));
+        // The scratch file holds only the document being edited, never a saved one: its commits need
+        // not wait for the disk (each confirmation of the lines commits there). Files made with forced
+        // writes by earlier versions are switched over here.
+        const bool robocza = QLatin1String(nazwa) == QLatin1String(PlikBazyRoboczej);
         if (QFileInfo::exists(sciezka)) {
+            if (robocza)
+                try {
+                    UstawWymuszonyZapis(sciezka, QStringLiteral("SYSDBA"), QString(), false);
+                } catch (const k7::Exception&) {
+                    // A file that cannot be opened is reported by the connections, by its path.
+                }
             zmiana = uzupelnijPlik(sciezka, schemat()) || zmiana;
             continue;
         }
         // A folder that cannot be made fails the creation below, with the engine's reason.
         QDir().mkpath(QFileInfo(sciezka).absolutePath());
-        utworzPlik(sciezka, schemat());
+        utworzPlik(sciezka, schemat(), !robocza);
         zmiana = true;
     }
     return zmiana;
@@ -509,7 +521,12 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
 
 void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo)
 {
-    const QByteArray dpb = parametryPolaczenia(uzytkownik, haslo, true);
+    UstawWymuszonyZapis(baza, uzytkownik, haslo, true);
+}
+
+void UstawWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo, bool wlaczony)
+{
+    const QByteArray dpb = parametryPolaczenia(uzytkownik, haslo, wlaczony);
     const QByteArray sciezka = baza.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;

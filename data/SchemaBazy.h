@@ -50,8 +50,11 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
 
 // Turns forced writes on for the database: a commit returns only when its pages are on the disk, so a
 // power cut or a killed server loses no saved document. Every database file the program creates gets
-// it. Raises EDatabaseError when the database cannot be opened.
+// it, but the scratch file. Raises EDatabaseError when the database cannot be opened.
 void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo);
+// Forced writes on or off; off only for the program folder's scratch file, whose contents are never a
+// saved document.
+void UstawWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo, bool wlaczony);
 
 // Whether the connected database has forced writes on; nullopt when the engine does not say.
 std::optional<bool> WymuszonyZapis(k7::db::Connection& baza);

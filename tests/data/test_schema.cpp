@@ -157,6 +157,10 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     DB3.open();
     EXPECT_EQ(DB3.tableNames(), QStringList{"KODY"});
     EXPECT_EQ(DB3.selectValue("SELECT COUNT(*) FROM KODY").toInt(), 0);
+    // Commits wait for the disk where saved data lives; the scratch file holds only the edited document.
+    EXPECT_EQ(WymuszonyZapis(*DB), true);
+    EXPECT_EQ(WymuszonyZapis(DB3), true);
+    EXPECT_EQ(WymuszonyZapis(*DB2), false);
     DB3.close();
 }
 
@@ -178,9 +182,15 @@ TEST_F(Schemat, ExistingFilesAreLeftAlone)
     DB->execSql("INSERT INTO TOWARY (IDENT, NAZWA) VALUES (:I, :N)", {{"I", "T1"}, {"N", "Śruba"}});
     DB->close();
     DB2->close();
+    // A scratch file an earlier version made with forced writes is switched over; the main one keeps them.
+    WlaczWymuszonyZapis(folder.filePath(PlikBazyRoboczej), QStringLiteral("SYSDBA"), QString());
+    WlaczWymuszonyZapis(folder.filePath(PlikBazyGlownej), QStringLiteral("SYSDBA"), QString());
     ASSERT_TRUE(UtworzBazy(folder.path()));
     DB->open();
     EXPECT_EQ(wartosc("SELECT NAZWA FROM TOWARY WHERE IDENT = 'T1'").toString(), "Śruba");
+    EXPECT_EQ(WymuszonyZapis(*DB), true);
+    DB2->open();
+    EXPECT_EQ(WymuszonyZapis(*DB2), false);
 }
 
 TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)
