@@ -162,6 +162,9 @@ TForm_Faktury_Expo::TForm_Faktury_Expo(QWidget* owner) : QDialog(owner)
     DB_Brutto = pole(this);
     DB_Waluta = pole(this);
     DB_Waluta->setMaxLength(10);
+    // Wide enough to read in a narrowed window.
+    DB_Miejsce_wyst->setMinimumWidth(120);
+    DB_Waluta->setMinimumWidth(60);
     DB_Warunki = new QPlainTextEdit(this);
     DB_Warunki->setTabChangesFocus(true);
     DB_Warunki->setMaximumHeight(64);

@@ -251,8 +251,11 @@ void TForm_Faktury_Koryg::Buduj()
     ED_VAT = pole(gSum, {}, true);
     ED_Brutto = pole(gSum, {}, true);
     ED_Slownie = pole(gSum, {}, true);
-    for (QLineEdit* e : {ED_Netto, ED_VAT, ED_Brutto})
+    // An amount stays readable in a narrowed window.
+    for (QLineEdit* e : {ED_Netto, ED_VAT, ED_Brutto}) {
         e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(90);
+    }
     ED_Netto->setObjectName(QStringLiteral("ED_Netto"));
     ED_VAT->setObjectName(QStringLiteral("ED_VAT"));
     ED_Brutto->setObjectName(QStringLiteral("ED_Brutto"));

@@ -85,6 +85,8 @@ TDlg_Grupa::TDlg_Grupa(TForm_MainFaktury* okno, Rodzina rodzina)
     h->addWidget(btnAnuluj);
     g->addLayout(h, 2, 0, 1, 2);
     g->setColumnMinimumWidth(1, 320);
+    // Two one-line boxes: the dialog grows in width only.
+    setMaximumHeight(sizeHint().height());
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }

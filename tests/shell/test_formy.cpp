@@ -1,14 +1,22 @@
 // Every tab of the main window and the dialogs a working day opens, at their opening size and, where they
 // can be resized, at a small and a large window: no control lies over another one, none is cut off at the
-// edge of what holds it, none is squashed below the height it needs. With K7_FORMY set, a picture of
-// each goes into that folder (docs/formy/ and the manual are made from them).
+// edge of what holds it, none is squashed below the height it needs or narrowed past reading. With K7_FORMY
+// set, a picture of each goes into that folder (docs/formy/ and the manual are made from them).
 
+#include "corrections/Form_Faktury_Expo.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
+#include "documents/archnksg.h"
 #include "documents/dokumenty_fixture.h"
+#include "documents/nksg.h"
 
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
+#include "reference/Dlg_Find.h"
+#include "reference/Dlg_Przywroc.h"
+#include "reference/Grupy.h"
 #include "reference/Waluty.h"
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
@@ -32,6 +40,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -91,6 +101,11 @@ void sprawdzUklad(QWidget* w, const QString& sciezka, QStringList& bledy)
                             qobject_cast<QComboBox*>(a) || qobject_cast<QAbstractSpinBox*>(a);
         if (wiersz && a->height() + 2 < a->minimumSizeHint().height())
             bledy << QStringLiteral("%1: %2 squashed to %3 px").arg(sciezka, nazwa(a)).arg(a->height());
+        // A text box narrowed below a few characters shows nothing readable.
+        auto* pole = qobject_cast<QLineEdit*>(a);
+        if (pole && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+            pole->width() < 5 * pole->fontMetrics().averageCharWidth())
+            bledy << QStringLiteral("%1: %2 narrowed to %3 px").arg(sciezka, nazwa(a)).arg(a->width());
         if (!stos)
             for (int j = i + 1; j < l.size(); ++j)
                 if (a->geometry().adjusted(1, 1, -1, -1).intersects(l[j]->geometry().adjusted(1, 1, -1, -1)))
@@ -250,6 +265,33 @@ TEST_F(Formy, ToolbarDialogs)
     dialog(okno->SpeedButton12, QStringLiteral("terminarz"));
     dialog(okno->SpeedButton13, QStringLiteral("kalkulacje"));
     dialog(okno->SpeedButton5, QStringLiteral("polaczenie"));
+}
+
+// The editors and dialogs that open without a modal loop (the corrective and export editors, the notes)
+// or from a menu: each is shown without a modal loop, as the program shows the editors.
+TEST_F(Formy, FormsShownWithoutAModalLoop)
+{
+    TForm_MainFaktury* o = okno;
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> formy[] = {
+        {"korekta", [o] { return std::make_unique<TForm_Faktury_Koryg>(nullptr, o->Engine); }},
+        {"nota-korygujaca", [o] { return std::make_unique<TForm_Nota>(*o); }},
+        {"faktura-eksportowa", [] { return std::make_unique<TForm_Faktury_Expo>(); }},
+        {"nota-ksiegowa", [o] { return std::make_unique<Tnotaksg>(o); }},
+        {"noty-ksiegowe", [o] { return std::make_unique<Tarch_nksg>(o); }},
+        {"grupy", [o] { return std::make_unique<TForm_Grupy_Arch>(o, Rodzina::Kontrahenci); }},
+        {"grupa", [o] { return std::make_unique<TDlg_Grupa>(o, Rodzina::Kontrahenci); }},
+        {"grupy-przydziel", [o] { return std::make_unique<TForm_Grupy_Przydziel>(o, Rodzina::Kontrahenci); }},
+        {"szukaj-towaru", [o] { return std::make_unique<TDlg_Find>(o, TDlg_Find::Rodzaj::Towary); }},
+        {"szukaj-kontrahenta",
+         [o] { return std::make_unique<TDlg_Find>(o, TDlg_Find::Rodzaj::Kontrahenci); }},
+        {"przywroc-kontrahentow", [o] { return std::make_unique<TDlg_Przywroc>(o); }},
+    };
+    for (const auto& [nazwa, utworz] : formy) {
+        std::unique_ptr<QWidget> w = utworz();
+        w->show();
+        sprawdz(w.get(), QLatin1String(nazwa));
+        w->hide();
+    }
 }
 
 } // namespace
