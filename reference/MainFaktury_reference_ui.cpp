@@ -36,8 +36,8 @@ void PrzyciskiListy(QWidget* tab, QHBoxLayout* h, QToolButton*& pierwsza, QToolB
     poprzednia = Nawigacja(QStringLiteral("◀"), QStringLiteral("Poprzednia pozycja"), tab);
     nastepna = Nawigacja(QStringLiteral("▶"), QStringLiteral("Następna pozycja"), tab);
     ostatnia = Nawigacja(QStringLiteral("▶|"), QStringLiteral("Ostatnia pozycja"), tab);
-    usun = przycisk(QStringLiteral("Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
-    odswiez = przycisk(QStringLiteral("Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
+    usun = przycisk(QStringLiteral("&Usuń pozycję"), tab, QStringLiteral("Usuń pozycję"));
+    odswiez = przycisk(QStringLiteral("&Odśwież dane"), tab, QStringLiteral("Odśwież dane"));
     dodajPrzyciski(h, {pierwsza, poprzednia, nastepna, ostatnia, usun, odswiez});
 }
 
@@ -63,11 +63,11 @@ QWidget* TForm_MainFaktury::BudujSprzedawcy()
     auto* h = wiersz();
     PrzyciskiListy(tab, h, btnNav01, btnNav02, btnNav03, btnNav04, btnNav06, btnNav09);
     h->addStretch(1);
-    pnDodajSprzedawce = przycisk(QStringLiteral("Dodaj sprzedawcę"), tab);
-    pnEdytujSprzedawce = przycisk(QStringLiteral("Edytuj Sprzedawcę"), tab);
-    btnWczytaj = przycisk(QStringLiteral("Wczytaj sprzedawcę"), tab);
-    btnSzukaj = przycisk(QStringLiteral("Szukaj"), tab);
-    btnZestawienie = przycisk(QStringLiteral("Zestawienie"), tab);
+    pnDodajSprzedawce = przycisk(QStringLiteral("&Dodaj sprzedawcę"), tab);
+    pnEdytujSprzedawce = przycisk(QStringLiteral("&Edytuj Sprzedawcę"), tab);
+    btnWczytaj = przycisk(QStringLiteral("&Wczytaj sprzedawcę"), tab);
+    btnSzukaj = przycisk(QStringLiteral("&Szukaj"), tab);
+    btnZestawienie = przycisk(QStringLiteral("&Zestawienie"), tab);
     dodajPrzyciski(h, {pnDodajSprzedawce, pnEdytujSprzedawce, btnWczytaj, btnSzukaj, btnZestawienie});
     v->addLayout(h);
     return tab;
@@ -91,7 +91,7 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     v->addWidget(DBGrid_Kontrahenci, 1);
     auto* h = wiersz();
     PrzyciskiListy(tab, h, SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20, SpeedButton19);
-    btnPrzywroc = przycisk(QStringLiteral("Pokaż usuniętych"), tab);
+    btnPrzywroc = przycisk(QStringLiteral("&Pokaż usuniętych"), tab);
     dodajPrzyciski(h, {btnPrzywroc});
     h->addStretch(1);
     h->addWidget(etykieta(QStringLiteral("Ulubiony kontrahent"), tab));
@@ -100,15 +100,15 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     h->addWidget(cbUlubionyKontrahent);
     v->addLayout(h);
     auto* h2 = wiersz();
-    pnDodajKontrahenta = przycisk(QStringLiteral("Dodaj kontrahenta"), tab);
-    pnEdytujKontrahenta = przycisk(QStringLiteral("Edytuj kontrahenta"), tab);
-    pnWczytajKontrahenta = przycisk(QStringLiteral("Wczytaj kontrahenta"), tab);
-    pnSzukajKontrahenta = przycisk(QStringLiteral("Szukaj"), tab);
-    btnGrupy = przycisk(QStringLiteral("Grupy"), tab);
-    btnPrzydziel = przycisk(QStringLiteral("Przydziel grupy"), tab);
-    btnImport = przycisk(QStringLiteral("Import"), tab);
-    pnZestawienieKontrahentow = przycisk(QStringLiteral("Zestawienie"), tab);
-    btnDluznicy = przycisk(QStringLiteral("Zestawienie dłużników"), tab);
+    pnDodajKontrahenta = przycisk(QStringLiteral("&Dodaj kontrahenta"), tab);
+    pnEdytujKontrahenta = przycisk(QStringLiteral("&Edytuj kontrahenta"), tab);
+    pnWczytajKontrahenta = przycisk(QStringLiteral("&Wczytaj kontrahenta"), tab);
+    pnSzukajKontrahenta = przycisk(QStringLiteral("&Szukaj"), tab);
+    btnGrupy = przycisk(QStringLiteral("&Grupy"), tab);
+    btnPrzydziel = przycisk(QStringLiteral("P&rzydziel grupy"), tab);
+    btnImport = przycisk(QStringLiteral("&Import"), tab);
+    pnZestawienieKontrahentow = przycisk(QStringLiteral("&Zestawienie"), tab);
+    btnDluznicy = przycisk(QStringLiteral("Zestawienie dłużni&ków"), tab);
     dodajPrzyciski(h2, {pnDodajKontrahenta, pnEdytujKontrahenta, pnWczytajKontrahenta, pnSzukajKontrahenta,
                         btnGrupy, btnPrzydziel, btnImport});
     h2->addStretch(1);
@@ -182,13 +182,13 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addLayout(h);
 
     auto* h2 = wiersz();
-    pnDodajTowar = przycisk(QStringLiteral("Dodaj nowy towar"), tab);
-    pnEdytujTowary = przycisk(QStringLiteral("Edytuj towar"), tab);
-    btnDoFaktury = przycisk(QStringLiteral("Wczytaj do faktury"), tab);
-    pnSzukajTowary = przycisk(QStringLiteral("Szukaj"), tab);
-    pnGrupyTowarow = przycisk(QStringLiteral("Grupy"), tab);
-    pnPrzydzielGrupyTowarow = przycisk(QStringLiteral("Przydziel grupy"), tab);
-    pnZestawienieTowarow = przycisk(QStringLiteral("Zestawienie"), tab);
+    pnDodajTowar = przycisk(QStringLiteral("&Dodaj nowy towar"), tab);
+    pnEdytujTowary = przycisk(QStringLiteral("&Edytuj towar"), tab);
+    btnDoFaktury = przycisk(QStringLiteral("&Wczytaj do faktury"), tab);
+    pnSzukajTowary = przycisk(QStringLiteral("&Szukaj"), tab);
+    pnGrupyTowarow = przycisk(QStringLiteral("&Grupy"), tab);
+    pnPrzydzielGrupyTowarow = przycisk(QStringLiteral("P&rzydziel grupy"), tab);
+    pnZestawienieTowarow = przycisk(QStringLiteral("&Zestawienie"), tab);
     dodajPrzyciski(h2, {pnDodajTowar, pnEdytujTowary, btnDoFaktury, pnSzukajTowary, pnGrupyTowarow,
                         pnPrzydzielGrupyTowarow});
     h2->addStretch(1);
@@ -210,9 +210,9 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addLayout(n);
 
     PopupMenu3 = new QMenu(tab);
-    PopupMenu3->addAction(QStringLiteral("Dodaj nowy towar"))
+    PopupMenu3->addAction(QStringLiteral("&Dodaj nowy towar"))
         ->setObjectName(QStringLiteral("Dodajnowytowar1"));
-    PopupMenu3->addAction(QStringLiteral("Edytuj towar"))->setObjectName(QStringLiteral("Edytujtowar1"));
+    PopupMenu3->addAction(QStringLiteral("&Edytuj towar"))->setObjectName(QStringLiteral("Edytujtowar1"));
     PopupMenu3->addAction(QStringLiteral("Klonuj towar"))->setObjectName(QStringLiteral("Klonujtowar1"));
     PopupMenu3->addAction(QStringLiteral("Wczytaj towar do faktury"))
         ->setObjectName(QStringLiteral("Wczytajtowar1"));

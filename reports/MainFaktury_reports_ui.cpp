@@ -37,7 +37,7 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     // The book up to today: a fixed end date in the past would leave every later entry out.
     dtpPKPiR2->setDate(QDate::currentDate());
     CheckBox1 = new QCheckBox(QStringLiteral("Strona tytułowa"), gKs);
-    btnPKPiR = przycisk(QStringLiteral("Wydruk PKPiR"), gKs);
+    btnPKPiR = przycisk(QStringLiteral("&Wydruk PKPiR"), gKs);
     // Two rows: in one the company, the period and both dates need more room than the tab has, and the
     // period's label and box would lie over the company box.
     dodajPary(g, 0,
@@ -56,13 +56,13 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     a->addWidget(DBGrid2, 0, 0);
     auto* nav = wiersz();
-    SpeedButton48 = przycisk(QStringLiteral("Pierwsza pozycja"), gArch);
-    SpeedButton49 = przycisk(QStringLiteral("Poprzednia pozycja"), gArch);
-    SpeedButton50 = przycisk(QStringLiteral("Następna pozycja"), gArch);
-    SpeedButton51 = przycisk(QStringLiteral("Ostatnia pozycja"), gArch);
-    SpeedButton53 = przycisk(QStringLiteral("Odśwież dane"), gArch);
-    SpeedButton52 = przycisk(QStringLiteral("Usuń pozycję"), gArch);
-    Button1 = przycisk(QStringLiteral("Wczytaj"), gArch);
+    SpeedButton48 = przycisk(QStringLiteral("&Pierwsza pozycja"), gArch);
+    SpeedButton49 = przycisk(QStringLiteral("P&oprzednia pozycja"), gArch);
+    SpeedButton50 = przycisk(QStringLiteral("N&astępna pozycja"), gArch);
+    SpeedButton51 = przycisk(QStringLiteral("Ostatn&ia pozycja"), gArch);
+    SpeedButton53 = przycisk(QStringLiteral("Odśwież &dane"), gArch);
+    SpeedButton52 = przycisk(QStringLiteral("&Usuń pozycję"), gArch);
+    Button1 = przycisk(QStringLiteral("Wczy&taj"), gArch);
     dodajPrzyciski(nav, {SpeedButton48, SpeedButton49, SpeedButton50, SpeedButton51, SpeedButton53,
                          SpeedButton52, Button1});
     nav->addStretch(1);
@@ -92,8 +92,8 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
                QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")},
               false);
     ComboBox10->setCurrentIndex(-1);
-    SpeedButton55 = przycisk(QStringLiteral("Nowa"), gNowy);
-    SpeedButton54 = przycisk(QStringLiteral("Zapisz"), gNowy);
+    SpeedButton55 = przycisk(QStringLiteral("&Nowa"), gNowy);
+    SpeedButton54 = przycisk(QStringLiteral("&Zapisz"), gNowy);
     dodajPary(
         f, 0,
         {{QStringLiteral("Numer wpisu"), Edit4}, {QStringLiteral("Data wystawienia"), DateTimePicker6}});
@@ -113,9 +113,9 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     // The dictionary of business events and the editor's defaults.
     auto [gZd, z] = ramka(QStringLiteral(" Identyfikatory zdarzeń gospodarczych "), dolny);
     dbgrdZdarzenia = siatka(gZd, QStringLiteral("dbgrdZdarzenia"));
-    btn1 = przycisk(QStringLiteral("Dodaj pozycję"), gZd);
-    btn2 = przycisk(QStringLiteral("Usuń pozycję"), gZd);
-    btn3 = przycisk(QStringLiteral("Odśwież zmiany"), gZd);
+    btn1 = przycisk(QStringLiteral("Dodaj poz&ycję"), gZd);
+    btn2 = przycisk(QStringLiteral("U&suń pozycję"), gZd);
+    btn3 = przycisk(QStringLiteral("Odśwież z&miany"), gZd);
     ComboBox3 = lista(gZd, {}, false);
     ComboBox5 = lista(gZd, {}, false);
     z->addWidget(dbgrdZdarzenia, 0, 0, 1, 2);

@@ -279,7 +279,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     d->addWidget(ComboBox2, r++, 1, 1, 2);
     d->addWidget(etykieta(QStringLiteral("Drukarka PDF"), gDr), r, 0);
     d->addWidget(ComboBox1, r++, 1, 1, 2);
-    pnlpdf = przycisk(QStringLiteral("zainstaluj drukarkę pdf"), gDr);
+    pnlpdf = przycisk(QStringLiteral("&zainstaluj drukarkę pdf"), gDr);
     pnlpdf->setVisible(false);
     Progress1 = new QProgressBar(gDr);
     Progress1->setVisible(false);
@@ -313,7 +313,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     auto* podp = wiersz();
     dr_podpis = new QCheckBox(QStringLiteral("drukuj podpis"), gDr);
     SpeedButton1 =
-        przycisk(QStringLiteral("wczytaj podpis"), gDr, QStringLiteral("Optymalny rozmiar 193 x 63"));
+        przycisk(QStringLiteral("wczytaj &podpis"), gDr, QStringLiteral("Optymalny rozmiar 193 x 63"));
     podp->addWidget(dr_podpis);
     podp->addWidget(SpeedButton1);
     podp->addStretch(1);
@@ -345,7 +345,7 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     {
         auto* l = qobject_cast<QGridLayout*>(rgArchiwizacja->layout());
         Edit3 = pole(rgArchiwizacja);
-        Lokalizator = przycisk(QStringLiteral("wybierz katalog"), rgArchiwizacja);
+        Lokalizator = przycisk(QStringLiteral("wybierz &katalog"), rgArchiwizacja);
         l->addWidget(Edit3, 2, 0, 1, 2);
         l->addWidget(Lokalizator, 3, 0, 1, 2, Qt::AlignLeft);
     }

@@ -21,6 +21,7 @@
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -41,6 +43,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -177,6 +180,31 @@ TEST_F(Formy, TabsOfTheMainWindow)
     for (int i = 0; i < okno->PageControl1->count(); ++i) {
         okno->PageControl1->setCurrentIndex(i);
         sprawdz(okno, QStringLiteral("okno-") + QLatin1String(nazwy[i]));
+    }
+}
+
+// Alt and a letter press a button of the reference and book tabs: every captioned button carries one, and no
+// two buttons of a tab share it (Qt would only move the focus between them).
+TEST_F(Formy, ButtonsOfTheReferenceAndBookTabsCarryTheirOwnAltLetters)
+{
+    for (int i = 2; i <= 5; ++i) {
+        okno->PageControl1->setCurrentIndex(i);
+        QWidget* strona = okno->PageControl1->currentWidget();
+        QMap<QChar, QString> litery;
+        for (QAbstractButton* b : strona->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(strona) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                continue;
+            const QString t = b->text();
+            if (!std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }))
+                continue; // the arrows of the navigation rows
+            const qsizetype amp = t.indexOf(QLatin1Char('&'));
+            ASSERT_GE(amp, 0) << "tab " << i << ": " << t.toStdString();
+            const QChar litera = t.at(amp + 1).toLower();
+            EXPECT_FALSE(litery.contains(litera))
+                << "tab " << i << ": " << t.toStdString() << " and " << litery.value(litera).toStdString();
+            litery.insert(litera, t);
+        }
+        EXPECT_GE(litery.size(), 5) << "tab " << i;
     }
 }
 
