@@ -10,6 +10,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -47,16 +48,12 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     g->setVerticalSpacing(4);
     v->addLayout(g);
     edtIdent = new QLineEdit(this);
-    edtIdent->setMaxLength(100);
     edtNazwaTowaruUslugi = new QPlainTextEdit(this);
     edtNazwaTowaruUslugi->setFixedHeight(60);
     edtKod = new QLineEdit(this);
     edtMiara = new QLineEdit(this);
-    edtMiara->setMaxLength(10);
     edtKlasaJakosc = new QLineEdit(this);
-    edtKlasaJakosc->setMaxLength(10);
     edtPKWiU = new QLineEdit(this);
-    edtPKWiU->setMaxLength(20);
     edtMagazyn = new QLineEdit(this);
     edtMinimum = new QLineEdit(this);
     rbNetto = new QRadioButton(QStringLiteral("Wartość netto"), this);
@@ -69,9 +66,7 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     cbbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7"),
                             QStringLiteral("8"), QStringLiteral("23"), QStringLiteral("zw."),
                             QStringLiteral("nd."), QStringLiteral("np.")});
-    cbbStawkaVat->lineEdit()->setMaxLength(3);
     edtOpis = new QLineEdit(this);
-    edtOpis->setMaxLength(250);
 
     auto* nazwa =
         new QLabel(QStringLiteral("Nazwa towaru lub usługi\n(układ tekstu wyświetlany na fakturze)"), this);
@@ -162,6 +157,21 @@ int TfrDodajTowar::exec()
 void TfrDodajTowar::FormShow()
 {
     edtIdent->setFocus();
+    // Each box takes what its column holds, as the catalogue describes it.
+    try {
+        k7::db::Connection& db = *m_okno->Engine->DB;
+        for (const auto& [box, kolumna] : {std::pair<QWidget*, const char*>{edtIdent, "IDENT"},
+                                          {edtNazwaTowaruUslugi, "NAZWA"},
+                                          {edtKod, "KOD"},
+                                          {edtMiara, "JM"},
+                                          {edtKlasaJakosc, "KLASA"},
+                                          {edtPKWiU, "PKWIU"},
+                                          {cbbStawkaVat, "VAT"},
+                                          {edtOpis, "OPIS"}})
+            k7::limitToColumn(box, db, QStringLiteral("TOWARY"), QLatin1String(kolumna));
+    } catch (const std::exception&) {
+        // Without the catalogue the boxes take any length; the save then reports the database.
+    }
     const bool magazyn = m_okno->checkMagazyn->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(edtMagazyn), static_cast<QWidget*>(edtMinimum),
                        static_cast<QWidget*>(lblMagazyn), static_cast<QWidget*>(lblMinimum)})

@@ -416,6 +416,43 @@ TEST_F(Kartoteki, ContractorBoxesStopAtTheirColumns)
     EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(FIRMA) FROM KONTRAHENCI").toString(), dlugosc("FIRMA"));
 }
 
+// The goods editor's boxes, the multi-line name and the rate's combo included, stop at their columns: the
+// goods are stored with no engine box.
+TEST_F(Kartoteki, GoodsBoxesStopAtTheirColumns)
+{
+    w()->PageControl1->setCurrentIndex(4);
+    QStringList dlugosci;
+    wDialogu<TfrDodajTowar>([&dlugosci](TfrDodajTowar* d) {
+        d->edtIdent->setText(QString(300, QLatin1Char('i')));
+        d->edtNazwaTowaruUslugi->setPlainText(QString(400, QLatin1Char('n')));
+        d->edtNazwaTowaruUslugi->moveCursor(QTextCursor::End);
+        d->edtNazwaTowaruUslugi->insertPlainText(QStringLiteral("żółw"));
+        d->edtKod->setText(QString(300, QLatin1Char('k')));
+        d->edtMiara->setText(QString(30, QLatin1Char('m')));
+        d->edtPKWiU->setText(QString(30, QLatin1Char('p')));
+        d->edtOpis->setText(QString(300, QLatin1Char('o')));
+        d->cbbStawkaVat->setEditText(QStringLiteral("23"));
+        dlugosci << QString::number(d->edtIdent->text().size())
+                 << QString::number(d->edtNazwaTowaruUslugi->toPlainText().size())
+                 << QString::number(d->edtKod->text().size()) << QString::number(d->edtMiara->text().size())
+                 << QString::number(d->edtPKWiU->text().size()) << QString::number(d->edtOpis->text().size());
+        d->pnlbtnOk->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the goods were not saved";
+            d->reject();
+        }
+    });
+    w()->pnDodajTowar->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const auto dlugosc = [this](const char* kolumna) {
+        return QString::number(
+            e()->DB->tableInfo(QStringLiteral("TOWARY")).column(QLatin1String(kolumna))->length);
+    };
+    EXPECT_EQ(dlugosci, (QStringList{dlugosc("IDENT"), dlugosc("NAZWA"), dlugosc("KOD"), dlugosc("JM"),
+                                     dlugosc("PKWIU"), dlugosc("OPIS")}));
+    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(NAZWA) FROM TOWARY").toString(), dlugosc("NAZWA"));
+}
+
 TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
 {
     kontrahent(QStringLiteral("AB'C"));
