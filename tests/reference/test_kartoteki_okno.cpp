@@ -60,6 +60,15 @@ protected:
     TForm_Engine_FireBird* e() const { return okno->Engine; }
     void exec(const QString& sql, const QVariantMap& p = {}) { e()->DB->execSql(sql, p); }
     QVariant wartosc(const QString& sql, const QVariantMap& p = {}) { return e()->DB->selectValue(sql, p); }
+    // The lengths of a table's text columns, as the catalogue gives them.
+    QStringList dlugosciKolumn(const char* tabela, std::initializer_list<const char*> kolumny)
+    {
+        QStringList d;
+        for (const char* k : kolumny)
+            d << QString::number(
+                     e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(k))->length);
+        return d;
+    }
     int ile(const QString& sql) { return wartosc(sql).toInt(); }
     // The tables and lists read again after rows were written behind them.
     void odswiez()
@@ -407,13 +416,8 @@ TEST_F(Kartoteki, ContractorBoxesStopAtTheirColumns)
     });
     w()->pnDodajKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
-    const auto dlugosc = [this](const char* kolumna) {
-        return QString::number(
-            e()->DB->tableInfo(QStringLiteral("KONTRAHENCI")).column(QLatin1String(kolumna))->length);
-    };
-    EXPECT_EQ(dlugosci, (QStringList{dlugosc("IDENT"), dlugosc("ULICA"), dlugosc("UWAGI"), dlugosc("FIRMA"),
-                                     dlugosc("MIEJSCOWOSC")}));
-    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(FIRMA) FROM KONTRAHENCI").toString(), dlugosc("FIRMA"));
+    EXPECT_EQ(dlugosci, dlugosciKolumn("KONTRAHENCI", {"IDENT", "ULICA", "UWAGI", "FIRMA", "MIEJSCOWOSC"}));
+    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(FIRMA) FROM KONTRAHENCI").toString(), dlugosci[3]);
 }
 
 // The goods editor's boxes, the multi-line name and the rate's combo included, stop at their columns: the
@@ -444,13 +448,8 @@ TEST_F(Kartoteki, GoodsBoxesStopAtTheirColumns)
     });
     w()->pnDodajTowar->click();
     EXPECT_EQ(boxes->texts(), QStringList());
-    const auto dlugosc = [this](const char* kolumna) {
-        return QString::number(
-            e()->DB->tableInfo(QStringLiteral("TOWARY")).column(QLatin1String(kolumna))->length);
-    };
-    EXPECT_EQ(dlugosci, (QStringList{dlugosc("IDENT"), dlugosc("NAZWA"), dlugosc("KOD"), dlugosc("JM"),
-                                     dlugosc("PKWIU"), dlugosc("OPIS")}));
-    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(NAZWA) FROM TOWARY").toString(), dlugosc("NAZWA"));
+    EXPECT_EQ(dlugosci, dlugosciKolumn("TOWARY", {"IDENT", "NAZWA", "KOD", "JM", "PKWIU", "OPIS"}));
+    EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(NAZWA) FROM TOWARY").toString(), dlugosci[1]);
 }
 
 TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
