@@ -1,7 +1,7 @@
 #include "editor/PokojEdytora.h"
 
 #include "editor/PomocnikiEdytora.h"
-#include "reference/EdytorDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/Kontrolki.h"
 
 #include <QDate>
@@ -33,7 +33,7 @@ public:
     {
         o.TabSheet1 = o.BudujWystaw();
         m_edytor = std::make_unique<EdytorDokumentu>(o);
-        o.EdytorDokumentu = m_edytor.get();
+        o.Uslugi().edytor = m_edytor.get();
     }
 
     void Aktywuj(TForm_MainFaktury& o, int zakladka) override

@@ -8,7 +8,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
-#include "reference/EdytorDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -338,10 +338,10 @@ void TDlg_Find::btnDoFakturyClick()
     try {
         switch (m_rodzaj) {
         case Rodzaj::Towary:
-            if (!m_okno->Engine->DB->isConnected() || !m_okno->EdytorDokumentu)
+            if (!m_okno->Engine->DB->isConnected() || !m_okno->Uslugi().edytor)
                 return;
             m_okno->CB_Towary->setEditText(ident);
-            m_okno->EdytorDokumentu->DodajTowar();
+            m_okno->Uslugi().edytor->DodajTowar();
             return; // the dialog stays open for the next goods
         case Rodzaj::Kontrahenci:
             if (!m_okno->Engine->DB->isConnected())

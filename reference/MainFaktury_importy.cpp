@@ -11,7 +11,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
-#include "reference/EdytorDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "reference/Kartoteki.h"
 
 #include <QFile>
@@ -109,9 +109,9 @@ void TForm_MainFaktury::btnImportClick(QObject*)
 
 void TForm_MainFaktury::varnelClick(QObject*)
 {
-    if (!EdytorDokumentu)
+    if (!Uslugi().edytor)
         return;
-    EdytorDokumentu->NowyDokument();
+    Uslugi().edytor->NowyDokument();
     checkLiczOdNetto->setChecked(true);
     k7::IniFile ini(PlikUstawien());
     const QString plik = k7::MessageService::instance().openFileName(
@@ -142,9 +142,9 @@ void TForm_MainFaktury::varnelClick(QObject*)
                 if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
                     lista->setEditText(T.fieldByName(QStringLiteral("IDENT"))->asString());
                     if (numer == 1)
-                        EdytorDokumentu->ZastosujSprzedawce();
+                        Uslugi().edytor->ZastosujSprzedawce();
                     else
-                        EdytorDokumentu->ZastosujKontrahenta();
+                        Uslugi().edytor->ZastosujKontrahenta();
                 } else {
                     k7::messageBox(QStringLiteral("Uwaga"),
                                    numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
@@ -179,13 +179,13 @@ void TForm_MainFaktury::varnelClick(QObject*)
         }
         ini.writeString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"),
                         QFileInfo(plik).absolutePath() + QLatin1Char('/'));
-        EdytorDokumentu->PotwierdzPozycje();
+        Uslugi().edytor->PotwierdzPozycje();
     } catch (const std::exception& e) {
         k7::db::Table& P = *Engine->pozycje;
         if (P.isActive() && P.state() != k7::db::DataSetState::Browse)
             P.cancel();
         // The lines read so far stay and are totalled, but the user learns where the file stopped.
-        EdytorDokumentu->PotwierdzPozycje();
+        Uslugi().edytor->PotwierdzPozycje();
         k7::messageBox(QStringLiteral("Uwaga"),
                        QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n%3")
                            .arg(numer)

@@ -13,7 +13,7 @@
 #include "platform/widgets/MessageService.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
-#include "reference/EdytorDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "reference/Grupy.h"
 #include "reference/Kartoteki.h"
 #include "reference/n_kontr.h"
@@ -403,27 +403,27 @@ void TForm_MainFaktury::Klonujtowar1Click(QObject*)
 void TForm_MainFaktury::btnWczytajClick(QObject*)
 {
     const QString ident = Ident(*Engine->Sprzedawcy);
-    if (ident.isEmpty() || !EdytorDokumentu)
+    if (ident.isEmpty() || !Uslugi().edytor)
         return;
     CB_Sprzedawcy->setEditText(ident);
-    EdytorDokumentu->ZastosujSprzedawce();
+    Uslugi().edytor->ZastosujSprzedawce();
 }
 
 void TForm_MainFaktury::pnWczytajKontrahentaClick(QObject*)
 {
     const QString ident = Ident(*Engine->Kontrahenci);
-    if (ident.isEmpty() || ident == CB_Kontrahenci->currentText() || !EdytorDokumentu)
+    if (ident.isEmpty() || ident == CB_Kontrahenci->currentText() || !Uslugi().edytor)
         return;
     CB_Kontrahenci->setCurrentIndex(CB_Kontrahenci->findText(ident));
     CB_Kontrahenci->setEditText(ident);
-    EdytorDokumentu->ZastosujKontrahenta();
+    Uslugi().edytor->ZastosujKontrahenta();
 }
 
 void TForm_MainFaktury::btnDoFakturyClick(QObject*)
 {
     TDBGrid* siatka = SiatkaTowarow();
     k7::db::Query& L = *Engine->L_Towary;
-    if (!L.isActive() || L.isEmpty() || !EdytorDokumentu)
+    if (!L.isActive() || L.isEmpty() || !Uslugi().edytor)
         return;
     siatka->setCurrentRowSelected(true);
     QStringList identy;
@@ -433,7 +433,7 @@ void TForm_MainFaktury::btnDoFakturyClick(QObject*)
     }
     for (const QString& ident : identy) {
         CB_Towary->setEditText(ident);
-        EdytorDokumentu->DodajTowar();
+        Uslugi().edytor->DodajTowar();
     }
 }
 

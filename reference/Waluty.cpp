@@ -5,7 +5,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
-#include "reference/EdytorDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -475,6 +475,6 @@ void TDlg_Waluty::keyPressEvent(QKeyEvent* event)
 void TDlg_Waluty::done(int r)
 {
     QDialog::done(r);
-    if (m_okno->EdytorDokumentu)
-        m_okno->EdytorDokumentu->WczytajWaluty();
+    if (m_okno->Uslugi().edytor)
+        m_okno->Uslugi().edytor->WczytajWaluty();
 }

@@ -10,6 +10,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RadioGroup.h"
 #include "shell/Pokoj.h"
+#include "shell/UslugiOkna.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -371,8 +372,8 @@ public:
 
     // Letters typed so far in the contractor and goods grids' type-ahead.
     QString TekstSzukania;
-    // What the reference tabs ask of the document editor (set by the editor's room).
-    IEdytorDokumentu* EdytorDokumentu = nullptr;
+    // What the rooms offer each other (each room sets its own when built).
+    UslugiOkna& Uslugi() { return m_uslugi; }
 
     // ---------------------------------------------------------------- "PKPiR"
     QComboBox* cbbPKPiRSprzedawca = nullptr;
@@ -891,6 +892,7 @@ private:
     QList<TDBGrid*> Siatki() const;
 
     PokojeOkna m_pokoje;
+    UslugiOkna m_uslugi;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
     bool m_pozycjePonumerowane = false; // set by the confirmation between its discount pass and its totals
     bool m_pokazany = false;

@@ -1,0 +1,9 @@
+#pragma once
+
+// What other rooms ask of the reference tabs ("Sprzedawcy", "Kontrahenci", "Towary").
+
+class IKartoteki
+{
+public:
+    virtual ~IKartoteki() = default;
+};
