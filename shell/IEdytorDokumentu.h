@@ -1,8 +1,9 @@
 #pragma once
 
-// What other rooms (the reference tabs, their dialogs, the imports) ask of the document editor on the "Wystaw"
-// tab. The editor's room gives the main window an implementation (TForm_MainFaktury::EdytorDokumentu);
-// the reference room sits below the editor and reaches it only through here.
+// What other rooms (the reference tabs, their dialogs, the imports) ask of the document editor on the
+// "Wystaw" tab. The editor's room gives the main window an implementation
+// (TForm_MainFaktury::EdytorDokumentu); the reference room sits below the editor and reaches it only through
+// here.
 
 class IEdytorDokumentu
 {

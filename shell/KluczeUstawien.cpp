@@ -6,11 +6,26 @@
 #include <QDate>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 using F = KluczUstawien::Forma;
 using M = TForm_MainFaktury;
+
+// A control of the window by its name, wherever its room placed it: the keys outlive the rooms' layout.
+// The window's own forms (the correction editor ...) reuse control names, so only its tabs count.
+template <class T> T* kontrolka(const M& m, const char* nazwa)
+{
+    for (T* c : m.findChildren<T*>(QLatin1String(nazwa)))
+        if (c->window() == &m)
+            return c;
+    throw std::logic_error(std::string("settings key without its control: ") + nazwa);
+}
 
 std::function<QVariant()> stala(const QVariant& v)
 {
@@ -18,63 +33,63 @@ std::function<QVariant()> stala(const QVariant& v)
 }
 
 // A check box stored as a bool, or as the integer 1 or 0.
-KluczUstawien pole(const QString& sekcja, const QString& klucz, F forma, bool domyslna, QCheckBox* M::*c,
+KluczUstawien pole(const QString& sekcja, const QString& klucz, F forma, bool domyslna, const char* c,
                    const QString& opis)
 {
     return {sekcja,
             klucz,
             forma,
             stala(forma == F::Bool ? QVariant(domyslna) : QVariant(domyslna ? 1 : 0)),
-            [c](const M& m) -> QVariant { return (m.*c)->isChecked() ? 1 : 0; },
-            [c](M& m, const QVariant& v) { (m.*c)->setChecked(v.toInt() != 0); },
+            [c](const M& m) -> QVariant { return kontrolka<QCheckBox>(m, c)->isChecked() ? 1 : 0; },
+            [c](M& m, const QVariant& v) { kontrolka<QCheckBox>(m, c)->setChecked(v.toInt() != 0); },
             opis};
 }
 
-KluczUstawien pole(const QString& sekcja, const QString& klucz, bool domyslna, QRadioButton* M::*c,
+KluczUstawien pole(const QString& sekcja, const QString& klucz, bool domyslna, const char* c,
                    const QString& opis)
 {
     return {sekcja,
             klucz,
             F::Bool,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->isChecked() ? 1 : 0; },
+            [c](const M& m) -> QVariant { return kontrolka<QRadioButton>(m, c)->isChecked() ? 1 : 0; },
             [c](M& m, const QVariant& v) {
                 // One radio set: a key that is on turns the others off; a key that is off only clears its
                 // own.
                 if (v.toInt() != 0)
-                    (m.*c)->setChecked(true);
-                else if ((m.*c)->isChecked()) {
-                    (m.*c)->setAutoExclusive(false);
-                    (m.*c)->setChecked(false);
-                    (m.*c)->setAutoExclusive(true);
+                    kontrolka<QRadioButton>(m, c)->setChecked(true);
+                else if (kontrolka<QRadioButton>(m, c)->isChecked()) {
+                    kontrolka<QRadioButton>(m, c)->setAutoExclusive(false);
+                    kontrolka<QRadioButton>(m, c)->setChecked(false);
+                    kontrolka<QRadioButton>(m, c)->setAutoExclusive(true);
                 }
             },
             opis};
 }
 
-KluczUstawien pole(const QString& sekcja, const QString& klucz, const QString& domyslna, QLineEdit* M::*c,
+KluczUstawien pole(const QString& sekcja, const QString& klucz, const QString& domyslna, const char* c,
                    const QString& opis)
 {
     return {sekcja,
             klucz,
             F::Text,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->text(); },
-            [c](M& m, const QVariant& v) { (m.*c)->setText(v.toString()); },
+            [c](const M& m) -> QVariant { return kontrolka<QLineEdit>(m, c)->text(); },
+            [c](M& m, const QVariant& v) { kontrolka<QLineEdit>(m, c)->setText(v.toString()); },
             opis};
 }
 
 // A combo box's text.
-KluczUstawien tekst(const QString& sekcja, const QString& klucz, const QString& domyslna, QComboBox* M::*c,
+KluczUstawien tekst(const QString& sekcja, const QString& klucz, const QString& domyslna, const char* c,
                     const QString& opis)
 {
     return {sekcja,
             klucz,
             F::Text,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->currentText(); },
+            [c](const M& m) -> QVariant { return kontrolka<QComboBox>(m, c)->currentText(); },
             [c](M& m, const QVariant& v) {
-                QComboBox* cb = m.*c;
+                QComboBox* cb = kontrolka<QComboBox>(m, c);
                 if (cb->isEditable())
                     cb->setEditText(v.toString());
                 else
@@ -84,42 +99,43 @@ KluczUstawien tekst(const QString& sekcja, const QString& klucz, const QString& 
 }
 
 // A combo box's item index; a stored index beyond the list leaves it without a selection.
-KluczUstawien indeks(const QString& sekcja, const QString& klucz, int domyslna, QComboBox* M::*c,
+KluczUstawien indeks(const QString& sekcja, const QString& klucz, int domyslna, const char* c,
                      const QString& opis)
 {
     return {sekcja,
             klucz,
             F::Integer,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->currentIndex(); },
+            [c](const M& m) -> QVariant { return kontrolka<QComboBox>(m, c)->currentIndex(); },
             [c](M& m, const QVariant& v) {
                 const int i = v.toInt();
-                (m.*c)->setCurrentIndex(i >= 0 && i < (m.*c)->count() ? i : -1);
+                kontrolka<QComboBox>(m, c)->setCurrentIndex(
+                    i >= 0 && i < kontrolka<QComboBox>(m, c)->count() ? i : -1);
             },
             opis};
 }
 
-KluczUstawien wybor(const QString& sekcja, const QString& klucz, int domyslna, TRadioGroup* M::*c,
+KluczUstawien wybor(const QString& sekcja, const QString& klucz, int domyslna, const char* c,
                     const QString& opis)
 {
     return {sekcja,
             klucz,
             F::Integer,
             stala(domyslna),
-            [c](const M& m) -> QVariant { return (m.*c)->itemIndex(); },
-            [c](M& m, const QVariant& v) { (m.*c)->setItemIndex(v.toInt()); },
+            [c](const M& m) -> QVariant { return kontrolka<TRadioGroup>(m, c)->itemIndex(); },
+            [c](M& m, const QVariant& v) { kontrolka<TRadioGroup>(m, c)->setItemIndex(v.toInt()); },
             opis};
 }
 
-KluczUstawien data(const QString& sekcja, const QString& klucz, QDate domyslna, QDateEdit* M::*c,
+KluczUstawien data(const QString& sekcja, const QString& klucz, QDate domyslna, const char* c,
                    const QString& opis, bool wczytywany = true)
 {
     KluczUstawien k{sekcja,
                     klucz,
                     F::Date,
                     stala(domyslna),
-                    [c](const M& m) -> QVariant { return (m.*c)->date(); },
-                    [c](M& m, const QVariant& v) { (m.*c)->setDate(v.toDate()); },
+                    [c](const M& m) -> QVariant { return kontrolka<QDateEdit>(m, c)->date(); },
+                    [c](M& m, const QVariant& v) { kontrolka<QDateEdit>(m, c)->setDate(v.toDate()); },
                     opis};
     if (!wczytywany)
         k.ustaw = nullptr;
@@ -155,63 +171,67 @@ std::vector<KluczUstawien> zbuduj()
 
     // ---- Admin / ADMIN
     t.push_back(obcy(AU, "DB_VER", F::Integer, stala(0), "schema version (upgrade chain)"));
-    t.push_back(pole(A, "NowaNum", F::Bool, false, &M::checkNowaNum, "checkNowaNum"));
-    t.push_back(pole(A, "DodatkowyTekst", QString(), &M::ED_Tekst, "ED_Tekst"));
-    t.push_back(wybor(A, "rgUwagiNaFakturze", 0, &M::rgUwagiNaFakturze, "rgUwagiNaFakturze"));
-    t.push_back(wybor(A, "rgArchiwizacja", 0, &M::rgArchiwizacja, "rgArchiwizacja"));
-    t.push_back(pole(A, "uwagi_txt", QString(), &M::Edit1, "Edit1"));
+    t.push_back(pole(A, "NowaNum", F::Bool, false, "checkNowaNum", "checkNowaNum"));
+    t.push_back(pole(A, "DodatkowyTekst", QString(), "ED_Tekst", "ED_Tekst"));
+    t.push_back(wybor(A, "rgUwagiNaFakturze", 0, "rgUwagiNaFakturze", "rgUwagiNaFakturze"));
+    t.push_back(wybor(A, "rgArchiwizacja", 0, "rgArchiwizacja", "rgArchiwizacja"));
+    t.push_back(pole(A, "uwagi_txt", QString(), "Edit1", "Edit1"));
     {
-        KluczUstawien k = pole(A, "sciezka", QString(), &M::Edit3, "Edit3");
+        KluczUstawien k = pole(A, "sciezka", QString(), "Edit3", "Edit3");
         k.domyslna = [] { return QVariant(KatalogDokumentow()); };
         t.push_back(k);
     }
-    t.push_back(pole(A, "MiejscAlt", F::Bool, false, &M::checkMiejscAlt, "checkMiejscAlt"));
-    t.push_back(pole(A, "MiejscAltS", QString(), &M::MiejsceWyst, "MiejsceWyst"));
-    t.push_back(pole(A, "zlom", F::Bool, false, &M::chkzlom, "chkzlom"));
-    t.push_back(pole(A, "Aktualizacja", F::Bool, false, &M::chkAktualizacja, "chkAktualizacja"));
-    t.push_back(pole(A, "chbPodatekOdWartoscDodanej", F::Bool, true, &M::chbPodatekOdWartoscDodanej,
+    t.push_back(pole(A, "MiejscAlt", F::Bool, false, "checkMiejscAlt", "checkMiejscAlt"));
+    t.push_back(pole(A, "MiejscAltS", QString(), "MiejsceWyst", "MiejsceWyst"));
+    t.push_back(pole(A, "zlom", F::Bool, false, "chkzlom", "chkzlom"));
+    t.push_back(pole(A, "Aktualizacja", F::Bool, false, "chkAktualizacja", "chkAktualizacja"));
+    t.push_back(pole(A, "chbPodatekOdWartoscDodanej", F::Bool, true, "chbPodatekOdWartoscDodanej",
                      "chbPodatekOdWartoscDodanej"));
-    t.push_back(pole(A, "Logo", F::Bool, true, &M::checkLogo, "checkLogo"));
-    t.push_back(pole(A, "dr_podpis", F::Bool, false, &M::dr_podpis, "dr_podpis"));
+    t.push_back(pole(A, "Logo", F::Bool, true, "checkLogo", "checkLogo"));
+    t.push_back(pole(A, "dr_podpis", F::Bool, false, "dr_podpis", "dr_podpis"));
     t.push_back({A, "Wydruk", F::Bool, stala(false),
-                 [](const M& m) -> QVariant { return m.rgWydrukNaPapierze->itemIndex() != 0 ? 1 : 0; },
-                 [](M& m, const QVariant& v) { m.rgWydrukNaPapierze->setItemIndex(v.toInt() != 0 ? 1 : 0); },
+                 [](const M& m) -> QVariant {
+                     return kontrolka<TRadioGroup>(m, "rgWydrukNaPapierze")->itemIndex() != 0 ? 1 : 0;
+                 },
+                 [](M& m, const QVariant& v) {
+                     kontrolka<TRadioGroup>(m, "rgWydrukNaPapierze")->setItemIndex(v.toInt() != 0 ? 1 : 0);
+                 },
                  "rgWydrukNaPapierze"});
-    t.push_back(pole(A, "PapierFirmowy_Height", QStringLiteral("2,00 cm"), &M::Edpapier, "Edpapier"));
-    t.push_back(tekst(A, "Rozmiar", QStringLiteral("8"), &M::CB_Rozmiar, "CB_Rozmiar"));
-    t.push_back(tekst(A, "Precyzja", QStringLiteral("2"), &M::CB_Precyzja, "CB_Precyzja, Precyzja"));
-    t.push_back(indeks(A, "DrukarkaPDF", -1, &M::ComboBox1, "ComboBox1"));
-    t.push_back(indeks(A, "DDrukarka", -1, &M::ComboBox2, "ComboBox2"));
+    t.push_back(pole(A, "PapierFirmowy_Height", QStringLiteral("2,00 cm"), "Edpapier", "Edpapier"));
+    t.push_back(tekst(A, "Rozmiar", QStringLiteral("8"), "CB_Rozmiar", "CB_Rozmiar"));
+    t.push_back(tekst(A, "Precyzja", QStringLiteral("2"), "CB_Precyzja", "CB_Precyzja, Precyzja"));
+    t.push_back(indeks(A, "DrukarkaPDF", -1, "ComboBox1", "ComboBox1"));
+    t.push_back(indeks(A, "DDrukarka", -1, "ComboBox2", "ComboBox2"));
     t.push_back(obcy(A, "doPDF", F::Bool, stala(true), "one-shot request to look for the PDF printer"));
-    t.push_back(pole(A, "Magazyn", F::Bool, false, &M::checkMagazyn, "checkMagazyn"));
-    t.push_back(pole(A, "Zapis", F::Bool, true, &M::checkZapis, "checkZapis"));
-    t.push_back(pole(A, "Pieczec", F::Bool, false, &M::checkPieczec, "checkPieczec"));
-    t.push_back(pole(A, "UwagiKontr", F::Bool, false, &M::checkUwagiKontr, "checkUwagiKontr"));
-    t.push_back(pole(A, "Termin", F::Bool, false, &M::chkData, "chkData"));
+    t.push_back(pole(A, "Magazyn", F::Bool, false, "checkMagazyn", "checkMagazyn"));
+    t.push_back(pole(A, "Zapis", F::Bool, true, "checkZapis", "checkZapis"));
+    t.push_back(pole(A, "Pieczec", F::Bool, false, "checkPieczec", "checkPieczec"));
+    t.push_back(pole(A, "UwagiKontr", F::Bool, false, "checkUwagiKontr", "checkUwagiKontr"));
+    t.push_back(pole(A, "Termin", F::Bool, false, "chkData", "chkData"));
     // Cash receipts count as paid unless the user says otherwise: a receipt that settles an invoice must
     // not leave its pane showing the whole amount still due.
-    t.push_back(pole(A, "chkKP", F::Bool, true, &M::chkKP, "chkKP"));
-    t.push_back(pole(A, "DomyslnyVat", F::Bool, false, &M::chbVat, "chbVat"));
-    t.push_back(tekst(A, "DomyslnyVatWart", QStringLiteral("23"), &M::cbVat, "cbVat"));
+    t.push_back(pole(A, "chkKP", F::Bool, true, "chkKP", "chkKP"));
+    t.push_back(pole(A, "DomyslnyVat", F::Bool, false, "chbVat", "chbVat"));
+    t.push_back(tekst(A, "DomyslnyVatWart", QStringLiteral("23"), "cbVat", "cbVat"));
     {
         // At load the footer switch follows the presence of info.dat, not the stored value.
-        KluczUstawien k = pole(A, "info", F::Bool, true, &M::cbInfoMerivane, "cbInfoMerivane");
+        KluczUstawien k = pole(A, "info", F::Bool, true, "cbInfoMerivane", "cbInfoMerivane");
         k.ustaw = nullptr;
         t.push_back(k);
     }
-    t.push_back(pole(A, "Umowne", F::Bool, true, &M::chkUmowne, "chkUmowne"));
+    t.push_back(pole(A, "Umowne", F::Bool, true, "chkUmowne", "chkUmowne"));
     t.push_back(obcy(
         A, "Data_archiwizacji", F::Date, [] { return QVariant(QDate::currentDate().addDays(-100)); },
         "date of the last automatic archive"));
-    t.push_back(pole(AU, "chkDataSprzedazy", F::Bool, true, &M::chkDataSprzedazy, "chkDataSprzedazy"));
-    t.push_back(pole(AU, "checkOrgKopia", true, &M::checkOrgKopia, "checkOrgKopia"));
-    t.push_back(pole(AU, "checkBezNapisu", false, &M::checkBezNapisu, "checkBezNapisu"));
-    t.push_back(pole(AU, "checkOrgKopia2", false, &M::checkOrgKopia2, "checkOrgKopia2"));
-    t.push_back(pole(AU, "checkOrgKopiaX", false, &M::checkOrgKopiaX, "checkOrgKopiaX"));
-    t.push_back(pole(AU, "checkLiczOdNetto", F::Bool, true, &M::checkLiczOdNetto, "checkLiczOdNetto"));
-    t.push_back(pole(AU, "chkSlownie", F::Bool, true, &M::chkSlownie, "chkSlownie"));
-    t.push_back(pole(AU, "checkWplacono", F::Bool, false, &M::checkWplacono, "checkWplacono"));
-    t.push_back(pole(AU, "POMNZ", F::Bool, false, &M::checkPominNazw, "checkPominNazw"));
+    t.push_back(pole(AU, "chkDataSprzedazy", F::Bool, true, "chkDataSprzedazy", "chkDataSprzedazy"));
+    t.push_back(pole(AU, "checkOrgKopia", true, "checkOrgKopia", "checkOrgKopia"));
+    t.push_back(pole(AU, "checkBezNapisu", false, "checkBezNapisu", "checkBezNapisu"));
+    t.push_back(pole(AU, "checkOrgKopia2", false, "checkOrgKopia2", "checkOrgKopia2"));
+    t.push_back(pole(AU, "checkOrgKopiaX", false, "checkOrgKopiaX", "checkOrgKopiaX"));
+    t.push_back(pole(AU, "checkLiczOdNetto", F::Bool, true, "checkLiczOdNetto", "checkLiczOdNetto"));
+    t.push_back(pole(AU, "chkSlownie", F::Bool, true, "chkSlownie", "chkSlownie"));
+    t.push_back(pole(AU, "checkWplacono", F::Bool, false, "checkWplacono", "checkWplacono"));
+    t.push_back(pole(AU, "POMNZ", F::Bool, false, "checkPominNazw", "checkPominNazw"));
 
     // ---- MainForm
     // A minimised window keeps its maximised flag underneath; a close from there stores no maximised state.
@@ -230,79 +250,83 @@ std::vector<KluczUstawien> zbuduj()
                  [](const M& m) -> QVariant { return m.domyslny_sprzedawca; },
                  [](M& m, const QVariant& v) {
                      m.domyslny_sprzedawca = v.toString();
-                     m.CB_Sprzedawcy->setEditText(m.domyslny_sprzedawca);
+                     kontrolka<QComboBox>(m, "CB_Sprzedawcy")->setEditText(m.domyslny_sprzedawca);
                  },
                  "domyslny_sprzedawca, CB_Sprzedawcy"});
-    t.push_back(tekst(MF, "FormaPl", QStringLiteral("gotówką"), &M::CB_FormaPl, "CB_FormaPl"));
-    t.push_back(tekst(MF, "TerminPl", QStringLiteral("Zgodnie z umową"), &M::CB_TerminPl, "CB_TerminPl"));
-    t.push_back(pole(MF, "MS", F::Integer, false, &M::checkMs, "checkMs"));
-    t.push_back(pole(MF, "Czysc", F::Bool, true, &M::checkCzysc, "checkCzysc"));
+    t.push_back(tekst(MF, "FormaPl", QStringLiteral("gotówką"), "CB_FormaPl", "CB_FormaPl"));
+    t.push_back(tekst(MF, "TerminPl", QStringLiteral("Zgodnie z umową"), "CB_TerminPl", "CB_TerminPl"));
+    t.push_back(pole(MF, "MS", F::Integer, false, "checkMs", "checkMs"));
+    t.push_back(pole(MF, "Czysc", F::Bool, true, "checkCzysc", "checkCzysc"));
     t.push_back(
         obcy(MF, "CB_Rodzaj", F::Integer, stala(0), "kind of new documents (written by the kind change)"));
 
     // ---- Faktury
-    t.push_back({FK, "ZakladkaF", F::Integer, stala(0),
-                 [](const M& m) -> QVariant { return m.pgcFaktury->currentIndex(); },
-                 [](M& m, const QVariant& v) {
-                     const int i = v.toInt();
-                     if (i >= 0 && i < m.pgcFaktury->count()) {
-                         const QSignalBlocker b(m.pgcFaktury);
-                         m.pgcFaktury->setCurrentIndex(i);
-                     }
-                     AktPodzakladka = m.pgcFaktury->currentIndex();
-                 },
-                 "pgcFaktury, AktPodzakladka"});
     t.push_back(
-        {FK, "StylFaktury", F::Integer, stala(1), [](const M& m) -> QVariant { return m.styl_naglowka; },
+        {FK, "ZakladkaF", F::Integer, stala(0),
+         [](const M& m) -> QVariant { return kontrolka<QTabWidget>(m, "pgcFaktury")->currentIndex(); },
          [](M& m, const QVariant& v) {
-             m.styl_naglowka = v.toInt();
-             m.cbStylNaglowkaFak->setCurrentIndex(
-                 m.styl_naglowka >= 0 && m.styl_naglowka < m.cbStylNaglowkaFak->count() ? m.styl_naglowka
-                                                                                        : -1);
+             const int i = v.toInt();
+             if (i >= 0 && i < kontrolka<QTabWidget>(m, "pgcFaktury")->count()) {
+                 const QSignalBlocker b(kontrolka<QTabWidget>(m, "pgcFaktury"));
+                 kontrolka<QTabWidget>(m, "pgcFaktury")->setCurrentIndex(i);
+             }
+             AktPodzakladka = kontrolka<QTabWidget>(m, "pgcFaktury")->currentIndex();
          },
-         "styl_naglowka, cbStylNaglowkaFak"});
-    t.push_back(pole(FK, "DrukujKursy", F::Integer, false, &M::checkDrukujKurs, "checkDrukujKurs"));
-    t.push_back(pole(FK, "kolor", F::Bool, false, &M::checkKolor1, "checkKolor1"));
-    t.push_back(pole(FK, "brutto", F::Bool, false, &M::chkFakturaBrutto, "chkFakturaBrutto"));
-    t.push_back(pole(FK, "Filtruj", F::Bool, false, &M::chkFiltruj, "chkFiltruj"));
-    t.push_back(pole(FK, "NieZaplacone", F::Integer, false, &M::checkNieZaplac, "checkNieZaplac"));
-    t.push_back(pole(FK, "Termin", F::Integer, false, &M::checkpoterm, "checkpoterm"));
-    t.push_back(pole(FK, "DataSP", F::Integer, false, &M::chkSprzed, "chkSprzed"));
-    t.push_back(pole(FK, "TylkoPrzelew", F::Integer, false, &M::checkPrzelew, "checkPrzelew"));
-    t.push_back(pole(FK, "chRodzaj", F::Integer, false, &M::checkRodzaj, "checkRodzaj"));
-    t.push_back(pole(FK, "chSprzed", F::Integer, false, &M::checkSprzed, "checkSprzed"));
-    t.push_back(pole(FK, "chKontr", F::Integer, false, &M::checkKontr, "checkKontr"));
-    t.push_back(tekst(FK, "sRodzaj", QString(), &M::ComboBox4, "ComboBox4"));
-    t.push_back(tekst(FK, "sSprzed", QString(), &M::CB_Sprzed, "CB_Sprzed"));
-    t.push_back(tekst(FK, "sKontr", QString(), &M::CB_Kontr, "CB_Kontr"));
-    t.push_back(indeks(FK, "okres", 0, &M::cbbOkres, "cbbOkres"));
-    t.push_back(data(FK, "OdKiedy", rok2000, &M::CB_OdKiedy, "CB_OdKiedy"));
-    t.push_back(data(FK, "DoKiedy", QDate(), &M::CB_DoKiedy, "CB_DoKiedy (written only)", false));
+         "pgcFaktury, AktPodzakladka"});
+    t.push_back({FK, "StylFaktury", F::Integer, stala(1),
+                 [](const M& m) -> QVariant { return m.styl_naglowka; },
+                 [](M& m, const QVariant& v) {
+                     m.styl_naglowka = v.toInt();
+                     kontrolka<QComboBox>(m, "cbStylNaglowkaFak")
+                         ->setCurrentIndex(m.styl_naglowka >= 0 &&
+                                                   m.styl_naglowka <
+                                                       kontrolka<QComboBox>(m, "cbStylNaglowkaFak")->count()
+                                               ? m.styl_naglowka
+                                               : -1);
+                 },
+                 "styl_naglowka, cbStylNaglowkaFak"});
+    t.push_back(pole(FK, "DrukujKursy", F::Integer, false, "checkDrukujKurs", "checkDrukujKurs"));
+    t.push_back(pole(FK, "kolor", F::Bool, false, "checkKolor1", "checkKolor1"));
+    t.push_back(pole(FK, "brutto", F::Bool, false, "chkFakturaBrutto", "chkFakturaBrutto"));
+    t.push_back(pole(FK, "Filtruj", F::Bool, false, "chkFiltruj", "chkFiltruj"));
+    t.push_back(pole(FK, "NieZaplacone", F::Integer, false, "checkNieZaplac", "checkNieZaplac"));
+    t.push_back(pole(FK, "Termin", F::Integer, false, "checkpoterm", "checkpoterm"));
+    t.push_back(pole(FK, "DataSP", F::Integer, false, "chkSprzed", "chkSprzed"));
+    t.push_back(pole(FK, "TylkoPrzelew", F::Integer, false, "checkPrzelew", "checkPrzelew"));
+    t.push_back(pole(FK, "chRodzaj", F::Integer, false, "checkRodzaj", "checkRodzaj"));
+    t.push_back(pole(FK, "chSprzed", F::Integer, false, "checkSprzed", "checkSprzed"));
+    t.push_back(pole(FK, "chKontr", F::Integer, false, "checkKontr", "checkKontr"));
+    t.push_back(tekst(FK, "sRodzaj", QString(), "ComboBox4", "ComboBox4"));
+    t.push_back(tekst(FK, "sSprzed", QString(), "CB_Sprzed", "CB_Sprzed"));
+    t.push_back(tekst(FK, "sKontr", QString(), "CB_Kontr", "CB_Kontr"));
+    t.push_back(indeks(FK, "okres", 0, "cbbOkres", "cbbOkres"));
+    t.push_back(data(FK, "OdKiedy", rok2000, "CB_OdKiedy", "CB_OdKiedy"));
+    t.push_back(data(FK, "DoKiedy", QDate(), "CB_DoKiedy", "CB_DoKiedy (written only)", false));
 
     // ---- other sections of the main window
-    t.push_back(pole("Faktury_koryg", "UwzgledniajFaktKor", F::Bool, true, &M::CheckBox_Uwzgledniaj,
+    t.push_back(pole("Faktury_koryg", "UwzgledniajFaktKor", F::Bool, true, "CheckBox_Uwzgledniaj",
                      "CheckBox_Uwzgledniaj, UwzgledniajWRejestrze"));
-    t.push_back(pole("Faktury_ProForma", "checkusun", F::Bool, false, &M::checkUsun, "checkUsun"));
-    t.push_back(pole(KP, "Filtry", F::Bool, false, &M::chkFiltry1, "chkFiltry1"));
-    t.push_back(wybor(KP, "Cena", 2, &M::RadioGroup1, "RadioGroup1"));
-    t.push_back(pole(KP, "Kwota", QStringLiteral("0"), &M::Edit2, "Edit2"));
-    t.push_back(pole(KP, "Tekst", QString(), &M::Filtr1, "Filtr1"));
-    t.push_back(data(KP, "Od", rok2000, &M::DateTimePicker4, "DateTimePicker4"));
-    t.push_back(pole(ZK, "Filtry", F::Bool, false, &M::chkFiltrujZakup, "chkFiltrujZakup"));
-    t.push_back(tekst(ZK, "sSprzed", QString(), &M::ZSprzedawca, "ZSprzedawca"));
-    t.push_back(tekst(ZK, "sKontr", QString(), &M::ZKontrahent, "ZKontrahent"));
-    t.push_back(data(ZK, "OdKiedy", rok2000, &M::DateTimePickerZOD, "DateTimePickerZOD"));
+    t.push_back(pole("Faktury_ProForma", "checkusun", F::Bool, false, "checkUsun", "checkUsun"));
+    t.push_back(pole(KP, "Filtry", F::Bool, false, "chkFiltry1", "chkFiltry1"));
+    t.push_back(wybor(KP, "Cena", 2, "RadioGroup1", "RadioGroup1"));
+    t.push_back(pole(KP, "Kwota", QStringLiteral("0"), "Edit2", "Edit2"));
+    t.push_back(pole(KP, "Tekst", QString(), "Filtr1", "Filtr1"));
+    t.push_back(data(KP, "Od", rok2000, "DateTimePicker4", "DateTimePicker4"));
+    t.push_back(pole(ZK, "Filtry", F::Bool, false, "chkFiltrujZakup", "chkFiltrujZakup"));
+    t.push_back(tekst(ZK, "sSprzed", QString(), "ZSprzedawca", "ZSprzedawca"));
+    t.push_back(tekst(ZK, "sKontr", QString(), "ZKontrahent", "ZKontrahent"));
+    t.push_back(data(ZK, "OdKiedy", rok2000, "DateTimePickerZOD", "DateTimePickerZOD"));
     t.push_back({"PKWIU", "sDomysle1", F::Text, stala(QString()),
                  [](const M&) -> QVariant { return DomyslneZdarzenieSprzedaz; },
                  [](M& m, const QVariant& v) {
-                     m.ComboBox3->setEditText(v.toString());
+                     kontrolka<QComboBox>(m, "ComboBox3")->setEditText(v.toString());
                      DomyslneZdarzenieSprzedaz = v.toString();
                  },
                  "ComboBox3, DomyslneZdarzenieSprzedaz"});
     t.push_back({"PKWIU", "sDomysle2", F::Text, stala(QString()),
                  [](const M&) -> QVariant { return DomyslneZdarzenieZakup; },
                  [](M& m, const QVariant& v) {
-                     m.ComboBox5->setEditText(v.toString());
+                     kontrolka<QComboBox>(m, "ComboBox5")->setEditText(v.toString());
                      DomyslneZdarzenieZakup = v.toString();
                  },
                  "ComboBox5, DomyslneZdarzenieZakup"});
@@ -312,16 +336,17 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back({TW, "UlubionyTowar", F::Text, stala(QStringLiteral("<brak>")),
                  [](const M&) -> QVariant { return UlubionyTowar; },
                  [](M&, const QVariant& v) { UlubionyTowar = v.toString(); }, "UlubionyTowar"});
-    t.push_back(pole(TW, "StanMagazynu", F::Bool, false, &M::checkKolor, "checkKolor"));
-    t.push_back(pole(TW, "bNaglowek", F::Bool, false, &M::chkNaglowek, "chkNaglowek"));
-    t.push_back(pole(TW, "sNaglowek", QStringLiteral("PKWiU"), &M::edtNaglowek, "edtNaglowek"));
-    t.push_back(pole(TW, "bNaglowek1", F::Bool, false, &M::chkNaglowek1, "chkNaglowek1"));
-    t.push_back(pole(TW, "sNaglowek1", QStringLiteral("Miara"), &M::edtNaglowek1, "edtNaglowek1"));
+    t.push_back(pole(TW, "StanMagazynu", F::Bool, false, "checkKolor", "checkKolor"));
+    t.push_back(pole(TW, "bNaglowek", F::Bool, false, "chkNaglowek", "chkNaglowek"));
+    t.push_back(pole(TW, "sNaglowek", QStringLiteral("PKWiU"), "edtNaglowek", "edtNaglowek"));
+    t.push_back(pole(TW, "bNaglowek1", F::Bool, false, "chkNaglowek1", "chkNaglowek1"));
+    t.push_back(pole(TW, "sNaglowek1", QStringLiteral("Miara"), "edtNaglowek1", "edtNaglowek1"));
 
     // ---- keys outside the main window's load and close
-    t.push_back({"e-varnel", "varnel", F::Bool, stala(false), nullptr,
-                 [](M& m, const QVariant& v) { m.varnel->setVisible(v.toInt() != 0); },
-                 "varnel (load only)"});
+    t.push_back(
+        {"e-varnel", "varnel", F::Bool, stala(false), nullptr,
+         [](M& m, const QVariant& v) { kontrolka<QToolButton>(m, "varnel")->setVisible(v.toInt() != 0); },
+         "varnel (load only)"});
     t.push_back(obcy(TW, "Miara", F::Text, stala(QString()), "goods editor: unit of new goods"));
     t.push_back(obcy(TW, "StawkaVAT", F::Text, stala(QString()), "goods editor: VAT rate of new goods"));
     t.push_back(obcy(TW, "Width", F::Integer, stala(0), "export invoice editor: width"));
@@ -331,8 +356,10 @@ std::vector<KluczUstawien> zbuduj()
                      "exchange-rate tables address"));
     t.push_back(obcy("Waluty", "Adres2", F::Text, stala(QStringLiteral("http://www.nbp.pl/kursy/")),
                      "exchange-rate archive index address"));
-    t.push_back(obcy("Find", "Towar", F::Text, stala(QStringLiteral("Identyfikator")), "goods search: field"));
-    t.push_back(obcy("Find", "Kontrahent", F::Text, stala(QStringLiteral("NIP")), "contractor search: field"));
+    t.push_back(
+        obcy("Find", "Towar", F::Text, stala(QStringLiteral("Identyfikator")), "goods search: field"));
+    t.push_back(
+        obcy("Find", "Kontrahent", F::Text, stala(QStringLiteral("NIP")), "contractor search: field"));
     t.push_back(obcy("Wyszukiwanie faktur", "chbZapamietajWarWyszukiwania", F::Bool, stala(false),
                      "invoice search: remember"));
     t.push_back(obcy("Wyszukiwanie faktur", "chbIdKontrahenta", F::Bool, stala(true), "invoice search"));

@@ -881,6 +881,7 @@ protected:
 
 private:
     void BudujOkno();
+    void NazwijKontrolkiUstawien();
     QWidget* BudujAdministracja();
     void PolaczZdarzenia();
     // Hands a stage to every room in their order; a failure goes to the caller as the frame's own would.

@@ -128,6 +128,7 @@ void TForm_MainFaktury::BudujOkno()
     for (const auto& pokoj : m_pokoje)
         pokoj->Buduj(*this);
     TabSheet6 = BudujAdministracja();
+    NazwijKontrolkiUstawien();
     PageControl1->addTab(TabSheet1, QStringLiteral("Wystaw"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Faktury"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Sprzedawcy"));
@@ -370,4 +371,95 @@ QWidget* TForm_MainFaktury::BudujAdministracja()
     kolumny->addLayout(prawa, 2);
     v->addLayout(kolumny, 1);
     return scroll;
+}
+
+// The settings keys find their controls by name (shell/KluczeUstawien.cpp). A room that builds one of these
+// controls in its own tab names it there and drops its line here.
+void TForm_MainFaktury::NazwijKontrolkiUstawien()
+{
+    auto nazwij = [](QObject* c, const char* nazwa) {
+        if (c && c->objectName().isEmpty())
+            c->setObjectName(QLatin1String(nazwa));
+    };
+    nazwij(CB_FormaPl, "CB_FormaPl");
+    nazwij(CB_Kontr, "CB_Kontr");
+    nazwij(CB_OdKiedy, "CB_OdKiedy");
+    nazwij(CB_Precyzja, "CB_Precyzja");
+    nazwij(CB_Rozmiar, "CB_Rozmiar");
+    nazwij(CB_Sprzed, "CB_Sprzed");
+    nazwij(CB_Sprzedawcy, "CB_Sprzedawcy");
+    nazwij(CB_TerminPl, "CB_TerminPl");
+    nazwij(ComboBox1, "ComboBox1");
+    nazwij(ComboBox2, "ComboBox2");
+    nazwij(ComboBox3, "ComboBox3");
+    nazwij(ComboBox4, "ComboBox4");
+    nazwij(ComboBox5, "ComboBox5");
+    nazwij(DateTimePicker4, "DateTimePicker4");
+    nazwij(DateTimePickerZOD, "DateTimePickerZOD");
+    nazwij(ED_Tekst, "ED_Tekst");
+    nazwij(Edit1, "Edit1");
+    nazwij(Edit2, "Edit2");
+    nazwij(Edit3, "Edit3");
+    nazwij(Edpapier, "Edpapier");
+    nazwij(Filtr1, "Filtr1");
+    nazwij(MiejsceWyst, "MiejsceWyst");
+    nazwij(RadioGroup1, "RadioGroup1");
+    nazwij(ZKontrahent, "ZKontrahent");
+    nazwij(ZSprzedawca, "ZSprzedawca");
+    nazwij(cbInfoMerivane, "cbInfoMerivane");
+    nazwij(cbStylNaglowkaFak, "cbStylNaglowkaFak");
+    nazwij(cbVat, "cbVat");
+    nazwij(cbbOkres, "cbbOkres");
+    nazwij(chbVat, "chbVat");
+    nazwij(CB_DoKiedy, "CB_DoKiedy");
+    nazwij(CheckBox_Uwzgledniaj, "CheckBox_Uwzgledniaj");
+    nazwij(chbPodatekOdWartoscDodanej, "chbPodatekOdWartoscDodanej");
+    nazwij(checkBezNapisu, "checkBezNapisu");
+    nazwij(checkCzysc, "checkCzysc");
+    nazwij(checkDrukujKurs, "checkDrukujKurs");
+    nazwij(checkKolor, "checkKolor");
+    nazwij(checkKolor1, "checkKolor1");
+    nazwij(checkKontr, "checkKontr");
+    nazwij(checkLiczOdNetto, "checkLiczOdNetto");
+    nazwij(checkLogo, "checkLogo");
+    nazwij(checkMagazyn, "checkMagazyn");
+    nazwij(checkMiejscAlt, "checkMiejscAlt");
+    nazwij(checkMs, "checkMs");
+    nazwij(checkNieZaplac, "checkNieZaplac");
+    nazwij(checkNowaNum, "checkNowaNum");
+    nazwij(checkOrgKopia, "checkOrgKopia");
+    nazwij(checkOrgKopia2, "checkOrgKopia2");
+    nazwij(checkOrgKopiaX, "checkOrgKopiaX");
+    nazwij(checkPieczec, "checkPieczec");
+    nazwij(checkPominNazw, "checkPominNazw");
+    nazwij(checkPrzelew, "checkPrzelew");
+    nazwij(checkRodzaj, "checkRodzaj");
+    nazwij(checkSprzed, "checkSprzed");
+    nazwij(checkUsun, "checkUsun");
+    nazwij(checkUwagiKontr, "checkUwagiKontr");
+    nazwij(checkWplacono, "checkWplacono");
+    nazwij(checkZapis, "checkZapis");
+    nazwij(checkpoterm, "checkpoterm");
+    nazwij(chkAktualizacja, "chkAktualizacja");
+    nazwij(chkData, "chkData");
+    nazwij(chkDataSprzedazy, "chkDataSprzedazy");
+    nazwij(chkFakturaBrutto, "chkFakturaBrutto");
+    nazwij(chkFiltruj, "chkFiltruj");
+    nazwij(chkFiltrujZakup, "chkFiltrujZakup");
+    nazwij(chkFiltry1, "chkFiltry1");
+    nazwij(chkKP, "chkKP");
+    nazwij(chkNaglowek, "chkNaglowek");
+    nazwij(chkNaglowek1, "chkNaglowek1");
+    nazwij(chkSlownie, "chkSlownie");
+    nazwij(chkSprzed, "chkSprzed");
+    nazwij(chkUmowne, "chkUmowne");
+    nazwij(chkzlom, "chkzlom");
+    nazwij(dr_podpis, "dr_podpis");
+    nazwij(edtNaglowek, "edtNaglowek");
+    nazwij(edtNaglowek1, "edtNaglowek1");
+    nazwij(pgcFaktury, "pgcFaktury");
+    nazwij(rgArchiwizacja, "rgArchiwizacja");
+    nazwij(rgUwagiNaFakturze, "rgUwagiNaFakturze");
+    nazwij(rgWydrukNaPapierze, "rgWydrukNaPapierze");
+    nazwij(varnel, "varnel");
 }

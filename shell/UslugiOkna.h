@@ -12,9 +12,9 @@ class IUstawieniaProgramu;
 
 struct UslugiOkna
 {
-    IEdytorDokumentu* edytor = nullptr;       // "Wystaw": open, start and fill a document
-    IListyDokumentow* listy = nullptr;        // "Faktury": refresh and position the document lists
-    IKartoteki* kartoteki = nullptr;          // "Sprzedawcy", "Kontrahenci", "Towary"
-    IRejestry* rejestry = nullptr;            // "PKPiR": registers and the book
+    IEdytorDokumentu* edytor = nullptr;        // "Wystaw": open, start and fill a document
+    IListyDokumentow* listy = nullptr;         // "Faktury": refresh and position the document lists
+    IKartoteki* kartoteki = nullptr;           // "Sprzedawcy", "Kontrahenci", "Towary"
+    IRejestry* rejestry = nullptr;             // "PKPiR": registers and the book
     IUstawieniaProgramu* ustawienia = nullptr; // "Administracja": the options the other rooms read
 };
