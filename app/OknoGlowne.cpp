@@ -1,8 +1,8 @@
 #include "app/OknoGlowne.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
+#include "data/Numeracja.h"
 #include "documents/PokojNotIKopert.h"
-#include "editor/Numeracja.h"
 #include "editor/PokojEdytora.h"
 #include "platform/widgets/TabMovesFocus.h"
 #include "reference/PokojKartotek.h"

@@ -6,6 +6,7 @@
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/widgets/Gauge.h"
@@ -129,6 +130,8 @@ int StartProgramu(const QString& katalogProgramu)
         krok();
         const UstawieniaWydruku ustawienia = Form_MainFaktury->UstawieniaWydrukow();
         UtworzFormyKorekt(ustawienia, krok);
+        UtworzFormeExpo();
+        krok();
         Dlg_Login = new TDlg_Login();
         krok();
         UtworzFormyWydrukow(ustawienia, krok);
@@ -155,6 +158,7 @@ int KoniecProgramu()
     ZwolnijFormyWydrukow();
     delete Dlg_Login;
     Dlg_Login = nullptr;
+    ZwolnijFormeExpo();
     ZwolnijFormyKorekt();
     delete Form_MainFaktury; // clears the global pointer
     zwolnijBlokade();

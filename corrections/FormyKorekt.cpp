@@ -1,6 +1,5 @@
 #include "corrections/FormyKorekt.h"
 
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
@@ -20,8 +19,6 @@ void UtworzFormyKorekt(const UstawieniaWydruku& ustawienia, const std::function<
 {
     Form_Faktury_Koryg = new TForm_Faktury_Koryg();
     krok();
-    Form_Faktury_Expo = new TForm_Faktury_Expo();
-    krok();
     QR_Faktura_Koryg = new TQR_Faktura_Koryg(ustawienia);
     krok();
     QR_Nota = new TQR_Nota();
@@ -33,6 +30,5 @@ void ZwolnijFormyKorekt()
     zwolnij(Form_Nota);
     zwolnij(QR_Nota);
     zwolnij(QR_Faktura_Koryg);
-    zwolnij(Form_Faktury_Expo);
     zwolnij(Form_Faktury_Koryg);
 }

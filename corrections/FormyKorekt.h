@@ -1,7 +1,7 @@
 #pragma once
 
-// The long-lived forms of the corrections: the corrective and export invoice editors and the corrective
-// printouts, created at start-up and kept for the whole run.
+// The long-lived forms of the corrections: the corrective invoice editor and the corrective printouts,
+// created at start-up and kept for the whole run.
 
 #include "common/UstawieniaWydruku.h"
 

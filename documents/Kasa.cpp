@@ -2,10 +2,10 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Numeracja.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
 #include "documents/Odsetki.h"
-#include "editor/Numeracja.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"

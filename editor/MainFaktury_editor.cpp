@@ -6,8 +6,8 @@
 #include "editor/PomocnikiEdytora.h"
 
 #include "common/RodzajeDokumentow.h"
-#include "corrections/Form_Faktury_Expo.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/Platnosci.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "editor/Wyliczenia.h"
@@ -15,8 +15,8 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
-#include "printouts/OperacjeEdytora.h"
 #include "platform/system/Exception.h"
+#include "printouts/OperacjeEdytora.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>

@@ -3,8 +3,8 @@
 #include "editor/PomocnikiEdytora.h"
 
 #include "common/RodzajeDokumentow.h"
-#include "corrections/Form_Faktury_Expo.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/Platnosci.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "editor/Wyliczenia.h"

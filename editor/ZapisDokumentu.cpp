@@ -4,7 +4,7 @@
 #include "common/Util.h"
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/SprawdzTeksty.h"

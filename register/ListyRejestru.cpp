@@ -1,7 +1,7 @@
 #include "register/ListyRejestru.h"
 
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -9,14 +9,6 @@
 #include <QSet>
 
 using k7::db::Query;
-
-void UstawZapytanie(Query& q, const ZapytanieSql& z)
-{
-    q.close();
-    q.setSql(z.sql);
-    for (auto it = z.parametry.cbegin(); it != z.parametry.cend(); ++it)
-        q.paramByName(it.key())->setValue(it.value());
-}
 
 QString WzorzecZawiera(const QString& tekst)
 {
@@ -28,32 +20,6 @@ QString WzorzecZawiera(const QString& tekst)
 }
 
 // ---------------------------------------------------------------- basic list
-
-namespace {
-
-const std::pair<const char*, int> KodyRodzajow[] = {
-    {"fakt. VAT", 0},       {"fakt. VAT MP", 1}, {"fakt. VAT RR", 5},         {"fakt. VAT wewn.", 3},
-    {"fakt. VAT marża", 2}, {"rachunek", 4},     {"fakt. VAT RR fundusz", 9}, {"unijna", 8},
-    {"paragon", 7},
-};
-
-} // namespace
-
-QStringList PozycjeFiltraRodzaju()
-{
-    QStringList l{QStringLiteral("wszystkie")};
-    for (const auto& [tekst, kod] : KodyRodzajow)
-        l << QString::fromUtf8(tekst);
-    return l;
-}
-
-std::optional<int> RodzajZFiltra(const QString& tekst)
-{
-    for (const auto& [t, kod] : KodyRodzajow)
-        if (tekst == QString::fromUtf8(t))
-            return kod;
-    return std::nullopt;
-}
 
 ZapytanieSql ZapytanieFaktur(const FiltrFaktur& f, const QString& porzadek)
 {

@@ -5,6 +5,9 @@
 // clicked title, the delete question, the paid amount with cash receipts, the walk over a chain of
 // advance invoices, the deletion of documents and the counter that a deletion frees.
 
+#include "common/FiltrRodzaju.h"
+#include "data/ZapytanieSql.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -21,16 +24,6 @@ namespace k7::db {
 class Connection;
 class Query;
 } // namespace k7::db
-
-// A statement and the values of its named parameters.
-struct ZapytanieSql
-{
-    QString sql;
-    QVariantMap parametry;
-};
-
-// Closes the query, gives it the statement and its parameter values (they never enter the text).
-void UstawZapytanie(k7::db::Query& q, const ZapytanieSql& z);
 
 // A LIKE pattern that finds the text anywhere, the text taken literally ("%" and "_" escaped with
 // "\"); to be used with ESCAPE '\'.
@@ -51,11 +44,6 @@ struct FiltrFaktur
     QString kontrahent;        // the contractor's stored ident; empty: every contractor
     std::optional<int> rodzaj; // one kind, or every kind
 };
-
-// RODZAJ selected by a text of the kind combo; nullopt for "wszystkie" and any other text.
-std::optional<int> RodzajZFiltra(const QString& tekst);
-// The items of the kind combo in their order.
-QStringList PozycjeFiltraRodzaju();
 
 // "SELECT * FROM Faktury [WHERE ...] [ORDER BY porzadek]".
 ZapytanieSql ZapytanieFaktur(const FiltrFaktur& f, const QString& porzadek);

@@ -3,10 +3,10 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"

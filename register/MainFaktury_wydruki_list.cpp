@@ -2,13 +2,13 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
 #include "documents/kop_format.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"

@@ -1,10 +1,11 @@
 #include "reports/QR_Zestawienie.h"
 
+#include "common/FiltrRodzaju.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
-#include "register/ListyRejestru.h"
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_ZestawienieKP.h"
 

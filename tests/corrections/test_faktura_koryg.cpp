@@ -8,7 +8,7 @@
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Faktura_Koryg.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
 

@@ -3,7 +3,7 @@
 
 #include "data/test_engine_fixture.h"
 
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "support/ProgramFolder.h"

@@ -5,7 +5,7 @@
 #include "shell/test_mainform_support.h"
 
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"

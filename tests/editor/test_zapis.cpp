@@ -5,7 +5,7 @@
 #include "shell/test_mainform_support.h"
 
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -951,10 +951,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         const char* klucz;
         const char* pozycje;
     };
-    const Rodzina rodziny[] = {{"faktura VAT", false, "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE"},
-                               {"faktura VAT", true, "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA"},
-                               {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
-                               {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
+    const Rodzina rodziny[] = {
+        {"faktura VAT", false, "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE"},
+        {"faktura VAT", true, "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA"},
+        {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
+        {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     int licznikRodziny = 5; // one number names one sales document: each family its own
     for (const Rodzina& r : rodziny) {
@@ -981,10 +982,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
             o.ustaw();
             zapisz();
             ASSERT_EQ(boxes->texts().size(), 1);
-            EXPECT_EQ(boxes->texts()[0],
-                      QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
-                                     "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
-                          .arg(o.pole, o.znak));
+            EXPECT_EQ(
+                boxes->texts()[0],
+                QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
+                               "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
+                    .arg(o.pole, o.znak));
             w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
             w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
             w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));

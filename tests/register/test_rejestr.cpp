@@ -4,9 +4,9 @@
 
 #include "shell/test_mainform_support.h"
 
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -631,6 +631,7 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
     // then the pro forma goes.
     UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
+    UtworzFormeExpo();
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
     QTimer::singleShot(0, [] { Form_Faktury_Expo->btnZapisz->click(); });
@@ -641,6 +642,7 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     EXPECT_FALSE(numer.endsWith("/pro")) << numer.toStdString();
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", numer}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
+    ZwolnijFormeExpo();
     ZwolnijFormyKorekt();
 }
 

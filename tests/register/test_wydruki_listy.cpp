@@ -3,11 +3,11 @@
 
 #include "shell/test_mainform_support.h"
 
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/kop_format.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -53,6 +53,7 @@ protected:
         db = okno->Engine->DB;
         // The forms start-up makes beside the window.
         UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
+        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, ID_NUMERACJI) VALUES "
              "('FIRMA', 'Żuraw Sp. z o.o.', 'Nowak', 'ul. Łąkowa 7', '30-001', 'Kraków', 1)");
@@ -104,6 +105,7 @@ protected:
     {
         k7::report::Report::setJobHook(nullptr);
         k7::report::Report::setPreviewHook(nullptr);
+        ZwolnijFormeExpo();
         ZwolnijFormyKorekt();
         PokazaneOkno::TearDown();
         k7::Printers::setFakeSystemPrinters(std::nullopt);

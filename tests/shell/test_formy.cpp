@@ -3,12 +3,12 @@
 // edge of what holds it, none is squashed below the height it needs or narrowed past reading. With K7_FORMY
 // set, a picture of each goes into that folder (docs/formy/ and the manual are made from them).
 
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/Form_Nota.h"
 #include "documents/archnksg.h"
 #include "documents/dokumenty_fixture.h"
 #include "documents/nksg.h"
+#include "editor/Form_Faktury_Expo.h"
 
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/report/PreviewWindow.h"

@@ -25,7 +25,7 @@
 #include "app/SygnalyZakonczenia.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/ProgramIdentity.h"

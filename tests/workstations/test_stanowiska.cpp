@@ -8,9 +8,9 @@
 #include "workstations/Stanowiska.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/Numeracja.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "editor/Numeracja.h"
 #include "platform/dataset/Table.h"
 
 #include <QFile>

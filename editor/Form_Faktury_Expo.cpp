@@ -1,4 +1,4 @@
-#include "corrections/Form_Faktury_Expo.h"
+#include "editor/Form_Faktury_Expo.h"
 
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
@@ -35,6 +35,17 @@
 #include <QVBoxLayout>
 
 TForm_Faktury_Expo* Form_Faktury_Expo = nullptr;
+
+void UtworzFormeExpo()
+{
+    Form_Faktury_Expo = new TForm_Faktury_Expo();
+}
+
+void ZwolnijFormeExpo()
+{
+    delete Form_Faktury_Expo;
+    Form_Faktury_Expo = nullptr;
+}
 
 using namespace kontrolki;
 

@@ -1,4 +1,4 @@
-#include "editor/Numeracja.h"
+#include "data/Numeracja.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"

@@ -127,3 +127,7 @@ private:
 };
 
 extern TForm_Faktury_Expo* Form_Faktury_Expo;
+
+// The export invoice editor is kept for the whole run, made at start-up and freed at the end.
+void UtworzFormeExpo();
+void ZwolnijFormeExpo();

@@ -5,9 +5,9 @@
 #include "shell/test_mainform_support.h"
 
 #include "common/NumerDokumentu.h"
-#include "corrections/Form_Faktury_Expo.h"
 #include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataGrid.h"
@@ -36,6 +36,7 @@ protected:
         o = okno->okno;
         db = o->Engine->DB;
         UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
+        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 3 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
              "'Kraków', 1)");
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        ZwolnijFormeExpo();
         ZwolnijFormyKorekt();
         okno.reset();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
@@ -468,8 +470,11 @@ TEST_F(Expo, SizeAndColumnLayoutAreKeptOverARestart)
     EXPECT_EQ(ile("FAKTURY_EXPO"), 0);
     EXPECT_TRUE(QFile::exists(TForm_Faktury_Expo::PlikKolumn()));
 
+    ZwolnijFormeExpo();
+
     ZwolnijFormyKorekt();
     UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
+    UtworzFormeExpo();
     EXPECT_EQ(x().size(), QSize(910, 540));
     const QList<k7::GridColumn> poRestarcie = x().DBGrid_Pozycje_Expo->columns();
     ASSERT_EQ(poRestarcie.size(), kolumny.size());
