@@ -241,7 +241,8 @@ void TForm_Faktury_Koryg::Buduj()
         key = 0;
         Wylicz(false);
     });
-    connect(DBGrid_Pozycje_Kor, &k7::DataGrid::exited, this, [this] { DBGrid_Pozycje_KorExit(); });
+    connect(DBGrid_Pozycje_Kor, &k7::DataGrid::exited, this,
+            k7::events::bind(DBGrid_Pozycje_Kor, this, [this] { DBGrid_Pozycje_KorExit(); }));
     v->addWidget(DBGrid_Pozycje_Kor, 1);
 
     // Differences and words.
@@ -307,7 +308,8 @@ void TForm_Faktury_Koryg::Buduj()
     k7::onClick(btnZapisz, this, [this] { btnZapiszClick(btnZapisz); });
     k7::onClick(btnZamknij, this, &TForm_Faktury_Koryg::btnZamknijClick);
     k7::onChange(ComboBox1, this, &TForm_Faktury_Koryg::ComboBox1Change);
-    connect(CB_Data1, &QDateEdit::dateChanged, this, [this] { ComboBox1Change(CB_Data1); });
+    connect(CB_Data1, &QDateEdit::dateChanged, this,
+            k7::events::bind(CB_Data1, this, [this] { ComboBox1Change(CB_Data1); }));
     resize(1000, 640);
 }
 

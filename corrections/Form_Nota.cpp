@@ -12,6 +12,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
@@ -138,20 +139,19 @@ TForm_Nota::TForm_Nota(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner)
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("TRESCPO"));
 
-    connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
-    connect(btnZapisz, &QPushButton::clicked, this, [this] { btnZapiszClick(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(sbtnDrukujPDF, &QPushButton::clicked, this, [this] { sbtnDrukujPDFClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { strzez(this, "BitBtn1Click()", [this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { strzez(this, "BitBtn2Click()", [this] { BitBtn2Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { strzez(this, "BitBtn3Click()", [this] { BitBtn3Click(); }); });
-    connect(CB_Data, &QDateEdit::dateChanged, this,
-            [this] { strzez(this, "CB_DataChange()", [this] { CB_DataChange(); }); });
-    connect(edt_Nr_noty, &QLineEdit::editingFinished, this, [this] { edt_Nr_notyExit(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
+    k7::onClick(btnZapisz, this, [this] { btnZapiszClick(); });
+    k7::onClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
+    k7::onClick(SpeedButton2, this, [this] { SpeedButton2Click(); });
+    k7::onClick(sbtnDrukujPDF, this, [this] { sbtnDrukujPDFClick(); });
+    k7::onClick(BitBtn1, this, [this] { strzez(this, "BitBtn1Click()", [this] { BitBtn1Click(); }); });
+    k7::onClick(BitBtn2, this, [this] { strzez(this, "BitBtn2Click()", [this] { BitBtn2Click(); }); });
+    k7::onClick(BitBtn3, this, [this] { strzez(this, "BitBtn3Click()", [this] { BitBtn3Click(); }); });
+    connect(CB_Data, &QDateEdit::dateChanged, this, k7::events::bind(CB_Data, this, [this] {
+                strzez(this, "CB_DataChange()", [this] { CB_DataChange(); });
+            }));
+    connect(edt_Nr_noty, &QLineEdit::editingFinished, this,
+            k7::events::bind(edt_Nr_noty, this, [this] { edt_Nr_notyExit(); }));
 }
 
 TForm_Nota::~TForm_Nota()

@@ -12,6 +12,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 
@@ -148,21 +149,12 @@ void TDlg_Kasa::Buduj()
 
     PageControl1->setCurrentIndex(0);
 
-    auto straz = [this](auto fn) {
-        return [this, fn] {
-            try {
-                (this->*fn)();
-            } catch (const std::exception& e) {
-                k7::showException(e);
-            }
-        };
-    };
-    connect(btnZapisz, &QPushButton::clicked, this, straz(&TDlg_Kasa::btnZapiszClick));
-    connect(btnPodglad, &QPushButton::clicked, this, straz(&TDlg_Kasa::btnPodgladClick));
-    connect(Button1, &QPushButton::clicked, this, straz(&TDlg_Kasa::Button1Click));
-    connect(btnZamknij, &QPushButton::clicked, this, &TDlg_Kasa::btnZamknijClick);
-    connect(Button2, &QPushButton::clicked, this, &TDlg_Kasa::btnZamknijClick);
-    connect(ED_Wplata, &QLineEdit::textEdited, this, &TDlg_Kasa::ED_WplataChange);
+    k7::onClick(btnZapisz, this, [this] { btnZapiszClick(); });
+    k7::onClick(btnPodglad, this, [this] { btnPodgladClick(); });
+    k7::onClick(Button1, this, [this] { Button1Click(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
+    k7::onClick(Button2, this, [this] { btnZamknijClick(); });
+    k7::onChange(ED_Wplata, this, [this] { ED_WplataChange(); });
     ED_Wplata->installEventFilter(this);
     Edit2->installEventFilter(this);
 }

@@ -31,14 +31,11 @@ void TForm_MainFaktury::btnKasaClick(QObject*)
 
 void TForm_MainFaktury::btnWydanieClick(QObject*)
 {
+    // Made for each release note and freed when it closes.
     try {
-        if (!Form_Wydanie)
-            Form_Wydanie = new TForm_Wydanie(*this, this);
-        Form_Wydanie->exec();
+        TForm_Wydanie(*this, this).exec();
     } catch (...) {
     }
-    delete Form_Wydanie;
-    Form_Wydanie = nullptr;
 }
 
 void TForm_MainFaktury::btnWezwanieClick(QObject*)

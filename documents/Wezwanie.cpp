@@ -10,6 +10,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
@@ -203,12 +204,14 @@ void TDlg_Wezwanie::Buduj()
     uklad->addLayout(przyciski);
     setFixedWidth(470);
 
-    connect(btnPodglad, &QPushButton::clicked, this, &TDlg_Wezwanie::btnPodgladClick);
-    connect(btnDrukuj, &QPushButton::clicked, this, &TDlg_Wezwanie::btnDrukujClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TDlg_Wezwanie::SpeedButton1Click);
-    connect(btnZamknij, &QPushButton::clicked, this, &TDlg_Wezwanie::btnZamknijClick);
-    connect(ED_Odsetki, &QLineEdit::textChanged, this, &TDlg_Wezwanie::ED_OdsetkiChange);
-    connect(checkLiczyc, &QCheckBox::clicked, this, [this] {
+    k7::onClick(btnPodglad, this, [this] { btnPodgladClick(); });
+    k7::onClick(btnDrukuj, this, [this] { btnDrukujClick(); });
+    k7::onClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
+    // The interest is recomputed on a text set in code as well, so this listens to every change.
+    connect(ED_Odsetki, &QLineEdit::textChanged, this,
+            k7::events::bind(ED_Odsetki, this, [this] { ED_OdsetkiChange(); }));
+    k7::onClick(checkLiczyc, this, [this] {
         try {
             PrzeliczOdsetki();
         } catch (...) {
@@ -217,7 +220,7 @@ void TDlg_Wezwanie::Buduj()
             ED_Kwota->setText(QStringLiteral("0"));
     });
     for (QDateEdit* d : {DataOd, DataDo, DataPlatnosci})
-        connect(d, &QDateEdit::dateChanged, this, &TDlg_Wezwanie::PrzeliczOdsetki);
+        connect(d, &QDateEdit::dateChanged, this, k7::events::bind(d, this, [this] { PrzeliczOdsetki(); }));
 }
 
 void TDlg_Wezwanie::FormCreate()

@@ -10,6 +10,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/PlikPdf.h"
 #include "shell/MainFaktury.h"
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-TForm_Wydanie* Form_Wydanie = nullptr;
 
 namespace {
 
@@ -109,28 +108,14 @@ void TForm_Wydanie::Buduj()
     uklad->addLayout(dol);
 
     // Failures of switching, ticking and marking are shown and the dialog stays open.
-    auto straz = [this](void (TForm_Wydanie::*fn)()) {
-        return [this, fn] {
-            try {
-                (this->*fn)();
-            } catch (const std::exception& e) {
-                k7::showException(e);
-            }
-        };
-    };
-    connect(Panel1, &QPushButton::clicked, this, straz(&TForm_Wydanie::SpeedButton1Click));
-    connect(pnZaznacz, &QPushButton::clicked, this, straz(&TForm_Wydanie::pnZaznaczClick));
-    connect(pnOdznacz, &QPushButton::clicked, this, straz(&TForm_Wydanie::pnOdznaczClick));
-    connect(btnPodglad, &QPushButton::clicked, this, straz(&TForm_Wydanie::btnPodgladClick));
-    connect(btnDrukuj, &QPushButton::clicked, this, straz(&TForm_Wydanie::btnDrukujClick));
-    connect(btnAnuluj, &QPushButton::clicked, this, &TForm_Wydanie::btnAnulujClick);
-    connect(DBCtrlGrid1, &QTableWidget::cellChanged, this, [this](int w, int k) {
-        try {
-            ZmianaZaznaczenia(w, k);
-        } catch (const std::exception& e) {
-            k7::showException(e);
-        }
-    });
+    k7::onClick(Panel1, this, [this] { SpeedButton1Click(); });
+    k7::onClick(pnZaznacz, this, [this] { pnZaznaczClick(); });
+    k7::onClick(pnOdznacz, this, [this] { pnOdznaczClick(); });
+    k7::onClick(btnPodglad, this, [this] { btnPodgladClick(); });
+    k7::onClick(btnDrukuj, this, [this] { btnDrukujClick(); });
+    k7::onClick(btnAnuluj, this, [this] { btnAnulujClick(); });
+    connect(DBCtrlGrid1, &QTableWidget::cellChanged, this,
+            k7::events::bind(DBCtrlGrid1, this, [this](int w, int k) { ZmianaZaznaczenia(w, k); }));
 }
 
 void TForm_Wydanie::showEvent(QShowEvent* event)

@@ -60,5 +60,3 @@ private:
     TForm_MainFaktury& m_okno;
     bool m_wypelnianie = false;
 };
-
-extern TForm_Wydanie* Form_Wydanie;

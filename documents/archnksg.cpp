@@ -18,8 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Tarch_nksg* arch_nksg = nullptr;
-
 Tarch_nksg::Tarch_nksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
 {
     setWindowTitle(QStringLiteral("Archiwum: noty księgowe"));
@@ -81,10 +79,12 @@ Tarch_nksg::Tarch_nksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     k7::onClick(btnZamknij, this, &Tarch_nksg::btnZamknijClick);
 }
 
-Tarch_nksg::~Tarch_nksg()
+Tarch_nksg::~Tarch_nksg() = default;
+
+Tarch_nksg& ArchiwumNotOkna(TForm_MainFaktury& okno)
 {
-    if (arch_nksg == this)
-        arch_nksg = nullptr;
+    auto* a = okno.findChild<Tarch_nksg*>(QString(), Qt::FindDirectChildrenOnly);
+    return a ? *a : *new Tarch_nksg(&okno);
 }
 
 void Tarch_nksg::showEvent(QShowEvent* event)
@@ -174,9 +174,7 @@ void Tarch_nksg::btnZamknijClick(QObject*)
 void PokazArchiwumNotKsiegowych(TForm_MainFaktury& okno)
 {
     try {
-        if (!arch_nksg)
-            arch_nksg = new Tarch_nksg(&okno);
-        arch_nksg->exec();
+        ArchiwumNotOkna(okno).exec();
     } catch (...) {
     }
 }

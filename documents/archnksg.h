@@ -48,8 +48,9 @@ private:
     TForm_MainFaktury* m_okno;
 };
 
-// Created on first use of "archiwum" and kept for the rest of the run.
-extern Tarch_nksg* arch_nksg;
+// The window's archive of notes: created on first use of "archiwum" as the window's child, so it is kept
+// for the rest of the run and freed with the window.
+Tarch_nksg& ArchiwumNotOkna(TForm_MainFaktury& okno);
 
 // "Nota księgowa" / "archiwum": the archive, created on first use, shown modally; a failure that escapes
 // the modal run is dropped.

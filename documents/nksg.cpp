@@ -32,9 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Tnotaksg* notaksg = nullptr;
-QString Tnotaksg::ostatnie_uzupelnienie;
-
 namespace {
 
 constexpr int SzerokoscPanelu = 325;
@@ -238,7 +235,8 @@ Tnotaksg::Tnotaksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     k7::onClick(btnPodglad, this, &Tnotaksg::btnPodgladClick);
     k7::onClick(btnDrukuj, this, &Tnotaksg::btnDrukujClick);
     k7::onChange(ComboBox2, this, &Tnotaksg::ComboBox2Change);
-    connect(DBCtrlGrid1, &QListWidget::itemDoubleClicked, this, [this] { WstawZapisanaTresc(); });
+    connect(DBCtrlGrid1, &QListWidget::itemDoubleClicked, this,
+            k7::events::bind(DBCtrlGrid1, this, [this] { WstawZapisanaTresc(); }));
 
     DBMemo1->installEventFilter(this);
     DBMemo1->viewport()->installEventFilter(this);
@@ -254,8 +252,12 @@ Tnotaksg::Tnotaksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
 Tnotaksg::~Tnotaksg()
 {
     delete Table_TrescNoty;
-    if (notaksg == this)
-        notaksg = nullptr;
+}
+
+Tnotaksg& NotaKsiegowaOkna(TForm_MainFaktury& okno)
+{
+    auto* n = okno.findChild<Tnotaksg*>(QString(), Qt::FindDirectChildrenOnly);
+    return n ? *n : *new Tnotaksg(&okno);
 }
 
 void Tnotaksg::FormCreate(QObject*)
@@ -568,10 +570,9 @@ void Tnotaksg::btnDrukujClick(QObject*)
 void PokazNowaNoteKsiegowa(TForm_MainFaktury& okno)
 {
     try {
-        if (!notaksg)
-            notaksg = new Tnotaksg(&okno);
-        notaksg->nowa_nota = true;
-        notaksg->exec();
+        Tnotaksg& nota = NotaKsiegowaOkna(okno);
+        nota.nowa_nota = true;
+        nota.exec();
     } catch (...) {
     }
 }

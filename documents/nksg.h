@@ -68,7 +68,7 @@ public:
     k7::db::Query* Table_TrescNoty = nullptr;
 
     QStringList ostatnie_tresci;
-    static QString ostatnie_uzupelnienie;
+    QString ostatnie_uzupelnienie;
 
     // The next opening starts a new note (the menu item "nowa").
     bool nowa_nota = true;
@@ -111,8 +111,9 @@ private:
     bool m_zamkniety = false;
 };
 
-// Created on first use of "nowa" and kept for the rest of the run.
-extern Tnotaksg* notaksg;
+// The window's note editor: created on first use of "nowa" as the window's child, so it is kept for the
+// rest of the run (with the last completion it offered) and freed with the window.
+Tnotaksg& NotaKsiegowaOkna(TForm_MainFaktury& okno);
 
 // "Nota księgowa" / "nowa": the editor, created on first use, for a new note, shown modally; a failure that
 // escapes the modal run is dropped.

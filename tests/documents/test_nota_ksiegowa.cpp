@@ -106,17 +106,16 @@ class NotaKsiegowa : public stronytest::Strony
 protected:
     void TearDown() override
     {
-        delete notaksg;
-        delete arch_nksg;
+        delete okno->findChild<Tnotaksg*>();
+        delete okno->findChild<Tarch_nksg*>();
         Strony::TearDown();
     }
     Tnotaksg* otworz()
     {
-        if (!notaksg)
-            notaksg = new Tnotaksg(okno);
-        notaksg->show();
+        Tnotaksg& n = NotaKsiegowaOkna(*okno);
+        n.show();
         QCoreApplication::processEvents();
-        return notaksg;
+        return &n;
     }
     // A note for KLIENT typed into the open editor.
     Tnotaksg* wpisana(const QString& tresc = QStringLiteral("Obciążenie za transport"))
@@ -248,7 +247,7 @@ TEST_F(NotaKsiegowa, TypingCompletesFromRecentNotes)
     Tnotaksg* n = otworz();
     n->ostatnie_tresci = {QStringLiteral("Obciążenie za transport"), QStringLiteral("obciążenie za paliwo"),
                           QStringLiteral("12 rat")};
-    Tnotaksg::ostatnie_uzupelnienie.clear();
+    n->ostatnie_uzupelnienie.clear();
     n->DBMemo1->setFocus();
     wpisz(n->DBMemo1, QStringLiteral("o"));
     EXPECT_EQ(n->DBMemo1->toPlainText(), QStringLiteral("obciążenie za transport"));
@@ -395,8 +394,7 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
     n->btnSave->click();
     ASSERT_EQ(notyWBazie(), 1);
 
-    auto* a = new Tarch_nksg(okno);
-    arch_nksg = a;
+    Tarch_nksg* a = &ArchiwumNotOkna(*okno);
     a->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(a->windowTitle(), QStringLiteral("Archiwum: noty księgowe"));
@@ -459,8 +457,7 @@ TEST_F(NotaKsiegowa, ArchiveRefusesANoteWhoseIssuerIsGone)
     db->execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, WYSTAWCA, ODBIORCA, TRESC) VALUES ('1/2025', "
                                "'USUNIETY', 'KLIENT', 't')"));
     e->Noty_KSG->refresh();
-    auto* a = new Tarch_nksg(okno);
-    arch_nksg = a;
+    Tarch_nksg* a = &ArchiwumNotOkna(*okno);
     a->show();
     e->Noty_KSG->first();
     a->btnPodglad->click();

@@ -240,7 +240,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
     });
     klik(o->btnWydanie);
     EXPECT_EQ(widziane, QStringLiteral("2/05/2024|INNY"));
-    EXPECT_EQ(Form_Wydanie, nullptr) << "freed after it closed";
+    EXPECT_EQ(o->findChild<TForm_Wydanie*>(), nullptr) << "freed after it closed";
 
     widziane.clear();
     k7test::wDialogu<TDlg_Wezwanie>([&](TDlg_Wezwanie* d) {
@@ -312,8 +312,8 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
     k7test::wDialogu<Tnotaksg>(pusta);
     QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
     EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
-    ASSERT_NE(notaksg, nullptr);
-    Tnotaksg* kept = notaksg;
+    Tnotaksg* kept = o->findChild<Tnotaksg*>();
+    ASSERT_NE(kept, nullptr);
 
     klik(o->Panel7);
     bool archiwum = false;
@@ -323,14 +323,14 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
     });
     QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[1]).center());
     EXPECT_TRUE(archiwum);
-    ASSERT_NE(arch_nksg, nullptr);
+    ASSERT_NE(o->findChild<Tarch_nksg*>(), nullptr);
 
     nowa.clear();
     k7test::wDialogu<Tnotaksg>(pusta);
     klik(o->Panel7);
     QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
     EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
-    EXPECT_EQ(notaksg, kept) << "kept for the next use";
+    EXPECT_EQ(o->findChild<Tnotaksg*>(), kept) << "kept for the next use";
 }
 
 TEST_F(Akcje, WithAnEmptyBasicListTheActionsRefuseAndOpenNothing)
