@@ -75,11 +75,12 @@ TDlg_Wezwanie::TDlg_Wezwanie(TForm_MainFaktury& okno, QWidget* owner) : QDialog(
     FormCreate();
 }
 
-TDlg_Wezwanie::~TDlg_Wezwanie()
+// FormClose: the printout goes with the dialog.
+TDlg_Wezwanie::~TDlg_Wezwanie() = default;
+
+TQR_Wezwanie& TDlg_Wezwanie::Raport() const
 {
-    // FormClose: the printout goes with the dialog.
-    delete QR_Wezwanie;
-    QR_Wezwanie = nullptr;
+    return *m_raport;
 }
 
 void TDlg_Wezwanie::Buduj()
@@ -225,8 +226,7 @@ void TDlg_Wezwanie::Buduj()
 
 void TDlg_Wezwanie::FormCreate()
 {
-    if (!QR_Wezwanie)
-        QR_Wezwanie = new TQR_Wezwanie(m_okno);
+    m_raport = std::make_unique<TQR_Wezwanie>(m_okno);
     DataPlatnosci->setDate(QDate::currentDate().addDays(14));
     DataDo->setDate(QDate::currentDate());
 }
@@ -271,14 +271,14 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     k7::db::Query& qf = *e.Q_Faktury;
-    if (!qf.isActive() || !QR_Wezwanie)
+    if (!qf.isActive() || !m_raport)
         return;
     const double pozostalo = qf.fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
     const bool zPozostalym = std::abs(pozostalo) >= 0.00005;
     const double podstawa = zPozostalym ? pozostalo : qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
     PanelKwot->setVisible(zPozostalym && !trybListy());
-    QR_Wezwanie->PozostaloLabel.setEnabled(zPozostalym);
-    QR_Wezwanie->qrdbtxtPOZOSTALO.setEnabled(zPozostalym);
+    m_raport->PozostaloLabel.setEnabled(zPozostalym);
+    m_raport->qrdbtxtPOZOSTALO.setEnabled(zPozostalym);
     if (checkLiczyc->isChecked()) {
         const int dni = DniOdsetek(DataOd->date(), DataDo->date());
         ED_IleDni->setText(QString::number(dni));
@@ -288,7 +288,7 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
         else if (ED_Odsetki->text().isEmpty())
             ED_Kwota->setText(QStringLiteral("0"));
     }
-    QR_Wezwanie->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
+    m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
 }
 
 void TDlg_Wezwanie::ED_OdsetkiChange()
@@ -308,7 +308,7 @@ void TDlg_Wezwanie::ED_OdsetkiChange()
 void TDlg_Wezwanie::Wyjscie(int tryb)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    TQR_Wezwanie& r = *QR_Wezwanie;
+    TQR_Wezwanie& r = *m_raport;
     if (checkLiczyc->isChecked()) {
         r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
         r.OdsetkiWys.setCaption(ED_Odsetki->text() + QStringLiteral(" %"));

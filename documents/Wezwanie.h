@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -15,6 +17,7 @@ class QPushButton;
 class QWidget;
 class TForm_MainFaktury;
 class TForm_Engine_FireBird;
+class TQR_Wezwanie;
 
 // Loads the data module's Q_Pozycje, Q_Kontrahenci, Q_Sprzedawcy and Q_Faktury for the invoice on which
 // Faktury and L_Faktury stand, as the demand reads them.
@@ -60,6 +63,9 @@ public:
     void SpeedButton1Click();
     void btnZamknijClick();
 
+    // The printout the dialog fills, made and freed with it.
+    TQR_Wezwanie& Raport() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -71,5 +77,6 @@ private:
     bool trybListy() const;
 
     TForm_MainFaktury& m_okno;
+    std::unique_ptr<TQR_Wezwanie> m_raport;
     bool m_czyszczenie = false;
 };

@@ -13,8 +13,6 @@
 
 #include <QImage>
 
-TQR_Wezwanie* QR_Wezwanie = nullptr;
-
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");

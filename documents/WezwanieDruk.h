@@ -149,5 +149,3 @@ private:
     std::unique_ptr<k7::db::Query> ibcqryDaneDoWezwanie;
     QString m_walutaFaktury;
 };
-
-extern TQR_Wezwanie* QR_Wezwanie;

@@ -37,6 +37,8 @@ TForm_Wydanie::TForm_Wydanie(TForm_MainFaktury& okno, QWidget* owner) : QDialog(
     Buduj();
 }
 
+TForm_Wydanie::~TForm_Wydanie() = default;
+
 void TForm_Wydanie::Buduj()
 {
     setWindowTitle(QStringLiteral("Wydanie towaru"));
@@ -265,16 +267,14 @@ QString TForm_Wydanie::NapisKopii(const QString& wpis)
 void TForm_Wydanie::btnPodgladClick()
 {
     try {
-        if (!QR_Wydanie)
-            QR_Wydanie = new TQR_Wydanie(*m_okno.Engine);
-        QR_Wydanie->Wczytaj();
-        QR_Wydanie->TypDokumentu.setCaption(NapisKopii(cbDrukowanie->currentText()));
-        druk::Podglad(QR_Wydanie->QuickRep1, &m_okno);
-        delete QR_Wydanie;
-        QR_Wydanie = nullptr;
+        m_raport = std::make_unique<TQR_Wydanie>(*m_okno.Engine);
+        m_raport->Wczytaj();
+        m_raport->TypDokumentu.setCaption(NapisKopii(cbDrukowanie->currentText()));
+        druk::Podglad(m_raport->QuickRep1, &m_okno);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("btnPodgladClick()"), blad, false);
     }
+    m_raport.reset();
 }
 
 void TForm_Wydanie::btnDrukujClick()
@@ -297,28 +297,27 @@ void TForm_Wydanie::btnDrukujClick()
     bool przerwano = false;
     QString blad;
     try {
-        if (!QR_Wydanie)
-            QR_Wydanie = new TQR_Wydanie(e);
-        QR_Wydanie->Wczytaj();
+        m_raport = std::make_unique<TQR_Wydanie>(e);
+        m_raport->Wczytaj();
         const QString drukarka = m_okno.UstawieniaWydrukow().drukarka;
-        QR_Wydanie->QuickRep1.setPrinterName(drukarka);
+        m_raport->QuickRep1.setPrinterName(drukarka);
         const QString wpis = cbDrukowanie->currentText();
         const QString napis = NapisKopii(wpis);
         const QString tytul = QStringLiteral("Wydanie towaru do faktury nr ") + nr;
         QList<std::pair<QString, QString>> kopie{{napis, tytul + QLatin1Char(' ') + napis}};
         if (wpis == QStringLiteral("Oryginał i kopia"))
             kopie.push_back({QStringLiteral("Kopia"), tytul + QStringLiteral(" Kopia")});
-        const auto drukuj = [&kopie](int i) {
-            QR_Wydanie->TypDokumentu.setCaption(kopie[i].first);
-            QR_Wydanie->QuickRep1.setReportTitle(kopie[i].second);
-            QR_Wydanie->QuickRep1.print();
+        const auto drukuj = [this, &kopie](int i) {
+            m_raport->TypDokumentu.setCaption(kopie[i].first);
+            m_raport->QuickRep1.setReportTitle(kopie[i].second);
+            m_raport->QuickRep1.print();
         };
         if (k7::Printers::isPdf(drukarka)) {
             const QString plik = WybierzPlikPdf(kopie.first().second);
             if (plik.isEmpty()) {
                 przerwano = true;
             } else {
-                DrukujDoPlikuPdf(QR_Wydanie->QuickRep1, plik, kopie.first().second, [&] {
+                DrukujDoPlikuPdf(m_raport->QuickRep1, plik, kopie.first().second, [&] {
                     for (int i = 0; i < kopie.size(); ++i)
                         drukuj(i);
                 });
@@ -333,8 +332,7 @@ void TForm_Wydanie::btnDrukujClick()
     } catch (const std::exception& x) {
         blad = QString::fromUtf8(x.what());
     }
-    delete QR_Wydanie;
-    QR_Wydanie = nullptr;
+    m_raport.reset();
     if (przerwano)
         return;
 

@@ -6,12 +6,15 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TForm_MainFaktury;
+class TQR_Wydanie;
 
 class TForm_Wydanie : public QDialog
 {
@@ -41,6 +44,11 @@ public:
     void btnDrukujClick();
     void btnAnulujClick();
 
+    ~TForm_Wydanie() override;
+
+    // The packing list of the preview or print under way; nullptr between them.
+    TQR_Wydanie* Raport() const { return m_raport.get(); }
+
     // The copy mark printed for an entry of cbDrukowanie.
     static QString NapisKopii(const QString& wpis);
 
@@ -58,5 +66,6 @@ private:
     QString Numer() const;
 
     TForm_MainFaktury& m_okno;
+    std::unique_ptr<TQR_Wydanie> m_raport;
     bool m_wypelnianie = false;
 };

@@ -5,8 +5,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 
-TQR_Wydanie* QR_Wydanie = nullptr;
-
 namespace {
 
 QStringList blokFirmy(k7::db::DataSet& ds)

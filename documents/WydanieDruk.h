@@ -2,7 +2,7 @@
 
 // The goods-issue packing list "SPECYFIKACJA TOWAROWA (PACKLIST)": the seller and buyer, the invoice's
 // number and date, one row per line ticked in POZYCJEWD and the signature boxes. The goods-issue dialog
-// creates it into QR_Wydanie for each preview or print and frees it right after.
+// creates it for each preview or print and frees it right after.
 
 #include "platform/report/Report.h"
 
@@ -62,5 +62,3 @@ private:
     void Uklad();
     TForm_Engine_FireBird& m_engine;
 };
-
-extern TQR_Wydanie* QR_Wydanie;

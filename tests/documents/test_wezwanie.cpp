@@ -46,6 +46,7 @@ protected:
         PrzygotujWezwanie(*e());
         auto d = std::make_unique<TDlg_Wezwanie>(*okno, okno);
         d->show();
+        otwarty = d.get();
         return d;
     }
     static void stawka(TDlg_Wezwanie& d, const char* tekst)
@@ -54,11 +55,12 @@ protected:
         QTest::keyClick(d.ED_Odsetki, Qt::Key_Backspace);
         QTest::keyClicks(d.ED_Odsetki, QString::fromUtf8(tekst));
     }
-    static QString strona(const char* element)
+    QString strona(const char* element) const
     {
-        return QR_Wezwanie->QRLWezw2.document().text(QLatin1String(element));
+        return otwarty->Raport().QRLWezw2.document().text(QLatin1String(element));
     }
 
+    TDlg_Wezwanie* otwarty = nullptr; // the dialog otworz() made last
     QStringList drukarki;
     int podglady = 0;
     QString zrzut;
@@ -110,8 +112,8 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     EXPECT_EQ(strona("OdsetkiWys"), QStringLiteral("10 %"));
     EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("1000,00 zł"));
     EXPECT_EQ(strona("qrlblNrRachunkuBankowego"), QStringLiteral("12105000001000009031214452"));
-    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("QRLabelSuma")));
-    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("qrlblOdsetki")));
+    EXPECT_FALSE(d->Raport().QRLWezw2.document().printed(QStringLiteral("QRLabelSuma")));
+    EXPECT_FALSE(d->Raport().QRLWezw2.document().printed(QStringLiteral("qrlblOdsetki")));
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
 }
 
@@ -128,7 +130,7 @@ TEST_F(Wezwanie, NothingLeftToPayDemandsTheGrossAmountWithoutTheRemainingLine)
     stawka(*d, "10");
     EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
     d->btnPodglad->click();
-    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
+    EXPECT_FALSE(d->Raport().QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
     EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1000,00 zł"));
 }
 
@@ -147,7 +149,7 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     zrzut = QStringLiteral("wezwanie-lista-podglad.png");
     d->btnPodglad->click();
     ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
-    const k7::report::Document& s = QR_Wezwanie->QRLWezw2.document();
+    const k7::report::Document& s = d->Raport().QRLWezw2.document();
     EXPECT_EQ(s.text(QStringLiteral("QRLabelSuma")), QStringLiteral("1 510,27 zł"));
     EXPECT_EQ(s.text(QStringLiteral("QRLabel3")), QStringLiteral("jeden tysiąc pięćset dziesięć zł 27/100"));
     EXPECT_EQ(s.text(QStringLiteral("qrlblOdsetki")), QStringLiteral("10%"));
@@ -163,7 +165,7 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     EXPECT_EQ(drukarki, QStringList{"Biuro"});
     wiersze.clear();
     for (const k7::report::PageItem* i :
-         QR_Wezwanie->QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrlblOdsetkiNaKwote")))
+         d->Raport().QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrlblOdsetkiNaKwote")))
         wiersze << i->text;
     EXPECT_EQ(wiersze, (QStringList{"8,22 zł", "2,05 zł"}));
 
@@ -224,7 +226,7 @@ TEST_F(Wezwanie, NumbersWithApostrophesAreListedAsTheyStand)
     ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
     QStringList numery;
     for (const k7::report::PageItem* i :
-         QR_Wezwanie->QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrdbtxtNR_FAKTURY")))
+         d->Raport().QRLWezw2.document().page(1).itemsOf(QStringLiteral("qrdbtxtNR_FAKTURY")))
         numery << i->text;
     EXPECT_EQ(numery, (QStringList{"O'3/06/2024", "O'4/06/2024"}));
     EXPECT_EQ(strona("QRLabelSuma"), QStringLiteral("230,00 EUR"));
@@ -253,11 +255,11 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
         auto d = otworz();
         d->btnPodglad->click();
         const k7::report::PageItem* logo =
-            QR_Wezwanie->QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
+            d->Raport().QRLWezw2.document().page(1).item(QStringLiteral("QRImage1"));
         ASSERT_NE(logo, nullptr);
-        EXPECT_EQ(QR_Wezwanie->QRImage1.width(), 200);
-        EXPECT_EQ(QR_Wezwanie->QRImage1.height(), 50);
-        EXPECT_EQ(QR_Wezwanie->QRBand5.height(), int(105 * okno->skala_dpi));
+        EXPECT_EQ(d->Raport().QRImage1.width(), 200);
+        EXPECT_EQ(d->Raport().QRImage1.height(), 50);
+        EXPECT_EQ(d->Raport().QRBand5.height(), int(105 * okno->skala_dpi));
     }
 
     exec("UPDATE SPRZEDAWCY SET LOGO = :L", {{"L", QByteArray("to nie jest obraz")}});
@@ -265,8 +267,8 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
     auto d = otworz();
     d->btnPodglad->click();
     EXPECT_EQ(podglady, 2);
-    EXPECT_FALSE(QR_Wezwanie->QRLWezw2.document().printed(QStringLiteral("QRImage1")));
-    EXPECT_EQ(QR_Wezwanie->QRBand5.height(), 35);
+    EXPECT_FALSE(d->Raport().QRLWezw2.document().printed(QStringLiteral("QRImage1")));
+    EXPECT_EQ(d->Raport().QRBand5.height(), 35);
     const QString log = QStringDecoder("windows-1250").decode(folder.readFile(QLatin1String(PlikLogu)));
     EXPECT_TRUE(log.contains(QStringLiteral("Logo sprzedawcy FIRMA nie jest obrazem"))) << log.toStdString();
     // The schema is not upgraded again because of a picture.

@@ -90,7 +90,7 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
     EXPECT_TRUE(teksty[1].contains(QStringLiteral("Kopia")));
     EXPECT_EQ(wydane(), QStringLiteral("1"));
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(QR_Wydanie, nullptr);
+    EXPECT_EQ(d->Raport(), nullptr);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     d.reset();
 
@@ -145,7 +145,7 @@ TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("nie została wydrukowana")));
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Drukarka Biuro nie odpowiada")));
     EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_EQ(QR_Wydanie, nullptr);
+    EXPECT_EQ(d->Raport(), nullptr);
 }
 
 TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)
@@ -172,7 +172,7 @@ TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)
     EXPECT_EQ(wydane(), QStringLiteral("1,2"));
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
-    EXPECT_EQ(QR_Wydanie, nullptr);
+    EXPECT_EQ(d->Raport(), nullptr);
     const QString t = dokumenty::tekstPdf(pdf);
     for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "1/06/2024", "Oryginał", "Kopia",
                           "Śruba M8 ocynkowana", "Książka „Łódź i okolice”"})
@@ -187,8 +187,8 @@ TEST_F(Wydanie, PreviewShowsTheTickedLinesAndWritesNothing)
     d->cbDrukowanie->setCurrentText(QStringLiteral("Duplikat"));
     QString tekst;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) {
-        tekst = QR_Wydanie->QuickRep1.document().allText();
-        EXPECT_EQ(QR_Wydanie->QuickRep1.document().text(QStringLiteral("TypDokumentu")),
+        tekst = d->Raport()->QuickRep1.document().allText();
+        EXPECT_EQ(d->Raport()->QuickRep1.document().text(QStringLiteral("TypDokumentu")),
                   QStringLiteral("Duplikat"));
     });
     d->btnPodglad->click();
