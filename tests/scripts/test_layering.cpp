@@ -33,6 +33,17 @@ struct Wynik
     QString wyjscie;
 };
 
+// The script run on a tree: its exit code and what it said.
+Wynik Uruchom(const QString& drzewo)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"),
+            {qEnvironmentVariable("K7_SOURCE_DIR") + QStringLiteral("/scripts/layering"), drzewo});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
 Wynik Sprawdz(const Pliki& pliki, const QString& tabela = QString::fromUtf8(Tabela))
 {
     QTemporaryDir dir;
@@ -50,12 +61,7 @@ Wynik Sprawdz(const Pliki& pliki, const QString& tabela = QString::fromUtf8(Tabe
         zapisz(QString::fromLatin1(h), QStringLiteral("#pragma once\n"));
     for (const auto& [sciezka, tekst] : pliki)
         zapisz(sciezka, tekst);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"),
-            {qEnvironmentVariable("K7_SOURCE_DIR") + QStringLiteral("/scripts/layering"), dir.path()});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    return Uruchom(dir.path());
 }
 
 struct Przypadek
@@ -123,11 +129,7 @@ TEST(Layering, TheOrderComesFromTheTable)
     EXPECT_EQ(w.kod, 0) << w.wyjscie.toStdString();
     // Without a table nothing is checked, and that is a failure of its own.
     QTemporaryDir pusty;
-    QProcess p;
-    p.start(QStringLiteral("bash"),
-            {qEnvironmentVariable("K7_SOURCE_DIR") + QStringLiteral("/scripts/layering"), pusty.path()});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(Uruchom(pusty.path()).kod, 2);
 }
 
 } // namespace
