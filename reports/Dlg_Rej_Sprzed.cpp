@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TDlg_Rej_Sprzed* Dlg_Rej_Sprzed = nullptr;
-
 TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejestru ustawienia, QWidget* owner)
     : QDialog(owner), m_engine(engine), m_ustawienia(std::move(ustawienia))
 {
@@ -66,11 +64,7 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
     connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
 }
 
-TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed()
-{
-    if (Dlg_Rej_Sprzed == this)
-        Dlg_Rej_Sprzed = nullptr;
-}
+TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed() = default;
 
 void TDlg_Rej_Sprzed::showEvent(QShowEvent* e)
 {
@@ -147,7 +141,7 @@ bool TDlg_Rej_Sprzed::Zaladuj()
                                     k7::db::LocateOptions(k7::db::LocateOption::CaseInsensitive));
     k7::formats().currencyString = QStringLiteral("zł");
     if (!QR_Rejestr)
-        QR_Rejestr = new TQR_Rejestr(m_engine);
+        QR_Rejestr = std::make_unique<TQR_Rejestr>(m_engine);
 
     ParametryRejestru p;
     p.odKiedy = DTP_OdKiedy->date();

@@ -10,8 +10,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-TDlg_Wykres* Dlg_Wykres = nullptr;
-
 namespace {
 
 // Invoices without an issue date belong to no year and no month.
@@ -98,11 +96,7 @@ TDlg_Wykres::TDlg_Wykres(TForm_Engine_FireBird& engine, QWidget* owner)
     connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
 }
 
-TDlg_Wykres::~TDlg_Wykres()
-{
-    if (Dlg_Wykres == this)
-        Dlg_Wykres = nullptr;
-}
+TDlg_Wykres::~TDlg_Wykres() = default;
 
 void TDlg_Wykres::showEvent(QShowEvent* e)
 {
@@ -183,7 +177,7 @@ void TDlg_Wykres::btnPodgladClick()
     }
     try {
         if (!QR_Wykresy)
-            QR_Wykresy = new TQR_Wykresy(m_engine);
+            QR_Wykresy = std::make_unique<TQR_Wykresy>(m_engine);
         if (chkWkrRoczneZestawienie->isChecked())
             WykresRoczneZestawienie(this);
         if (chkZbiorczyWkrSlupkowy->isChecked())
@@ -194,8 +188,7 @@ void TDlg_Wykres::btnPodgladClick()
         // What the chart methods do not report ends the click quietly.
     }
     // Every click works on a fresh report.
-    delete QR_Wykresy;
-    QR_Wykresy = nullptr;
+    QR_Wykresy.reset();
 }
 
 void TDlg_Wykres::WykresRoczneZestawienie(QObject*)
