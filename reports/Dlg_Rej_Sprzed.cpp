@@ -3,6 +3,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Rejestr.h"
 
@@ -58,10 +59,12 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
     v->addLayout(h);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(DTP_OdKiedy, &QDateEdit::dateChanged, this, [this] { DTP_OdKiedyChange(); });
-    connect(DTP_DoKiedy, &QDateEdit::dateChanged, this, [this] { DTP_DoKiedyChange(); });
-    connect(btnRejestr, &QPushButton::clicked, this, [this] { btnRejestrClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
+    connect(DTP_OdKiedy, &QDateEdit::dateChanged, this,
+            k7::events::bind(DTP_OdKiedy, this, [this] { DTP_OdKiedyChange(); }));
+    connect(DTP_DoKiedy, &QDateEdit::dateChanged, this,
+            k7::events::bind(DTP_DoKiedy, this, [this] { DTP_DoKiedyChange(); }));
+    k7::onClick(btnRejestr, this, [this] { btnRejestrClick(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
 }
 
 TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed() = default;

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Wykresy.h"
 
@@ -90,10 +91,10 @@ TDlg_Wykres::TDlg_Wykres(TForm_Engine_FireBird& engine, QWidget* owner)
     for (QWidget* w : std::initializer_list<QWidget*>{cbbBarType, dblkcbbSelectYear, chkWkrRoczneZestawienie,
                                                       chkZbiorczyWkrSlupkowy, chkZbiorczyWkrLiniowy})
         w->installEventFilter(this);
-    connect(chkWkrRoczneZestawienie, &QCheckBox::clicked, this, [this] { chkWkrRoczneZestawienieClick(); });
-    connect(chkZbiorczyWkrSlupkowy, &QCheckBox::clicked, this, [this] { chkZbiorczyWkrSlupkowyClick(); });
-    connect(btnPodglad, &QPushButton::clicked, this, [this] { btnPodgladClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
+    k7::onClick(chkWkrRoczneZestawienie, this, [this] { chkWkrRoczneZestawienieClick(); });
+    k7::onClick(chkZbiorczyWkrSlupkowy, this, [this] { chkZbiorczyWkrSlupkowyClick(); });
+    k7::onClick(btnPodglad, this, [this] { btnPodgladClick(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
 }
 
 TDlg_Wykres::~TDlg_Wykres() = default;
