@@ -254,4 +254,30 @@ TEST_F(ZakladkaPKPiR, PrintButtonShowsTheBookOfTheChosenCompanyAndPeriod)
     EXPECT_EQ(d.page(2).item("qrlbl312")->text, "80,00 zł");
 }
 
+TEST_F(ZakladkaPKPiR, TheBookReportGoesWithItsWindow)
+{
+    int podglady = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podglady; });
+    pkpir().btnPKPiR->click();
+    ASSERT_EQ(podglady, 1);
+    // The next window on the same databases prints with a report of its own, not the freed window's.
+    m_okno.reset();
+    okno = nullptr;
+    oknotest::Okno drugie;
+    drugie.pokaz();
+    drugie->Engine->DB->execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
+        "VALUES ('1/2024', 'FIRMA', 'KLIENT', 'D/1', 80, '2024-02-14', '12')");
+    TTabRejestry& t = Zakladka<TTabRejestry>(*drugie.okno);
+    EXPECT_EQ(t.QR_pkpir, nullptr);
+    t.cbbPKPiRSprzedawca->setEditText("FIRMA");
+    t.dtpPKPiR1->setDate(QDate(2024, 2, 1));
+    t.dtpPKPiR2->setDate(QDate(2024, 2, 29));
+    t.btnPKPiR->click();
+    k7::report::Report::setPreviewHook(nullptr);
+    ASSERT_EQ(podglady, 2);
+    ASSERT_NE(t.QR_pkpir, nullptr);
+    EXPECT_EQ(t.QR_pkpir->QuickRep1.document().page(1).item("qrlbl312")->text, "80,00 zł");
+}
+
 } // namespace
