@@ -167,26 +167,26 @@ int main(int argc, char** argv)
         if (!dlg.Sprawdz() || !dlg.Zaladuj())
             bench::fail(QStringLiteral("the register did not load"));
         const double rejestrWczytaj = double(t.nsecsElapsed()) / 1e6;
-        if (!QR_Rejestr->QuickRep1.exportPdf(katalog + QStringLiteral("rejestr.pdf")))
+        if (!dlg.QR_Rejestr->QuickRep1.exportPdf(katalog + QStringLiteral("rejestr.pdf")))
             bench::fail(QStringLiteral("no register PDF"));
         const double rejestr = double(t.nsecsElapsed()) / 1e6;
         int wierszeRejestru = 0;
-        const double rejestrZapytania = CzytajSurowo(raw, QR_Rejestr->ibcqryRejestr, &wierszeRejestru);
+        const double rejestrZapytania = CzytajSurowo(raw, dlg.QR_Rejestr->ibcqryRejestr, &wierszeRejestru);
         const double rejestrRysunek =
-            RysujSurowo(QR_Rejestr->QuickRep1.document(), katalog + QStringLiteral("rejestr_surowo.pdf"));
+            RysujSurowo(dlg.QR_Rejestr->QuickRep1.document(), katalog + QStringLiteral("rejestr_surowo.pdf"));
         Wypisz("register_invoices", wierszeRejestru);
-        Wypisz("register_pages", QR_Rejestr->QuickRep1.pageCount());
+        Wypisz("register_pages", dlg.QR_Rejestr->QuickRep1.pageCount());
         Wypisz("register_load_ms", rejestrWczytaj);
         Wypisz("register_ms", rejestr);
         Wypisz("register_raw_query_ms", rejestrZapytania);
         Wypisz("register_raw_draw_ms", rejestrRysunek);
         const double ratioRejestru = rejestr / (rejestrZapytania + rejestrRysunek);
         Wypisz("register_ratio", ratioRejestru);
-        WypiszPlan(raw, "register", QR_Rejestr->ibcqryRejestr);
+        WypiszPlan(raw, "register", dlg.QR_Rejestr->ibcqryRejestr);
 
         // ---- the book: what "Wydruk PKPiR" does, the preview's pass written to the PDF file
         t.restart();
-        QR_pkpir = new TQR_pkpir(E);
+        auto QR_pkpir = std::make_unique<TQR_pkpir>(E);
         ParametryKsiegi p;
         p.sprzedawca = QStringLiteral("Firma");
         p.odKiedy = od;
@@ -210,10 +210,6 @@ int main(int argc, char** argv)
         Wypisz("book_ratio", ratioKsiegi);
         WypiszPlan(raw, "book", *E.Query_Extra);
         Wypisz("ratio", std::max(ratioRejestru, ratioKsiegi));
-        delete QR_pkpir;
-        QR_pkpir = nullptr;
-        delete QR_Rejestr;
-        QR_Rejestr = nullptr;
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }

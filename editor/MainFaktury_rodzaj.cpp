@@ -12,6 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/IRejestry.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -116,6 +117,6 @@ void TForm_MainFaktury::UstawEtykietyRodzaju()
     for (QToolButton* b : {btnPodglad, btnDrukujSmall, sbtnDrukujPDF})
         b->setEnabled(!zakup);
     Zdarzenie->setCurrentIndex(
-        Zdarzenie->findText(zakup ? DomyslneZdarzenieZakup : DomyslneZdarzenieSprzedaz));
+        Zdarzenie->findText(Uslugi().rejestry ? Uslugi().rejestry->DomyslneZdarzenie(zakup) : QString()));
     Kolumna->setCurrentIndex(Kolumna->findText(zakup ? QStringLiteral("14") : QStringLiteral("07")));
 }

@@ -3,6 +3,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Rejestr.h"
 
@@ -11,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
-
-TDlg_Rej_Sprzed* Dlg_Rej_Sprzed = nullptr;
 
 TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejestru ustawienia, QWidget* owner)
     : QDialog(owner), m_engine(engine), m_ustawienia(std::move(ustawienia))
@@ -60,17 +59,15 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
     v->addLayout(h);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(DTP_OdKiedy, &QDateEdit::dateChanged, this, [this] { DTP_OdKiedyChange(); });
-    connect(DTP_DoKiedy, &QDateEdit::dateChanged, this, [this] { DTP_DoKiedyChange(); });
-    connect(btnRejestr, &QPushButton::clicked, this, [this] { btnRejestrClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
+    connect(DTP_OdKiedy, &QDateEdit::dateChanged, this,
+            k7::events::bind(DTP_OdKiedy, this, [this] { DTP_OdKiedyChange(); }));
+    connect(DTP_DoKiedy, &QDateEdit::dateChanged, this,
+            k7::events::bind(DTP_DoKiedy, this, [this] { DTP_DoKiedyChange(); }));
+    k7::onClick(btnRejestr, this, [this] { btnRejestrClick(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
 }
 
-TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed()
-{
-    if (Dlg_Rej_Sprzed == this)
-        Dlg_Rej_Sprzed = nullptr;
-}
+TDlg_Rej_Sprzed::~TDlg_Rej_Sprzed() = default;
 
 void TDlg_Rej_Sprzed::showEvent(QShowEvent* e)
 {
@@ -147,7 +144,7 @@ bool TDlg_Rej_Sprzed::Zaladuj()
                                     k7::db::LocateOptions(k7::db::LocateOption::CaseInsensitive));
     k7::formats().currencyString = QStringLiteral("zł");
     if (!QR_Rejestr)
-        QR_Rejestr = new TQR_Rejestr(m_engine);
+        QR_Rejestr = std::make_unique<TQR_Rejestr>(m_engine);
 
     ParametryRejestru p;
     p.odKiedy = DTP_OdKiedy->date();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The VAT register dialog: the period and the parties of a sales or purchase register, which it builds
-// and previews. Created on first use and kept (hidden when closed) for the whole run.
+// and previews. Created on first use and kept (hidden when closed) with the room that opens it.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +10,10 @@
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 
 class TForm_Engine_FireBird;
+class TQR_Rejestr;
 
 // What the dialog reads of the main window, asked each time it is needed.
 struct UstawieniaRejestru
@@ -27,7 +29,6 @@ class TDlg_Rej_Sprzed : public QDialog
     Q_OBJECT
 public:
     TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejestru ustawienia, QWidget* owner = nullptr);
-    // Clears the global pointer when it names this dialog, which goes with its owner window.
     ~TDlg_Rej_Sprzed() override;
 
     QDateEdit* DTP_OdKiedy = nullptr;
@@ -54,6 +55,9 @@ public:
     // Loads the register; false when the load failed (it was reported).
     bool Zaladuj();
 
+    // The register printout, created by the first load and kept with the dialog.
+    std::unique_ptr<TQR_Rejestr> QR_Rejestr;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -65,5 +69,3 @@ private:
     UstawieniaRejestru m_ustawienia;
     int m_lista = 0;
 };
-
-extern TDlg_Rej_Sprzed* Dlg_Rej_Sprzed;

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Wykresy.h"
 
@@ -9,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-
-TDlg_Wykres* Dlg_Wykres = nullptr;
 
 namespace {
 
@@ -92,17 +91,13 @@ TDlg_Wykres::TDlg_Wykres(TForm_Engine_FireBird& engine, QWidget* owner)
     for (QWidget* w : std::initializer_list<QWidget*>{cbbBarType, dblkcbbSelectYear, chkWkrRoczneZestawienie,
                                                       chkZbiorczyWkrSlupkowy, chkZbiorczyWkrLiniowy})
         w->installEventFilter(this);
-    connect(chkWkrRoczneZestawienie, &QCheckBox::clicked, this, [this] { chkWkrRoczneZestawienieClick(); });
-    connect(chkZbiorczyWkrSlupkowy, &QCheckBox::clicked, this, [this] { chkZbiorczyWkrSlupkowyClick(); });
-    connect(btnPodglad, &QPushButton::clicked, this, [this] { btnPodgladClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, [this] { btnZamknijClick(); });
+    k7::onClick(chkWkrRoczneZestawienie, this, [this] { chkWkrRoczneZestawienieClick(); });
+    k7::onClick(chkZbiorczyWkrSlupkowy, this, [this] { chkZbiorczyWkrSlupkowyClick(); });
+    k7::onClick(btnPodglad, this, [this] { btnPodgladClick(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
 }
 
-TDlg_Wykres::~TDlg_Wykres()
-{
-    if (Dlg_Wykres == this)
-        Dlg_Wykres = nullptr;
-}
+TDlg_Wykres::~TDlg_Wykres() = default;
 
 void TDlg_Wykres::showEvent(QShowEvent* e)
 {
@@ -183,7 +178,7 @@ void TDlg_Wykres::btnPodgladClick()
     }
     try {
         if (!QR_Wykresy)
-            QR_Wykresy = new TQR_Wykresy(m_engine);
+            QR_Wykresy = std::make_unique<TQR_Wykresy>(m_engine);
         if (chkWkrRoczneZestawienie->isChecked())
             WykresRoczneZestawienie(this);
         if (chkZbiorczyWkrSlupkowy->isChecked())
@@ -194,8 +189,7 @@ void TDlg_Wykres::btnPodgladClick()
         // What the chart methods do not report ends the click quietly.
     }
     // Every click works on a fresh report.
-    delete QR_Wykresy;
-    QR_Wykresy = nullptr;
+    QR_Wykresy.reset();
 }
 
 void TDlg_Wykres::WykresRoczneZestawienie(QObject*)

@@ -2,7 +2,7 @@
 
 // The sales chart settings: which of the three charts to show (the yearly bars of one year, the
 // collective bars of every year in one of four groupings, the collective lines) and their preview.
-// Created on first use and kept for the whole run; the report is made afresh for every preview run.
+// Created on first use and kept with its room; the report is made afresh for every preview run.
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 class TForm_Engine_FireBird;
+class TQR_Wykresy;
 
 class TDlg_Wykres : public QDialog
 {
@@ -22,6 +25,9 @@ class TDlg_Wykres : public QDialog
 public:
     explicit TDlg_Wykres(TForm_Engine_FireBird& engine, QWidget* owner = nullptr);
     ~TDlg_Wykres() override;
+
+    // The chart report of the preview that runs; null between runs.
+    std::unique_ptr<TQR_Wykresy> QR_Wykresy;
 
     QCheckBox* chkWkrRoczneZestawienie = nullptr;
     QLabel* Label1 = nullptr;
@@ -61,5 +67,3 @@ private:
 
     TForm_Engine_FireBird& m_engine;
 };
-
-extern TDlg_Wykres* Dlg_Wykres;

@@ -6,28 +6,6 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
-double wartosc_magazynu = 0;
-
-TQR_Kontrahenci* QR_Kontrahenci = nullptr;
-TQR_Sprzedawcy* QR_Sprzedawcy = nullptr;
-TQR_Towary* QR_Towary = nullptr;
-TQR_Towary_Magazyn* QR_Towary_Magazyn = nullptr;
-TQR_Kontrahenci_Dluznicy* QR_Kontrahenci_Dluznicy = nullptr;
-
-void ZwolnijListyKartotek()
-{
-    delete QR_Kontrahenci;
-    QR_Kontrahenci = nullptr;
-    delete QR_Sprzedawcy;
-    QR_Sprzedawcy = nullptr;
-    delete QR_Towary;
-    QR_Towary = nullptr;
-    delete QR_Towary_Magazyn;
-    QR_Towary_Magazyn = nullptr;
-    delete QR_Kontrahenci_Dluznicy;
-    QR_Kontrahenci_Dluznicy = nullptr;
-}
-
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
@@ -93,14 +71,16 @@ TListaKartoteki::TListaKartoteki(const QString& tytul, const std::vector<Kolumna
     DetailBand1.setHeightMm(WysokoscWiersza);
     for (size_t i = 0; i < kolumny.size(); ++i) {
         const KolumnaListy& k = kolumny[i];
-        auto naglowek = std::make_unique<k7::report::Label>(&ChildBand1, QStringLiteral("QRLabel%1").arg(i + 1));
+        auto naglowek =
+            std::make_unique<k7::report::Label>(&ChildBand1, QStringLiteral("QRLabel%1").arg(i + 1));
         tekst(*naglowek, k.lewo, 1, k.szerokosc, 4.5, Calibri, 10, k.wyrownanie);
         naglowek->setFontItalic(true);
         naglowek->setCaption(k.naglowek);
         m_elementy.push_back(std::move(naglowek));
         if (k.pole.isEmpty())
             continue;
-        auto pole = std::make_unique<k7::report::DBText>(&DetailBand1, QStringLiteral("QRDBText%1").arg(i + 1));
+        auto pole =
+            std::make_unique<k7::report::DBText>(&DetailBand1, QStringLiteral("QRDBText%1").arg(i + 1));
         tekst(*pole, k.lewo, 0.5, k.szerokosc, 3.8, Calibri, 8, k.wyrownanie);
         pole->setDataField(k.pole);
         pola.push_back(std::move(pole));
@@ -110,8 +90,9 @@ TListaKartoteki::TListaKartoteki(const QString& tytul, const std::vector<Kolumna
     PageFooterBand1.setHeightMm(WysokoscStopki);
     tekst(QRLabelStrona, 0, 1, 40, 3.5, Tahoma, 7, Qt::AlignRight);
     QRLabelStrona.setAlignToBand(true);
-    QuickRep1.setStartPage(
-        [this](k7::report::Report& r) { QRLabelStrona.setCaption(QStringLiteral("Strona %1").arg(r.pageNumber())); });
+    QuickRep1.setStartPage([this](k7::report::Report& r) {
+        QRLabelStrona.setCaption(QStringLiteral("Strona %1").arg(r.pageNumber()));
+    });
 }
 
 void TListaKartoteki::Przypisz(k7::db::DataSet* zbior)
@@ -128,7 +109,8 @@ void TListaKartoteki::LinieMiedzyKolumnami()
         const double x = (poprzednia.lewo + poprzednia.szerokosc + m_kolumny[i].lewo) / 2.0;
         for (k7::report::Band* b : {&ChildBand1, &DetailBand1}) {
             auto linia = std::make_unique<k7::report::Shape>(
-                b, QStringLiteral("QRShape%1%2").arg(b == &ChildBand1 ? QStringLiteral("N") : QString()).arg(i));
+                b,
+                QStringLiteral("QRShape%1%2").arg(b == &ChildBand1 ? QStringLiteral("N") : QString()).arg(i));
             linia->setShape(k7::report::Shape::Type::VerticalLine);
             linia->setLeftMm(x - 0.5);
             linia->setTopMm(0);
@@ -142,7 +124,8 @@ void TListaKartoteki::LinieMiedzyKolumnami()
 void TListaKartoteki::Dopisek(int kolumna, const QString& tekstDopisku)
 {
     const KolumnaListy& k = m_kolumny[size_t(kolumna)];
-    auto l = std::make_unique<k7::report::Label>(&DetailBand1, QStringLiteral("QRLabelDopisek%1").arg(kolumna + 1));
+    auto l = std::make_unique<k7::report::Label>(&DetailBand1,
+                                                 QStringLiteral("QRLabelDopisek%1").arg(kolumna + 1));
     tekst(*l, k.lewo + k.szerokosc + 0.3, 0.5, 6, 3.8, Calibri, 8);
     l->setCaption(tekstDopisku);
     m_elementy.push_back(std::move(l));
@@ -177,7 +160,8 @@ void TQR_Kontrahenci::FormCreate(TForm_Engine_FireBird& engine)
     try {
         Przypisz(engine.Kontrahenci);
     } catch (const std::exception&) {
-        ZapiszLog(QStringLiteral("TQR_Kontrahenci"), QStringLiteral("FormCreate(), przypisanie DataSet"), false);
+        ZapiszLog(QStringLiteral("TQR_Kontrahenci"), QStringLiteral("FormCreate(), przypisanie DataSet"),
+                  false);
     }
 }
 
@@ -199,7 +183,8 @@ void TQR_Sprzedawcy::FormCreate(TForm_Engine_FireBird& engine)
     try {
         Przypisz(engine.Sprzedawcy);
     } catch (const std::exception&) {
-        ZapiszLog(QStringLiteral("TQR_Sprzedawcy"), QStringLiteral("FormCreate(), przypisanie DataSet"), false);
+        ZapiszLog(QStringLiteral("TQR_Sprzedawcy"), QStringLiteral("FormCreate(), przypisanie DataSet"),
+                  false);
     }
 }
 
@@ -256,7 +241,7 @@ TQR_Towary_Magazyn::TQR_Towary_Magazyn(TForm_Engine_FireBird& engine)
     SummaryBand1.setBeforePrint([this](k7::report::Band&, bool&) { SummaryBand1BeforePrint(); });
     SummaryBand1.setAfterPrint([this](k7::report::Band&, bool) { SummaryBand1AfterPrint(); });
     // Each run adds up from zero, also after a run that stopped before its summary.
-    QuickRep1.setBeforePrint([](k7::report::Report&, bool&) { wartosc_magazynu = 0; });
+    QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { wartosc_magazynu = 0; });
     FormCreate(engine);
 }
 
@@ -292,12 +277,12 @@ void TQR_Towary_Magazyn::SummaryBand1AfterPrint()
 // ---------------------------------------------------------------- debtors
 
 TQR_Kontrahenci_Dluznicy::TQR_Kontrahenci_Dluznicy(TForm_Engine_FireBird& engine)
-    : TListaKartoteki(QStringLiteral("Lista dłużników"),
-                      {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 39.7},
-                       {QStringLiteral("Firma"), QStringLiteral("Firma"), 40.2, 72.2},
-                       {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("COUNT"), 120.6, 21.4,
-                        Qt::AlignHCenter},
-                       {QStringLiteral("Łączna suma netto"), QStringLiteral("SUM"), 150.3, 36.2, Qt::AlignRight}}),
+    : TListaKartoteki(
+          QStringLiteral("Lista dłużników"),
+          {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 39.7},
+           {QStringLiteral("Firma"), QStringLiteral("Firma"), 40.2, 72.2},
+           {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("COUNT"), 120.6, 21.4, Qt::AlignHCenter},
+           {QStringLiteral("Łączna suma netto"), QStringLiteral("SUM"), 150.3, 36.2, Qt::AlignRight}}),
       m_engine(engine)
 {
     A4ZeSprawdzeniem();
@@ -309,7 +294,8 @@ QString TQR_Kontrahenci_Dluznicy::MaskaSumy(int miejsca)
 {
     if (miejsca < 0 || miejsca > 4)
         return QString();
-    return miejsca == 0 ? QStringLiteral("#0 ") : QStringLiteral("#0.%1 ").arg(QString(miejsca, QLatin1Char('0')));
+    return miejsca == 0 ? QStringLiteral("#0 ")
+                        : QStringLiteral("#0.%1 ").arg(QString(miejsca, QLatin1Char('0')));
 }
 
 void TQR_Kontrahenci_Dluznicy::QuickRep1BeforePrint()
@@ -317,7 +303,8 @@ void TQR_Kontrahenci_Dluznicy::QuickRep1BeforePrint()
     k7::db::Query* dluznicy = m_engine.Dluznicy;
     try {
         if (dluznicy->isActive())
-            dluznicy->fieldByName(QStringLiteral("SUM"))->setDisplayFormat(MaskaSumy(k7::formats().currencyDecimals));
+            dluznicy->fieldByName(QStringLiteral("SUM"))
+                ->setDisplayFormat(MaskaSumy(k7::formats().currencyDecimals));
         Przypisz(dluznicy);
     } catch (const std::exception&) {
         ZapiszLog(QStringLiteral("TQR_Dluznicy"), QStringLiteral("FormCreate(), przypisanie DataSet"), false);

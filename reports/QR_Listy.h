@@ -99,6 +99,9 @@ public:
     k7::report::Label QRLabelSumaOpis{&SummaryBand1, QStringLiteral("QRLabelSumaOpis")};
     k7::report::Label QRLabelSuma{&SummaryBand1, QStringLiteral("QRLabelSuma")};
 
+    // The net stock value the list adds up while it runs.
+    double wartosc_magazynu = 0;
+
 private:
     k7::db::DataSet* m_towary = nullptr;
     void FormCreate(TForm_Engine_FireBird& engine);
@@ -119,15 +122,3 @@ private:
     void QuickRep1BeforePrint();
     TForm_Engine_FireBird& m_engine;
 };
-
-// The net stock value the stock list adds up while it runs.
-extern double wartosc_magazynu;
-
-// Created on first use by the reference tabs' buttons, kept until the program ends.
-extern TQR_Kontrahenci* QR_Kontrahenci;
-extern TQR_Sprzedawcy* QR_Sprzedawcy;
-extern TQR_Towary* QR_Towary;
-extern TQR_Towary_Magazyn* QR_Towary_Magazyn;
-extern TQR_Kontrahenci_Dluznicy* QR_Kontrahenci_Dluznicy;
-// Frees the lists: they are bound to the data sets of the window that made them.
-void ZwolnijListyKartotek();

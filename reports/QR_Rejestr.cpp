@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-TQR_Rejestr* QR_Rejestr = nullptr;
 
 namespace {
 

@@ -122,6 +122,3 @@ private:
     std::vector<std::unique_ptr<k7::report::Element>> m_elementy;
     std::vector<Sumy> m_strony, m_przeniesione, m_razem;
 };
-
-// The one register printout of the program, created on first use.
-extern TQR_Rejestr* QR_Rejestr;

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-TQR_Wykresy* QR_Wykresy = nullptr;
 
 namespace {
 

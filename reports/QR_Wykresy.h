@@ -77,5 +77,3 @@ private:
     void RysujLinie(const std::vector<const SeriaWykresu*>& aktywne);
     void UstawOsie(QAbstractAxis* osX, QAbstractAxis* osY, std::vector<k7::report::ChartMark> znaczniki);
 };
-
-extern TQR_Wykresy* QR_Wykresy;

@@ -27,5 +27,3 @@ private:
     void QRBand4BeforePrint();
     TForm_Engine_FireBird& m_engine;
 };
-
-extern TQR_ZZakup* QR_ZZakup;

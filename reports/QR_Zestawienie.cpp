@@ -9,18 +9,6 @@
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_ZestawienieKP.h"
 
-TQR_Zestawienie* QR_Zestawienie = nullptr;
-
-void ZwolnijZestawienia()
-{
-    delete QR_Zestawienie;
-    QR_Zestawienie = nullptr;
-    delete QR_ZZakup;
-    QR_ZZakup = nullptr;
-    delete QR_ZestawienieKP;
-    QR_ZestawienieKP = nullptr;
-}
-
 TQR_Zestawienie::TQR_Zestawienie(TForm_Engine_FireBird& engine)
     : TWzorZestawieniaKwot(true, QStringLiteral("Zestawienie faktur"), 4, 1), m_engine(engine)
 {

@@ -60,7 +60,3 @@ private:
     };
     QHash<QString, DoZaplaty> m_doZaplaty;
 };
-
-extern TQR_Zestawienie* QR_Zestawienie;
-// Frees the three summaries: they are bound to the data sets of the window that made them.
-void ZwolnijZestawienia();

@@ -5,7 +5,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 
-TQR_ZestawienieKP* QR_ZestawienieKP = nullptr;
 
 TQR_ZestawienieKP::TQR_ZestawienieKP(TForm_Engine_FireBird& engine)
     : TWzorZestawienia(false, QStringLiteral("Zestawienie wpłat KP"), 1, 0), m_engine(engine)

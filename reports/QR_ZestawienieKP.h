@@ -27,5 +27,3 @@ private:
     void QRBand4BeforePrint();
     TForm_Engine_FireBird& m_engine;
 };
-
-extern TQR_ZestawienieKP* QR_ZestawienieKP;

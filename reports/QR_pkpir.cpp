@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-TQR_pkpir* QR_pkpir = nullptr;
 
 namespace {
 

@@ -90,5 +90,3 @@ private:
     TForm_Engine_FireBird& m_engine;
     std::vector<std::unique_ptr<k7::report::Element>> m_elementy;
 };
-
-extern TQR_pkpir* QR_pkpir;

@@ -1,6 +1,7 @@
 #include "shell/KluczeUstawien.h"
 
 #include "common/Util.h"
+#include "shell/IRejestry.h"
 #include "shell/MainFaktury.h"
 
 #include <QDate>
@@ -25,6 +26,19 @@ template <class T> T* kontrolka(const M& m, const char* nazwa)
         if (c->window() == &m)
             return c;
     throw std::logic_error(std::string("settings key without its control: ") + nazwa);
+}
+
+// The editor's default events are kept by the "PKPiR" room.
+QString domyslneZdarzenie(const M& m, bool zakup)
+{
+    const IRejestry* r = const_cast<M&>(m).Uslugi().rejestry;
+    return r ? r->DomyslneZdarzenie(zakup) : QString();
+}
+
+void ustawDomyslneZdarzenie(M& m, bool zakup, const QString& zdarzenie)
+{
+    if (IRejestry* r = m.Uslugi().rejestry)
+        r->UstawDomyslneZdarzenie(zakup, zdarzenie);
 }
 
 std::function<QVariant()> stala(const QVariant& v)
@@ -317,17 +331,17 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back(tekst(ZK, "sKontr", QString(), "ZKontrahent", "ZKontrahent"));
     t.push_back(data(ZK, "OdKiedy", rok2000, "DateTimePickerZOD", "DateTimePickerZOD"));
     t.push_back({"PKWIU", "sDomysle1", F::Text, stala(QString()),
-                 [](const M&) -> QVariant { return DomyslneZdarzenieSprzedaz; },
+                 [](const M& m) -> QVariant { return domyslneZdarzenie(m, false); },
                  [](M& m, const QVariant& v) {
                      kontrolka<QComboBox>(m, "ComboBox3")->setEditText(v.toString());
-                     DomyslneZdarzenieSprzedaz = v.toString();
+                     ustawDomyslneZdarzenie(m, false, v.toString());
                  },
                  "ComboBox3, DomyslneZdarzenieSprzedaz"});
     t.push_back({"PKWIU", "sDomysle2", F::Text, stala(QString()),
-                 [](const M&) -> QVariant { return DomyslneZdarzenieZakup; },
+                 [](const M& m) -> QVariant { return domyslneZdarzenie(m, true); },
                  [](M& m, const QVariant& v) {
                      kontrolka<QComboBox>(m, "ComboBox5")->setEditText(v.toString());
-                     DomyslneZdarzenieZakup = v.toString();
+                     ustawDomyslneZdarzenie(m, true, v.toString());
                  },
                  "ComboBox5, DomyslneZdarzenieZakup"});
     t.push_back({"Kontrahenci", "UlubionyKontrahent", F::Text, stala(QStringLiteral("<brak>")),

@@ -375,40 +375,6 @@ public:
     // What the rooms offer each other (each room sets its own when built).
     UslugiOkna& Uslugi() { return m_uslugi; }
 
-    // ---------------------------------------------------------------- "PKPiR"
-    QComboBox* cbbPKPiRSprzedawca = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // "Strona tytułowa"
-    QDateEdit* dtpPKPiR1 = nullptr;
-    QDateEdit* dtpPKPiR2 = nullptr;
-    QComboBox* cbbPKPiROkres = nullptr;
-    TDBGrid* dbgrdZdarzenia = nullptr;
-    TDBGrid* DBGrid2 = nullptr;
-    QComboBox* ComboBox6 = nullptr;       // sellers of a new entry
-    QComboBox* ComboBox7 = nullptr;       // contractors of a new entry
-    QComboBox* ComboBox3 = nullptr;       // default event of sales documents
-    QComboBox* ComboBox5 = nullptr;       // default event of purchase invoices
-    QToolButton* btn3 = nullptr;          // "Odśwież zmiany"
-    QToolButton* SpeedButton53 = nullptr; // "Odśwież dane"
-    QToolButton* SpeedButton55 = nullptr; // "Nowa"
-    QLineEdit* Edit4 = nullptr;           // "Numer wpisu"
-    QLineEdit* Edit5 = nullptr;           // "Numer dokumentu"
-    QLineEdit* Edit6 = nullptr;           // "Kwota"
-    QDateEdit* DateTimePicker6 = nullptr; // "Data wystawienia"
-    QComboBox* ComboBox9 = nullptr;       // "Zdarzenie gospodarcze"
-    QComboBox* ComboBox10 = nullptr;      // "Kol."
-    QToolButton* btnPKPiR = nullptr;      // "Wydruk PKPiR"
-    QToolButton* btn1 = nullptr;          // "Dodaj pozycję" (events)
-    QToolButton* btn2 = nullptr;          // "Usuń pozycję" (events)
-    QToolButton* SpeedButton48 = nullptr; // "Pierwsza pozycja"
-    QToolButton* SpeedButton49 = nullptr; // "Poprzednia pozycja"
-    QToolButton* SpeedButton50 = nullptr; // "Następna pozycja"
-    QToolButton* SpeedButton51 = nullptr; // "Ostatnia pozycja"
-    QToolButton* SpeedButton52 = nullptr; // "Usuń pozycję" (entries)
-    QToolButton* SpeedButton54 = nullptr; // "Zapisz"
-    QToolButton* Button1 = nullptr;       // "Wczytaj"
-    // Today, as the period presets see it (tests put a fixed day here).
-    std::function<QDate()> dzisiajPKPiR;
-
     // ---------------------------------------------------------------- "Administracja"
     TDBGrid* DBGrid_Numeracje = nullptr;
     QToolButton* SpeedButton34 = nullptr;
@@ -756,44 +722,6 @@ public:
     // The goods grid that stock keeping shows.
     TDBGrid* SiatkaTowarow() const;
 
-    // ---------------------------------------------------------------- registers and reports (PKPiR)
-    void btn3Click(QObject* Sender);
-    void SpeedButton53Click(QObject* Sender);
-    void SpeedButton55Click(QObject* Sender);
-    void cbbPKPiROkresChange(QObject* Sender);
-    void btnPKPiRClick(QObject* Sender);
-    void btn1Click(QObject* Sender);
-    void btn2Click(QObject* Sender);
-    void ComboBox3Change(QObject* Sender);
-    void ComboBox5Change(QObject* Sender);
-    void ComboBox6Change(QObject* Sender);
-    void Edit6Exit(QObject* Sender);
-    void SpeedButton54Click(QObject* Sender);
-    void Button1Click(QObject* Sender);
-    void DBGrid2DblClick(QObject* Sender);
-    void DBGrid2KeyPress(QChar& Key);
-    void DBGrid2KeyDown(int& Key);
-    void SpeedButton48Click(QObject* Sender);
-    void SpeedButton49Click(QObject* Sender);
-    void SpeedButton50Click(QObject* Sender);
-    void SpeedButton51Click(QObject* Sender);
-    void SpeedButton52Click(QObject* Sender);
-    // "Rejestr faktur" of the "Faktury" tab: the VAT register dialog for the basic or the purchase list.
-    void btnRejestrClick(QObject* Sender);
-    // "Wykresy" of the "Faktury" tab: the sales chart settings (reports/MainFaktury_wykresy.cpp).
-    void btnWykresyClick(QObject* Sender);
-
-    // ---------------------------------------------------------------- registers and reports: the
-    // reference lists (reports/MainFaktury_listy.cpp)
-    void PolaczListyKartotek(); // connects the list buttons of the reference tabs
-    void pnZestawienieKontrahentowClick(QObject* Sender);
-    void btnDluznicyClick(QObject* Sender);
-    void btnZestawienieClick(QObject* Sender);
-    void pnZestawienieTowarowClick(QObject* Sender);
-    // "Zestawienie" of the "Faktury" tab: the invoice, purchase or cash-receipt summary by the shown list
-    // (reports/MainFaktury_zestawienia.cpp).
-    void Panel6Click(QObject* Sender);
-
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);
     // "Kasa / KP", "Spec. towarowa" and "Wezwanie do zapłaty" of the "Faktury" tab: the dialog for the
@@ -873,7 +801,6 @@ public:
     QWidget* BudujSprzedawcy();
     QWidget* BudujKontrahenci();
     QWidget* BudujTowary();
-    QWidget* BudujPKPiR();
 
 protected:
     void showEvent(QShowEvent* event) override;

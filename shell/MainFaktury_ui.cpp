@@ -391,9 +391,7 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(CB_TerminPl, "CB_TerminPl");
     nazwij(ComboBox1, "ComboBox1");
     nazwij(ComboBox2, "ComboBox2");
-    nazwij(ComboBox3, "ComboBox3");
     nazwij(ComboBox4, "ComboBox4");
-    nazwij(ComboBox5, "ComboBox5");
     nazwij(DateTimePicker4, "DateTimePicker4");
     nazwij(DateTimePickerZOD, "DateTimePickerZOD");
     nazwij(ED_Tekst, "ED_Tekst");

@@ -3,6 +3,7 @@
 // when the document cannot be used, and the clipboard line has its exact form.
 
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/Form_Nota.h"
@@ -19,6 +20,7 @@
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
 #include "reports/Dlg_Rej_Sprzed.h"
+#include "reports/TabRejestry.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -267,10 +269,10 @@ TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
         ostatni(dzis.year(), dzis.month(), dzis.daysInMonth());
     for (int i : {0, 5, 0}) {
         podzakladka(i);
-        if (Dlg_Rej_Sprzed) {
+        if (auto& dlg = Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed) {
             // Whatever the dialog showed before.
-            Dlg_Rej_Sprzed->DTP_OdKiedy->setDate(QDate(2020, 1, 1));
-            Dlg_Rej_Sprzed->DTP_DoKiedy->setDate(QDate(2021, 1, 1));
+            dlg->DTP_OdKiedy->setDate(QDate(2020, 1, 1));
+            dlg->DTP_DoKiedy->setDate(QDate(2021, 1, 1));
         }
         QDate od, do_;
         k7test::wDialogu<TDlg_Rej_Sprzed>([&](TDlg_Rej_Sprzed* d) {
@@ -282,11 +284,12 @@ TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
         EXPECT_EQ(od, pierwszy) << i;
         EXPECT_EQ(do_, ostatni) << i;
     }
-    TDlg_Rej_Sprzed* kept = Dlg_Rej_Sprzed;
+    TDlg_Rej_Sprzed* kept = Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed.get();
     podzakladka(3);
     EXPECT_FALSE(o->btnRejestr->isVisible());
-    o->btnRejestrClick(o->btnRejestr); // would fail the test by blocking on a dialog nobody closes
-    EXPECT_EQ(Dlg_Rej_Sprzed, kept);
+    // would fail the test by blocking on a dialog nobody closes
+    Zakladka<TTabRejestry>(*o).btnRejestrClick(o->btnRejestr);
+    EXPECT_EQ(Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed.get(), kept);
 }
 
 TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)

@@ -19,9 +19,10 @@ protected:
     void TearDown() override
     {
         k7::resetFormats();
-        delete QR_pkpir;
-        QR_pkpir = nullptr;
+        QR_pkpir.reset();
     }
+
+    std::unique_ptr<TQR_pkpir> QR_pkpir;
 
     void wpis(const QString& nr, const QDate& d, double kwota, const QString& kol)
     {
@@ -37,7 +38,7 @@ protected:
                                        bool korekty = false)
     {
         if (!QR_pkpir)
-            QR_pkpir = new TQR_pkpir(E());
+            QR_pkpir = std::make_unique<TQR_pkpir>(E());
         ParametryKsiegi p;
         p.sprzedawca = QStringLiteral("O'Brien");
         p.odKiedy = od;

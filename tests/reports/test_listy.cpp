@@ -10,7 +10,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "reports/QR_Listy.h"
+#include "reports/TabRejestry.h"
 #include "support/RunProgram.h"
+#include "support/Zakladki.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -64,7 +66,7 @@ TEST_F(Listy, ContractorListNumbersItsPagesOnTheFirstRunAndListsHiddenOnes)
 
     // The same list as a PDF file: searchable, with its page labels.
     const QString pdf = folder.filePath(QStringLiteral("kontrahenci.pdf"));
-    ASSERT_TRUE(QR_Kontrahenci->QuickRep1.exportPdf(pdf));
+    ASSERT_TRUE(Zakladka<TTabRejestry>(*okno).QR_Kontrahenci->QuickRep1.exportPdf(pdf));
     const QString t = k7test::pdfText(pdf);
     for (const QString& s : {QStringLiteral("Zestawienie kontrahentów"), QStringLiteral("Imię i nazwisko"),
                              QStringLiteral("Firma „Gęś” nr 150"), QStringLiteral("Strona %1/%1").arg(n)})
@@ -89,7 +91,7 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
                   (QStringList{QStringLiteral("25,00"), QStringLiteral("-1 000,01")}));
         EXPECT_EQ(teksty(QStringLiteral("QRLabelSuma")), QStringList{QStringLiteral("-975,01")}) << run;
     }
-    EXPECT_EQ(wartosc_magazynu, 0);
+    EXPECT_EQ(Zakladka<TTabRejestry>(*okno).QR_Towary_Magazyn->wartosc_magazynu, 0);
     EXPECT_GT(ostatni.page(1).sizeMm.width(), ostatni.page(1).sizeMm.height()) << "landscape";
 
     okno->checkMagazyn->setChecked(false);

@@ -43,8 +43,6 @@ protected:
     {
         Report::setPreviewHook(nullptr);
         dlg.reset();
-        delete QR_Rejestr;
-        QR_Rejestr = nullptr;
     }
 
     // Opens the dialog for a list (0 sales, 5 purchases), picks the period and the seller and presses
@@ -65,7 +63,7 @@ protected:
         dlg->btnRejestr->click();
     }
 
-    const k7::report::Document& strony() const { return QR_Rejestr->QuickRep1.document(); }
+    const k7::report::Document& strony() const { return dlg->QR_Rejestr->QuickRep1.document(); }
     QString tekst(int strona, const QString& element) const
     {
         const auto* i = strony().page(strona).item(element);
@@ -108,7 +106,7 @@ TEST_F(Rejestr, EightInvoicesMakeTwoPagesWhoseSumsCarryOver)
     ASSERT_EQ(podglady, 1);
     EXPECT_EQ(flagi, (QList<bool>{true, false}));
     ASSERT_EQ(strony().pageCount(), 2);
-    EXPECT_EQ(QR_Rejestr->liczbaStron, 2);
+    EXPECT_EQ(dlg->QR_Rejestr->liczbaStron, 2);
     EXPECT_EQ(numery(1), (QStringList{"1/2024", "2/2024", "3/2024", "4/2024", "5/2024", "6/2024", "7/2024"}));
     EXPECT_EQ(numery(2), QStringList{"8/2024"});
     EXPECT_EQ(strony().page(2).item("QRL_Lp")->text, "8");
@@ -376,13 +374,13 @@ TEST_F(Rejestr, ExportsTextHtmlCsvAndPdfAsTheReportsRows)
         {k7::report::ExportFormat::Csv, "rejestr.csv"}};
     Report::setPreviewHook([&](k7::report::PreviewWindow&) {
         ++podglady;
-        QR_Rejestr->QuickRep1.exportPdf(pdf);
+        dlg->QR_Rejestr->QuickRep1.exportPdf(pdf);
         for (const auto& [f, nazwa] : formaty)
-            QR_Rejestr->QuickRep1.exportTo(f, tmp.filePath(nazwa));
+            dlg->QR_Rejestr->QuickRep1.exportTo(f, tmp.filePath(nazwa));
     });
     rejestr(d, d);
     ASSERT_EQ(podglady, 1);
-    EXPECT_FALSE(QR_Rejestr->ibcqryRejestr.isActive()); // closed with the preview
+    EXPECT_FALSE(dlg->QR_Rejestr->ibcqryRejestr.isActive()); // closed with the preview
     const QString t = tekstPdf(pdf);
     for (const char* s : {"REJESTR SPRZEDAŻY VAT", "Zakład Ślusarski Gęś i Syn", "1 234,50 zł", "1 518,44 zł",
                           "Przeniesienie z folio", "E/2", "99,00 zł"})

@@ -47,7 +47,7 @@ protected:
         Rejestry::SetUp();
         dlg = std::make_unique<TDlg_Wykres>(E());
         Report::setPreviewHook([this](k7::report::PreviewWindow& w) {
-            TQR_Wykresy& r = *QR_Wykresy;
+            TQR_Wykresy& r = *dlg->QR_Wykresy;
             Podglad p;
             p.tytul = r.QRLabel1.caption();
             p.serie = r.serie;
@@ -159,7 +159,7 @@ TEST_F(Wykresy, CollectiveBarsHaveTwelveMonthsPerYearInTheOrderOfTheYears)
     // By month, then by year: January 2023, March 2022 and 2024, May 2024, December 2023.
     EXPECT_EQ(p.znaczniki.split('\n'), (QStringList{"50 %", "100 %", "31,75 %", "68,25 %", "50 %"}));
     // After the preview only the design series is left, and the report is gone with the click.
-    EXPECT_EQ(QR_Wykresy, nullptr);
+    EXPECT_EQ(dlg->QR_Wykresy, nullptr);
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
 

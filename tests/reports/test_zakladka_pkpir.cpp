@@ -11,6 +11,8 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "reports/QR_pkpir.h"
+#include "reports/TabRejestry.h"
+#include "support/Zakladki.h"
 
 using namespace oknotest;
 using k7::MessageButton;
@@ -37,6 +39,8 @@ protected:
         boxes->clear();
     }
 
+    TTabRejestry& pkpir() const { return Zakladka<TTabRejestry>(*okno); }
+
     int licznik() const
     {
         return okno->Engine->DB->selectValue("SELECT NR_PKPIR FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt();
@@ -50,24 +54,24 @@ protected:
     // An entry for the seller FIRMA, its number proposed by the seller change.
     void nowyWpis(const QString& kwotaTekst)
     {
-        okno->ComboBox6->setCurrentIndex(okno->ComboBox6->findText("FIRMA"));
-        okno->ComboBox6Change(okno->ComboBox6);
-        okno->ComboBox7->setEditText("KLIENT");
-        okno->Edit5->setText("FV/1");
-        okno->Edit6->setText(kwotaTekst);
-        okno->Edit6Exit(okno->Edit6);
-        okno->DateTimePicker6->setDate(QDate(2024, 5, 21));
-        okno->ComboBox9->setEditText("Lista płac");
-        okno->ComboBox10->setCurrentIndex(okno->ComboBox10->findText("13"));
+        pkpir().ComboBox6->setCurrentIndex(pkpir().ComboBox6->findText("FIRMA"));
+        pkpir().ComboBox6Change(pkpir().ComboBox6);
+        pkpir().ComboBox7->setEditText("KLIENT");
+        pkpir().Edit5->setText("FV/1");
+        pkpir().Edit6->setText(kwotaTekst);
+        pkpir().Edit6Exit(pkpir().Edit6);
+        pkpir().DateTimePicker6->setDate(QDate(2024, 5, 21));
+        pkpir().ComboBox9->setEditText("Lista płac");
+        pkpir().ComboBox10->setCurrentIndex(pkpir().ComboBox10->findText("13"));
     }
 };
 
 TEST_F(ZakladkaPKPiR, PeriodPresetsFollowTheInjectedDay)
 {
-    EXPECT_EQ(okno->cbbPKPiROkres->currentText(), "Inne");
-    EXPECT_EQ(okno->dtpPKPiR1->date(), QDate(2000, 1, 1));
-    EXPECT_EQ(okno->dtpPKPiR2->date(), QDate::currentDate()) << "the book up to today, not to a past year";
-    okno->dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
+    EXPECT_EQ(pkpir().cbbPKPiROkres->currentText(), "Inne");
+    EXPECT_EQ(pkpir().dtpPKPiR1->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(pkpir().dtpPKPiR2->date(), QDate::currentDate()) << "the book up to today, not to a past year";
+    pkpir().dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
     const std::tuple<const char*, QDate, QDate> przypadki[] = {
         {"Bieżący tydzień", {2024, 2, 12}, {2024, 2, 18}},
         {"Bieżący miesiąc", {2024, 2, 1}, {2024, 2, 29}},
@@ -76,19 +80,19 @@ TEST_F(ZakladkaPKPiR, PeriodPresetsFollowTheInjectedDay)
         {"Inne", {2024, 2, 14}, {2024, 2, 14}}, // unchanged
     };
     for (const auto& [pozycja, od, do_] : przypadki) {
-        okno->cbbPKPiROkres->setCurrentIndex(okno->cbbPKPiROkres->findText(QString::fromUtf8(pozycja)));
-        emit okno->cbbPKPiROkres->activated(okno->cbbPKPiROkres->currentIndex());
-        EXPECT_EQ(okno->dtpPKPiR1->date(), od) << pozycja;
-        EXPECT_EQ(okno->dtpPKPiR2->date(), do_) << pozycja;
+        pkpir().cbbPKPiROkres->setCurrentIndex(pkpir().cbbPKPiROkres->findText(QString::fromUtf8(pozycja)));
+        emit pkpir().cbbPKPiROkres->activated(pkpir().cbbPKPiROkres->currentIndex());
+        EXPECT_EQ(pkpir().dtpPKPiR1->date(), od) << pozycja;
+        EXPECT_EQ(pkpir().dtpPKPiR2->date(), do_) << pozycja;
     }
 }
 
 TEST_F(ZakladkaPKPiR, NewEntryTakesTheProposedNumberAndRaisesTheCounterOnce)
 {
     nowyWpis("1 234.5");
-    EXPECT_EQ(okno->Edit4->text(), "3/05/2024"); // counter 3, the editor's issue date
-    EXPECT_EQ(okno->Edit6->text(), "1234,50");
-    okno->SpeedButton54->click();
+    EXPECT_EQ(pkpir().Edit4->text(), "3/05/2024"); // counter 3, the editor's issue date
+    EXPECT_EQ(pkpir().Edit6->text(), "1234,50");
+    pkpir().SpeedButton54->click();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(kwota("3/05/2024").toDouble(), 1234.5);
     EXPECT_EQ(licznik(), 4);
@@ -108,27 +112,27 @@ TEST_F(ZakladkaPKPiR, NewEntryTakesTheProposedNumberAndRaisesTheCounterOnce)
     EXPECT_EQ(w["KOL"].toString(), "13");
 
     // The same number again: No keeps entry and counter, Yes replaces the entry, the counter stays.
-    okno->Edit4->setText("3/05/2024");
-    okno->Edit6->setText("99");
+    pkpir().Edit4->setText("3/05/2024");
+    pkpir().Edit6->setText("99");
     boxes->answer(MessageButton::No);
-    okno->SpeedButton54->click();
+    pkpir().SpeedButton54->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Wpis o podanym numerze już istnieje, czy chcesz zastąpić?"});
     EXPECT_EQ(boxes->records().at(0).caption, "Pytanie");
     EXPECT_DOUBLE_EQ(kwota("3/05/2024").toDouble(), 1234.5);
     boxes->answer(MessageButton::Yes);
-    okno->SpeedButton54->click();
+    pkpir().SpeedButton54->click();
     EXPECT_DOUBLE_EQ(kwota("3/05/2024").toDouble(), 99);
     EXPECT_EQ(licznik(), 4);
     EXPECT_EQ(wpisy(), 1);
 
     // A number typed by hand that does not exist yet counts as new.
-    okno->Edit4->setText("R/1");
-    okno->SpeedButton54->click();
+    pkpir().Edit4->setText("R/1");
+    pkpir().SpeedButton54->click();
     EXPECT_EQ(licznik(), 5);
     EXPECT_EQ(wpisy(), 2);
     // The next proposal uses the raised counter.
-    okno->ComboBox6Change(okno->ComboBox6);
-    EXPECT_EQ(okno->Edit4->text(), "5/05/2024");
+    pkpir().ComboBox6Change(pkpir().ComboBox6);
+    EXPECT_EQ(pkpir().Edit4->text(), "5/05/2024");
 }
 
 TEST_F(ZakladkaPKPiR, SaveChecksPartiesAndAnAmountThatIsNoNumberWritesNothing)
@@ -147,9 +151,9 @@ TEST_F(ZakladkaPKPiR, SaveChecksPartiesAndAnAmountThatIsNoNumberWritesNothing)
           P{"FIRMA", "KLIENT", "dziesięć", "'dziesięć' is not a valid floating point value", false}}) {
         boxes->clear();
         nowyWpis(p.kwota);
-        okno->ComboBox6->setEditText(p.sprzedawca);
-        okno->ComboBox7->setEditText(p.kontrahent);
-        okno->SpeedButton54->click();
+        pkpir().ComboBox6->setEditText(p.sprzedawca);
+        pkpir().ComboBox7->setEditText(p.kontrahent);
+        pkpir().SpeedButton54->click();
         ASSERT_EQ(boxes->texts().size(), 1) << p.tekst;
         EXPECT_TRUE(boxes->texts().at(0).contains(QString::fromUtf8(p.tekst)))
             << boxes->texts().at(0).toStdString();
@@ -166,27 +170,27 @@ TEST_F(ZakladkaPKPiR, LoadAndDeleteEntries)
         "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
         "ZDARZENIE, KOL) VALUES ('7/2024', 'USUNIETY', 'KLIENT', 'D/7', 12.5, '2024-06-01', 'Zakup "
         "materiałów', '11')");
-    okno->SpeedButton53->click();
-    okno->SpeedButton51->click();
-    okno->Button1->click();
-    EXPECT_EQ(okno->Edit4->text(), "7/2024");
-    EXPECT_EQ(okno->ComboBox6->currentText(), ""); // a seller no longer in the list
-    EXPECT_EQ(okno->ComboBox7->currentText(), "KLIENT");
-    EXPECT_EQ(okno->Edit5->text(), "D/7");
-    EXPECT_EQ(okno->Edit6->text(), "12,5");
-    EXPECT_EQ(okno->DateTimePicker6->date(), QDate(2024, 6, 1));
-    EXPECT_EQ(okno->ComboBox10->currentText(), "11");
-    okno->SpeedButton54->click();
+    pkpir().SpeedButton53->click();
+    pkpir().SpeedButton51->click();
+    pkpir().Button1->click();
+    EXPECT_EQ(pkpir().Edit4->text(), "7/2024");
+    EXPECT_EQ(pkpir().ComboBox6->currentText(), ""); // a seller no longer in the list
+    EXPECT_EQ(pkpir().ComboBox7->currentText(), "KLIENT");
+    EXPECT_EQ(pkpir().Edit5->text(), "D/7");
+    EXPECT_EQ(pkpir().Edit6->text(), "12,5");
+    EXPECT_EQ(pkpir().DateTimePicker6->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(pkpir().ComboBox10->currentText(), "11");
+    pkpir().SpeedButton54->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Nie znaleziono sprzedawcy w bazie danych."});
 
     boxes->clear();
     boxes->answer(MessageButton::No);
-    okno->SpeedButton52->click();
+    pkpir().SpeedButton52->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć wybraną pozycję?"});
     EXPECT_EQ(wpisy(), 1);
     boxes->answer(MessageButton::Yes);
     int delKey = 46;
-    okno->DBGrid2KeyDown(delKey);
+    pkpir().DBGrid2KeyDown(delKey);
     EXPECT_EQ(wpisy(), 0);
     EXPECT_EQ(delKey, 0);
 }
@@ -196,21 +200,21 @@ TEST_F(ZakladkaPKPiR, EventsDictionaryAndDefaults)
     k7::db::Table& Z = *okno->Engine->Zdarzenia;
     const int przed = Z.recordCount();
     EXPECT_EQ(przed, 5);
-    okno->btn1->click();
+    pkpir().btn1->click();
     Z.fieldByName("IDENT")->setAsString("Najem lokalu");
     Z.post();
-    okno->btn3->click();
-    EXPECT_GE(okno->ComboBox9->findText("Najem lokalu"), 0);
-    EXPECT_GE(okno->ComboBox3->findText("Najem lokalu"), 0);
-    okno->ComboBox3->setCurrentIndex(okno->ComboBox3->findText("Najem lokalu"));
-    emit okno->ComboBox3->activated(okno->ComboBox3->currentIndex());
-    EXPECT_EQ(DomyslneZdarzenieSprzedaz, "Najem lokalu");
-    okno->ComboBox5->setCurrentIndex(okno->ComboBox5->findText("Zakup materiałów"));
-    emit okno->ComboBox5->activated(okno->ComboBox5->currentIndex());
-    EXPECT_EQ(DomyslneZdarzenieZakup, "Zakup materiałów");
+    pkpir().btn3->click();
+    EXPECT_GE(pkpir().ComboBox9->findText("Najem lokalu"), 0);
+    EXPECT_GE(pkpir().ComboBox3->findText("Najem lokalu"), 0);
+    pkpir().ComboBox3->setCurrentIndex(pkpir().ComboBox3->findText("Najem lokalu"));
+    emit pkpir().ComboBox3->activated(pkpir().ComboBox3->currentIndex());
+    EXPECT_EQ(pkpir().DomyslneZdarzenie(false), "Najem lokalu");
+    pkpir().ComboBox5->setCurrentIndex(pkpir().ComboBox5->findText("Zakup materiałów"));
+    emit pkpir().ComboBox5->activated(pkpir().ComboBox5->currentIndex());
+    EXPECT_EQ(pkpir().DomyslneZdarzenie(true), "Zakup materiałów");
 
     boxes->answer(MessageButton::Yes);
-    okno->btn2->click();
+    pkpir().btn2->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć wybraną pozycję ?"});
     EXPECT_EQ(okno->Engine->DB->selectValue("SELECT COUNT(*) FROM ZDARZENIA").toInt(), przed);
 }
@@ -224,11 +228,11 @@ TEST_F(ZakladkaPKPiR, PrintButtonShowsTheBookOfTheChosenCompanyAndPeriod)
     db.execSql(
         "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
         "VALUES ('2/2024', 'FIRMA', 'KLIENT', 'D/2', 5, '2024-03-01', '12')");
-    okno->dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
-    okno->cbbPKPiROkres->setCurrentIndex(okno->cbbPKPiROkres->findText("Bieżący miesiąc"));
-    emit okno->cbbPKPiROkres->activated(okno->cbbPKPiROkres->currentIndex());
-    okno->cbbPKPiRSprzedawca->setEditText("FIRMA");
-    okno->CheckBox1->setChecked(true);
+    pkpir().dzisiajPKPiR = [] { return QDate(2024, 2, 14); };
+    pkpir().cbbPKPiROkres->setCurrentIndex(pkpir().cbbPKPiROkres->findText("Bieżący miesiąc"));
+    emit pkpir().cbbPKPiROkres->activated(pkpir().cbbPKPiROkres->currentIndex());
+    pkpir().cbbPKPiRSprzedawca->setEditText("FIRMA");
+    pkpir().CheckBox1->setChecked(true);
     k7::formats().currencyString = "EUR";
     int podglady = 0;
     bool otwarty = false;
@@ -236,20 +240,44 @@ TEST_F(ZakladkaPKPiR, PrintButtonShowsTheBookOfTheChosenCompanyAndPeriod)
         ++podglady;
         otwarty = okno->podglad_otwarty;
     });
-    okno->btnPKPiR->click();
+    pkpir().btnPKPiR->click();
     k7::report::Report::setPreviewHook(nullptr);
     ASSERT_EQ(podglady, 1);
     EXPECT_TRUE(otwarty);
     EXPECT_FALSE(okno->podglad_otwarty);
     EXPECT_EQ(k7::formats().currencyString, "EUR");
     k7::formats().currencyString = QStringLiteral("zł");
-    const auto& d = QR_pkpir->QuickRep1.document();
+    const auto& d = pkpir().QR_pkpir->QuickRep1.document();
     ASSERT_EQ(d.pageCount(), 2);
     EXPECT_EQ(d.page(1).item("QRLabel3")->text, "za okres od 2024-02-01 do 2024-02-29");
     EXPECT_EQ(d.page(2).item("QRLabel2")->text, "Strona: 2/2");
     EXPECT_EQ(d.page(2).item("qrlbl312")->text, "80,00 zł");
-    delete QR_pkpir;
-    QR_pkpir = nullptr;
+}
+
+TEST_F(ZakladkaPKPiR, TheBookReportGoesWithItsWindow)
+{
+    int podglady = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podglady; });
+    pkpir().btnPKPiR->click();
+    ASSERT_EQ(podglady, 1);
+    // The next window on the same databases prints with a report of its own, not the freed window's.
+    m_okno.reset();
+    okno = nullptr;
+    oknotest::Okno drugie;
+    drugie.pokaz();
+    drugie->Engine->DB->execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
+        "VALUES ('1/2024', 'FIRMA', 'KLIENT', 'D/1', 80, '2024-02-14', '12')");
+    TTabRejestry& t = Zakladka<TTabRejestry>(*drugie.okno);
+    EXPECT_EQ(t.QR_pkpir, nullptr);
+    t.cbbPKPiRSprzedawca->setEditText("FIRMA");
+    t.dtpPKPiR1->setDate(QDate(2024, 2, 1));
+    t.dtpPKPiR2->setDate(QDate(2024, 2, 29));
+    t.btnPKPiR->click();
+    k7::report::Report::setPreviewHook(nullptr);
+    ASSERT_EQ(podglady, 2);
+    ASSERT_NE(t.QR_pkpir, nullptr);
+    EXPECT_EQ(t.QR_pkpir->QuickRep1.document().page(1).item("qrlbl312")->text, "80,00 zł");
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "reference/Waluty.h"
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
+#include "reports/TabRejestry.h"
+#include "support/Zakladki.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -211,13 +213,13 @@ TEST_F(Formy, ButtonsOfTheReferenceAndBookTabsCarryTheirOwnAltLetters)
 TEST_F(Formy, BookPreviewIsTitledWithItsPolishName)
 {
     okno->PageControl1->setCurrentIndex(5);
-    okno->cbbPKPiRSprzedawca->setEditText(QStringLiteral("FIRMA"));
+    Zakladka<TTabRejestry>(*okno).cbbPKPiRSprzedawca->setEditText(QStringLiteral("FIRMA"));
     QString tytul;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
         tytul = w.windowTitle();
         obraz(&w, QStringLiteral("podglad-pkpir"));
     });
-    okno->btnPKPiR->click();
+    Zakladka<TTabRejestry>(*okno).btnPKPiR->click();
     EXPECT_TRUE(tytul.endsWith(QStringLiteral("Podatkowa księga przychodów i rozchodów")))
         << tytul.toStdString();
 }

@@ -1,7 +1,8 @@
 // Widgets of the "PKPiR" tab with their design values.
 
+#include "reports/TabRejestry.h"
+
 #include "shell/Kontrolki.h"
-#include "shell/MainFaktury.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -14,9 +15,9 @@
 
 using namespace kontrolki;
 
-QWidget* TForm_MainFaktury::BudujPKPiR()
+void TTabRejestry::Buduj()
 {
-    auto* tab = new QWidget;
+    QWidget* tab = this;
     auto* v = ukladZakladki(tab);
 
     // The book printout: company, period, title page.
@@ -118,6 +119,9 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     btn3 = przycisk(QStringLiteral("Odśwież z&miany"), gZd);
     ComboBox3 = lista(gZd, {}, false);
     ComboBox5 = lista(gZd, {}, false);
+    // The settings keys find them by name.
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox5->setObjectName(QStringLiteral("ComboBox5"));
     z->addWidget(dbgrdZdarzenia, 0, 0, 1, 2);
     auto* zp = wiersz();
     dodajPrzyciski(zp, {btn1, btn2, btn3});
@@ -136,5 +140,4 @@ QWidget* TForm_MainFaktury::BudujPKPiR()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     v->addWidget(split, 1);
-    return tab;
 }

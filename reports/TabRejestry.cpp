@@ -1,6 +1,6 @@
-// Handlers of the "PKPiR" tab and the opener of the VAT register dialog.
+// The "PKPiR" tab: its wiring, its handlers and the opener of the VAT register dialog.
 
-#include "shell/MainFaktury.h"
+#include "reports/TabRejestry.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -11,11 +11,19 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/Dlg_Rej_Sprzed.h"
+#include "reports/Dlg_Wykres.h"
 #include "reports/OkresKsiegi.h"
+#include "reports/PodgladRaportu.h"
+#include "reports/QR_Listy.h"
 #include "reports/QR_Rejestr.h"
+#include "reports/QR_ZZakup.h"
+#include "reports/QR_Zestawienie.h"
+#include "reports/QR_ZestawienieKP.h"
 #include "reports/QR_pkpir.h"
+#include "shell/MainFaktury.h"
 
 namespace {
 
@@ -42,7 +50,102 @@ void wybierzPozycje(QComboBox* c, const QString& tekst)
 
 } // namespace
 
-void TForm_MainFaktury::cbbPKPiROkresChange(QObject*)
+TTabRejestry::TTabRejestry(TForm_MainFaktury& okno, QWidget* parent) : QWidget(parent), m_okno(okno)
+{
+    Buduj();
+}
+
+// The reports hold the window's data sets; they go first.
+TTabRejestry::~TTabRejestry() = default;
+
+QString TTabRejestry::DomyslneZdarzenie(bool zakup) const
+{
+    return zakup ? m_zdarzenieZakup : m_zdarzenieSprzedaz;
+}
+
+void TTabRejestry::UstawDomyslneZdarzenie(bool zakup, const QString& zdarzenie)
+{
+    (zakup ? m_zdarzenieZakup : m_zdarzenieSprzedaz) = zdarzenie;
+}
+
+void TTabRejestry::Polacz()
+{
+    PolaczListyKartotek();
+    auto klik = [this](QToolButton* b, void (TTabRejestry::*h)(QObject*)) { k7::onClick(b, this, h); };
+    klik(btnPKPiR, &TTabRejestry::btnPKPiRClick);
+    klik(btn1, &TTabRejestry::btn1Click);
+    klik(btn2, &TTabRejestry::btn2Click);
+    klik(btn3, &TTabRejestry::btn3Click);
+    klik(SpeedButton48, &TTabRejestry::SpeedButton48Click);
+    klik(SpeedButton49, &TTabRejestry::SpeedButton49Click);
+    klik(SpeedButton50, &TTabRejestry::SpeedButton50Click);
+    klik(SpeedButton51, &TTabRejestry::SpeedButton51Click);
+    klik(SpeedButton52, &TTabRejestry::SpeedButton52Click);
+    klik(SpeedButton53, &TTabRejestry::SpeedButton53Click);
+    klik(SpeedButton54, &TTabRejestry::SpeedButton54Click);
+    klik(SpeedButton55, &TTabRejestry::SpeedButton55Click);
+    klik(Button1, &TTabRejestry::Button1Click);
+    // The "Faktury" tab's buttons that start this room's dialogs and summaries.
+    if (m_okno.btnRejestr)
+        klik(m_okno.btnRejestr, &TTabRejestry::btnRejestrClick);
+    if (m_okno.Panel6)
+        klik(m_okno.Panel6, &TTabRejestry::Panel6Click);
+    if (m_okno.btnWykresy)
+        klik(m_okno.btnWykresy, &TTabRejestry::btnWykresyClick);
+    k7::onChange(cbbPKPiROkres, this, &TTabRejestry::cbbPKPiROkresChange);
+    k7::onChange(ComboBox3, this, &TTabRejestry::ComboBox3Change);
+    k7::onChange(ComboBox5, this, &TTabRejestry::ComboBox5Change);
+    k7::onChange(ComboBox6, this, &TTabRejestry::ComboBox6Change);
+    // Leaving the amount, not each key typed, formats it.
+    connect(Edit6, &QLineEdit::editingFinished, this,
+            k7::events::bind(Edit6, this, &TTabRejestry::Edit6Exit));
+    connect(DBGrid2, &k7::DataGrid::dblClicked, this,
+            k7::events::bind(DBGrid2, this, &TTabRejestry::DBGrid2DblClick));
+    DBGrid2->setOnKeyPress(k7::events::bind(DBGrid2, this, [this](QChar& k) { DBGrid2KeyPress(k); }));
+    DBGrid2->setOnKeyDown(
+        k7::events::bind(DBGrid2, this, [this](int& k, Qt::KeyboardModifiers) { DBGrid2KeyDown(k); }));
+}
+
+void TTabRejestry::Aktywuj()
+{
+    m_okno.WczytajSprzedawcow(cbbPKPiRSprzedawca);
+    m_okno.WczytajSprzedawcow(ComboBox6);
+    m_okno.WczytajKontrahentow(ComboBox7);
+    btn3Click(btn3);
+    SpeedButton53Click(SpeedButton53);
+    if (m_okno.Engine && m_okno.Engine->Q_Ksiega->isActive())
+        m_okno.Engine->Q_Ksiega->last();
+}
+
+void TTabRejestry::Zdarzenie(TPokoj::Etap etap)
+{
+    switch (etap) {
+    case TPokoj::Etap::PoUtworzeniuModulu:
+        dbgrdZdarzenia->setDataSource(m_okno.Engine->dsZdarzenia);
+        dbgrdZdarzenia->setColumns(
+            {k7::GridColumn(QStringLiteral("IDENT"), QStringLiteral("Identyfikator"), 320)});
+        dbgrdZdarzenia->setReadOnly(false);
+        DBGrid2->setDataSource(m_okno.Engine->dsKsiega);
+        DBGrid2->setColumns(
+            {k7::GridColumn(QStringLiteral("NR_KSIEGA"), QStringLiteral("Numer wpisu"), 110),
+             k7::GridColumn(QStringLiteral("DATA_WYST"), QStringLiteral("Data wystawienia"), 110),
+             k7::GridColumn(QStringLiteral("ID_SPRZEDAWCY"), QStringLiteral("Sprzedawca"), 140),
+             k7::GridColumn(QStringLiteral("ID_KONTRAHENTA"), QStringLiteral("Kontrahent"), 140),
+             k7::GridColumn(QStringLiteral("NR_DOKUMENTU"), QStringLiteral("Dokument"), 120),
+             k7::GridColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"), 100),
+             k7::GridColumn(QStringLiteral("KOL"), QStringLiteral("Kolumna"), 60),
+             k7::GridColumn(QStringLiteral("ZDARZENIE"), QStringLiteral("Zdarzenie"), 240)});
+        break;
+    case TPokoj::Etap::PoPolaczeniu:
+        // A new KPiR entry.
+        SpeedButton55Click(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTabRejestry::cbbPKPiROkresChange(QObject*)
 {
     const int i = cbbPKPiROkres->currentIndex();
     if (i < 0)
@@ -56,94 +159,88 @@ void TForm_MainFaktury::cbbPKPiROkresChange(QObject*)
     dtpPKPiR2->setEnabled(true);
 }
 
-void TForm_MainFaktury::btnPKPiRClick(QObject*)
+void TTabRejestry::btnPKPiRClick(QObject*)
 {
-    k7::FormatSettings& f = k7::formats();
-    const QString waluta = f.currencyString;
-    f.currencyString = QStringLiteral("zł");
+    WalutaZlotych waluta;
     try {
         if (!QR_pkpir)
-            QR_pkpir = new TQR_pkpir(*Engine);
+            QR_pkpir = std::make_unique<TQR_pkpir>(*m_okno.Engine);
         ParametryKsiegi p;
         p.sprzedawca = cbbPKPiRSprzedawca->currentText();
         p.odKiedy = dtpPKPiR1->date();
         p.doKiedy = dtpPKPiR2->date();
-        p.uwzgledniajKorekty = CheckBox_Uwzgledniaj && CheckBox_Uwzgledniaj->isChecked();
+        p.uwzgledniajKorekty = m_okno.CheckBox_Uwzgledniaj && m_okno.CheckBox_Uwzgledniaj->isChecked();
         QR_pkpir->wczytajKsiege(p);
         QR_pkpir->UstawStroneTytulowa(CheckBox1->isChecked(), p.odKiedy, p.doKiedy);
         // The count that preparing the report would measure, known without a generation of its own.
         QR_pkpir->liczbaStron = QR_pkpir->PoliczStrony();
-        podglad_raport = nullptr;
-        podglad_otwarty = true;
+        OtwartyPodglad podglad(m_okno);
         QR_pkpir->licznikWierszy = 0;
         QR_pkpir->QuickRep1.preview();
     } catch (...) {
         // The book is not shown; nothing to say.
     }
-    podglad_raport = nullptr;
-    podglad_otwarty = false;
-    f.currencyString = waluta;
 }
 
-void TForm_MainFaktury::btn1Click(QObject*)
+void TTabRejestry::btn1Click(QObject*)
 {
-    k7::db::Table& Z = *Engine->Zdarzenia;
+    k7::db::Table& Z = *m_okno.Engine->Zdarzenia;
     if (!Z.isActive())
         Z.open();
     Z.append();
 }
 
-void TForm_MainFaktury::btn2Click(QObject*)
+void TTabRejestry::btn2Click(QObject*)
 {
-    k7::db::Table& Z = *Engine->Zdarzenia;
+    k7::db::Table& Z = *m_okno.Engine->Zdarzenia;
     if (!Z.isActive() || Z.isEmpty())
         return;
     if (zapytaj(QStringLiteral("Czy na pewno usunąć wybraną pozycję ?")))
         Z.remove();
 }
 
-void TForm_MainFaktury::btn3Click(QObject*)
+void TTabRejestry::btn3Click(QObject*)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
-    k7::db::Table& Z = *Engine->Zdarzenia;
+    k7::db::Table& Z = *m_okno.Engine->Zdarzenia;
     if (Z.isActive())
         Z.refresh();
     else
         Z.open();
-    WczytajZdarzenia(ComboBox3);
-    WczytajZdarzenia(ComboBox5);
-    WczytajZdarzenia(ComboBox9);
+    m_okno.WczytajZdarzenia(ComboBox3);
+    m_okno.WczytajZdarzenia(ComboBox5);
+    m_okno.WczytajZdarzenia(ComboBox9);
 }
 
-void TForm_MainFaktury::ComboBox3Change(QObject*)
+void TTabRejestry::ComboBox3Change(QObject*)
 {
-    DomyslneZdarzenieSprzedaz = ComboBox3->currentText();
+    m_zdarzenieSprzedaz = ComboBox3->currentText();
 }
 
-void TForm_MainFaktury::ComboBox5Change(QObject*)
+void TTabRejestry::ComboBox5Change(QObject*)
 {
-    DomyslneZdarzenieZakup = ComboBox5->currentText();
+    m_zdarzenieZakup = ComboBox5->currentText();
 }
 
-void TForm_MainFaktury::SpeedButton55Click(QObject*)
+void TTabRejestry::SpeedButton55Click(QObject*)
 {
-    WczytajKontrahentow(ComboBox7);
+    m_okno.WczytajKontrahentow(ComboBox7);
     ComboBox7->setEditText(UlubionyKontrahent);
-    WczytajSprzedawcow(ComboBox6);
-    ComboBox6->setEditText(domyslny_sprzedawca);
+    m_okno.WczytajSprzedawcow(ComboBox6);
+    ComboBox6->setEditText(m_okno.domyslny_sprzedawca);
     ComboBox6Change(ComboBox6);
     Edit5->clear();
     DateTimePicker6->setDate(QDate::currentDate());
 }
 
-void TForm_MainFaktury::ComboBox6Change(QObject*)
+void TTabRejestry::ComboBox6Change(QObject*)
 {
     try {
-        if (!Engine || !Engine->DB->isConnected())
+        if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
             return;
-        k7::db::Table& S = *Engine->Sprzedawcy;
-        k7::db::Table& N = *Engine->Numeracje;
+        k7::db::Table& S = *m_okno.Engine->Sprzedawcy;
+        k7::db::Table& N = *m_okno.Engine->Numeracje;
         if (!S.isActive())
             S.open();
         if (!N.isActive())
@@ -153,14 +250,14 @@ void TForm_MainFaktury::ComboBox6Change(QObject*)
         if (!N.locate(QStringLiteral("ID_NUMERACJI"), S.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()))
             return;
         Edit4->setText(numer_faktury(N.fieldByName(QStringLiteral("NR_PKPIR"))->asInteger(),
-                                     DateTimePicker1->date(),
+                                     m_okno.DateTimePicker1->date(),
                                      N.fieldByName(QStringLiteral("FORMAT"))->asString()));
     } catch (...) {
         // The proposal stays as it was.
     }
 }
 
-void TForm_MainFaktury::Edit6Exit(QObject*)
+void TTabRejestry::Edit6Exit(QObject*)
 {
     QString t = Edit6->text();
     if (t.isEmpty())
@@ -172,9 +269,9 @@ void TForm_MainFaktury::Edit6Exit(QObject*)
         Edit6->setText(k7::formatFloat(QStringLiteral("0.00"), v));
 }
 
-void TForm_MainFaktury::SpeedButton54Click(QObject*)
+void TTabRejestry::SpeedButton54Click(QObject*)
 {
-    TForm_Engine_FireBird& E = *Engine;
+    TForm_Engine_FireBird& E = *m_okno.Engine;
     k7::db::Table& S = *E.Sprzedawcy;
     k7::db::Table& K = *E.Kontrahenci;
     k7::db::Query& Q = *E.Q_Ksiega;
@@ -230,9 +327,9 @@ void TForm_MainFaktury::SpeedButton54Click(QObject*)
     }
 }
 
-void TForm_MainFaktury::Button1Click(QObject*)
+void TTabRejestry::Button1Click(QObject*)
 {
-    k7::db::Query& Q = *Engine->Q_Ksiega;
+    k7::db::Query& Q = *m_okno.Engine->Q_Ksiega;
     if (!Q.isActive() || Q.isEmpty())
         return;
     auto tekst = [&](const char* n) { return QString(Q.fieldByName(QLatin1String(n))->asString()); };
@@ -246,18 +343,18 @@ void TForm_MainFaktury::Button1Click(QObject*)
     wybierzPozycje(ComboBox10, tekst("KOL"));
 }
 
-void TForm_MainFaktury::DBGrid2DblClick(QObject* Sender)
+void TTabRejestry::DBGrid2DblClick(QObject* Sender)
 {
     Button1Click(Sender);
 }
 
-void TForm_MainFaktury::DBGrid2KeyPress(QChar& Key)
+void TTabRejestry::DBGrid2KeyPress(QChar& Key)
 {
     if (Key == QChar(13))
         Button1Click(DBGrid2);
 }
 
-void TForm_MainFaktury::DBGrid2KeyDown(int& Key)
+void TTabRejestry::DBGrid2KeyDown(int& Key)
 {
     if (Key == 46) { // Delete
         Key = 0;
@@ -265,63 +362,63 @@ void TForm_MainFaktury::DBGrid2KeyDown(int& Key)
     }
 }
 
-void TForm_MainFaktury::SpeedButton48Click(QObject*)
+void TTabRejestry::SpeedButton48Click(QObject*)
 {
-    if (Engine->Q_Ksiega->isActive())
-        Engine->Q_Ksiega->first();
+    if (m_okno.Engine->Q_Ksiega->isActive())
+        m_okno.Engine->Q_Ksiega->first();
 }
 
-void TForm_MainFaktury::SpeedButton49Click(QObject*)
+void TTabRejestry::SpeedButton49Click(QObject*)
 {
-    if (Engine->Q_Ksiega->isActive())
-        Engine->Q_Ksiega->prior();
+    if (m_okno.Engine->Q_Ksiega->isActive())
+        m_okno.Engine->Q_Ksiega->prior();
 }
 
-void TForm_MainFaktury::SpeedButton50Click(QObject*)
+void TTabRejestry::SpeedButton50Click(QObject*)
 {
-    if (Engine->Q_Ksiega->isActive())
-        Engine->Q_Ksiega->next();
+    if (m_okno.Engine->Q_Ksiega->isActive())
+        m_okno.Engine->Q_Ksiega->next();
 }
 
-void TForm_MainFaktury::SpeedButton51Click(QObject*)
+void TTabRejestry::SpeedButton51Click(QObject*)
 {
-    if (Engine->Q_Ksiega->isActive())
-        Engine->Q_Ksiega->last();
+    if (m_okno.Engine->Q_Ksiega->isActive())
+        m_okno.Engine->Q_Ksiega->last();
 }
 
-void TForm_MainFaktury::SpeedButton52Click(QObject*)
+void TTabRejestry::SpeedButton52Click(QObject*)
 {
-    k7::db::Query& Q = *Engine->Q_Ksiega;
+    k7::db::Query& Q = *m_okno.Engine->Q_Ksiega;
     if (!Q.isActive() || Q.isEmpty())
         return;
     if (zapytaj(QStringLiteral("Czy na pewno usunąć wybraną pozycję?")))
         Q.remove();
 }
 
-void TForm_MainFaktury::SpeedButton53Click(QObject*)
+void TTabRejestry::SpeedButton53Click(QObject*)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
-    k7::db::Query& Q = *Engine->Q_Ksiega;
+    k7::db::Query& Q = *m_okno.Engine->Q_Ksiega;
     if (Q.isActive())
         Q.refresh();
     else
         Q.open();
 }
 
-void TForm_MainFaktury::btnRejestrClick(QObject*)
+void TTabRejestry::btnRejestrClick(QObject*)
 {
-    const int lista = pgcFaktury ? pgcFaktury->currentIndex() : -1;
+    const int lista = m_okno.pgcFaktury ? m_okno.pgcFaktury->currentIndex() : -1;
     if (lista != 0 && lista != 5)
         return;
     try {
         if (!Dlg_Rej_Sprzed) {
             UstawieniaRejestru u;
-            u.wczytajSprzedawcow = [this](QComboBox* c) { WczytajSprzedawcow(c); };
-            u.wczytajKontrahentow = [this](QComboBox* c) { WczytajKontrahentow(c); };
+            u.wczytajSprzedawcow = [this](QComboBox* c) { m_okno.WczytajSprzedawcow(c); };
+            u.wczytajKontrahentow = [this](QComboBox* c) { m_okno.WczytajKontrahentow(c); };
             u.uwzgledniajKorekty = [] { return UwzgledniajWRejestrze; };
-            u.podgladOtwarty = [this](bool on) { podglad_otwarty = on; };
-            Dlg_Rej_Sprzed = new TDlg_Rej_Sprzed(*Engine, u, this);
+            u.podgladOtwarty = [this](bool on) { m_okno.podglad_otwarty = on; };
+            Dlg_Rej_Sprzed = std::make_unique<TDlg_Rej_Sprzed>(*m_okno.Engine, u, this);
         }
         Dlg_Rej_Sprzed->UstawListe(lista);
         // A VAT register is kept by the month: the current one, from its first to its last day.

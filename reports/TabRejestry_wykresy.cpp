@@ -1,11 +1,12 @@
 #include "reports/Dlg_Wykres.h"
+#include "reports/TabRejestry.h"
 #include "shell/MainFaktury.h"
 
-void TForm_MainFaktury::btnWykresyClick(QObject*)
+void TTabRejestry::btnWykresyClick(QObject*)
 {
     try {
         if (!Dlg_Wykres)
-            Dlg_Wykres = new TDlg_Wykres(*Engine, this);
+            Dlg_Wykres = std::make_unique<TDlg_Wykres>(*m_okno.Engine, this);
         Dlg_Wykres->exec();
     } catch (...) {
     }

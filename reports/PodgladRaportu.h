@@ -1,0 +1,48 @@
+#pragma once
+
+// What the room's report buttons share: a report made on first use, the main window's mark of an open
+// preview and the currency symbol of the reports.
+
+#include "platform/system/Formats.h"
+#include "shell/MainFaktury.h"
+
+#include <memory>
+
+// The main window's mark of an open preview, cleared however the preview ends.
+struct OtwartyPodglad
+{
+    explicit OtwartyPodglad(TForm_MainFaktury& o) : okno(o)
+    {
+        okno.podglad_raport = nullptr;
+        okno.podglad_otwarty = true;
+    }
+    ~OtwartyPodglad()
+    {
+        okno.podglad_otwarty = false;
+        okno.podglad_raport = nullptr;
+    }
+    OtwartyPodglad(const OtwartyPodglad&) = delete;
+    OtwartyPodglad& operator=(const OtwartyPodglad&) = delete;
+    TForm_MainFaktury& okno;
+};
+
+// The report in `forma`, made on the window's data module when it is not there yet.
+template <class Forma> Forma& UtworzRaz(std::unique_ptr<Forma>& forma, TForm_MainFaktury& o)
+{
+    if (!forma)
+        forma = std::make_unique<Forma>(*o.Engine);
+    return *forma;
+}
+
+// The program's currency symbol reads "zł" for the time of a report and comes back however it ends.
+struct WalutaZlotych
+{
+    WalutaZlotych() : poprzednia(k7::formats().currencyString)
+    {
+        k7::formats().currencyString = QStringLiteral("zł");
+    }
+    ~WalutaZlotych() { k7::formats().currencyString = poprzednia; }
+    WalutaZlotych(const WalutaZlotych&) = delete;
+    WalutaZlotych& operator=(const WalutaZlotych&) = delete;
+    QString poprzednia;
+};

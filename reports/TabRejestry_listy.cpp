@@ -1,0 +1,89 @@
+// The list buttons of the reference tabs: the contractor, debtor, seller and goods lists, each shown in
+// a preview from which the user prints it.
+
+#include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Query.h"
+#include "platform/widgets/Events.h"
+#include "reports/PodgladRaportu.h"
+#include "reports/QR_Listy.h"
+#include "reports/TabRejestry.h"
+#include "shell/MainFaktury.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+
+void TTabRejestry::PolaczListyKartotek()
+{
+    k7::onClick(m_okno.pnZestawienieKontrahentow, this, &TTabRejestry::pnZestawienieKontrahentowClick);
+    k7::onClick(m_okno.btnDluznicy, this, &TTabRejestry::btnDluznicyClick);
+    k7::onClick(m_okno.btnZestawienie, this, &TTabRejestry::btnZestawienieClick);
+    k7::onClick(m_okno.pnZestawienieTowarow, this, &TTabRejestry::pnZestawienieTowarowClick);
+}
+
+void TTabRejestry::pnZestawienieKontrahentowClick(QObject*)
+{
+    if (!m_okno.Engine)
+        return;
+    TQR_Kontrahenci& lista = UtworzRaz(QR_Kontrahenci, m_okno);
+    OtwartyPodglad podglad(m_okno);
+    // A counting pass first, so that even the first run numbers its pages "n/N"; nothing is reported.
+    try {
+        lista.liczbaStron = lista.QuickRep1.prepare();
+    } catch (...) {
+        return;
+    }
+    try {
+        lista.QuickRep1.preview();
+    } catch (...) {
+    }
+}
+
+void TTabRejestry::btnDluznicyClick(QObject*)
+{
+    if (!m_okno.Engine)
+        return;
+    k7::db::Query& dluznicy = *m_okno.Engine->Dluznicy;
+    try {
+        dluznicy.close();
+        dluznicy.setSql(
+            QStringLiteral("select kontrahenci.ident, kontrahenci.firma, sum(netto*kurs) , count(*) from "
+                           "faktury, kontrahenci ") +
+            QStringLiteral("where (zaplacona<>0) AND (kontrahenci.ident=faktury.id_kontrahenta) ") +
+            QStringLiteral("group by kontrahenci.ident, kontrahenci.firma"));
+        dluznicy.open();
+        TQR_Kontrahenci_Dluznicy& lista = UtworzRaz(QR_Kontrahenci_Dluznicy, m_okno);
+        OtwartyPodglad podglad(m_okno);
+        lista.QuickRep1.preview();
+    } catch (...) {
+    }
+    dluznicy.close();
+}
+
+void TTabRejestry::btnZestawienieClick(QObject*)
+{
+    if (!m_okno.Engine)
+        return;
+    try {
+        TQR_Sprzedawcy& lista = UtworzRaz(QR_Sprzedawcy, m_okno);
+        OtwartyPodglad podglad(m_okno);
+        lista.QuickRep1.preview();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnZestawienieClick()"), e, true);
+    }
+}
+
+void TTabRejestry::pnZestawienieTowarowClick(QObject*)
+{
+    if (!m_okno.Engine)
+        return;
+    try {
+        OtwartyPodglad podglad(m_okno);
+        if (m_okno.checkMagazyn->isChecked())
+            UtworzRaz(QR_Towary_Magazyn, m_okno).QuickRep1.preview();
+        else
+            UtworzRaz(QR_Towary, m_okno).QuickRep1.preview();
+    } catch (const std::exception& e) {
+        ObslugaWyjatku(&m_okno, QStringLiteral("pnZestawienieTowarowClick()"), e, true);
+    }
+}
