@@ -8,6 +8,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
+#include "reference/TabKartoteki.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
@@ -20,10 +21,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TDlg_Find* Dlg_Find_Towary = nullptr;
-TDlg_Find* Dlg_Find_Kontrahenci = nullptr;
-TDlg_Find* Dlg_Find_Sprzedawcy = nullptr;
 
 namespace {
 
@@ -84,7 +81,8 @@ QString Porzadek(const QString& pole)
 
 } // namespace
 
-TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_okno(okno), m_rodzaj(rodzaj)
+TDlg_Find::TDlg_Find(TTabKartoteki& tab, Rodzaj rodzaj)
+    : QDialog(&tab.Okno()), m_tab(tab), m_okno(&tab.Okno()), m_rodzaj(rodzaj)
 {
     setWindowTitle(rodzaj == Rodzaj::Towary        ? QStringLiteral("Szukaj towaru")
                    : rodzaj == Rodzaj::Kontrahenci ? QStringLiteral("Szukaj kontrahenta")
@@ -350,12 +348,12 @@ void TDlg_Find::btnDoFakturyClick()
             // one found is the one loaded.
             m_okno->Engine->L_Kontrahenci->locate(QStringLiteral("IDENT"), ident);
             if (m_okno->Engine->Kontrahenci->locate(QStringLiteral("IDENT"), ident))
-                m_okno->pnWczytajKontrahentaClick(btnDoFaktury);
+                m_tab.pnWczytajKontrahentaClick(btnDoFaktury);
             break;
         case Rodzaj::Sprzedawcy:
             m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), ident);
             if (m_okno->Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), ident))
-                m_okno->btnWczytajClick(btnDoFaktury);
+                m_tab.btnWczytajClick(btnDoFaktury);
             break;
         }
     } catch (...) {
@@ -372,6 +370,6 @@ void TDlg_Find::pnlEdytujClick()
     m_okno->Engine->L_Towary->locate(QStringLiteral("IDENT"), ident);
     if (!m_okno->Engine->Towary->locate(QStringLiteral("IDENT"), ident))
         return;
-    m_okno->pnEdytujTowaryClick(pnlEdytuj);
+    m_tab.pnEdytujTowaryClick(pnlEdytuj);
     btnSzukajClick();
 }

@@ -20,10 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TForm_Grupy_Arch* Form_Grupy_Arch_Kontr = nullptr;
-TForm_Grupy_Arch* Form_Grupy_Arch_Towary = nullptr;
-TForm_Grupy_Przydziel* Form_Grupy_Przydziel_Kontr = nullptr;
-
 namespace {
 
 k7::db::Table& TabelaGrup(TForm_MainFaktury* o, Rodzina r)

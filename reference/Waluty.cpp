@@ -35,8 +35,6 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLString.hpp>
 
-TDlg_Waluty* Dlg_Waluty = nullptr;
-
 namespace xc = xercesc;
 
 namespace waluty {

@@ -1,4 +1,5 @@
 #include "reference/n_kontr.h"
+#include "reference/TabKartoteki.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -25,9 +26,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-Tn_kontr* n_kontr = nullptr;
-Tn_kontr1* n_kontr1 = nullptr;
 
 namespace {
 
@@ -119,7 +117,7 @@ const char* const KolumnaProp = "k7kolumna";
 
 } // namespace
 
-Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(tab), m_okno(&tab.Okno())
 {
     setWindowTitle(QStringLiteral("Kontrahenci"));
     setModal(true);
@@ -495,7 +493,7 @@ void Tn_kontr::btnPrzywrocClick()
     // A refused save is reported and the form stays open with what the user typed.
     if (!ZapiszWiersz(QStringLiteral("btnPrzywrocClick()")))
         return;
-    m_okno->SortujKontrahentow(QStringLiteral(" lower( ident ) "));
+    m_tab.SortujKontrahentow(QStringLiteral(" lower( ident ) "));
     accept();
 }
 
@@ -570,7 +568,7 @@ void Tn_kontr::SpeedButton4Click()
 
 // ================================================================= the seller editor
 
-Tn_kontr1::Tn_kontr1(TForm_MainFaktury* okno, QWidget* owner) : Tn_kontr(okno, owner)
+Tn_kontr1::Tn_kontr1(TTabKartoteki& tab, QWidget* owner) : Tn_kontr(tab, owner)
 {
     setWindowTitle(QStringLiteral("Sprzedawcy"));
     for (QWidget* w : m_tylkoKontrahent) {
@@ -692,7 +690,7 @@ void Tn_kontr1::btnPrzywrocClick()
     if (!zapisany)
         return;
     const QString nowy = stary_ident;
-    m_okno->SortujSprzedawcow(QStringLiteral("ident"));
+    m_tab.SortujSprzedawcow(QStringLiteral("ident"));
     m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), nowy);
     accept();
 }

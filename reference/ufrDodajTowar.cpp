@@ -39,7 +39,8 @@ double Liczba(const QString& tekst)
 
 } // namespace
 
-TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
+TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
+    : QDialog(okno), m_okno(okno), m_precyzja(precyzja)
 {
     setWindowTitle(QStringLiteral("Towary"));
     setModal(true);
@@ -221,7 +222,7 @@ void TfrDodajTowar::CenaBrutto()
         const double netto = Liczba(edtNetto->text());
         cena_netto = netto;
         // The exact rate: a factor rounded to the price decimals would give wrong gross prices.
-        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), Precyzja);
+        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), m_precyzja);
         edtBrutto->setText(k7::floatToStr(cena_brutto));
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("CenaBrutto()"), e, true);
@@ -235,7 +236,7 @@ void TfrDodajTowar::CenaNetto()
     try {
         const double brutto = Liczba(edtBrutto->text());
         cena_brutto = brutto;
-        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), Precyzja);
+        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), m_precyzja);
         edtNetto->setText(k7::floatToStr(cena_netto));
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("CenaNetto()"), e, true);

@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/widgets/Events.h"
 #include "reports/QR_Listy.h"
+#include "shell/IKartoteki.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -37,10 +38,10 @@ Forma& UtworzRaz(Forma*& forma, TForm_MainFaktury& o)
 
 void TForm_MainFaktury::PolaczListyKartotek()
 {
-    k7::onClick(pnZestawienieKontrahentow, this, &TForm_MainFaktury::pnZestawienieKontrahentowClick);
-    k7::onClick(btnDluznicy, this, &TForm_MainFaktury::btnDluznicyClick);
-    k7::onClick(btnZestawienie, this, &TForm_MainFaktury::btnZestawienieClick);
-    k7::onClick(pnZestawienieTowarow, this, &TForm_MainFaktury::pnZestawienieTowarowClick);
+    if (Uslugi().kartoteki)
+        Uslugi().kartoteki->PolaczZestawienia(
+            {[this] { pnZestawienieKontrahentowClick(nullptr); }, [this] { btnDluznicyClick(nullptr); },
+             [this] { btnZestawienieClick(nullptr); }, [this] { pnZestawienieTowarowClick(nullptr); }});
 }
 
 void TForm_MainFaktury::pnZestawienieKontrahentowClick(QObject*)
