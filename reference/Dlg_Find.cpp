@@ -8,6 +8,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Events.h"
 #include "reference/TabKartoteki.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
@@ -156,14 +157,14 @@ TDlg_Find::TDlg_Find(TTabKartoteki& tab, Rodzaj rodzaj)
         Search_Field->setCurrentIndex(i >= 0 ? i : Search_Field->findText(QStringLiteral("NIP")));
     }
 
-    connect(btnSzukaj, &QToolButton::clicked, this, [this] { btnSzukajClick(); });
-    connect(ED_Text, &QLineEdit::textEdited, this, [this] { btnSzukajClick(); });
-    connect(btnWyczysc, &QToolButton::clicked, this, [this] { btnWyczyscClick(); });
-    connect(btnDoFaktury, &QToolButton::clicked, this, [this] { btnDoFakturyClick(); });
-    connect(btnZamknij, &QToolButton::clicked, this, [this] { reject(); });
+    k7::onClick(btnSzukaj, this, [this] { btnSzukajClick(); });
+    k7::onChange(ED_Text, this, [this] { btnSzukajClick(); });
+    k7::onClick(btnWyczysc, this, [this] { btnWyczyscClick(); });
+    k7::onClick(btnDoFaktury, this, [this] { btnDoFakturyClick(); });
+    k7::onClick(btnZamknij, this, [this] { reject(); });
     connect(DBGrid1, &k7::DataGrid::dblClicked, this, [this] { btnDoFakturyClick(); });
     if (pnlEdytuj)
-        connect(pnlEdytuj, &QToolButton::clicked, this, [this] { pnlEdytujClick(); });
+        k7::onClick(pnlEdytuj, this, [this] { pnlEdytujClick(); });
     connect(DBGrid1, &k7::DataGrid::titleClicked, this, [this](const QString& pole, const QString&) {
         if (m_rodzaj == Rodzaj::Towary)
             DBGrid1TitleClick(DBGrid1->columnOfField(pole));

@@ -8,6 +8,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -256,10 +257,10 @@ Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(t
     przyciski->addWidget(Panel1);
     v->addLayout(przyciski);
 
-    connect(chkForma, &QCheckBox::clicked, this, [this] { chkFormaClick(); });
-    connect(chkTermin, &QCheckBox::clicked, this, [this] { chkTerminClick(); });
-    connect(chkRodzaj, &QCheckBox::clicked, this, [this] { chkRodzajClick(); });
-    connect(chkWaluta, &QCheckBox::clicked, this, [this] { chkWalutaClick(); });
+    k7::onClick(chkForma, this, [this] { chkFormaClick(); });
+    k7::onClick(chkTermin, this, [this] { chkTerminClick(); });
+    k7::onClick(chkRodzaj, this, [this] { chkRodzajClick(); });
+    k7::onClick(chkWaluta, this, [this] { chkWalutaClick(); });
     connect(DB_Kod, &QLineEdit::editingFinished, this, [this] { DB_KodExit(); });
     // Enter and then leaving the field finish it twice: one warning for one text.
     connect(DB_NIP, &QLineEdit::editingFinished, this, [this] {
@@ -272,12 +273,12 @@ Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(t
             DBEdit7Exit();
         DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(btnPrzywroc, &QPushButton::clicked, this, [this] { btnPrzywrocClick(); });
-    connect(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    k7::onClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
+    k7::onClick(SpeedButton2, this, [this] { SpeedButton2Click(); });
+    k7::onClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    k7::onClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
+    k7::onClick(btnPrzywroc, this, [this] { btnPrzywrocClick(); });
+    k7::onClick(Panel1, this, [this] { Panel1Click(); });
     resize(860, 520);
 }
 
@@ -604,7 +605,7 @@ Tn_kontr1::Tn_kontr1(TTabKartoteki& tab, QWidget* owner) : Tn_kontr(tab, owner)
     SpeedButton5->move((gbLogo->width() - SpeedButton5->width()) / 2,
                        gbLogo->height() - SpeedButton5->height() - 6);
     m_siatka->addWidget(gbLogo, wiersz, 3, 4, 2, Qt::AlignLeft | Qt::AlignTop);
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { btnWczytajLogoClick(); });
+    k7::onClick(SpeedButton5, this, [this] { btnWczytajLogoClick(); });
     resize(860, 560);
 }
 

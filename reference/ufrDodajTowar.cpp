@@ -11,6 +11,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -120,8 +121,8 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
     rbNetto->setChecked(true);
     edtBrutto->setEnabled(false);
 
-    connect(rbNetto, &QRadioButton::clicked, this, [this] { rbNettoClick(); });
-    connect(rbBrutto, &QRadioButton::clicked, this, [this] { rbBruttoClick(); });
+    k7::onClick(rbNetto, this, [this] { rbNettoClick(); });
+    k7::onClick(rbBrutto, this, [this] { rbBruttoClick(); });
     connect(edtNetto, &QLineEdit::editingFinished, this, [this] {
         if (rbNetto->isChecked())
             CenaBrutto();
@@ -135,17 +136,17 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
         if (!lbPodpowiedz->hasFocus())
             edtIdentExit();
     });
-    connect(edtIdent, &QLineEdit::textEdited, this, [this] {
+    k7::onChange(edtIdent, this, [this] {
         pole_podpowiedzi = edtIdent;
         PokazPodpowiedzi(edtIdent, lista_identow);
     });
-    connect(edtOpis, &QLineEdit::textEdited, this, [this] {
+    k7::onChange(edtOpis, this, [this] {
         pole_podpowiedzi = edtOpis;
         PokazPodpowiedzi(edtOpis, lista_opisow);
     });
     connect(lbPodpowiedz, &QListWidget::itemDoubleClicked, this, [this] { lbPodpowiedzDblClick(); });
-    connect(pnlbtnOk, &QPushButton::clicked, this, [this] { pnlbtnOkClick(); });
-    connect(pnlbtnAnuluj, &QPushButton::clicked, this, [this] { pnlbtnAnulujClick(); });
+    k7::onClick(pnlbtnOk, this, [this] { pnlbtnOkClick(); });
+    k7::onClick(pnlbtnAnuluj, this, [this] { pnlbtnAnulujClick(); });
     resize(620, 380);
 }
 
