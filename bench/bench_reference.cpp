@@ -24,6 +24,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Dlg_Find.h"
+#include "reference/TabKartoteki.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
 
@@ -180,7 +181,8 @@ int main(int argc, char** argv)
     if (!surowa.open())
         bench::fail(surowa.lastError().text());
     okno->PageControl1->setCurrentIndex(3);
-    TDBGrid* siatka = okno->DBGrid_Kontrahenci;
+    TTabKartoteki& karty = *okno->findChild<TTabKartoteki*>();
+    TDBGrid* siatka = karty.DBGrid_Kontrahenci;
     siatka->resize(1200, 900);
 
     const QString lista =
@@ -192,10 +194,11 @@ int main(int argc, char** argv)
     // lower case.
     const QStringList wpisywane = {Ident(n - 3).left(4), Ident(n / 2 + 1).left(4).toLower(), Ident(7).left(3),
                                    Ident(n / 3).left(5)};
+    std::unique_ptr<TDlg_Find> szukanie;
     // Round 0 warms both sides up and is not counted.
     for (int r = 0; r <= rundy; ++r) {
         t.start();
-        okno->DBGrid_KontrahenciTitleClick(0);
+        karty.DBGrid_KontrahenciTitleClick(0);
         siatka->repaint();
         if (r)
             otwarcie.push_back(ms(t));
@@ -209,11 +212,11 @@ int main(int argc, char** argv)
 
         // Type-ahead: each keystroke, after the list was opened afresh.
         for (const QString& slowo : wpisywane) {
-            okno->TekstSzukania.clear();
+            karty.TekstSzukania.clear();
             for (int i = 1; i <= slowo.size(); ++i) {
                 QChar z = slowo[i - 1];
                 t.start();
-                okno->DBGrid_KontrahenciKeyPress(z);
+                karty.DBGrid_KontrahenciKeyPress(z);
                 siatka->repaint();
                 const double p = ms(t);
                 // The raw side: the first identifier of the list beginning with the letters, then the list's
@@ -252,7 +255,7 @@ int main(int argc, char** argv)
 
         const int miejscowosc = siatka->columnOfField(QStringLiteral("MIEJSCOWOSC"));
         t.start();
-        okno->DBGrid_KontrahenciTitleClick(miejscowosc);
+        karty.DBGrid_KontrahenciTitleClick(miejscowosc);
         siatka->repaint();
         if (r)
             sort.push_back(ms(t));
@@ -265,9 +268,9 @@ int main(int argc, char** argv)
             sortS.push_back(ms(t));
 
         // The contractor search on a part of the company name, every row found read.
-        if (!Dlg_Find_Kontrahenci)
-            Dlg_Find_Kontrahenci = new TDlg_Find(okno.get(), TDlg_Find::Rodzaj::Kontrahenci);
-        TDlg_Find* d = Dlg_Find_Kontrahenci;
+        if (!szukanie)
+            szukanie = std::make_unique<TDlg_Find>(karty, TDlg_Find::Rodzaj::Kontrahenci);
+        TDlg_Find* d = szukanie.get();
         d->Search_Field->setCurrentIndex(d->Search_Field->findText(QStringLiteral("Firma")));
         d->ED_Text->setText(QStringLiteral("żuraw 99"));
         t.start();
@@ -295,12 +298,12 @@ int main(int argc, char** argv)
     // For comparison: the first key typed the very moment the list showed, its idle work not done yet.
     double pochopny = 0;
     if (blad.isEmpty()) {
-        okno->DBGrid_KontrahenciTitleClick(0);
+        karty.DBGrid_KontrahenciTitleClick(0);
         siatka->repaint();
-        okno->TekstSzukania.clear();
+        karty.TekstSzukania.clear();
         QChar z = wpisywane[0][0];
         t.start();
-        okno->DBGrid_KontrahenciKeyPress(z);
+        karty.DBGrid_KontrahenciKeyPress(z);
         siatka->repaint();
         pochopny = ms(t);
         Odpocznij();
@@ -309,7 +312,7 @@ int main(int argc, char** argv)
     auto zamknij = [&] {
         surowa.close();
         okno->close();
-        Dlg_Find_Kontrahenci = nullptr;
+        szukanie.reset();
         okno.reset();
         delete Dlg_Login;
         Dlg_Login = nullptr;

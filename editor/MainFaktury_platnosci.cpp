@@ -12,7 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
-#include "reference/Waluty.h"
+#include "shell/IKartoteki.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -187,9 +187,7 @@ void TForm_MainFaktury::checkDrukujKursClick(QObject*)
 void TForm_MainFaktury::btnKursyClick(QObject*)
 {
     // The dialog reloads the currency list through WczytajWaluty when it closes.
-    if (!Dlg_Waluty)
-        Dlg_Waluty = new TDlg_Waluty(this);
-    Dlg_Waluty->exec();
+    Uslugi().kartoteki->KursyWalut();
 }
 
 void TForm_MainFaktury::WczytajWaluty()

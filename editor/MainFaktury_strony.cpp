@@ -12,6 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/IKartoteki.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -161,13 +162,13 @@ void TForm_MainFaktury::CB_TowaryChange(QObject*)
 void TForm_MainFaktury::SpeedButton4Click(QObject*)
 {
     if (Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText()))
-        pnEdytujSprzedawceClick(SpeedButton4);
+        Uslugi().kartoteki->EdytujSprzedawce();
 }
 
 void TForm_MainFaktury::SpeedButton3Click(QObject*)
 {
     if (Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText()))
-        pnEdytujKontrahentaClick(SpeedButton3);
+        Uslugi().kartoteki->EdytujKontrahenta();
 }
 
 void TForm_MainFaktury::SpeedButton2Click(QObject*)
@@ -175,15 +176,15 @@ void TForm_MainFaktury::SpeedButton2Click(QObject*)
     if (!Engine->L_Towary->isActive())
         Engine->L_Towary->open();
     if (Engine->L_Towary->locate(QStringLiteral("IDENT"), CB_Towary->currentText()))
-        pnEdytujTowaryClick(SpeedButton2);
+        Uslugi().kartoteki->EdytujTowar();
 }
 
 void TForm_MainFaktury::btnNIPClick(QObject*)
 {
-    pnSzukajKontrahentaClick(btnNIP);
+    Uslugi().kartoteki->SzukajKontrahenta();
 }
 
 void TForm_MainFaktury::SpeedButton47Click(QObject*)
 {
-    pnSzukajTowaryClick(SpeedButton47);
+    Uslugi().kartoteki->SzukajTowaru();
 }

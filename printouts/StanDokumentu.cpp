@@ -1,5 +1,6 @@
 #include "printouts/StanDokumentu.h"
 
+#include "shell/IKartoteki.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -79,9 +80,11 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.uwagaStala = o.Edit1->text();
     s.uwagaStalaWlaczona = o.checkUwagi->isChecked();
     s.odwrotneObciazenie = o.chkzlom->isChecked();
-    s.naglowekPKWiU = o.chkNaglowek->isChecked();
-    s.tekstPKWiU = o.edtNaglowek->text();
-    s.naglowekMiary = o.chkNaglowek1->isChecked();
-    s.tekstMiary = o.edtNaglowek1->text();
+    const NaglowkiKolumnTowarow naglowki =
+        o.Uslugi().kartoteki ? o.Uslugi().kartoteki->NaglowkiKolumn() : NaglowkiKolumnTowarow{};
+    s.naglowekPKWiU = naglowki.pkwiu;
+    s.tekstPKWiU = naglowki.tekstPKWiU;
+    s.naglowekMiary = naglowki.miary;
+    s.tekstMiary = naglowki.tekstMiary;
     return s;
 }

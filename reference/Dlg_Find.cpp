@@ -8,6 +8,8 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Events.h"
+#include "reference/TabKartoteki.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
@@ -20,10 +22,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TDlg_Find* Dlg_Find_Towary = nullptr;
-TDlg_Find* Dlg_Find_Kontrahenci = nullptr;
-TDlg_Find* Dlg_Find_Sprzedawcy = nullptr;
 
 namespace {
 
@@ -84,7 +82,8 @@ QString Porzadek(const QString& pole)
 
 } // namespace
 
-TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_okno(okno), m_rodzaj(rodzaj)
+TDlg_Find::TDlg_Find(TTabKartoteki& tab, Rodzaj rodzaj)
+    : QDialog(&tab.Okno()), m_tab(tab), m_okno(&tab.Okno()), m_rodzaj(rodzaj)
 {
     setWindowTitle(rodzaj == Rodzaj::Towary        ? QStringLiteral("Szukaj towaru")
                    : rodzaj == Rodzaj::Kontrahenci ? QStringLiteral("Szukaj kontrahenta")
@@ -158,14 +157,14 @@ TDlg_Find::TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj) : QDialog(okno), m_
         Search_Field->setCurrentIndex(i >= 0 ? i : Search_Field->findText(QStringLiteral("NIP")));
     }
 
-    connect(btnSzukaj, &QToolButton::clicked, this, [this] { btnSzukajClick(); });
-    connect(ED_Text, &QLineEdit::textEdited, this, [this] { btnSzukajClick(); });
-    connect(btnWyczysc, &QToolButton::clicked, this, [this] { btnWyczyscClick(); });
-    connect(btnDoFaktury, &QToolButton::clicked, this, [this] { btnDoFakturyClick(); });
-    connect(btnZamknij, &QToolButton::clicked, this, [this] { reject(); });
+    k7::onClick(btnSzukaj, this, [this] { btnSzukajClick(); });
+    k7::onChange(ED_Text, this, [this] { btnSzukajClick(); });
+    k7::onClick(btnWyczysc, this, [this] { btnWyczyscClick(); });
+    k7::onClick(btnDoFaktury, this, [this] { btnDoFakturyClick(); });
+    k7::onClick(btnZamknij, this, [this] { reject(); });
     connect(DBGrid1, &k7::DataGrid::dblClicked, this, [this] { btnDoFakturyClick(); });
     if (pnlEdytuj)
-        connect(pnlEdytuj, &QToolButton::clicked, this, [this] { pnlEdytujClick(); });
+        k7::onClick(pnlEdytuj, this, [this] { pnlEdytujClick(); });
     connect(DBGrid1, &k7::DataGrid::titleClicked, this, [this](const QString& pole, const QString&) {
         if (m_rodzaj == Rodzaj::Towary)
             DBGrid1TitleClick(DBGrid1->columnOfField(pole));
@@ -350,12 +349,12 @@ void TDlg_Find::btnDoFakturyClick()
             // one found is the one loaded.
             m_okno->Engine->L_Kontrahenci->locate(QStringLiteral("IDENT"), ident);
             if (m_okno->Engine->Kontrahenci->locate(QStringLiteral("IDENT"), ident))
-                m_okno->pnWczytajKontrahentaClick(btnDoFaktury);
+                m_tab.pnWczytajKontrahentaClick(btnDoFaktury);
             break;
         case Rodzaj::Sprzedawcy:
             m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), ident);
             if (m_okno->Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), ident))
-                m_okno->btnWczytajClick(btnDoFaktury);
+                m_tab.btnWczytajClick(btnDoFaktury);
             break;
         }
     } catch (...) {
@@ -372,6 +371,6 @@ void TDlg_Find::pnlEdytujClick()
     m_okno->Engine->L_Towary->locate(QStringLiteral("IDENT"), ident);
     if (!m_okno->Engine->Towary->locate(QStringLiteral("IDENT"), ident))
         return;
-    m_okno->pnEdytujTowaryClick(pnlEdytuj);
+    m_tab.pnEdytujTowaryClick(pnlEdytuj);
     btnSzukajClick();
 }

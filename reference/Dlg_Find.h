@@ -13,6 +13,7 @@ class QLineEdit;
 class QStatusBar;
 class QToolButton;
 class TForm_MainFaktury;
+class TTabKartoteki;
 
 namespace k7 {
 class DataGrid;
@@ -26,7 +27,8 @@ class TDlg_Find : public QDialog
 {
 public:
     enum class Rodzaj { Towary, Kontrahenci, Sprzedawcy };
-    TDlg_Find(TForm_MainFaktury* okno, Rodzaj rodzaj);
+    // Rows go into the document, or open in the goods editor, through the reference tab.
+    TDlg_Find(TTabKartoteki& tab, Rodzaj rodzaj);
     ~TDlg_Find() override;
 
     QComboBox* Search_Field = nullptr;
@@ -57,11 +59,8 @@ protected:
 
 private:
     k7::db::Query& Zapytanie() const;
+    TTabKartoteki& m_tab;
     TForm_MainFaktury* m_okno;
     Rodzaj m_rodzaj;
     k7::db::DataSource* DataSource1 = nullptr;
 };
-
-extern TDlg_Find* Dlg_Find_Towary;
-extern TDlg_Find* Dlg_Find_Kontrahenci;
-extern TDlg_Find* Dlg_Find_Sprzedawcy;

@@ -4,6 +4,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/widgets/Events.h"
 #include "shell/MainFaktury.h"
 
 #include <QHBoxLayout>
@@ -38,8 +39,8 @@ TDlg_Przywroc::TDlg_Przywroc(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     h->addWidget(btnPrzywroc);
     h->addWidget(btnZamknij);
     v->addLayout(h);
-    connect(btnPrzywroc, &QPushButton::clicked, this, [this] { btnPrzywrocClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    k7::onClick(btnPrzywroc, this, [this] { btnPrzywrocClick(); });
+    k7::onClick(btnZamknij, this, [this] { reject(); });
     resize(900, 360);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -19,10 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TForm_Grupy_Arch* Form_Grupy_Arch_Kontr = nullptr;
-TForm_Grupy_Arch* Form_Grupy_Arch_Towary = nullptr;
-TForm_Grupy_Przydziel* Form_Grupy_Przydziel_Kontr = nullptr;
 
 namespace {
 
@@ -87,8 +84,8 @@ TDlg_Grupa::TDlg_Grupa(TForm_MainFaktury* okno, Rodzina rodzina)
     g->setColumnMinimumWidth(1, 320);
     // Two one-line boxes: the dialog grows in width only.
     setMaximumHeight(sizeHint().height());
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    k7::onClick(btnOK, this, [this] { btnOKClick(); });
+    k7::onClick(btnAnuluj, this, [this] { reject(); });
 }
 
 int TDlg_Grupa::exec()
@@ -207,14 +204,14 @@ TForm_Grupy_Arch::TForm_Grupy_Arch(TForm_MainFaktury* okno, Rodzina rodzina)
     h->addWidget(btnZamknij);
     v->addLayout(h);
     k7::db::Table* G = &TabelaGrup(okno, rodzina);
-    connect(btnNav01, &QToolButton::clicked, this, [G] { G->first(); });
-    connect(btnNav02, &QToolButton::clicked, this, [G] { G->prior(); });
-    connect(btnNav03, &QToolButton::clicked, this, [G] { G->next(); });
-    connect(btnNav04, &QToolButton::clicked, this, [G] { G->last(); });
-    connect(btnNav05, &QToolButton::clicked, this, [this] { btnNav05Click(); });
-    connect(btnNav07, &QToolButton::clicked, this, [this] { btnNav07Click(); });
-    connect(btnNav06, &QToolButton::clicked, this, [this] { btnNav06Click(); });
-    connect(btnZamknij, &QToolButton::clicked, this, [this] { btnZamknijClick(); });
+    k7::onClick(btnNav01, this, [G] { G->first(); });
+    k7::onClick(btnNav02, this, [G] { G->prior(); });
+    k7::onClick(btnNav03, this, [G] { G->next(); });
+    k7::onClick(btnNav04, this, [G] { G->last(); });
+    k7::onClick(btnNav05, this, [this] { btnNav05Click(); });
+    k7::onClick(btnNav07, this, [this] { btnNav07Click(); });
+    k7::onClick(btnNav06, this, [this] { btnNav06Click(); });
+    k7::onClick(btnZamknij, this, [this] { btnZamknijClick(); });
     if (rodzina == Rodzina::Towary)
         connect(DBGrid_Grupy, &k7::DataGrid::dblClicked, this, [this] { btnNav07Click(); });
     resize(560, 380);
@@ -347,12 +344,12 @@ TForm_Grupy_Przydziel::TForm_Grupy_Przydziel(TForm_MainFaktury* okno, Rodzina ro
     h->addWidget(btnOK);
     h->addWidget(btnAnuluj);
     g->addLayout(h, 4, 0, 1, 3);
-    connect(btnFull, &QToolButton::clicked, this, [this] { btnFullClick(); });
-    connect(btnAdd, &QToolButton::clicked, this, [this] { btnAddClick(); });
-    connect(btnDel, &QToolButton::clicked, this, [this] { btnDelClick(); });
-    connect(btnNull, &QToolButton::clicked, this, [this] { btnNullClick(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    k7::onClick(btnFull, this, [this] { btnFullClick(); });
+    k7::onClick(btnAdd, this, [this] { btnAddClick(); });
+    k7::onClick(btnDel, this, [this] { btnDelClick(); });
+    k7::onClick(btnNull, this, [this] { btnNullClick(); });
+    k7::onClick(btnOK, this, [this] { btnOKClick(); });
+    k7::onClick(btnAnuluj, this, [this] { reject(); });
     resize(520, 360);
 }
 

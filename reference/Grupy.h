@@ -115,7 +115,3 @@ private:
 
 // Refills the main window's group combo of the family.
 void OdswiezGrupy(TForm_MainFaktury* okno, Rodzina rodzina);
-
-extern TForm_Grupy_Arch* Form_Grupy_Arch_Kontr;
-extern TForm_Grupy_Arch* Form_Grupy_Arch_Towary;
-extern TForm_Grupy_Przydziel* Form_Grupy_Przydziel_Kontr;

@@ -4,6 +4,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
@@ -34,8 +35,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLString.hpp>
-
-TDlg_Waluty* Dlg_Waluty = nullptr;
 
 namespace xc = xercesc;
 
@@ -295,9 +294,9 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     v->addWidget(StatusBar);
-    connect(chkArch, &QCheckBox::clicked, this, [this] { chkArchClick(); });
-    connect(btnPobierz, &QPushButton::clicked, this, [this] { btnPobierzClick(); });
-    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    k7::onClick(chkArch, this, [this] { chkArchClick(); });
+    k7::onClick(btnPobierz, this, [this] { btnPobierzClick(); });
+    k7::onClick(btnZamknij, this, [this] { reject(); });
     connect(CB_Waluta, &QComboBox::currentIndexChanged, this, [this] { CB_WalutaChange(); });
     resize(420, 300);
 }

@@ -85,5 +85,3 @@ private:
     TForm_MainFaktury* m_okno;
     bool m_xerces = false;
 };
-
-extern TDlg_Waluty* Dlg_Waluty;

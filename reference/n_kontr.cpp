@@ -1,4 +1,5 @@
 #include "reference/n_kontr.h"
+#include "reference/TabKartoteki.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -7,6 +8,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -25,9 +27,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-Tn_kontr* n_kontr = nullptr;
-Tn_kontr1* n_kontr1 = nullptr;
 
 namespace {
 
@@ -119,7 +118,7 @@ const char* const KolumnaProp = "k7kolumna";
 
 } // namespace
 
-Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(tab), m_okno(&tab.Okno())
 {
     setWindowTitle(QStringLiteral("Kontrahenci"));
     setModal(true);
@@ -258,10 +257,10 @@ Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_
     przyciski->addWidget(Panel1);
     v->addLayout(przyciski);
 
-    connect(chkForma, &QCheckBox::clicked, this, [this] { chkFormaClick(); });
-    connect(chkTermin, &QCheckBox::clicked, this, [this] { chkTerminClick(); });
-    connect(chkRodzaj, &QCheckBox::clicked, this, [this] { chkRodzajClick(); });
-    connect(chkWaluta, &QCheckBox::clicked, this, [this] { chkWalutaClick(); });
+    k7::onClick(chkForma, this, [this] { chkFormaClick(); });
+    k7::onClick(chkTermin, this, [this] { chkTerminClick(); });
+    k7::onClick(chkRodzaj, this, [this] { chkRodzajClick(); });
+    k7::onClick(chkWaluta, this, [this] { chkWalutaClick(); });
     connect(DB_Kod, &QLineEdit::editingFinished, this, [this] { DB_KodExit(); });
     // Enter and then leaving the field finish it twice: one warning for one text.
     connect(DB_NIP, &QLineEdit::editingFinished, this, [this] {
@@ -274,12 +273,12 @@ Tn_kontr::Tn_kontr(TForm_MainFaktury* okno, QWidget* owner) : QDialog(owner), m_
             DBEdit7Exit();
         DBEdit7->setProperty("sprawdzony", DBEdit7->text());
     });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(btnPrzywroc, &QPushButton::clicked, this, [this] { btnPrzywrocClick(); });
-    connect(Panel1, &QPushButton::clicked, this, [this] { Panel1Click(); });
+    k7::onClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
+    k7::onClick(SpeedButton2, this, [this] { SpeedButton2Click(); });
+    k7::onClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    k7::onClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
+    k7::onClick(btnPrzywroc, this, [this] { btnPrzywrocClick(); });
+    k7::onClick(Panel1, this, [this] { Panel1Click(); });
     resize(860, 520);
 }
 
@@ -495,7 +494,7 @@ void Tn_kontr::btnPrzywrocClick()
     // A refused save is reported and the form stays open with what the user typed.
     if (!ZapiszWiersz(QStringLiteral("btnPrzywrocClick()")))
         return;
-    m_okno->SortujKontrahentow(QStringLiteral(" lower( ident ) "));
+    m_tab.SortujKontrahentow(QStringLiteral(" lower( ident ) "));
     accept();
 }
 
@@ -570,7 +569,7 @@ void Tn_kontr::SpeedButton4Click()
 
 // ================================================================= the seller editor
 
-Tn_kontr1::Tn_kontr1(TForm_MainFaktury* okno, QWidget* owner) : Tn_kontr(okno, owner)
+Tn_kontr1::Tn_kontr1(TTabKartoteki& tab, QWidget* owner) : Tn_kontr(tab, owner)
 {
     setWindowTitle(QStringLiteral("Sprzedawcy"));
     for (QWidget* w : m_tylkoKontrahent) {
@@ -606,7 +605,7 @@ Tn_kontr1::Tn_kontr1(TForm_MainFaktury* okno, QWidget* owner) : Tn_kontr(okno, o
     SpeedButton5->move((gbLogo->width() - SpeedButton5->width()) / 2,
                        gbLogo->height() - SpeedButton5->height() - 6);
     m_siatka->addWidget(gbLogo, wiersz, 3, 4, 2, Qt::AlignLeft | Qt::AlignTop);
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { btnWczytajLogoClick(); });
+    k7::onClick(SpeedButton5, this, [this] { btnWczytajLogoClick(); });
     resize(860, 560);
 }
 
@@ -692,7 +691,7 @@ void Tn_kontr1::btnPrzywrocClick()
     if (!zapisany)
         return;
     const QString nowy = stary_ident;
-    m_okno->SortujSprzedawcow(QStringLiteral("ident"));
+    m_tab.SortujSprzedawcow(QStringLiteral("ident"));
     m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), nowy);
     accept();
 }

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TForm_MainFaktury;
+class TTabKartoteki;
 
 namespace k7::db {
 class Table;
@@ -28,7 +29,7 @@ class Table;
 class Tn_kontr : public QDialog
 {
 public:
-    explicit Tn_kontr(TForm_MainFaktury* okno, QWidget* owner = nullptr);
+    explicit Tn_kontr(TTabKartoteki& tab, QWidget* owner = nullptr);
 
     bool tryb_edycji = false;
     QString stary_ident;
@@ -101,6 +102,7 @@ protected:
     // rolls back and returns false with the table back in browse state.
     bool ZapiszWiersz(const QString& zrodlo);
 
+    TTabKartoteki& m_tab; // the lists re-sorted after a save
     TForm_MainFaktury* m_okno;
     QGridLayout* m_siatka = nullptr;
     QList<QWidget*> m_tylkoKontrahent; // controls a seller does not use, with their labels
@@ -110,7 +112,7 @@ protected:
 class Tn_kontr1 : public Tn_kontr
 {
 public:
-    explicit Tn_kontr1(TForm_MainFaktury* okno, QWidget* owner = nullptr);
+    explicit Tn_kontr1(TTabKartoteki& tab, QWidget* owner = nullptr);
 
     QComboBox* DBLookupComboBox1 = nullptr; // ID_NUMERACJI
     QLineEdit* DBEdit3 = nullptr;           // NR_DOWODU
@@ -136,6 +138,3 @@ protected:
 private:
     void PokazLogo();
 };
-
-extern Tn_kontr* n_kontr;
-extern Tn_kontr1* n_kontr1;

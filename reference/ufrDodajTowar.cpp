@@ -11,6 +11,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
 #include "shell/MainFaktury.h"
@@ -39,7 +40,8 @@ double Liczba(const QString& tekst)
 
 } // namespace
 
-TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
+TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
+    : QDialog(okno), m_okno(okno), m_precyzja(precyzja)
 {
     setWindowTitle(QStringLiteral("Towary"));
     setModal(true);
@@ -119,8 +121,8 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
     rbNetto->setChecked(true);
     edtBrutto->setEnabled(false);
 
-    connect(rbNetto, &QRadioButton::clicked, this, [this] { rbNettoClick(); });
-    connect(rbBrutto, &QRadioButton::clicked, this, [this] { rbBruttoClick(); });
+    k7::onClick(rbNetto, this, [this] { rbNettoClick(); });
+    k7::onClick(rbBrutto, this, [this] { rbBruttoClick(); });
     connect(edtNetto, &QLineEdit::editingFinished, this, [this] {
         if (rbNetto->isChecked())
             CenaBrutto();
@@ -134,17 +136,17 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno) : QDialog(okno), m_okno(ok
         if (!lbPodpowiedz->hasFocus())
             edtIdentExit();
     });
-    connect(edtIdent, &QLineEdit::textEdited, this, [this] {
+    k7::onChange(edtIdent, this, [this] {
         pole_podpowiedzi = edtIdent;
         PokazPodpowiedzi(edtIdent, lista_identow);
     });
-    connect(edtOpis, &QLineEdit::textEdited, this, [this] {
+    k7::onChange(edtOpis, this, [this] {
         pole_podpowiedzi = edtOpis;
         PokazPodpowiedzi(edtOpis, lista_opisow);
     });
     connect(lbPodpowiedz, &QListWidget::itemDoubleClicked, this, [this] { lbPodpowiedzDblClick(); });
-    connect(pnlbtnOk, &QPushButton::clicked, this, [this] { pnlbtnOkClick(); });
-    connect(pnlbtnAnuluj, &QPushButton::clicked, this, [this] { pnlbtnAnulujClick(); });
+    k7::onClick(pnlbtnOk, this, [this] { pnlbtnOkClick(); });
+    k7::onClick(pnlbtnAnuluj, this, [this] { pnlbtnAnulujClick(); });
     resize(620, 380);
 }
 
@@ -221,7 +223,7 @@ void TfrDodajTowar::CenaBrutto()
         const double netto = Liczba(edtNetto->text());
         cena_netto = netto;
         // The exact rate: a factor rounded to the price decimals would give wrong gross prices.
-        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), Precyzja);
+        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), m_precyzja);
         edtBrutto->setText(k7::floatToStr(cena_brutto));
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("CenaBrutto()"), e, true);
@@ -235,7 +237,7 @@ void TfrDodajTowar::CenaNetto()
     try {
         const double brutto = Liczba(edtBrutto->text());
         cena_brutto = brutto;
-        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), Precyzja);
+        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), m_precyzja);
         edtNetto->setText(k7::floatToStr(cena_netto));
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("CenaNetto()"), e, true);

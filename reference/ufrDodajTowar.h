@@ -19,7 +19,8 @@ class TForm_MainFaktury;
 class TfrDodajTowar : public QDialog
 {
 public:
-    explicit TfrDodajTowar(TForm_MainFaktury* okno);
+    // precyzja: the decimals of the price computed from the other one.
+    TfrDodajTowar(TForm_MainFaktury* okno, int precyzja);
 
     bool tryb_edycji = false;
     // The identifier of the edited row as it was shown: a rename re-points what names it.
@@ -72,5 +73,6 @@ protected:
 
 private:
     TForm_MainFaktury* m_okno;
+    int m_precyzja;
     bool m_podpowiedziGotowe = false;
 };

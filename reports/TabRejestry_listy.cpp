@@ -8,6 +8,7 @@
 #include "reports/PodgladRaportu.h"
 #include "reports/QR_Listy.h"
 #include "reports/TabRejestry.h"
+#include "shell/IKartoteki.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -15,10 +16,10 @@
 
 void TTabRejestry::PolaczListyKartotek()
 {
-    k7::onClick(m_okno.pnZestawienieKontrahentow, this, &TTabRejestry::pnZestawienieKontrahentowClick);
-    k7::onClick(m_okno.btnDluznicy, this, &TTabRejestry::btnDluznicyClick);
-    k7::onClick(m_okno.btnZestawienie, this, &TTabRejestry::btnZestawienieClick);
-    k7::onClick(m_okno.pnZestawienieTowarow, this, &TTabRejestry::pnZestawienieTowarowClick);
+    if (m_okno.Uslugi().kartoteki)
+        m_okno.Uslugi().kartoteki->PolaczZestawienia(
+            {[this] { pnZestawienieKontrahentowClick(nullptr); }, [this] { btnDluznicyClick(nullptr); },
+             [this] { btnZestawienieClick(nullptr); }, [this] { pnZestawienieTowarowClick(nullptr); }});
 }
 
 void TTabRejestry::pnZestawienieKontrahentowClick(QObject*)

@@ -310,70 +310,9 @@ public:
     QToolButton* Panel7 = nullptr;      // "Nota księgowa", on the basic list's panel
     QMenu* pop_nt = nullptr;            // "nowa", "archiwum" of Panel7
 
-    // ---------------------------------------------------------------- "Sprzedawcy", "Kontrahenci", "Towary"
-    TDBGrid* DBGrid_Sprzedawcy = nullptr;
-    QToolButton* pnDodajSprzedawce = nullptr;
-    QToolButton* pnEdytujSprzedawce = nullptr;
-    QToolButton* btnWczytaj = nullptr;
-    QToolButton* btnZestawienie = nullptr;
-    QToolButton* btnSzukaj = nullptr;
-    QToolButton* btnNav06 = nullptr; // "Usuń pozycję"
-    QToolButton* btnNav01 = nullptr;
-    QToolButton* btnNav02 = nullptr;
-    QToolButton* btnNav03 = nullptr;
-    QToolButton* btnNav04 = nullptr;
-    QToolButton* btnNav09 = nullptr; // "Odśwież dane"
-
-    TDBGrid* DBGrid_Kontrahenci = nullptr;
-    QComboBox* cbUlubionyKontrahent = nullptr;
-    QToolButton* pnDodajKontrahenta = nullptr;
-    QToolButton* pnEdytujKontrahenta = nullptr;
-    QToolButton* pnWczytajKontrahenta = nullptr;
-    QToolButton* pnZestawienieKontrahentow = nullptr;
-    QToolButton* btnDluznicy = nullptr;
-    QToolButton* pnSzukajKontrahenta = nullptr;
-    QToolButton* btnPrzywroc = nullptr;   // "Pokaż usuniętych"
-    QToolButton* SpeedButton20 = nullptr; // "Usuń pozycję"
-    QToolButton* btnGrupy = nullptr;
-    QToolButton* btnPrzydziel = nullptr;
-    QToolButton* btnImport = nullptr;
-    QToolButton* SpeedButton15 = nullptr; // first, prior, next, last, refresh
-    QToolButton* SpeedButton17 = nullptr;
-    QToolButton* SpeedButton18 = nullptr;
-    QToolButton* SpeedButton16 = nullptr;
-    QToolButton* SpeedButton19 = nullptr;
-    QMenu* PopupMenu_GrupyKontrahentow = nullptr;
-
-    TDBGrid* DBGrid_Towary = nullptr;
-    TDBGrid* DBGrid_Magazyn = nullptr;
-    QCheckBox* checkKolor = nullptr;
-    QLabel* lbMin = nullptr;
-    QLabel* lbNull = nullptr;
-    QComboBox* cbUlubionyTowar = nullptr;
-    QCheckBox* chkNaglowek = nullptr;
-    QLineEdit* edtNaglowek = nullptr;
-    QCheckBox* chkNaglowek1 = nullptr;
-    QLineEdit* edtNaglowek1 = nullptr;
-    QToolButton* pnDodajTowar = nullptr;
-    QToolButton* pnEdytujTowary = nullptr;
-    QToolButton* btnDoFaktury = nullptr;
-    QToolButton* pnZestawienieTowarow = nullptr;
-    QToolButton* pnSzukajTowary = nullptr;
-    QToolButton* SpeedButton26 = nullptr; // "Usuń pozycję"
-    QToolButton* pnGrupyTowarow = nullptr;
-    QToolButton* pnPrzydzielGrupyTowarow = nullptr;
-    QToolButton* SpeedButton22 = nullptr; // first, prior, next, last, refresh
-    QToolButton* SpeedButton24 = nullptr;
-    QToolButton* SpeedButton25 = nullptr;
-    QToolButton* SpeedButton23 = nullptr;
-    QToolButton* SpeedButton21 = nullptr;
-    QMenu* PopupMenu3 = nullptr;
-    QMenu* PopupMenu_GrupyTowarow = nullptr;
-
-    // Letters typed so far in the contractor and goods grids' type-ahead.
-    QString TekstSzukania;
     // What the rooms offer each other (each room sets its own when built).
     UslugiOkna& Uslugi() { return m_uslugi; }
+    const UslugiOkna& Uslugi() const { return m_uslugi; }
 
     // ---------------------------------------------------------------- "Administracja"
     TDBGrid* DBGrid_Numeracje = nullptr;
@@ -668,59 +607,6 @@ public:
     // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).
     QString biezacaFaktura;
 
-    // ---------------------------------------------------------------- reference data
-    void LSprzedawcyAfterScroll(k7::db::DataSet* DataSet);
-    void LKontrahenciAfterScroll(k7::db::DataSet* DataSet);
-    void LTowaryAfterScroll(k7::db::DataSet* DataSet);
-    void SortujSprzedawcow(const QString& klucz);
-    void SortujKontrahentow(const QString& klucz);
-    void SortujTowary(const QString& klucz);
-    void checkKolorClick(QObject* Sender);
-    void chkNaglowekClick(QObject* Sender);
-    void chkNaglowek1Click(QObject* Sender);
-    void DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna);
-    void DBGrid_KontrahenciTitleClick(int kolumna);
-    void DBGrid_SprzedawcyTitleClick(int kolumna);
-    void DBGrid_KontrahenciKeyPress(QChar& Key);
-    void DBGrid_TowaryKeyPress(QChar& Key);
-    void DBGrid_SprzedawcyKeyPress(QChar& Key);
-    void DBGrid_KontrahenciKeyDown(int& Key);
-    void DBGrid_SprzedawcyKeyDown(int& Key);
-    void DBGrid_TowaryKeyDown(int& Key);
-    void pnDodajSprzedawceClick(QObject* Sender);
-    void pnEdytujSprzedawceClick(QObject* Sender);
-    void pnDodajKontrahentaClick(QObject* Sender);
-    void pnEdytujKontrahentaClick(QObject* Sender);
-    void pnDodajTowarClick(QObject* Sender);
-    void pnEdytujTowaryClick(QObject* Sender);
-    void Klonujtowar1Click(QObject* Sender);
-    void btnWczytajClick(QObject* Sender);
-    void pnWczytajKontrahentaClick(QObject* Sender);
-    void btnDoFakturyClick(QObject* Sender);
-    void btnSzukajClick(QObject* Sender);
-    void pnSzukajKontrahentaClick(QObject* Sender);
-    void pnSzukajTowaryClick(QObject* Sender);
-    void btnNav06Click(QObject* Sender);
-    void SpeedButton20Click(QObject* Sender);
-    void SpeedButton26Click(QObject* Sender);
-    void btnPrzywrocClick(QObject* Sender);
-    void SpeedButton19Click(QObject* Sender);
-    void SpeedButton21Click(QObject* Sender);
-    void btnNav09Click(QObject* Sender);
-    void cbUlubionyKontrahentChange(QObject* Sender);
-    void cbUlubionyTowarChange(QObject* Sender);
-    void btnGrupyClick(QObject* Sender);
-    void pnGrupyTowarowClick(QObject* Sender);
-    void MenuItem1Click(QObject* Sender);
-    void MenuItem2Click(QObject* Sender);
-    void Nowagrupa1Click(QObject* Sender);
-    void Zbi1Click(QObject* Sender);
-    void btnPrzydzielClick(QObject* Sender);
-    void pnPrzydzielGrupyTowarowClick(QObject* Sender);
-    void btnImportClick(QObject* Sender);
-    void varnelClick(QObject* Sender);
-    // The goods grid that stock keeping shows.
-    TDBGrid* SiatkaTowarow() const;
 
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);
@@ -798,9 +684,6 @@ public:
     // its room's MainFaktury_<folder>_ui.cpp, called by the room's Buduj)
     QWidget* BudujWystaw();
     QWidget* BudujFaktury();
-    QWidget* BudujSprzedawcy();
-    QWidget* BudujKontrahenci();
-    QWidget* BudujTowary();
 
 protected:
     void showEvent(QShowEvent* event) override;

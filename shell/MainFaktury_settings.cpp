@@ -175,10 +175,8 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Admin", "Termin");
         wczytaj(ini, "Towary", "bNaglowek");
         wczytaj(ini, "Towary", "sNaglowek");
-        edtNaglowek->setEnabled(chkNaglowek->isChecked());
         wczytaj(ini, "Towary", "bNaglowek1");
         wczytaj(ini, "Towary", "sNaglowek1");
-        edtNaglowek1->setEnabled(chkNaglowek1->isChecked());
         wczytaj(ini, "Admin", "chkKP");
         wczytaj(ini, "Admin", "DomyslnyVat");
         cbVat->setEnabled(chbVat->isChecked());

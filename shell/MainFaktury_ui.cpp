@@ -415,7 +415,6 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(checkBezNapisu, "checkBezNapisu");
     nazwij(checkCzysc, "checkCzysc");
     nazwij(checkDrukujKurs, "checkDrukujKurs");
-    nazwij(checkKolor, "checkKolor");
     nazwij(checkKolor1, "checkKolor1");
     nazwij(checkKontr, "checkKontr");
     nazwij(checkLiczOdNetto, "checkLiczOdNetto");
@@ -446,15 +445,11 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(chkFiltrujZakup, "chkFiltrujZakup");
     nazwij(chkFiltry1, "chkFiltry1");
     nazwij(chkKP, "chkKP");
-    nazwij(chkNaglowek, "chkNaglowek");
-    nazwij(chkNaglowek1, "chkNaglowek1");
     nazwij(chkSlownie, "chkSlownie");
     nazwij(chkSprzed, "chkSprzed");
     nazwij(chkUmowne, "chkUmowne");
     nazwij(chkzlom, "chkzlom");
     nazwij(dr_podpis, "dr_podpis");
-    nazwij(edtNaglowek, "edtNaglowek");
-    nazwij(edtNaglowek1, "edtNaglowek1");
     nazwij(pgcFaktury, "pgcFaktury");
     nazwij(rgArchiwizacja, "rgArchiwizacja");
     nazwij(rgUwagiNaFakturze, "rgUwagiNaFakturze");

@@ -7,6 +7,8 @@
 #include "common/Util.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/settings/IniFile.h"
+#include "reference/TabKartoteki.h"
+#include "support/Zakladki.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -207,11 +209,11 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     }
 
     // The user's own heading of the PKWiU column, on the very first printout that has it.
-    o->chkNaglowek->setChecked(true);
-    o->edtNaglowek->setText(QStringLiteral("Kod CN"));
+    Zakladka<TTabKartoteki>(*o).chkNaglowek->setChecked(true);
+    Zakladka<TTabKartoteki>(*o).edtNaglowek->setText(QStringLiteral("Kod CN"));
     podglad();
     EXPECT_EQ(strony().text("QRLabel26"), QStringLiteral("Kod CN"));
-    o->chkNaglowek->setChecked(false);
+    Zakladka<TTabKartoteki>(*o).chkNaglowek->setChecked(false);
 
     // A EUR document: amounts in złoty at the rate, and the amount due in euro.
     linie({{"Usługa", 1, 100, "23"}});

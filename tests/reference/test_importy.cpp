@@ -7,6 +7,8 @@
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "reference/TabKartoteki.h"
+#include "support/Zakladki.h"
 
 #include <QStringEncoder>
 
@@ -52,7 +54,7 @@ TEST_F(Importy, ContractorsFromAnotherDatabaseFile)
         {"(5, 'Łódzka', 'Łódź Sp. z o.o.', 'Łódź', '12', '3456')", "(1, 'ABC', 'Inna', NULL, NULL, NULL)",
          "(2, 'abc', 'Mała', 'Kraków', NULL, NULL)", "(9, 'Zeta', NULL, NULL, NULL, NULL)"});
     boxes->answerPath(plik);
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     // New ones follow the highest number in the source's order; the hidden known one stays as it was.
     EXPECT_EQ(
@@ -68,11 +70,11 @@ TEST_F(Importy, ContractorsFromAnotherDatabaseFile)
         QStringLiteral("Łódź Sp. z o.o.|Łódź|12|3456|00|-"));
     EXPECT_EQ(wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = 'ABC'").toInt(), 1);
     EXPECT_GE(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("Zeta")}), 0);
-    EXPECT_FALSE(okno->DBGrid_Kontrahenci->isHidden());
+    EXPECT_FALSE(Zakladka<TTabKartoteki>(*okno).DBGrid_Kontrahenci->isHidden());
 
     // The same file again adds nothing.
     boxes->answerPath(plik);
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI").toInt(), 5);
 }
 
@@ -82,16 +84,16 @@ TEST_F(Importy, AContractorTooLongForTheTableStopsTheImport)
                                  "(2, 'B', '" + QString(300, QLatin1Char('x')) + "', NULL, NULL, NULL)",
                                  "(3, 'C', 'c', NULL, NULL, NULL)"});
     boxes->answerPath(plik);
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Błąd podczas importu bazy danych!\n")));
     EXPECT_EQ(wartosc("SELECT LIST(IDENT) FROM KONTRAHENCI").toString(), QStringLiteral("A"));
-    EXPECT_FALSE(okno->DBGrid_Kontrahenci->isHidden());
+    EXPECT_FALSE(Zakladka<TTabKartoteki>(*okno).DBGrid_Kontrahenci->isHidden());
 
     boxes->clear();
     folder.writeFile(QStringLiteral("nie_baza.fdb"), "to nie jest baza");
     boxes->answerPath(folder.filePath(QStringLiteral("nie_baza.fdb")));
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Błąd podczas połączenia z bazą danych: ") +
                                              folder.filePath(QStringLiteral("nie_baza.fdb"))));
@@ -116,7 +118,7 @@ TEST_F(Importy, SourceWithoutACharacterSetIsReadAsWindows1250)
         c.close();
     }
     boxes->answerPath(plik);
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(
         wartosc("SELECT FIRMA || '|' || MIEJSCOWOSC || '|' FROM KONTRAHENCI WHERE IDENT = 'PL'").toString(),
@@ -130,7 +132,7 @@ TEST_F(Importy, SourceWithoutACharacterSetIsReadAsWindows1250)
         c.close();
     }
     boxes->answerPath(plik);
-    okno->btnImport->click();
+    Zakladka<TTabKartoteki>(*okno).btnImport->click();
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_EQ(boxes->texts()[0], QStringLiteral("Błąd podczas importu bazy danych!\n") +
                                      k7::db::engineFailureMessage(k7::db::EngineFailure::Truncation));

@@ -12,8 +12,10 @@
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
 #include "reference/Grupy.h"
+#include "reference/TabKartoteki.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,16 +49,8 @@ protected:
             return;
         boxes->clear();
     }
-    void TearDown() override
-    {
-        // The editors and dialogs kept for the run belong to this window.
-        n_kontr = nullptr;
-        n_kontr1 = nullptr;
-        Dlg_Find_Towary = Dlg_Find_Kontrahenci = Dlg_Find_Sprzedawcy = nullptr;
-        Form_Grupy_Arch_Kontr = Form_Grupy_Arch_Towary = nullptr;
-        Form_Grupy_Przydziel_Kontr = nullptr;
-    }
     TForm_MainFaktury* w() const { return okno; }
+    TTabKartoteki& tab() const { return Zakladka<TTabKartoteki>(*okno); }
     TForm_Engine_FireBird* e() const { return okno->Engine; }
     void exec(const QString& sql, const QVariantMap& p = {}) { e()->DB->execSql(sql, p); }
     QVariant wartosc(const QString& sql, const QVariantMap& p = {}) { return e()->DB->selectValue(sql, p); }
@@ -76,9 +70,9 @@ protected:
         for (k7::db::DataSet* d : std::initializer_list<k7::db::DataSet*>{
                  e()->Sprzedawcy, e()->Kontrahenci, e()->Towary, e()->GrupyK, e()->GrupyT})
             d->refresh();
-        w()->SortujKontrahentow(QStringLiteral(" lower( ident ) "));
-        w()->SortujSprzedawcow(QStringLiteral("ident"));
-        w()->SortujTowary(QStringLiteral(" lower(ident) "));
+        tab().SortujKontrahentow(QStringLiteral(" lower( ident ) "));
+        tab().SortujSprzedawcow(QStringLiteral("ident"));
+        tab().SortujTowary(QStringLiteral(" lower(ident) "));
     }
     void kontrahent(const QString& ident, const QString& firma = QString(), int usuniety = 0)
     {
@@ -136,7 +130,7 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
             d->reject();
         }
     });
-    w()->pnDodajSprzedawce->click();
+    tab().pnDodajSprzedawce->click();
     EXPECT_EQ(
         boxes->texts(),
         QStringList{"Preferowane rozszerzenie pliku to *.bmp.\n preferowany rozmiar: 200x100 pikseli."});
@@ -170,7 +164,7 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
             d->reject();
         }
     });
-    w()->pnDodajKontrahenta->click();
+    tab().pnDodajKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Numer NIP nie jest poprawny!"});
     EXPECT_EQ(
         wartosc(
@@ -204,7 +198,7 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
                 d->reject();
             }
         });
-        w()->pnDodajTowar->click();
+        tab().pnDodajTowar->click();
     }
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY"), 3);
     EXPECT_DOUBLE_EQ(wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = 'USL'").toDouble(), 123);
@@ -214,17 +208,17 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
 
     // Into the document: the seller, the contractor and all three goods selected in the grid.
     w()->PageControl1->setCurrentIndex(2);
-    w()->btnWczytaj->click();
+    tab().btnWczytaj->click();
     w()->PageControl1->setCurrentIndex(3);
-    w()->pnWczytajKontrahenta->click();
+    tab().pnWczytajKontrahenta->click();
     w()->PageControl1->setCurrentIndex(4);
-    TDBGrid* g = w()->SiatkaTowarow();
+    TDBGrid* g = tab().SiatkaTowarow();
     e()->L_Towary->first();
     g->setCurrentRowSelected(true);
     e()->L_Towary->next();
     g->setCurrentRowSelected(true);
     e()->L_Towary->next();
-    w()->btnDoFaktury->click();
+    tab().btnDoFaktury->click();
     w()->PageControl1->setCurrentIndex(0);
     EXPECT_EQ(w()->CB_Sprzedawcy->currentText(), QStringLiteral("MOJA FIRMA"));
     EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("Klient"));
@@ -279,7 +273,7 @@ TEST_F(Kartoteki, TabLeavesFirmaAndAPngLogoIsStoredAsABitmap)
             d->reject();
         }
     });
-    w()->pnDodajSprzedawce->click();
+    tab().pnDodajSprzedawce->click();
     // The picture dialog offers PNG and starts in the user's pictures folder.
     const auto wybory = boxes->records();
     const auto plik = std::find_if(wybory.begin(), wybory.end(), [](const k7::MessageRecord& r) {
@@ -327,7 +321,7 @@ TEST_F(Kartoteki, ContractorIdentifierRules)
         if (d->isVisible())
             d->reject();
     });
-    w()->pnDodajKontrahenta->click();
+    tab().pnDodajKontrahenta->click();
     EXPECT_EQ(boxes->texts(),
               (QStringList{"Pole 'Identyfikator' nie może być puste!",
                            "Kontrahent o takim identyfikatorze już istnieje!\nProszę wprowadzić inny "
@@ -346,7 +340,7 @@ TEST_F(Kartoteki, ANewContractorStartsWithoutTheDefaultsOfTheOneEditedBefore)
         EXPECT_EQ(d->CB_Waluta->currentText(), QStringLiteral("EUR"));
         d->Panel1->click();
     });
-    w()->pnEdytujKontrahentaClick(nullptr);
+    tab().pnEdytujKontrahentaClick(nullptr);
 
     wDialogu<Tn_kontr>([](Tn_kontr* d) {
         for (QCheckBox* b : {d->chkForma, d->chkTermin, d->chkRodzaj, d->chkWaluta})
@@ -358,7 +352,7 @@ TEST_F(Kartoteki, ANewContractorStartsWithoutTheDefaultsOfTheOneEditedBefore)
         d->DB_Ident->setText(QStringLiteral("KRAJOWY"));
         d->btnPrzywroc->click();
     });
-    w()->pnDodajKontrahenta->click();
+    tab().pnDodajKontrahenta->click();
     EXPECT_EQ(wartosc("SELECT COALESCE(WALUTA, '') || '|' || COALESCE(FORMA, '') || '|' || COALESCE(RODZAJ, "
                       "'') FROM KONTRAHENCI WHERE IDENT = 'KRAJOWY'")
                   .toString(),
@@ -376,11 +370,11 @@ TEST_F(Kartoteki, AccountPartsAreJoinedOnlyWhenSaved)
         EXPECT_EQ(d->DB_R3->toPlainText(), QStringLiteral("12 34567890 1111"));
         d->Panel1->click();
     });
-    w()->pnEdytujKontrahentaClick(nullptr);
+    tab().pnEdytujKontrahentaClick(nullptr);
     EXPECT_EQ(wartosc("SELECT NR_RKU1 || NR_RKU2 || '|' || NR_RKU3 FROM KONTRAHENCI").toString(),
               QStringLiteral("1234567890|1111"));
     wDialogu<Tn_kontr>([](Tn_kontr* d) { d->btnPrzywroc->click(); });
-    w()->pnEdytujKontrahentaClick(nullptr);
+    tab().pnEdytujKontrahentaClick(nullptr);
     // Saved: one number, and a hidden contractor is shown again.
     EXPECT_EQ(
         wartosc("SELECT COALESCE(NR_RKU1, '') || '|' || COALESCE(NR_RKU2, '') || '|' || NR_RKU3 || '|' || "
@@ -414,7 +408,7 @@ TEST_F(Kartoteki, ContractorBoxesStopAtTheirColumns)
             d->reject();
         }
     });
-    w()->pnDodajKontrahenta->click();
+    tab().pnDodajKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(dlugosci, dlugosciKolumn("KONTRAHENCI", {"IDENT", "ULICA", "UWAGI", "FIRMA", "MIEJSCOWOSC"}));
     EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(FIRMA) FROM KONTRAHENCI").toString(), dlugosci[3]);
@@ -446,7 +440,7 @@ TEST_F(Kartoteki, GoodsBoxesStopAtTheirColumns)
             d->reject();
         }
     });
-    w()->pnDodajTowar->click();
+    tab().pnDodajTowar->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(dlugosci, dlugosciKolumn("TOWARY", {"IDENT", "NAZWA", "KOD", "JM", "PKWIU", "OPIS"}));
     EXPECT_EQ(wartosc("SELECT CHAR_LENGTH(NAZWA) FROM TOWARY").toString(), dlugosci[1]);
@@ -479,7 +473,7 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
         if (d->isVisible())
             d->Panel1->click();
     });
-    w()->pnEdytujKontrahenta->click();
+    tab().pnEdytujKontrahenta->click();
     EXPECT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'AB''C'").toInt(), 1);
     for (const QString& sql : kontrahenta)
@@ -492,7 +486,7 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
         d->DB_Ident->setText(QStringLiteral("ABD"));
         d->btnPrzywroc->click();
     });
-    w()->pnEdytujKontrahenta->click();
+    tab().pnEdytujKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     for (const QString& sql : kontrahenta)
         EXPECT_EQ(wartosc(sql).toString(), QStringLiteral("ABD")) << sql.toStdString();
@@ -510,7 +504,7 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
         if (d->isVisible())
             d->reject();
     });
-    w()->pnEdytujSprzedawce->click();
+    tab().pnEdytujSprzedawce->click();
     for (const char* sql : {"SELECT ID_SPRZEDAWCY FROM FAKTURY", "SELECT ID_SPRZEDAWCY FROM FAKTURY_PROFORMA",
                             "SELECT ID_SPRZEDAWCY FROM FAKTURY_EXPO", "SELECT ID_SPRZEDAWCY FROM ZAKUPOWE",
                             "SELECT WYSTAWCA FROM NOTYKSG"})
@@ -531,7 +525,7 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
         d->edtIdent->setText(QStringLiteral("kawa-ziarno"));
         d->pnlbtnOk->click();
     });
-    w()->pnEdytujTowary->click();
+    tab().pnEdytujTowary->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(wartosc("SELECT LIST(ID_TOWARU, ',') FROM (SELECT ID_TOWARU FROM GRUPY_TOWARY ORDER BY "
                       "ID_TOWARU)")
@@ -559,7 +553,7 @@ TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
         EXPECT_EQ(d->DB_Ulica->text(), QStringLiteral("Długa 1"));
         d->Panel1->click();
     });
-    w()->pnEdytujKontrahenta->click();
+    tab().pnEdytujKontrahenta->click();
     EXPECT_TRUE(otwarte);
     EXPECT_EQ(boxes->messages().size(), 1);
     // Nothing half-done: A keeps its invoice, B is unchanged.
@@ -596,7 +590,7 @@ TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
         ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QString::fromLatin1(p.ident)))
             << p.ident;
         boxes->answer(k7::MessageButton::Yes);
-        w()->SpeedButton20->click();
+        tab().SpeedButton20->click();
         const QVariant u = wartosc("SELECT USUNIETY FROM KONTRAHENCI WHERE IDENT = :I",
                                    {{"I", QString::fromLatin1(p.ident)}});
         if (p.ukryty) {
@@ -621,7 +615,7 @@ TEST_F(Kartoteki, ContractorsNamedAnywhereAreHiddenOthersDeleted)
         }
         d->btnPrzywroc->click();
     });
-    w()->btnPrzywroc->click();
+    tab().btnPrzywroc->click();
     EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE USUNIETY = 0"), 2);
     EXPECT_GE(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("PRO")}), 0);
     EXPECT_EQ(e()->L_Kontrahenci->findRow(QStringLiteral("IDENT"), {QStringLiteral("ZAK")}), -1);
@@ -637,26 +631,26 @@ TEST_F(Kartoteki, SellerNamedByAnyDocumentIsKeptGoodsDeletedAsSelected)
     odswiez();
     ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("ZAL")));
     boxes->answer(k7::MessageButton::Yes);
-    w()->btnNav06->click();
+    tab().btnNav06->click();
     EXPECT_EQ(boxes->texts().value(1),
               QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"));
     ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("NIC")));
     boxes->answer(k7::MessageButton::Yes);
-    w()->btnNav06->click();
+    tab().btnNav06->click();
     EXPECT_EQ(wartosc("SELECT LIST(IDENT) FROM SPRZEDAWCY").toString(), QStringLiteral("ZAL"));
 
     boxes->clear();
     w()->PageControl1->setCurrentIndex(4);
-    TDBGrid* g = w()->SiatkaTowarow();
+    TDBGrid* g = tab().SiatkaTowarow();
     e()->L_Towary->first();
     g->setCurrentRowSelected(true);
     e()->L_Towary->setRecNo(3);
     boxes->answer(k7::MessageButton::No);
-    w()->SpeedButton26->click();
+    tab().SpeedButton26->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć 2 wybrane pozycje ?"});
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY"), 4);
     boxes->answer(k7::MessageButton::Yes);
-    w()->SpeedButton26->click();
+    tab().SpeedButton26->click();
     EXPECT_EQ(wartosc("SELECT LIST(IDENT, ',') FROM (SELECT IDENT FROM TOWARY ORDER BY IDENT)").toString(),
               QStringLiteral("T2,T4"));
 }
@@ -671,23 +665,23 @@ TEST_F(Kartoteki, TypeAheadRefinesAndStartsAgain)
     odswiez();
     w()->PageControl1->setCurrentIndex(3);
     auto typ = [this](TDBGrid* g, char c) { QTest::keyClick(g, c); };
-    TDBGrid* k = w()->DBGrid_Kontrahenci;
+    TDBGrid* k = tab().DBGrid_Kontrahenci;
     k->setFocus();
     typ(k, 'a');
     typ(k, 'b');
     typ(k, 'd');
     EXPECT_EQ(e()->Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("abd"));
-    EXPECT_EQ(w()->TekstSzukania, QStringLiteral("abd"));
+    EXPECT_EQ(tab().TekstSzukania, QStringLiteral("abd"));
     typ(k, 'q'); // none: stays, buffer empty
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("abd"));
-    EXPECT_TRUE(w()->TekstSzukania.isEmpty());
+    EXPECT_TRUE(tab().TekstSzukania.isEmpty());
     typ(k, 'k');
     EXPECT_EQ(e()->Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("kowal"));
     // One buffer for both tabs: "x" goes on in the goods grid as "kx", which ends the search.
     w()->PageControl1->setCurrentIndex(4);
-    TDBGrid* t = w()->SiatkaTowarow();
+    TDBGrid* t = tab().SiatkaTowarow();
     typ(t, 'x');
-    EXPECT_TRUE(w()->TekstSzukania.isEmpty());
+    EXPECT_TRUE(tab().TekstSzukania.isEmpty());
     typ(t, 'x');
     EXPECT_EQ(e()->Towary->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("xylofon"));
 }
@@ -698,8 +692,8 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     exec("INSERT INTO KONTRAHENCI (IDENT, TELEFON, RABAT, USUNIETY) VALUES ('B', '1', 2, 0)");
     exec("INSERT INTO KONTRAHENCI (IDENT, TELEFON, RABAT, USUNIETY) VALUES ('C', '2', 3, 1)");
     odswiez();
-    TDBGrid* g = w()->DBGrid_Kontrahenci;
-    w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("TELEFON")));
+    TDBGrid* g = tab().DBGrid_Kontrahenci;
+    tab().DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("TELEFON")));
     EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("TELEFON")));
     EXPECT_TRUE(e()->L_Kontrahenci->sql().contains(QStringLiteral("ORDER BY  telefon")))
         << e()->L_Kontrahenci->sql().toStdString();
@@ -707,11 +701,11 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     EXPECT_EQ(e()->L_Kontrahenci->fieldByName(QStringLiteral("IDENT"))->asString(), QStringLiteral("B"));
     EXPECT_EQ(e()->L_Kontrahenci->recordCount(), 2) << "hidden contractors stay out";
     const QString przed = e()->L_Kontrahenci->sql();
-    w()->DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("RABAT")));
+    tab().DBGrid_KontrahenciTitleClick(g->columnOfField(QStringLiteral("RABAT")));
     EXPECT_EQ(g->boldTitleColumn(), g->columnOfField(QStringLiteral("RABAT")));
     EXPECT_EQ(e()->L_Kontrahenci->sql(), przed);
     // A key naming a column the goods lack falls back to the natural order.
-    w()->SortujTowary(QStringLiteral("brak_kolumny"));
+    tab().SortujTowary(QStringLiteral("brak_kolumny"));
     EXPECT_TRUE(e()->L_Towary->isActive());
     EXPECT_EQ(e()->L_Towary->sql(), QStringLiteral("SELECT * FROM Towary"));
 
@@ -728,14 +722,14 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
              {{"I", QStringLiteral("T%1").arg(n++)}, {"M", p.magazyn}, {"N", p.minimum}});
     w()->checkMagazyn->setChecked(true);
     w()->PageControl1->setCurrentIndex(4);
-    w()->checkKolor->setChecked(true);
-    EXPECT_TRUE(w()->lbMin->isVisible());
-    w()->SortujTowary(QStringLiteral(" lower(ident) "));
-    const QAbstractItemModel* m = w()->DBGrid_Magazyn->model();
+    tab().checkKolor->setChecked(true);
+    EXPECT_TRUE(tab().lbMin->isVisible());
+    tab().SortujTowary(QStringLiteral(" lower(ident) "));
+    const QAbstractItemModel* m = tab().DBGrid_Magazyn->model();
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(m->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), przypadki[r].kolor) << r;
-    w()->checkKolor->setChecked(false);
-    EXPECT_FALSE(w()->lbMin->isVisible());
+    tab().checkKolor->setChecked(false);
+    EXPECT_FALSE(tab().lbMin->isVisible());
     EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
     w()->checkMagazyn->setChecked(false);
 }
@@ -763,7 +757,7 @@ TEST_F(Kartoteki, ContractorSearchBindsTheTextAndLoadsAHiddenOne)
         statusy << d->StatusBar1->currentMessage();
         d->btnDoFaktury->click();
     });
-    w()->pnSzukajKontrahenta->click();
+    tab().pnSzukajKontrahenta->click();
     EXPECT_EQ(statusy,
               (QStringList{"Znaleziono 2 kontrahentów.", "Brak kontrahentów z poszukiwaną frazą: \"zzz\"",
                            "Znaleziono 1 kontrahenta."}));
@@ -789,7 +783,7 @@ TEST_F(Kartoteki, OverLongSearchTextsStopAtTheColumn)
         }
         d->reject();
     });
-    w()->pnSzukajKontrahenta->click();
+    tab().pnSzukajKontrahenta->click();
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(wynik,
               (QStringList{
@@ -816,7 +810,7 @@ TEST_F(Kartoteki, GoodsSearchByExactCodeAndByColumn)
             wynik << ds->fieldByName(QStringLiteral("IDENT"))->asString();
         QTest::keyClick(d->ED_Text, Qt::Key_Escape);
     });
-    w()->pnSzukajTowary->click();
+    tab().pnSzukajTowary->click();
     EXPECT_EQ(wynik, (QStringList{"b", "c", "c", "b"}));
     EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Towar", QString()), QStringLiteral("Kod"));
 }
@@ -866,7 +860,7 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
         EXPECT_EQ(d->edtNetto->text(), QStringLiteral("200"));
         d->pnlbtnOk->click();
     });
-    w()->Klonujtowar1Click(nullptr);
+    tab().Klonujtowar1Click(nullptr);
     Precyzja = precyzja;
     EXPECT_EQ(
         wartosc("SELECT NETTO || '|' || BRUTTO || '|' || NAZWA FROM TOWARY WHERE IDENT = 'kawa2'").toString(),
@@ -882,7 +876,7 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
         d->pnlbtnAnuluj->click();
     });
     boxes->clear();
-    w()->pnDodajTowar->click();
+    tab().pnDodajTowar->click();
     EXPECT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'nowy'"), 0);
 }
@@ -902,7 +896,7 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
             if (d->isVisible())
                 d->btnAnuluj->click();
         });
-        w()->MenuItem1Click(nullptr);
+        tab().MenuItem1Click(nullptr);
     }
     EXPECT_EQ(boxes->texts(), QStringList{"Grupa o takim identyfikatorze już istnieje !"});
     EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPYK"), 1);
@@ -918,7 +912,7 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
         EXPECT_EQ(d->ListBox2->count(), 1);
         d->btnOK->click();
     });
-    w()->btnPrzydzielClick(nullptr);
+    tab().btnPrzydzielClick(nullptr);
     EXPECT_EQ(wartosc("SELECT ID_GRUPY FROM GRUPY_KONTR WHERE ID_KONTRAHENTA = 'K1'").toString(),
               QStringLiteral("HURT"));
 
@@ -940,7 +934,7 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
     boxes->answer(k7::MessageButton::No);
     boxes->answer(k7::MessageButton::Yes);
     boxes->answer(k7::MessageButton::Yes);
-    w()->MenuItem2Click(nullptr);
+    tab().MenuItem2Click(nullptr);
     EXPECT_EQ(boxes->texts(),
               (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
                            "Do tej grupy przypisani są kontrahenci. Czy na pewno chcesz usunąć wpisy "
@@ -967,7 +961,7 @@ TEST_F(Kartoteki, ContractorLinksOpenThroughTheDesktop)
         d->SpeedButton4->click();
         d->Panel1->click();
     });
-    w()->pnDodajKontrahenta->click();
+    tab().pnDodajKontrahenta->click();
     k7::Launcher::install(poprzedni);
     EXPECT_EQ(launcher.openedUrls(), (QStringList{"mailto:jan@firma.pl", "http://www.firma.pl/o nas"}));
 }
@@ -984,15 +978,15 @@ TEST_F(Kartoteki, FavouritesSurviveTheirBoxBeingRefilled)
     UlubionyKontrahent = QStringLiteral("K1");
     UlubionyTowar = QStringLiteral("<brak>");
     w()->PageControl1->setCurrentIndex(3);
-    EXPECT_EQ(w()->cbUlubionyKontrahent->currentText(), QStringLiteral("K1"));
-    EXPECT_EQ(w()->cbUlubionyKontrahent->itemText(0), QStringLiteral("<brak>"));
-    w()->SpeedButton19->click();
+    EXPECT_EQ(tab().cbUlubionyKontrahent->currentText(), QStringLiteral("K1"));
+    EXPECT_EQ(tab().cbUlubionyKontrahent->itemText(0), QStringLiteral("<brak>"));
+    tab().SpeedButton19->click();
     EXPECT_EQ(UlubionyKontrahent, QStringLiteral("K1"));
     w()->PageControl1->setCurrentIndex(4);
-    w()->cbUlubionyTowar->setCurrentIndex(w()->cbUlubionyTowar->findText(QStringLiteral("T1")));
+    tab().cbUlubionyTowar->setCurrentIndex(tab().cbUlubionyTowar->findText(QStringLiteral("T1")));
     EXPECT_EQ(UlubionyTowar, QStringLiteral("T1"));
-    w()->SpeedButton21->click();
-    EXPECT_EQ(w()->cbUlubionyTowar->currentText(), QStringLiteral("T1"));
+    tab().SpeedButton21->click();
+    EXPECT_EQ(tab().cbUlubionyTowar->currentText(), QStringLiteral("T1"));
 }
 
 } // namespace

@@ -60,7 +60,6 @@ protected:
         serwer.ustaw(QStringLiteral("/kursy/xml/dir.txt"), "c001z110105\r\na001z110105\r\na004z110107\r\n");
         serwer.ustaw(QStringLiteral("/kursy/xml/a001z110105.xml"), Tabela(false));
     }
-    void TearDown() override { Dlg_Waluty = nullptr; }
 
     // Opens the dialog, downloads (the archive of the date when given), and closes it.
     QStringList pobierz(QDate archiwum = {}, int razy = 1)

@@ -9,6 +9,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
+#include "reference/TabKartoteki.h"
 #include "reports/QR_Listy.h"
 #include "reports/TabRejestry.h"
 #include "support/RunProgram.h"
@@ -46,7 +47,7 @@ TEST_F(Listy, ContractorListNumbersItsPagesOnTheFirstRunAndListsHiddenOnes)
     db().commit();
     odswiez(okno->Engine->Kontrahenci);
 
-    okno->pnZestawienieKontrahentow->click();
+    Zakladka<TTabKartoteki>(*okno).pnZestawienieKontrahentow->click();
     ASSERT_EQ(podgladow, 1);
     const int n = ostatni.pageCount();
     ASSERT_GE(n, 3);
@@ -85,7 +86,7 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
     okno->checkMagazyn->setChecked(true);
 
     for (int run = 0; run < 2; ++run) {
-        okno->pnZestawienieTowarow->click();
+        Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
         ASSERT_EQ(podgladow, run + 1);
         EXPECT_EQ(teksty(QStringLiteral("QRLabelWartosc")),
                   (QStringList{QStringLiteral("25,00"), QStringLiteral("-1 000,01")}));
@@ -95,7 +96,7 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
     EXPECT_GT(ostatni.page(1).sizeMm.width(), ostatni.page(1).sizeMm.height()) << "landscape";
 
     okno->checkMagazyn->setChecked(false);
-    okno->pnZestawienieTowarow->click();
+    Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
     EXPECT_EQ(teksty(QStringLiteral("QRDBText4")),
               (QStringList{QStringLiteral("10,00"), QStringLiteral("1000,01")}));
     EXPECT_EQ(teksty(QStringLiteral("QRLabelDopisek5")).value(0), QStringLiteral("%"));
@@ -126,7 +127,7 @@ TEST_F(Listy, DebtorsAreContractorsWithUnsettledInvoicesTheirCountAndNetSumAtThe
 
     for (const auto& [miejsca, suma] : {std::pair{2, "500,00 "}, std::pair{0, "500 "}}) {
         k7::formats().currencyDecimals = miejsca;
-        okno->btnDluznicy->click();
+        Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();
         EXPECT_EQ(teksty(QStringLiteral("QRDBText1")), QStringList{QStringLiteral("Dłużnik")});
         EXPECT_EQ(teksty(QStringLiteral("QRDBText3")), QStringList{QStringLiteral("4")});
         EXPECT_EQ(teksty(QStringLiteral("QRDBText4")), QStringList{QString::fromUtf8(suma)});
@@ -139,7 +140,7 @@ TEST_F(Listy, DebtorsAreContractorsWithUnsettledInvoicesTheirCountAndNetSumAtThe
 
 TEST_F(Listy, SellerListAndEmptyListsPrintTitleAndHeadings)
 {
-    okno->btnZestawienie->click();
+    Zakladka<TTabKartoteki>(*okno).btnZestawienie->click();
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(ostatni.pageCount(), 1);
     EXPECT_EQ(ostatni.page(1).item(QStringLiteral("QRLabelTytul"))->text,
@@ -148,7 +149,7 @@ TEST_F(Listy, SellerListAndEmptyListsPrintTitleAndHeadings)
     EXPECT_EQ(teksty(QStringLiteral("QRLabelStrona")), QStringList{QStringLiteral("Strona 1")});
 
     okno->checkMagazyn->setChecked(true);
-    okno->pnZestawienieTowarow->click();
+    Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
     EXPECT_TRUE(teksty(QStringLiteral("QRLabelWartosc")).isEmpty());
     EXPECT_EQ(teksty(QStringLiteral("QRLabelSuma")), QStringList{QStringLiteral("0,00")});
 }

@@ -17,6 +17,7 @@
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
 #include "reference/Grupy.h"
+#include "reference/TabKartoteki.h"
 #include "reference/Waluty.h"
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
@@ -282,11 +283,11 @@ TEST_F(Formy, DialogsOfTheEditor)
 TEST_F(Formy, EditorsOfTheReferenceTabs)
 {
     okno->PageControl1->setCurrentIndex(2);
-    dialog(okno->pnDodajSprzedawce, QStringLiteral("sprzedawca"));
+    dialog(Zakladka<TTabKartoteki>(*okno).pnDodajSprzedawce, QStringLiteral("sprzedawca"));
     okno->PageControl1->setCurrentIndex(3);
-    dialog(okno->pnDodajKontrahenta, QStringLiteral("kontrahent"));
+    dialog(Zakladka<TTabKartoteki>(*okno).pnDodajKontrahenta, QStringLiteral("kontrahent"));
     okno->PageControl1->setCurrentIndex(4);
-    dialog(okno->pnDodajTowar, QStringLiteral("towar"));
+    dialog(Zakladka<TTabKartoteki>(*okno).pnDodajTowar, QStringLiteral("towar"));
 }
 
 TEST_F(Formy, ToolbarDialogs)
@@ -311,9 +312,12 @@ TEST_F(Formy, FormsShownWithoutAModalLoop)
         {"grupy", [o] { return std::make_unique<TForm_Grupy_Arch>(o, Rodzina::Kontrahenci); }},
         {"grupa", [o] { return std::make_unique<TDlg_Grupa>(o, Rodzina::Kontrahenci); }},
         {"grupy-przydziel", [o] { return std::make_unique<TForm_Grupy_Przydziel>(o, Rodzina::Kontrahenci); }},
-        {"szukaj-towaru", [o] { return std::make_unique<TDlg_Find>(o, TDlg_Find::Rodzaj::Towary); }},
+        {"szukaj-towaru",
+         [o] { return std::make_unique<TDlg_Find>(Zakladka<TTabKartoteki>(*o), TDlg_Find::Rodzaj::Towary); }},
         {"szukaj-kontrahenta",
-         [o] { return std::make_unique<TDlg_Find>(o, TDlg_Find::Rodzaj::Kontrahenci); }},
+         [o] {
+             return std::make_unique<TDlg_Find>(Zakladka<TTabKartoteki>(*o), TDlg_Find::Rodzaj::Kontrahenci);
+         }},
         {"przywroc-kontrahentow", [o] { return std::make_unique<TDlg_Przywroc>(o); }},
     };
     for (const auto& [nazwa, utworz] : formy) {

@@ -6,7 +6,9 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/WheelKeyFilter.h"
+#include "reference/TabKartoteki.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -138,16 +140,16 @@ TEST_F(MainForm, WheelMovesTheContractorRowOnTheListTabOnly)
 
     okno->PageControl1->setCurrentIndex(3);
     okno->activateWindow();
-    okno->DBGrid_Kontrahenci->setFocus();
+    Zakladka<TTabKartoteki>(*okno.okno).DBGrid_Kontrahenci->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), okno->DBGrid_Kontrahenci);
+    ASSERT_EQ(QApplication::focusWidget(), Zakladka<TTabKartoteki>(*okno.okno).DBGrid_Kontrahenci);
     ASSERT_EQ(E->L_Kontrahenci->recNo(), 1);
 
     auto kolko = [&](int delta) {
         const QPointF p(20, 40);
-        QWheelEvent e(p, okno->DBGrid_Kontrahenci->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(okno->DBGrid_Kontrahenci->viewport(), &e);
+        QWheelEvent e(p, Zakladka<TTabKartoteki>(*okno.okno).DBGrid_Kontrahenci->viewport()->mapToGlobal(p),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Zakladka<TTabKartoteki>(*okno.okno).DBGrid_Kontrahenci->viewport(), &e);
         QApplication::processEvents();
     };
     kolko(-120); // toward the user: one row down

@@ -3,8 +3,10 @@
 #include "shell/test_mainform_support.h"
 
 #include "platform/system/Printers.h"
+#include "reference/TabKartoteki.h"
 #include "shell/KluczeUstawien.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -115,7 +117,7 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_TRUE(b->Edpapier->isEnabled()) << "letterhead paper enables its height";
     EXPECT_TRUE(b->MiejsceWyst->isEnabled());
     EXPECT_TRUE(b->cbVat->isEnabled());
-    EXPECT_TRUE(b->edtNaglowek->isEnabled());
+    EXPECT_TRUE(Zakladka<TTabKartoteki>(*b.okno).edtNaglowek->isEnabled());
     EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
     EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
 }

@@ -1,6 +1,7 @@
 // The two imports of the reference data: contractors from another program's database file, and an invoice
 // from a text file.
 
+#include "reference/TabKartoteki.h"
 #include "shell/MainFaktury.h"
 
 #include "common/Util.h"
@@ -11,8 +12,8 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/IEdytorDokumentu.h"
 #include "reference/Kartoteki.h"
+#include "shell/IEdytorDokumentu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@
 
 using k7::db::LocateOption;
 
-void TForm_MainFaktury::btnImportClick(QObject*)
+void TTabKartoteki::btnImportClick(QObject*)
 {
     const QString plik = k7::MessageService::instance().openFileName(
         QStringLiteral("Wybierz plik z bazą danych \"Trevanto.fdb\""), QString(),
@@ -30,7 +31,7 @@ void TForm_MainFaktury::btnImportClick(QObject*)
         return;
     // A local file needs no password in the embedded engine; a server file takes the credentials the user
     // gave the connection dialog. None is built in.
-    k7::db::Connection zrodlo(plik, Engine->DB->userName(), Engine->DB->password());
+    k7::db::Connection zrodlo(plik, m_okno.Engine->DB->userName(), m_okno.Engine->DB->password());
     k7::db::Query Q(&zrodlo);
     static const char* const kopiowane[] = {"IDENT", "NAZWISKO", "FIRMA",   "ULICA",   "MIEJSCOWOSC",
                                             "KOD",   "TELEFON",  "FAKS",    "EMAIL",   "NIP",
@@ -48,15 +49,15 @@ void TForm_MainFaktury::btnImportClick(QObject*)
                        QStringLiteral("Błąd podczas połączenia z bazą danych: ") + plik + QLatin1Char('\n') +
                            OpisBledu(e),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnImportClick()"), e, false);
         zrodlo.close();
         return;
     }
-    k7::db::Connection& db = *Engine->DB;
-    k7::db::Table& K = *Engine->Kontrahenci;
+    k7::db::Connection& db = *m_okno.Engine->DB;
+    k7::db::Table& K = *m_okno.Engine->Kontrahenci;
     // The gauge of the administration tab is not seen here: the status bar shows the progress.
-    auto* postep = new QProgressBar(StatusBar);
-    StatusBar->addWidget(postep, 1);
+    auto* postep = new QProgressBar(m_okno.StatusBar);
+    m_okno.StatusBar->addWidget(postep, 1);
     postep->setMaximum(Q.recordCount());
     DBGrid_Kontrahenci->hide();
     if (K.isActive() && K.state() != k7::db::DataSetState::Browse)
@@ -99,21 +100,21 @@ void TForm_MainFaktury::btnImportClick(QObject*)
         k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
                        QStringLiteral("Błąd podczas importu bazy danych!\n") + OpisBledu(e),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        ObslugaWyjatku(this, QStringLiteral("btnImportClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnImportClick()"), e, false);
     }
     if (K.isActive())
         K.refresh();
-    Engine->L_Kontrahenci->close();
-    Engine->L_Kontrahenci->open();
+    m_okno.Engine->L_Kontrahenci->close();
+    m_okno.Engine->L_Kontrahenci->open();
 }
 
-void TForm_MainFaktury::varnelClick(QObject*)
+void TTabKartoteki::varnelClick(QObject*)
 {
-    if (!Uslugi().edytor)
+    if (!m_okno.Uslugi().edytor)
         return;
-    Uslugi().edytor->NowyDokument();
-    checkLiczOdNetto->setChecked(true);
-    k7::IniFile ini(PlikUstawien());
+    m_okno.Uslugi().edytor->NowyDokument();
+    m_okno.checkLiczOdNetto->setChecked(true);
+    k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     const QString plik = k7::MessageService::instance().openFileName(
         QStringLiteral("Wybierz plik z fakturą"),
         ini.readString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"), QString()),
@@ -130,21 +131,21 @@ void TForm_MainFaktury::varnelClick(QObject*)
         QString tekst = cp1250.decode(f.readAll());
         tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QStringList linie = tekst.split(QLatin1Char('\n'));
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         for (const QString& l : linie) {
             ++numer;
             linia = l;
             if (l.isEmpty())
                 continue;
             if (numer == 1 || numer == 2) {
-                k7::db::Table& T = numer == 1 ? *Engine->Sprzedawcy : *Engine->Kontrahenci;
-                QComboBox* lista = numer == 1 ? CB_Sprzedawcy : CB_Kontrahenci;
+                k7::db::Table& T = numer == 1 ? *m_okno.Engine->Sprzedawcy : *m_okno.Engine->Kontrahenci;
+                QComboBox* lista = numer == 1 ? m_okno.CB_Sprzedawcy : m_okno.CB_Kontrahenci;
                 if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
                     lista->setEditText(T.fieldByName(QStringLiteral("IDENT"))->asString());
                     if (numer == 1)
-                        Uslugi().edytor->ZastosujSprzedawce();
+                        m_okno.Uslugi().edytor->ZastosujSprzedawce();
                     else
-                        Uslugi().edytor->ZastosujKontrahenta();
+                        m_okno.Uslugi().edytor->ZastosujKontrahenta();
                 } else {
                     k7::messageBox(QStringLiteral("Uwaga"),
                                    numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
@@ -154,7 +155,7 @@ void TForm_MainFaktury::varnelClick(QObject*)
                 continue;
             }
             if (numer == 3) {
-                ED_Zamowienie->setText(l);
+                m_okno.ED_Zamowienie->setText(l);
                 continue;
             }
             const QStringList pola = kartoteki::PolaLinii(l);
@@ -179,18 +180,18 @@ void TForm_MainFaktury::varnelClick(QObject*)
         }
         ini.writeString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"),
                         QFileInfo(plik).absolutePath() + QLatin1Char('/'));
-        Uslugi().edytor->PotwierdzPozycje();
+        m_okno.Uslugi().edytor->PotwierdzPozycje();
     } catch (const std::exception& e) {
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         if (P.isActive() && P.state() != k7::db::DataSetState::Browse)
             P.cancel();
         // The lines read so far stay and are totalled, but the user learns where the file stopped.
-        Uslugi().edytor->PotwierdzPozycje();
+        m_okno.Uslugi().edytor->PotwierdzPozycje();
         k7::messageBox(QStringLiteral("Uwaga"),
                        QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n%3")
                            .arg(numer)
                            .arg(linia, OpisBledu(e)),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        ObslugaWyjatku(this, QStringLiteral("varnelClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("varnelClick()"), e, false);
     }
 }

@@ -1,6 +1,8 @@
 // Handlers of the "Sprzedawcy", "Kontrahenci" and "Towary" tabs: list order, type-ahead, stock colours,
 // the editors, loading into the document, deleting and restoring, favourites and the group menus.
 
+#include "reference/TabKartoteki.h"
+
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -13,11 +15,12 @@
 #include "platform/widgets/MessageService.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
-#include "shell/IEdytorDokumentu.h"
 #include "reference/Grupy.h"
 #include "reference/Kartoteki.h"
+#include "reference/Waluty.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
+#include "shell/IEdytorDokumentu.h"
 
 #include <QHash>
 #include <QMenu>
@@ -85,52 +88,62 @@ void OtworzPonownie(k7::db::DataSet& ds)
 
 } // namespace
 
+// The dialogs kept for the run are complete types here, where the tab is made and freed.
+TTabKartoteki::TTabKartoteki(TForm_MainFaktury& okno, QWidget* parent) : QWidget(parent), m_okno(okno)
+{
+    // The sheets live in the frame's page control; this holder itself is never shown.
+    setObjectName(QStringLiteral("TabKartoteki"));
+    hide();
+}
+
+TTabKartoteki::~TTabKartoteki() = default;
+
 // ================================================================= lists and their order
 
-void TForm_MainFaktury::LSprzedawcyAfterScroll(k7::db::DataSet* DataSet)
+void TTabKartoteki::LSprzedawcyAfterScroll(k7::db::DataSet* DataSet)
 {
     try {
         const QString ident = Ident(*DataSet);
         if (!ident.isEmpty())
-            Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), ident);
+            m_okno.Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), ident);
     } catch (...) {
     }
 }
 
-void TForm_MainFaktury::LKontrahenciAfterScroll(k7::db::DataSet* DataSet)
+void TTabKartoteki::LKontrahenciAfterScroll(k7::db::DataSet* DataSet)
 {
     const QString ident = Ident(*DataSet);
     if (!ident.isEmpty())
-        Engine->Kontrahenci->locate(QStringLiteral("IDENT"), ident);
+        m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), ident);
 }
 
-void TForm_MainFaktury::LTowaryAfterScroll(k7::db::DataSet* DataSet)
+void TTabKartoteki::LTowaryAfterScroll(k7::db::DataSet* DataSet)
 {
     const QString ident = Ident(*DataSet);
     if (!ident.isEmpty())
-        Engine->Towary->locate(QStringLiteral("IDENT"), ident);
+        m_okno.Engine->Towary->locate(QStringLiteral("IDENT"), ident);
 }
 
 // The keys come from the fixed tables above, never from the user.
-void TForm_MainFaktury::SortujSprzedawcow(const QString& klucz)
+void TTabKartoteki::SortujSprzedawcow(const QString& klucz)
 {
-    k7::db::Query& L = *Engine->L_Sprzedawcy;
+    k7::db::Query& L = *m_okno.Engine->L_Sprzedawcy;
     L.close();
     L.setSql(QStringLiteral("SELECT * FROM Sprzedawcy ORDER BY ") + klucz);
     L.open();
 }
 
-void TForm_MainFaktury::SortujKontrahentow(const QString& klucz)
+void TTabKartoteki::SortujKontrahentow(const QString& klucz)
 {
-    k7::db::Query& L = *Engine->L_Kontrahenci;
+    k7::db::Query& L = *m_okno.Engine->L_Kontrahenci;
     L.close();
     L.setSql(QStringLiteral("SELECT * FROM Kontrahenci WHERE Usuniety=0 ORDER BY ") + klucz);
     L.open();
 }
 
-void TForm_MainFaktury::SortujTowary(const QString& klucz)
+void TTabKartoteki::SortujTowary(const QString& klucz)
 {
-    k7::db::Query& L = *Engine->L_Towary;
+    k7::db::Query& L = *m_okno.Engine->L_Towary;
     try {
         L.close();
         L.setSql(QStringLiteral("SELECT * FROM Towary ORDER BY ") + klucz);
@@ -146,7 +159,7 @@ void TForm_MainFaktury::SortujTowary(const QString& klucz)
             f->setDisplayFormat(QStringLiteral("#0.00"));
 }
 
-void TForm_MainFaktury::DBGrid_SprzedawcyTitleClick(int kolumna)
+void TTabKartoteki::DBGrid_SprzedawcyTitleClick(int kolumna)
 {
     DBGrid_Sprzedawcy->setBoldTitleColumn(kolumna);
     const QString klucz = KluczeSprzedawcow().value(DBGrid_Sprzedawcy->column(kolumna).fieldName.toUpper());
@@ -154,7 +167,7 @@ void TForm_MainFaktury::DBGrid_SprzedawcyTitleClick(int kolumna)
         SortujSprzedawcow(klucz);
 }
 
-void TForm_MainFaktury::DBGrid_KontrahenciTitleClick(int kolumna)
+void TTabKartoteki::DBGrid_KontrahenciTitleClick(int kolumna)
 {
     DBGrid_Kontrahenci->setBoldTitleColumn(kolumna);
     const QString klucz = KluczeKontrahentow().value(DBGrid_Kontrahenci->column(kolumna).fieldName.toUpper());
@@ -162,7 +175,7 @@ void TForm_MainFaktury::DBGrid_KontrahenciTitleClick(int kolumna)
         SortujKontrahentow(klucz);
 }
 
-void TForm_MainFaktury::DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna)
+void TTabKartoteki::DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna)
 {
     if (!siatka)
         return;
@@ -172,9 +185,9 @@ void TForm_MainFaktury::DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna)
         SortujTowary(klucz);
 }
 
-TDBGrid* TForm_MainFaktury::SiatkaTowarow() const
+TDBGrid* TTabKartoteki::SiatkaTowarow() const
 {
-    return checkMagazyn->isChecked() ? DBGrid_Magazyn : DBGrid_Towary;
+    return m_okno.checkMagazyn->isChecked() ? DBGrid_Magazyn : DBGrid_Towary;
 }
 
 // ================================================================= keys
@@ -194,29 +207,29 @@ void SzukajPrzyrostowo(QString& bufor, k7::db::DataSet& lista, QChar znak)
 
 } // namespace
 
-void TForm_MainFaktury::DBGrid_KontrahenciKeyPress(QChar& Key)
+void TTabKartoteki::DBGrid_KontrahenciKeyPress(QChar& Key)
 {
     if (Key == QChar(13)) {
         pnEdytujKontrahentaClick(DBGrid_Kontrahenci);
         Key = QChar();
         return;
     }
-    SzukajPrzyrostowo(TekstSzukania, *Engine->L_Kontrahenci, Key);
+    SzukajPrzyrostowo(TekstSzukania, *m_okno.Engine->L_Kontrahenci, Key);
     Key = QChar();
 }
 
-void TForm_MainFaktury::DBGrid_TowaryKeyPress(QChar& Key)
+void TTabKartoteki::DBGrid_TowaryKeyPress(QChar& Key)
 {
     if (Key == QChar(13)) {
         pnEdytujTowaryClick(SiatkaTowarow());
         Key = QChar();
         return;
     }
-    SzukajPrzyrostowo(TekstSzukania, *Engine->L_Towary, Key);
+    SzukajPrzyrostowo(TekstSzukania, *m_okno.Engine->L_Towary, Key);
     Key = QChar();
 }
 
-void TForm_MainFaktury::DBGrid_SprzedawcyKeyPress(QChar& Key)
+void TTabKartoteki::DBGrid_SprzedawcyKeyPress(QChar& Key)
 {
     if (Key == QChar(13)) {
         pnEdytujSprzedawceClick(DBGrid_Sprzedawcy);
@@ -224,7 +237,7 @@ void TForm_MainFaktury::DBGrid_SprzedawcyKeyPress(QChar& Key)
     }
 }
 
-void TForm_MainFaktury::DBGrid_KontrahenciKeyDown(int& Key)
+void TTabKartoteki::DBGrid_KontrahenciKeyDown(int& Key)
 {
     if (Key == 46) {
         SpeedButton20Click(DBGrid_Kontrahenci);
@@ -232,7 +245,7 @@ void TForm_MainFaktury::DBGrid_KontrahenciKeyDown(int& Key)
     }
 }
 
-void TForm_MainFaktury::DBGrid_SprzedawcyKeyDown(int& Key)
+void TTabKartoteki::DBGrid_SprzedawcyKeyDown(int& Key)
 {
     if (Key == 46) {
         btnNav06Click(DBGrid_Sprzedawcy);
@@ -240,7 +253,7 @@ void TForm_MainFaktury::DBGrid_SprzedawcyKeyDown(int& Key)
     }
 }
 
-void TForm_MainFaktury::DBGrid_TowaryKeyDown(int& Key)
+void TTabKartoteki::DBGrid_TowaryKeyDown(int& Key)
 {
     if (Key == 46) {
         SpeedButton26Click(SiatkaTowarow());
@@ -250,14 +263,14 @@ void TForm_MainFaktury::DBGrid_TowaryKeyDown(int& Key)
 
 // ================================================================= stock colours and printout headings
 
-void TForm_MainFaktury::checkKolorClick(QObject*)
+void TTabKartoteki::checkKolorClick(QObject*)
 {
-    const bool widoczne = checkKolor->isChecked() && checkKolor->isVisibleTo(TabSheet5);
+    const bool widoczne = checkKolor->isChecked() && checkKolor->isVisibleTo(m_okno.TabSheet5);
     lbMin->setVisible(widoczne);
     lbNull->setVisible(widoczne);
-    if (PageControl1->currentIndex() != 4)
+    if (m_okno.PageControl1->currentIndex() != 4)
         return;
-    k7::db::Query& L = *Engine->L_Towary;
+    k7::db::Query& L = *m_okno.Engine->L_Towary;
     if (!L.isActive())
         return;
     const k7::db::Bookmark b = L.bookmark();
@@ -267,9 +280,9 @@ void TForm_MainFaktury::checkKolorClick(QObject*)
     DBGrid_Magazyn->viewport()->update();
 }
 
-void TForm_MainFaktury::chkNaglowekClick(QObject*)
+void TTabKartoteki::chkNaglowekClick(QObject*)
 {
-    if (PageControl1->currentIndex() != 4)
+    if (m_okno.PageControl1->currentIndex() != 4)
         return;
     if (chkNaglowek->isChecked())
         k7::messageBox(
@@ -280,9 +293,9 @@ void TForm_MainFaktury::chkNaglowekClick(QObject*)
     edtNaglowek->setEnabled(chkNaglowek->isChecked());
 }
 
-void TForm_MainFaktury::chkNaglowek1Click(QObject*)
+void TTabKartoteki::chkNaglowek1Click(QObject*)
 {
-    if (PageControl1->currentIndex() != 4)
+    if (m_okno.PageControl1->currentIndex() != 4)
         return;
     if (chkNaglowek1->isChecked())
         k7::messageBox(
@@ -295,35 +308,33 @@ void TForm_MainFaktury::chkNaglowek1Click(QObject*)
 
 // ================================================================= editors
 
-void TForm_MainFaktury::pnDodajSprzedawceClick(QObject*)
+void TTabKartoteki::pnDodajSprzedawceClick(QObject*)
 {
     try {
         if (!n_kontr1)
-            n_kontr1 = new Tn_kontr1(this, this);
+            n_kontr1 = std::make_unique<Tn_kontr1>(*this, &m_okno);
         n_kontr1->tryb_edycji = false;
         n_kontr1->exec();
     } catch (...) {
     }
 }
 
-void TForm_MainFaktury::pnEdytujSprzedawceClick(QObject*)
+void TTabKartoteki::pnEdytujSprzedawceClick(QObject*)
 {
     try {
         if (!n_kontr1)
-            n_kontr1 = new Tn_kontr1(this, this);
+            n_kontr1 = std::make_unique<Tn_kontr1>(*this, &m_okno);
         n_kontr1->tryb_edycji = true;
         n_kontr1->exec();
     } catch (...) {
     }
 }
 
-namespace {
-
-void PokazEdytorKontrahenta(TForm_MainFaktury* o, bool edycja)
+void TTabKartoteki::PokazEdytorKontrahenta(bool edycja)
 {
     try {
         if (!n_kontr)
-            n_kontr = new Tn_kontr(o, o);
+            n_kontr = std::make_unique<Tn_kontr>(*this, &m_okno);
         n_kontr->tryb_edycji = edycja;
         if (!edycja) {
             for (QCheckBox* b : {n_kontr->chkForma, n_kontr->chkTermin, n_kontr->chkRodzaj})
@@ -336,49 +347,47 @@ void PokazEdytorKontrahenta(TForm_MainFaktury* o, bool edycja)
     } catch (...) {
     }
     if (n_kontr && !n_kontr->stary_ident.isEmpty())
-        o->Engine->L_Kontrahenci->locate(QStringLiteral("IDENT"), n_kontr->stary_ident);
+        m_okno.Engine->L_Kontrahenci->locate(QStringLiteral("IDENT"), n_kontr->stary_ident);
 }
 
-} // namespace
-
-void TForm_MainFaktury::pnDodajKontrahentaClick(QObject*)
+void TTabKartoteki::pnDodajKontrahentaClick(QObject*)
 {
-    PokazEdytorKontrahenta(this, false);
+    PokazEdytorKontrahenta(false);
 }
 
-void TForm_MainFaktury::pnEdytujKontrahentaClick(QObject*)
+void TTabKartoteki::pnEdytujKontrahentaClick(QObject*)
 {
-    PokazEdytorKontrahenta(this, true);
+    PokazEdytorKontrahenta(true);
 }
 
-void TForm_MainFaktury::pnDodajTowarClick(QObject*)
+void TTabKartoteki::pnDodajTowarClick(QObject*)
 {
-    Engine->Towary->setFiltered(false);
-    TfrDodajTowar okno(this);
+    m_okno.Engine->Towary->setFiltered(false);
+    TfrDodajTowar okno(&m_okno, Precyzja);
     okno.tryb_edycji = false;
-    const k7::IniFile ini(PlikUstawien());
+    const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     okno.edtMiara->setText(ini.readString(QStringLiteral("Towary"), QStringLiteral("Miara"), QString()));
     okno.cbbStawkaVat->setEditText(
         ini.readString(QStringLiteral("Towary"), QStringLiteral("StawkaVAT"), QString()));
     okno.exec();
 }
 
-void TForm_MainFaktury::pnEdytujTowaryClick(QObject*)
+void TTabKartoteki::pnEdytujTowaryClick(QObject*)
 {
-    if (Engine->Towary->isEmpty())
+    if (m_okno.Engine->Towary->isEmpty())
         return;
-    TfrDodajTowar okno(this);
+    TfrDodajTowar okno(&m_okno, Precyzja);
     okno.tryb_edycji = true;
     okno.exec();
 }
 
-void TForm_MainFaktury::Klonujtowar1Click(QObject*)
+void TTabKartoteki::Klonujtowar1Click(QObject*)
 {
-    k7::db::Query& L = *Engine->L_Towary;
+    k7::db::Query& L = *m_okno.Engine->L_Towary;
     if (!L.isActive() || L.isEmpty())
         return;
-    Engine->Towary->setFiltered(false);
-    TfrDodajTowar okno(this);
+    m_okno.Engine->Towary->setFiltered(false);
+    TfrDodajTowar okno(&m_okno, Precyzja);
     okno.tryb_edycji = false;
     auto tekst = [&L](const char* k) { return L.fieldByName(QLatin1String(k))->asString(); };
     okno.cena_netto = L.fieldByName(QStringLiteral("NETTO"))->asFloat();
@@ -400,48 +409,48 @@ void TForm_MainFaktury::Klonujtowar1Click(QObject*)
 
 // ================================================================= loading into the document
 
-void TForm_MainFaktury::btnWczytajClick(QObject*)
+void TTabKartoteki::btnWczytajClick(QObject*)
 {
-    const QString ident = Ident(*Engine->Sprzedawcy);
-    if (ident.isEmpty() || !Uslugi().edytor)
+    const QString ident = Ident(*m_okno.Engine->Sprzedawcy);
+    if (ident.isEmpty() || !m_okno.Uslugi().edytor)
         return;
-    CB_Sprzedawcy->setEditText(ident);
-    Uslugi().edytor->ZastosujSprzedawce();
+    m_okno.CB_Sprzedawcy->setEditText(ident);
+    m_okno.Uslugi().edytor->ZastosujSprzedawce();
 }
 
-void TForm_MainFaktury::pnWczytajKontrahentaClick(QObject*)
+void TTabKartoteki::pnWczytajKontrahentaClick(QObject*)
 {
-    const QString ident = Ident(*Engine->Kontrahenci);
-    if (ident.isEmpty() || ident == CB_Kontrahenci->currentText() || !Uslugi().edytor)
+    const QString ident = Ident(*m_okno.Engine->Kontrahenci);
+    if (ident.isEmpty() || ident == m_okno.CB_Kontrahenci->currentText() || !m_okno.Uslugi().edytor)
         return;
-    CB_Kontrahenci->setCurrentIndex(CB_Kontrahenci->findText(ident));
-    CB_Kontrahenci->setEditText(ident);
-    Uslugi().edytor->ZastosujKontrahenta();
+    m_okno.CB_Kontrahenci->setCurrentIndex(m_okno.CB_Kontrahenci->findText(ident));
+    m_okno.CB_Kontrahenci->setEditText(ident);
+    m_okno.Uslugi().edytor->ZastosujKontrahenta();
 }
 
-void TForm_MainFaktury::btnDoFakturyClick(QObject*)
+void TTabKartoteki::btnDoFakturyClick(QObject*)
 {
     TDBGrid* siatka = SiatkaTowarow();
-    k7::db::Query& L = *Engine->L_Towary;
-    if (!L.isActive() || L.isEmpty() || !Uslugi().edytor)
+    k7::db::Query& L = *m_okno.Engine->L_Towary;
+    if (!L.isActive() || L.isEmpty() || !m_okno.Uslugi().edytor)
         return;
     siatka->setCurrentRowSelected(true);
     QStringList identy;
     for (const k7::db::Bookmark& b : siatka->selectedBookmarks()) {
         L.gotoBookmark(b);
-        identy << Ident(*Engine->Towary);
+        identy << Ident(*m_okno.Engine->Towary);
     }
     for (const QString& ident : identy) {
-        CB_Towary->setEditText(ident);
-        Uslugi().edytor->DodajTowar();
+        m_okno.CB_Towary->setEditText(ident);
+        m_okno.Uslugi().edytor->DodajTowar();
     }
 }
 
 // ================================================================= deleting and restoring
 
-void TForm_MainFaktury::SpeedButton20Click(QObject*)
+void TTabKartoteki::SpeedButton20Click(QObject*)
 {
-    k7::db::Table& K = *Engine->Kontrahenci;
+    k7::db::Table& K = *m_okno.Engine->Kontrahenci;
     if (!K.isActive() || K.isEmpty())
         return;
     if (K.state() == k7::db::DataSetState::Insert) {
@@ -455,7 +464,7 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
     try {
         // Any table that names the contractor keeps it: documents, notes, purchases, book entries, groups.
         const QString ident = Ident(K);
-        if (!CzyUzywany(*Engine->DB, Kartoteka::Kontrahent, ident)) {
+        if (!CzyUzywany(*m_okno.Engine->DB, Kartoteka::Kontrahent, ident)) {
             K.remove();
         } else {
             k7::messageBox(
@@ -467,19 +476,19 @@ void TForm_MainFaktury::SpeedButton20Click(QObject*)
             K.fieldByName(QStringLiteral("USUNIETY"))->setAsInteger(1);
             K.post();
         }
-        OtworzPonownie(*Engine->L_Kontrahenci);
+        OtworzPonownie(*m_okno.Engine->L_Kontrahenci);
     } catch (const std::exception& e) {
         if (K.state() != k7::db::DataSetState::Browse)
             K.cancel();
         k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Wystąpił błąd podczas usuwania kontrahenta."),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        ObslugaWyjatku(this, QStringLiteral("btnUsunClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnUsunClick()"), e, false);
     }
 }
 
-void TForm_MainFaktury::btnNav06Click(QObject*)
+void TTabKartoteki::btnNav06Click(QObject*)
 {
-    k7::db::Table& S = *Engine->Sprzedawcy;
+    k7::db::Table& S = *m_okno.Engine->Sprzedawcy;
     if (!S.isActive() || S.isEmpty())
         return;
     if (S.state() == k7::db::DataSetState::Insert) {
@@ -492,7 +501,7 @@ void TForm_MainFaktury::btnNav06Click(QObject*)
         return;
     try {
         // A seller that any document, note, purchase or book entry names stays.
-        if (CzyUzywany(*Engine->DB, Kartoteka::Sprzedawca, Ident(S))) {
+        if (CzyUzywany(*m_okno.Engine->DB, Kartoteka::Sprzedawca, Ident(S))) {
             k7::messageBox(
                 QString(),
                 QStringLiteral("Istnieją faktury z tym sprzedawcą. Sprzedawca nie może zostać usuniety !"),
@@ -500,19 +509,19 @@ void TForm_MainFaktury::btnNav06Click(QObject*)
             return;
         }
         S.remove();
-        OtworzPonownie(*Engine->L_Sprzedawcy);
+        OtworzPonownie(*m_okno.Engine->L_Sprzedawcy);
     } catch (const std::exception& e) {
         k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Wystąpił błąd podczas usuwania sprzedawcy."),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        ObslugaWyjatku(this, QStringLiteral("btnUsunClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnUsunClick()"), e, false);
     }
 }
 
-void TForm_MainFaktury::SpeedButton26Click(QObject*)
+void TTabKartoteki::SpeedButton26Click(QObject*)
 {
     TDBGrid* siatka = SiatkaTowarow();
-    k7::db::Table& T = *Engine->Towary;
-    k7::db::Query& L = *Engine->L_Towary;
+    k7::db::Table& T = *m_okno.Engine->Towary;
+    k7::db::Query& L = *m_okno.Engine->L_Towary;
     if (!L.isActive())
         return;
     siatka->setCurrentRowSelected(true);
@@ -539,144 +548,140 @@ void TForm_MainFaktury::SpeedButton26Click(QObject*)
         siatka->clearSelectedRows();
         OtworzPonownie(L);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("btnUsunClick()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnUsunClick()"), e, true);
     }
 }
 
-void TForm_MainFaktury::btnPrzywrocClick(QObject*)
+void TTabKartoteki::btnPrzywrocClick(QObject*)
 {
     {
-        TDlg_Przywroc dlg(this);
+        TDlg_Przywroc dlg(&m_okno);
         dlg.exec();
     }
-    if (Engine->Kontrahenci->isActive() && !Engine->Kontrahenci->isEmpty())
-        Engine->Kontrahenci->refresh();
-    OtworzPonownie(*Engine->L_Kontrahenci);
+    if (m_okno.Engine->Kontrahenci->isActive() && !m_okno.Engine->Kontrahenci->isEmpty())
+        m_okno.Engine->Kontrahenci->refresh();
+    OtworzPonownie(*m_okno.Engine->L_Kontrahenci);
 }
 
 // ================================================================= refresh and favourites
 
-void TForm_MainFaktury::SpeedButton19Click(QObject*)
+void TTabKartoteki::SpeedButton19Click(QObject*)
 {
-    Engine->L_Kontrahenci->refresh();
+    m_okno.Engine->L_Kontrahenci->refresh();
     {
         // Refilling the box is no choice of the user: the favourite stays.
         const QSignalBlocker cisza(cbUlubionyKontrahent);
-        WczytajKontrahentow(cbUlubionyKontrahent);
+        m_okno.WczytajKontrahentow(cbUlubionyKontrahent);
         cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
         cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
     }
-    Engine->L_Kontrahenci->refresh();
+    m_okno.Engine->L_Kontrahenci->refresh();
 }
 
-void TForm_MainFaktury::SpeedButton21Click(QObject*)
+void TTabKartoteki::SpeedButton21Click(QObject*)
 {
-    Engine->L_Towary->refresh();
+    m_okno.Engine->L_Towary->refresh();
     {
         const QSignalBlocker cisza(cbUlubionyTowar);
-        WczytajTowary(cbUlubionyTowar);
+        m_okno.WczytajTowary(cbUlubionyTowar);
         cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
         cbUlubionyTowar->setEditText(UlubionyTowar);
     }
-    Engine->L_Towary->refresh();
+    m_okno.Engine->L_Towary->refresh();
 }
 
-void TForm_MainFaktury::btnNav09Click(QObject*)
+void TTabKartoteki::btnNav09Click(QObject*)
 {
-    Engine->L_Sprzedawcy->refresh();
+    m_okno.Engine->L_Sprzedawcy->refresh();
 }
 
-void TForm_MainFaktury::cbUlubionyKontrahentChange(QObject*)
+void TTabKartoteki::cbUlubionyKontrahentChange(QObject*)
 {
     UlubionyKontrahent = cbUlubionyKontrahent->currentText();
 }
 
-void TForm_MainFaktury::cbUlubionyTowarChange(QObject*)
+void TTabKartoteki::cbUlubionyTowarChange(QObject*)
 {
     UlubionyTowar = cbUlubionyTowar->currentText();
 }
 
 // ================================================================= search dialogs
 
-namespace {
-
-void PokazSzukanie(TForm_MainFaktury* o, TDlg_Find*& dlg, TDlg_Find::Rodzaj rodzaj)
+void TTabKartoteki::PokazSzukanie(std::unique_ptr<TDlg_Find>& dlg, int rodzaj)
 {
     try {
         if (!dlg)
-            dlg = new TDlg_Find(o, rodzaj);
-        o->dialog_szukania = true;
+            dlg = std::make_unique<TDlg_Find>(*this, static_cast<TDlg_Find::Rodzaj>(rodzaj));
+        m_okno.dialog_szukania = true;
         dlg->exec();
     } catch (...) {
     }
 }
 
-} // namespace
-
-void TForm_MainFaktury::btnSzukajClick(QObject*)
+void TTabKartoteki::btnSzukajClick(QObject*)
 {
-    PokazSzukanie(this, Dlg_Find_Sprzedawcy, TDlg_Find::Rodzaj::Sprzedawcy);
+    PokazSzukanie(Dlg_Find_Sprzedawcy, int(TDlg_Find::Rodzaj::Sprzedawcy));
 }
 
-void TForm_MainFaktury::pnSzukajKontrahentaClick(QObject*)
+void TTabKartoteki::pnSzukajKontrahentaClick(QObject*)
 {
-    PokazSzukanie(this, Dlg_Find_Kontrahenci, TDlg_Find::Rodzaj::Kontrahenci);
+    PokazSzukanie(Dlg_Find_Kontrahenci, int(TDlg_Find::Rodzaj::Kontrahenci));
 }
 
-void TForm_MainFaktury::pnSzukajTowaryClick(QObject*)
+void TTabKartoteki::pnSzukajTowaryClick(QObject*)
 {
-    PokazSzukanie(this, Dlg_Find_Towary, TDlg_Find::Rodzaj::Towary);
+    PokazSzukanie(Dlg_Find_Towary, int(TDlg_Find::Rodzaj::Towary));
 }
 
 // ================================================================= groups
 
-void TForm_MainFaktury::btnGrupyClick(QObject*)
+void TTabKartoteki::btnGrupyClick(QObject*)
 {
     PopupMenu_GrupyKontrahentow->popup(btnGrupy->mapToGlobal(QPoint(0, btnGrupy->height())));
 }
 
-void TForm_MainFaktury::pnGrupyTowarowClick(QObject*)
+void TTabKartoteki::pnGrupyTowarowClick(QObject*)
 {
     PopupMenu_GrupyTowarow->popup(pnGrupyTowarow->mapToGlobal(QPoint(0, pnGrupyTowarow->height())));
 }
 
-void TForm_MainFaktury::MenuItem1Click(QObject*)
+void TTabKartoteki::MenuItem1Click(QObject*)
 {
-    Engine->GrupyK->append();
-    TDlg_Grupa dlg(this, Rodzina::Kontrahenci);
+    m_okno.Engine->GrupyK->append();
+    TDlg_Grupa dlg(&m_okno, Rodzina::Kontrahenci);
     dlg.exec();
 }
 
-void TForm_MainFaktury::Nowagrupa1Click(QObject*)
+void TTabKartoteki::Nowagrupa1Click(QObject*)
 {
-    Engine->GrupyT->append();
-    TDlg_Grupa dlg(this, Rodzina::Towary);
+    m_okno.Engine->GrupyT->append();
+    TDlg_Grupa dlg(&m_okno, Rodzina::Towary);
     dlg.exec();
 }
 
-void TForm_MainFaktury::MenuItem2Click(QObject*)
+void TTabKartoteki::MenuItem2Click(QObject*)
 {
     try {
         if (!Form_Grupy_Arch_Kontr)
-            Form_Grupy_Arch_Kontr = new TForm_Grupy_Arch(this, Rodzina::Kontrahenci);
+            Form_Grupy_Arch_Kontr = std::make_unique<TForm_Grupy_Arch>(&m_okno, Rodzina::Kontrahenci);
         Form_Grupy_Arch_Kontr->exec();
     } catch (...) {
     }
 }
 
-void TForm_MainFaktury::Zbi1Click(QObject*)
+void TTabKartoteki::Zbi1Click(QObject*)
 {
     try {
         if (!Form_Grupy_Arch_Towary)
-            Form_Grupy_Arch_Towary = new TForm_Grupy_Arch(this, Rodzina::Towary);
+            Form_Grupy_Arch_Towary = std::make_unique<TForm_Grupy_Arch>(&m_okno, Rodzina::Towary);
         Form_Grupy_Arch_Towary->exec();
     } catch (...) {
     }
 }
 
-void TForm_MainFaktury::btnPrzydzielClick(QObject*)
+void TTabKartoteki::btnPrzydzielClick(QObject*)
 {
-    k7::db::Table& K = *Engine->Kontrahenci;
+    k7::db::Table& K = *m_okno.Engine->Kontrahenci;
     if (K.isActive() && K.state() != k7::db::DataSetState::Browse) {
         if (k7::messageBox(
                 QStringLiteral("Pytanie"),
@@ -689,16 +694,17 @@ void TForm_MainFaktury::btnPrzydzielClick(QObject*)
     }
     try {
         if (!Form_Grupy_Przydziel_Kontr)
-            Form_Grupy_Przydziel_Kontr = new TForm_Grupy_Przydziel(this, Rodzina::Kontrahenci);
+            Form_Grupy_Przydziel_Kontr =
+                std::make_unique<TForm_Grupy_Przydziel>(&m_okno, Rodzina::Kontrahenci);
         Form_Grupy_Przydziel_Kontr->exec();
     } catch (...) {
     }
 }
 
-void TForm_MainFaktury::pnPrzydzielGrupyTowarowClick(QObject*)
+void TTabKartoteki::pnPrzydzielGrupyTowarowClick(QObject*)
 {
     try {
-        TForm_Grupy_Przydziel okno(this, Rodzina::Towary);
+        TForm_Grupy_Przydziel okno(&m_okno, Rodzina::Towary);
         okno.exec();
     } catch (...) {
     }

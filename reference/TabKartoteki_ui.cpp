@@ -1,5 +1,7 @@
 // Widgets of the "Sprzedawcy", "Kontrahenci" and "Towary" tabs with their design values.
 
+#include "reference/TabKartoteki.h"
+
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -43,7 +45,7 @@ void PrzyciskiListy(QWidget* tab, QHBoxLayout* h, QToolButton*& pierwsza, QToolB
 
 } // namespace
 
-QWidget* TForm_MainFaktury::BudujSprzedawcy()
+QWidget* TTabKartoteki::BudujSprzedawcy()
 {
     auto* tab = new QWidget;
     auto* v = ukladZakladki(tab);
@@ -73,7 +75,7 @@ QWidget* TForm_MainFaktury::BudujSprzedawcy()
     return tab;
 }
 
-QWidget* TForm_MainFaktury::BudujKontrahenci()
+QWidget* TTabKartoteki::BudujKontrahenci()
 {
     auto* tab = new QWidget;
     auto* v = ukladZakladki(tab);
@@ -90,7 +92,8 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     });
     v->addWidget(DBGrid_Kontrahenci, 1);
     auto* h = wiersz();
-    PrzyciskiListy(tab, h, SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20, SpeedButton19);
+    PrzyciskiListy(tab, h, SpeedButton15, SpeedButton17, SpeedButton18, SpeedButton16, SpeedButton20,
+                   SpeedButton19);
     btnPrzywroc = przycisk(QStringLiteral("&Pokaż usuniętych"), tab);
     dodajPrzyciski(h, {btnPrzywroc});
     h->addStretch(1);
@@ -116,14 +119,14 @@ QWidget* TForm_MainFaktury::BudujKontrahenci()
     v->addLayout(h2);
 
     PopupMenu_GrupyKontrahentow = new QMenu(tab);
-    PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Nowa grupa"))
-        ->setObjectName(QStringLiteral("MenuItem1"));
-    PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Wszystkie grupy"))
-        ->setObjectName(QStringLiteral("MenuItem2"));
+    MenuItem1 = PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Nowa grupa"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem2 = PopupMenu_GrupyKontrahentow->addAction(QStringLiteral("Wszystkie grupy"));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
     return tab;
 }
 
-QWidget* TForm_MainFaktury::BudujTowary()
+QWidget* TTabKartoteki::BudujTowary()
 {
     auto* tab = new QWidget;
     auto* v = ukladZakladki(tab);
@@ -159,8 +162,10 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addWidget(DBGrid_Magazyn, 1);
 
     auto* h = wiersz();
-    PrzyciskiListy(tab, h, SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26, SpeedButton21);
+    PrzyciskiListy(tab, h, SpeedButton22, SpeedButton24, SpeedButton25, SpeedButton23, SpeedButton26,
+                   SpeedButton21);
     checkKolor = new QCheckBox(QStringLiteral("Pokaż stan magazynu"), tab);
+    checkKolor->setObjectName(QStringLiteral("checkKolor"));
     checkKolor->setVisible(false);
     h->addSpacing(8);
     h->addWidget(checkKolor);
@@ -197,10 +202,14 @@ QWidget* TForm_MainFaktury::BudujTowary()
 
     auto* n = wiersz();
     chkNaglowek = new QCheckBox(QStringLiteral("Alternatywny nagłówek kolumny \"PKWiU\""), tab);
+    chkNaglowek->setObjectName(QStringLiteral("chkNaglowek"));
     edtNaglowek = pole(tab, QStringLiteral("PKWiU"));
+    edtNaglowek->setObjectName(QStringLiteral("edtNaglowek"));
     edtNaglowek->setEnabled(false);
     chkNaglowek1 = new QCheckBox(QStringLiteral("Alternatywny nagłówek kolumny \"Miara\""), tab);
+    chkNaglowek1->setObjectName(QStringLiteral("chkNaglowek1"));
     edtNaglowek1 = pole(tab, QStringLiteral("Miara"));
+    edtNaglowek1->setObjectName(QStringLiteral("edtNaglowek1"));
     edtNaglowek1->setEnabled(false);
     n->addWidget(chkNaglowek);
     n->addWidget(edtNaglowek, 1);
@@ -210,16 +219,18 @@ QWidget* TForm_MainFaktury::BudujTowary()
     v->addLayout(n);
 
     PopupMenu3 = new QMenu(tab);
-    PopupMenu3->addAction(QStringLiteral("&Dodaj nowy towar"))
-        ->setObjectName(QStringLiteral("Dodajnowytowar1"));
-    PopupMenu3->addAction(QStringLiteral("&Edytuj towar"))->setObjectName(QStringLiteral("Edytujtowar1"));
-    PopupMenu3->addAction(QStringLiteral("Klonuj towar"))->setObjectName(QStringLiteral("Klonujtowar1"));
-    PopupMenu3->addAction(QStringLiteral("Wczytaj towar do faktury"))
-        ->setObjectName(QStringLiteral("Wczytajtowar1"));
+    Dodajnowytowar1 = PopupMenu3->addAction(QStringLiteral("&Dodaj nowy towar"));
+    Dodajnowytowar1->setObjectName(QStringLiteral("Dodajnowytowar1"));
+    Edytujtowar1 = PopupMenu3->addAction(QStringLiteral("&Edytuj towar"));
+    Edytujtowar1->setObjectName(QStringLiteral("Edytujtowar1"));
+    Klonujtowar1 = PopupMenu3->addAction(QStringLiteral("Klonuj towar"));
+    Klonujtowar1->setObjectName(QStringLiteral("Klonujtowar1"));
+    Wczytajtowar1 = PopupMenu3->addAction(QStringLiteral("Wczytaj towar do faktury"));
+    Wczytajtowar1->setObjectName(QStringLiteral("Wczytajtowar1"));
     PopupMenu_GrupyTowarow = new QMenu(tab);
-    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Nowa grupa"))
-        ->setObjectName(QStringLiteral("Nowagrupa1"));
-    PopupMenu_GrupyTowarow->addAction(QStringLiteral("Wszystkie grupy"))
-        ->setObjectName(QStringLiteral("Zbi1"));
+    Nowagrupa1 = PopupMenu_GrupyTowarow->addAction(QStringLiteral("Nowa grupa"));
+    Nowagrupa1->setObjectName(QStringLiteral("Nowagrupa1"));
+    Zbi1 = PopupMenu_GrupyTowarow->addAction(QStringLiteral("Wszystkie grupy"));
+    Zbi1->setObjectName(QStringLiteral("Zbi1"));
     return tab;
 }
