@@ -1,5 +1,6 @@
 // Handlers of the "PKPiR" tab and the opener of the VAT register dialog.
 
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include "common/Util.h"
@@ -68,7 +69,7 @@ void TForm_MainFaktury::btnPKPiRClick(QObject*)
         p.sprzedawca = cbbPKPiRSprzedawca->currentText();
         p.odKiedy = dtpPKPiR1->date();
         p.doKiedy = dtpPKPiR2->date();
-        p.uwzgledniajKorekty = CheckBox_Uwzgledniaj && CheckBox_Uwzgledniaj->isChecked();
+        p.uwzgledniajKorekty = Uslugi().listy && Uslugi().listy->UwzgledniajKorekty();
         QR_pkpir->wczytajKsiege(p);
         QR_pkpir->UstawStroneTytulowa(CheckBox1->isChecked(), p.odKiedy, p.doKiedy);
         // The count that preparing the report would measure, known without a generation of its own.
@@ -311,7 +312,7 @@ void TForm_MainFaktury::SpeedButton53Click(QObject*)
 
 void TForm_MainFaktury::btnRejestrClick(QObject*)
 {
-    const int lista = pgcFaktury ? pgcFaktury->currentIndex() : -1;
+    const int lista = Uslugi().listy ? Uslugi().listy->PokazanaLista() : -1;
     if (lista != 0 && lista != 5)
         return;
     try {

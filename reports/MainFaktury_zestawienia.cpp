@@ -5,6 +5,7 @@
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_Zestawienie.h"
 #include "reports/QR_ZestawienieKP.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -62,41 +63,42 @@ void Pokaz(TWzorZestawienia& z, TForm_MainFaktury& o)
 void TForm_MainFaktury::Panel6Click(QObject*)
 {
     WalutaZlotych waluta;
-    if (!Engine || !pgcFaktury)
+    if (!Engine || !Uslugi().listy)
         return;
     try {
-        switch (pgcFaktury->currentIndex()) {
+        switch (Uslugi().listy->PokazanaLista()) {
         case 0: {
             TQR_Zestawienie& z = UtworzRaz(QR_Zestawienie, *this);
             ParametryZestawienia p;
-            p.odKiedy = CB_OdKiedy->date();
-            p.doKiedy = CB_DoKiedy->date();
+            const FiltrListyFaktur f = Uslugi().listy->Filtr();
+            p.odKiedy = f.odKiedy;
+            p.doKiedy = f.doKiedy;
             p.dzis = QDate::currentDate();
-            p.niezaplacone = checkNieZaplac->isChecked();
-            p.poTerminie = checkpoterm->isChecked();
-            p.przelew = checkPrzelew->isChecked();
-            p.rodzaj = checkRodzaj->isChecked();
-            p.tekstRodzaju = ComboBox4->currentText();
-            p.sprzedawca = checkSprzed->isChecked();
-            p.identSprzedawcy = CB_Sprzed->currentText();
-            p.kontrahent = checkKontr->isChecked();
-            p.identKontrahenta = CB_Kontr->currentText();
-            p.wgDatySprzedazy = chkSprzed->isChecked();
-            p.wplatyKP = chkKP->isChecked();
-            p.uwzgledniajKorekty = CheckBox_Uwzgledniaj && CheckBox_Uwzgledniaj->isChecked();
+            p.niezaplacone = f.niezaplacone;
+            p.poTerminie = f.poTerminie;
+            p.przelew = f.przelew;
+            p.rodzaj = f.rodzaj;
+            p.tekstRodzaju = f.tekstRodzaju;
+            p.sprzedawca = f.sprzedawca;
+            p.identSprzedawcy = f.identSprzedawcy;
+            p.kontrahent = f.kontrahent;
+            p.identKontrahenta = f.identKontrahenta;
+            p.wgDatySprzedazy = f.wgDatySprzedazy;
+            p.wplatyKP = f.wplatyKP;
+            p.uwzgledniajKorekty = Uslugi().listy->UwzgledniajKorekty();
             z.Wczytaj(p);
             Pokaz(z, *this);
             break;
         }
         case 5: {
             TQR_ZZakup& z = UtworzRaz(QR_ZZakup, *this);
-            z.Wczytaj(CB_OdKiedy->date(), CB_DoKiedy->date());
+            z.Wczytaj(Uslugi().listy->Filtr().odKiedy, Uslugi().listy->Filtr().doKiedy);
             Pokaz(z, *this);
             break;
         }
         case 7: {
             TQR_ZestawienieKP& z = UtworzRaz(QR_ZestawienieKP, *this);
-            z.Wczytaj(DateTimePicker4->date(), DateTimePicker5->date());
+            z.Wczytaj(Uslugi().listy->OkresKPOd(), Uslugi().listy->OkresKPDo());
             Pokaz(z, *this);
             break;
         }

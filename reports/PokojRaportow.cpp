@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Listy.h"
 #include "reports/QR_Zestawienie.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
@@ -52,12 +53,11 @@ public:
         klik(o.SpeedButton54, &TForm_MainFaktury::SpeedButton54Click);
         klik(o.SpeedButton55, &TForm_MainFaktury::SpeedButton55Click);
         klik(o.Button1, &TForm_MainFaktury::Button1Click);
-        if (o.btnRejestr)
-            klik(o.btnRejestr, &TForm_MainFaktury::btnRejestrClick);
-        if (o.Panel6)
-            klik(o.Panel6, &TForm_MainFaktury::Panel6Click);
-        if (o.btnWykresy)
-            klik(o.btnWykresy, &TForm_MainFaktury::btnWykresyClick);
+        if (IListyDokumentow* listy = o.Uslugi().listy) {
+            listy->NaPrzycisk(PrzyciskListy::Rejestr, [w] { w->btnRejestrClick(nullptr); });
+            listy->NaPrzycisk(PrzyciskListy::Zestawienie, [w] { w->Panel6Click(nullptr); });
+            listy->NaPrzycisk(PrzyciskListy::Wykresy, [w] { w->btnWykresyClick(nullptr); });
+        }
         k7::onChange(o.cbbPKPiROkres, w, &TForm_MainFaktury::cbbPKPiROkresChange);
         k7::onChange(o.ComboBox3, w, &TForm_MainFaktury::ComboBox3Change);
         k7::onChange(o.ComboBox5, w, &TForm_MainFaktury::ComboBox5Change);

@@ -2,7 +2,9 @@
 // the header columns, the lines, the counters, stock, the overwrite question, all-or-nothing on a
 // failure part-way, renumbering, and the change check made after printing.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
@@ -832,11 +834,11 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
          "'KLIENT', 0, 100, 23, 123, '2025-12-30', '2026-01-13', '2025-12-30', '14 dni', 'przelewem', 0, 0, "
          "'netto', 0, 123, 'Gdańsk', 'NOK', 4.25, '2025-12-30', 'Eksport')");
     oknotest::WstawLinie(*db, "WYST_POZYCJE", "NR_FAKTURY", "5/12/2025", 1, "Śruba", 1, 100);
-    w()->pgcFaktury->setCurrentIndex(0);
+    Zakladka<TTabFaktury>(*w()).pgcFaktury->setCurrentIndex(0);
     e()->L_Faktury->close();
     e()->L_Faktury->open();
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
-    w()->btnWczytajFaktureClick(w()->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*w()).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*w()).btnWczytajFakture);
     ASSERT_EQ(w()->ED_NrFaktury->text(), "5/12/2025");
     EXPECT_EQ(w()->CB_Waluta->currentText(), "NOK");
     EXPECT_FALSE(w()->NiezapisaneZmiany()) << "nothing was changed yet";
@@ -951,10 +953,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         const char* klucz;
         const char* pozycje;
     };
-    const Rodzina rodziny[] = {{"faktura VAT", false, "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE"},
-                               {"faktura VAT", true, "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA"},
-                               {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
-                               {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
+    const Rodzina rodziny[] = {
+        {"faktura VAT", false, "FAKTURY", "NR_FAKTURY", "WYST_POZYCJE"},
+        {"faktura VAT", true, "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA"},
+        {"faktura zaliczkowa", false, "FAKTURY_ZAL", "NR_F_ZAL", "WYST_POZYCJE_ZAL"},
+        {"faktura zakupowa", false, "ZAKUPOWE", "NR_FAKTURY", "POZYCJE_ZAK"}};
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     int licznikRodziny = 5; // one number names one sales document: each family its own
     for (const Rodzina& r : rodziny) {
@@ -981,10 +984,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
             o.ustaw();
             zapisz();
             ASSERT_EQ(boxes->texts().size(), 1);
-            EXPECT_EQ(boxes->texts()[0],
-                      QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
-                                     "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
-                          .arg(o.pole, o.znak));
+            EXPECT_EQ(
+                boxes->texts()[0],
+                QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
+                               "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
+                    .arg(o.pole, o.znak));
             w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
             w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
             w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
