@@ -14,6 +14,7 @@
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QComboBox>
@@ -210,7 +211,7 @@ void TDlg_Kasa::PrzygotujKP()
                                         QDate::currentDate(), pole(n, "FORMAT")) +
                           QStringLiteral("/KP"));
         // 5. The amount still to pay as the list shows it.
-        const double pozostalo = Zaokraglij(k7::strToFloat(m_okno.edtPozostalo->text()), 2);
+        const double pozostalo = Zaokraglij(k7::strToFloat(m_okno.Uslugi().listy->PozostaloDoZaplaty()), 2);
         ED_Wartosc->setText(k7::floatToStr(pozostalo));
         ED_Pozostalo->setText(k7::floatToStr(pozostalo));
         // 6-7.
@@ -344,8 +345,8 @@ void TDlg_Kasa::Zapisz()
         if (ds->isActive())
             ds->refresh();
     // The lists and the amounts under them.
-    if (m_okno.SpeedButton33)
-        m_okno.SpeedButton33->click();
+    if (m_okno.Uslugi().listy)
+        m_okno.Uslugi().listy->OdswiezListy();
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
     // One receipt a payment: the dialog does not stay open offering the same number again.
     accept();

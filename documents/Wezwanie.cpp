@@ -13,6 +13,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/PlikPdf.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -239,7 +240,7 @@ void TDlg_Wezwanie::showEvent(QShowEvent* event)
 
 bool TDlg_Wezwanie::trybListy() const
 {
-    return m_okno.dbgrdFaktury0 && m_okno.dbgrdFaktury0->selectedCount() >= 2;
+    return m_okno.Uslugi().listy && m_okno.Uslugi().listy->LiczbaZaznaczonychFaktur() >= 2;
 }
 
 void TDlg_Wezwanie::FormShow()

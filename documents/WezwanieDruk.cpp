@@ -9,6 +9,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QImage>
@@ -237,7 +238,7 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
         QRMemo2.setLines(NaglowekFirmy(*e.Kontrahenci));
 
         // 2. One invoice, or the list of the selected ones.
-        const bool lista = m_okno.dbgrdFaktury0 && m_okno.dbgrdFaktury0->selectedCount() >= 2;
+        const bool lista = m_okno.Uslugi().listy && m_okno.Uslugi().listy->LiczbaZaznaczonychFaktur() >= 2;
         if (!lista) {
             QRSubDetail1.setDataSet(nullptr);
             for (k7::report::Band* b : {&QRSubDetail1, &QRChildBand3, &QRBand2})
@@ -308,7 +309,7 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
     // Every invoice must be one contractor's and in one currency.
     QStringList numery;
     QString kontrahent, waluta;
-    for (const k7::db::Bookmark& b : m_okno.dbgrdFaktury0->selectedBookmarks()) {
+    for (const k7::db::Bookmark& b : m_okno.Uslugi().listy->ZaznaczoneFaktury()) {
         lf.gotoBookmark(b);
         const QString k = lf.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString();
         const QString w = lf.fieldByName(QStringLiteral("WALUTA"))->asString();

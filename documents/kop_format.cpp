@@ -9,6 +9,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -201,7 +202,7 @@ void Tkoperty_form::SpeedButton1Click(QObject*)
     } else {
         QStringList numery = numery_faktur;
         if (numery.isEmpty())
-            numery = ZaznaczoneFaktury(m_okno->dbgrdFaktury0, ilosc_kopert);
+            numery = m_okno->Uslugi().listy->NumeryZaznaczonychFaktur(ilosc_kopert);
         for (const QString& numer : numery) {
             if (!e.Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
                 continue;

@@ -5,10 +5,11 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/settings/IniFile.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
-#include "platform/widgets/ColumnLimit.h"
 #include "register/ListyRejestru.h"
+#include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
 
 #include <QGridLayout>
@@ -31,8 +32,8 @@ const QString Zlaczenia = QStringLiteral("\nAND faktury.id_sprzedawcy=sprzedawcy
 
 } // namespace
 
-TDlg_Find_Faktury::TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner)
-    : QDialog(owner ? owner : &okno), o(okno)
+TDlg_Find_Faktury::TDlg_Find_Faktury(TTabFaktury& okno, QWidget* owner)
+    : QDialog(owner ? owner : &okno.m_okno), o(okno)
 {
     setObjectName(QStringLiteral("Dlg_Find_Faktury"));
     setWindowTitle(QStringLiteral("Wyszukiwanie faktur"));
@@ -74,7 +75,7 @@ TDlg_Find_Faktury::TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner)
     DBGrid_Find = new k7::DataGrid(this);
     DBGrid_Find->setObjectName(QStringLiteral("DBGrid_Find"));
     DBGrid_Find->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid_Find->setDataSource(o.Engine->DataSource1);
+    DBGrid_Find->setDataSource(o.m_okno.Engine->DataSource1);
     v->addWidget(DBGrid_Find, 1);
 
     auto* dol = new QHBoxLayout;
@@ -105,13 +106,13 @@ TDlg_Find_Faktury::TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner)
     edSzukanyCiagZnakow->installEventFilter(this);
     DBGrid_Find->installEventFilter(this);
 
-    o.Engine->Query1->close();
+    o.m_okno.Engine->Query1->close();
     FormCreate();
 }
 
 TDlg_Find_Faktury::~TDlg_Find_Faktury()
 {
-    o.dialog_szukania = false;
+    o.m_okno.dialog_szukania = false;
 }
 
 void TDlg_Find_Faktury::FormCreate()
@@ -156,15 +157,15 @@ void TDlg_Find_Faktury::ZapiszUstawienia()
 
 void TDlg_Find_Faktury::showEvent(QShowEvent* event)
 {
-    o.Engine->Query1->close();
+    o.m_okno.Engine->Query1->close();
     wynik_wyszukiwania = false;
-    o.dialog_szukania = true;
+    o.m_okno.dialog_szukania = true;
     QDialog::showEvent(event);
 }
 
 void TDlg_Find_Faktury::done(int r)
 {
-    o.dialog_szukania = false;
+    o.m_okno.dialog_szukania = false;
     ZapiszUstawienia();
     QDialog::done(r);
 }
@@ -227,7 +228,7 @@ void TDlg_Find_Faktury::btnSzukajClick()
         ObslugaWyjatku(this, QStringLiteral("btnSzukajClick()"), blad, true);
     }
     // 2.-3.
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     UstawKolumny();
     btnWczytaj->setVisible(q.isActive() && !q.isEmpty());
     ZwezKolumny(2);
@@ -237,7 +238,7 @@ void TDlg_Find_Faktury::btnSzukajClick()
 // raw names.
 void TDlg_Find_Faktury::UstawKolumny()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     if (!q.isActive() || !o.dbgrdFaktury0)
         return;
     QList<k7::GridColumn> kolumny;
@@ -263,7 +264,7 @@ void TDlg_Find_Faktury::UstawKolumny()
 void TDlg_Find_Faktury::OgraniczPola()
 {
     try {
-        k7::db::Connection& db = *o.Engine->DB;
+        k7::db::Connection& db = *o.m_okno.Engine->DB;
         const QString K = QStringLiteral("KONTRAHENCI");
         int dlugosc = 0;
         switch (rgOpcjeSzukania->itemIndex()) {
@@ -296,7 +297,7 @@ void TDlg_Find_Faktury::ZwezKolumny(int dzielnik)
 
 void TDlg_Find_Faktury::Wszystkie()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     q.close();
     q.setSql(QStringLiteral("SELECT * FROM faktury"));
     q.open();
@@ -305,7 +306,7 @@ void TDlg_Find_Faktury::Wszystkie()
 
 void TDlg_Find_Faktury::SzukajPoNumerze()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     q.close();
     const QString t = edSzukanyCiagZnakow->text();
     if (t.isEmpty()) {
@@ -324,7 +325,7 @@ void TDlg_Find_Faktury::SzukajPoNumerze()
 
 void TDlg_Find_Faktury::SzukajPoKontrahencie()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     q.close();
     const QString t = edSzukanyCiagZnakow->text();
     const QString n = edNIPKontrahenta->text();
@@ -366,7 +367,7 @@ void TDlg_Find_Faktury::SzukajPoKontrahencie()
 
 void TDlg_Find_Faktury::SzukajPoPozycjach()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     q.close();
     const QString t = edSzukanyCiagZnakow->text();
     if (t.isEmpty()) {
@@ -388,7 +389,7 @@ void TDlg_Find_Faktury::SzukajPoPozycjach()
 
 void TDlg_Find_Faktury::btnWczytajClick()
 {
-    k7::db::Query& q = *o.Engine->Query1;
+    k7::db::Query& q = *o.m_okno.Engine->Query1;
     // Nothing found: nothing to load.
     if (!q.isActive() || q.isEmpty() || q.recNo() == 0)
         return;
@@ -397,11 +398,11 @@ void TDlg_Find_Faktury::btnWczytajClick()
     o.WczytajFakture(numer, wynik_wyszukiwania);
     // 3.
     {
-        const QSignalBlocker b(o.PageControl1);
-        o.PageControl1->setCurrentIndex(0);
+        const QSignalBlocker b(o.m_okno.PageControl1);
+        o.m_okno.PageControl1->setCurrentIndex(0);
     }
-    o.PageControl1Change(this);
-    o.ZapamietajDokument();
+    o.m_okno.PageControl1Change(this);
+    o.m_okno.ZapamietajDokument();
     // 4.
     accept();
 }

@@ -13,13 +13,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm_MainFaktury;
+class TTabFaktury;
 
 class TDlg_Find_Faktury : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDlg_Find_Faktury(TForm_MainFaktury& okno, QWidget* owner = nullptr);
+    explicit TDlg_Find_Faktury(TTabFaktury& okno, QWidget* owner = nullptr);
     ~TDlg_Find_Faktury() override;
 
     k7::DataGrid* DBGrid_Find = nullptr;
@@ -62,5 +62,5 @@ private:
     void OgraniczPola();
     void ZapiszUstawienia();
 
-    TForm_MainFaktury& o;
+    TTabFaktury& o;
 };

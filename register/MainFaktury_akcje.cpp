@@ -9,7 +9,9 @@
 #include "documents/nksg.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "register/TabFaktury.h"
 #include "register/WierszSchowka.h"
 #include "shell/MainFaktury.h"
 
@@ -28,18 +30,6 @@ QString Pole(k7::db::DataSet& ds, const char* nazwa)
     return ds.fieldByName(QString::fromLatin1(nazwa))->asString();
 }
 
-// A handler whose failure goes to the standard error box instead of leaving through Qt's event loop.
-template <typename F> auto ZBledem(F f)
-{
-    return [f]() {
-        try {
-            f();
-        } catch (const std::exception& blad) {
-            k7::showException(blad);
-        }
-    };
-}
-
 } // namespace
 
 QString WierszSchowka(const DaneSchowka& d, int precyzja, const k7::FormatSettings& fs)
@@ -56,32 +46,25 @@ QString WierszSchowka(const DaneSchowka& d, int precyzja, const k7::FormatSettin
         .join(QStringLiteral("   "));
 }
 
-void TForm_MainFaktury::PolaczAkcjeRejestru()
+void TTabFaktury::PolaczAkcjeRejestru()
 {
-    using M = TForm_MainFaktury;
-    M* w = this;
-    auto klik = [w](QToolButton* b, void (M::*h)(QObject*)) {
-        connect(b, &QToolButton::clicked, w, [w, b, h] { (w->*h)(b); });
-    };
-    // These catch their own failures.
-    klik(btnKorekta, &M::btnKorektaClick);
-    klik(btnNota, &M::btnNotaClick);
-    klik(btnWydanie, &M::btnWydanieClick);
-    klik(Panel7, &M::Panel7Click);
-    // These let a failure reach the error box.
-    connect(btnKasa, &QToolButton::clicked, w, ZBledem([w] { w->btnKasaClick(w->btnKasa); }));
-    connect(btnWezwanie, &QToolButton::clicked, w, ZBledem([w] { w->btnWezwanieClick(w->btnWezwanie); }));
+    using M = TTabFaktury;
+    // A failure that a handler does not catch itself reaches the error box.
+    k7::onClick(btnKorekta, this, &M::btnKorektaClick);
+    k7::onClick(btnNota, this, &M::btnNotaClick);
+    k7::onClick(btnWydanie, &m_okno, &TForm_MainFaktury::btnWydanieClick);
+    k7::onClick(Panel7, this, &M::Panel7Click);
+    k7::onClick(btnKasa, &m_okno, &TForm_MainFaktury::btnKasaClick);
+    k7::onClick(btnWezwanie, &m_okno, &TForm_MainFaktury::btnWezwanieClick);
 
-    const QList<QAction*> nt = pop_nt->actions();
-    connect(nt.at(0), &QAction::triggered, w, [w] { w->nowa1Click(w->pop_nt); });
-    connect(nt.at(1), &QAction::triggered, w, [w] { w->archiwum3Click(w->pop_nt); });
-    const QList<QAction*> menu = PopupMenu1->actions();
-    if (menu.size() >= 6)
-        connect(menu[5], &QAction::triggered, w,
-                ZBledem([w] { w->Kopiujdanedobuforapamici1Click(w->PopupMenu1); }));
+    M* w = this;
+    connect(nowa1, &QAction::triggered, w, [w] { w->nowa1Click(w->pop_nt); });
+    connect(archiwum3, &QAction::triggered, w, [w] { w->archiwum3Click(w->pop_nt); });
+    connect(Kopiujdanedobuforapamici1, &QAction::triggered, w,
+            [w] { k7::events::bind(w->PopupMenu1, w, &M::Kopiujdanedobuforapamici1Click)(); });
 }
 
-void TForm_MainFaktury::btnKorektaClick(QObject*)
+void TTabFaktury::btnKorektaClick(QObject*)
 {
     if (!Form_Faktury_Koryg)
         return;
@@ -91,17 +74,17 @@ void TForm_MainFaktury::btnKorektaClick(QObject*)
         bool rozpoczeta = false;
         switch (pgcFaktury->currentIndex()) {
         case 0:
-            if (!FakturaWybrana())
+            if (!m_okno.FakturaWybrana())
                 return;
-            numer = Pole(*Engine->Faktury, "NR_FAKTURY");
+            numer = Pole(*m_okno.Engine->Faktury, "NR_FAKTURY");
             rozpoczeta = k.NowaFakturaKoryg(numer);
             break;
         case 3:
-            if (Engine->Faktury_zal->recNo() == 0) {
+            if (m_okno.Engine->Faktury_zal->recNo() == 0) {
                 k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
                 return;
             }
-            numer = Pole(*Engine->Faktury_zal, "NR_F_ZAL");
+            numer = Pole(*m_okno.Engine->Faktury_zal, "NR_F_ZAL");
             rozpoczeta = k.NowaFakturaKorygZal(numer);
             break;
         default:
@@ -118,14 +101,14 @@ void TForm_MainFaktury::btnKorektaClick(QObject*)
     }
 }
 
-void TForm_MainFaktury::btnNotaClick(QObject*)
+void TTabFaktury::btnNotaClick(QObject*)
 {
     try {
-        if (!FakturaWybrana())
+        if (!m_okno.FakturaWybrana())
             return;
-        TForm_Nota& nota = FormaNoty(*this);
+        TForm_Nota& nota = FormaNoty(m_okno);
         // A note that could not be started (it has warned) leaves the window closed.
-        if (nota.btnNewClick(Pole(*Engine->Faktury, "NR_FAKTURY"))) {
+        if (nota.btnNewClick(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"))) {
             nota.show();
             nota.raise();
             nota.activateWindow();
@@ -134,25 +117,25 @@ void TForm_MainFaktury::btnNotaClick(QObject*)
     }
 }
 
-void TForm_MainFaktury::Panel7Click(QObject*)
+void TTabFaktury::Panel7Click(QObject*)
 {
     // Under the button, whatever the window's layout.
     pop_nt->popup(Panel7->mapToGlobal(QPoint(0, Panel7->height())));
 }
 
-void TForm_MainFaktury::nowa1Click(QObject*)
+void TTabFaktury::nowa1Click(QObject*)
 {
-    PokazNowaNoteKsiegowa(*this);
+    PokazNowaNoteKsiegowa(m_okno);
 }
 
-void TForm_MainFaktury::archiwum3Click(QObject*)
+void TTabFaktury::archiwum3Click(QObject*)
 {
-    PokazArchiwumNotKsiegowych(*this);
+    PokazArchiwumNotKsiegowych(m_okno);
 }
 
-void TForm_MainFaktury::Kopiujdanedobuforapamici1Click(QObject*)
+void TTabFaktury::Kopiujdanedobuforapamici1Click(QObject*)
 {
-    k7::db::Table& f = *Engine->Faktury;
+    k7::db::Table& f = *m_okno.Engine->Faktury;
     DaneSchowka d;
     d.numer = Pole(f, "NR_FAKTURY");
     const QVariant data = f.fieldByName(QStringLiteral("DATA_WYST"))->value();

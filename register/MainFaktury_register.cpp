@@ -12,6 +12,7 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
+#include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -34,9 +35,9 @@ struct Podzakladka
     const char* kolumna;
 };
 
-Podzakladka Opis(TForm_MainFaktury& o, int i)
+Podzakladka Opis(TTabFaktury& o, int i)
 {
-    TForm_Engine_FireBird& e = *o.Engine;
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
     switch (i) {
     case 1:
         return {e.Proforma, e.DS_Faktury_proforma, o.dbgrdFaktury1, "NR_F_PROFORMA"};
@@ -104,16 +105,16 @@ void Wlacz(std::initializer_list<QWidget*> w, bool on)
 
 // ================================================================= sub-tabs
 
-void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
+void TTabFaktury::pgcFakturyChange(QObject* Sender)
 {
     // 1.
     if (ZmianaZakladki) {
         PoprzZakladka = AktZakladka;
-        AktZakladka = NastZakladka = PageControl1->currentIndex();
+        AktZakladka = NastZakladka = m_okno.PageControl1->currentIndex();
     }
     PoprzPodzakladka = AktPodzakladka;
     AktPodzakladka = NastPodzakladka = pgcFaktury->currentIndex();
-    if (!Engine)
+    if (!m_okno.Engine)
         return;
     // 2.
     for (QWidget* w :
@@ -125,21 +126,21 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
         w->setVisible(true);
     // 3.
     const int i = pgcFaktury->currentIndex();
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     const Podzakladka p = Opis(*this, i);
     p.siatka->setDataSource(p.zrodlo);
-    TForm_MainFaktury* w = this;
+    TTabFaktury* w = this;
     switch (i) {
     case 0:
         for (QWidget* x : std::initializer_list<QWidget*>{btnNota, btnKorekta, btnZnajdzF, Panel6, btnRejestr,
                                                           btnWykresy, btnWezwanie})
             x->setVisible(true);
         wierszNawigacji->setVisible(false);
-        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
         DB_Termin->setDataSource(e.DS_Faktury);
         DB_Zaplacona->setDataSource(e.DS_LFaktury);
-        WczytajKontrahentow(CB_Kontr);
-        WczytajSprzedawcow(CB_Sprzed);
+        m_okno.WczytajKontrahentow(CB_Kontr);
+        m_okno.WczytajSprzedawcow(CB_Sprzed);
         e.Faktury->setAfterScroll([w](DataSet& ds) { w->fakturyAfterScroll(&ds); });
         e.L_Faktury->setAfterScroll([w](DataSet& ds) { w->LFakturyAfterScroll(&ds); });
         chkFiltrujClick(Sender);
@@ -147,21 +148,21 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
     case 1:
         checkUsun->setVisible(true);
         Panel5->setVisible(true);
-        DS_pozycje->setDataSet(e.pozycjeFakturyProforma);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyProforma);
         e.Proforma->setAfterScroll([w](DataSet& ds) { w->faktury_proformaAfterScroll(&ds); });
         break;
     case 2:
-        DS_pozycje->setDataSet(e.pozycjeFakturyExpo);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyExpo);
         e.Faktury_expo->setAfterScroll([w](DataSet& ds) { w->faktury_expoAfterScroll(&ds); });
         break;
     case 3:
         btnKorekta->setVisible(true);
-        DS_pozycje->setDataSet(e.pozycjeFakturyZal);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyZal);
         e.Faktury_zal->setAfterScroll([w](DataSet& ds) { w->faktury_zalAfterScroll(&ds); });
         break;
     case 4:
         CheckBox_Uwzgledniaj->setVisible(true);
-        DS_pozycje->setDataSet(e.pozycjeFakturyKoryg);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyKoryg);
         e.Faktury_koryg->setAfterScroll([w](DataSet& ds) { w->faktury_korygAfterScroll(&ds); });
         break;
     case 5:
@@ -169,23 +170,23 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
         btnRejestr->setVisible(true);
         for (QWidget* x : std::initializer_list<QWidget*>{SpeedButton27, SpeedButton28, SpeedButton7})
             x->setVisible(false);
-        DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
+        m_okno.DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
         e.Q_Zakupowe->setAfterScroll([w](DataSet& ds) { w->ZakupoweAfterScroll(&ds); });
         for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
             d->setDataSource(e.dsQ_Zakupowe);
         DBCheckBox1->setDataSource(e.dsQ_Zakupowe);
-        WczytajKontrahentow(ZKontrahent);
-        WczytajSprzedawcow(ZSprzedawca);
+        m_okno.WczytajKontrahentow(ZKontrahent);
+        m_okno.WczytajSprzedawcow(ZSprzedawca);
         chkFiltrujZakupClick(Sender);
         break;
     case 6:
-        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
         e.Faktury_Noty->setAfterScroll([w](DataSet& ds) { w->notyAfterScroll(&ds); });
         break;
     case 7:
         Panel6->setVisible(true);
         btnWczytajFakture->setVisible(false);
-        DS_pozycje->setDataSet(e.pozycjeFaktury);
+        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
         e.Q_KP->setAfterScroll([w](DataSet& ds) { w->KPAfterScroll(&ds); });
         chkFiltry1Click(Sender);
         break;
@@ -199,12 +200,12 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
 
 // ================================================================= following the selection
 
-void TForm_MainFaktury::LFakturyAfterScroll(DataSet* ds)
+void TTabFaktury::LFakturyAfterScroll(DataSet* ds)
 {
     try {
         const QString nr = Tekst(ds, "NR_FAKTURY");
         biezacaFaktura = nr; // before the locate, so that the table's own handler leaves the pane
-        k7::db::Table* f = Engine->Faktury;
+        k7::db::Table* f = m_okno.Engine->Faktury;
         if (!nr.isEmpty() && f->isActive() &&
             (f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != nr))
             f->locate(QStringLiteral("NR_FAKTURY"), nr);
@@ -214,57 +215,57 @@ void TForm_MainFaktury::LFakturyAfterScroll(DataSet* ds)
         // alone: the schema version is never reset because of a message's words.
         const QString tekst = QString::fromUtf8(blad.what()).toLower();
         if (tekst.contains(QLatin1String("nr_faktury")) && tekst.contains(QLatin1String("not found")))
-            ObslugaWyjatku(this, QStringLiteral("LFakturyAfterScroll()"), blad, true);
+            ObslugaWyjatku(&m_okno, QStringLiteral("LFakturyAfterScroll()"), blad, true);
     }
 }
 
-void TForm_MainFaktury::fakturyAfterScroll(DataSet*)
+void TTabFaktury::fakturyAfterScroll(DataSet*)
 {
-    const QString nr = Tekst(Engine->L_Faktury, "NR_FAKTURY");
-    if (nr != biezacaFaktura || !Engine->pozycjeFaktury->isActive())
+    const QString nr = Tekst(m_okno.Engine->L_Faktury, "NR_FAKTURY");
+    if (nr != biezacaFaktura || !m_okno.Engine->pozycjeFaktury->isActive())
         FiltrujPozycje(nr);
 }
 
-void TForm_MainFaktury::faktury_proformaAfterScroll(DataSet* ds)
+void TTabFaktury::faktury_proformaAfterScroll(DataSet* ds)
 {
     FiltrujPozycjeProforma(Tekst(ds, "NR_F_PROFORMA"));
 }
 
-void TForm_MainFaktury::faktury_expoAfterScroll(DataSet* ds)
+void TTabFaktury::faktury_expoAfterScroll(DataSet* ds)
 {
     FiltrujPozycjeExpo(Tekst(ds, "NR_F_EXPO"));
 }
 
-void TForm_MainFaktury::faktury_zalAfterScroll(DataSet* ds)
+void TTabFaktury::faktury_zalAfterScroll(DataSet* ds)
 {
     FiltrujPozycjeZal(Tekst(ds, "NR_F_ZAL"));
 }
 
-void TForm_MainFaktury::faktury_korygAfterScroll(DataSet* ds)
+void TTabFaktury::faktury_korygAfterScroll(DataSet* ds)
 {
     FiltrujPozycjeKoryg(Tekst(ds, "NR_F_KORYG"));
 }
 
-void TForm_MainFaktury::ZakupoweAfterScroll(DataSet* ds)
+void TTabFaktury::ZakupoweAfterScroll(DataSet* ds)
 {
     FiltrujPozycjeZakupowe(Tekst(ds, "NR_FAKTURY"));
 }
 
-void TForm_MainFaktury::notyAfterScroll(DataSet* ds)
+void TTabFaktury::notyAfterScroll(DataSet* ds)
 {
     FiltrujPozycje(Tekst(ds, "NR_FAKTURY"));
 }
 
-void TForm_MainFaktury::KPAfterScroll(DataSet* ds)
+void TTabFaktury::KPAfterScroll(DataSet* ds)
 {
     FiltrujPozycje(Tekst(ds, "FAKTURA"));
 }
 
 // ================================================================= panes
 
-void TForm_MainFaktury::FiltrujPozycje(const QString& numer)
+void TTabFaktury::FiltrujPozycje(const QString& numer)
 {
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     // The invoice's own currency (the note and receipt lists show the lines of the invoice they name).
     QString waluta;
     try {
@@ -306,99 +307,100 @@ void TForm_MainFaktury::FiltrujPozycje(const QString& numer)
     }
 }
 
-void TForm_MainFaktury::FiltrujPozycjeProforma(const QString& numer)
+void TTabFaktury::FiltrujPozycjeProforma(const QString& numer)
 {
     try {
-        Pokaz(Engine->pozycjeFakturyProforma,
+        Pokaz(m_okno.Engine->pozycjeFakturyProforma,
               QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"), numer,
-              Tekst(Engine->Proforma, "WALUTA"));
+              Tekst(m_okno.Engine->Proforma, "WALUTA"));
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
     }
 }
 
-void TForm_MainFaktury::FiltrujPozycjeExpo(const QString& numer)
+void TTabFaktury::FiltrujPozycjeExpo(const QString& numer)
 {
     try {
-        Pokaz(Engine->pozycjeFakturyExpo,
+        Pokaz(m_okno.Engine->pozycjeFakturyExpo,
               QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"), numer,
-              Tekst(Engine->Faktury_expo, "WALUTA"));
+              Tekst(m_okno.Engine->Faktury_expo, "WALUTA"));
     } catch (const std::exception& blad) {
         if (!QString::fromUtf8(blad.what()).toLower().contains(QLatin1String("bad checksum")))
-            ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeExpo()"), blad, true);
+            ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujPozycjeExpo()"), blad, true);
     }
 }
 
-void TForm_MainFaktury::FiltrujPozycjeZal(const QString& numer)
+void TTabFaktury::FiltrujPozycjeZal(const QString& numer)
 {
     try {
-        Pokaz(Engine->pozycjeFakturyZal,
+        Pokaz(m_okno.Engine->pozycjeFakturyZal,
               QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"), numer,
-              Tekst(Engine->Faktury_zal, "WALUTA"));
+              Tekst(m_okno.Engine->Faktury_zal, "WALUTA"));
     } catch (const std::exception& blad) {
         ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
     }
 }
 
-void TForm_MainFaktury::FiltrujPozycjeKoryg(const QString& numer)
+void TTabFaktury::FiltrujPozycjeKoryg(const QString& numer)
 {
     try {
         // A corrective invoice is in the currency of the invoice it corrects.
         QString waluta;
-        const QString korygowana = Tekst(Engine->Faktury_koryg, "NR_FAKTURY");
+        const QString korygowana = Tekst(m_okno.Engine->Faktury_koryg, "NR_FAKTURY");
         if (!korygowana.isEmpty())
-            waluta = Engine->DB
+            waluta = m_okno.Engine->DB
                          ->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
                                        {{QStringLiteral("NR"), korygowana}})
                          .toString();
-        Pokaz(Engine->pozycjeFakturyKoryg,
+        Pokaz(m_okno.Engine->pozycjeFakturyKoryg,
               QStringLiteral("SELECT * FROM Wyst_pozycje_koryg WHERE Nr_f_koryg=:Nr_faktury"), numer, waluta);
     } catch (const std::exception& blad) {
         ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
     }
 }
 
-void TForm_MainFaktury::FiltrujPozycjeZakupowe(const QString& numer)
+void TTabFaktury::FiltrujPozycjeZakupowe(const QString& numer)
 {
     try {
-        Pokaz(Engine->Q_Pozycje_Zak, QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
-              numer, Tekst(Engine->Q_Zakupowe, "WALUTA"));
+        Pokaz(m_okno.Engine->Q_Pozycje_Zak,
+              QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"), numer,
+              Tekst(m_okno.Engine->Q_Zakupowe, "WALUTA"));
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
     }
 }
 
 // ================================================================= navigation
 
-void TForm_MainFaktury::SpeedButton29Click(QObject*)
+void TTabFaktury::SpeedButton29Click(QObject*)
 {
     DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
     if (l->isActive())
         l->first();
 }
 
-void TForm_MainFaktury::SpeedButton30Click(QObject*)
+void TTabFaktury::SpeedButton30Click(QObject*)
 {
     DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
     if (l->isActive())
         l->prior();
 }
 
-void TForm_MainFaktury::SpeedButton31Click(QObject*)
+void TTabFaktury::SpeedButton31Click(QObject*)
 {
     DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
     if (l->isActive())
         l->next();
 }
 
-void TForm_MainFaktury::SpeedButton32Click(QObject*)
+void TTabFaktury::SpeedButton32Click(QObject*)
 {
     DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
     if (l->isActive())
         l->last();
 }
 
-void TForm_MainFaktury::SpeedButton33Click(QObject*)
+void TTabFaktury::SpeedButton33Click(QObject*)
 {
     const int i = pgcFaktury->currentIndex();
     DataSet* l = Opis(*this, i).lista;
@@ -421,17 +423,17 @@ void TForm_MainFaktury::SpeedButton33Click(QObject*)
         l->open();
 }
 
-void TForm_MainFaktury::CheckBox_UwzgledniajClick(QObject*)
+void TTabFaktury::CheckBox_UwzgledniajClick(QObject*)
 {
     UwzgledniajWRejestrze = CheckBox_Uwzgledniaj->isChecked();
 }
 
 // ================================================================= filters
 
-void TForm_MainFaktury::FiltrujFaktury()
+void TTabFaktury::FiltrujFaktury()
 {
     // 1.
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
     // 2.
     QDate od = CB_OdKiedy->date();
@@ -452,7 +454,7 @@ void TForm_MainFaktury::FiltrujFaktury()
     f.niezaplacone = checkNieZaplac->isChecked();
     f.poTerminie = checkpoterm->isChecked();
     f.teraz = QDateTime::currentDateTime();
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     auto ident = [&](const char* tabela, const QString& tekst) {
         // A text that names no stored party adds no condition.
         return e.DB
@@ -475,12 +477,12 @@ void TForm_MainFaktury::FiltrujFaktury()
         l.open();
     } catch (const std::exception& blad) {
         // The list never stays empty after a failed filter: it shows every row again.
-        ObslugaWyjatku(this, QStringLiteral("FiltrujFaktury()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujFaktury()"), blad, true);
         try {
             UstawZapytanie(l, ZapytanieFaktur(FiltrFaktur{}, QString()));
             l.open();
         } catch (const std::exception& blad2) {
-            ObslugaWyjatku(this, QStringLiteral("FiltrujFaktury()"), blad2, false);
+            ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujFaktury()"), blad2, false);
             return;
         }
     }
@@ -490,7 +492,7 @@ void TForm_MainFaktury::FiltrujFaktury()
     dbgrdFaktury0->setCurrentRowSelected(true);
 }
 
-void TForm_MainFaktury::chkFiltrujClick(QObject* Sender)
+void TTabFaktury::chkFiltrujClick(QObject* Sender)
 {
     const bool on = chkFiltruj->isChecked();
     Wlacz({checkPrzelew, checkNieZaplac, checkpoterm, chkSprzed, Label53, checkRodzaj, ComboBox4, checkSprzed,
@@ -504,7 +506,7 @@ void TForm_MainFaktury::chkFiltrujClick(QObject* Sender)
     FiltrujFaktury();
 }
 
-void TForm_MainFaktury::cbbOkresChange(QObject*)
+void TTabFaktury::cbbOkresChange(QObject*)
 {
     const int i = cbbOkres->currentIndex();
     if (i == 0) {
@@ -517,9 +519,9 @@ void TForm_MainFaktury::cbbOkresChange(QObject*)
     FiltrujFaktury();
 }
 
-void TForm_MainFaktury::FiltrujKP()
+void TTabFaktury::FiltrujKP()
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
     FiltrKP f;
     f.wlaczony = chkFiltry1->isChecked();
@@ -534,23 +536,23 @@ void TForm_MainFaktury::FiltrujKP()
         f.kwota = KwotaFiltra(Edit2->text()).value_or(0);
         f.tekst = Filtr1->text();
     }
-    Query& q = *Engine->Q_KP;
+    Query& q = *m_okno.Engine->Q_KP;
     try {
         UstawZapytanie(q, ZapytanieKP(f, SortowanieKP));
         q.open();
         q.last();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("FiltrujKP()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujKP()"), blad, true);
     }
 }
 
-void TForm_MainFaktury::chkFiltry1Click(QObject*)
+void TTabFaktury::chkFiltry1Click(QObject*)
 {
     Wlacz({RadioGroup1, Edit2, Filtr1, DateTimePicker4, DateTimePicker5}, chkFiltry1->isChecked());
     FiltrujKP();
 }
 
-void TForm_MainFaktury::Edit2Exit(QObject*)
+void TTabFaktury::Edit2Exit(QObject*)
 {
     if (!Edit2->text().isEmpty())
         if (const auto kwota = KwotaFiltra(Edit2->text()))
@@ -558,9 +560,9 @@ void TForm_MainFaktury::Edit2Exit(QObject*)
     FiltrujKP();
 }
 
-void TForm_MainFaktury::FiltrujZakupowe()
+void TTabFaktury::FiltrujZakupowe()
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
     FiltrZakupowych f;
     f.wlaczony = chkFiltrujZakup->isChecked();
@@ -574,17 +576,17 @@ void TForm_MainFaktury::FiltrujZakupowe()
         f.sprzedawca = ZSprzedawca->currentText();
         f.kontrahent = ZKontrahent->currentText();
     }
-    Query& q = *Engine->Q_Zakupowe;
+    Query& q = *m_okno.Engine->Q_Zakupowe;
     try {
         UstawZapytanie(q, ZapytanieZakupowych(f, SortowanieZakupowe));
         q.open();
         q.last();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("FiltrujZakupowe()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujZakupowe()"), blad, true);
     }
 }
 
-void TForm_MainFaktury::chkFiltrujZakupClick(QObject*)
+void TTabFaktury::chkFiltrujZakupClick(QObject*)
 {
     Wlacz({ZSprzedawca, ZKontrahent, DateTimePickerZOD, DateTimePickerZDO}, chkFiltrujZakup->isChecked());
     FiltrujZakupowe();
@@ -592,15 +594,15 @@ void TForm_MainFaktury::chkFiltrujZakupClick(QObject*)
 
 // ================================================================= sorting and colours
 
-void TForm_MainFaktury::SortujFaktury(const QString& porzadek)
+void TTabFaktury::SortujFaktury(const QString& porzadek)
 {
     porzadekFaktur = porzadek;
     FiltrujFaktury();
 }
 
-void TForm_MainFaktury::SortujFakturyProforma(const QString& porzadek)
+void TTabFaktury::SortujFakturyProforma(const QString& porzadek)
 {
-    Query& q = *Engine->Proforma;
+    Query& q = *m_okno.Engine->Proforma;
     q.close();
     q.setSql(QStringLiteral("SELECT * FROM Faktury_proforma ORDER BY ") + porzadek);
     q.open();
@@ -623,25 +625,25 @@ void SortujTabele(k7::db::Table& t, const QString& porzadek)
 
 } // namespace
 
-void TForm_MainFaktury::SortujFakturyExpo(const QString& porzadek)
+void TTabFaktury::SortujFakturyExpo(const QString& porzadek)
 {
-    SortujTabele(*Engine->Faktury_expo, porzadek);
+    SortujTabele(*m_okno.Engine->Faktury_expo, porzadek);
 }
 
-void TForm_MainFaktury::SortujFakturyZal(const QString& porzadek)
+void TTabFaktury::SortujFakturyZal(const QString& porzadek)
 {
-    SortujTabele(*Engine->Faktury_zal, porzadek);
+    SortujTabele(*m_okno.Engine->Faktury_zal, porzadek);
 }
 
-void TForm_MainFaktury::SortujFakturyKoryg(const QString& porzadek)
+void TTabFaktury::SortujFakturyKoryg(const QString& porzadek)
 {
-    SortujTabele(*Engine->Faktury_koryg, porzadek);
+    SortujTabele(*m_okno.Engine->Faktury_koryg, porzadek);
 }
 
 namespace {
 
-void KliknietyTytul(TForm_MainFaktury& o, TDBGrid* g, int lista, int kolumna,
-                    void (TForm_MainFaktury::*sortuj)(const QString&))
+void KliknietyTytul(TTabFaktury& o, TDBGrid* g, int lista, int kolumna,
+                    void (TTabFaktury::*sortuj)(const QString&))
 {
     g->setBoldTitleColumn(kolumna);
     if (kolumna < 0 || kolumna >= g->columnCount())
@@ -650,39 +652,39 @@ void KliknietyTytul(TForm_MainFaktury& o, TDBGrid* g, int lista, int kolumna,
         try {
             (o.*sortuj)(*porzadek);
         } catch (const std::exception& blad) {
-            ObslugaWyjatku(&o, QStringLiteral("TitleClick()"), blad, true);
+            ObslugaWyjatku(&o.m_okno, QStringLiteral("TitleClick()"), blad, true);
         }
     }
 }
 
 } // namespace
 
-void TForm_MainFaktury::dbgrdFaktury0TitleClick(int kolumna)
+void TTabFaktury::dbgrdFaktury0TitleClick(int kolumna)
 {
-    KliknietyTytul(*this, dbgrdFaktury0, 0, kolumna, &TForm_MainFaktury::SortujFaktury);
+    KliknietyTytul(*this, dbgrdFaktury0, 0, kolumna, &TTabFaktury::SortujFaktury);
 }
 
-void TForm_MainFaktury::dbgrdFaktury1TitleClick(int kolumna)
+void TTabFaktury::dbgrdFaktury1TitleClick(int kolumna)
 {
-    KliknietyTytul(*this, dbgrdFaktury1, 1, kolumna, &TForm_MainFaktury::SortujFakturyProforma);
+    KliknietyTytul(*this, dbgrdFaktury1, 1, kolumna, &TTabFaktury::SortujFakturyProforma);
 }
 
-void TForm_MainFaktury::dbgrdKalvento2TitleClick(int kolumna)
+void TTabFaktury::dbgrdKalvento2TitleClick(int kolumna)
 {
-    KliknietyTytul(*this, dbgrdKalvento2, 2, kolumna, &TForm_MainFaktury::SortujFakturyExpo);
+    KliknietyTytul(*this, dbgrdKalvento2, 2, kolumna, &TTabFaktury::SortujFakturyExpo);
 }
 
-void TForm_MainFaktury::dbgrdKalvento3TitleClick(int kolumna)
+void TTabFaktury::dbgrdKalvento3TitleClick(int kolumna)
 {
-    KliknietyTytul(*this, dbgrdKalvento3, 3, kolumna, &TForm_MainFaktury::SortujFakturyZal);
+    KliknietyTytul(*this, dbgrdKalvento3, 3, kolumna, &TTabFaktury::SortujFakturyZal);
 }
 
-void TForm_MainFaktury::dbgrdFaktury4TitleClick(int kolumna)
+void TTabFaktury::dbgrdFaktury4TitleClick(int kolumna)
 {
-    KliknietyTytul(*this, dbgrdFaktury4, 4, kolumna, &TForm_MainFaktury::SortujFakturyKoryg);
+    KliknietyTytul(*this, dbgrdFaktury4, 4, kolumna, &TTabFaktury::SortujFakturyKoryg);
 }
 
-void TForm_MainFaktury::dbgrdKalvento6TitleClick(int kolumna)
+void TTabFaktury::dbgrdKalvento6TitleClick(int kolumna)
 {
     dbgrdKalvento6->setBoldTitleColumn(kolumna);
     if (kolumna >= 0 && kolumna < dbgrdKalvento6->columnCount())
@@ -691,7 +693,7 @@ void TForm_MainFaktury::dbgrdKalvento6TitleClick(int kolumna)
     FiltrujKP();
 }
 
-void TForm_MainFaktury::dbgrdKalvento7TitleClick(int kolumna)
+void TTabFaktury::dbgrdKalvento7TitleClick(int kolumna)
 {
     dbgrdKalvento7->setBoldTitleColumn(kolumna);
     if (kolumna >= 0 && kolumna < dbgrdKalvento7->columnCount())
@@ -715,7 +717,7 @@ QColor KolorWiersza(const TDBGrid::RowView& r)
 
 } // namespace
 
-void TForm_MainFaktury::checkKolor1Click(QObject*)
+void TTabFaktury::checkKolor1Click(QObject*)
 {
     // The colour is given as each row is drawn: no re-reading of the list is needed.
     if (checkKolor1->isChecked())
@@ -728,10 +730,10 @@ void TForm_MainFaktury::checkKolor1Click(QObject*)
 
 // ================================================================= deleting
 
-void TForm_MainFaktury::btnNav05Click(QObject*)
+void TTabFaktury::btnNav05Click(QObject*)
 {
     const int i = pgcFaktury->currentIndex();
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     const Podzakladka p = Opis(*this, i);
     DataSet* l = p.lista;
     auto pytaj = [](const QString& tekst) {
@@ -770,9 +772,10 @@ void TForm_MainFaktury::btnNav05Click(QObject*)
             l->last();
             // 7. The counter is derived from what is stored, not from what the list shows.
             if (!sprzedawca.isEmpty())
-                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca, DateTimePicker1->date()))
-                    if (CB_Sprzedawcy->currentText() == sprzedawca)
-                        ED_NrFaktury->setText(numer_faktury(n->licznik, DateTimePicker1->date(), n->wzor));
+                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca, m_okno.DateTimePicker1->date()))
+                    if (m_okno.CB_Sprzedawcy->currentText() == sprzedawca)
+                        m_okno.ED_NrFaktury->setText(
+                            numer_faktury(n->licznik, m_okno.DateTimePicker1->date(), n->wzor));
             // 8.
             if (pozycja > 0 && pozycja < l->recNo())
                 l->setRecNo(pozycja);
@@ -814,6 +817,6 @@ void TForm_MainFaktury::btnNav05Click(QObject*)
             break;
         }
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("btnNav05Click()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnNav05Click()"), blad, true);
     }
 }

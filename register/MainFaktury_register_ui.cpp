@@ -1,6 +1,7 @@
 // Widgets of the "Faktury" tab with their design values.
 
 #include "register/ListyRejestru.h"
+#include "register/TabFaktury.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -75,9 +76,9 @@ QLabel* Legenda(const QString& tekst, const char* kolor, QWidget* parent)
 
 } // namespace
 
-QWidget* TForm_MainFaktury::BudujFaktury()
+void TTabFaktury::Buduj()
 {
-    auto* tab = new QWidget;
+    QWidget* tab = this;
     auto* v = ukladZakladki(tab, 4);
 
     pgcFaktury = new QTabWidget(tab);
@@ -183,8 +184,8 @@ QWidget* TForm_MainFaktury::BudujFaktury()
         p->addWidget(btnWydanie, 9, 1);
         p->addWidget(Panel7, 10, 0, 1, 2);
         pop_nt = new QMenu(this);
-        pop_nt->addAction(QStringLiteral("nowa"));
-        pop_nt->addAction(QStringLiteral("archiwum"));
+        nowa1 = pop_nt->addAction(QStringLiteral("nowa"));
+        archiwum3 = pop_nt->addAction(QStringLiteral("archiwum"));
         btnDrukujFaktury = przycisk(QStringLiteral("Drukuj faktury"), panel);
         btnDrukujKoperty = przycisk(QStringLiteral("Drukuj koperty"), panel);
         p->addWidget(btnDrukujFaktury, 11, 0, 1, 2);
@@ -406,5 +407,43 @@ QWidget* TForm_MainFaktury::BudujFaktury()
     dol2->addWidget(checkUsun);
     dol2->addStretch(1);
     v->addLayout(dol2);
-    return tab;
+
+    // The settings file finds these by their names.
+    CB_Kontr->setObjectName(QStringLiteral("CB_Kontr"));
+    CB_OdKiedy->setObjectName(QStringLiteral("CB_OdKiedy"));
+    CB_Sprzed->setObjectName(QStringLiteral("CB_Sprzed"));
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    DateTimePicker4->setObjectName(QStringLiteral("DateTimePicker4"));
+    DateTimePickerZOD->setObjectName(QStringLiteral("DateTimePickerZOD"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Filtr1->setObjectName(QStringLiteral("Filtr1"));
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    ZKontrahent->setObjectName(QStringLiteral("ZKontrahent"));
+    ZSprzedawca->setObjectName(QStringLiteral("ZSprzedawca"));
+    cbbOkres->setObjectName(QStringLiteral("cbbOkres"));
+    CB_DoKiedy->setObjectName(QStringLiteral("CB_DoKiedy"));
+    CheckBox_Uwzgledniaj->setObjectName(QStringLiteral("CheckBox_Uwzgledniaj"));
+    checkKolor1->setObjectName(QStringLiteral("checkKolor1"));
+    checkKontr->setObjectName(QStringLiteral("checkKontr"));
+    checkNieZaplac->setObjectName(QStringLiteral("checkNieZaplac"));
+    checkPrzelew->setObjectName(QStringLiteral("checkPrzelew"));
+    checkRodzaj->setObjectName(QStringLiteral("checkRodzaj"));
+    checkSprzed->setObjectName(QStringLiteral("checkSprzed"));
+    checkUsun->setObjectName(QStringLiteral("checkUsun"));
+    checkpoterm->setObjectName(QStringLiteral("checkpoterm"));
+    chkFiltruj->setObjectName(QStringLiteral("chkFiltruj"));
+    chkFiltrujZakup->setObjectName(QStringLiteral("chkFiltrujZakup"));
+    chkFiltry1->setObjectName(QStringLiteral("chkFiltry1"));
+    chkKP->setObjectName(QStringLiteral("chkKP"));
+    chkSprzed->setObjectName(QStringLiteral("chkSprzed"));
+
+    // The basic list's menu and the kinds of "Zapisz jako...", each item kept for its handler.
+    PopupMenu1 = new QMenu(this);
+    Wczytaj1 = PopupMenu1->addAction(QStringLiteral("Wczytaj"));
+    Kopiujfakture1 = PopupMenu1->addAction(QStringLiteral("Kopiuj fakturę"));
+    Podgld1 = PopupMenu1->addAction(QStringLiteral("Podgląd"));
+    Drukuj1 = PopupMenu1->addAction(QStringLiteral("Drukuj"));
+    DrukujPDF1 = PopupMenu1->addAction(QStringLiteral("Drukuj PDF"));
+    Kopiujdanedobuforapamici1 = PopupMenu1->addAction(QStringLiteral("Kopiuj dane do bufora pamięci"));
+    PopupZapisz = new QMenu(this);
 }

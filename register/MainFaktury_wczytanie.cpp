@@ -16,6 +16,7 @@
 #include "platform/widgets/MessageService.h"
 #include "register/Dlg_Find_Faktury.h"
 #include "register/ListyRejestru.h"
+#include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -189,9 +190,9 @@ using namespace rejestr;
 
 // ================================================================= basic invoice
 
-void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
+void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
 {
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     try {
         // 1.-2.
         k7::db::Table& F = *e.Faktury;
@@ -203,99 +204,100 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
                 return; // nothing stored under the number: the editor keeps its document
         }
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
-        Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
+        Strony(m_okno, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
         if (z_wyniku) {
-            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
-            wczytany_numer = Tekst(w, "NR_FAKTURY");
-            CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
-            CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
-            ED_ImieNazwS->setText(
+            m_okno.ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            m_okno.wczytany_numer = Tekst(w, "NR_FAKTURY");
+            m_okno.CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
+            m_okno.CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
+            m_okno.ED_ImieNazwS->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
                     .toString());
-            ED_ImieNazwK->setText(
+            m_okno.ED_ImieNazwK->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_KONTRAHENTA")}})
                     .toString());
         } else {
             if (e.Numeracje->isActive())
                 e.Numeracje->refresh();
-            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            m_okno.ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
         }
-        CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
-        suma_netto = Liczba(w, "NETTO");
-        suma_vat = Liczba(w, "WARTOSCVAT");
-        suma_brutto = Liczba(w, "BRUTTO");
-        DateTimePicker1->setDate(Data(w, "DATA_WYST"));
-        DateTimePicker2->setDate(Data(w, "DATA_PL"));
-        DateTimePicker3->setDate(Data(w, "DATA_SP"));
-        CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
-        CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
-        ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
-        checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
-        do_zaplaty = Liczba(w, "WPLACONO");
-        pozostalo = Liczba(w, "POZOSTALO");
-        ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
-        ED_Uwagi->setText(Tekst(w, "UWAGI"));
-        Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
-        Kolumna->setCurrentIndex(Kolumna->findText(Tekst(F, "KOL")));
+        m_okno.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        m_okno.suma_netto = Liczba(w, "NETTO");
+        m_okno.suma_vat = Liczba(w, "WARTOSCVAT");
+        m_okno.suma_brutto = Liczba(w, "BRUTTO");
+        m_okno.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+        m_okno.DateTimePicker2->setDate(Data(w, "DATA_PL"));
+        m_okno.DateTimePicker3->setDate(Data(w, "DATA_SP"));
+        m_okno.CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+        m_okno.CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        m_okno.ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        m_okno.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        m_okno.do_zaplaty = Liczba(w, "WPLACONO");
+        m_okno.pozostalo = Liczba(w, "POZOSTALO");
+        m_okno.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+        m_okno.ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        m_okno.Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
+        m_okno.Kolumna->setCurrentIndex(m_okno.Kolumna->findText(Tekst(F, "KOL")));
         // 4.
-        if (wczytywanie_kopii && !F.isEmpty()) {
+        if (m_okno.wczytywanie_kopii && !F.isEmpty()) {
             const QDate dzis = QDate::currentDate();
-            for (QDateEdit* d : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
+            for (QDateEdit* d : {m_okno.DateTimePicker1, m_okno.DateTimePicker2, m_okno.DateTimePicker3}) {
                 const QSignalBlocker b(d);
                 d->setDate(dzis);
             }
             e.Numeracje->refresh();
             // The copy is numbered in its kind's own family ("/W", "/RR" or none), from that family's
             // counter.
-            const QString rodzaj = CB_Rodzaj->currentText();
+            const QString rodzaj = m_okno.CB_Rodzaj->currentText();
             const RodzinaNumeru r =
                 RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
                     .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-            ED_NrFaktury->setText(
+            m_okno.ED_NrFaktury->setText(
                 numer_faktury(e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis,
                               e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString()) +
                 r.sufiks);
         }
         // 5.
-        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        m_okno.CB_Rodzaj_Tmp->setCurrentIndex(
+            m_okno.CB_Rodzaj_Tmp->findText(m_okno.CB_Rodzaj->currentText()));
         // 6.
         const QString liczOd = Tekst(F, "LICZOD");
         if (liczOd == QLatin1String("netto"))
-            checkLiczOdNetto->setChecked(true);
+            m_okno.checkLiczOdNetto->setChecked(true);
         else if (liczOd == QLatin1String("brutto"))
-            checkLiczOdNetto->setChecked(false);
+            m_okno.checkLiczOdNetto->setChecked(false);
         // 7.
-        Waluta(*this, Tekst(F, "WALUTA"));
-        CB_WalutaChange(CB_Waluta);
-        const int iw = CB_Waluta->currentIndex();
-        if (iw >= 0 && iw < int(kursy_walut.size()))
-            przelicznik = kursy_walut[size_t(iw)].przelicznik;
-        rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
-        ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
-        data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
-        ED_Uwagi->setText(Tekst(F, "UWAGI"));
+        Waluta(m_okno, Tekst(F, "WALUTA"));
+        m_okno.CB_WalutaChange(m_okno.CB_Waluta);
+        const int iw = m_okno.CB_Waluta->currentIndex();
+        if (iw >= 0 && iw < int(m_okno.kursy_walut.size()))
+            m_okno.przelicznik = m_okno.kursy_walut[size_t(iw)].przelicznik;
+        m_okno.rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
+        m_okno.ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
+        m_okno.data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
+        m_okno.ED_Uwagi->setText(Tekst(F, "UWAGI"));
         // 8.
-        Pozycje(*this,
+        Pozycje(m_okno,
                 ZapisanePozycje(
-                    *this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
+                    m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
                 Rodzina::Faktura);
         // 9.
-        ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
-        ED_WplaconoChange(ED_Wplacono);
+        m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, 4)));
+        m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
         // 10.
-        if (CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
-            DateTimePicker2->date() != QDate::currentDate()) {
-            CB_TerminPl->setCurrentIndex(CB_TerminPl->findText(QStringLiteral("Inne")));
-            CB_TerminPl->setEditText(QStringLiteral("Inne"));
+        if (m_okno.CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
+            m_okno.DateTimePicker2->date() != QDate::currentDate()) {
+            m_okno.CB_TerminPl->setCurrentIndex(m_okno.CB_TerminPl->findText(QStringLiteral("Inne")));
+            m_okno.CB_TerminPl->setEditText(QStringLiteral("Inne"));
         }
-        CB_TerminPlChange(CB_TerminPl);
+        m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
         // 11.
-        Wylicz();
+        m_okno.Wylicz();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("WczytajFakture()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("WczytajFakture()"), blad, true);
     }
 }
 
@@ -427,13 +429,13 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
 
 } // namespace
 
-void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
+void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
 {
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     const int podzakladka = pgcFaktury->currentIndex();
     // 1.
-    checkProforma->setChecked(false);
-    flaga_wydruku = !wczytywanie_kopii;
+    m_okno.checkProforma->setChecked(false);
+    m_okno.flaga_wydruku = !m_okno.wczytywanie_kopii;
     // 3.
     try {
         switch (podzakladka) {
@@ -454,49 +456,49 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                 T.refresh();
                 T.locate(QStringLiteral("NR_F_PROFORMA"), numer);
             }
-            Strony(*this, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
-            checkProforma->setChecked(true);
-            checkProformaClick(checkProforma);
-            Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
-            CB_WalutaChange(CB_Waluta);
-            flaga_wydruku = true;
-            Pozycje(*this,
+            Strony(m_okno, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
+            m_okno.checkProforma->setChecked(true);
+            m_okno.checkProformaClick(m_okno.checkProforma);
+            Naglowek(m_okno, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
+            m_okno.CB_WalutaChange(m_okno.CB_Waluta);
+            m_okno.flaga_wydruku = true;
+            Pozycje(m_okno,
                     ZapisanePozycje(
-                        *this,
+                        m_okno,
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
-            flaga_wydruku = true;
+            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
+            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
+            m_okno.Wylicz();
+            m_okno.flaga_wydruku = true;
             break;
         }
         case 2: {
             k7::db::Table& X = *e.Faktury_expo;
             if (!X.isActive() || X.isEmpty())
                 break;
-            Strony(*this, Tekst(X, "ID_SPRZEDAWCY"), Tekst(X, "ID_KONTRAHENTA"), false);
+            Strony(m_okno, Tekst(X, "ID_SPRZEDAWCY"), Tekst(X, "ID_KONTRAHENTA"), false);
             if (!e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(X, "ID_ODBIORCY")))
                 Uwaga(QStringLiteral("Nie znaleziono odbiorcy wyszczególnionego w fakturze"));
-            Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
-            flaga_wydruku = true;
-            Pozycje(*this,
+            Naglowek(m_okno, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
+            m_okno.flaga_wydruku = true;
+            Pozycje(m_okno,
                     ZapisanePozycje(
-                        *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
+                        m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            flaga_wydruku = true;
+            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
+            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
+            m_okno.flaga_wydruku = true;
             break;
         }
         case 3:
             if (!e.Faktury_zal->isActive() || e.Faktury_zal->isEmpty())
                 break;
-            WczytajZaliczkowa(*this);
+            WczytajZaliczkowa(m_okno);
             break;
         case 4: {
             // The corrective invoice editor loads the row itself: from an invoice, else from an advance
@@ -516,75 +518,76 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             Query& Z = *e.Q_Zakupowe;
             if (!Z.isActive() || Z.isEmpty())
                 break;
-            Strony(*this, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
-            Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
-            flaga_wydruku = true;
-            Pozycje(*this,
-                    ZapisanePozycje(*this,
+            Strony(m_okno, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
+            Naglowek(m_okno, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
+            m_okno.flaga_wydruku = true;
+            Pozycje(m_okno,
+                    ZapisanePozycje(m_okno,
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
-            flaga_wydruku = true;
+            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
+            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
+            m_okno.Wylicz();
+            m_okno.flaga_wydruku = true;
             break;
         }
         default:
             break;
         }
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // 9. The tail runs for every sub-tab, also after a failure.
     try {
-        UstawEtykietyRodzaju();
-        if (CB_Rodzaj->currentIndex() != 6) {
-            ED_Wplacono2->setText(QStringLiteral("0"));
-            ED_Wplacono2->setVisible(false);
+        m_okno.UstawEtykietyRodzaju();
+        if (m_okno.CB_Rodzaj->currentIndex() != 6) {
+            m_okno.ED_Wplacono2->setText(QStringLiteral("0"));
+            m_okno.ED_Wplacono2->setVisible(false);
         }
         if (PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6) {
             {
-                const QSignalBlocker b(PageControl1);
-                PageControl1->setCurrentIndex(0);
+                const QSignalBlocker b(m_okno.PageControl1);
+                m_okno.PageControl1->setCurrentIndex(0);
             }
-            PageControl1Change(Sender);
+            m_okno.PageControl1Change(Sender);
             PoprzPodzakladka = NastPodzakladka = AktPodzakladka;
         }
         if (podzakladka == 2)
-            btnFakturySzczClick(Sender);
+            m_okno.btnFakturySzczClick(Sender);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
     if (podzakladka == 0 || podzakladka == 1 || podzakladka == 3 || podzakladka == 5) {
-        if (flaga_wydruku)
-            ZapamietajDokument();
+        if (m_okno.flaga_wydruku)
+            m_okno.ZapamietajDokument();
         else
-            stan_zapisany.clear();
+            m_okno.stan_zapisany.clear();
     }
 }
 
-void TForm_MainFaktury::btnWczytajKopieClick(QObject*)
+void TTabFaktury::btnWczytajKopieClick(QObject*)
 {
-    wczytywanie_kopii = true;
+    m_okno.wczytywanie_kopii = true;
     btnWczytajFaktureClick(btnWczytajFakture);
-    wczytywanie_kopii = false;
+    m_okno.wczytywanie_kopii = false;
 }
 
 // ================================================================= save as another kind
 
-void TForm_MainFaktury::Panel5Click(QObject*)
+void TTabFaktury::Panel5Click(QObject*)
 {
-    if (pgcFaktury->currentIndex() != 1 || !Engine->Proforma->isActive() || Engine->Proforma->isEmpty())
+    if (pgcFaktury->currentIndex() != 1 || !m_okno.Engine->Proforma->isActive() ||
+        m_okno.Engine->Proforma->isEmpty())
         return;
     PopupZapisz->popup(Panel5->mapToGlobal(QPoint(0, Panel5->height())));
 }
 
-void TForm_MainFaktury::ZapiszJako(int rodzaj)
+void TTabFaktury::ZapiszJako(int rodzaj)
 {
-    TForm_Engine_FireBird& e = *Engine;
+    TForm_Engine_FireBird& e = *m_okno.Engine;
     if (pgcFaktury->currentIndex() != 1 || !e.Proforma->isActive() || e.Proforma->isEmpty())
         return;
     const QString proforma = e.Proforma->fieldByName(QStringLiteral("NR_F_PROFORMA"))->asString();
@@ -598,13 +601,14 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
     if (rodzaj >= 0 && rodzaj <= 6) {
         // 2.
         btnWczytajFaktureClick(btnWczytajFakture);
-        checkProforma->setChecked(false);
-        checkProformaClick(checkProforma);
-        CB_Rodzaj->setCurrentIndex(rodzaj);
-        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        m_okno.checkProforma->setChecked(false);
+        m_okno.checkProformaClick(m_okno.checkProforma);
+        m_okno.CB_Rodzaj->setCurrentIndex(rodzaj);
+        m_okno.CB_Rodzaj_Tmp->setCurrentIndex(
+            m_okno.CB_Rodzaj_Tmp->findText(m_okno.CB_Rodzaj->currentText()));
         const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
-        const QString numer = ED_NrFaktury->text();
-        btnZapiszClick(btnZapisz);
+        const QString numer = m_okno.ED_NrFaktury->text();
+        m_okno.btnZapiszClick(m_okno.btnZapisz);
         zapisana = e.DB->selectValue(
                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
                            {{QStringLiteral("NR"), numer}})
@@ -613,7 +617,7 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
         // 3. The export editor takes the document over and saves it with its own button; nothing is
         // saved again after it closes, so the lines it stored stay.
         btnWczytajFaktureClick(btnWczytajFakture);
-        btnFakturySzczClick(btnZapisz);
+        m_okno.btnFakturySzczClick(m_okno.btnZapisz);
         // Stored under the export number the editor showed, never the pro forma's own.
         zapisana =
             Form_Faktury_Expo &&
@@ -630,7 +634,7 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
 
 // ================================================================= search
 
-void TForm_MainFaktury::btnZnajdzFClick(QObject*)
+void TTabFaktury::btnZnajdzFClick(QObject*)
 {
     TDlg_Find_Faktury dlg(*this);
     dlg.exec();

@@ -22,6 +22,7 @@
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "register/StrzezZdarzenia.h"
+#include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -57,22 +58,22 @@ void Uwaga(const QString& tekst)
 class FlagiWydruku
 {
 public:
-    FlagiWydruku(TForm_MainFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.flaga_wydruku) {}
+    FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.flaga_wydruku) {}
     ~FlagiWydruku()
     {
         PrzejdzDoEdytora = true;
         DrukZListy = false;
         // The branches that load into the editor leave a new document behind; the others leave the
         // editor's document as they found it.
-        m_o.flaga_wydruku = m_noweDokument ? false : m_flaga;
+        m_o.m_okno.flaga_wydruku = m_noweDokument ? false : m_flaga;
         // A PDF request the sub-tab did not use is dropped.
         if (m_wydruk)
-            m_o.znacznik_korekty = false;
+            m_o.m_okno.znacznik_korekty = false;
     }
     void noweDokument() { m_noweDokument = true; }
 
 private:
-    TForm_MainFaktury& m_o;
+    TTabFaktury& m_o;
     bool m_wydruk;
     bool m_flaga;
     bool m_noweDokument = false;
@@ -80,30 +81,30 @@ private:
 
 // Basic, pro forma and advance invoices: loaded into the editor as the list's load does, printed as the
 // editor would print them, but never saved, and then the editor starts a new document.
-void DokumentEdytora(TForm_MainFaktury& o, bool wydruk, FlagiWydruku& flagi)
+void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
 {
     flagi.noweDokument();
-    o.flaga_wydruku = true;
+    o.m_okno.flaga_wydruku = true;
     DrukZListy = wydruk;
     PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.btnPodgladClick(o.btnPodglad);
-    } else if (o.znacznik_korekty) {
-        o.znacznik_korekty = false;
-        o.DrukujDokument(2);
+        o.m_okno.btnPodgladClick(o.m_okno.btnPodglad);
+    } else if (o.m_okno.znacznik_korekty) {
+        o.m_okno.znacznik_korekty = false;
+        o.m_okno.DrukujDokument(2);
     } else {
-        o.DrukujDokument(1);
+        o.m_okno.DrukujDokument(1);
     }
-    o.btnNowaClick(o.btnNowa);
+    o.m_okno.btnNowaClick(o.m_okno.btnNowa);
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is
 // closed again.
-void Korekta(TForm_MainFaktury& o, bool wydruk)
+void Korekta(TTabFaktury& o, bool wydruk)
 {
     TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
-    if (!k || Pusty(o.Engine->Faktury_koryg))
+    if (!k || Pusty(o.m_okno.Engine->Faktury_koryg))
         return;
     // Shown by the load only when the correction was read: a failed load prints nothing, not whatever
     // the editor held before.
@@ -128,18 +129,18 @@ void Korekta(TForm_MainFaktury& o, bool wydruk)
 
 // The printer a list print goes to: the PDF printer when "PDF" asked for it, else the default printer of
 // the "Administracja" tab; true when the output is a PDF file.
-bool Drukarka(TForm_MainFaktury& o, QString& nazwa)
+bool Drukarka(TTabFaktury& o, QString& nazwa)
 {
-    const bool pdf = o.znacznik_korekty;
-    o.znacznik_korekty = false;
-    nazwa = DrukarkaTrybu(pdf ? o.ComboBox1 : o.ComboBox2);
+    const bool pdf = o.m_okno.znacznik_korekty;
+    o.m_okno.znacznik_korekty = false;
+    nazwa = DrukarkaTrybu(pdf ? o.m_okno.ComboBox1 : o.m_okno.ComboBox2);
     return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
 }
 
 // Export invoices: the printout is filled from the selected stored header and its stored lines only.
-void Eksportowa(TForm_MainFaktury& o, bool wydruk)
+void Eksportowa(TTabFaktury& o, bool wydruk)
 {
-    TForm_Engine_FireBird& e = *o.Engine;
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
     try {
         k7::db::Table& X = *e.Faktury_expo;
         if (Pusty(&X))
@@ -167,7 +168,7 @@ void Eksportowa(TForm_MainFaktury& o, bool wydruk)
         }
         p.refresh();
         // 3. The header is the selected invoice's own, not whatever the export editor last showed.
-        StanFakturyExpo s = OpcjeWydrukuExpo(o);
+        StanFakturyExpo s = OpcjeWydrukuExpo(o.m_okno);
         s.numer = numer;
         s.dataWystawienia = Data(X, "DATA_WYST");
         s.terminPlatnosci = Data(X, "DATA_PL");
@@ -190,23 +191,23 @@ void Eksportowa(TForm_MainFaktury& o, bool wydruk)
         QR_Faktura_Expo->Wczytaj(s, e);
         // 4.
         if (!wydruk) {
-            QR_Faktura_Expo->Wyjscie(0, o);
-            o.podglad_raport = nullptr;
+            QR_Faktura_Expo->Wyjscie(0, o.m_okno);
+            o.m_okno.podglad_raport = nullptr;
             return;
         }
-        const bool pdf = o.znacznik_korekty;
-        o.znacznik_korekty = false;
-        QR_Faktura_Expo->Wyjscie(pdf ? 2 : 1, o);
+        const bool pdf = o.m_okno.znacznik_korekty;
+        o.m_okno.znacznik_korekty = false;
+        QR_Faktura_Expo->Wyjscie(pdf ? 2 : 1, o.m_okno);
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, QStringLiteral("View()"), blad, true);
+        ObslugaWyjatku(&o.m_okno, QStringLiteral("View()"), blad, true);
     }
 }
 
 // Corrective notes: the note printout from the note, its invoice, their parties and the numbering row;
 // printed as an original and a copy.
-void Nota(TForm_MainFaktury& o, bool wydruk)
+void Nota(TTabFaktury& o, bool wydruk)
 {
-    TForm_Engine_FireBird& e = *o.Engine;
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
     try {
         k7::db::Table& N = *e.Faktury_Noty;
         if (Pusty(&N) || !QR_Nota)
@@ -226,11 +227,11 @@ void Nota(TForm_MainFaktury& o, bool wydruk)
             return;
         }
         // 2.
-        QR_Nota->Wczytaj(e, o.rgWydrukNaPapierze->itemIndex() > 0);
+        QR_Nota->Wczytaj(e, o.m_okno.rgWydrukNaPapierze->itemIndex() > 0);
         const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
         QR_Nota->ORYGINAL.setCaption(kopie.first());
         if (!wydruk) {
-            druk::Podglad(QR_Nota->raport(), &o);
+            druk::Podglad(QR_Nota->raport(), &o.m_okno);
             return;
         }
         QString drukarka;
@@ -246,15 +247,15 @@ void Nota(TForm_MainFaktury& o, bool wydruk)
             QR_Nota->Drukuj();
         }
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, QStringLiteral("btnPodgladClick()"), blad, true);
+        ObslugaWyjatku(&o.m_okno, QStringLiteral("btnPodgladClick()"), blad, true);
     }
 }
 
 // Cash receipts: the KP printout with the receipt's number, date, place and amount, the rest from the
 // receipt's invoice.
-void Kp(TForm_MainFaktury& o, bool wydruk)
+void Kp(TTabFaktury& o, bool wydruk)
 {
-    TForm_Engine_FireBird& e = *o.Engine;
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
     k7::db::Query& K = *e.Q_KP;
     if (Pusty(&K))
         return;
@@ -285,19 +286,19 @@ void Kp(TForm_MainFaktury& o, bool wydruk)
     // 8.
     k7::report::Report& r = QR_KP->QuickRep1;
     if (!wydruk) {
-        druk::Podglad(r, &o);
+        druk::Podglad(r, &o.m_okno);
         return;
     }
     struct Flaga
     {
-        TForm_MainFaktury& o;
+        TTabFaktury& o;
         ~Flaga()
         {
-            o.podglad_raport = nullptr;
-            o.podglad_otwarty = false;
+            o.m_okno.podglad_raport = nullptr;
+            o.m_okno.podglad_otwarty = false;
         }
     } flaga{o};
-    o.podglad_otwarty = true;
+    o.m_okno.podglad_otwarty = true;
     QString drukarka;
     if (Drukarka(o, drukarka)) {
         const QString plik = WybierzPlikPdf(r.reportTitle() + QLatin1Char(' ') + numer);
@@ -309,9 +310,9 @@ void Kp(TForm_MainFaktury& o, bool wydruk)
     r.print();
 }
 
-void WydrukZListy(TForm_MainFaktury& o, bool wydruk)
+void WydrukZListy(TTabFaktury& o, bool wydruk)
 {
-    if (!o.Engine)
+    if (!o.m_okno.Engine)
         return;
     FlagiWydruku flagi(o, wydruk);
     switch (o.pgcFaktury->currentIndex()) {
@@ -338,7 +339,7 @@ void WydrukZListy(TForm_MainFaktury& o, bool wydruk)
 }
 
 // Marks the grid's current row as selected, so that it always counts; the number of selected rows.
-int ZaznaczBiezacy(TForm_MainFaktury& o)
+int ZaznaczBiezacy(TTabFaktury& o)
 {
     TDBGrid* g = o.dbgrdFaktury0;
     if (!Pusty(g->dataSet()))
@@ -355,92 +356,89 @@ bool Kontynuowac(const QString& tytul, const QString& co, int n)
 
 } // namespace
 
-void TForm_MainFaktury::SpeedButton27Click(QObject*)
+void TTabFaktury::SpeedButton27Click(QObject*)
 {
     WydrukZListy(*this, false);
 }
 
-void TForm_MainFaktury::SpeedButton28Click(QObject*)
+void TTabFaktury::SpeedButton28Click(QObject*)
 {
     WydrukZListy(*this, true);
 }
 
-void TForm_MainFaktury::SpeedButton7Click(QObject*)
+void TTabFaktury::SpeedButton7Click(QObject*)
 {
-    znacznik_korekty = true;
+    m_okno.znacznik_korekty = true;
     SpeedButton28Click(SpeedButton28);
 }
 
-void TForm_MainFaktury::Podgld1Click(QObject*)
+void TTabFaktury::Podgld1Click(QObject*)
 {
     SpeedButton27Click(SpeedButton27);
 }
 
-void TForm_MainFaktury::Drukuj1Click(QObject*)
+void TTabFaktury::Drukuj1Click(QObject*)
 {
     SpeedButton28Click(SpeedButton28);
 }
 
-void TForm_MainFaktury::DrukujPDF1Click(QObject*)
+void TTabFaktury::DrukujPDF1Click(QObject*)
 {
     SpeedButton7Click(SpeedButton7);
 }
 
-void TForm_MainFaktury::btnDrukujFakturyClick(QObject*)
+void TTabFaktury::btnDrukujFakturyClick(QObject*)
 {
     // 1-2.
     const int n = ZaznaczBiezacy(*this);
     if (!Kontynuowac(QStringLiteral("Drukowanie faktur"), QStringLiteral("Ilość zaznaczonych faktur:  "), n))
         return;
     // 3. In the list's order, whatever order they were picked in.
-    Engine->L_Faktury->first();
+    m_okno.Engine->L_Faktury->first();
     const QStringList numery = Tkoperty_form::ZaznaczoneFaktury(dbgrdFaktury0, n);
     // 4-5. Each invoice is printed as the editor prints it; a save after the print keeps the editor's
     // overwrite question, so no stored invoice is replaced unasked.
     for (const QString& numer : numery) {
         WczytajFakture(numer, false);
-        DrukujDokument(1);
+        m_okno.DrukujDokument(1);
     }
 }
 
-void TForm_MainFaktury::btnDrukujKopertyClick(QObject*)
+void TTabFaktury::btnDrukujKopertyClick(QObject*)
 {
     const int n = ZaznaczBiezacy(*this);
     if (!Kontynuowac(QStringLiteral("Drukowanie kopert"), QStringLiteral("Ilość zaznaczonych kopert:  "), n))
         return;
-    Tkoperty_form dialog(this);
+    Tkoperty_form dialog(&m_okno);
     dialog.jedna_koperta = false;
     dialog.ilosc_kopert = n;
     dialog.SpeedButton2->setVisible(false);
     dialog.exec();
 }
 
-void TForm_MainFaktury::PolaczWydrukiListy()
+void TTabFaktury::PolaczWydrukiListy()
 {
-    TForm_MainFaktury* w = this;
-    QObject::connect(SpeedButton27, &QToolButton::clicked, w,
-                     Strzez(w, "SpeedButton27Click()", [w] { w->SpeedButton27Click(w->SpeedButton27); }));
-    QObject::connect(SpeedButton28, &QToolButton::clicked, w,
-                     Strzez(w, "SpeedButton28Click()", [w] { w->SpeedButton28Click(w->SpeedButton28); }));
-    QObject::connect(SpeedButton7, &QToolButton::clicked, w,
-                     Strzez(w, "SpeedButton7Click()", [w] { w->SpeedButton7Click(w->SpeedButton7); }));
-    QObject::connect(btnDrukujFaktury, &QToolButton::clicked, w, Strzez(w, "btnDrukujFakturyClick()", [w] {
-                         w->btnDrukujFakturyClick(w->btnDrukujFaktury);
+    TTabFaktury* w = this;
+    QObject::connect(SpeedButton27, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton27Click()", [w] {
+                         w->SpeedButton27Click(w->SpeedButton27);
                      }));
-    QObject::connect(btnDrukujKoperty, &QToolButton::clicked, w, Strzez(w, "btnDrukujKopertyClick()", [w] {
-                         w->btnDrukujKopertyClick(w->btnDrukujKoperty);
+    QObject::connect(SpeedButton28, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton28Click()", [w] {
+                         w->SpeedButton28Click(w->SpeedButton28);
                      }));
-    // The basic list's menu, by the items' texts.
-    for (QAction* a : PopupMenu1->actions()) {
-        const QString t = a->text();
-        if (t == QStringLiteral("Podgląd"))
-            QObject::connect(a, &QAction::triggered, w,
-                             Strzez(w, "Podgld1Click()", [w] { w->Podgld1Click(w->PopupMenu1); }));
-        else if (t == QStringLiteral("Drukuj"))
-            QObject::connect(a, &QAction::triggered, w,
-                             Strzez(w, "Drukuj1Click()", [w] { w->Drukuj1Click(w->PopupMenu1); }));
-        else if (t == QStringLiteral("Drukuj PDF"))
-            QObject::connect(a, &QAction::triggered, w,
-                             Strzez(w, "DrukujPDF1Click()", [w] { w->DrukujPDF1Click(w->PopupMenu1); }));
-    }
+    QObject::connect(SpeedButton7, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton7Click()", [w] {
+                         w->SpeedButton7Click(w->SpeedButton7);
+                     }));
+    QObject::connect(btnDrukujFaktury, &QToolButton::clicked, w,
+                     Strzez(&w->m_okno, "btnDrukujFakturyClick()",
+                            [w] { w->btnDrukujFakturyClick(w->btnDrukujFaktury); }));
+    QObject::connect(btnDrukujKoperty, &QToolButton::clicked, w,
+                     Strzez(&w->m_okno, "btnDrukujKopertyClick()",
+                            [w] { w->btnDrukujKopertyClick(w->btnDrukujKoperty); }));
+    // The basic list's printing items.
+    QObject::connect(Podgld1, &QAction::triggered, w,
+                     Strzez(&w->m_okno, "Podgld1Click()", [w] { w->Podgld1Click(w->PopupMenu1); }));
+    QObject::connect(Drukuj1, &QAction::triggered, w,
+                     Strzez(&w->m_okno, "Drukuj1Click()", [w] { w->Drukuj1Click(w->PopupMenu1); }));
+    QObject::connect(DrukujPDF1, &QAction::triggered, w,
+                     Strzez(&w->m_okno, "DrukujPDF1Click()", [w] { w->DrukujPDF1Click(w->PopupMenu1); }));
 }

@@ -1,6 +1,7 @@
 // The "PKPiR" tab: its wiring, its handlers and the opener of the VAT register dialog.
 
 #include "reports/TabRejestry.h"
+#include "shell/IListyDokumentow.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -86,12 +87,11 @@ void TTabRejestry::Polacz()
     klik(SpeedButton55, &TTabRejestry::SpeedButton55Click);
     klik(Button1, &TTabRejestry::Button1Click);
     // The "Faktury" tab's buttons that start this room's dialogs and summaries.
-    if (m_okno.btnRejestr)
-        klik(m_okno.btnRejestr, &TTabRejestry::btnRejestrClick);
-    if (m_okno.Panel6)
-        klik(m_okno.Panel6, &TTabRejestry::Panel6Click);
-    if (m_okno.btnWykresy)
-        klik(m_okno.btnWykresy, &TTabRejestry::btnWykresyClick);
+    if (IListyDokumentow* listy = m_okno.Uslugi().listy) {
+        listy->NaPrzycisk(PrzyciskListy::Rejestr, [this] { btnRejestrClick(nullptr); });
+        listy->NaPrzycisk(PrzyciskListy::Zestawienie, [this] { Panel6Click(nullptr); });
+        listy->NaPrzycisk(PrzyciskListy::Wykresy, [this] { btnWykresyClick(nullptr); });
+    }
     k7::onChange(cbbPKPiROkres, this, &TTabRejestry::cbbPKPiROkresChange);
     k7::onChange(ComboBox3, this, &TTabRejestry::ComboBox3Change);
     k7::onChange(ComboBox5, this, &TTabRejestry::ComboBox5Change);
@@ -169,7 +169,7 @@ void TTabRejestry::btnPKPiRClick(QObject*)
         p.sprzedawca = cbbPKPiRSprzedawca->currentText();
         p.odKiedy = dtpPKPiR1->date();
         p.doKiedy = dtpPKPiR2->date();
-        p.uwzgledniajKorekty = m_okno.CheckBox_Uwzgledniaj && m_okno.CheckBox_Uwzgledniaj->isChecked();
+        p.uwzgledniajKorekty = m_okno.Uslugi().listy && m_okno.Uslugi().listy->UwzgledniajKorekty();
         QR_pkpir->wczytajKsiege(p);
         QR_pkpir->UstawStroneTytulowa(CheckBox1->isChecked(), p.odKiedy, p.doKiedy);
         // The count that preparing the report would measure, known without a generation of its own.
@@ -408,7 +408,7 @@ void TTabRejestry::SpeedButton53Click(QObject*)
 
 void TTabRejestry::btnRejestrClick(QObject*)
 {
-    const int lista = m_okno.pgcFaktury ? m_okno.pgcFaktury->currentIndex() : -1;
+    const int lista = m_okno.Uslugi().listy ? m_okno.Uslugi().listy->PokazanaLista() : -1;
     if (lista != 0 && lista != 5)
         return;
     try {

@@ -6,6 +6,7 @@
 #include "reports/QR_Zestawienie.h"
 #include "reports/QR_ZestawienieKP.h"
 #include "reports/TabRejestry.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -29,41 +30,42 @@ void Pokaz(TWzorZestawienia& z, TForm_MainFaktury& o)
 void TTabRejestry::Panel6Click(QObject*)
 {
     WalutaZlotych waluta;
-    if (!m_okno.Engine || !m_okno.pgcFaktury)
+    if (!m_okno.Engine || !m_okno.Uslugi().listy)
         return;
     try {
-        switch (m_okno.pgcFaktury->currentIndex()) {
+        switch (m_okno.Uslugi().listy->PokazanaLista()) {
         case 0: {
             TQR_Zestawienie& z = UtworzRaz(QR_Zestawienie, m_okno);
             ParametryZestawienia p;
-            p.odKiedy = m_okno.CB_OdKiedy->date();
-            p.doKiedy = m_okno.CB_DoKiedy->date();
+            const FiltrListyFaktur f = m_okno.Uslugi().listy->Filtr();
+            p.odKiedy = f.odKiedy;
+            p.doKiedy = f.doKiedy;
             p.dzis = QDate::currentDate();
-            p.niezaplacone = m_okno.checkNieZaplac->isChecked();
-            p.poTerminie = m_okno.checkpoterm->isChecked();
-            p.przelew = m_okno.checkPrzelew->isChecked();
-            p.rodzaj = m_okno.checkRodzaj->isChecked();
-            p.tekstRodzaju = m_okno.ComboBox4->currentText();
-            p.sprzedawca = m_okno.checkSprzed->isChecked();
-            p.identSprzedawcy = m_okno.CB_Sprzed->currentText();
-            p.kontrahent = m_okno.checkKontr->isChecked();
-            p.identKontrahenta = m_okno.CB_Kontr->currentText();
-            p.wgDatySprzedazy = m_okno.chkSprzed->isChecked();
-            p.wplatyKP = m_okno.chkKP->isChecked();
-            p.uwzgledniajKorekty = m_okno.CheckBox_Uwzgledniaj && m_okno.CheckBox_Uwzgledniaj->isChecked();
+            p.niezaplacone = f.niezaplacone;
+            p.poTerminie = f.poTerminie;
+            p.przelew = f.przelew;
+            p.rodzaj = f.rodzaj;
+            p.tekstRodzaju = f.tekstRodzaju;
+            p.sprzedawca = f.sprzedawca;
+            p.identSprzedawcy = f.identSprzedawcy;
+            p.kontrahent = f.kontrahent;
+            p.identKontrahenta = f.identKontrahenta;
+            p.wgDatySprzedazy = f.wgDatySprzedazy;
+            p.wplatyKP = f.wplatyKP;
+            p.uwzgledniajKorekty = m_okno.Uslugi().listy->UwzgledniajKorekty();
             z.Wczytaj(p);
             Pokaz(z, m_okno);
             break;
         }
         case 5: {
             TQR_ZZakup& z = UtworzRaz(QR_ZZakup, m_okno);
-            z.Wczytaj(m_okno.CB_OdKiedy->date(), m_okno.CB_DoKiedy->date());
+            z.Wczytaj(m_okno.Uslugi().listy->Filtr().odKiedy, m_okno.Uslugi().listy->Filtr().doKiedy);
             Pokaz(z, m_okno);
             break;
         }
         case 7: {
             TQR_ZestawienieKP& z = UtworzRaz(QR_ZestawienieKP, m_okno);
-            z.Wczytaj(m_okno.DateTimePicker4->date(), m_okno.DateTimePicker5->date());
+            z.Wczytaj(m_okno.Uslugi().listy->OkresKPOd(), m_okno.Uslugi().listy->OkresKPDo());
             Pokaz(z, m_okno);
             break;
         }

@@ -2,6 +2,7 @@
 // open/close pair of the connection dialog, scaling, tab navigation with its history, and the wheel.
 
 #include "shell/MainFaktury.h"
+#include "shell/IListyDokumentow.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -496,8 +497,8 @@ void TForm_MainFaktury::SpeedButton59Click(QObject*)
     NastPodzakladka = AktPodzakladka;
     {
         // Showing a tab from code runs no change handler.
-        const QSignalBlocker b1(pgcFaktury), b2(PageControl1);
-        pgcFaktury->setCurrentIndex(PoprzPodzakladka);
+        const QSignalBlocker b2(PageControl1);
+        Uslugi().listy->PokazListeBezZdarzen(PoprzPodzakladka);
         PageControl1->setCurrentIndex(PoprzZakladka);
     }
     AktZakladka = PoprzZakladka;
@@ -508,11 +509,11 @@ void TForm_MainFaktury::SpeedButton59Click(QObject*)
 void TForm_MainFaktury::SpeedButton60Click(QObject*)
 {
     PoprzZakladka = PageControl1->currentIndex();
-    PoprzPodzakladka = pgcFaktury->currentIndex();
+    PoprzPodzakladka = Uslugi().listy->PokazanaLista();
     {
-        const QSignalBlocker b1(pgcFaktury), b2(PageControl1);
+        const QSignalBlocker b2(PageControl1);
         PageControl1->setCurrentIndex(NastZakladka);
-        pgcFaktury->setCurrentIndex(NastPodzakladka);
+        Uslugi().listy->PokazListeBezZdarzen(NastPodzakladka);
     }
     AktZakladka = NastZakladka;
     AktPodzakladka = NastPodzakladka;

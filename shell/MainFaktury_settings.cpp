@@ -3,6 +3,7 @@
 
 #include "common/Util.h"
 #include "shell/Administracja.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/KluczeUstawien.h"
 #include "shell/MainFaktury.h"
 
@@ -214,9 +215,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
             wczytaj(ini, "Faktury", "OdKiedy");
             wczytaj(ini, "Zakupowe", "OdKiedy");
             const QDate jutro = QDate::currentDate().addDays(1);
-            CB_DoKiedy->setDate(jutro);
-            DateTimePicker5->setDate(jutro);
-            DateTimePickerZDO->setDate(jutro);
+            Uslugi().listy->UstawKoniecOkresow(jutro);
         } catch (...) {
         }
 

@@ -3,7 +3,9 @@
 // The main window on fresh databases holding a seller, two buyers and stored invoices with their lines,
 // the "Faktury" tab showing the basic list; the supplementary documents open on its selected invoice.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -78,9 +80,9 @@ protected:
             if (t->isActive())
                 t->refresh();
         okno->PageControl1->setCurrentIndex(1);
-        okno->pgcFaktury->setCurrentIndex(0);
+        Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(0);
         if (AktPodzakladka != 0)
-            okno->pgcFakturyChange(okno->pgcFaktury);
+            Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
         boxes->clear();
     }
     void TearDown() override
@@ -138,10 +140,10 @@ protected:
     // Selects the rows of the basic list, as ctrl-clicks do.
     void zaznacz(std::initializer_list<const char*> numery)
     {
-        okno->dbgrdFaktury0->clearSelectedRows();
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
         for (const char* nr : numery) {
             wybierz(nr);
-            okno->dbgrdFaktury0->setCurrentRowSelected(true);
+            Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
         }
     }
 

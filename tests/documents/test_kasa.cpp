@@ -3,6 +3,8 @@
 // with the receipt twice, previewed and as a PDF.
 
 #include "documents/dokumenty_fixture.h"
+#include "register/TabFaktury.h"
+#include "support/Zakladki.h"
 
 #include "documents/KP.h"
 #include "documents/Kasa.h"
@@ -23,7 +25,7 @@ protected:
         Dokumenty::SetUp();
         if (HasFatalFailure())
             return;
-        okno->chkKP->setChecked(true);
+        Zakladka<TTabFaktury>(*okno).chkKP->setChecked(true);
         wybierz("1/06/2024");
     }
 
@@ -79,7 +81,7 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
 
     // The list now shows what remains after the receipt; the next one takes the next number.
     wybierz("1/06/2024");
-    EXPECT_EQ(okno->edtPozostalo->text(), QStringLiteral("600"));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), QStringLiteral("600"));
     d = otworz();
     EXPECT_EQ(d->ED_Numer->text(), numer(2));
     wplac(*d, QStringLiteral("600"));
@@ -103,9 +105,9 @@ TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)
     EXPECT_EQ(okno->StatusPanel(2), QStringLiteral("Zapisano: KP nr %1").arg(numer(1)));
     // The pane under the list, without choosing the invoice again: settled, all of it paid.
     EXPECT_EQ(zaplacona(), 0);
-    EXPECT_TRUE(okno->DB_Zaplacona->isChecked());
-    EXPECT_EQ(okno->edtWplacono->text(), QStringLiteral("1000"));
-    EXPECT_EQ(okno->edtPozostalo->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).DB_Zaplacona->isChecked());
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), QStringLiteral("0"));
 }
 
 TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)

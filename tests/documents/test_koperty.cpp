@@ -2,6 +2,8 @@
 // for the edited document and one per selected invoice of the list, each a job named after its invoice.
 
 #include "documents/strony_fixture.h"
+#include "register/TabFaktury.h"
+#include "support/Zakladki.h"
 
 #include "common/Util.h"
 #include "documents/Koperta.h"
@@ -335,18 +337,18 @@ TEST_F(Koperty, OneEnvelopePerSelectedInvoiceEachNamedAfterIt)
     for (k7::db::Table* t : {e->Kontrahenci, e->Faktury})
         t->refresh();
     okno->PageControl1->setCurrentIndex(1);
-    okno->pgcFaktury->setCurrentIndex(0);
-    okno->pgcFakturyChange(okno->pgcFaktury);
+    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(0);
+    Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
     k7::db::Query* lista = e->L_Faktury;
-    ASSERT_EQ(okno->dbgrdFaktury0->dataSet(), lista);
+    ASSERT_EQ(Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->dataSet(), lista);
     ASSERT_EQ(lista->rowCount(), 3);
 
     // Picked in another order than the list's: the envelopes follow the list.
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     QStringList wLiscie;
     for (int r : {3, 1, 2}) {
         lista->setRecNo(r);
-        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
     }
     for (int r = 1; r <= 3; ++r) {
         lista->setRecNo(r);
@@ -358,7 +360,7 @@ TEST_F(Koperty, OneEnvelopePerSelectedInvoiceEachNamedAfterIt)
         zadania.clear();
         Tkoperty_form d(okno);
         d.jedna_koperta = false;
-        d.ilosc_kopert = okno->dbgrdFaktury0->selectedCount();
+        d.ilosc_kopert = Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->selectedCount();
         (d.*format)->setChecked(true);
         d.SpeedButton1->click();
         ASSERT_EQ(zadania.size(), 3u) << boxes->texts().join('\n').toStdString();

@@ -3,6 +3,8 @@
 // the output on the chosen printer, in the preview and as a PDF.
 
 #include "documents/dokumenty_fixture.h"
+#include "register/TabFaktury.h"
+#include "support/Zakladki.h"
 
 #include "documents/Wezwanie.h"
 #include "documents/WezwanieDruk.h"
@@ -69,7 +71,7 @@ protected:
 TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
 {
     wybierz("1/06/2024");
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     auto d = otworz();
     EXPECT_EQ(d->DBText1->text(), QStringLiteral("Zakład Ślusarski Gęś i Syn"));
     EXPECT_EQ(d->DBText3->text(), QStringLiteral("1/06/2024"));
@@ -240,7 +242,7 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
         oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
     okno->checkLogo->setChecked(true);
     wybierz("1/06/2024");
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
 
     // A wide picture: 200 units wide, height by its proportions, a taller header.
     QImage obraz(400, 100, QImage::Format_RGB32);

@@ -2,7 +2,9 @@
 // the header columns, the lines, the counters, stock, the overwrite question, all-or-nothing on a
 // failure part-way, renumbering, and the change check made after printing.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
@@ -832,11 +834,11 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
          "'KLIENT', 0, 100, 23, 123, '2025-12-30', '2026-01-13', '2025-12-30', '14 dni', 'przelewem', 0, 0, "
          "'netto', 0, 123, 'Gdańsk', 'NOK', 4.25, '2025-12-30', 'Eksport')");
     oknotest::WstawLinie(*db, "WYST_POZYCJE", "NR_FAKTURY", "5/12/2025", 1, "Śruba", 1, 100);
-    w()->pgcFaktury->setCurrentIndex(0);
+    Zakladka<TTabFaktury>(*w()).pgcFaktury->setCurrentIndex(0);
     e()->L_Faktury->close();
     e()->L_Faktury->open();
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
-    w()->btnWczytajFaktureClick(w()->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*w()).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*w()).btnWczytajFakture);
     ASSERT_EQ(w()->ED_NrFaktury->text(), "5/12/2025");
     EXPECT_EQ(w()->CB_Waluta->currentText(), "NOK");
     EXPECT_FALSE(w()->NiezapisaneZmiany()) << "nothing was changed yet";

@@ -2,6 +2,7 @@
 // its editor or dialog on the selected document, refuses with nothing selected, opens nothing half-filled
 // when the document cannot be used, and the clipboard line has its exact form.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
@@ -108,9 +109,9 @@ protected:
     }
     void podzakladka(int i)
     {
-        o->pgcFaktury->setCurrentIndex(i);
+        Zakladka<TTabFaktury>(*o).pgcFaktury->setCurrentIndex(i);
         if (AktPodzakladka != i)
-            o->pgcFakturyChange(o->pgcFaktury);
+            Zakladka<TTabFaktury>(*o).pgcFakturyChange(Zakladka<TTabFaktury>(*o).pgcFaktury);
     }
     // Clicks the invoice's row in the basic list.
     void wybierz(const QString& nr)
@@ -122,7 +123,7 @@ protected:
             if (l.valueAt(r, pole).toString() == nr)
                 wiersz = r;
         ASSERT_GE(wiersz, 0) << nr.toStdString();
-        TDBGrid* g = o->dbgrdFaktury0;
+        TDBGrid* g = Zakladka<TTabFaktury>(*o).dbgrdFaktury0;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(wiersz, 0)).center());
         ASSERT_EQ(e()->Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), nr);
@@ -130,11 +131,11 @@ protected:
     // Leaves the basic list empty through its filter; the FAKTURY table still stands on some invoice.
     void pustaLista()
     {
-        o->cbbOkres->setCurrentIndex(0);
-        o->CB_OdKiedy->setDate(QDate(2030, 1, 1));
-        o->CB_DoKiedy->setDate(QDate(2030, 12, 31));
-        o->chkFiltruj->setChecked(true);
-        o->chkFiltrujClick(o->chkFiltruj);
+        Zakladka<TTabFaktury>(*o).cbbOkres->setCurrentIndex(0);
+        Zakladka<TTabFaktury>(*o).CB_OdKiedy->setDate(QDate(2030, 1, 1));
+        Zakladka<TTabFaktury>(*o).CB_DoKiedy->setDate(QDate(2030, 12, 31));
+        Zakladka<TTabFaktury>(*o).chkFiltruj->setChecked(true);
+        Zakladka<TTabFaktury>(*o).chkFiltrujClick(Zakladka<TTabFaktury>(*o).chkFiltruj);
         ASSERT_TRUE(e()->L_Faktury->isEmpty());
         ASSERT_FALSE(e()->Faktury->isEmpty());
     }
@@ -162,7 +163,7 @@ protected:
 TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShowsModeless)
 {
     wybierz(QStringLiteral("2/05/2024"));
-    klik(o->btnKorekta);
+    klik(Zakladka<TTabFaktury>(*o).btnKorekta);
     TForm_Faktury_Koryg& k = *Form_Faktury_Koryg;
     EXPECT_TRUE(k.isVisible());
     EXPECT_FALSE(k.isModal());
@@ -174,7 +175,7 @@ TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShows
 
     podzakladka(3);
     ASSERT_TRUE(e()->Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QStringLiteral("1/05/2024/ZAL")));
-    klik(o->btnKorekta);
+    klik(Zakladka<TTabFaktury>(*o).btnKorekta);
     EXPECT_TRUE(k.isVisible());
     EXPECT_EQ(k.nr_faktury_korygowanej, QStringLiteral("1/05/2024/ZAL"));
     EXPECT_DOUBLE_EQ(k.bruttoPrzed(), 1230);
@@ -183,8 +184,8 @@ TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShows
     // On the other sub-tabs the button is hidden, and the handler itself starts nothing.
     for (int i : {1, 2, 4, 5, 6, 7}) {
         podzakladka(i);
-        EXPECT_FALSE(o->btnKorekta->isVisible()) << i;
-        o->btnKorektaClick(o->btnKorekta);
+        EXPECT_FALSE(Zakladka<TTabFaktury>(*o).btnKorekta->isVisible()) << i;
+        Zakladka<TTabFaktury>(*o).btnKorektaClick(Zakladka<TTabFaktury>(*o).btnKorekta);
         EXPECT_FALSE(k.isVisible()) << i;
     }
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
@@ -193,9 +194,9 @@ TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShows
 TEST_F(Akcje, AnInvoiceWhoseContractorIsGoneOpensNeitherCorrectiveEditor)
 {
     wybierz(QStringLiteral("3/05/2024"));
-    klik(o->btnKorekta);
+    klik(Zakladka<TTabFaktury>(*o).btnKorekta);
     EXPECT_FALSE(Form_Faktury_Koryg->isVisible());
-    klik(o->btnNota);
+    klik(Zakladka<TTabFaktury>(*o).btnNota);
     EXPECT_TRUE(!Form_Nota || !Form_Nota->isVisible());
     EXPECT_EQ(teksty(),
               QStringList({"Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej pozycji !",
@@ -208,7 +209,7 @@ TEST_F(Akcje, CorrectiveNoteIsCreatedOnceAndShownForTheSelectedInvoice)
 {
     ASSERT_EQ(Form_Nota, nullptr);
     wybierz(QStringLiteral("1/05/2024"));
-    klik(o->btnNota);
+    klik(Zakladka<TTabFaktury>(*o).btnNota);
     ASSERT_NE(Form_Nota, nullptr);
     TForm_Nota* pierwsza = Form_Nota;
     EXPECT_TRUE(Form_Nota->isVisible());
@@ -219,7 +220,7 @@ TEST_F(Akcje, CorrectiveNoteIsCreatedOnceAndShownForTheSelectedInvoice)
     EXPECT_FALSE(Form_Nota->isVisible());
 
     wybierz(QStringLiteral("2/05/2024"));
-    klik(o->btnNota);
+    klik(Zakladka<TTabFaktury>(*o).btnNota);
     EXPECT_EQ(Form_Nota, pierwsza) << "kept for the next use";
     EXPECT_EQ(Form_Nota->DB_Nr_faktury->text(), QStringLiteral("2/05/2024"));
 }
@@ -232,7 +233,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
         widziane = d->edtNumer->text();
         d->reject();
     });
-    klik(o->btnKasa);
+    klik(Zakladka<TTabFaktury>(*o).btnKasa);
     EXPECT_EQ(widziane, QStringLiteral("2/05/2024"));
 
     widziane.clear();
@@ -240,7 +241,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
         widziane = d->DB_Numer->text() + QLatin1Char('|') + d->DB_Firma->text();
         d->reject();
     });
-    klik(o->btnWydanie);
+    klik(Zakladka<TTabFaktury>(*o).btnWydanie);
     EXPECT_EQ(widziane, QStringLiteral("2/05/2024|INNY"));
     EXPECT_EQ(o->findChild<TForm_Wydanie*>(), nullptr) << "freed after it closed";
 
@@ -249,7 +250,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
         widziane = d->DBText3->text();
         d->reject();
     });
-    klik(o->btnWezwanie);
+    klik(Zakladka<TTabFaktury>(*o).btnWezwanie);
     EXPECT_EQ(widziane, QStringLiteral("2/05/2024"));
 
     bool szukanie = false;
@@ -257,7 +258,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
         szukanie = true;
         d->reject();
     });
-    klik(o->btnZnajdzF);
+    klik(Zakladka<TTabFaktury>(*o).btnZnajdzF);
     EXPECT_TRUE(szukanie);
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
 }
@@ -280,28 +281,32 @@ TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
             do_ = d->DTP_DoKiedy->date();
             d->reject();
         });
-        klik(o->btnRejestr);
+        klik(Zakladka<TTabFaktury>(*o).btnRejestr);
         EXPECT_EQ(od, pierwszy) << i;
         EXPECT_EQ(do_, ostatni) << i;
     }
     TDlg_Rej_Sprzed* kept = Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed.get();
     podzakladka(3);
-    EXPECT_FALSE(o->btnRejestr->isVisible());
+    EXPECT_FALSE(Zakladka<TTabFaktury>(*o).btnRejestr->isVisible());
     // would fail the test by blocking on a dialog nobody closes
-    Zakladka<TTabRejestry>(*o).btnRejestrClick(o->btnRejestr);
+    Zakladka<TTabRejestry>(*o).btnRejestrClick(Zakladka<TTabFaktury>(*o).btnRejestr);
     EXPECT_EQ(Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed.get(), kept);
 }
 
 TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
 {
-    klik(o->Panel7);
-    ASSERT_TRUE(o->pop_nt->isVisible());
-    const QList<QAction*> pozycje = o->pop_nt->actions();
+    klik(Zakladka<TTabFaktury>(*o).Panel7);
+    ASSERT_TRUE(Zakladka<TTabFaktury>(*o).pop_nt->isVisible());
+    const QList<QAction*> pozycje = Zakladka<TTabFaktury>(*o).pop_nt->actions();
     ASSERT_EQ(pozycje.size(), 2);
     EXPECT_EQ(pozycje[0]->text(), QStringLiteral("nowa"));
     EXPECT_EQ(pozycje[1]->text(), QStringLiteral("archiwum"));
     // The menu opens under its button.
-    EXPECT_GE(o->pop_nt->y(), o->Panel7->mapToGlobal(QPoint(0, o->Panel7->height())).y() - 1);
+    EXPECT_GE(Zakladka<TTabFaktury>(*o).pop_nt->y(),
+              Zakladka<TTabFaktury>(*o)
+                      .Panel7->mapToGlobal(QPoint(0, Zakladka<TTabFaktury>(*o).Panel7->height()))
+                      .y() -
+                  1);
 
     // "nowa" opens an empty note; what was typed in a note left unsaved does not come back.
     QString nowa;
@@ -313,25 +318,28 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
         d->reject();
     };
     k7test::wDialogu<Tnotaksg>(pusta);
-    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
+    QTest::mouseClick(Zakladka<TTabFaktury>(*o).pop_nt, Qt::LeftButton, {},
+                      Zakladka<TTabFaktury>(*o).pop_nt->actionGeometry(pozycje[0]).center());
     EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
     Tnotaksg* kept = o->findChild<Tnotaksg*>();
     ASSERT_NE(kept, nullptr);
 
-    klik(o->Panel7);
+    klik(Zakladka<TTabFaktury>(*o).Panel7);
     bool archiwum = false;
     k7test::wDialogu<Tarch_nksg>([&](Tarch_nksg* d) {
         archiwum = true;
         d->reject();
     });
-    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[1]).center());
+    QTest::mouseClick(Zakladka<TTabFaktury>(*o).pop_nt, Qt::LeftButton, {},
+                      Zakladka<TTabFaktury>(*o).pop_nt->actionGeometry(pozycje[1]).center());
     EXPECT_TRUE(archiwum);
     ASSERT_NE(o->findChild<Tarch_nksg*>(), nullptr);
 
     nowa.clear();
     k7test::wDialogu<Tnotaksg>(pusta);
-    klik(o->Panel7);
-    QTest::mouseClick(o->pop_nt, Qt::LeftButton, {}, o->pop_nt->actionGeometry(pozycje[0]).center());
+    klik(Zakladka<TTabFaktury>(*o).Panel7);
+    QTest::mouseClick(Zakladka<TTabFaktury>(*o).pop_nt, Qt::LeftButton, {},
+                      Zakladka<TTabFaktury>(*o).pop_nt->actionGeometry(pozycje[0]).center());
     EXPECT_EQ(nowa, QStringLiteral("|0,00|0,00"));
     EXPECT_EQ(o->findChild<Tnotaksg*>(), kept) << "kept for the next use";
 }
@@ -339,9 +347,10 @@ TEST_F(Akcje, AccountingNoteMenuOpensTheNewNoteOrTheArchive)
 TEST_F(Akcje, WithAnEmptyBasicListTheActionsRefuseAndOpenNothing)
 {
     pustaLista();
-    for (QAbstractButton* b :
-         {static_cast<QAbstractButton*>(o->btnKasa), static_cast<QAbstractButton*>(o->btnWezwanie),
-          static_cast<QAbstractButton*>(o->btnKorekta), static_cast<QAbstractButton*>(o->btnNota)}) {
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(Zakladka<TTabFaktury>(*o).btnKasa),
+                               static_cast<QAbstractButton*>(Zakladka<TTabFaktury>(*o).btnWezwanie),
+                               static_cast<QAbstractButton*>(Zakladka<TTabFaktury>(*o).btnKorekta),
+                               static_cast<QAbstractButton*>(Zakladka<TTabFaktury>(*o).btnNota)}) {
         boxes->clear();
         // A dialog that opened would be found here and counted as a failure.
         QTimer::singleShot(0, [] {
@@ -364,7 +373,7 @@ TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
     exec("UPDATE FAKTURY SET NETTO = 99.6, WARTOSCVAT = 2.675, BRUTTO = -12.345 WHERE NR_FAKTURY = "
          "'3/05/2024'");
     e()->Faktury->refresh();
-    o->SpeedButton46->click(); // the list reads the new row
+    Zakladka<TTabFaktury>(*o).SpeedButton46->click(); // the list reads the new row
     const struct
     {
         const char* nr;
@@ -384,7 +393,7 @@ TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
         // Empty fields stay empty between their separators.
         {"Ś/PUSTA", 2, ',', "Ś/PUSTA      ŻURAW      0,00   0,00   0,00"},
     };
-    QAction* kopiuj = o->PopupMenu1->actions().value(5);
+    QAction* kopiuj = Zakladka<TTabFaktury>(*o).PopupMenu1->actions().value(5);
     ASSERT_NE(kopiuj, nullptr);
     EXPECT_EQ(kopiuj->text(), QStringLiteral("Kopiuj dane do bufora pamięci"));
     for (const auto& p : przypadki) {

@@ -2,7 +2,9 @@
 // amounts with cash receipts, filters, sorting, deleting with the counter derived again, loading each
 // family into the editor, copies, saving a pro forma as another kind and the invoice search.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
@@ -130,9 +132,9 @@ protected:
 
     void podzakladka(int i)
     {
-        okno->pgcFaktury->setCurrentIndex(i);
-        if (okno->pgcFaktury->currentIndex() == i && AktPodzakladka != i)
-            okno->pgcFakturyChange(okno->pgcFaktury);
+        Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(i);
+        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+            Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
     }
     // The numbers of the basic list, in its order.
     QStringList numery(k7::db::DataSet* ds = nullptr, const char* kolumna = "NR_FAKTURY")
@@ -167,21 +169,23 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
         {6, e()->Faktury_Noty, e()->pozycjeFaktury, true, true, true, false, false},
         {7, e()->Q_KP, e()->pozycjeFaktury, true, true, false, false, false},
     };
-    const TDBGrid* siatki[] = {okno->dbgrdFaktury0,  okno->dbgrdFaktury1, okno->dbgrdKalvento2,
-                               okno->dbgrdKalvento3, okno->dbgrdFaktury4, okno->dbgrdKalvento7,
-                               okno->dbgrdKalvento5, okno->dbgrdKalvento6};
+    const TDBGrid* siatki[] = {
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0,  Zakladka<TTabFaktury>(*okno).dbgrdFaktury1,
+        Zakladka<TTabFaktury>(*okno).dbgrdKalvento2, Zakladka<TTabFaktury>(*okno).dbgrdKalvento3,
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury4,  Zakladka<TTabFaktury>(*okno).dbgrdKalvento7,
+        Zakladka<TTabFaktury>(*okno).dbgrdKalvento5, Zakladka<TTabFaktury>(*okno).dbgrdKalvento6};
     for (const auto& p : przypadki) {
         podzakladka(p.i);
         SCOPED_TRACE(p.i);
         EXPECT_EQ(siatki[p.i]->dataSet(), p.lista);
         EXPECT_TRUE(p.lista->isActive());
         EXPECT_EQ(okno->DS_pozycje->dataSet(), p.pane);
-        EXPECT_EQ(okno->DBGrid1->dataSet(), p.pane);
-        EXPECT_EQ(okno->wierszNawigacji->isVisible(), p.nawigacja);
-        EXPECT_EQ(okno->SpeedButton27->isVisible(), p.podglad);
-        EXPECT_EQ(okno->btnWczytajFakture->isVisible(), p.wczytaj);
-        EXPECT_EQ(okno->Panel5->isVisible(), p.zapiszJako);
-        EXPECT_EQ(okno->btnKorekta->isVisible(), p.korekta);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).DBGrid1->dataSet(), p.pane);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).wierszNawigacji->isVisible(), p.nawigacja);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).SpeedButton27->isVisible(), p.podglad);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).btnWczytajFakture->isVisible(), p.wczytaj);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).Panel5->isVisible(), p.zapiszJako);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).btnKorekta->isVisible(), p.korekta);
         EXPECT_FALSE(p.pane->isActive() && p.lista->isEmpty() && !p.pane->isEmpty());
     }
     // The note and the cash receipt show the lines of the invoice they name.
@@ -195,17 +199,17 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
 TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
 {
     // Without the receipts (a new installation counts them): the stored amounts.
-    okno->chkKP->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).chkKP->setChecked(false);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
-    EXPECT_EQ(okno->edtWplacono->text(), "100");
-    EXPECT_EQ(okno->edtPozostalo->text(), "50");
-    okno->chkKP->setChecked(true);
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "100");
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "50");
+    Zakladka<TTabFaktury>(*okno).chkKP->setChecked(true);
     e()->L_Faktury->locate("NR_FAKTURY", "2/05/2024");
     e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
     EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024")
         << "the table follows the list";
-    EXPECT_EQ(okno->edtWplacono->text(), "150");
-    EXPECT_EQ(okno->edtPozostalo->text(), "0");
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "150");
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "0");
 }
 
 TEST_F(Rejestr, EachPaneShowsItsOwnDocumentsCurrency)
@@ -222,15 +226,18 @@ TEST_F(Rejestr, EachPaneShowsItsOwnDocumentsCurrency)
 TEST_F(Rejestr, BasicFilterShowsTheRowsOfItsConditions)
 {
     auto filtr = [&](auto ustaw) {
-        for (QCheckBox* c : {okno->checkPrzelew, okno->checkNieZaplac, okno->checkpoterm, okno->checkSprzed,
-                             okno->checkKontr, okno->checkRodzaj, okno->chkSprzed})
+        for (QCheckBox* c :
+             {Zakladka<TTabFaktury>(*okno).checkPrzelew, Zakladka<TTabFaktury>(*okno).checkNieZaplac,
+              Zakladka<TTabFaktury>(*okno).checkpoterm, Zakladka<TTabFaktury>(*okno).checkSprzed,
+              Zakladka<TTabFaktury>(*okno).checkKontr, Zakladka<TTabFaktury>(*okno).checkRodzaj,
+              Zakladka<TTabFaktury>(*okno).chkSprzed})
             c->setChecked(false);
-        okno->cbbOkres->setCurrentIndex(0);
-        okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
-        okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        Zakladka<TTabFaktury>(*okno).cbbOkres->setCurrentIndex(0);
+        Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 12, 31));
         ustaw();
-        okno->chkFiltruj->setChecked(true);
-        okno->chkFiltrujClick(okno->chkFiltruj);
+        Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(true);
+        Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
         QStringList n = numery();
         n.sort();
         for (const auto& r : boxes->records())
@@ -240,143 +247,153 @@ TEST_F(Rejestr, BasicFilterShowsTheRowsOfItsConditions)
     };
     EXPECT_EQ(filtr([] {}), QStringList({"1/05/2024", "10/05/2024", "11/05/2024", "2/05/2024"}));
     EXPECT_EQ(filtr([&] {
-                  okno->checkKontr->setChecked(true);
-                  okno->CB_Kontr->setEditText("O'Brien");
+                  Zakladka<TTabFaktury>(*okno).checkKontr->setChecked(true);
+                  Zakladka<TTabFaktury>(*okno).CB_Kontr->setEditText("O'Brien");
               }),
               QStringList({"11/05/2024", "2/05/2024"}))
         << "an apostrophe in the contractor";
     EXPECT_EQ(filtr([&] {
-                  okno->checkSprzed->setChecked(true);
-                  okno->CB_Sprzed->setEditText("NIKT");
+                  Zakladka<TTabFaktury>(*okno).checkSprzed->setChecked(true);
+                  Zakladka<TTabFaktury>(*okno).CB_Sprzed->setEditText("NIKT");
               }).size(),
               4)
         << "a seller text that names no seller adds no condition";
     EXPECT_EQ(filtr([&] {
-                  okno->checkRodzaj->setChecked(true);
-                  okno->ComboBox4->setEditText("fakt. VAT");
+                  Zakladka<TTabFaktury>(*okno).checkRodzaj->setChecked(true);
+                  Zakladka<TTabFaktury>(*okno).ComboBox4->setEditText("fakt. VAT");
               }),
               QStringList({"1/05/2024", "11/05/2024"}))
         << "kind 0 only, not 10";
-    EXPECT_EQ(filtr([&] { okno->checkNieZaplac->setChecked(true); }),
+    EXPECT_EQ(filtr([&] { Zakladka<TTabFaktury>(*okno).checkNieZaplac->setChecked(true); }),
               QStringList({"1/05/2024", "10/05/2024", "11/05/2024"}));
-    EXPECT_EQ(filtr([&] { okno->checkpoterm->setChecked(true); }), QStringList({"1/05/2024", "10/05/2024"}));
-    EXPECT_EQ(filtr([&] { okno->checkPrzelew->setChecked(true); }),
+    EXPECT_EQ(filtr([&] { Zakladka<TTabFaktury>(*okno).checkpoterm->setChecked(true); }),
+              QStringList({"1/05/2024", "10/05/2024"}));
+    EXPECT_EQ(filtr([&] { Zakladka<TTabFaktury>(*okno).checkPrzelew->setChecked(true); }),
               QStringList({"1/05/2024", "10/05/2024", "11/05/2024"}));
     EXPECT_EQ(filtr([&] {
-                  okno->CB_OdKiedy->setDate(QDate(2024, 6, 10));
-                  okno->CB_DoKiedy->setDate(QDate(2024, 6, 3));
+                  Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 6, 10));
+                  Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 6, 3));
               }),
               QStringList({"11/05/2024"}))
         << "a reversed range starts the day before its end";
-    EXPECT_EQ(okno->CB_OdKiedy->date(), QDate(2024, 6, 2));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).CB_OdKiedy->date(), QDate(2024, 6, 2));
     // "Wszystkie" covers a document of any year.
     faktura("1/06/2031", "KLIENT", 0, "2031-06-01", "2031-06-15", 1, 0, 150, "zł");
-    EXPECT_TRUE(filtr([&] { okno->cbbOkres->setCurrentIndex(10); }).contains("1/06/2031"));
+    EXPECT_TRUE(
+        filtr([&] { Zakladka<TTabFaktury>(*okno).cbbOkres->setCurrentIndex(10); }).contains("1/06/2031"));
     // The filter keeps the list on its last row.
     EXPECT_EQ(e()->L_Faktury->recNo(), e()->L_Faktury->rowCount());
 }
 
 TEST_F(Rejestr, AFailedFilterLeavesTheListShowingItsRows)
 {
-    okno->porzadekFaktur = QStringLiteral("NO_SUCH_COLUMN");
-    okno->chkFiltruj->setChecked(true);
-    okno->chkFiltrujClick(okno->chkFiltruj);
+    Zakladka<TTabFaktury>(*okno).porzadekFaktur = QStringLiteral("NO_SUCH_COLUMN");
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
     ASSERT_FALSE(boxes->records().isEmpty());
     EXPECT_TRUE(e()->L_Faktury->isActive());
     EXPECT_EQ(e()->L_Faktury->rowCount(), 4);
-    EXPECT_EQ(okno->dbgrdFaktury0->dataSet(), e()->L_Faktury);
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->dataSet(), e()->L_Faktury);
 }
 
 TEST_F(Rejestr, CashReceiptAndPurchaseFilters)
 {
     podzakladka(7);
-    okno->chkFiltry1->setChecked(true);
-    okno->DateTimePicker4->setDate(QDate(2024, 1, 1));
-    okno->DateTimePicker5->setDate(QDate(2024, 12, 31));
-    okno->RadioGroup1->setItemIndex(1);
-    okno->Edit2->setText("40,00");
-    okno->chkFiltry1Click(okno->chkFiltry1);
+    Zakladka<TTabFaktury>(*okno).chkFiltry1->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).DateTimePicker4->setDate(QDate(2024, 1, 1));
+    Zakladka<TTabFaktury>(*okno).DateTimePicker5->setDate(QDate(2024, 12, 31));
+    Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(1);
+    Zakladka<TTabFaktury>(*okno).Edit2->setText("40,00");
+    Zakladka<TTabFaktury>(*okno).chkFiltry1Click(Zakladka<TTabFaktury>(*okno).chkFiltry1);
     EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList{"KP2"});
-    okno->RadioGroup1->setItemIndex(2);
-    okno->Edit2->setText("0");
-    okno->Filtr1->setText("1/05");
-    okno->FiltrujKP();
+    Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(2);
+    Zakladka<TTabFaktury>(*okno).Edit2->setText("0");
+    Zakladka<TTabFaktury>(*okno).Filtr1->setText("1/05");
+    Zakladka<TTabFaktury>(*okno).FiltrujKP();
     EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList({"KP1", "KP2"}));
-    okno->Filtr1->setText("%");
-    okno->FiltrujKP();
+    Zakladka<TTabFaktury>(*okno).Filtr1->setText("%");
+    Zakladka<TTabFaktury>(*okno).FiltrujKP();
     EXPECT_TRUE(numery(e()->Q_KP, "ID").isEmpty()) << "a typed % is a plain character";
 
     podzakladka(5);
-    okno->chkFiltrujZakup->setChecked(true);
-    okno->DateTimePickerZOD->setDate(QDate(2024, 5, 1));
-    okno->DateTimePickerZDO->setDate(QDate(2024, 5, 31));
-    okno->ZSprzedawca->setEditText("FIRMA");
-    okno->chkFiltrujZakupClick(okno->chkFiltrujZakup);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 5, 1));
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 5, 31));
+    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText("FIRMA");
+    Zakladka<TTabFaktury>(*okno).chkFiltrujZakupClick(Zakladka<TTabFaktury>(*okno).chkFiltrujZakup);
     EXPECT_EQ(numery(e()->Q_Zakupowe), QStringList{"Z/7/2024"});
-    okno->ZKontrahent->setEditText("O'Brien");
-    okno->FiltrujZakupowe();
+    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText("O'Brien");
+    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
     EXPECT_TRUE(numery(e()->Q_Zakupowe).isEmpty());
 }
 
 TEST_F(Rejestr, TitleClicksOrderTheListInTheDatabase)
 {
-    okno->dbgrdFaktury0TitleClick(0); // "Nr faktury"
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(0); // "Nr faktury"
     EXPECT_EQ(numery(), QStringList({"1/05/2024", "2/05/2024", "10/05/2024", "11/05/2024"}));
-    EXPECT_EQ(okno->dbgrdFaktury0->boldTitleColumn(), 0);
-    okno->dbgrdFaktury0TitleClick(3); // "Kontrahent", twice: the same order
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->boldTitleColumn(), 0);
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(3); // "Kontrahent", twice: the same order
     const QStringList raz = numery();
-    okno->dbgrdFaktury0TitleClick(3);
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(3);
     EXPECT_EQ(numery(), raz);
     EXPECT_EQ(raz.mid(0, 2), QStringList({"1/05/2024", "10/05/2024"}));
     // A filtered list stays filtered when sorted, and ends on its last row.
-    okno->checkKontr->setChecked(true);
-    okno->CB_Kontr->setEditText("KLIENT");
-    okno->chkFiltruj->setChecked(true);
-    okno->chkFiltrujClick(okno->chkFiltruj);
-    okno->dbgrdFaktury0TitleClick(0);
+    Zakladka<TTabFaktury>(*okno).checkKontr->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).CB_Kontr->setEditText("KLIENT");
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(0);
     EXPECT_EQ(numery(), QStringList({"1/05/2024", "10/05/2024"}));
     EXPECT_EQ(e()->L_Faktury->recNo(), 2);
     // The export list's "Waga" only turns bold.
     podzakladka(2);
-    okno->dbgrdKalvento2TitleClick(9);
-    EXPECT_EQ(okno->dbgrdKalvento2->boldTitleColumn(), 9);
+    Zakladka<TTabFaktury>(*okno).dbgrdKalvento2TitleClick(9);
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).dbgrdKalvento2->boldTitleColumn(), 9);
 }
 
 TEST_F(Rejestr, UnpaidRowsAreColouredByTheirDueDate)
 {
-    okno->checkKolor1->setChecked(true);
-    okno->checkKolor1Click(okno->checkKolor1);
+    Zakladka<TTabFaktury>(*okno).checkKolor1->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).checkKolor1Click(Zakladka<TTabFaktury>(*okno).checkKolor1);
     auto kolor = [&](const char* nr) {
         const int r = e()->L_Faktury->findRow("NR_FAKTURY", {nr});
-        return okno->dbgrdFaktury0->model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>();
+        return Zakladka<TTabFaktury>(*okno)
+            .dbgrdFaktury0->model()
+            ->index(r, 0)
+            .data(Qt::ForegroundRole)
+            .value<QColor>();
     };
     EXPECT_EQ(kolor("2/05/2024"), QColor(Qt::black));
     EXPECT_EQ(kolor("10/05/2024"), QColor(Qt::red));
     EXPECT_EQ(kolor("11/05/2024"), QColor(Qt::darkGreen));
-    okno->checkKolor1->setChecked(false);
-    okno->checkKolor1Click(okno->checkKolor1);
-    EXPECT_FALSE(
-        okno->dbgrdFaktury0->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
+    Zakladka<TTabFaktury>(*okno).checkKolor1->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).checkKolor1Click(Zakladka<TTabFaktury>(*okno).checkKolor1);
+    EXPECT_FALSE(Zakladka<TTabFaktury>(*okno)
+                     .dbgrdFaktury0->model()
+                     ->index(0, 0)
+                     .data(Qt::ForegroundRole)
+                     .value<QColor>()
+                     .isValid());
 }
 
 TEST_F(Rejestr, DeletingSelectedInvoicesAsksInPolishAndTakesTheirLines)
 {
-    okno->dbgrdFaktury0TitleClick(0);
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(0);
     k7::db::Query* l = e()->L_Faktury;
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     for (int r : {1, 2, 3}) {
         l->setRecNo(r);
-        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
     }
     boxes->answer(k7::MessageButton::No);
-    okno->btnNav05Click(okno->btnNav05);
+    Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
     ASSERT_EQ(boxes->records().size(), 1);
     EXPECT_EQ(boxes->records()[0].text, QStringLiteral("Czy na pewno usunąć 3 wybrane pozycje ?"));
     EXPECT_EQ(boxes->records()[0].caption, QStringLiteral("Pytanie"));
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 4);
 
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnNav05Click(okno->btnNav05);
+    Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
     EXPECT_EQ(numery(), QStringList{"11/05/2024"});
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 0);
 }
@@ -386,12 +403,12 @@ TEST_F(Rejestr, AFailedDeleteLeavesTheDocumentAndItsLines)
     exec("CREATE EXCEPTION E_ZABLOKOWANA 'zablokowana'");
     exec("CREATE TRIGGER T_BLOKADA FOR FAKTURY BEFORE DELETE AS BEGIN IF (OLD.NR_FAKTURY = '1/05/2024') THEN "
          "EXCEPTION E_ZABLOKOWANA; END");
-    okno->chkFiltruj->setChecked(false);
-    okno->chkFiltrujClick(okno->chkFiltruj);
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnNav05Click(okno->btnNav05);
+    Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'").toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'").toInt(), 2);
     EXPECT_EQ(boxes->records().size(), 2) << "the question, then the failure";
@@ -402,17 +419,17 @@ TEST_F(Rejestr, TheCounterAfterADeleteComesFromTheHighestStoredNumber)
     okno->DateTimePicker1->setDate(QDate(2024, 5, 15));
     okno->CB_Sprzedawcy->setEditText("FIRMA");
     // The list shows KLIENT's invoices only; the last of them is deleted.
-    okno->checkKontr->setChecked(true);
-    okno->CB_Kontr->setEditText("KLIENT");
-    okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
-    okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
-    okno->chkFiltruj->setChecked(true);
-    okno->chkFiltrujClick(okno->chkFiltruj);
-    okno->dbgrdFaktury0TitleClick(0);
+    Zakladka<TTabFaktury>(*okno).checkKontr->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).CB_Kontr->setEditText("KLIENT");
+    Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 1, 1));
+    Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 12, 31));
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0TitleClick(0);
     ASSERT_EQ(numery(), QStringList({"1/05/2024", "10/05/2024"}));
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnNav05Click(okno->btnNav05);
+    Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
     EXPECT_EQ(numery(), QStringList{"1/05/2024"});
     // 11/05/2024 (filtered out) is the highest stored number of May: the next is 12, never 2.
     EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(), 12);
@@ -423,7 +440,7 @@ TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
 {
     okno->checkLiczOdNetto->setChecked(false);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
-    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_TRUE(boxes->records().isEmpty()) << boxes->records().value(0).text.toStdString();
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
     EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024");
@@ -448,7 +465,7 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
 {
     exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 12 WHERE ID_NUMERACJI = 1");
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
-    okno->btnWczytajKopieClick(okno->btnWczytajKopie);
+    Zakladka<TTabFaktury>(*okno).btnWczytajKopieClick(Zakladka<TTabFaktury>(*okno).btnWczytajKopie);
     const QDate dzis = QDate::currentDate();
     EXPECT_EQ(okno->DateTimePicker1->date(), dzis);
     EXPECT_EQ(okno->DateTimePicker3->date(), dzis);
@@ -464,7 +481,7 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     e()->Faktury->refresh();
     okno->PageControl1->setCurrentIndex(1);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
-    okno->btnWczytajKopieClick(okno->btnWczytajKopie);
+    Zakladka<TTabFaktury>(*okno).btnWczytajKopieClick(Zakladka<TTabFaktury>(*okno).btnWczytajKopie);
     EXPECT_EQ(okno->CB_Rodzaj->currentText(), QStringLiteral("VAT RR"));
     EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
 }
@@ -472,14 +489,14 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
 TEST_F(Rejestr, LoadingTheOtherFamilies)
 {
     podzakladka(1);
-    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_TRUE(okno->checkProforma->isChecked());
     EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024/pro");
     EXPECT_EQ(e()->pozycje->rowCount(), 1);
 
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(5);
-    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_EQ(okno->CB_Rodzaj->currentText(), "faktura zakupowa");
     EXPECT_EQ(okno->ED_NrFaktury->text(), "Z/7/2024");
     EXPECT_EQ(okno->ED_Zamowienie->text(), "DOK-7");
@@ -488,7 +505,7 @@ TEST_F(Rejestr, LoadingTheOtherFamilies)
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(3);
     ASSERT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", "3/05/2024/ZAL"));
-    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_DOUBLE_EQ(okno->suma_zaliczek, 300);
     EXPECT_EQ(okno->edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
     EXPECT_EQ(e()->Faktury_zal->fieldByName("NR_F_ZAL")->asString(), "3/05/2024/ZAL");
@@ -496,16 +513,16 @@ TEST_F(Rejestr, LoadingTheOtherFamilies)
     // Cash receipts load nothing, yet the window goes to the editor.
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(7);
-    okno->btnWczytajFaktureClick(okno->btnWczytajFakture);
+    Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
 }
 
 TEST_F(Rejestr, SaveProformaAsABill)
 {
     podzakladka(1);
-    okno->checkUsun->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).checkUsun->setChecked(true);
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
-    okno->ZapiszJako(4);
+    Zakladka<TTabFaktury>(*okno).ZapiszJako(4);
     EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "save as stays on the lists";
     const QString nr =
         val("SELECT NR_FAKTURY FROM FAKTURY WHERE RODZAJ = 4 AND NR_FAKTURY <> '10/05/2024'").toString();
@@ -519,7 +536,7 @@ TEST_F(Rejestr, SaveProformaAsABill)
 
 TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
 {
-    TDlg_Find_Faktury d(*okno);
+    TDlg_Find_Faktury d(Zakladka<TTabFaktury>(*okno));
     d.show();
     auto szukaj = [&](int opcja, const QString& tekst) {
         d.rgOpcjeSzukania->setItemIndex(opcja);
@@ -563,7 +580,7 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
 // database error, also when the pattern with its wildcards is longer than the column.
 TEST_F(Rejestr, OverLongSearchTextsStopAtTheColumns)
 {
-    TDlg_Find_Faktury d(*okno);
+    TDlg_Find_Faktury d(Zakladka<TTabFaktury>(*okno));
     d.show();
     auto dlugosc = [&](const char* tabela, const char* kolumna) {
         return e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(kolumna))->length;
@@ -597,7 +614,7 @@ TEST_F(Rejestr, OverLongSearchTextsStopAtTheColumns)
 TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
 {
     {
-        TDlg_Find_Faktury d(*okno);
+        TDlg_Find_Faktury d(Zakladka<TTabFaktury>(*okno));
         d.chbZapamietajWarWyszukiwania->setChecked(true);
         d.rgOpcjeSzukania->setItemIndex(1);
         d.edSzukanyCiagZnakow->setText(QStringLiteral("Łódź"));
@@ -605,7 +622,7 @@ TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
         d.reject();
     }
     {
-        TDlg_Find_Faktury d(*okno);
+        TDlg_Find_Faktury d(Zakladka<TTabFaktury>(*okno));
         EXPECT_EQ(d.rgOpcjeSzukania->itemIndex(), 1);
         EXPECT_EQ(d.edSzukanyCiagZnakow->text(), QStringLiteral("Łódź"));
         EXPECT_TRUE(d.chbNazwaKontrahenta->isChecked());
@@ -613,7 +630,7 @@ TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
         d.chbZapamietajWarWyszukiwania->setChecked(false);
         d.reject();
     }
-    TDlg_Find_Faktury d(*okno);
+    TDlg_Find_Faktury d(Zakladka<TTabFaktury>(*okno));
     EXPECT_EQ(d.rgOpcjeSzukania->itemIndex(), 0);
     EXPECT_TRUE(d.edSzukanyCiagZnakow->text().isEmpty());
     EXPECT_TRUE(d.chbIdKontrahenta->isChecked());
@@ -622,10 +639,10 @@ TEST_F(Rejestr, SearchConditionsAreRememberedOnlyWhenAsked)
 TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
 {
     podzakladka(1);
-    okno->checkUsun->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).checkUsun->setChecked(true);
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
     // The export editor stores nothing here: no question, the pro forma stays.
-    okno->ZapiszJako(-1);
+    Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
     // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
@@ -635,7 +652,7 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
     QTimer::singleShot(0, [] { Form_Faktury_Expo->btnZapisz->click(); });
-    okno->ZapiszJako(-1);
+    Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
     const QString numer = Form_Faktury_Expo->DB_Numer->text();
     EXPECT_EQ(val("SELECT LIST(NR_F_EXPO) FROM FAKTURY_EXPO WHERE NR_F_EXPO <> 'E/1/2024'").toString(),
               numer);

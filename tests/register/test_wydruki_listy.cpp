@@ -1,7 +1,9 @@
 // Printing stored documents from the "Faktury" tab on a real database: each sub-tab's printout, the PDF
 // request, the flags put back, and the batch prints of the basic list.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/FormyKorekt.h"
@@ -156,9 +158,9 @@ protected:
 
     void podzakladka(int i)
     {
-        okno->pgcFaktury->setCurrentIndex(i);
-        if (okno->pgcFaktury->currentIndex() == i && AktPodzakladka != i)
-            okno->pgcFakturyChange(okno->pgcFaktury);
+        Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(i);
+        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+            Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
     }
     // Selects the row of the current list with the number in the column.
     void stanNa(k7::db::DataSet* lista, const char* kolumna, const char* numer)
@@ -202,7 +204,9 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         okno->ED_NrFaktury->setText(QStringLiteral("W edycji"));
         e()->L_Faktury->first();
         stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
-        QTest::mouseClick(wydruk ? okno->SpeedButton28 : okno->SpeedButton27, Qt::LeftButton);
+        QTest::mouseClick(wydruk ? Zakladka<TTabFaktury>(*okno).SpeedButton28
+                                 : Zakladka<TTabFaktury>(*okno).SpeedButton27,
+                          Qt::LeftButton);
         if (wydruk) {
             ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
             EXPECT_TRUE(zadania[0].nazwa.contains("2/05/2024")) << zadania[0].nazwa.toStdString();
@@ -227,7 +231,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
     boxes->answerPath(plik);
     zadania.clear();
     QAction* pdf = nullptr;
-    for (QAction* a : okno->PopupMenu1->actions())
+    for (QAction* a : Zakladka<TTabFaktury>(*okno).PopupMenu1->actions())
         if (a->text() == QStringLiteral("Drukuj PDF"))
             pdf = a;
     ASSERT_NE(pdf, nullptr);
@@ -252,7 +256,7 @@ TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines
         QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('X', 1, 'Stara')"));
     podzakladka(2);
     stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/1/2024");
-    okno->SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(zadania[0].drukarka, "Biuro");
     const k7::report::Document& d = zadania[0].strony;
@@ -269,7 +273,7 @@ TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines
 
     // The other invoice, previewed, brings its own header and lines.
     stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/2/2024");
-    okno->SpeedButton27->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
     EXPECT_EQ(podglady, 1);
     EXPECT_TRUE(podgladOtwarty);
     const k7::report::Document& p = QR_Faktura_Expo->QuickRep1.document();
@@ -294,7 +298,7 @@ TEST_F(WydrukiListy, PdfOnTheExportNoteAndReceiptTabsWritesAPdfFile)
         boxes->answerPath(plik);
         // The file itself is written, not handed to the recorder.
         k7::report::Report::setJobHook(nullptr);
-        okno->SpeedButton7->click();
+        Zakladka<TTabFaktury>(*okno).SpeedButton7->click();
         k7::report::Report::setJobHook(zapis);
         EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
         EXPECT_EQ(boxes->pendingAnswers(), 0) << "the file was asked for";
@@ -302,7 +306,7 @@ TEST_F(WydrukiListy, PdfOnTheExportNoteAndReceiptTabsWritesAPdfFile)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
         // The next print goes to paper again.
-        okno->SpeedButton28->click();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
         ASSERT_FALSE(zadania.empty());
         EXPECT_EQ(zadania.back().drukarka, "Biuro");
         flagiPrzywrocone();
@@ -312,7 +316,7 @@ TEST_F(WydrukiListy, PdfOnTheExportNoteAndReceiptTabsWritesAPdfFile)
 TEST_F(WydrukiListy, ANotePrintsAsOriginalAndCopyAndOneWithoutItsInvoiceIsRefused)
 {
     podzakladka(6);
-    okno->SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
     ASSERT_EQ(zadania.size(), 2u) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(zadania[0].strony.text("ORYGINAL"), "ORYGINAŁ");
     EXPECT_EQ(zadania[1].strony.text("ORYGINAL"), "KOPIA");
@@ -323,7 +327,8 @@ TEST_F(WydrukiListy, ANotePrintsAsOriginalAndCopyAndOneWithoutItsInvoiceIsRefuse
     exec("UPDATE FAKTURY_NOTY SET NR_FAKTURY = 'BRAK/1'");
     odswiez();
     zadania.clear();
-    for (QToolButton* b : {okno->SpeedButton27, okno->SpeedButton28}) {
+    for (QToolButton* b :
+         {Zakladka<TTabFaktury>(*okno).SpeedButton27, Zakladka<TTabFaktury>(*okno).SpeedButton28}) {
         b->click();
         EXPECT_TRUE(zadania.empty());
     }
@@ -335,8 +340,8 @@ TEST_F(WydrukiListy, ANotePrintsAsOriginalAndCopyAndOneWithoutItsInvoiceIsRefuse
     exec("DELETE FROM FAKTURY_NOTY");
     odswiez();
     boxes->clear();
-    okno->SpeedButton28->click();
-    okno->SpeedButton27->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
     EXPECT_TRUE(zadania.empty());
     EXPECT_TRUE(boxes->texts().isEmpty());
     flagiPrzywrocone();
@@ -347,7 +352,7 @@ TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
     podzakladka(7);
     // The basic list stands on another invoice: the receipt must not take its parties.
     ASSERT_TRUE(e()->Faktury->locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("1/05/2024")));
-    okno->SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     const k7::report::Document& d = zadania[0].strony;
     EXPECT_EQ(d.text("QRLabel29"), "KP1");
@@ -359,10 +364,10 @@ TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
     EXPECT_EQ(e()->pozycjeFaktury->fieldByName("NR_FAKTURY")->asString(), "2/05/2024");
 
     exec("UPDATE KP SET FAKTURA = 'BRAK/1'");
-    okno->SpeedButton33->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton33->click();
     zadania.clear();
     boxes->clear();
-    okno->SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
     EXPECT_TRUE(zadania.empty());
     EXPECT_EQ(boxes->texts(), QStringList{"Nie znaleziono faktury BRAK/1 dla wybranego dowodu KP !"});
     flagiPrzywrocone();
@@ -379,11 +384,11 @@ TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
     TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
     k->checkZapisz->setChecked(false);
     k->checkBezNapisu->setChecked(true);
-    okno->SpeedButton27->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
     EXPECT_EQ(podglady, 1);
     EXPECT_TRUE(podgladOtwarty);
     EXPECT_FALSE(k->isVisible());
-    okno->SpeedButton28->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(zadania[0].nazwa, "Faktura kor. K/1/2024");
     EXPECT_EQ(zadania[0].drukarka, "Biuro");
@@ -400,7 +405,7 @@ TEST_F(WydrukiListy, TheFlagsComeBackAfterAFailedPrint)
         podzakladka(i);
         awaria = true;
         boxes->clear();
-        okno->SpeedButton28->click();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
         awaria = false;
         EXPECT_FALSE(boxes->texts().isEmpty()) << "the failure is reported";
         EXPECT_TRUE(zadania.empty());
@@ -411,10 +416,12 @@ TEST_F(WydrukiListy, TheFlagsComeBackAfterAFailedPrint)
 TEST_F(WydrukiListy, PurchaseInvoicesAreNotPrintedFromTheList)
 {
     podzakladka(5);
-    for (QToolButton* b : {okno->SpeedButton27, okno->SpeedButton28, okno->SpeedButton7})
+    for (QToolButton* b :
+         {Zakladka<TTabFaktury>(*okno).SpeedButton27, Zakladka<TTabFaktury>(*okno).SpeedButton28,
+          Zakladka<TTabFaktury>(*okno).SpeedButton7})
         EXPECT_FALSE(b->isVisible());
-    okno->SpeedButton28Click(okno->SpeedButton28);
-    okno->SpeedButton7Click(okno->SpeedButton7);
+    Zakladka<TTabFaktury>(*okno).SpeedButton28Click(Zakladka<TTabFaktury>(*okno).SpeedButton28);
+    Zakladka<TTabFaktury>(*okno).SpeedButton7Click(Zakladka<TTabFaktury>(*okno).SpeedButton7);
     EXPECT_TRUE(zadania.empty());
     EXPECT_TRUE(boxes->texts().isEmpty());
     flagiPrzywrocone();
@@ -430,15 +437,15 @@ TEST_F(WydrukiListy, ABatchPrintAsksOnceAndPrintsTheSelectionInListOrder)
         wLiscie << lista->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
     }
     // Two picked, the third is the current row and counts without being picked.
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     for (int r : {3, 1}) {
         lista->setRecNo(r);
-        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
     }
     lista->setRecNo(2);
 
     boxes->answer(k7::MessageButton::No);
-    okno->btnDrukujFaktury->click();
+    Zakladka<TTabFaktury>(*okno).btnDrukujFaktury->click();
     EXPECT_TRUE(zadania.empty());
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, "Drukowanie faktur");
@@ -446,7 +453,7 @@ TEST_F(WydrukiListy, ABatchPrintAsksOnceAndPrintsTheSelectionInListOrder)
 
     boxes->clear();
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnDrukujFaktury->click();
+    Zakladka<TTabFaktury>(*okno).btnDrukujFaktury->click();
     ASSERT_EQ(zadania.size(), 3u) << boxes->texts().join('\n').toStdString();
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(zadania[i].nazwa.contains(wLiscie[i])) << zadania[i].nazwa.toStdString();
@@ -457,11 +464,11 @@ TEST_F(WydrukiListy, ABatchPrintSavesADifferingInvoiceOnlyWithTheOverwriteQuesti
 {
     exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
     odswiez();
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
     boxes->answer(k7::MessageButton::Yes);
     boxes->answer(k7::MessageButton::No);
-    okno->btnDrukujFaktury->click();
+    Zakladka<TTabFaktury>(*okno).btnDrukujFaktury->click();
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     const QStringList t = boxes->texts();
     ASSERT_EQ(t.size(), 2) << t.join('\n').toStdString();
@@ -474,11 +481,11 @@ TEST_F(WydrukiListy, ABatchPrintSavesADifferingInvoiceOnlyWithTheOverwriteQuesti
 TEST_F(WydrukiListy, BatchEnvelopesGiveOneJobPerSelectedInvoice)
 {
     k7::db::Query* lista = e()->L_Faktury;
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     QStringList oczekiwane;
     for (int r : {1, 3}) {
         lista->setRecNo(r);
-        okno->dbgrdFaktury0->setCurrentRowSelected(true);
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
         oczekiwane << QStringLiteral("Koperta_") +
                           lista->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
     }
@@ -491,7 +498,7 @@ TEST_F(WydrukiListy, BatchEnvelopesGiveOneJobPerSelectedInvoice)
         d->SpeedButton1->click();
     });
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnDrukujKoperty->click();
+    Zakladka<TTabFaktury>(*okno).btnDrukujKoperty->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Ilość zaznaczonych kopert:  2. Kontynuować ?"});
     EXPECT_EQ(boxes->messages()[0].caption, "Drukowanie kopert");
     EXPECT_TRUE(podgladUkryty);
@@ -502,13 +509,13 @@ TEST_F(WydrukiListy, BatchEnvelopesGiveOneJobPerSelectedInvoice)
     exec("DELETE FROM KP");
     exec("DELETE FROM FAKTURY_NOTY");
     exec("DELETE FROM FAKTURY");
-    okno->SpeedButton46->click();
+    Zakladka<TTabFaktury>(*okno).SpeedButton46->click();
     ASSERT_TRUE(lista->isEmpty());
-    okno->dbgrdFaktury0->clearSelectedRows();
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     zadania.clear();
     boxes->clear();
     boxes->answer(k7::MessageButton::Yes);
-    okno->btnDrukujFaktury->click();
+    Zakladka<TTabFaktury>(*okno).btnDrukujFaktury->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Ilość zaznaczonych faktur:  0. Kontynuować ?"});
     EXPECT_TRUE(zadania.empty());
 }

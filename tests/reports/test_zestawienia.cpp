@@ -4,6 +4,8 @@
 // the PDF text.
 
 #include "podglad_fixture.h"
+#include "register/TabFaktury.h"
+#include "support/Zakladki.h"
 #include "zaliczki_fixture.h"
 
 #include "data/DB_Engine_FireBird.h"
@@ -66,8 +68,8 @@ protected:
                 {{"I", ident}, {"F", QString::fromUtf8(firma)}, {"N", nip}});
         okno->Engine->Kontrahenci->refresh();
         // The basic list's period and no filter of its own.
-        okno->CB_OdKiedy->setDate(QDate(2024, 1, 1));
-        okno->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 12, 31));
         k7::formats().currencyString = QStringLiteral("EUR");
         boxes->clear();
     }
@@ -105,8 +107,8 @@ protected:
     // Presses "Zestawienie" on the sub-tab.
     void zestawienie(int podzakladka)
     {
-        okno->pgcFaktury->setCurrentIndex(podzakladka);
-        okno->Panel6->click();
+        Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(podzakladka);
+        Zakladka<TTabFaktury>(*okno).Panel6->click();
     }
 
     QString tekst(const QString& element, int strona) const
@@ -159,52 +161,56 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
         {"none: the period, by date then number in natural order",
          [] {},
          {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
-        {"niezapłacone", [o] { o->checkNieZaplac->setChecked(true); }, {"9/2024", "K/1"}},
+        {"niezapłacone",
+         [o] { Zakladka<TTabFaktury>(*o).checkNieZaplac->setChecked(true); },
+         {"9/2024", "K/1"}},
         {"niezapłacone and termin minął",
          [o] {
-             o->checkNieZaplac->setChecked(true);
-             o->checkpoterm->setChecked(true);
+             Zakladka<TTabFaktury>(*o).checkNieZaplac->setChecked(true);
+             Zakladka<TTabFaktury>(*o).checkpoterm->setChecked(true);
          },
          {"9/2024"}},
-        {"przelew", [o] { o->checkPrzelew->setChecked(true); }, {"R/1"}},
+        {"przelew", [o] { Zakladka<TTabFaktury>(*o).checkPrzelew->setChecked(true); }, {"R/1"}},
         {"kind rachunek",
          [o] {
-             o->checkRodzaj->setChecked(true);
-             o->ComboBox4->setEditText("rachunek");
+             Zakladka<TTabFaktury>(*o).checkRodzaj->setChecked(true);
+             Zakladka<TTabFaktury>(*o).ComboBox4->setEditText("rachunek");
          },
          {"R/1"}},
         {"kind wszystkie: every kind, 10 too",
          [o] {
-             o->checkRodzaj->setChecked(true);
-             o->ComboBox4->setEditText("wszystkie");
+             Zakladka<TTabFaktury>(*o).checkRodzaj->setChecked(true);
+             Zakladka<TTabFaktury>(*o).ComboBox4->setEditText("wszystkie");
          },
          {"9/2024", "10/2024", "R/1", "P/1", "K/1"}},
         {"seller with an apostrophe",
          [o] {
-             o->checkSprzed->setChecked(true);
-             o->CB_Sprzed->setEditText("O'Brien");
+             Zakladka<TTabFaktury>(*o).checkSprzed->setChecked(true);
+             Zakladka<TTabFaktury>(*o).CB_Sprzed->setEditText("O'Brien");
          },
          {"9/2024", "10/2024", "R/1", "K/1"}},
         {"contractor with an apostrophe",
          [o] {
-             o->checkKontr->setChecked(true);
-             o->CB_Kontr->setEditText("D'Arc");
+             Zakladka<TTabFaktury>(*o).checkKontr->setChecked(true);
+             Zakladka<TTabFaktury>(*o).CB_Kontr->setEditText("D'Arc");
          },
          {"K/1"}},
         {"sale date: K/1 sold in 2023 leaves, rows still by issue date",
          [o] {
-             o->CB_OdKiedy->setDate(QDate(2023, 12, 1));
-             o->CB_DoKiedy->setDate(QDate(2023, 12, 31));
-             o->chkSprzed->setChecked(true);
+             Zakladka<TTabFaktury>(*o).CB_OdKiedy->setDate(QDate(2023, 12, 1));
+             Zakladka<TTabFaktury>(*o).CB_DoKiedy->setDate(QDate(2023, 12, 31));
+             Zakladka<TTabFaktury>(*o).chkSprzed->setChecked(true);
          },
          {"STARA", "K/1"}},
     };
     for (const Przypadek& p : przypadki) {
-        for (QCheckBox* c : {o->checkNieZaplac, o->checkpoterm, o->checkPrzelew, o->checkRodzaj,
-                             o->checkSprzed, o->checkKontr, o->chkSprzed})
+        for (QCheckBox* c : {Zakladka<TTabFaktury>(*o).checkNieZaplac, Zakladka<TTabFaktury>(*o).checkpoterm,
+                             Zakladka<TTabFaktury>(*o).checkPrzelew, Zakladka<TTabFaktury>(*o).checkRodzaj,
+                             Zakladka<TTabFaktury>(*o).checkSprzed, Zakladka<TTabFaktury>(*o).checkKontr,
+                             Zakladka<TTabFaktury>(*o).chkSprzed})
             c->setChecked(false);
-        o->CB_OdKiedy->setDate(QDate(2024, 1, 1));
-        o->CB_DoKiedy->setDate(QDate(2024, 12, 31));
+        Zakladka<TTabFaktury>(*o).CB_OdKiedy->setDate(QDate(2024, 1, 1));
+        Zakladka<TTabFaktury>(*o).CB_DoKiedy->setDate(QDate(2024, 12, 31));
         p.ustaw();
         const int przed = podgladow;
         zestawienie(0);
@@ -235,11 +241,11 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
         "VALUES ('KOR/1', 'EUR/1', :D, -10, -2.3, -12.3)",
         {{"D", d.addDays(1)}});
     // The basic list shows none of them: its own filter is on a seller without invoices.
-    okno->chkFiltruj->setChecked(true);
-    okno->checkSprzed->setChecked(true);
-    okno->CB_Sprzed->setEditText("INNY");
-    okno->FiltrujFaktury();
-    okno->checkSprzed->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).checkSprzed->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).CB_Sprzed->setEditText("INNY");
+    Zakladka<TTabFaktury>(*okno).FiltrujFaktury();
+    Zakladka<TTabFaktury>(*okno).checkSprzed->setChecked(false);
     ASSERT_EQ(okno->Engine->L_Faktury->recordCount(), 0);
 
     struct Przypadek
@@ -257,8 +263,8 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
          {"215,00 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
     };
     for (const Przypadek& p : przypadki) {
-        okno->chkKP->setChecked(p.wplatyKP);
-        okno->CheckBox_Uwzgledniaj->setChecked(p.korekty);
+        Zakladka<TTabFaktury>(*okno).chkKP->setChecked(p.wplatyKP);
+        Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->setChecked(p.korekty);
         zestawienie(0);
         EXPECT_EQ(teksty("QRDBText3"), p.numery);
         EXPECT_EQ(teksty("QRLabel17"), p.doZaplaty);
@@ -279,14 +285,14 @@ TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
     sql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
         "VALUES ('KOR/1', 'FV/1', :D, -240, -55.2, -295.2)",
         {{"D", d.addDays(3)}});
-    ASSERT_TRUE(okno->CheckBox_Uwzgledniaj->isChecked());
+    ASSERT_TRUE(Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->isChecked());
     zestawienie(0);
     EXPECT_EQ(teksty("QRDBText3"), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
     EXPECT_EQ(teksty("QRLabel20"), (QStringList{"2 147,65 zł", "240,00 zł", "560,00 zł", "-55,20 zł"}));
     EXPECT_EQ(teksty("QRLabel21"), (QStringList{"9 337,61 zł", "3 000,00 zł", "7 000,00 zł", "-240,00 zł"}));
     EXPECT_EQ(tekst("QRLabel6", 1), "2 892,45 zł");
     // An advance documents money received: never among the unpaid.
-    okno->checkNieZaplac->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).checkNieZaplac->setChecked(true);
     zestawienie(0);
     EXPECT_FALSE(teksty("QRDBText3").contains("FV/1/ZAL"));
 }
@@ -349,7 +355,7 @@ TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
     faktura({.nr = "F/1", .wyst = QDate(2024, 3, 1)});
     zestawienie(0); // the report once bound to rows
     sql("DROP VIEW V_ZESTAWIENIE_FAKTUR_ALL");
-    okno->CheckBox_Uwzgledniaj->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->setChecked(true);
     zestawienie(0);
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts().front().startsWith("TQR_Zestawienie::Wczytaj()\nSELECT * FROM (SELECT * FROM "
@@ -363,12 +369,13 @@ TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
 
     // Reversed dates (the list's own filter would put them right; here its handlers are held off): the
     // warning, then a summary that lets nothing through.
-    okno->CheckBox_Uwzgledniaj->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->setChecked(false);
     boxes->clear();
     {
-        const QSignalBlocker b1(okno->CB_OdKiedy), b2(okno->CB_DoKiedy);
-        okno->CB_OdKiedy->setDate(QDate(2024, 12, 31));
-        okno->CB_DoKiedy->setDate(QDate(2024, 1, 1));
+        const QSignalBlocker b1(Zakladka<TTabFaktury>(*okno).CB_OdKiedy),
+            b2(Zakladka<TTabFaktury>(*okno).CB_DoKiedy);
+        Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 12, 31));
+        Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 1, 1));
     }
     zestawienie(0);
     ASSERT_EQ(boxes->texts(), QStringList{"Niewłaściwe daty"});
@@ -390,9 +397,9 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     kp("2", "F/1", 200, {2024, 3, 2});
     kp("3", "F/2", 50, {2024, 3, 3});
     kp("10", "F/4", 80, {2025, 1, 1});
-    okno->DateTimePicker4->setDate(QDate(2024, 3, 1));
-    okno->DateTimePicker5->setDate(QDate(2024, 3, 31));
-    okno->chkFiltry1->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).DateTimePicker4->setDate(QDate(2024, 3, 1));
+    Zakladka<TTabFaktury>(*okno).DateTimePicker5->setDate(QDate(2024, 3, 31));
+    Zakladka<TTabFaktury>(*okno).chkFiltry1->setChecked(false);
     const int sortowanie = SortowanieKP;
     SortowanieKP = 0;
 
@@ -409,11 +416,11 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     EXPECT_EQ(teksty("qrdbtxtMIEJSCE").front(), "Łódź");
 
     // Amounts greater than 40, in the period, sorted by invoice number: the list's rows in its order.
-    okno->chkFiltry1->setChecked(true);
-    okno->RadioGroup1->setItemIndex(2);
-    okno->Edit2->setText("40");
+    Zakladka<TTabFaktury>(*okno).chkFiltry1->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(2);
+    Zakladka<TTabFaktury>(*okno).Edit2->setText("40");
     SortowanieKP = 1;
-    okno->FiltrujKP();
+    Zakladka<TTabFaktury>(*okno).FiltrujKP();
     QStringList lista;
     k7::db::Query& q = *okno->Engine->Q_KP;
     for (q.first(); !q.eof(); q.next())
@@ -425,8 +432,8 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     EXPECT_EQ(tekst("QRLabel9", 1), "250,00 zł");
 
     // Nothing listed: one page, a zero total.
-    okno->Edit2->setText("100000");
-    okno->FiltrujKP();
+    Zakladka<TTabFaktury>(*okno).Edit2->setText("100000");
+    Zakladka<TTabFaktury>(*okno).FiltrujKP();
     zestawienie(7);
     EXPECT_TRUE(teksty("qrdbtxtID").isEmpty());
     EXPECT_EQ(tekst("QRLabel9", 1), "0,00 zł");
@@ -456,17 +463,17 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     zakup("Z/2", "BRAK", 100, 1, 1, 10.005, {2024, 4, 2});
     zakup("Z/3", "D'Arc", 200, 1, 0, 0, {2024, 4, 3});
     // The purchase list filtered by its own dates to the first two; the caption names the basic list's.
-    okno->pgcFaktury->setCurrentIndex(5);
-    okno->chkFiltrujZakup->setChecked(true);
-    okno->ZSprzedawca->setEditText(QString());
-    okno->ZKontrahent->setEditText(QString());
-    okno->DateTimePickerZDO->setDate(QDate(2024, 4, 2));
-    okno->DateTimePickerZOD->setDate(QDate(2024, 4, 1));
+    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
     const int sortowanie = SortowanieZakupowe;
     SortowanieZakupowe = 1;
-    okno->FiltrujZakupowe();
-    okno->CB_OdKiedy->setDate(QDate(2024, 2, 1));
-    okno->CB_DoKiedy->setDate(QDate(2024, 2, 29));
+    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
+    Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 2, 1));
+    Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 2, 29));
     zestawienie(5);
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(tekst("QRLabel1", 1), "Zestawienie faktur zakupowych");
@@ -522,11 +529,11 @@ TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)
              {"KURS", kurs},
              {"Z", zaplacona},
              {"DOK", dokument}});
-    okno->CB_OdKiedy->setDate(QDate(2024, 3, 1));
-    okno->CB_DoKiedy->setDate(QDate(2024, 3, 31));
-    okno->DateTimePicker4->setDate(QDate(2024, 3, 1));
-    okno->DateTimePicker5->setDate(QDate(2024, 3, 31));
-    okno->chkKP->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 3, 1));
+    Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 3, 31));
+    Zakladka<TTabFaktury>(*okno).DateTimePicker4->setDate(QDate(2024, 3, 1));
+    Zakladka<TTabFaktury>(*okno).DateTimePicker5->setDate(QDate(2024, 3, 31));
+    Zakladka<TTabFaktury>(*okno).chkKP->setChecked(true);
 
     const QString katalog = qEnvironmentVariableIsSet("K7_DOCS") ? qEnvironmentVariable("K7_DOCS")
                                                                  : folder.filePath(QStringLiteral("pdf"));

@@ -9,6 +9,8 @@
 #include "documents/dokumenty_fixture.h"
 #include "documents/nksg.h"
 #include "editor/Form_Faktury_Expo.h"
+#include "register/TabFaktury.h"
+#include "support/Zakladki.h"
 
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/report/PreviewWindow.h"
@@ -227,10 +229,10 @@ TEST_F(Formy, BookPreviewIsTitledWithItsPolishName)
 
 TEST_F(Formy, DialogsOfTheInvoiceList)
 {
-    dialog(okno->btnKasa, QStringLiteral("kasa"));
-    dialog(okno->btnWezwanie, QStringLiteral("wezwanie"));
-    dialog(okno->btnRejestr, QStringLiteral("rejestr-vat"));
-    dialog(okno->btnZnajdzF, QStringLiteral("wyszukiwanie-faktur"), [](QDialog* d) {
+    dialog(Zakladka<TTabFaktury>(*okno).btnKasa, QStringLiteral("kasa"));
+    dialog(Zakladka<TTabFaktury>(*okno).btnWezwanie, QStringLiteral("wezwanie"));
+    dialog(Zakladka<TTabFaktury>(*okno).btnRejestr, QStringLiteral("rejestr-vat"));
+    dialog(Zakladka<TTabFaktury>(*okno).btnZnajdzF, QStringLiteral("wyszukiwanie-faktur"), [](QDialog* d) {
         auto* s = dynamic_cast<TDlg_Find_Faktury*>(d);
         ASSERT_NE(s, nullptr);
         QTest::keyClicks(s->edSzukanyCiagZnakow, QStringLiteral("06"));
@@ -249,7 +251,7 @@ TEST_F(Formy, DialogsOfTheInvoiceList)
 TEST_F(Formy, DocumentsMadeFromAnInvoice)
 {
     wybierz("1/06/2024");
-    dialog(okno->btnWydanie, QStringLiteral("wydanie"), [](QDialog* d) {
+    dialog(Zakladka<TTabFaktury>(*okno).btnWydanie, QStringLiteral("wydanie"), [](QDialog* d) {
         auto* linie = d->findChild<QTableWidget*>();
         ASSERT_NE(linie, nullptr);
         EXPECT_TRUE(linie->isVisible());

@@ -1,7 +1,9 @@
 // The main window as a person meets it: the start of work on a local database, its tabs, the history
 // buttons and the mouse wheel on the lists.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
@@ -50,20 +52,22 @@ TEST_F(MainForm, StartOfWorkConnectsOnceAndShowsTheEditor)
 TEST_F(MainForm, SevenTabsAndEightListsWithTheirTitles)
 {
     oknotest::Okno okno;
-    const QStringList karty{"Wystaw", "Faktury", "Sprzedawcy", "Kontrahenci", "Towary", "PKPiR", "Administracja"};
+    const QStringList karty{"Wystaw", "Faktury", "Sprzedawcy",   "Kontrahenci",
+                            "Towary", "PKPiR",   "Administracja"};
     ASSERT_EQ(okno->PageControl1->count(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(okno->PageControl1->tabText(i), karty[i]);
-    const QList<QWidget*> arkusze{okno->TabSheet1, okno->TabSheet2, okno->TabSheet3, okno->TabSheet4,
+    const QList<QWidget*> arkusze{okno->TabSheet1, okno->TabSheet2,  okno->TabSheet3, okno->TabSheet4,
                                   okno->TabSheet5, okno->TabSheet10, okno->TabSheet6};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(okno->PageControl1->widget(i), arkusze[i]) << i;
 
-    const QStringList listy{"Faktury Podstawowe",  "Faktury Pro-Forma", "Faktury Eksportowe", "Faktury Zaliczkowe",
-                            "Faktury Korygujące", "Faktury Zakupowe",  "Noty Korygujące",    "Wpłaty KP"};
-    ASSERT_EQ(okno->pgcFaktury->count(), 8);
+    const QStringList listy{"Faktury Podstawowe", "Faktury Pro-Forma",  "Faktury Eksportowe",
+                            "Faktury Zaliczkowe", "Faktury Korygujące", "Faktury Zakupowe",
+                            "Noty Korygujące",    "Wpłaty KP"};
+    ASSERT_EQ(Zakladka<TTabFaktury>(*okno.okno).pgcFaktury->count(), 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(okno->pgcFaktury->tabText(i), listy[i]);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).pgcFaktury->tabText(i), listy[i]);
 
     // The stored kind is the index of the hidden list; the visible list has another order.
     EXPECT_EQ(okno->CB_Rodzaj->itemText(10), QStringLiteral("faktura VAT z przelewem"));
@@ -106,10 +110,10 @@ TEST_F(MainForm, BackAndForwardWalkTheOneStepHistoryWithoutRefreshing)
     oknotest::Okno okno;
     okno.pokaz();
     // Right after the start "Wstecz" shows "Wystaw" and the first list.
-    okno->pgcFaktury->setCurrentIndex(3);
+    Zakladka<TTabFaktury>(*okno.okno).pgcFaktury->setCurrentIndex(3);
     okno->SpeedButton59->click();
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(okno->pgcFaktury->currentIndex(), 0);
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).pgcFaktury->currentIndex(), 0);
 
     okno->PageControl1->setCurrentIndex(1); // Faktury, by a click
     okno->PageControl1->setCurrentIndex(4); // Towary

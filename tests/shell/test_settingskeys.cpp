@@ -1,6 +1,8 @@
 // The settings file as the main window uses it: what the shutdown writes, the next creation reads.
 
+#include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "platform/system/Printers.h"
 #include "reference/TabKartoteki.h"
@@ -37,12 +39,22 @@ protected:
     static QVariant wartoscTestowa(const KluczUstawien& k)
     {
         static const QMap<QString, QVariant> szczegolne{
-            {"Admin/DrukarkaPDF", 2},      {"Admin/DDrukarka", 1},         {"Faktury/okres", 3},
-            {"Faktury/StylFaktury", 0},    {"Admin/rgUwagiNaFakturze", 4}, {"KP/Cena", 0},
-            {"Faktury/ZakladkaF", 5},      {"Faktury/sRodzaj", "VAT MP"},  {"Admin/Precyzja", "3"},
-            {"Admin/Rozmiar", "11"},       {"Admin/DomyslnyVatWart", "zw."}, {"ADMIN/checkOrgKopia", 0},
-            {"ADMIN/checkOrgKopia2", 1},   {"ADMIN/checkBezNapisu", 0},
-            {"ADMIN/checkOrgKopiaX", 0},   {"Admin/PapierFirmowy_Height", "3,50 cm"},
+            {"Admin/DrukarkaPDF", 2},
+            {"Admin/DDrukarka", 1},
+            {"Faktury/okres", 3},
+            {"Faktury/StylFaktury", 0},
+            {"Admin/rgUwagiNaFakturze", 4},
+            {"KP/Cena", 0},
+            {"Faktury/ZakladkaF", 5},
+            {"Faktury/sRodzaj", "VAT MP"},
+            {"Admin/Precyzja", "3"},
+            {"Admin/Rozmiar", "11"},
+            {"Admin/DomyslnyVatWart", "zw."},
+            {"ADMIN/checkOrgKopia", 0},
+            {"ADMIN/checkOrgKopia2", 1},
+            {"ADMIN/checkBezNapisu", 0},
+            {"ADMIN/checkOrgKopiaX", 0},
+            {"Admin/PapierFirmowy_Height", "3,50 cm"},
         };
         if (szczegolne.contains(nazwa(k)))
             return szczegolne[nazwa(k)];
@@ -62,7 +74,7 @@ protected:
 
     static QString tekst(const KluczUstawien& k, const QVariant& v)
     {
-        return k.forma == F::Date ? v.toDate().toString(Qt::ISODate)
+        return k.forma == F::Date   ? v.toDate().toString(Qt::ISODate)
                : k.forma == F::Text ? v.toString()
                                     : QString::number(v.toInt());
     }
@@ -137,7 +149,8 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"),
                                                       QStringLiteral("DrukarkaPDFNazwa"), QString()),
               k7::Printers::pdfName());
-    EXPECT_TRUE(okno->chkKP->isChecked()) << "cash receipts count under the invoice list";
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).chkKP->isChecked())
+        << "cash receipts count under the invoice list";
     EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
     // The payment-form handler that the load runs chooses the first term for "gotówką".
     EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
@@ -145,46 +158,50 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
     EXPECT_FALSE(okno->checkPieczec->isChecked());
     // Corrections count in the registers and summaries until the user unticks the box.
-    EXPECT_TRUE(okno->CheckBox_Uwzgledniaj->isChecked());
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).CheckBox_Uwzgledniaj->isChecked());
     EXPECT_TRUE(UwzgledniajWRejestrze);
     // The first creation already writes the file: the PDF printer request is cleared.
-    EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
-              QStringLiteral("0"));
-    const QFile::Permissions inni = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-    EXPECT_EQ(QFile(folder.filePath(QStringLiteral("Kalvento7.ini"))).permissions() & inni, QFile::Permissions());
+    EXPECT_EQ(
+        oknotest::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
+        QStringLiteral("0"));
+    const QFile::Permissions inni =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile(folder.filePath(QStringLiteral("Kalvento7.ini"))).permissions() & inni,
+              QFile::Permissions());
 }
 
 TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
 {
     folder.writeFile(QStringLiteral("Kalvento7.ini"), QByteArrayLiteral("[ADMIN]\r\n"
-                                                                         "DB_VER=36\r\n"
-                                                                         "rgUwagiNaFakturze=9\r\n"
-                                                                         "rgArchiwizacja=7\r\n"
-                                                                         "DrukarkaPDF=12\r\n"
-                                                                         "Precyzja=dwa\r\n"
-                                                                         "checkOrgKopia=0\r\n"
-                                                                         "[Faktury]\r\n"
-                                                                         "okres=40\r\n"
-                                                                         "OdKiedy=15.03.2012\r\n"
-                                                                         "DoKiedy=2001-01-01\r\n"
-                                                                         "[KP]\r\n"
-                                                                         "Od=2012-03-15\r\n"
-                                                                         "[Admin]\r\n"
-                                                                         "info=1\r\n"));
+                                                                        "DB_VER=36\r\n"
+                                                                        "rgUwagiNaFakturze=9\r\n"
+                                                                        "rgArchiwizacja=7\r\n"
+                                                                        "DrukarkaPDF=12\r\n"
+                                                                        "Precyzja=dwa\r\n"
+                                                                        "checkOrgKopia=0\r\n"
+                                                                        "[Faktury]\r\n"
+                                                                        "okres=40\r\n"
+                                                                        "OdKiedy=15.03.2012\r\n"
+                                                                        "DoKiedy=2001-01-01\r\n"
+                                                                        "[KP]\r\n"
+                                                                        "Od=2012-03-15\r\n"
+                                                                        "[Admin]\r\n"
+                                                                        "info=1\r\n"));
     oknotest::Okno okno;
     EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 4) << "beyond the last item: the last item";
     EXPECT_EQ(okno->rgArchiwizacja->itemIndex(), 3);
     EXPECT_EQ(okno->ComboBox1->currentIndex(), -1) << "a printer position beyond the list: no selection";
-    EXPECT_EQ(okno->cbbOkres->currentIndex(), -1);
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).cbbOkres->currentIndex(), -1);
     EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("dwa"));
     EXPECT_EQ(::Precyzja, 2);
-    EXPECT_EQ(okno->CB_OdKiedy->date(), QDate(2000, 1, 1));
-    EXPECT_EQ(okno->DateTimePicker4->date(), QDate(2012, 3, 15));
-    EXPECT_EQ(okno->CB_DoKiedy->date(), QDate::currentDate().addDays(1));
-    EXPECT_EQ(okno->DateTimePicker5->date(), QDate::currentDate().addDays(1));
-    EXPECT_EQ(okno->DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).CB_OdKiedy->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePicker4->date(), QDate(2012, 3, 15));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).CB_DoKiedy->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePicker5->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
     // All four copy captions off: none chosen.
-    for (QRadioButton* r : {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
+    for (QRadioButton* r :
+         {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
         EXPECT_FALSE(r->isChecked());
     // The footer switch follows info.dat, not the stored value.
     EXPECT_FALSE(okno->cbInfoMerivane->isChecked());
@@ -222,14 +239,16 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100);
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 720);
-    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()),
+              QStringLiteral("0"));
     {
         oknotest::Okno b;
         EXPECT_EQ(b->size(), QSize(1100, 720));
         b->showMaximized();
         b.zamknij();
     }
-    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QString()),
+              QStringLiteral("1"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100)
         << "closing maximised leaves the normal placement as it was";
     {
