@@ -1,7 +1,5 @@
 #include "app/OknoGlowne.h"
 
-#include "corrections/Form_Faktury_Koryg.h"
-#include "data/Numeracja.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/PokojEdytora.h"
 #include "platform/widgets/TabMovesFocus.h"
@@ -12,8 +10,6 @@
 
 TForm_MainFaktury* UtworzOknoGlowne()
 {
-    // The corrective invoice editor numbers its documents as the document editor does.
-    TForm_Faktury_Koryg::UstawNumerowanie(numer_faktury);
     // Tab leaves the multi-line boxes ("Firma" of the seller and contractor editors, remarks...).
     k7::installTabMovesFocus();
     PokojeOkna pokoje;

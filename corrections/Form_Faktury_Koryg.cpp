@@ -1,5 +1,6 @@
 #include "corrections/Form_Faktury_Koryg.h"
 
+#include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
@@ -35,12 +36,6 @@
 TForm_Faktury_Koryg* Form_Faktury_Koryg = nullptr;
 
 namespace {
-
-TForm_Faktury_Koryg::Numerowanie& numerowanie()
-{
-    static TForm_Faktury_Koryg::Numerowanie n;
-    return n;
-}
 
 const QString originNowa = QStringLiteral("NowaFakturaKoryg()");
 const QString originWczytaj = QStringLiteral("WczytajFakturaKoryg()");
@@ -94,11 +89,6 @@ int precyzja()
 }
 
 } // namespace
-
-void TForm_Faktury_Koryg::UstawNumerowanie(Numerowanie n)
-{
-    numerowanie() = std::move(n);
-}
 
 TForm_Faktury_Koryg::TForm_Faktury_Koryg(QWidget* owner, TForm_Engine_FireBird* engine)
     : QDialog(owner), m_engine(engine)
@@ -533,8 +523,7 @@ QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
     const int licznik =
         e.DB->selectValue(QStringLiteral("SELECT NRFAKTURYKOR FROM NUMERACJE WHERE ID_NUMERACJI = :ID"), p)
             .toInt();
-    const QString numer = numerowanie() ? numerowanie()(licznik, data, wzor) : QString::number(licznik);
-    return numer + QStringLiteral("/KOR");
+    return numer_faktury(licznik, data, wzor) + QStringLiteral("/KOR");
 }
 
 bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,11 +43,6 @@ public:
     // engine: the data module; null takes the main window's when it is needed.
     explicit TForm_Faktury_Koryg(QWidget* owner = nullptr, TForm_Engine_FireBird* engine = nullptr);
     ~TForm_Faktury_Koryg() override;
-
-    // The number of a document from the numbering pattern, its counter and date, without suffix (the
-    // document editor's numbering, handed over at start-up).
-    using Numerowanie = std::function<QString(int licznik, const QDate& data, const QString& wzor)>;
-    static void UstawNumerowanie(Numerowanie n);
 
     // ---- components
     QLineEdit* DB_Nr_faktury = nullptr;
