@@ -565,28 +565,27 @@ void TTabKartoteki::btnPrzywrocClick(QObject*)
 
 // ================================================================= refresh and favourites
 
+void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+                                     const QString& ulubiony)
+{
+    // Refilling the box is no choice of the user: the favourite stays.
+    const QSignalBlocker cisza(lista);
+    (m_okno.*wczytaj)(lista);
+    lista->insertItem(0, QStringLiteral("<brak>"));
+    lista->setEditText(ulubiony);
+}
+
 void TTabKartoteki::SpeedButton19Click(QObject*)
 {
     m_okno.Engine->L_Kontrahenci->refresh();
-    {
-        // Refilling the box is no choice of the user: the favourite stays.
-        const QSignalBlocker cisza(cbUlubionyKontrahent);
-        m_okno.WczytajKontrahentow(cbUlubionyKontrahent);
-        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-    }
+    WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
     m_okno.Engine->L_Kontrahenci->refresh();
 }
 
 void TTabKartoteki::SpeedButton21Click(QObject*)
 {
     m_okno.Engine->L_Towary->refresh();
-    {
-        const QSignalBlocker cisza(cbUlubionyTowar);
-        m_okno.WczytajTowary(cbUlubionyTowar);
-        cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyTowar->setEditText(UlubionyTowar);
-    }
+    WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
     m_okno.Engine->L_Towary->refresh();
 }
 

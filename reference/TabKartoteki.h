@@ -195,6 +195,9 @@ public:
 
 private:
     void PokazEdytorKontrahenta(bool edycja);
+    // Fills a favourite box with the list the window reads and puts the favourite back in it.
+    void WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+                          const QString& ulubiony);
     void PokazSzukanie(std::unique_ptr<TDlg_Find>& dlg, int rodzaj);
 
     TForm_MainFaktury& m_okno;

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <initializer_list>
 
@@ -162,13 +161,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
 {
     switch (zakladka) {
     case 4: {
-        {
-            // Refilling the box is no choice of the user: the favourite stays.
-            const QSignalBlocker cisza(cbUlubionyTowar);
-            m_okno.WczytajTowary(cbUlubionyTowar);
-            cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-            cbUlubionyTowar->setEditText(UlubionyTowar);
-        }
+        WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
         const bool magazyn = m_okno.checkMagazyn->isChecked();
         DBGrid_Magazyn->setVisible(magazyn);
         DBGrid_Towary->setVisible(!magazyn);
@@ -180,12 +173,8 @@ void TTabKartoteki::Aktywuj(int zakladka)
         checkKolorClick(checkKolor);
         break;
     }
-    case 3: {
-        const QSignalBlocker cisza(cbUlubionyKontrahent);
-        m_okno.WczytajKontrahentow(cbUlubionyKontrahent);
-        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-    }
+    case 3:
+        WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
         if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
             DBGrid_Kontrahenci->setFocus();
         m_okno.dialog_szukania = true;
