@@ -243,7 +243,7 @@ void TTabKartoteki::KursyWalut()
 {
     // The dialog reloads the currency list through WczytajWaluty when it closes.
     if (!Dlg_Waluty)
-        Dlg_Waluty = std::make_unique<TDlg_Waluty>(&m_okno);
+        Dlg_Waluty = new TDlg_Waluty(&m_okno);
     Dlg_Waluty->exec();
 }
 
