@@ -50,6 +50,7 @@ public:
     void Polacz();
     void Aktywuj(int zakladka);
     void PoUtworzeniuModulu();
+    void PoWczytaniuUstawien();
     void PoPokazaniu();
     void PoPolaczeniu();
 

@@ -197,6 +197,13 @@ void TTabKartoteki::PoUtworzeniuModulu()
     DBGrid_Magazyn->setDataSource(m_okno.Engine->DS_LTowary);
 }
 
+// The heading edits are enabled as their boxes came from the settings file.
+void TTabKartoteki::PoWczytaniuUstawien()
+{
+    edtNaglowek->setEnabled(chkNaglowek->isChecked());
+    edtNaglowek1->setEnabled(chkNaglowek1->isChecked());
+}
+
 void TTabKartoteki::PoPokazaniu()
 {
     m_okno.Engine->L_Sprzedawcy->setAfterScroll([this](k7::db::DataSet& ds) { LSprzedawcyAfterScroll(&ds); });
