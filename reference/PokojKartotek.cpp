@@ -30,6 +30,9 @@ public:
         case Etap::PoUtworzeniuModulu:
             m_tab->PoUtworzeniuModulu();
             break;
+        case Etap::PoWczytaniuUstawien:
+            m_tab->PoWczytaniuUstawien();
+            break;
         case Etap::PoPokazaniu:
             m_tab->PoPokazaniu();
             break;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <initializer_list>
 
 using k7::db::LocateOption;
 
@@ -96,7 +97,13 @@ TTabKartoteki::TTabKartoteki(TForm_MainFaktury& okno, QWidget* parent) : QWidget
     hide();
 }
 
-TTabKartoteki::~TTabKartoteki() = default;
+TTabKartoteki::~TTabKartoteki()
+{
+    for (QDialog* d : std::initializer_list<QDialog*>{
+             n_kontr, n_kontr1, Dlg_Find_Sprzedawcy, Dlg_Find_Kontrahenci, Dlg_Find_Towary,
+             Form_Grupy_Arch_Kontr, Form_Grupy_Arch_Towary, Form_Grupy_Przydziel_Kontr, Dlg_Waluty})
+        delete d;
+}
 
 // ================================================================= lists and their order
 
@@ -312,7 +319,7 @@ void TTabKartoteki::pnDodajSprzedawceClick(QObject*)
 {
     try {
         if (!n_kontr1)
-            n_kontr1 = std::make_unique<Tn_kontr1>(*this, &m_okno);
+            n_kontr1 = new Tn_kontr1(*this, &m_okno);
         n_kontr1->tryb_edycji = false;
         n_kontr1->exec();
     } catch (...) {
@@ -323,7 +330,7 @@ void TTabKartoteki::pnEdytujSprzedawceClick(QObject*)
 {
     try {
         if (!n_kontr1)
-            n_kontr1 = std::make_unique<Tn_kontr1>(*this, &m_okno);
+            n_kontr1 = new Tn_kontr1(*this, &m_okno);
         n_kontr1->tryb_edycji = true;
         n_kontr1->exec();
     } catch (...) {
@@ -334,7 +341,7 @@ void TTabKartoteki::PokazEdytorKontrahenta(bool edycja)
 {
     try {
         if (!n_kontr)
-            n_kontr = std::make_unique<Tn_kontr>(*this, &m_okno);
+            n_kontr = new Tn_kontr(*this, &m_okno);
         n_kontr->tryb_edycji = edycja;
         if (!edycja) {
             for (QCheckBox* b : {n_kontr->chkForma, n_kontr->chkTermin, n_kontr->chkRodzaj})
@@ -565,28 +572,27 @@ void TTabKartoteki::btnPrzywrocClick(QObject*)
 
 // ================================================================= refresh and favourites
 
+void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+                                     const QString& ulubiony)
+{
+    // Refilling the box is no choice of the user: the favourite stays.
+    const QSignalBlocker cisza(lista);
+    (m_okno.*wczytaj)(lista);
+    lista->insertItem(0, QStringLiteral("<brak>"));
+    lista->setEditText(ulubiony);
+}
+
 void TTabKartoteki::SpeedButton19Click(QObject*)
 {
     m_okno.Engine->L_Kontrahenci->refresh();
-    {
-        // Refilling the box is no choice of the user: the favourite stays.
-        const QSignalBlocker cisza(cbUlubionyKontrahent);
-        m_okno.WczytajKontrahentow(cbUlubionyKontrahent);
-        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-    }
+    WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
     m_okno.Engine->L_Kontrahenci->refresh();
 }
 
 void TTabKartoteki::SpeedButton21Click(QObject*)
 {
     m_okno.Engine->L_Towary->refresh();
-    {
-        const QSignalBlocker cisza(cbUlubionyTowar);
-        m_okno.WczytajTowary(cbUlubionyTowar);
-        cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyTowar->setEditText(UlubionyTowar);
-    }
+    WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
     m_okno.Engine->L_Towary->refresh();
 }
 
@@ -607,11 +613,11 @@ void TTabKartoteki::cbUlubionyTowarChange(QObject*)
 
 // ================================================================= search dialogs
 
-void TTabKartoteki::PokazSzukanie(std::unique_ptr<TDlg_Find>& dlg, int rodzaj)
+void TTabKartoteki::PokazSzukanie(QPointer<TDlg_Find>& dlg, int rodzaj)
 {
     try {
         if (!dlg)
-            dlg = std::make_unique<TDlg_Find>(*this, static_cast<TDlg_Find::Rodzaj>(rodzaj));
+            dlg = new TDlg_Find(*this, static_cast<TDlg_Find::Rodzaj>(rodzaj));
         m_okno.dialog_szukania = true;
         dlg->exec();
     } catch (...) {
@@ -663,7 +669,7 @@ void TTabKartoteki::MenuItem2Click(QObject*)
 {
     try {
         if (!Form_Grupy_Arch_Kontr)
-            Form_Grupy_Arch_Kontr = std::make_unique<TForm_Grupy_Arch>(&m_okno, Rodzina::Kontrahenci);
+            Form_Grupy_Arch_Kontr = new TForm_Grupy_Arch(&m_okno, Rodzina::Kontrahenci);
         Form_Grupy_Arch_Kontr->exec();
     } catch (...) {
     }
@@ -673,7 +679,7 @@ void TTabKartoteki::Zbi1Click(QObject*)
 {
     try {
         if (!Form_Grupy_Arch_Towary)
-            Form_Grupy_Arch_Towary = std::make_unique<TForm_Grupy_Arch>(&m_okno, Rodzina::Towary);
+            Form_Grupy_Arch_Towary = new TForm_Grupy_Arch(&m_okno, Rodzina::Towary);
         Form_Grupy_Arch_Towary->exec();
     } catch (...) {
     }
@@ -694,8 +700,7 @@ void TTabKartoteki::btnPrzydzielClick(QObject*)
     }
     try {
         if (!Form_Grupy_Przydziel_Kontr)
-            Form_Grupy_Przydziel_Kontr =
-                std::make_unique<TForm_Grupy_Przydziel>(&m_okno, Rodzina::Kontrahenci);
+            Form_Grupy_Przydziel_Kontr = new TForm_Grupy_Przydziel(&m_okno, Rodzina::Kontrahenci);
         Form_Grupy_Przydziel_Kontr->exec();
     } catch (...) {
     }

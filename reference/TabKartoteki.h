@@ -6,10 +6,9 @@
 
 #include "shell/IKartoteki.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -51,6 +50,7 @@ public:
     void Polacz();
     void Aktywuj(int zakladka);
     void PoUtworzeniuModulu();
+    void PoWczytaniuUstawien();
     void PoPokazaniu();
     void PoPolaczeniu();
 
@@ -195,17 +195,21 @@ public:
 
 private:
     void PokazEdytorKontrahenta(bool edycja);
-    void PokazSzukanie(std::unique_ptr<TDlg_Find>& dlg, int rodzaj);
+    // Fills a favourite box with the list the window reads and puts the favourite back in it.
+    void WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+                          const QString& ulubiony);
+    void PokazSzukanie(QPointer<TDlg_Find>& dlg, int rodzaj);
 
     TForm_MainFaktury& m_okno;
-    // The dialogs kept for the run, created on first use and freed with the tab.
-    std::unique_ptr<Tn_kontr> n_kontr;
-    std::unique_ptr<Tn_kontr1> n_kontr1;
-    std::unique_ptr<TDlg_Find> Dlg_Find_Sprzedawcy;
-    std::unique_ptr<TDlg_Find> Dlg_Find_Kontrahenci;
-    std::unique_ptr<TDlg_Find> Dlg_Find_Towary;
-    std::unique_ptr<TForm_Grupy_Arch> Form_Grupy_Arch_Kontr;
-    std::unique_ptr<TForm_Grupy_Arch> Form_Grupy_Arch_Towary;
-    std::unique_ptr<TForm_Grupy_Przydziel> Form_Grupy_Przydziel_Kontr;
-    std::unique_ptr<TDlg_Waluty> Dlg_Waluty;
+    // The dialogs kept for the run, created on first use and freed with the tab (or with the window, when it
+    // goes first).
+    QPointer<Tn_kontr> n_kontr;
+    QPointer<Tn_kontr1> n_kontr1;
+    QPointer<TDlg_Find> Dlg_Find_Sprzedawcy;
+    QPointer<TDlg_Find> Dlg_Find_Kontrahenci;
+    QPointer<TDlg_Find> Dlg_Find_Towary;
+    QPointer<TForm_Grupy_Arch> Form_Grupy_Arch_Kontr;
+    QPointer<TForm_Grupy_Arch> Form_Grupy_Arch_Towary;
+    QPointer<TForm_Grupy_Przydziel> Form_Grupy_Przydziel_Kontr;
+    QPointer<TDlg_Waluty> Dlg_Waluty;
 };

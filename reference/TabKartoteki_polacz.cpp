@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <initializer_list>
 
@@ -162,13 +161,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
 {
     switch (zakladka) {
     case 4: {
-        {
-            // Refilling the box is no choice of the user: the favourite stays.
-            const QSignalBlocker cisza(cbUlubionyTowar);
-            m_okno.WczytajTowary(cbUlubionyTowar);
-            cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
-            cbUlubionyTowar->setEditText(UlubionyTowar);
-        }
+        WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
         const bool magazyn = m_okno.checkMagazyn->isChecked();
         DBGrid_Magazyn->setVisible(magazyn);
         DBGrid_Towary->setVisible(!magazyn);
@@ -180,12 +173,8 @@ void TTabKartoteki::Aktywuj(int zakladka)
         checkKolorClick(checkKolor);
         break;
     }
-    case 3: {
-        const QSignalBlocker cisza(cbUlubionyKontrahent);
-        m_okno.WczytajKontrahentow(cbUlubionyKontrahent);
-        cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
-        cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
-    }
+    case 3:
+        WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
         if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
             DBGrid_Kontrahenci->setFocus();
         m_okno.dialog_szukania = true;
@@ -206,6 +195,13 @@ void TTabKartoteki::PoUtworzeniuModulu()
     DBGrid_Kontrahenci->setDataSource(m_okno.Engine->DS_LKontrahenci);
     DBGrid_Towary->setDataSource(m_okno.Engine->DS_LTowary);
     DBGrid_Magazyn->setDataSource(m_okno.Engine->DS_LTowary);
+}
+
+// The heading edits are enabled as their boxes came from the settings file.
+void TTabKartoteki::PoWczytaniuUstawien()
+{
+    edtNaglowek->setEnabled(chkNaglowek->isChecked());
+    edtNaglowek1->setEnabled(chkNaglowek1->isChecked());
 }
 
 void TTabKartoteki::PoPokazaniu()
@@ -254,7 +250,7 @@ void TTabKartoteki::KursyWalut()
 {
     // The dialog reloads the currency list through WczytajWaluty when it closes.
     if (!Dlg_Waluty)
-        Dlg_Waluty = std::make_unique<TDlg_Waluty>(&m_okno);
+        Dlg_Waluty = new TDlg_Waluty(&m_okno);
     Dlg_Waluty->exec();
 }
 

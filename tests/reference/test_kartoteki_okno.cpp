@@ -535,6 +535,46 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
               QStringLiteral("Kawa ziarnista"));
 }
 
+// The editor's buttons beside its seller, contractor and goods boxes open this room's editors on the row the
+// box names, and its search buttons this room's searches.
+TEST_F(Kartoteki, TheEditorsButtonsOpenTheReferenceDialogs)
+{
+    exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S1', 1)");
+    exec("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('S2', 1)");
+    kontrahent(QStringLiteral("K1"));
+    kontrahent(QStringLiteral("K2"));
+    exec("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('t1', 'Pierwszy')");
+    exec("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('t2', 'Drugi')");
+    odswiez();
+    w()->PageControl1->setCurrentIndex(0);
+    w()->CB_Sprzedawcy->setEditText(QStringLiteral("S2"));
+    w()->CB_Kontrahenci->setEditText(QStringLiteral("K2"));
+    w()->CB_Towary->setEditText(QStringLiteral("t2"));
+    QString otwarte;
+    auto ident = [&otwarte](QDialog* dlg) {
+        if (auto* k = dynamic_cast<Tn_kontr*>(dlg))
+            otwarte = (k->tryb_edycji ? QStringLiteral("edycja ") : QString()) + k->DB_Ident->text();
+        else if (auto* t = dynamic_cast<TfrDodajTowar*>(dlg))
+            otwarte = (t->tryb_edycji ? QStringLiteral("edycja ") : QString()) + t->edtIdent->text();
+        else if (dlg)
+            otwarte = dlg->windowTitle();
+        if (dlg)
+            dlg->reject();
+    };
+    const std::pair<QToolButton*, const char*> przyciski[] = {
+        {w()->SpeedButton4, "edycja S2"},      {w()->SpeedButton3, "edycja K2"},
+        {w()->SpeedButton2, "edycja t2"},      {w()->btnNIP, "Szukaj kontrahenta"},
+        {w()->SpeedButton47, "Szukaj towaru"},
+    };
+    for (const auto& [przycisk, oczekiwane] : przyciski) {
+        otwarte.clear();
+        wDialogu<QDialog>(ident);
+        przycisk->click();
+        EXPECT_EQ(otwarte, QLatin1String(oczekiwane));
+    }
+    EXPECT_EQ(boxes->texts(), QStringList());
+}
+
 TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
 {
     kontrahent(QStringLiteral("A"));
