@@ -95,9 +95,8 @@ class Zapis;
 // origins its failures are reported under, and the family's own steps. Zapis::zapisz runs them.
 struct OpisRodziny
 {
-    QString tabela{}, kolumnaNumeru{}, tabelaPozycji{}, licznik{};
-    bool wydano = true;   // the lines table has WYDANO
-    bool sprzedaz = true; // a sales document: its number names no document of another sales family
+    Rodzina rodzina = Rodzina::Faktura; // its tables
+    QString licznik{};
     k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
 
     int znakMagazynu = 0;          // stock: -1 a sale takes the goods out, +1 a purchase brings them in
@@ -278,13 +277,25 @@ bool Zapis::sprawdzIWyszukaj()
     }
     o.btnPotwierdzPozClick(o.btnZapisz);
 
-    // The parties named in their boxes, read by their identifiers.
-    const auto sprzedawca = repo.ZnajdzSprzedawce(o.CB_Sprzedawcy->currentText());
+    // The parties named in their boxes, read by their identifiers, and the pattern of the seller's
+    // numbering, read fresh. One short transaction for the three: its statements are kept between saves,
+    // and each read on its own would prepare its statement and run a transaction of its own.
+    std::optional<RepozytoriumDokumentow::Sprzedawca> sprzedawca;
+    std::optional<QString> kontrahent;
+    {
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
+        sprzedawca = repo.ZnajdzSprzedawce(o.CB_Sprzedawcy->currentText());
+        if (sprzedawca)
+            kontrahent = repo.ZnajdzKontrahenta(o.CB_Kontrahenci->currentText());
+        jestNumeracja = false;
+        if (kontrahent && !sprzedawca->idNumeracji.isNull())
+            format = repo.FormatNumeracji(sprzedawca->idNumeracji, &jestNumeracja);
+        odczyt.commit();
+    }
     if (!sprzedawca) {
         Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
         return false;
     }
-    const auto kontrahent = repo.ZnajdzKontrahenta(o.CB_Kontrahenci->currentText());
     if (!kontrahent) {
         Uwaga(QStringLiteral("Nie znaleziono kontrahenta."));
         return false;
@@ -293,8 +304,8 @@ bool Zapis::sprawdzIWyszukaj()
     idKontrahenta = *kontrahent;
     idNumeracji = sprzedawca->idNumeracji;
 
-    // What this workstation knew of the seller's numbering row tells whether another one has saved since;
-    // the pattern is read fresh. The list of numberings is read again once the document is stored.
+    // What this workstation knew of the seller's numbering row tells whether another one has saved since.
+    // The list of numberings is read again once the document is stored.
     widziane.clear();
     if (e.Numeracje->isActive()) {
         for (const QString& kolumna :
@@ -309,13 +320,12 @@ bool Zapis::sprawdzIWyszukaj()
     if (e.Sprzedawcy->isActive())
         e.Sprzedawcy->locate(QStringLiteral("IDENT"), idSprzedawcy);
     e.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), idNumeracji);
-    format = idNumeracji.isNull() ? QString() : repo.FormatNumeracji(idNumeracji, &jestNumeracja);
     return true;
 }
 
-bool Zapis::istnieje(const OpisRodziny&)
+bool Zapis::istnieje(const OpisRodziny& r)
 {
-    return repo.Istnieje(RodzinaDokumentuZapisu(rodzina), numer);
+    return repo.Istnieje(r.rodzina, numer);
 }
 
 // The overwrite question; false when the user keeps the stored document. Asked before anything is
@@ -400,12 +410,13 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
 // keeps its number.
 bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
 {
-    if (!r.sprzedaz || jest)
+    const TabeleRodziny& t = TabeleDokumentu(r.rodzina);
+    if (!t.sprzedaz || jest)
         return false;
-    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, r.tabela);
+    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki);
     if (tabela.isEmpty())
         return false;
-    const bool proforma = r.tabela == QLatin1String("FAKTURY_PROFORMA");
+    const bool proforma = r.rodzina == Rodzina::Proforma;
     const QString rodzaj = o.CB_Rodzaj->currentText();
     const auto rodzina =
         RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
@@ -514,7 +525,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
 {
     bool jest = false;
     try {
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
         jest = istnieje(r);
+        odczyt.commit();
     } catch (const std::exception& blad) {
         ZglosBlad(&o, r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
@@ -573,7 +586,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         // The family's list shows the stored row, the current one as after its own post.
         if (f && f->isActive()) {
             f->refresh();
-            f->locate(r.kolumnaNumeru, numer);
+            f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }
         if (!numerKolizji.isEmpty()) {
             o.ED_NrFaktury->setText(numer);
@@ -606,9 +619,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
 const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
 {
     static const OpisRodziny faktura{
-        .tabela = QStringLiteral("FAKTURY"),
-        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE"),
+        .rodzina = Rodzina::Faktura,
         .naglowki = &TForm_Engine_FireBird::Faktury,
         .znakMagazynu = -1,
         .zapominaWczytany = true,
@@ -621,9 +632,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .nastepnyNumer = &Zapis::numerPoFakturze,
     };
     static const OpisRodziny proforma{
-        .tabela = QStringLiteral("FAKTURY_PROFORMA"),
-        .kolumnaNumeru = QStringLiteral("NR_F_PROFORMA"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_PROFORMA"),
+        .rodzina = Rodzina::Proforma,
         .licznik = QStringLiteral("NRFAKTURYPR"),
         .podpowiedzUwag = true,
         .originIstnienia = QStringLiteral("Zapisz()"),
@@ -633,9 +642,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .nastepnyNumer = &Zapis::numerPoProformie,
     };
     static const OpisRodziny zaliczkowa{
-        .tabela = QStringLiteral("FAKTURY_ZAL"),
-        .kolumnaNumeru = QStringLiteral("NR_F_ZAL"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_ZAL"),
+        .rodzina = Rodzina::Zaliczkowa,
         .licznik = QStringLiteral("NRFAKTURYZAL"),
         .naglowki = &TForm_Engine_FireBird::Faktury_zal,
         .znakMagazynu = -1,
@@ -643,12 +650,8 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .zapiszNaglowek = &Zapis::naglowekZaliczkowej,
     };
     static const OpisRodziny zakupowa{
-        .tabela = QStringLiteral("ZAKUPOWE"),
-        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
-        .tabelaPozycji = QStringLiteral("POZYCJE_ZAK"),
+        .rodzina = Rodzina::Zakupowa,
         .licznik = QStringLiteral("NR_ZAK"),
-        .wydano = false,
-        .sprzedaz = false,
         .naglowki = &TForm_Engine_FireBird::Zakupowe,
         .znakMagazynu = +1,
         .zapiszNaglowek = &Zapis::naglowekZakupowej,
