@@ -36,7 +36,8 @@ protected:
     int licznik(const char* kolumna)
     {
         return db()
-            .selectValue(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(kolumna)))
+            .selectValue(
+                QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(kolumna)))
             .toInt();
     }
 
@@ -179,7 +180,7 @@ TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
     RepozytoriumDokumentow repo(db());
     Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("2/03/2025"), 1);
     d.naglowek.zdarzenie = QString(60, QLatin1Char('x')); // ZDARZENIE VARCHAR(50)
-    d.naglowek.netto = 1.00005;                          // NUMERIC(18, 4)
+    d.naglowek.netto = 1.00005;                           // NUMERIC(18, 4)
     d.naglowek.kurs.reset();
     repo.Zapisz(d);
     const auto w = repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer);
