@@ -5,6 +5,8 @@
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "editor/DokumentEdytora.h"
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/SprawdzTeksty.h"
@@ -93,9 +95,8 @@ class Zapis;
 // origins its failures are reported under, and the family's own steps. Zapis::zapisz runs them.
 struct OpisRodziny
 {
-    QString tabela{}, kolumnaNumeru{}, tabelaPozycji{}, licznik{};
-    bool wydano = true;   // the lines table has WYDANO
-    bool sprzedaz = true; // a sales document: its number names no document of another sales family
+    Rodzina rodzina = Rodzina::Faktura; // its tables
+    QString licznik{};
     k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
 
     int znakMagazynu = 0;          // stock: -1 a sale takes the goods out, +1 a purchase brings them in
@@ -117,19 +118,10 @@ struct OpisRodziny
     void (Zapis::*nastepnyNumer)(const OpisRodziny&) = nullptr; // what the editor shows after the save
 };
 
-// The rate as typed, with the process's decimal comma. Empty: null when the family allows it, else the
-// failure the conversion gives.
-QVariant Kurs(const QString& tekst, bool pustyDozwolony)
-{
-    if (pustyDozwolony && tekst.trimmed().isEmpty())
-        return QVariant();
-    return k7::strToFloat(tekst);
-}
-
 class Zapis
 {
 public:
-    explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine) {}
+    explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine), repo(*okno.Engine->DB) {}
     bool wykonaj();
     // The number the document was stored under (another one than proposed after a collision).
     const QString& zapisanyNumer() const { return numer; }
@@ -138,7 +130,7 @@ private:
     bool sprawdzIWyszukaj();
     bool pytanieONadpisanie(bool istnieje);
     bool istnieje(const OpisRodziny& r);
-    bool numerDoZapisu(RodzinaZapisu rodzina);
+    bool numerDoZapisu();
     void zmianaMagazynu(int znak);
     QString kolumnaLicznika(const OpisRodziny& r) const;
     bool kolizja(const QString& kolumna, int biezacy, bool jest);
@@ -147,10 +139,7 @@ private:
     void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
     int licznikWBazie(const QString& kolumna); // -1: no numbering row
-    void zapiszPozycje(const OpisRodziny& r);
-    void usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& numer);
-    void naglowek(DataSet& ds, bool faktura, bool zakupowa);
-    void wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, const QString& kolumnaLicznika);
+    void wierszNaglowka(bool jest, const QString& kolumnaLicznika);
     void poZapisie();
     void odswiez(std::initializer_list<DataSet*> zbiory);
 
@@ -170,6 +159,9 @@ private:
 
     TForm_MainFaktury& o;
     TForm_Engine_FireBird& e;
+    RepozytoriumDokumentow repo;
+    RodzinaZapisu rodzina = RodzinaZapisu::Faktura;
+    Dokument dokument; // what the transaction writes, made from the editor once the number is settled
     QString numer;
     QString idSprzedawcy, idKontrahenta;
     QVariant idNumeracji;
@@ -187,9 +179,10 @@ private:
     // The counter locked in the save's transaction, and the value it takes: its next number.
     QString zablokowany;
     int nowyLicznik = 0;
-    QString numerKolizji;     // the number another workstation took meanwhile; empty when none did
-    QString zajetyJako;       // the sales table of another family that holds numerKolizji
-    bool poBlokadzie = false; // the transaction got past the lock: data sets may have seen its writes
+    QString numerKolizji;       // the number another workstation took meanwhile; empty when none did
+    QString zajetyJako;         // the sales table of another family that holds numerKolizji
+    bool poBlokadzie = false;   // the transaction got past the lock: data sets may have seen its writes
+    bool jestNumeracja = false; // the seller's numbering row exists
 };
 
 // Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
@@ -284,30 +277,35 @@ bool Zapis::sprawdzIWyszukaj()
     }
     o.btnPotwierdzPozClick(o.btnZapisz);
 
-    // The party named in its box, read by its identifier; false (and the box) when there is none.
-    const auto znajdz = [](Query* q, const QString& sql, const QString& ident, const QString& brak) {
-        q->close();
-        q->setSql(sql);
-        q->paramByName(QStringLiteral("Ident"))->setValue(ident);
-        q->open();
-        if (q->isEmpty())
-            Uwaga(brak);
-        return !q->isEmpty();
-    };
-    Query* qs = e.Q_Sprzedawcy;
-    if (!znajdz(qs, QStringLiteral("SELECT Ident, ID_NUMERACJI FROM Sprzedawcy WHERE Ident=:Ident"),
-                o.CB_Sprzedawcy->currentText(), QStringLiteral("Nie znaleziono sprzedawcy.")))
+    // The parties named in their boxes, read by their identifiers, and the pattern of the seller's
+    // numbering, read fresh. One short transaction for the three: its statements are kept between saves,
+    // and each read on its own would prepare its statement and run a transaction of its own.
+    std::optional<RepozytoriumDokumentow::Sprzedawca> sprzedawca;
+    std::optional<QString> kontrahent;
+    {
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
+        sprzedawca = repo.ZnajdzSprzedawce(o.CB_Sprzedawcy->currentText());
+        if (sprzedawca)
+            kontrahent = repo.ZnajdzKontrahenta(o.CB_Kontrahenci->currentText());
+        jestNumeracja = false;
+        if (kontrahent && !sprzedawca->idNumeracji.isNull())
+            format = repo.FormatNumeracji(sprzedawca->idNumeracji, &jestNumeracja);
+        odczyt.commit();
+    }
+    if (!sprzedawca) {
+        Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
         return false;
-    Query* qk = e.Q_Kontrahenci;
-    if (!znajdz(qk, QStringLiteral("SELECT * FROM Kontrahenci WHERE Ident=:Ident"),
-                o.CB_Kontrahenci->currentText(), QStringLiteral("Nie znaleziono kontrahenta.")))
+    }
+    if (!kontrahent) {
+        Uwaga(QStringLiteral("Nie znaleziono kontrahenta."));
         return false;
-    idSprzedawcy = qs->fieldByName(QStringLiteral("IDENT"))->asString();
-    idKontrahenta = qk->fieldByName(QStringLiteral("IDENT"))->asString();
-    idNumeracji = qs->fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+    }
+    idSprzedawcy = sprzedawca->ident;
+    idKontrahenta = *kontrahent;
+    idNumeracji = sprzedawca->idNumeracji;
 
-    // The seller's numbering row, read fresh just before its counter is used; what this workstation knew
-    // of it before tells whether another one has saved since.
+    // What this workstation knew of the seller's numbering row tells whether another one has saved since.
+    // The list of numberings is read again once the document is stored.
     widziane.clear();
     if (e.Numeracje->isActive()) {
         for (const QString& kolumna :
@@ -317,23 +315,17 @@ bool Zapis::sprawdzIWyszukaj()
             if (v.isValid() && !v.isNull())
                 widziane.insert(kolumna, v.toInt());
         }
-        e.Numeracje->refresh();
     } else
         e.Numeracje->open();
     if (e.Sprzedawcy->isActive())
         e.Sprzedawcy->locate(QStringLiteral("IDENT"), idSprzedawcy);
     e.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), idNumeracji);
-    format = e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, QStringLiteral("FORMAT"))
-                 .toString();
     return true;
 }
 
 bool Zapis::istnieje(const OpisRodziny& r)
 {
-    const QVariant v = e.DB->selectValue(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumnaNumeru),
-        {{QStringLiteral("NR"), numer}});
-    return v.toInt() > 0;
+    return repo.Istnieje(r.rodzina, numer);
 }
 
 // The overwrite question; false when the user keeps the stored document. Asked before anything is
@@ -355,25 +347,7 @@ bool Zapis::pytanieONadpisanie(bool jest)
 void Zapis::zmianaMagazynu(int znak)
 {
     originKroku = originZapisu;
-    Query zmiana(e.DB);
-    zmiana.setSql(
-        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + :ZMIANA WHERE IDENT = :IDENT"));
-    for (const PozycjaZapisu& p : pozycje) {
-        if (p.ilosc == 0)
-            continue;
-        QVariant ident;
-        if (!p.idTowaru.isEmpty())
-            ident = p.idTowaru;
-        else
-            ident = e.DB->selectValue(
-                QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = :NAZWA ORDER BY IDENT"),
-                {{QStringLiteral("NAZWA"), p.nazwa}});
-        if (ident.isNull())
-            continue;
-        zmiana.paramByName(QStringLiteral("ZMIANA"))->setValue(znak * p.ilosc);
-        zmiana.paramByName(QStringLiteral("IDENT"))->setValue(ident);
-        zmiana.execSql();
-    }
+    repo.ZmienMagazyn(dokument.pozycje, znak);
 }
 
 QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
@@ -410,17 +384,9 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     const QString kolumna = kolumnaLicznika(r);
     if (idNumeracji.isNull() || kolumna.isEmpty())
         return false;
-    // An update of the row to itself takes its lock, and a conflict with another workstation's save
-    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch).
-    const QVariantMap id{{QStringLiteral("ID"), idNumeracji}};
-    if (e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = %1 WHERE ID_NUMERACJI = :ID").arg(kolumna),
-                      id) == 0)
+    const int biezacy = repo.ZablokujLicznik(idNumeracji, kolumna);
+    if (biezacy < 0)
         return false; // no numbering row: nothing to raise
-    const int biezacy =
-        e.DB->selectValue(
-                QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID").arg(kolumna),
-                id)
-            .toInt();
     zablokowany = kolumna;
     nowyLicznik = biezacy + 1;
     if (!kolizja(kolumna, biezacy, jest))
@@ -444,12 +410,13 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
 // keeps its number.
 bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
 {
-    if (!r.sprzedaz || jest)
+    const TabeleRodziny& t = TabeleDokumentu(r.rodzina);
+    if (!t.sprzedaz || jest)
         return false;
-    const QString tabela = TabelaSprzedazyZNumerem(e, numer, r.tabela);
+    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki);
     if (tabela.isEmpty())
         return false;
-    const bool proforma = r.tabela == QLatin1String("FAKTURY_PROFORMA");
+    const bool proforma = r.rodzina == Rodzina::Proforma;
     const QString rodzaj = o.CB_Rodzaj->currentText();
     const auto rodzina =
         RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
@@ -472,112 +439,21 @@ void Zapis::podniesLicznik(const QString& kolumna)
     if (zablokowany.isEmpty())
         return;
     if (kolumna == zablokowany)
-        e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :L WHERE ID_NUMERACJI = :ID").arg(kolumna),
-                      {{QStringLiteral("L"), nowyLicznik}, {QStringLiteral("ID"), idNumeracji}});
+        repo.UstawLicznik(idNumeracji, kolumna, nowyLicznik);
     else
-        e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID")
-                          .arg(kolumna),
-                      {{QStringLiteral("ID"), idNumeracji}});
+        repo.PodniesLicznik(idNumeracji, kolumna);
 }
 
 int Zapis::licznikWBazie(const QString& kolumna)
 {
     if (idNumeracji.isNull() || kolumna.isEmpty())
         return -1;
-    const QVariant v = e.DB->selectValue(
-        QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID").arg(kolumna),
-        {{QStringLiteral("ID"), idNumeracji}});
-    return v.isNull() ? -1 : v.toInt();
+    return repo.Licznik(idNumeracji, kolumna);
 }
 
 int Zapis::licznik(const QString& kolumna)
 {
     return e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, kolumna).toInt();
-}
-
-void Zapis::usunPozycje(const QString& tabelaPozycji, const QString& kolumnaNumeru, const QString& nr)
-{
-    e.DB->execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(tabelaPozycji, kolumnaNumeru),
-                  {{QStringLiteral("NR"), nr}});
-}
-
-void Zapis::zapiszPozycje(const OpisRodziny& r)
-{
-    usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, numer);
-    QString kolumny =
-        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
-                       "KLASA, RABATPR")
-            .arg(r.kolumnaNumeru);
-    // One statement prepared once for all the lines, bound by position (in the order of the columns):
-    // the document's lines are its bulk, and the per-row work of a named-parameter query would double the
-    // time of a long invoice.
-    QString wartosci = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-    if (r.wydano) {
-        kolumny += QStringLiteral(", WYDANO");
-        wartosci += QStringLiteral(", 0");
-    }
-    QSqlQuery dopisz(e.DB->sqlDatabase());
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(r.tabelaPozycji, kolumny, wartosci);
-    if (!dopisz.prepare(sql))
-        e.DB->raiseError(sql, Connection::engineMessage(dopisz.lastError()));
-    for (const PozycjaZapisu& p : pozycje) {
-        const QVariant wartosciLinii[] = {numer,   p.lp,    p.nazwa,     p.ilosc,    p.vat,
-                                          p.jm,    p.netto, p.nettoJedn, p.kwotaVat, p.brutto,
-                                          p.pkwiu, p.klasa, p.rabatpr};
-        int i = 0;
-        for (const QVariant& v : wartosciLinii)
-            dopisz.bindValue(i++, v);
-        if (!dopisz.exec())
-            e.DB->raiseError(sql, Connection::engineMessage(dopisz.lastError()));
-    }
-}
-
-QString Waluta(const QString& tekst)
-{
-    return tekst == QLatin1String("PLN") ? QStringLiteral("zł") : tekst;
-}
-
-// Header columns shared by FAKTURY, FAKTURY_ZAL and ZAKUPOWE, written through their data sets.
-void Zapis::naglowek(DataSet& ds, bool faktura, bool zakupowa)
-{
-    const auto pole = [&ds](const char* n) { return ds.fieldByName(QLatin1String(n)); };
-    pole("ID_SPRZEDAWCY")->setValue(zakupowa ? o.CB_Sprzedawcy->currentText() : idSprzedawcy);
-    pole("ID_KONTRAHENTA")->setValue(zakupowa ? o.CB_Kontrahenci->currentText() : idKontrahenta);
-    pole("NETTO")->setValue(o.suma_netto);
-    pole("WARTOSCVAT")->setValue(o.suma_vat);
-    pole("BRUTTO")->setValue(o.suma_brutto);
-    pole("DATA_WYST")->setValue(o.DateTimePicker1->date());
-    pole("DATA_PL")->setValue(o.DateTimePicker2->date());
-    pole("DATA_SP")->setValue(o.DateTimePicker3->date());
-    pole("TERMIN_PL")->setValue(o.CB_TerminPl->currentText());
-    pole("FORMA_PL")->setValue(o.CB_FormaPl->currentText());
-    pole("ZAMOWIENIE")->setValue(o.ED_Zamowienie->text());
-    pole("WPLACONO")->setValue(o.do_zaplaty);
-    pole("POZOSTALO")->setValue(o.pozostalo);
-    pole("MIEJSCE_WYST")->setValue(o.ED_MiejscWyst->text());
-    pole("WALUTA")->setValue(Waluta(o.CB_Waluta->currentText()));
-    const QVariant kurs = Kurs(o.ED_Kurs->text(), !faktura);
-    if (kurs.isNull())
-        pole("KURS")->clear();
-    else
-        pole("KURS")->setValue(kurs);
-    pole("UWAGI")->setValue(o.ED_Uwagi->text());
-    if (faktura || zakupowa) {
-        // Settled when less than half a grosz is left.
-        pole("ZAPLACONA")->setValue(KwotaZerowa(o.pozostalo) ? 0 : 1);
-        pole("LICZOD")->setValue(o.checkLiczOdNetto->isChecked() ? QStringLiteral("netto")
-                                                                 : QStringLiteral("brutto"));
-        pole("ZDARZENIE")->setValue(o.Zdarzenie->currentText());
-        pole("KOL")->setValue(o.Kolumna->currentText());
-    } else {
-        pole("ZAPLACONA")->setValue(o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0);
-    }
-    if (!zakupowa) {
-        pole("NUMERFAKT")->setValue(LicznikZNumeru(numer, format));
-        pole("RODZAJ")->setValue(o.CB_Rodzaj->currentIndex());
-        pole("MIES_SP")->setValue(o.checkMs->isChecked() ? 1 : 0);
-    }
 }
 
 // The register's invoice list is read again to show the saved invoice. While its tab is hidden that
@@ -649,7 +525,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
 {
     bool jest = false;
     try {
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
         jest = istnieje(r);
+        odczyt.commit();
     } catch (const std::exception& blad) {
         ZglosBlad(&o, r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
@@ -670,8 +548,6 @@ bool Zapis::zapisz(const OpisRodziny& r)
     else if (!pytanieONadpisanie(jest))
         return false;
     Table* f = r.naglowki ? e.*r.naglowki : nullptr;
-    if (f && !f->isActive())
-        f->open();
     if (r.przygotuj)
         (this->*r.przygotuj)(r, jest);
 
@@ -691,13 +567,14 @@ bool Zapis::zapisz(const OpisRodziny& r)
             if (numerInnejRodziny(r, jest))
                 stary.clear();
             poBlokadzie = true;
+            dokument = DokumentEdytora(o, rodzina, {numer, format, idSprzedawcy, idKontrahenta}, pozycje);
             if (zmieniaMagazyn && r.znakMagazynu != 0)
                 zmianaMagazynu(r.znakMagazynu);
             originKroku = r.originNaglowka;
             (this->*r.zapiszNaglowek)(r, f, jest);
             if (!r.originPozycji.isEmpty())
                 originKroku = r.originPozycji;
-            zapiszPozycje(r);
+            repo.ZapiszPozycje(dokument);
         },
         {f});
     if (r.zapominaWczytany)
@@ -706,6 +583,11 @@ bool Zapis::zapisz(const OpisRodziny& r)
         return false;
     try {
         e.Numeracje->refresh();
+        // The family's list shows the stored row, the current one as after its own post.
+        if (f && f->isActive()) {
+            f->refresh();
+            f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
+        }
         if (!numerKolizji.isEmpty()) {
             o.ED_NrFaktury->setText(numer);
             if (zajetyJako.isEmpty())
@@ -737,9 +619,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
 const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
 {
     static const OpisRodziny faktura{
-        .tabela = QStringLiteral("FAKTURY"),
-        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE"),
+        .rodzina = Rodzina::Faktura,
         .naglowki = &TForm_Engine_FireBird::Faktury,
         .znakMagazynu = -1,
         .zapominaWczytany = true,
@@ -752,9 +632,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .nastepnyNumer = &Zapis::numerPoFakturze,
     };
     static const OpisRodziny proforma{
-        .tabela = QStringLiteral("FAKTURY_PROFORMA"),
-        .kolumnaNumeru = QStringLiteral("NR_F_PROFORMA"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_PROFORMA"),
+        .rodzina = Rodzina::Proforma,
         .licznik = QStringLiteral("NRFAKTURYPR"),
         .podpowiedzUwag = true,
         .originIstnienia = QStringLiteral("Zapisz()"),
@@ -764,9 +642,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .nastepnyNumer = &Zapis::numerPoProformie,
     };
     static const OpisRodziny zaliczkowa{
-        .tabela = QStringLiteral("FAKTURY_ZAL"),
-        .kolumnaNumeru = QStringLiteral("NR_F_ZAL"),
-        .tabelaPozycji = QStringLiteral("WYST_POZYCJE_ZAL"),
+        .rodzina = Rodzina::Zaliczkowa,
         .licznik = QStringLiteral("NRFAKTURYZAL"),
         .naglowki = &TForm_Engine_FireBird::Faktury_zal,
         .znakMagazynu = -1,
@@ -774,12 +650,8 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .zapiszNaglowek = &Zapis::naglowekZaliczkowej,
     };
     static const OpisRodziny zakupowa{
-        .tabela = QStringLiteral("ZAKUPOWE"),
-        .kolumnaNumeru = QStringLiteral("NR_FAKTURY"),
-        .tabelaPozycji = QStringLiteral("POZYCJE_ZAK"),
+        .rodzina = Rodzina::Zakupowa,
         .licznik = QStringLiteral("NR_ZAK"),
-        .wydano = false,
-        .sprzedaz = false,
         .naglowki = &TForm_Engine_FireBird::Zakupowe,
         .znakMagazynu = +1,
         .zapiszNaglowek = &Zapis::naglowekZakupowej,
@@ -798,22 +670,14 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
     return faktura;
 }
 
-// The header row of a document stored under its own number: the stored row when there is one (read
-// again if another list changed it meanwhile), else a new row, for which the family's counter rises.
-void Zapis::wierszNaglowka(Table& f, const QString& kolumnaNumeru, bool jest, const QString& kolumnaLicznika)
+// The header row of a document stored under its own number: the stored row when there is one, else a
+// new row, for which the family's counter rises.
+void Zapis::wierszNaglowka(bool jest, const QString& kolumnaLicznika)
 {
-    bool nowy = !jest;
-    if (jest && !f.locate(kolumnaNumeru, numer)) {
-        f.refresh();
-        nowy = !f.locate(kolumnaNumeru, numer);
-    }
-    if (nowy) {
-        podniesLicznik(kolumnaLicznika);
-        f.append();
-        f.fieldByName(kolumnaNumeru)->setValue(numer);
-    } else {
-        f.edit();
-    }
+    if (jest && repo.ZmienNaglowek(dokument, numer))
+        return;
+    podniesLicznik(kolumnaLicznika);
+    repo.DopiszNaglowek(dokument);
 }
 
 // ---------------------------------------------------------------- invoice
@@ -833,32 +697,18 @@ void Zapis::przygotujFakture(const OpisRodziny&, bool jest)
         stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
 }
 
-void Zapis::naglowekFaktury(const OpisRodziny& r, Table* f, bool jest)
+void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
 {
     if (!wczytana)
         podniesLicznik(numeracja.licznik);
-    bool nowy = true;
-    if (!stary.isEmpty()) {
-        if (!f->locate(QStringLiteral("NR_FAKTURY"), stary)) {
-            f->refresh();
-            f->locate(QStringLiteral("NR_FAKTURY"), stary);
-        }
-        nowy = f->isEmpty() || f->fieldByName(QStringLiteral("NR_FAKTURY"))->asString() != stary;
-    }
-    if (nowy)
-        f->append();
-    else
-        f->edit();
-    if (nowy || !jest)
-        f->fieldByName(QStringLiteral("NR_FAKTURY"))->setValue(numer);
-    naglowek(*f, true, false);
-    f->fieldByName(QStringLiteral("RABAT"))->setValue(o.rabat);
-    f->fieldByName(QStringLiteral("KURSZ"))->setValue(o.data_kursu);
-    f->post();
+    // The stored row written over takes the document's number.
+    const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary);
+    if (!zmieniony)
+        repo.DopiszNaglowek(dokument);
     originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
     // A renumbered invoice takes its lines along.
-    if (!nowy && stary != numer)
-        usunPozycje(r.tabelaPozycji, r.kolumnaNumeru, stary);
+    if (zmieniony && stary != numer)
+        repo.UsunPozycje(Rodzina::Faktura, stary);
 }
 
 void Zapis::numerPoFakturze(const OpisRodziny&)
@@ -878,56 +728,11 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
 {
     if (!wczytana)
         podniesLicznik(r.licznik);
-    QVariantMap p;
-    p[QStringLiteral("NR_FKT")] = LicznikZNumeru(numer, format);
-    p[QStringLiteral("ID_SPR")] = idSprzedawcy;
-    p[QStringLiteral("ID_KNT")] = idKontrahenta;
-    p[QStringLiteral("RDZ")] = o.CB_Rodzaj->currentIndex();
-    p[QStringLiteral("NTT")] = o.suma_netto;
-    p[QStringLiteral("WRT_VAT")] = o.suma_vat;
-    p[QStringLiteral("BRT")] = o.suma_brutto;
-    p[QStringLiteral("TRM_PLT")] = o.CB_TerminPl->currentText();
-    p[QStringLiteral("FRM_PLT")] = o.CB_FormaPl->currentText();
-    p[QStringLiteral("ZMW")] = o.ED_Zamowienie->text();
-    p[QStringLiteral("MSC_SPR")] = o.checkMs->isChecked() ? 1 : 0;
-    p[QStringLiteral("RBT")] = o.rabat;
-    p[QStringLiteral("WPL")] = o.do_zaplaty;
-    p[QStringLiteral("PZS")] = o.pozostalo;
-    p[QStringLiteral("MSC_WST")] = o.ED_MiejscWyst->text();
-    p[QStringLiteral("KRS")] = Kurs(o.ED_Kurs->text(), false);
-    p[QStringLiteral("UWG")] = o.ED_Uwagi->text();
-    p[QStringLiteral("ZPL")] = o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0;
-    p[QStringLiteral("WLT")] = Waluta(o.CB_Waluta->currentText());
-    if (jest) {
-        p[QStringLiteral("DATA_WYSTAWIENIA")] = o.DateTimePicker1->date();
-        p[QStringLiteral("DATA_PLATNOSCI")] = o.DateTimePicker2->date();
-        p[QStringLiteral("DATA_SPRZEDAZY")] = o.DateTimePicker3->date();
-        p[QStringLiteral("NR_FKT_PRF")] = numer;
-        e.DB->execSql(
-            QStringLiteral("UPDATE Faktury_proforma SET NumerFakt = :NR_FKT, Id_sprzedawcy = :ID_SPR, "
-                           "Id_kontrahenta = :ID_KNT, Rodzaj = :RDZ, Netto = :NTT, WartoscVAT = :WRT_VAT, "
-                           "Brutto = :BRT, Data_wyst = :DATA_WYSTAWIENIA, Data_pl = :DATA_PLATNOSCI, "
-                           "Data_sp = :DATA_SPRZEDAZY, Termin_pl = :TRM_PLT, Forma_pl = :FRM_PLT, "
-                           "Zamowienie = :ZMW, Mies_sp = :MSC_SPR, Rabat = :RBT, Wplacono = :WPL, "
-                           "Pozostalo = :PZS, Miejsce_wyst = :MSC_WST, Kurs = :KRS, Uwagi = :UWG, "
-                           "Zaplacona = :ZPL, Waluta = :WLT WHERE Nr_f_proforma = :NR_FKT_PRF"),
-            p);
-    } else {
-        p[QStringLiteral("NR_FKT_PRF")] = numer;
-        p[QStringLiteral("DAT_WST")] = o.DateTimePicker1->date();
-        p[QStringLiteral("DAT_PLT")] = o.DateTimePicker2->date();
-        p[QStringLiteral("DAT_SPR")] = o.DateTimePicker3->date();
-        p[QStringLiteral("SPS_WSL")] = QVariant();
-        e.DB->execSql(QStringLiteral(
-                          "INSERT INTO Faktury_proforma (Nr_f_proforma, NumerFakt, Id_sprzedawcy, "
-                          "Id_kontrahenta, Rodzaj, Netto, WartoscVAT, Brutto, Data_wyst, Data_pl, Data_sp, "
-                          "Termin_pl, Forma_pl, Zamowienie, Sp_wysylki, Mies_sp, Rabat, Wplacono, Pozostalo, "
-                          "Miejsce_wyst, Kurs, Uwagi, Zaplacona, Waluta) VALUES(:NR_FKT_PRF, :NR_FKT, "
-                          ":ID_SPR, :ID_KNT, :RDZ, :NTT, :WRT_VAT, :BRT, :DAT_WST, :DAT_PLT, :DAT_SPR, "
-                          ":TRM_PLT, :FRM_PLT, :ZMW, :SPS_WSL, :MSC_SPR, :RBT, :WPL, :PZS, :MSC_WST, :KRS, "
-                          ":UWG, :ZPL, :WLT)"),
-                      p);
-    }
+    // A stored pro forma is written over (nothing when it is gone meanwhile); a new one is added.
+    if (jest)
+        repo.ZmienNaglowek(dokument, numer);
+    else
+        repo.DopiszNaglowek(dokument);
 }
 
 void Zapis::numerPoProformie(const OpisRodziny&)
@@ -941,23 +746,16 @@ void Zapis::numerPoProformie(const OpisRodziny&)
 
 // ---------------------------------------------------------------- advance invoice
 
-void Zapis::naglowekZaliczkowej(const OpisRodziny& r, Table* f, bool jest)
+void Zapis::naglowekZaliczkowej(const OpisRodziny& r, Table*, bool jest)
 {
-    wierszNaglowka(*f, r.kolumnaNumeru, jest, r.licznik);
-    naglowek(*f, false, false);
-    f->fieldByName(QStringLiteral("NR_POD"))->setValue(o.edtPoprzedniaFktZal->text());
-    // The registers take a final settlement with what it adds to its chain's earlier advances.
-    f->fieldByName(QStringLiteral("KONCOWA"))->setValue(o.rozliczenie_zaliczek ? 1 : 0);
-    f->post();
+    wierszNaglowka(jest, r.licznik);
 }
 
 // ---------------------------------------------------------------- purchase invoice
 
-void Zapis::naglowekZakupowej(const OpisRodziny& r, Table* f, bool jest)
+void Zapis::naglowekZakupowej(const OpisRodziny& r, Table*, bool jest)
 {
-    wierszNaglowka(*f, r.kolumnaNumeru, jest, r.licznik);
-    naglowek(*f, false, true);
-    f->post();
+    wierszNaglowka(jest, r.licznik);
 }
 
 void Zapis::numerPoZakupowej(const OpisRodziny& r)
@@ -970,11 +768,9 @@ void Zapis::numerPoZakupowej(const OpisRodziny& r)
 // A document nobody could find again is not stored: one without a number, or a new one whose number the
 // seller's pattern cannot read back (its counter part would be lost). A stored document loaded for
 // editing keeps the number it has, and a purchase invoice stores no counter part.
-bool Zapis::numerDoZapisu(RodzinaZapisu rodzina)
+bool Zapis::numerDoZapisu()
 {
-    const bool numeracja =
-        e.Numeracje->lookup(QStringLiteral("ID_NUMERACJI"), {idNumeracji}, QStringLiteral("ID_NUMERACJI"))
-            .isValid();
+    const bool numeracja = jestNumeracja;
     if (numer.trimmed().isEmpty()) {
         Uwaga(numeracja ? QStringLiteral("Dokument nie ma numeru. Wpisz numer dokumentu.")
                         : edytor::BrakNumeracji);
@@ -996,13 +792,13 @@ bool Zapis::wykonaj()
 {
     // Every check of the document before anything is read for the save or written: a failed one stops
     // the save here. Texts the database cannot hold are refused (or cut) first.
-    const RodzinaZapisu rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
+    rodzina = RodzinaDokumentu(o.checkProforma->isChecked(), o.CB_Rodzaj->currentText());
     if (!SprawdzTekstyDokumentu(o, rodzina))
         return false;
     if (!sprawdzIWyszukaj())
         return false;
     numer = o.ED_NrFaktury->text();
-    if (!numerDoZapisu(rodzina))
+    if (!numerDoZapisu())
         return false;
     pozycje = PozycjeRobocze(o);
     zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&

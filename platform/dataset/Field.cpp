@@ -8,8 +8,6 @@
 
 namespace k7::db {
 
-namespace {
-
 double roundScale(double v, int scale)
 {
     if (scale <= 0 || !std::isfinite(v))
@@ -17,6 +15,8 @@ double roundScale(double v, int scale)
     const double p = std::pow(10.0, scale);
     return std::round(v * p) / p;
 }
+
+namespace {
 
 // Texts typed with the program's decimal comma, and texts written with a point by code.
 double textToFloat(const QString& text)

@@ -12,6 +12,9 @@ namespace k7::db {
 
 class DataSet;
 
+// v rounded half away from zero to `scale` decimals, as a NUMERIC column of that scale stores it.
+double roundScale(double v, int scale);
+
 // One column of a data set, reading and writing the current row (the edit buffer while the data set
 // is in edit or insert state, the candidate row while a filter runs).
 //

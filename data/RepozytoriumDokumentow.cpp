@@ -1,0 +1,591 @@
+#include "data/RepozytoriumDokumentow.h"
+
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/TransactionGuard.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+using k7::db::Connection;
+
+const TabeleRodziny& TabeleDokumentu(Rodzina rodzina)
+{
+    static const TabeleRodziny faktura{QStringLiteral("FAKTURY"), QStringLiteral("NR_FAKTURY"),
+                                       QStringLiteral("WYST_POZYCJE"), true, true};
+    static const TabeleRodziny proforma{QStringLiteral("FAKTURY_PROFORMA"), QStringLiteral("NR_F_PROFORMA"),
+                                        QStringLiteral("WYST_POZYCJE_PROFORMA"), true, true};
+    static const TabeleRodziny zaliczkowa{QStringLiteral("FAKTURY_ZAL"), QStringLiteral("NR_F_ZAL"),
+                                          QStringLiteral("WYST_POZYCJE_ZAL"), true, true};
+    static const TabeleRodziny zakupowa{QStringLiteral("ZAKUPOWE"), QStringLiteral("NR_FAKTURY"),
+                                        QStringLiteral("POZYCJE_ZAK"), false, false};
+    static const TabeleRodziny eksportowa{QStringLiteral("FAKTURY_EXPO"), QStringLiteral("NR_F_EXPO"),
+                                          QStringLiteral("WYST_POZYCJE_EXPO"), false, true};
+    static const TabeleRodziny korygujaca{QStringLiteral("FAKTURY_KORYG"), QStringLiteral("NR_F_KORYG"),
+                                          QStringLiteral("WYST_POZYCJE_KORYG"), false, false};
+    switch (rodzina) {
+    case Rodzina::Proforma:
+        return proforma;
+    case Rodzina::Zaliczkowa:
+        return zaliczkowa;
+    case Rodzina::Zakupowa:
+        return zakupowa;
+    case Rodzina::Eksportowa:
+        return eksportowa;
+    case Rodzina::Korygujaca:
+        return korygujaca;
+    case Rodzina::Faktura:
+        break;
+    }
+    return faktura;
+}
+
+namespace {
+
+QVariant Opcja(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant Opcja(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// A header column the sales editor's save writes, with the families that have it.
+struct KolumnaNaglowka
+{
+    const char* nazwa;
+    std::function<QVariant(const NaglowekDokumentu&)> wartosc;
+    bool faktura, proforma, zaliczkowa, zakupowa;
+    bool przyZmianie = true; // also written over a stored row (not only into a new one)
+};
+
+const std::vector<KolumnaNaglowka>& KolumnyNaglowka()
+{
+    using N = NaglowekDokumentu;
+    static const std::vector<KolumnaNaglowka> kolumny{
+        {"NUMERFAKT", [](const N& n) { return QVariant(n.numerFakt); }, true, true, true, false},
+        {"ID_SPRZEDAWCY", [](const N& n) { return QVariant(n.idSprzedawcy); }, true, true, true, true},
+        {"ID_KONTRAHENTA", [](const N& n) { return QVariant(n.idKontrahenta); }, true, true, true, true},
+        {"RODZAJ", [](const N& n) { return QVariant(n.rodzaj); }, true, true, true, false},
+        {"NETTO", [](const N& n) { return QVariant(n.netto); }, true, true, true, true},
+        {"WARTOSCVAT", [](const N& n) { return QVariant(n.vat); }, true, true, true, true},
+        {"BRUTTO", [](const N& n) { return QVariant(n.brutto); }, true, true, true, true},
+        {"DATA_WYST", [](const N& n) { return QVariant(n.dataWystawienia); }, true, true, true, true},
+        {"DATA_PL", [](const N& n) { return QVariant(n.dataPlatnosci); }, true, true, true, true},
+        {"DATA_SP", [](const N& n) { return QVariant(n.dataSprzedazy); }, true, true, true, true},
+        {"TERMIN_PL", [](const N& n) { return QVariant(n.terminPlatnosci); }, true, true, true, true},
+        {"FORMA_PL", [](const N& n) { return QVariant(n.formaPlatnosci); }, true, true, true, true},
+        {"ZAMOWIENIE", [](const N& n) { return QVariant(n.zamowienie); }, true, true, true, true},
+        // A pro forma's new row takes it, null unless given; a stored one keeps its own.
+        {"SP_WYSYLKI", [](const N& n) { return Opcja(n.spWysylki); }, false, true, false, false, false},
+        {"MIES_SP", [](const N& n) { return QVariant(n.miesiacSprzedazy); }, true, true, true, false},
+        {"RABAT", [](const N& n) { return QVariant(n.rabat); }, true, true, false, false},
+        {"WPLACONO", [](const N& n) { return QVariant(n.wplacono); }, true, true, true, true},
+        {"POZOSTALO", [](const N& n) { return QVariant(n.pozostalo); }, true, true, true, true},
+        {"MIEJSCE_WYST", [](const N& n) { return QVariant(n.miejsceWystawienia); }, true, true, true, true},
+        {"KURS", [](const N& n) { return Opcja(n.kurs); }, true, true, true, true},
+        {"KURSZ", [](const N& n) { return QVariant(n.kursZ); }, true, false, false, false},
+        {"UWAGI", [](const N& n) { return QVariant(n.uwagi); }, true, true, true, true},
+        {"ZAPLACONA", [](const N& n) { return QVariant(n.zaplacona); }, true, true, true, true},
+        {"WALUTA", [](const N& n) { return QVariant(n.waluta); }, true, true, true, true},
+        {"LICZOD", [](const N& n) { return QVariant(n.liczOd); }, true, false, false, true},
+        {"ZDARZENIE", [](const N& n) { return QVariant(n.zdarzenie); }, true, false, false, true},
+        {"KOL", [](const N& n) { return QVariant(n.kolumna); }, true, false, false, true},
+        {"NR_POD", [](const N& n) { return QVariant(n.nrPoprzedniej); }, false, false, true, false},
+        {"KONCOWA", [](const N& n) { return QVariant(n.koncowa); }, false, false, true, false},
+    };
+    return kolumny;
+}
+
+bool MaKolumne(const KolumnaNaglowka& k, Rodzina rodzina)
+{
+    switch (rodzina) {
+    case Rodzina::Faktura:
+        return k.faktura;
+    case Rodzina::Proforma:
+        return k.proforma;
+    case Rodzina::Zaliczkowa:
+        return k.zaliczkowa;
+    case Rodzina::Zakupowa:
+        return k.zakupowa;
+    case Rodzina::Eksportowa:
+    case Rodzina::Korygujaca:
+        break;
+    }
+    return false;
+}
+
+std::vector<const KolumnaNaglowka*> KolumnyRodziny(Rodzina rodzina, bool przyZmianie)
+{
+    if (rodzina == Rodzina::Eksportowa || rodzina == Rodzina::Korygujaca)
+        throw std::logic_error("this family is saved by its own editor");
+    std::vector<const KolumnaNaglowka*> wynik;
+    for (const KolumnaNaglowka& k : KolumnyNaglowka())
+        if (MaKolumne(k, rodzina) && (!przyZmianie || k.przyZmianie))
+            wynik.push_back(&k);
+    return wynik;
+}
+
+// Counters are columns of NUMERACJE named by the program, never by the user; anything else is refused
+// before it could reach a statement's text.
+const QString& KolumnaLicznika(const QString& kolumna)
+{
+    static const QStringList liczniki{
+        QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYPR"),  QStringLiteral("NRFAKTURYEXPO"),
+        QStringLiteral("NRFAKTURYZAL"),   QStringLiteral("NRFAKTURYKOR"), QStringLiteral("NRFAKTURYWEW"),
+        QStringLiteral("NRNOTYKOR"),      QStringLiteral("NR_RRFUN"),     QStringLiteral("NR_ZAK")};
+    const int i = liczniki.indexOf(kolumna.toUpper());
+    if (i < 0)
+        throw std::invalid_argument("unknown counter column");
+    return liczniki[i];
+}
+
+// Runs a cached statement with its values bound by position; raises the engine's failure.
+QSqlQuery& Wykonaj(Connection& db, const QString& sql, const QVariantList& wartosci)
+{
+    QSqlQuery& q = db.cachedStatement(sql);
+    for (int i = 0; i < wartosci.size(); ++i)
+        q.bindValue(i, wartosci[i]);
+    if (!q.exec())
+        db.raiseError(sql, Connection::engineMessage(q.lastError()));
+    return q;
+}
+
+// A select. Inside a transaction it runs the statement kept on the connection, which reads that
+// transaction; outside one it prepares its own: a kept select would go on reading the snapshot of the
+// transaction its first run started, and miss what was committed since.
+class Odczyt
+{
+public:
+    Odczyt(Connection& db, const QString& sql, const QVariantList& wartosci)
+    {
+        if (db.inTransaction()) {
+            m_q = &db.cachedStatement(sql);
+        } else {
+            m_wlasne.emplace(db.sqlDatabase());
+            m_wlasne->setForwardOnly(true);
+            if (!m_wlasne->prepare(sql))
+                db.raiseError(sql, Connection::engineMessage(m_wlasne->lastError()));
+            m_q = &*m_wlasne;
+        }
+        for (int i = 0; i < wartosci.size(); ++i)
+            m_q->bindValue(i, wartosci[i]);
+        if (!m_q->exec())
+            db.raiseError(sql, Connection::engineMessage(m_q->lastError()));
+    }
+    ~Odczyt() { m_q->finish(); }
+    Odczyt(const Odczyt&) = delete;
+    Odczyt& operator=(const Odczyt&) = delete;
+    QSqlQuery& operator*() { return *m_q; }
+
+private:
+    QSqlQuery* m_q = nullptr;
+    std::optional<QSqlQuery> m_wlasne;
+};
+
+// The first column of the first row of a cached select; null when there is none. The cursor is closed
+// at once, so the statement can run again.
+QVariant Wartosc(Connection& db, const QString& sql, const QVariantList& wartosci)
+{
+    return db.withLink([&] {
+        Odczyt odczyt(db, sql, wartosci);
+        QSqlQuery& q = *odczyt;
+        QVariant v;
+        if (q.next())
+            v = q.value(0);
+        else if (q.lastError().isValid())
+            db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        return v;
+    });
+}
+
+QString Tekst(const QSqlRecord& r, const char* kolumna)
+{
+    const int i = r.indexOf(QLatin1String(kolumna));
+    return i < 0 ? QString() : r.value(i).toString().trimmed();
+}
+
+double Liczba(const QSqlRecord& r, const char* kolumna)
+{
+    const int i = r.indexOf(QLatin1String(kolumna));
+    return i < 0 ? 0.0 : r.value(i).toDouble();
+}
+
+int Calkowita(const QSqlRecord& r, const char* kolumna)
+{
+    const int i = r.indexOf(QLatin1String(kolumna));
+    return i < 0 ? 0 : r.value(i).toInt();
+}
+
+QDate Data(const QSqlRecord& r, const char* kolumna)
+{
+    const int i = r.indexOf(QLatin1String(kolumna));
+    return i < 0 ? QDate() : r.value(i).toDate();
+}
+
+template <typename T> std::optional<T> MozeBrak(const QSqlRecord& r, const char* kolumna)
+{
+    const int i = r.indexOf(QLatin1String(kolumna));
+    if (i < 0 || r.isNull(i))
+        return std::nullopt;
+    return r.value(i).value<T>();
+}
+
+NaglowekDokumentu NaglowekZWiersza(const QSqlRecord& r, const TabeleRodziny& t, Rodzina rodzina)
+{
+    NaglowekDokumentu n;
+    n.numer = r.value(t.kolumnaNumeru).toString().trimmed();
+    n.numerFakt = Calkowita(r, "NUMERFAKT");
+    n.rodzaj = Calkowita(r, "RODZAJ");
+    n.idSprzedawcy = Tekst(r, "ID_SPRZEDAWCY");
+    n.idKontrahenta = Tekst(r, "ID_KONTRAHENTA");
+    n.netto = Liczba(r, "NETTO");
+    n.vat = Liczba(r, "WARTOSCVAT");
+    n.brutto = Liczba(r, "BRUTTO");
+    n.dataWystawienia = Data(r, "DATA_WYST");
+    n.dataPlatnosci = Data(r, "DATA_PL");
+    n.dataSprzedazy = Data(r, "DATA_SP");
+    n.terminPlatnosci = Tekst(r, "TERMIN_PL");
+    n.formaPlatnosci = Tekst(r, "FORMA_PL");
+    n.zamowienie = Tekst(r, "ZAMOWIENIE");
+    n.spWysylki = MozeBrak<QString>(r, "SP_WYSYLKI");
+    n.miesiacSprzedazy = Calkowita(r, "MIES_SP");
+    n.rabat = Calkowita(r, "RABAT");
+    n.zaplacona = Calkowita(r, "ZAPLACONA");
+    n.wplacono = Liczba(r, "WPLACONO");
+    n.pozostalo = Liczba(r, "POZOSTALO");
+    n.miejsceWystawienia = Tekst(r, "MIEJSCE_WYST");
+    n.waluta = Tekst(r, "WALUTA");
+    n.kurs = MozeBrak<double>(r, "KURS");
+    n.kursZ = Tekst(r, "KURSZ");
+    n.uwagi = Tekst(r, "UWAGI");
+    n.liczOd = Tekst(r, "LICZOD");
+    n.zdarzenie = Tekst(r, "ZDARZENIE");
+    n.kolumna = Tekst(r, "KOL");
+    n.dodatkowyTekst = Tekst(r, "DODATKOWYTEKST");
+    n.nrPoprzedniej = Tekst(r, "NR_POD");
+    n.koncowa = Calkowita(r, "KONCOWA");
+    n.idOdbiorcy = Tekst(r, "ID_ODBIORCY");
+    n.waga = Tekst(r, "WAGA");
+    n.warunki = Tekst(r, "WARUNKI");
+    if (rodzina == Rodzina::Korygujaca)
+        n.nrKorygowanej = Tekst(r, "NR_FAKTURY");
+    n.rodzajKorekty = Tekst(r, "RODZAJ_KOR");
+    n.przyczynaKorekty = Tekst(r, "PRZYCZ_KOR");
+    return n;
+}
+
+PozycjaDokumentu PozycjaZWiersza(const QSqlRecord& r, Rodzina rodzina)
+{
+    PozycjaDokumentu p;
+    p.lp = Calkowita(r, "LP");
+    p.nazwa = Tekst(r, "NAZWA");
+    p.ilosc = Liczba(r, "ILOSC");
+    p.vat = Tekst(r, "VAT");
+    p.jm = Tekst(r, "JM");
+    p.netto = Liczba(r, "NETTO");
+    p.nettoJedn = Liczba(r, "NETTO_JEDN");
+    p.kwotaVat = Liczba(r, "KWOTAVAT");
+    p.brutto = Liczba(r, "BRUTTO");
+    p.pkwiu = Tekst(r, "PKWIU");
+    p.klasa = Tekst(r, "KLASA");
+    p.rabatpr = MozeBrak<double>(r, "RABATPR");
+    p.wydano = Calkowita(r, "WYDANO");
+    p.kodTaryfy = Tekst(r, "KODTARYFY");
+    p.kraj = Tekst(r, "KRAJ");
+    if (rodzina == Rodzina::Korygujaca)
+        p.nrFaktury = Tekst(r, "NR_FAKTURY");
+    return p;
+}
+
+// A value as the column keeps it, as the data sets write it: a text cut to the column's length, an
+// amount rounded to its scale, a whole number from an amount rounded.
+QVariant DoKolumny(const k7::db::ColumnInfo* c, const QVariant& v)
+{
+    if (!c || v.isNull())
+        return v;
+    switch (c->type) {
+    case k7::db::FieldType::String:
+        if (c->length > 0 && v.toString().size() > c->length)
+            return v.toString().left(c->length);
+        return v;
+    case k7::db::FieldType::Bcd:
+        return k7::db::roundScale(v.toDouble(), c->scale);
+    case k7::db::FieldType::SmallInt:
+    case k7::db::FieldType::Integer:
+        return v.metaType().id() == QMetaType::Double ? QVariant(int(qRound64(v.toDouble()))) : v;
+    default:
+        return v;
+    }
+}
+
+QVariantList WartosciNaglowka(Connection& db, const Dokument& d,
+                              const std::vector<const KolumnaNaglowka*>& kolumny)
+{
+    const k7::db::TableInfo& tabela = db.tableInfo(TabeleDokumentu(d.rodzina).naglowki);
+    QVariantList wartosci;
+    wartosci.reserve(int(kolumny.size()) + 1);
+    for (const KolumnaNaglowka* k : kolumny)
+        wartosci << DoKolumny(tabela.column(QLatin1String(k->nazwa)), k->wartosc(d.naglowek));
+    return wartosci;
+}
+
+} // namespace
+
+std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return m_db.withLink([&]() -> std::optional<Dokument> {
+        Dokument d;
+        d.rodzina = rodzina;
+        {
+            const QString sql =
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru);
+            Odczyt odczyt(m_db, sql, {numer});
+            QSqlQuery& q = *odczyt;
+            const bool jest = q.next();
+            if (jest)
+                d.naglowek = NaglowekZWiersza(q.record(), t, rodzina);
+            else if (q.lastError().isValid())
+                m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+            if (!jest)
+                return std::nullopt;
+        }
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(t.pozycje, t.kolumnaNumeru);
+        Odczyt odczyt(m_db, sql, {numer});
+        QSqlQuery& q = *odczyt;
+        while (q.next())
+            d.pozycje.push_back(PozycjaZWiersza(q.record(), rodzina));
+        if (q.lastError().isValid())
+            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        d.sumy = SumyStawek(d.pozycje);
+        return d;
+    });
+}
+
+bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return Wartosc(m_db,
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+                   {numer})
+               .toInt() > 0;
+}
+
+std::optional<RepozytoriumDokumentow::Sprzedawca>
+RepozytoriumDokumentow::ZnajdzSprzedawce(const QString& ident)
+{
+    const QString sql = QStringLiteral("SELECT IDENT, ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = ?");
+    return m_db.withLink([&]() -> std::optional<Sprzedawca> {
+        Odczyt odczyt(m_db, sql, {ident});
+        QSqlQuery& q = *odczyt;
+        std::optional<Sprzedawca> s;
+        if (q.next())
+            s = Sprzedawca{q.value(0).toString(), q.value(1)};
+        else if (q.lastError().isValid())
+            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        return s;
+    });
+}
+
+std::optional<QString> RepozytoriumDokumentow::ZnajdzKontrahenta(const QString& ident)
+{
+    const QVariant v =
+        Wartosc(m_db, QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE IDENT = ?"), {ident});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
+{
+    static const Rodzina sprzedaz[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
+                                       Rodzina::Eksportowa};
+    // One statement for the four tables: one round trip whatever the number.
+    QStringList liczby;
+    for (Rodzina r : sprzedaz) {
+        const TabeleRodziny& t = TabeleDokumentu(r);
+        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
+    return m_db.withLink([&] {
+        Odczyt odczyt(m_db, sql, {numer, numer, numer, numer});
+        QSqlQuery& q = *odczyt;
+        QString tabela;
+        if (q.next()) {
+            for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
+                const QString& nazwa = TabeleDokumentu(sprzedaz[i]).naglowki;
+                if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
+                    tabela = nazwa;
+            }
+        } else if (q.lastError().isValid())
+            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        return tabela;
+    });
+}
+
+int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna)
+{
+    const QString& k = KolumnaLicznika(kolumna);
+    // An update of the row to itself takes its lock, and a conflict with another workstation's save
+    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch).
+    if (Wykonaj(m_db, QStringLiteral("UPDATE NUMERACJE SET %1 = %1 WHERE ID_NUMERACJI = ?").arg(k),
+                {idNumeracji})
+            .numRowsAffected() == 0)
+        return -1;
+    return Licznik(idNumeracji, k);
+}
+
+int RepozytoriumDokumentow::Licznik(const QVariant& idNumeracji, const QString& kolumna)
+{
+    const QVariant v = Wartosc(m_db,
+                               QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = ?")
+                                   .arg(KolumnaLicznika(kolumna)),
+                               {idNumeracji});
+    return v.isNull() ? -1 : v.toInt();
+}
+
+QString RepozytoriumDokumentow::FormatNumeracji(const QVariant& idNumeracji, bool* jest)
+{
+    const QString sql = QStringLiteral("SELECT ID_NUMERACJI, FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = ?");
+    return m_db.withLink([&] {
+        Odczyt odczyt(m_db, sql, {idNumeracji});
+        QSqlQuery& q = *odczyt;
+        const bool wiersz = q.next();
+        const QString format = wiersz ? q.value(1).toString().trimmed() : QString();
+        if (!wiersz && q.lastError().isValid())
+            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        if (jest)
+            *jest = wiersz;
+        return format;
+    });
+}
+
+void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc)
+{
+    Wykonaj(
+        m_db,
+        QStringLiteral("UPDATE NUMERACJE SET %1 = ? WHERE ID_NUMERACJI = ?").arg(KolumnaLicznika(kolumna)),
+        {wartosc, idNumeracji});
+}
+
+void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
+{
+    const QString& k = KolumnaLicznika(kolumna);
+    Wykonaj(m_db,
+            QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ?").arg(k),
+            {idNumeracji});
+}
+
+bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
+{
+    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    const auto kolumny = KolumnyRodziny(d.rodzina, true);
+    QStringList przypisania{QStringLiteral("%1 = ?").arg(t.kolumnaNumeru)};
+    for (const KolumnaNaglowka* k : kolumny)
+        przypisania << QStringLiteral("%1 = ?").arg(QLatin1String(k->nazwa));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(t.naglowki, przypisania.join(QStringLiteral(", ")), t.kolumnaNumeru);
+    QVariantList wartosci{d.naglowek.numer};
+    wartosci << WartosciNaglowka(m_db, d, kolumny) << zastap;
+    return Wykonaj(m_db, sql, wartosci).numRowsAffected() > 0;
+}
+
+void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
+{
+    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    const auto kolumny = KolumnyRodziny(d.rodzina, false);
+    QStringList nazwy{t.kolumnaNumeru}, znaki{QStringLiteral("?")};
+    for (const KolumnaNaglowka* k : kolumny) {
+        nazwy << QLatin1String(k->nazwa);
+        znaki << QStringLiteral("?");
+    }
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(t.naglowki, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    QVariantList wartosci{d.naglowek.numer};
+    wartosci << WartosciNaglowka(m_db, d, kolumny);
+    Wykonaj(m_db, sql, wartosci);
+}
+
+void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    Wykonaj(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.pozycje, t.kolumnaNumeru), {numer});
+}
+
+void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
+{
+    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    if (d.rodzina == Rodzina::Eksportowa || d.rodzina == Rodzina::Korygujaca)
+        throw std::logic_error("this family is saved by its own editor");
+    UsunPozycje(d.rodzina, d.naglowek.numer);
+    QString kolumny =
+        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
+                       "KLASA, RABATPR")
+            .arg(t.kolumnaNumeru);
+    QString znaki = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+    if (t.wydano) {
+        kolumny += QStringLiteral(", WYDANO");
+        znaki += QStringLiteral(", ?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.pozycje, kolumny, znaki);
+    // One statement for all the lines, bound by position: the lines are the bulk of a document.
+    QSqlQuery& q = m_db.cachedStatement(sql);
+    for (const PozycjaDokumentu& p : d.pozycje) {
+        q.bindValue(0, d.naglowek.numer);
+        q.bindValue(1, p.lp);
+        q.bindValue(2, p.nazwa);
+        q.bindValue(3, p.ilosc);
+        q.bindValue(4, p.vat);
+        q.bindValue(5, p.jm);
+        q.bindValue(6, p.netto);
+        q.bindValue(7, p.nettoJedn);
+        q.bindValue(8, p.kwotaVat);
+        q.bindValue(9, p.brutto);
+        q.bindValue(10, p.pkwiu);
+        q.bindValue(11, p.klasa);
+        q.bindValue(12, Opcja(p.rabatpr));
+        if (t.wydano)
+            q.bindValue(13, p.wydano);
+        if (!q.exec())
+            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+    }
+}
+
+void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak)
+{
+    const QString towarNazwy =
+        QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = ? ORDER BY IDENT");
+    const QString zmiana =
+        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?");
+    for (const PozycjaDokumentu& p : pozycje) {
+        if (p.ilosc == 0)
+            continue;
+        const QVariant ident =
+            p.idTowaru.isEmpty() ? Wartosc(m_db, towarNazwy, {p.nazwa}) : QVariant(p.idTowaru);
+        if (ident.isNull())
+            continue;
+        Wykonaj(m_db, zmiana, {znak * p.ilosc, ident});
+    }
+}
+
+void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumeracji, const QString& licznik)
+{
+    k7::db::TransactionGuard transakcja(m_db);
+    if (!ZmienNaglowek(d, d.naglowek.numer)) {
+        if (!licznik.isEmpty() && !idNumeracji.isNull())
+            PodniesLicznik(idNumeracji, licznik);
+        DopiszNaglowek(d);
+    }
+    ZapiszPozycje(d);
+    transakcja.commit();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// Where documents are stored: loads one by family and number, and writes one by a single path of
+// prepared statements kept on the connection (each is prepared once per connection, then only bound
+// and run). The write steps run inside the caller's transaction, so a save that has more to decide
+// between them (the counter's lock, another workstation's number) still writes everything at once;
+// Zapisz runs the whole write in a transaction of its own.
+
+#include "data/Dokument.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace k7::db {
+class Connection;
+}
+
+// The tables of a family.
+struct TabeleRodziny
+{
+    QString naglowki, kolumnaNumeru, pozycje;
+    bool wydano = false;   // the lines table has WYDANO
+    bool sprzedaz = false; // a sales family: its numbers name no document of another sales family
+};
+const TabeleRodziny& TabeleDokumentu(Rodzina rodzina);
+
+class RepozytoriumDokumentow
+{
+public:
+    explicit RepozytoriumDokumentow(k7::db::Connection& db) : m_db(db) {}
+
+    // The stored document of this family and number with its lines in their order; none when there is
+    // no such document. Columns the family's table lacks stay at their defaults.
+    std::optional<Dokument> Wczytaj(Rodzina rodzina, const QString& numer);
+
+    bool Istnieje(Rodzina rodzina, const QString& numer);
+    // The parties of a document by their identifiers: the seller with its numbering, the customer; none
+    // when there is no such party.
+    struct Sprzedawca
+    {
+        QString ident;
+        QVariant idNumeracji;
+    };
+    std::optional<Sprzedawca> ZnajdzSprzedawce(const QString& ident);
+    std::optional<QString> ZnajdzKontrahenta(const QString& ident);
+    // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
+    // a document numbered `numer`, in that order; empty when none does.
+    QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
+
+    // The numbering row's counters. ZablokujLicznik writes the row to itself, so that the caller's
+    // transaction holds its lock (a concurrent save fails at once instead of at commit), and gives the
+    // counter's value; -1 when there is no such row. Licznik reads it without the lock (-1: no row).
+    int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
+    int Licznik(const QVariant& idNumeracji, const QString& kolumna);
+    QString FormatNumeracji(const QVariant& idNumeracji, bool* jest = nullptr);
+    void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
+    void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
+
+    // The header row: written over the stored row numbered `zastap` (which then takes the document's
+    // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row.
+    bool ZmienNaglowek(const Dokument& d, const QString& zastap);
+    void DopiszNaglowek(const Dokument& d);
+    // The document's lines replace those stored under its number.
+    void ZapiszPozycje(const Dokument& d);
+    void UsunPozycje(Rodzina rodzina, const QString& numer);
+    // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
+    void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
+
+    // The whole document in one transaction: over the stored row of its number when there is one, else a
+    // new row, for which the numbering's counter `licznik` (when given) rises; then its lines.
+    void Zapisz(const Dokument& d, const QVariant& idNumeracji = QVariant(),
+                const QString& licznik = QString());
+
+private:
+    k7::db::Connection& m_db;
+};

@@ -1,0 +1,205 @@
+// The document repository on an upgraded database: a document written is read back equal, in every
+// family the sales editor saves, with its lines in order; writing over a stored document replaces its
+// lines and leaves the counter; values are kept as the columns keep them; a failed write leaves nothing.
+
+#include "test_engine_fixture.h"
+
+#include "data/RepozytoriumDokumentow.h"
+
+#include <stdexcept>
+
+using k7test::FolderZBazami;
+
+namespace {
+
+class RepozytoriumTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new FolderZBazami();
+        s_db = new k7::db::Connection(s_folder->sciezka(QStringLiteral("db/Kalvento7.fdb")));
+        s_db->open();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        delete s_folder;
+    }
+    void SetUp() override
+    {
+        for (const char* t : {"WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA",
+                              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE"})
+            s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+    static k7::db::Connection& db() { return *s_db; }
+    int licznik(const char* kolumna)
+    {
+        return db()
+            .selectValue(
+                QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(kolumna)))
+            .toInt();
+    }
+
+    static inline FolderZBazami* s_folder = nullptr;
+    static inline k7::db::Connection* s_db = nullptr;
+};
+
+std::vector<PozycjaDokumentu> Linie(int n)
+{
+    std::vector<PozycjaDokumentu> linie;
+    for (int lp = 1; lp <= n; ++lp) {
+        PozycjaDokumentu p;
+        p.lp = lp;
+        p.nazwa = QStringLiteral("Towar żółty nr %1").arg(lp);
+        p.ilosc = lp % 7 + 0.5;
+        p.vat = lp % 3 ? QStringLiteral("23") : QStringLiteral("8");
+        p.jm = QStringLiteral("szt.");
+        p.nettoJedn = 10.25;
+        p.netto = 10.25 * p.ilosc;
+        p.kwotaVat = lp % 3 ? 2.3575 : 0.75; // four decimals, as the column keeps them
+        p.brutto = p.netto + p.kwotaVat;
+        p.pkwiu = lp % 2 ? QStringLiteral("10.11") : QString();
+        p.klasa = QStringLiteral("A");
+        if (lp % 4 == 0)
+            p.rabatpr = 5;
+        linie.push_back(p);
+    }
+    return linie;
+}
+
+Dokument Dokument_(Rodzina rodzina, const QString& numer, int linie)
+{
+    Dokument d;
+    d.rodzina = rodzina;
+    NaglowekDokumentu& n = d.naglowek;
+    n.numer = numer;
+    const bool zakupowa = rodzina == Rodzina::Zakupowa;
+    n.numerFakt = zakupowa ? 0 : 7;
+    n.rodzaj = zakupowa ? 0 : 2;
+    n.idSprzedawcy = QStringLiteral("Firma Łódź");
+    n.idKontrahenta = QStringLiteral("Klient Gdańsk");
+    n.netto = 1234.5;
+    n.vat = 283.94;
+    n.brutto = 1518.44;
+    n.dataWystawienia = QDate(2025, 3, 5);
+    n.dataPlatnosci = QDate(2025, 3, 19);
+    n.dataSprzedazy = QDate(2025, 3, 4);
+    n.terminPlatnosci = QStringLiteral("14 dni");
+    n.formaPlatnosci = QStringLiteral("przelewem");
+    n.zamowienie = QStringLiteral("zam. 5/2025");
+    n.miesiacSprzedazy = zakupowa ? 0 : 1;
+    n.rabat = rodzina == Rodzina::Faktura || rodzina == Rodzina::Proforma ? 3 : 0;
+    n.zaplacona = 1;
+    n.wplacono = 100;
+    n.pozostalo = 1418.44;
+    n.miejsceWystawienia = QStringLiteral("Kraków");
+    n.waluta = QStringLiteral("zł");
+    n.uwagi = QStringLiteral("Uwagi ąęś");
+    switch (rodzina) {
+    case Rodzina::Faktura:
+        n.kurs = 4.2735;
+        n.kursZ = QStringLiteral("2025-03-04");
+        [[fallthrough]];
+    case Rodzina::Zakupowa:
+        n.liczOd = QStringLiteral("netto");
+        n.zdarzenie = QStringLiteral("Sprzedaż towarów");
+        n.kolumna = QStringLiteral("7");
+        break;
+    case Rodzina::Proforma:
+        n.kurs = 1;
+        break;
+    case Rodzina::Zaliczkowa:
+        n.nrPoprzedniej = QStringLiteral("1/ZAL/2025");
+        n.koncowa = 1;
+        break;
+    default:
+        break;
+    }
+    d.pozycje = Linie(linie);
+    d.sumy = SumyStawek(d.pozycje);
+    return d;
+}
+
+} // namespace
+
+TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
+{
+    struct Przypadek
+    {
+        Rodzina rodzina;
+        const char* licznik;
+        int linie;
+    };
+    const Przypadek przypadki[] = {{Rodzina::Faktura, "AKTUALNY_NUMER", 300},
+                                   {Rodzina::Proforma, "NRFAKTURYPR", 3},
+                                   {Rodzina::Zaliczkowa, "NRFAKTURYZAL", 2},
+                                   {Rodzina::Zakupowa, "NR_ZAK", 1}};
+    RepozytoriumDokumentow repo(db());
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.licznik);
+        const Dokument d = Dokument_(p.rodzina, QStringLiteral("7/03/2025"), p.linie);
+        const int przed = licznik(p.licznik);
+        repo.Zapisz(d, 1, QLatin1String(p.licznik));
+        EXPECT_EQ(licznik(p.licznik), przed + 1) << "a new document raises its counter";
+        const std::optional<Dokument> wczytany = repo.Wczytaj(p.rodzina, d.naglowek.numer);
+        ASSERT_TRUE(wczytany);
+        EXPECT_EQ(wczytany->naglowek, d.naglowek);
+        ASSERT_EQ(wczytany->pozycje.size(), d.pozycje.size());
+        for (size_t i = 0; i < d.pozycje.size(); ++i)
+            EXPECT_EQ(wczytany->pozycje[i], d.pozycje[i]) << "line " << i + 1;
+        EXPECT_EQ(wczytany->sumy, d.sumy);
+        EXPECT_EQ(*wczytany, d);
+    }
+    // The same number in another family is that family's; one family's number is found in the others.
+    EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("7/03/2025")), QStringLiteral("FAKTURY"));
+    EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("7/03/2025"), QStringLiteral("FAKTURY")),
+              QStringLiteral("FAKTURY_ZAL"));
+    EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("8/03/2025")), QString());
+    EXPECT_FALSE(repo.Wczytaj(Rodzina::Faktura, QStringLiteral("8/03/2025")));
+}
+
+TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCounter)
+{
+    RepozytoriumDokumentow repo(db());
+    Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("1/03/2025"), 40);
+    repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+    const int po = licznik("AKTUALNY_NUMER");
+    d.pozycje.resize(5);
+    d.pozycje[4].nazwa = QStringLiteral("Zmieniona");
+    d.naglowek.uwagi = QStringLiteral("druga wersja");
+    d.sumy = SumyStawek(d.pozycje);
+    repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), po);
+    EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
+}
+
+TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
+{
+    RepozytoriumDokumentow repo(db());
+    Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("2/03/2025"), 1);
+    d.naglowek.zdarzenie = QString(60, QLatin1Char('x')); // ZDARZENIE VARCHAR(50)
+    d.naglowek.netto = 1.00005;                           // NUMERIC(18, 4)
+    d.naglowek.kurs.reset();
+    repo.Zapisz(d);
+    const auto w = repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->naglowek.zdarzenie, QString(50, QLatin1Char('x')));
+    EXPECT_DOUBLE_EQ(w->naglowek.netto, 1.0001);
+    EXPECT_FALSE(w->naglowek.kurs) << "no rate is stored as null";
+    EXPECT_FALSE(w->naglowek.spWysylki);
+}
+
+TEST_F(RepozytoriumTest, AFailedWriteLeavesNothing)
+{
+    RepozytoriumDokumentow repo(db());
+    Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("3/03/2025"), 3);
+    d.pozycje[2].lp = 1; // the key of the lines repeats
+    const int przed = licznik("AKTUALNY_NUMER");
+    EXPECT_THROW(repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER")), std::exception);
+    EXPECT_FALSE(repo.Istnieje(Rodzina::Faktura, d.naglowek.numer));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 0);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), przed);
+    EXPECT_THROW(repo.PodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER; DELETE")), std::invalid_argument);
+}
