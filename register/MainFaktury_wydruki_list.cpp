@@ -61,7 +61,7 @@ public:
     FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.flaga_wydruku) {}
     ~FlagiWydruku()
     {
-        PrzejdzDoEdytora = true;
+        m_o.PrzejdzDoEdytora = true;
         DrukZListy = false;
         // The branches that load into the editor leave a new document behind; the others leave the
         // editor's document as they found it.
@@ -86,7 +86,7 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     flagi.noweDokument();
     o.m_okno.flaga_wydruku = true;
     DrukZListy = wydruk;
-    PrzejdzDoEdytora = false;
+    o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
         o.m_okno.btnPodgladClick(o.m_okno.btnPodglad);
