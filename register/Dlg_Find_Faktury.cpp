@@ -7,6 +7,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/GridColumns.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
@@ -97,10 +98,10 @@ TDlg_Find_Faktury::TDlg_Find_Faktury(TTabFaktury& okno, QWidget* owner)
     v->addLayout(dol);
 
     connect(rgOpcjeSzukania, &k7::RadioGroup::clicked, this, [this] { rgOpcjeSzukaniaClick(); });
-    connect(chbNIPKontrahenta, &QCheckBox::clicked, this, [this] { chbNIPKontrahentaClick(); });
-    connect(btnSzukaj, &QPushButton::clicked, this, [this] { btnSzukajClick(); });
-    connect(btnWczytaj, &QPushButton::clicked, this, [this] { btnWczytajClick(); });
-    connect(btnAnuluj, &QPushButton::clicked, this, [this] { btnAnulujClick(); });
+    k7::onClick(chbNIPKontrahenta, this, [this] { chbNIPKontrahentaClick(); });
+    k7::onClick(btnSzukaj, this, [this] { btnSzukajClick(); });
+    k7::onClick(btnWczytaj, this, [this] { btnWczytajClick(); });
+    k7::onClick(btnAnuluj, this, [this] { btnAnulujClick(); });
     connect(DBGrid_Find, &k7::DataGrid::cellClicked, this, [this] { btnWczytaj->setVisible(true); });
     connect(DBGrid_Find, &k7::DataGrid::dblClicked, this, [this] { btnWczytajClick(); });
     edSzukanyCiagZnakow->installEventFilter(this);

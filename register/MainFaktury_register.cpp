@@ -20,10 +20,6 @@
 using k7::db::DataSet;
 using k7::db::Query;
 
-int SortowanieKP = 0;
-int SortowanieZakupowe = 0;
-bool PrzejdzDoEdytora = true;
-
 namespace {
 
 // The list of each sub-tab, its number column and its pane.

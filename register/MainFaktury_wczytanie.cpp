@@ -595,8 +595,9 @@ void TTabFaktury::ZapiszJako(int rodzaj)
     PrzejdzDoEdytora = false;
     struct Przywroc
     {
-        ~Przywroc() { PrzejdzDoEdytora = true; }
-    } przywroc;
+        bool& przejdz;
+        ~Przywroc() { przejdz = true; }
+    } przywroc{PrzejdzDoEdytora};
     bool zapisana = false;
     if (rodzaj >= 0 && rodzaj <= 6) {
         // 2.

@@ -17,6 +17,7 @@
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
@@ -61,7 +62,7 @@ public:
     FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.flaga_wydruku) {}
     ~FlagiWydruku()
     {
-        PrzejdzDoEdytora = true;
+        m_o.PrzejdzDoEdytora = true;
         DrukZListy = false;
         // The branches that load into the editor leave a new document behind; the others leave the
         // editor's document as they found it.
@@ -86,7 +87,7 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     flagi.noweDokument();
     o.m_okno.flaga_wydruku = true;
     DrukZListy = wydruk;
-    PrzejdzDoEdytora = false;
+    o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
         o.m_okno.btnPodgladClick(o.m_okno.btnPodglad);
@@ -419,21 +420,14 @@ void TTabFaktury::btnDrukujKopertyClick(QObject*)
 void TTabFaktury::PolaczWydrukiListy()
 {
     TTabFaktury* w = this;
-    QObject::connect(SpeedButton27, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton27Click()", [w] {
-                         w->SpeedButton27Click(w->SpeedButton27);
-                     }));
-    QObject::connect(SpeedButton28, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton28Click()", [w] {
-                         w->SpeedButton28Click(w->SpeedButton28);
-                     }));
-    QObject::connect(SpeedButton7, &QToolButton::clicked, w, Strzez(&w->m_okno, "SpeedButton7Click()", [w] {
-                         w->SpeedButton7Click(w->SpeedButton7);
-                     }));
-    QObject::connect(btnDrukujFaktury, &QToolButton::clicked, w,
-                     Strzez(&w->m_okno, "btnDrukujFakturyClick()",
-                            [w] { w->btnDrukujFakturyClick(w->btnDrukujFaktury); }));
-    QObject::connect(btnDrukujKoperty, &QToolButton::clicked, w,
-                     Strzez(&w->m_okno, "btnDrukujKopertyClick()",
-                            [w] { w->btnDrukujKopertyClick(w->btnDrukujKoperty); }));
+    auto klik = [w](QToolButton* b, void (TTabFaktury::*h)(QObject*), const char* origin) {
+        k7::onClick(b, w, Strzez(&w->m_okno, origin, [w, b, h] { (w->*h)(b); }));
+    };
+    klik(SpeedButton27, &TTabFaktury::SpeedButton27Click, "SpeedButton27Click()");
+    klik(SpeedButton28, &TTabFaktury::SpeedButton28Click, "SpeedButton28Click()");
+    klik(SpeedButton7, &TTabFaktury::SpeedButton7Click, "SpeedButton7Click()");
+    klik(btnDrukujFaktury, &TTabFaktury::btnDrukujFakturyClick, "btnDrukujFakturyClick()");
+    klik(btnDrukujKoperty, &TTabFaktury::btnDrukujKopertyClick, "btnDrukujKopertyClick()");
     // The basic list's printing items.
     QObject::connect(Podgld1, &QAction::triggered, w,
                      Strzez(&w->m_okno, "Podgld1Click()", [w] { w->Podgld1Click(w->PopupMenu1); }));

@@ -246,6 +246,11 @@ public:
     void Kopiujdanedobuforapamici1Click(QObject* Sender);
     // The ORDER BY of the basic list's statement and the filter it was last read with.
     QString porzadekFaktur; // set at creation to the start-up order
+    // The order of the cash-receipt and purchase lists (by their title clicks).
+    int SortowanieKP = 0;
+    int SortowanieZakupowe = 0;
+    // False while a load from the lists must leave the "Wystaw" tab hidden (printing, "Zapisz jako...").
+    bool PrzejdzDoEdytora = true;
     // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).
     QString biezacaFaktura;
 

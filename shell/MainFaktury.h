@@ -71,8 +71,6 @@ extern bool DrukZListy;
 extern int AktZakladka, PoprzZakladka, NastZakladka;
 extern int AktPodzakladka, PoprzPodzakladka, NastPodzakladka;
 extern bool ZmianaZakladki;
-extern int SortowanieKP, SortowanieZakupowe;
-extern bool PrzejdzDoEdytora;
 extern QString UlubionyKontrahent;
 extern QString UlubionyTowar;
 extern QString DomyslneZdarzenieSprzedaz;

@@ -531,7 +531,7 @@ TEST_F(Rejestr, SaveProformaAsABill)
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", nr}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0)
         << "deleted after its new form was saved";
-    EXPECT_TRUE(PrzejdzDoEdytora);
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).PrzejdzDoEdytora);
 }
 
 TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)

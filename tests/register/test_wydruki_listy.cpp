@@ -178,7 +178,7 @@ protected:
     void flagiPrzywrocone()
     {
         EXPECT_FALSE(DrukZListy);
-        EXPECT_TRUE(PrzejdzDoEdytora);
+        EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).PrzejdzDoEdytora);
         EXPECT_FALSE(okno->znacznik_korekty);
         EXPECT_FALSE(okno->podglad_otwarty);
     }

@@ -400,8 +400,8 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     Zakladka<TTabFaktury>(*okno).DateTimePicker4->setDate(QDate(2024, 3, 1));
     Zakladka<TTabFaktury>(*okno).DateTimePicker5->setDate(QDate(2024, 3, 31));
     Zakladka<TTabFaktury>(*okno).chkFiltry1->setChecked(false);
-    const int sortowanie = SortowanieKP;
-    SortowanieKP = 0;
+    const int sortowanie = Zakladka<TTabFaktury>(*okno).SortowanieKP;
+    Zakladka<TTabFaktury>(*okno).SortowanieKP = 0;
 
     // Filters off: every receipt although the caption names a period.
     zestawienie(7);
@@ -419,7 +419,7 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     Zakladka<TTabFaktury>(*okno).chkFiltry1->setChecked(true);
     Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(2);
     Zakladka<TTabFaktury>(*okno).Edit2->setText("40");
-    SortowanieKP = 1;
+    Zakladka<TTabFaktury>(*okno).SortowanieKP = 1;
     Zakladka<TTabFaktury>(*okno).FiltrujKP();
     QStringList lista;
     k7::db::Query& q = *okno->Engine->Q_KP;
@@ -438,7 +438,7 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     EXPECT_TRUE(teksty("qrdbtxtID").isEmpty());
     EXPECT_EQ(tekst("QRLabel9", 1), "0,00 zł");
     EXPECT_EQ(k7::formats().currencyString, "EUR");
-    SortowanieKP = sortowanie;
+    Zakladka<TTabFaktury>(*okno).SortowanieKP = sortowanie;
 }
 
 TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
@@ -469,8 +469,8 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
     Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
     Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
-    const int sortowanie = SortowanieZakupowe;
-    SortowanieZakupowe = 1;
+    const int sortowanie = Zakladka<TTabFaktury>(*okno).SortowanieZakupowe;
+    Zakladka<TTabFaktury>(*okno).SortowanieZakupowe = 1;
     Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
     Zakladka<TTabFaktury>(*okno).CB_OdKiedy->setDate(QDate(2024, 2, 1));
     Zakladka<TTabFaktury>(*okno).CB_DoKiedy->setDate(QDate(2024, 2, 29));
@@ -491,7 +491,7 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     EXPECT_EQ(teksty("QRDBText2"), QStringList{"525-111-22-33"});
     EXPECT_EQ(walutaPodczas, "zł");
     EXPECT_EQ(k7::formats().currencyString, "EUR");
-    SortowanieZakupowe = sortowanie;
+    Zakladka<TTabFaktury>(*okno).SortowanieZakupowe = sortowanie;
 }
 
 // One PDF of each summary, read back as text; with K7_DOCS set the files are kept there for the
