@@ -15,6 +15,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QEvent>
@@ -340,7 +341,7 @@ bool Zapis::istnieje(const OpisRodziny& r)
 // written, so declining leaves the database, the stock included, exactly as it was.
 bool Zapis::pytanieONadpisanie(bool jest)
 {
-    if (!jest || !o.checkZapis->isChecked())
+    if (!jest || !o.Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
         return true;
     return k7::messageBox(
                QStringLiteral("Pytanie"),
@@ -1005,8 +1006,8 @@ bool Zapis::wykonaj()
     if (!numerDoZapisu(rodzina))
         return false;
     pozycje = PozycjeRobocze(o);
-    zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
-                     rodzina != RodzinaZapisu::Proforma;
+    zmieniaMagazyn = o.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.flaga_wydruku &&
+                     o.ED_Wplacono2->isHidden() && rodzina != RodzinaZapisu::Proforma;
     return zapisz(opis(rodzina));
 }
 

@@ -1,6 +1,7 @@
 // Handlers of the "Sprzedawcy", "Kontrahenci" and "Towary" tabs: list order, type-ahead, stock colours,
 // the editors, loading into the document, deleting and restoring, favourites and the group menus.
 
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -174,7 +175,7 @@ void TForm_MainFaktury::DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna)
 
 TDBGrid* TForm_MainFaktury::SiatkaTowarow() const
 {
-    return checkMagazyn->isChecked() ? DBGrid_Magazyn : DBGrid_Towary;
+    return Uslugi().ustawienia->Ustawienia().wersjaMagazynowa ? DBGrid_Magazyn : DBGrid_Towary;
 }
 
 // ================================================================= keys

@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QMenu>
@@ -177,7 +178,7 @@ public:
                 o.cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
                 o.cbUlubionyTowar->setEditText(UlubionyTowar);
             }
-            const bool magazyn = o.checkMagazyn->isChecked();
+            const bool magazyn = o.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa;
             o.DBGrid_Magazyn->setVisible(magazyn);
             o.DBGrid_Towary->setVisible(!magazyn);
             o.checkKolor->setVisible(magazyn);
@@ -226,7 +227,8 @@ public:
             o.Engine->L_Towary->setAfterScroll([w](k7::db::DataSet& ds) { w->LTowaryAfterScroll(&ds); });
             break;
         case Etap::PoPolaczeniu:
-            o.DBGrid_TowaryTitleClick(o.checkMagazyn->isChecked() ? o.DBGrid_Magazyn : o.DBGrid_Towary, 0);
+            o.DBGrid_TowaryTitleClick(
+                o.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa ? o.DBGrid_Magazyn : o.DBGrid_Towary, 0);
             o.DBGrid_KontrahenciTitleClick(0);
             o.DBGrid_SprzedawcyTitleClick(0);
             break;

@@ -22,6 +22,7 @@
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "register/StrzezZdarzenia.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -132,7 +133,8 @@ bool Drukarka(TForm_MainFaktury& o, QString& nazwa)
 {
     const bool pdf = o.znacznik_korekty;
     o.znacznik_korekty = false;
-    nazwa = DrukarkaTrybu(pdf ? o.ComboBox1 : o.ComboBox2);
+    nazwa = DrukarkaTrybu(pdf ? o.Uslugi().ustawienia->Ustawienia().drukarkaPDF
+                              : o.Uslugi().ustawienia->Ustawienia().drukarka);
     return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
 }
 
@@ -226,7 +228,7 @@ void Nota(TForm_MainFaktury& o, bool wydruk)
             return;
         }
         // 2.
-        QR_Nota->Wczytaj(e, o.rgWydrukNaPapierze->itemIndex() > 0);
+        QR_Nota->Wczytaj(e, o.Uslugi().ustawienia->Ustawienia().papierFirmowy);
         const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
         QR_Nota->ORYGINAL.setCaption(kopie.first());
         if (!wydruk) {

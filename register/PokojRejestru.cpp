@@ -179,13 +179,13 @@ public:
     {
         if (zakladka != 1)
             return;
-        ZmianaZakladki = false;
+        o.ZmianaZakladki = false;
         try {
             o.pgcFakturyChange(o.pgcFaktury);
         } catch (const std::exception& blad) {
             ObslugaWyjatku(&o, QStringLiteral("pgcFakturyChange()"), blad, true);
         }
-        ZmianaZakladki = true;
+        o.ZmianaZakladki = true;
         o.dialog_szukania = true;
     }
 

@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/widgets/Events.h"
 #include "reports/QR_Listy.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -100,7 +101,7 @@ void TForm_MainFaktury::pnZestawienieTowarowClick(QObject*)
         return;
     try {
         OtwartyPodglad podglad(*this);
-        if (checkMagazyn->isChecked())
+        if (Uslugi().ustawienia->Ustawienia().wersjaMagazynowa)
             UtworzRaz(QR_Towary_Magazyn, *this).QuickRep1.preview();
         else
             UtworzRaz(QR_Towary, *this).QuickRep1.preview();

@@ -79,7 +79,7 @@ protected:
                 t->refresh();
         okno->PageControl1->setCurrentIndex(1);
         okno->pgcFaktury->setCurrentIndex(0);
-        if (AktPodzakladka != 0)
+        if (okno->AktPodzakladka != 0)
             okno->pgcFakturyChange(okno->pgcFaktury);
         boxes->clear();
     }

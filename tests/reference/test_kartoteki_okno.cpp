@@ -14,6 +14,8 @@
 #include "reference/Grupy.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -726,7 +728,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     for (const P& p : przypadki)
         exec(QStringLiteral("INSERT INTO TOWARY (IDENT, MAGAZYN, MINIMUM) VALUES (:I, :M, :N)"),
              {{"I", QStringLiteral("T%1").arg(n++)}, {"M", p.magazyn}, {"N", p.minimum}});
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     w()->PageControl1->setCurrentIndex(4);
     w()->checkKolor->setChecked(true);
     EXPECT_TRUE(w()->lbMin->isVisible());
@@ -737,7 +739,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     w()->checkKolor->setChecked(false);
     EXPECT_FALSE(w()->lbMin->isVisible());
     EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
-    w()->checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(false);
 }
 
 // ================================================================= search dialogs

@@ -107,7 +107,7 @@ protected:
     void podzakladka(int i)
     {
         o->pgcFaktury->setCurrentIndex(i);
-        if (AktPodzakladka != i)
+        if (o->AktPodzakladka != i)
             o->pgcFakturyChange(o->pgcFaktury);
     }
     // Clicks the invoice's row in the basic list.

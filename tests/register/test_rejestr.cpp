@@ -131,7 +131,7 @@ protected:
     void podzakladka(int i)
     {
         okno->pgcFaktury->setCurrentIndex(i);
-        if (okno->pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+        if (okno->pgcFaktury->currentIndex() == i && okno->AktPodzakladka != i)
             okno->pgcFakturyChange(okno->pgcFaktury);
     }
     // The numbers of the basic list, in its order.
@@ -188,8 +188,8 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
     podzakladka(7);
     e()->Q_KP->first();
     EXPECT_EQ(e()->pozycjeFaktury->rowCount(), 2);
-    EXPECT_EQ(AktPodzakladka, 7);
-    EXPECT_EQ(PoprzPodzakladka, 6);
+    EXPECT_EQ(okno->AktPodzakladka, 7);
+    EXPECT_EQ(okno->PoprzPodzakladka, 6);
 }
 
 TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
