@@ -23,6 +23,8 @@
 #include "printouts/QR_Faktura_VAT.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
+#include "tests/support/Zakladki.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -142,7 +144,8 @@ int main(int argc, char** argv)
     o.checkBezNapisu->setChecked(true);
     o.ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
     o.ED_Kurs->setText(QStringLiteral("1"));
-    o.ComboBox1->setCurrentIndex(o.ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(o).ComboBox1->findText(k7::Printers::pdfName()));
     DrukZListy = true; // printing only: no save after it
 
     const Wynik maly = mierz(o, odpowiedzi, katalog, n, rundy);

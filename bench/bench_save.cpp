@@ -26,6 +26,8 @@
 #include "platform/widgets/MessageService.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
+#include "tests/support/Zakladki.h"
 
 #include <QApplication>
 #include <QDate>
@@ -247,7 +249,7 @@ int main(int argc, char** argv)
     okno->CB_Rodzaj->setCurrentIndex(0);
     okno->checkProforma->setChecked(false);
     okno->checkCzysc->setChecked(false);
-    okno->checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(false);
     okno->ED_Kurs->setText(QStringLiteral("1"));
     okno->DateTimePicker1->setDate(QDate(2025, 3, 5));
     okno->suma_netto = 30.0 * n;

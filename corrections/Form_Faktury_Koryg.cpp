@@ -15,6 +15,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -973,10 +974,10 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
     bool doPdf = false;
     QString drukarka;
     if (o) {
-        QComboBox* lista = o->znacznik_korekty ? o->ComboBox1 : o->ComboBox2;
+        const UstawieniaProgramu u = o->Uslugi().ustawienia->Ustawienia();
         doPdf = o->znacznik_korekty;
         o->znacznik_korekty = false;
-        drukarka = lista && lista->currentIndex() >= 0 ? lista->currentText() : QString();
+        drukarka = doPdf ? u.drukarkaPDF : u.drukarka;
     }
     QR_Faktura_Koryg->UstawDrukarke(drukarka);
     DrukujKopie(doPdf);
@@ -986,7 +987,7 @@ void TForm_Faktury_Koryg::sbtnDrukujPDFClick(QObject*)
 {
     Wylicz(false);
     TForm_MainFaktury* o = Form_MainFaktury;
-    if (!o || !o->ComboBox1 || o->ComboBox1->currentIndex() < 0) {
+    if (!o || o->Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),
                        k7::MessageIcon::None, k7::MessageButton::Ok);

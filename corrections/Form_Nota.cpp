@@ -16,6 +16,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -492,7 +493,7 @@ void TForm_Nota::SpeedButton1Click()
     strzez(this, "SpeedButton1Click()", [this] {
         if (!UstawWiersze())
             return;
-        QR_Nota->Wczytaj(e(), m_okno.rgWydrukNaPapierze->itemIndex() > 0);
+        QR_Nota->Wczytaj(e(), m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
         QR_Nota->ORYGINAL.setCaption(QStringLiteral("ORYGINAŁ"));
         m_okno.podglad_otwarty = true;
         struct Koniec
@@ -520,11 +521,12 @@ void TForm_Nota::SpeedButton2Click()
         // 2. The PDF printer once, when "PDF" asked for it; else the default printer.
         const bool pdf = m_okno.znacznik_korekty;
         m_okno.znacznik_korekty = false;
-        const QString nazwa = DrukarkaTrybu(pdf ? m_okno.ComboBox1 : m_okno.ComboBox2);
+        const QString nazwa = DrukarkaTrybu(pdf ? m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
+                                                : m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
         if (!UstawWiersze())
             return;
         // 3-4. Two copies, always.
-        QR_Nota->Wczytaj(e(), m_okno.rgWydrukNaPapierze->itemIndex() > 0);
+        QR_Nota->Wczytaj(e(), m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
         const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
         QR_Nota->ORYGINAL.setCaption(kopie.first());
         if (k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty())) {
@@ -543,7 +545,7 @@ void TForm_Nota::SpeedButton2Click()
 
 void TForm_Nota::sbtnDrukujPDFClick()
 {
-    if (m_okno.ComboBox1->currentIndex() < 0) {
+    if (m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),
                        k7::MessageIcon::None, k7::MessageButton::Ok);

@@ -12,8 +12,10 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "shell/IListyDokumentow.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -34,17 +36,6 @@ namespace {
 QString pole(k7::db::DataSet& ds, const char* nazwa)
 {
     return ds.fieldByName(QLatin1String(nazwa))->asString();
-}
-
-// The installed printer of the combo's chosen entry; empty when none is chosen or it is gone.
-QString drukarka(const QComboBox* lista)
-{
-    if (!lista || lista->currentIndex() < 0)
-        return QString();
-    for (const QString& n : k7::Printers::names())
-        if (n.compare(lista->currentText(), Qt::CaseInsensitive) == 0)
-            return n;
-    return QString();
 }
 
 } // namespace
@@ -333,7 +324,8 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
             druk::Podglad(r.QRLWezw2, &m_okno);
             return;
         }
-        const QString nazwa = drukarka(tryb == 2 ? m_okno.ComboBox1 : m_okno.ComboBox2);
+        const QString nazwa = DrukarkaTrybu(tryb == 2 ? m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
+                                                      : m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
         // "Druk PDF" never falls back to paper: without a PDF printer chosen it says so.
         if (tryb == 2 && nazwa.isEmpty()) {
             k7::messageBox(

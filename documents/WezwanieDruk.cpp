@@ -10,6 +10,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/IListyDokumentow.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QImage>
@@ -375,7 +376,7 @@ void TQR_Wezwanie::Logo()
     const float skala = m_okno.skala_dpi;
     QRImage1.setEnabled(false);
     QRBand5.setHeight(35);
-    if (!m_okno.checkLogo || !m_okno.checkLogo->isChecked())
+    if (!m_okno.Uslugi().ustawienia->Ustawienia().logo)
         return;
     // A logo that cannot be read is logged and left out; the schema is not upgraded again for it.
     QImage obraz;

@@ -12,6 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -114,7 +115,8 @@ void TForm_MainFaktury::AktNumeracje()
     try {
         // Each family is judged by its own documents, so an empty table restarts
         // nothing.
-        ResetujLiczniki(*Engine, QDate::currentDate(), checkNowaNum->isChecked());
+        ResetujLiczniki(*Engine, QDate::currentDate(),
+                        Uslugi().ustawienia->Ustawienia().nowaNumeracjaWMiesiacu);
         Engine->Numeracje->refresh();
         btnNowaClick(nullptr);
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "shell/IKartoteki.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -267,7 +268,7 @@ void TForm_MainFaktury::ED_UwagiChange(QObject*)
 
 void TForm_MainFaktury::btnDrukujSmallClick(QObject*)
 {
-    if (ComboBox2->currentIndex() < 0) {
+    if (Uslugi().ustawienia->Ustawienia().drukarka.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać domyślną drukarkę w panelu Administracja"),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
@@ -278,7 +279,7 @@ void TForm_MainFaktury::btnDrukujSmallClick(QObject*)
 
 void TForm_MainFaktury::sbtnDrukujPDFClick(QObject*)
 {
-    if (ComboBox1->currentIndex() < 0) {
+    if (Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);

@@ -13,6 +13,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -69,7 +70,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
             return;
         // 5.
         const double magazyn = T.fieldByName(QStringLiteral("MAGAZYN"))->asFloat();
-        if (checkMagazyn->isChecked()) {
+        if (Uslugi().ustawienia->Ustawienia().wersjaMagazynowa) {
             if (KwotaZerowa(magazyn)) {
                 Uwaga(QStringLiteral("Brak towaru w magazynie !"));
                 return;
@@ -98,7 +99,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         P.fieldByName(QStringLiteral("PKWIU"))
             ->setAsString(T.fieldByName(QStringLiteral("PKWIU"))->asString());
         P.fieldByName(QStringLiteral("ILOSC"))
-            ->setAsFloat(checkMagazyn->isChecked() && magazyn < 1 ? magazyn : 1.0);
+            ->setAsFloat(Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && magazyn < 1 ? magazyn : 1.0);
         P.fieldByName(QStringLiteral("JM"))->setAsString(T.fieldByName(QStringLiteral("JM"))->asString());
         P.fieldByName(QStringLiteral("KLASA"))
             ->setAsString(T.fieldByName(QStringLiteral("KLASA"))->asString());
@@ -161,8 +162,9 @@ void TForm_MainFaktury::btnDodajPozClick(QObject*)
         P.fieldByName(QStringLiteral("NAZWA"))->setAsString(QString());
         P.fieldByName(QStringLiteral("PKWIU"))->setAsString(QString());
         P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
-        if (chbVat->isChecked())
-            P.fieldByName(QStringLiteral("VAT"))->setAsString(cbVat->currentText());
+        if (Uslugi().ustawienia->Ustawienia().domyslnyVat)
+            P.fieldByName(QStringLiteral("VAT"))
+                ->setAsString(Uslugi().ustawienia->Ustawienia().stawkaDomyslnegoVat);
     } catch (const std::exception& e) {
         ZglosBlad(this, QStringLiteral("btnDodajPozClick()"), e);
     }

@@ -13,6 +13,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "shell/IKartoteki.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
 #include <QAbstractItemView>
@@ -43,8 +44,8 @@ void TForm_MainFaktury::CB_SprzedawcyChange(QObject*)
         k7::db::Table& S = *Engine->Sprzedawcy;
         S.locate(QStringLiteral("IDENT"), domyslny_sprzedawca, LocateOption::PartialKey);
         // 4.-5.
-        ED_MiejscWyst->setText(checkMiejscAlt->isChecked()
-                                   ? MiejsceWyst->text()
+        ED_MiejscWyst->setText(Uslugi().ustawienia->Ustawienia().miejsceAlternatywne
+                                   ? Uslugi().ustawienia->Ustawienia().miejsceWystawienia
                                    : S.fieldByName(QStringLiteral("MIEJSCOWOSC"))->asString());
         ED_ImieNazwS->setText(S.fieldByName(QStringLiteral("NAZWISKO"))->asString());
         CB_Sprzedawcy->setToolTip(S.fieldByName(QStringLiteral("FIRMA"))->asString());
@@ -101,7 +102,7 @@ void TForm_MainFaktury::CB_KontrahenciChange(QObject*)
         // 3.
         ED_ImieNazwK->setText(K.fieldByName(QStringLiteral("NAZWISKO"))->asString());
         CB_Kontrahenci->setToolTip(K.fieldByName(QStringLiteral("FIRMA"))->asString());
-        if (checkUwagiKontr->isChecked())
+        if (Uslugi().ustawienia->Ustawienia().uwagiKontrahenta)
             ED_Uwagi->setText(K.fieldByName(QStringLiteral("UWAGI"))->asString());
         // 4. A failure here skips the remaining defaults.
         try {

@@ -97,7 +97,7 @@ public:
             o.DateTimePicker1Change(o.DateTimePicker1);
             break;
         case Etap::PoZmianiePrecyzji:
-            o.btnPotwierdzPozClick(o.CB_Precyzja);
+            o.btnPotwierdzPozClick(nullptr);
             break;
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QEvent>
@@ -332,7 +333,7 @@ bool Zapis::istnieje(const OpisRodziny& r)
 // written, so declining leaves the database, the stock included, exactly as it was.
 bool Zapis::pytanieONadpisanie(bool jest)
 {
-    if (!jest || !o.checkZapis->isChecked())
+    if (!jest || !o.Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
         return true;
     return k7::messageBox(
                QStringLiteral("Pytanie"),
@@ -801,8 +802,8 @@ bool Zapis::wykonaj()
     if (!numerDoZapisu())
         return false;
     pozycje = PozycjeRobocze(o);
-    zmieniaMagazyn = o.checkMagazyn->isChecked() && !o.flaga_wydruku && o.ED_Wplacono2->isHidden() &&
-                     rodzina != RodzinaZapisu::Proforma;
+    zmieniaMagazyn = o.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.flaga_wydruku &&
+                     o.ED_Wplacono2->isHidden() && rodzina != RodzinaZapisu::Proforma;
     return zapisz(opis(rodzina));
 }
 

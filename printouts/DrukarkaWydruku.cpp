@@ -6,11 +6,15 @@
 
 QString DrukarkaTrybu(const QComboBox* lista)
 {
-    if (!lista || lista->currentIndex() < 0)
+    return DrukarkaTrybu(lista && lista->currentIndex() >= 0 ? lista->currentText() : QString());
+}
+
+QString DrukarkaTrybu(const QString& wybrana)
+{
+    if (wybrana.isEmpty())
         return QString();
-    const QString nazwa = lista->currentText();
     for (const QString& n : k7::Printers::names())
-        if (n.compare(nazwa, Qt::CaseInsensitive) == 0)
+        if (n.compare(wybrana, Qt::CaseInsensitive) == 0)
             return n;
     return QString();
 }

@@ -14,6 +14,7 @@
 #include "printouts/KopieWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 namespace {
@@ -157,9 +158,9 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
     if (forma.MaKolumnyRabatu())
         forma.UstawKolumnyRabatu(zRabatem);
     if (tryb == 1)
-        forma.UstawDrukarke(DrukarkaTrybu(o.ComboBox2));
+        forma.UstawDrukarke(DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarka));
     else if (tryb == 2)
-        forma.UstawDrukarke(DrukarkaTrybu(o.ComboBox1));
+        forma.UstawDrukarke(DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarkaPDF));
     forma.Wczytaj(stan, *o.Engine);
 
     const bool unijna = rodzajMaly == QLatin1String("faktura unijna");
@@ -198,7 +199,8 @@ Wynik Dyspozytor::wyjscie(TFormaWydruku& forma, const PlanKopii& plan)
         forma.Podglad();
         return Wynik::Wydrukowano;
     }
-    const QString drukarka = tryb == 2 ? DrukarkaTrybu(o.ComboBox1) : DrukarkaTrybu(o.ComboBox2);
+    const QString drukarka = tryb == 2 ? DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarkaPDF)
+                                       : DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarka);
     // "PDF" on a PDF printer the system no longer has writes the file rather than going to paper.
     if (k7::Printers::isPdf(drukarka) || (tryb == 2 && drukarka.isEmpty())) {
         forma.UstawNapisKopii(plan.wydruki.value(0));

@@ -12,6 +12,7 @@
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 TQR_Faktura_Expo* QR_Faktura_Expo = nullptr;
@@ -21,9 +22,9 @@ using namespace wydruk;
 StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& o)
 {
     StanFakturyExpo s;
-    s.papierFirmowy = o.rgWydrukNaPapierze->itemIndex() == 1;
-    s.wysokoscPapieru = o.Edpapier->text();
-    s.rozmiarCzcionki = o.CB_Rozmiar->currentText();
+    s.papierFirmowy = o.Uslugi().ustawienia->Ustawienia().papierFirmowy;
+    s.wysokoscPapieru = o.Uslugi().ustawienia->Ustawienia().wysokoscPapieru;
+    s.rozmiarCzcionki = o.Uslugi().ustawienia->Ustawienia().rozmiarCzcionki;
     return s;
 }
 
@@ -283,7 +284,8 @@ bool TQR_Faktura_Expo::Wyjscie(int tryb, TForm_MainFaktury& okno)
         Podglad();
         return true;
     }
-    const QString drukarka = DrukarkaTrybu(tryb == 2 ? okno.ComboBox1 : okno.ComboBox2);
+    const QString drukarka = DrukarkaTrybu(tryb == 2 ? okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
+                                                     : okno.Uslugi().ustawienia->Ustawienia().drukarka);
     // "PDF" on a PDF printer the system no longer has writes the file rather than going to paper.
     if (k7::Printers::isPdf(drukarka) || (tryb == 2 && drukarka.isEmpty())) {
         const QString plik = WybierzPlikPdf(TytulRaportu());

@@ -1,6 +1,7 @@
 #include "printouts/StanDokumentu.h"
 
 #include "shell/IKartoteki.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -64,22 +65,23 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
 
     s.styl_naglowka = o.styl_naglowka;
     s.precyzja = Precyzja;
-    s.precyzjaTekst = o.CB_Precyzja->currentText();
-    s.rozmiarCzcionki = o.CB_Rozmiar->currentText();
-    s.fakturaBrutto = o.chkFakturaBrutto->isChecked();
-    s.umowneCeny = o.chkUmowne->isChecked();
-    s.infoProgramu = o.cbInfoMerivane->isChecked();
-    s.papierFirmowy = o.rgWydrukNaPapierze->itemIndex() == 1;
-    s.wysokoscPapieru = o.Edpapier->text();
-    s.terminSlownie = o.chkData->isChecked();
-    s.podatekOdWartosciDodanej = o.chbPodatekOdWartoscDodanej->isChecked();
-    s.logo = o.checkLogo->isChecked();
-    s.bezPieczeci = o.checkPieczec->isChecked();
-    s.podpis = o.dr_podpis->isChecked();
-    s.uwagiNaFakturze = o.rgUwagiNaFakturze->itemIndex();
-    s.uwagaStala = o.Edit1->text();
-    s.uwagaStalaWlaczona = o.checkUwagi->isChecked();
-    s.odwrotneObciazenie = o.chkzlom->isChecked();
+    const UstawieniaProgramu u = o.Uslugi().ustawienia->Ustawienia();
+    s.precyzjaTekst = u.precyzjaTekst;
+    s.rozmiarCzcionki = u.rozmiarCzcionki;
+    s.fakturaBrutto = u.fakturaBrutto;
+    s.umowneCeny = u.umowneCeny;
+    s.infoProgramu = u.infoProgramu;
+    s.papierFirmowy = u.papierFirmowy;
+    s.wysokoscPapieru = u.wysokoscPapieru;
+    s.terminSlownie = u.terminSlownie;
+    s.podatekOdWartosciDodanej = u.podatekOdWartosciDodanej;
+    s.logo = u.logo;
+    s.bezPieczeci = u.bezPieczeci;
+    s.podpis = u.podpis;
+    s.uwagiNaFakturze = u.uwagiNaFakturze;
+    s.uwagaStala = u.uwagaStala;
+    s.uwagaStalaWlaczona = u.uwagaStalaWlaczona;
+    s.odwrotneObciazenie = u.odwrotneObciazenie;
     const NaglowkiKolumnTowarow naglowki =
         o.Uslugi().kartoteki ? o.Uslugi().kartoteki->NaglowkiKolumn() : NaglowkiKolumnTowarow{};
     s.naglowekPKWiU = naglowki.pkwiu;

@@ -2,7 +2,7 @@
 // the editors, loading into the document, deleting and restoring, favourites and the group menus.
 
 #include "reference/TabKartoteki.h"
-
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -194,7 +194,7 @@ void TTabKartoteki::DBGrid_TowaryTitleClick(TDBGrid* siatka, int kolumna)
 
 TDBGrid* TTabKartoteki::SiatkaTowarow() const
 {
-    return m_okno.checkMagazyn->isChecked() ? DBGrid_Magazyn : DBGrid_Towary;
+    return m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa ? DBGrid_Magazyn : DBGrid_Towary;
 }
 
 // ================================================================= keys

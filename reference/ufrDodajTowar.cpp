@@ -14,6 +14,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QComboBox>
@@ -174,7 +175,7 @@ void TfrDodajTowar::FormShow()
     } catch (const std::exception&) {
         // Without the catalogue the boxes take any length; the save then reports the database.
     }
-    const bool magazyn = m_okno->checkMagazyn->isChecked();
+    const bool magazyn = m_okno->Uslugi().ustawienia->Ustawienia().wersjaMagazynowa;
     for (QWidget* w : {static_cast<QWidget*>(edtMagazyn), static_cast<QWidget*>(edtMinimum),
                        static_cast<QWidget*>(lblMagazyn), static_cast<QWidget*>(lblMinimum)})
         w->setVisible(magazyn);

@@ -9,6 +9,7 @@
 #include "reports/QR_Listy.h"
 #include "reports/TabRejestry.h"
 #include "shell/IKartoteki.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ void TTabRejestry::pnZestawienieTowarowClick(QObject*)
         return;
     try {
         OtwartyPodglad podglad(m_okno);
-        if (m_okno.checkMagazyn->isChecked())
+        if (m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa)
             UtworzRaz(QR_Towary_Magazyn, m_okno).QuickRep1.preview();
         else
             UtworzRaz(QR_Towary, m_okno).QuickRep1.preview();

@@ -284,7 +284,7 @@ std::vector<KluczUstawien> zbuduj()
                  const QSignalBlocker b(kontrolka<QTabWidget>(m, "pgcFaktury"));
                  kontrolka<QTabWidget>(m, "pgcFaktury")->setCurrentIndex(i);
              }
-             AktPodzakladka = kontrolka<QTabWidget>(m, "pgcFaktury")->currentIndex();
+             m.AktPodzakladka = kontrolka<QTabWidget>(m, "pgcFaktury")->currentIndex();
          },
          "pgcFaktury, AktPodzakladka"});
     t.push_back({FK, "StylFaktury", F::Integer, stala(1),

@@ -16,6 +16,7 @@
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/WheelKeyFilter.h"
 #include "shell/Login.h"
+#include "shell/TabAdministracja.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
@@ -35,9 +36,6 @@ int PrecyzjaWyswietlania = 2;
 bool DrukujKurs = true;
 bool UwzgledniajWRejestrze = true;
 bool DrukZListy = false;
-int AktZakladka = 0, PoprzZakladka = 0, NastZakladka = 0;
-int AktPodzakladka = 0, PoprzPodzakladka = 0, NastPodzakladka = 0;
-bool ZmianaZakladki = true;
 QString UlubionyKontrahent;
 QString UlubionyTowar;
 QString DomyslneZdarzenieSprzedaz;
@@ -51,16 +49,18 @@ namespace {
 class StanEdytoraOkna : public IStanEdytora
 {
 public:
-    explicit StanEdytoraOkna(const TForm_MainFaktury* okno) : m_okno(okno) {}
+    explicit StanEdytoraOkna(TForm_MainFaktury* okno) : m_okno(okno) {}
     int Precyzja() const override { return ::Precyzja; }
     bool LiczOdNetto() const override { return m_okno->checkLiczOdNetto->isChecked(); }
-    bool WersjaMagazynowa() const override { return m_okno->checkMagazyn->isChecked(); }
+    bool WersjaMagazynowa() const override { return Opcje().wersjaMagazynowa; }
     bool FlagaWydruku() const override { return m_okno->flaga_wydruku; }
-    bool DomyslnyVat() const override { return m_okno->chbVat->isChecked(); }
-    QString TekstDomyslnegoVat() const override { return m_okno->cbVat->currentText(); }
+    bool DomyslnyVat() const override { return Opcje().domyslnyVat; }
+    QString TekstDomyslnegoVat() const override { return Opcje().stawkaDomyslnegoVat; }
 
 private:
-    const TForm_MainFaktury* m_okno;
+    UstawieniaProgramu Opcje() const { return m_okno->Uslugi().ustawienia->Ustawienia(); }
+
+    TForm_MainFaktury* m_okno;
 };
 
 // The message hook: the wheel turns into arrow keys exactly while dialog_szukania is set and no
@@ -186,9 +186,9 @@ UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
     UstawieniaWydruku u;
     u.styl_naglowka = styl_naglowka;
     u.precyzja = Precyzja;
-    u.logo = checkLogo->isChecked();
-    u.drukarka = ComboBox2->currentText();
-    u.drukarkaPDF = ComboBox1->currentText();
+    u.logo = m_administracja->checkLogo->isChecked();
+    u.drukarka = m_administracja->ComboBox2->currentText();
+    u.drukarkaPDF = m_administracja->ComboBox1->currentText();
     return u;
 }
 
@@ -217,14 +217,7 @@ void TForm_MainFaktury::PolaczZdarzenia()
     connect(SpeedButton59, &QToolButton::clicked, this, [this] { SpeedButton59Click(SpeedButton59); });
     connect(SpeedButton60, &QToolButton::clicked, this, [this] { SpeedButton60Click(SpeedButton60); });
 
-    // Click handlers of check boxes and radio groups also run when code changes their state.
-    connect(checkMiejscAlt, &QCheckBox::toggled, this, [this] { checkMiejscAltClick(checkMiejscAlt); });
-    connect(chbVat, &QCheckBox::toggled, this, [this] { chbVatClick(chbVat); });
-    connect(rgWydrukNaPapierze, &TRadioGroup::clicked, this,
-            [this] { rgWydrukNaPapierzeClick(rgWydrukNaPapierze); });
-    connect(rgUwagiNaFakturze, &TRadioGroup::clicked, this,
-            [this] { rgUwagiNaFakturzeClick(rgUwagiNaFakturze); });
-    PolaczZdarzeniaAdministracji();
+    m_administracja->Polacz();
     PolaczZdarzeniaPaska();
     for (const auto& pokoj : m_pokoje)
         pokoj->Polacz(*this);
@@ -325,11 +318,11 @@ void TForm_MainFaktury::FormShow(QObject*)
         Engine->Q_Ksiega->open();
         Przekaz(TPokoj::Etap::PoPokazaniu);
         PageControl1Change(PageControl1);
-        if (chkAktualizacja->isChecked()) {
-            edtWersja->setText(WersjaProgramu());
+        if (TTabAdministracja& a = *m_administracja; a.chkAktualizacja->isChecked()) {
+            a.edtWersja->setText(WersjaProgramu());
             // The first call checks; when it found a newer version, the second asks about it.
-            pnlAktualizujClick(pnlAktualizuj);
-            pnlAktualizujClick(pnlAktualizuj);
+            a.pnlAktualizujClick(a.pnlAktualizuj);
+            a.pnlAktualizujClick(a.pnlAktualizuj);
         }
     } catch (const std::exception& e) {
         k7::showException(e);
@@ -465,30 +458,7 @@ void TForm_MainFaktury::PageControl1Change(QObject*)
             pokoj->Aktywuj(*this, PageControl1->currentIndex());
         return;
     }
-    {
-        try {
-            const QStringList drukarki = k7::Printers::names();
-            ComboBox1->clear();
-            ComboBox2->clear();
-            ComboBox1->addItems(drukarki);
-            ComboBox2->addItems(drukarki);
-        } catch (...) {
-        }
-        const k7::IniFile ini(PlikUstawien());
-        const int pdf = ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DrukarkaPDF"), -1);
-        const int domyslna = ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DDrukarka"), -1);
-        ComboBox1->setCurrentIndex(pdf >= 0 && pdf < ComboBox1->count() ? pdf : -1);
-        ComboBox2->setCurrentIndex(domyslna >= 0 && domyslna < ComboBox2->count() ? domyslna : -1);
-        if (Engine)
-            DBGrid_Numeracje->setDataSource(Engine->DS_Numeracje);
-        MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
-        cbStylNaglowkaFak->setCurrentIndex(
-            styl_naglowka >= 0 && styl_naglowka < cbStylNaglowkaFak->count() ? styl_naglowka : -1);
-        chbVatClick(chbVat);
-        rgWydrukNaPapierzeClick(rgWydrukNaPapierze);
-        dialog_szukania = false;
-        edtWersja->setText(WersjaProgramu());
-    }
+    m_administracja->Aktywuj();
 }
 
 void TForm_MainFaktury::SpeedButton59Click(QObject*)
@@ -532,26 +502,6 @@ void TForm_MainFaktury::PrzewinPodglad(QObject* raport, int wheelDelta)
             s->setValue(s->value() + krok);
     } catch (...) {
     }
-}
-
-// ---------------------------------------------------------------- Administracja: states of dependent
-// controls
-
-void TForm_MainFaktury::checkMiejscAltClick(QObject*)
-{
-    MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
-}
-
-void TForm_MainFaktury::chbVatClick(QObject*)
-{
-    cbVat->setEnabled(chbVat->isChecked());
-}
-
-void TForm_MainFaktury::rgWydrukNaPapierzeClick(QObject*)
-{
-    const bool firmowy = rgWydrukNaPapierze->ItemIndex() == 1;
-    Edpapier->setEnabled(firmowy);
-    CSpinButton1->setEnabled(firmowy);
 }
 
 void TForm_MainFaktury::UlozLiczbeKopii()

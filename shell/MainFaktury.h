@@ -38,6 +38,7 @@ class QProgressBar;
 class TForm_Engine_FireBird;
 class TForm_MainFaktury;
 class IEdytorDokumentu;
+class TTabAdministracja;
 
 namespace k7 {
 class IniFile;
@@ -68,9 +69,6 @@ extern int PrecyzjaWyswietlania;
 extern bool DrukujKurs;
 extern bool UwzgledniajWRejestrze;
 extern bool DrukZListy;
-extern int AktZakladka, PoprzZakladka, NastZakladka;
-extern int AktPodzakladka, PoprzPodzakladka, NastPodzakladka;
-extern bool ZmianaZakladki;
 extern QString UlubionyKontrahent;
 extern QString UlubionyTowar;
 extern QString DomyslneZdarzenieSprzedaz;
@@ -123,6 +121,12 @@ public:
     QLabel* txtTowary = nullptr;
     QLabel* txtPKWiU = nullptr;
     QLabel* txtAdministracja = nullptr;
+
+    // History of "Wstecz" and "Dalej": the tab and the "Faktury" sub-tab shown now, before and after.
+    int AktZakladka = 0, PoprzZakladka = 0, NastZakladka = 0;
+    int AktPodzakladka = 0, PoprzPodzakladka = 0, NastPodzakladka = 0;
+    // False while a room shows a sub-tab from its own tab change: no second step of the history.
+    bool ZmianaZakladki = true;
 
     QStatusBar* StatusBar = nullptr;
     // Panels 0..3 of the status bar: connection state, new-version notice, (unused), version text.
@@ -215,58 +219,8 @@ public:
     // What the rooms offer each other (each room sets its own when built).
     UslugiOkna& Uslugi() { return m_uslugi; }
     const UslugiOkna& Uslugi() const { return m_uslugi; }
-
-    // ---------------------------------------------------------------- "Administracja"
-    TDBGrid* DBGrid_Numeracje = nullptr;
-    QToolButton* SpeedButton34 = nullptr;
-    QToolButton* SpeedButton35 = nullptr;
-    QToolButton* SpeedButton36 = nullptr;
-    QToolButton* SpeedButton37 = nullptr;
-    QToolButton* SpeedButton38 = nullptr;
-    QToolButton* SpeedButton40 = nullptr;
-    QToolButton* SpeedButton39 = nullptr;
-    QCheckBox* checkNowaNum = nullptr;
-    QCheckBox* checkMagazyn = nullptr;
-    QCheckBox* chbVat = nullptr;
-    QComboBox* cbVat = nullptr;
-    QComboBox* CB_Precyzja = nullptr;
-    QComboBox* ComboBox1 = nullptr; // PDF printer
-    QComboBox* ComboBox2 = nullptr; // default printer
-    QToolButton* pnlpdf = nullptr;
-    QProgressBar* Progress1 = nullptr;
-    QComboBox* CB_Rozmiar = nullptr;
-    TRadioGroup* rgWydrukNaPapierze = nullptr;
-    QLineEdit* Edpapier = nullptr;
-    k7::SpinButton* CSpinButton1 = nullptr;
-    QCheckBox* checkLogo = nullptr;
-    QCheckBox* dr_podpis = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // "wczytaj podpis"
-    QLabel* podpis = nullptr;            // hidden signature picture
-    QCheckBox* checkPieczec = nullptr;
-    QCheckBox* cbInfoMerivane = nullptr;
-    QCheckBox* chbPodatekOdWartoscDodanej = nullptr;
-    TRadioGroup* rgUwagiNaFakturze = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLabel* imgObrazUwagi = nullptr; // hidden
-    QCheckBox* chkUmowne = nullptr;
-    QCheckBox* chkzlom = nullptr;
-    QCheckBox* chkData = nullptr;
-    QCheckBox* chkFakturaBrutto = nullptr;
-    QCheckBox* checkUwagi = nullptr; // hidden
-    QCheckBox* checkUwagiKontr = nullptr;
-    QCheckBox* checkZapis = nullptr;
-    QComboBox* cbStylNaglowkaFak = nullptr;
-    QCheckBox* checkMiejscAlt = nullptr;
-    QLineEdit* MiejsceWyst = nullptr;
-    QCheckBox* checkPasswd = nullptr;
-    QCheckBox* chkAktualizacja = nullptr;
-    QLineEdit* edtWersja = nullptr;
-    QLineEdit* edtWersjaN = nullptr;
-    QToolButton* pnlAktualizuj = nullptr;
-    QProgressBar* Progress = nullptr;
-    TRadioGroup* rgArchiwizacja = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QToolButton* Lokalizator = nullptr;
+    // Hands a stage to every room in their order; a failure goes to the caller as the frame's own would.
+    void Przekaz(TPokoj::Etap etap);
 
     // ---------------------------------------------------------------- members
     std::vector<_kurs_waluty> kursy_walut;
@@ -439,40 +393,6 @@ public:
     void btnWydanieClick(QObject* Sender);
     void btnWezwanieClick(QObject* Sender);
 
-    // ---------------------------------------------------------------- Administracja (state handlers)
-    void checkMiejscAltClick(QObject* Sender);
-    void chbVatClick(QObject* Sender);
-    void rgWydrukNaPapierzeClick(QObject* Sender);
-    void rgUwagiNaFakturzeClick(QObject* Sender);
-    void ArchiwizacjaAutomatyczna();
-
-    // ---------------------------------------------------------------- Administracja: numbering, options,
-    // archive (shell/MainFaktury_admin.cpp)
-    void PolaczZdarzeniaAdministracji(); // connects the handlers below; called by PolaczZdarzenia
-    void SpeedButton34Click(QObject* Sender);
-    void SpeedButton35Click(QObject* Sender);
-    void SpeedButton36Click(QObject* Sender);
-    void SpeedButton37Click(QObject* Sender);
-    void SpeedButton38Click(QObject* Sender);
-    void SpeedButton40Click(QObject* Sender);
-    void SpeedButton39Click(QObject* Sender);
-    void DBGrid_NumeracjeKeyDown(QObject* Sender, int Key);
-    void DBGrid_NumeracjeColExit(QObject* Sender);
-    void cbStylNaglowkaFakChange(QObject* Sender);
-    void SpeedButton1Click(QObject* Sender);
-    void ComboBox2Change(QObject* Sender);
-    void ComboBox1Change(QObject* Sender);
-    void CB_PrecyzjaChange(QObject* Sender);
-    void checkPasswdClick(QObject* Sender);
-    void CSpinButton1DownClick(QObject* Sender);
-    void CSpinButton1UpClick(QObject* Sender);
-    void pnlAktualizujClick(QObject* Sender);
-    void btnArchClick(QObject* Sender);
-    void LokalizatorClick(QObject* Sender);
-    void btnDeArchClick(QObject* Sender);
-    // The dated archive of the database into the folder of Edit3 (the automatic archive's step).
-    bool ArchiwizujBaze();
-
     // ---------------------------------------------------------------- toolbar
     // (shell/MainFaktury_toolbar.cpp)
     void PolaczZdarzeniaPaska(); // connects the handlers below; called by PolaczZdarzenia
@@ -514,10 +434,7 @@ protected:
 private:
     void BudujOkno();
     void NazwijKontrolkiUstawien();
-    QWidget* BudujAdministracja();
     void PolaczZdarzenia();
-    // Hands a stage to every room in their order; a failure goes to the caller as the frame's own would.
-    void Przekaz(TPokoj::Etap etap);
     // Every room agrees to the user's closing of the window.
     bool ZgodaPokojowNaZamkniecie();
     void UlozLiczbeKopii();
@@ -525,6 +442,7 @@ private:
     QList<TDBGrid*> Siatki() const;
 
     PokojeOkna m_pokoje;
+    TTabAdministracja* m_administracja = nullptr; // the frame's own tab, "Administracja"
     UslugiOkna m_uslugi;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
     bool m_pozycjePonumerowane = false; // set by the confirmation between its discount pass and its totals

@@ -6,6 +6,7 @@
 #include "shell/IListyDokumentow.h"
 #include "shell/KluczeUstawien.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/DataSource.h"
@@ -81,6 +82,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
             k->ustaw(*this, czytajWartosc(ini, *k));
     };
 
+    TTabAdministracja& a = *m_administracja;
     try {
         // 3. Column layout of the lines grid.
         QDir().mkpath(KatalogProgramu() + QStringLiteral("Columns"));
@@ -137,41 +139,41 @@ void TForm_MainFaktury::FormCreate(QObject*)
             wczytaj(ini, "Admin", k);
         QDir().mkpath(KatalogDokumentow());
         wczytaj(ini, "Admin", "sciezka");
-        Edit1->setEnabled(rgUwagiNaFakturze->itemIndex() == 1);
-        checkUwagi->setChecked(rgUwagiNaFakturze->itemIndex() == 1);
+        a.Edit1->setEnabled(a.rgUwagiNaFakturze->itemIndex() == 1);
+        a.checkUwagi->setChecked(a.rgUwagiNaFakturze->itemIndex() == 1);
         wczytaj(ini, "Admin", "MiejscAlt");
-        MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
+        a.MiejsceWyst->setEnabled(a.checkMiejscAlt->isChecked());
         for (const char* k : {"MiejscAltS", "zlom", "Aktualizacja", "chbPodatekOdWartoscDodanej", "Logo",
                               "dr_podpis", "Wydruk", "PapierFirmowy_Height"})
             wczytaj(ini, "Admin", k);
-        rgWydrukNaPapierzeClick(rgWydrukNaPapierze);
+        a.rgWydrukNaPapierzeClick(a.rgWydrukNaPapierze);
         wczytaj(ini, "Admin", "Rozmiar");
         wczytaj(ini, "Faktury", "StylFaktury");
         wczytaj(ini, "Admin", "Precyzja");
         // Not a number, or outside 0..4: 2 decimals.
-        UstawPrecyzje(NowaPrecyzja(CB_Precyzja->currentText(), 2));
+        UstawPrecyzje(NowaPrecyzja(a.CB_Precyzja->currentText(), 2));
 
         // 9. Printers, by position in the system's list.
         try {
             const QStringList drukarki = k7::Printers::names();
-            ComboBox1->clear();
-            ComboBox2->clear();
-            ComboBox1->addItems(drukarki);
-            ComboBox2->addItems(drukarki);
+            a.ComboBox1->clear();
+            a.ComboBox2->clear();
+            a.ComboBox1->addItems(drukarki);
+            a.ComboBox2->addItems(drukarki);
         } catch (...) {
         }
         wczytaj(ini, "Admin", "DrukarkaPDF");
         wczytaj(ini, "Admin", "DDrukarka");
         // By the stored name when there is one, so a changed printer list selects no other printer.
-        WypelnijDrukarki(ComboBox1, QStringLiteral("DrukarkaPDF"));
-        WypelnijDrukarki(ComboBox2, QStringLiteral("DDrukarka"));
-        if (ComboBox1->currentIndex() < 0)
-            ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("doPDF v7")));
+        WypelnijDrukarki(a.ComboBox1, QStringLiteral("DrukarkaPDF"));
+        WypelnijDrukarki(a.ComboBox2, QStringLiteral("DDrukarka"));
+        if (a.ComboBox1->currentIndex() < 0)
+            a.ComboBox1->setCurrentIndex(a.ComboBox1->findText(QStringLiteral("doPDF v7")));
 
         // 10.
         for (const char* k : {"Magazyn", "Zapis", "Pieczec"})
             wczytaj(ini, "Admin", k);
-        checkPasswd->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("Kalvento5.dat")));
+        a.checkPasswd->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("Kalvento5.dat")));
         wczytaj(ini, "Admin", "UwagiKontr");
         wczytaj(ini, "Admin", "Termin");
         wczytaj(ini, "Towary", "bNaglowek");
@@ -180,7 +182,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Towary", "sNaglowek1");
         wczytaj(ini, "Admin", "chkKP");
         wczytaj(ini, "Admin", "DomyslnyVat");
-        cbVat->setEnabled(chbVat->isChecked());
+        a.cbVat->setEnabled(a.chbVat->isChecked());
         wczytaj(ini, "Admin", "DomyslnyVatWart");
         wczytaj(ini, "Admin", "Umowne");
         for (const char* k : {"Id_sprzed", "FormaPl", "TerminPl"})
@@ -220,7 +222,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
         }
 
         // 13.
-        cbInfoMerivane->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("info.dat")));
+        a.cbInfoMerivane->setChecked(QFile::exists(KatalogProgramu() + QStringLiteral("info.dat")));
 
         // What the rooms derive from the loaded values (payment terms, register colours).
         Przekaz(TPokoj::Etap::PoWczytaniuUstawien);
@@ -248,8 +250,8 @@ void TForm_MainFaktury::FormClose(QObject*)
     }
 
     // 2. Automatic archive when due; its messages come before anything is saved.
-    if (rgArchiwizacja->itemIndex() != 0)
-        ArchiwizacjaAutomatyczna();
+    if (m_administracja->rgArchiwizacja->itemIndex() != 0)
+        m_administracja->ArchiwizacjaAutomatyczna();
 
     // 3. Column layout and every setting, in the fixed order.
     try {

@@ -2,6 +2,7 @@
 // build their own tabs. Behaviour is attached in PolaczZdarzenia and in the rooms.
 
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
 
 #include "common/RodzajeDokumentow.h"
 
@@ -125,9 +126,19 @@ void TForm_MainFaktury::BudujOkno()
     PageControl1 = new QTabWidget(central);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(false);
+    // The frame's own tab first: the rooms may read its options while they build theirs.
+    {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_administracja = new TTabAdministracja(*this);
+        scroll->setWidget(m_administracja);
+        m_uslugi.ustawienia = m_administracja;
+        TabSheet6 = scroll;
+    }
     for (const auto& pokoj : m_pokoje)
         pokoj->Buduj(*this);
-    TabSheet6 = BudujAdministracja();
     NazwijKontrolkiUstawien();
     PageControl1->addTab(TabSheet1, QStringLiteral("Wystaw"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Faktury"));
@@ -163,208 +174,6 @@ void TForm_MainFaktury::BudujOkno()
     edtPoprzedniaFktZal->setVisible(false);
 }
 
-QWidget* TForm_MainFaktury::BudujAdministracja()
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* tab = new QWidget;
-    scroll->setWidget(tab);
-    auto* v = ukladZakladki(tab, 6);
-
-    // ---- numbering
-    auto [gNum, n] = ramka(QStringLiteral(" Numeracja faktur "), tab);
-    DBGrid_Numeracje = siatka(gNum, QStringLiteral("DBGrid_Numeracje"));
-    DBGrid_Numeracje->setMinimumHeight(100);
-    DBGrid_Numeracje->setMaximumHeight(130);
-    n->addWidget(DBGrid_Numeracje, 0, 0, 1, 2);
-    auto* nav = wiersz();
-    SpeedButton34 = przycisk(QStringLiteral("|◀"), gNum, QStringLiteral("Pierwsza pozycja"));
-    SpeedButton35 = przycisk(QStringLiteral("◀"), gNum, QStringLiteral("Poprzednia pozycja"));
-    SpeedButton36 = przycisk(QStringLiteral("▶"), gNum, QStringLiteral("Następna pozycja"));
-    SpeedButton37 = przycisk(QStringLiteral("▶|"), gNum, QStringLiteral("Ostatnia pozycja"));
-    SpeedButton38 = przycisk(QStringLiteral("−"), gNum, QStringLiteral("Usuń pozycję"));
-    SpeedButton40 = przycisk(QStringLiteral("+"), gNum, QStringLiteral("Dodaj pozycję"));
-    SpeedButton39 = przycisk(QStringLiteral("↻"), gNum, QStringLiteral("Odśwież dane"));
-    for (auto* b : {SpeedButton34, SpeedButton35, SpeedButton36, SpeedButton37, SpeedButton38, SpeedButton40,
-                    SpeedButton39})
-        nav->addWidget(b);
-    nav->addSpacing(12);
-    checkNowaNum = new QCheckBox(QStringLiteral("Nowa numeracja w miesiącu"), gNum);
-    nav->addWidget(checkNowaNum);
-    nav->addStretch(1);
-    n->addLayout(nav, 1, 0);
-    auto* opis = new QLabel(QStringLiteral("Znaki specjalne:   #N - kolejny numer   #D - dzień miesiąca   "
-                                           "#M - miesiąc   #Y - rok\nIlość powtorzeń znaku specjalnego po "
-                                           "znaku '#' oznacza ilość cyfr"),
-                            gNum);
-    opis->setWordWrap(true);
-    n->addWidget(opis, 2, 0, 1, 2);
-    v->addWidget(gNum);
-
-    auto* kolumny = new QHBoxLayout;
-    kolumny->setSpacing(6);
-
-    // ---- options
-    auto [gOpc, o] = ramka(QStringLiteral("Opcje"), tab, 2);
-    int r = 0;
-    CB_Precyzja = lista(gOpc, {"0", "1", "2", "3", "4"}, true, QStringLiteral("2"));
-    CB_Precyzja->setMinimumContentsLength(2);
-    o->addWidget(etykieta(QStringLiteral("Precyzja wyświetlania / obliczeń:"), gOpc), r, 0);
-    o->addWidget(CB_Precyzja, r++, 1, Qt::AlignLeft);
-    auto box = [&](QCheckBox*& c, const QString& text, bool on = false, const QString& hint = {}) {
-        c = new QCheckBox(text, gOpc);
-        c->setChecked(on);
-        c->setToolTip(hint);
-        o->addWidget(c, r++, 0, 1, 2);
-    };
-    box(checkMagazyn, QStringLiteral("wersja magazynowa"));
-    box(checkPieczec, QStringLiteral("wyłącz \"pieczęć wystawcy\""), true);
-    box(checkPasswd, QStringLiteral("zabezpieczenia hasłem"));
-    box(checkZapis, QStringLiteral("ostrzegaj przed nadpisaniem"), true);
-    box(checkUwagiKontr, QStringLiteral("uwagi kontrahenta na fakturze"));
-    chbVat = new QCheckBox(QStringLiteral("domyślny VAT na fakturach"), gOpc);
-    cbVat = lista(gOpc, {"0", "5", "7", "8", "23", "zw.", "nd.", "np."}, true, QStringLiteral("23"));
-    cbVat->setMinimumContentsLength(3);
-    cbVat->setEnabled(false);
-    o->addWidget(chbVat, r, 0);
-    o->addWidget(cbVat, r++, 1, Qt::AlignLeft);
-    cbInfoMerivane = new QCheckBox(QStringLiteral("informacje Merivane na wydruku"), gOpc);
-    cbInfoMerivane->setChecked(true);
-    cbInfoMerivane->setVisible(false);
-    box(chbPodatekOdWartoscDodanej, QStringLiteral("faktura Invoice: \"Podatek od wartości dodanej...\""),
-        true,
-        QStringLiteral(
-            "Odznaczenie usuwa z faktury unijnej informację o podatku VAT płaconym przez nabywcę"));
-    box(chkUmowne, QStringLiteral("umowne ceny brutto (napis na fakturze)"), true);
-    box(chkzlom, QStringLiteral("faktura VAT - obciążenie odwrotne"), false,
-        QStringLiteral("Faktura VAT wystawiana przez skupy złomów zgodnie z ustawą z dnia 01.04.2011"));
-    box(chkData, QStringLiteral("termin płatności - słownie"), false,
-        QStringLiteral("W przypadku zaznaczenia tej opcji termin płatności na fakturach będzie wyświetlany "
-                       "słownie, np. \"30 dni\"."));
-    box(chkFakturaBrutto, QStringLiteral("faktura VAT w cenach brutto"));
-    checkUwagi = new QCheckBox(gOpc);
-    checkUwagi->setVisible(false);
-    rgUwagiNaFakturze =
-        new TRadioGroup(QStringLiteral(" Uwagi na fakturze "),
-                        {QStringLiteral("brak"), QStringLiteral("tekst"), QStringLiteral("obraz"),
-                         QStringLiteral("logo KRD"), QStringLiteral("termin płatności")},
-                        gOpc, 2);
-    rgUwagiNaFakturze->setItemIndex(0);
-    o->addWidget(rgUwagiNaFakturze, r++, 0, 1, 2);
-    Edit1 = pole(gOpc);
-    Edit1->setEnabled(false);
-    o->addWidget(Edit1, r++, 0, 1, 2);
-    imgObrazUwagi = new QLabel(gOpc);
-    imgObrazUwagi->setVisible(false);
-    o->setRowStretch(r, 1);
-    kolumny->addWidget(gOpc, 1);
-
-    // ---- print settings
-    auto [gDr, d] = ramka(QStringLiteral(" Ustawienia wydruku "), tab, 2);
-    r = 0;
-    ComboBox2 = lista(gDr, {}, false);
-    ComboBox2->setPlaceholderText(QStringLiteral("Wybierz domyślną drukarkę"));
-    ComboBox1 = lista(gDr, {}, false);
-    ComboBox1->setPlaceholderText(QStringLiteral("Wybierz drukarke PDF"));
-    d->addWidget(etykieta(QStringLiteral("Domyślna drukarka"), gDr), r, 0);
-    d->addWidget(ComboBox2, r++, 1, 1, 2);
-    d->addWidget(etykieta(QStringLiteral("Drukarka PDF"), gDr), r, 0);
-    d->addWidget(ComboBox1, r++, 1, 1, 2);
-    pnlpdf = przycisk(QStringLiteral("&zainstaluj drukarkę pdf"), gDr);
-    pnlpdf->setVisible(false);
-    Progress1 = new QProgressBar(gDr);
-    Progress1->setVisible(false);
-    CB_Rozmiar =
-        lista(gDr, {"3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "14"}, true, QStringLiteral("8"));
-    CB_Rozmiar->setMinimumContentsLength(2);
-    d->addWidget(etykieta(QStringLiteral("Rozmiar czcionki na fakturze"), gDr), r, 0);
-    d->addWidget(CB_Rozmiar, r++, 1, Qt::AlignLeft);
-    cbStylNaglowkaFak =
-        lista(gDr, {QStringLiteral("standardowy"), QStringLiteral("lustrzany (numer po lewej)")}, false,
-              QStringLiteral("lustrzany (numer po lewej)"));
-    d->addWidget(etykieta(QStringLiteral("Styl nagłówka faktury"), gDr), r, 0);
-    d->addWidget(cbStylNaglowkaFak, r++, 1, 1, 2);
-    rgWydrukNaPapierze = new TRadioGroup(QStringLiteral("Wydruk na papierze"),
-                                         {QStringLiteral("normalnym"), QStringLiteral("firmowym + ")}, gDr);
-    rgWydrukNaPapierze->setItemIndex(0);
-    Edpapier = pole(gDr, QStringLiteral("2,00 cm"));
-    Edpapier->setMaximumWidth(80);
-    auto* spin = new k7::SpinButton(gDr);
-    spin->setFixedSize(18, 24);
-    CSpinButton1 = spin;
-    auto* papier = wiersz();
-    papier->addWidget(Edpapier);
-    papier->addWidget(spin);
-    papier->addStretch(1);
-    d->addWidget(rgWydrukNaPapierze, r, 0);
-    d->addLayout(papier, r++, 1, 1, 2, Qt::AlignVCenter);
-    checkLogo = new QCheckBox(QStringLiteral("logo sprzedawcy na wydruku"), gDr);
-    checkLogo->setChecked(true);
-    d->addWidget(checkLogo, r++, 0, 1, 3);
-    auto* podp = wiersz();
-    dr_podpis = new QCheckBox(QStringLiteral("drukuj podpis"), gDr);
-    SpeedButton1 =
-        przycisk(QStringLiteral("wczytaj &podpis"), gDr, QStringLiteral("Optymalny rozmiar 193 x 63"));
-    podp->addWidget(dr_podpis);
-    podp->addWidget(SpeedButton1);
-    podp->addStretch(1);
-    d->addLayout(podp, r++, 0, 1, 3);
-    podpis = new QLabel(gDr);
-    podpis->setFixedSize(193, 63);
-    podpis->setVisible(false);
-    checkMiejscAlt = new QCheckBox(QStringLiteral("Alternatywne miejsce wystawienia"), gDr);
-    MiejsceWyst = pole(gDr);
-    MiejsceWyst->setEnabled(false);
-    d->addWidget(checkMiejscAlt, r, 0);
-    d->addWidget(MiejsceWyst, r++, 1, 1, 2);
-    d->setColumnStretch(1, 1);
-    d->setRowStretch(r, 1);
-    auto* prawa = new QVBoxLayout;
-    prawa->addWidget(gDr);
-
-    // ---- archive and version
-    auto* dolPrawy = new QHBoxLayout;
-    prawa->setSpacing(6);
-    rgArchiwizacja = new TRadioGroup(QStringLiteral(" Automatyczna archiwizacja "),
-                                     {QStringLiteral("brak"), QStringLiteral("codziennie "),
-                                      QStringLiteral("co tydzień"), QStringLiteral("co miesiąc")},
-                                     tab, 2);
-    rgArchiwizacja->setToolTip(
-        QStringLiteral("Automatyczna archiwizacja będzie wykonywana podczas zamykania "
-                       "programu. Pliki będą zapisywane w lokalizacji wskazanej poniżej"));
-    rgArchiwizacja->setItemIndex(0);
-    {
-        auto* l = qobject_cast<QGridLayout*>(rgArchiwizacja->layout());
-        Edit3 = pole(rgArchiwizacja);
-        Lokalizator = przycisk(QStringLiteral("wybierz &katalog"), rgArchiwizacja);
-        l->addWidget(Edit3, 2, 0, 1, 2);
-        l->addWidget(Lokalizator, 3, 0, 1, 2, Qt::AlignLeft);
-    }
-    dolPrawy->addWidget(rgArchiwizacja, 1);
-    auto [gWer, w] = ramka(QStringLiteral("Wersja programu"), tab);
-    chkAktualizacja = new QCheckBox(QStringLiteral("Przy starcie sprawdź aktualizacje"), gWer);
-    edtWersja = pole(gWer, {}, true);
-    edtWersjaN = pole(gWer, {}, true);
-    pnlAktualizuj = przycisk(QStringLiteral("sprawdź wersję"), gWer);
-    Progress = new QProgressBar(gWer);
-    Progress->setVisible(false);
-    w->addWidget(chkAktualizacja, 0, 0, 1, 2);
-    w->addWidget(etykieta(QStringLiteral("aktualna wersja"), gWer), 1, 0);
-    w->addWidget(edtWersja, 1, 1);
-    w->addWidget(etykieta(QStringLiteral("najnowsza wersja"), gWer), 2, 0);
-    w->addWidget(edtWersjaN, 2, 1);
-    w->addWidget(pnlAktualizuj, 3, 1, Qt::AlignLeft);
-    w->addWidget(Progress, 4, 0, 1, 2);
-    dolPrawy->addWidget(gWer, 1);
-    prawa->addLayout(dolPrawy);
-    prawa->addStretch(1);
-    kolumny->addLayout(prawa, 2);
-    v->addLayout(kolumny, 1);
-    return scroll;
-}
-
 // The settings keys find their controls by name (shell/KluczeUstawien.cpp). A room that builds one of these
 // controls in its own tab names it there and drops its line here.
 void TForm_MainFaktury::NazwijKontrolkiUstawien()
@@ -374,49 +183,20 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
             c->setObjectName(QLatin1String(nazwa));
     };
     nazwij(CB_FormaPl, "CB_FormaPl");
-    nazwij(CB_Precyzja, "CB_Precyzja");
-    nazwij(CB_Rozmiar, "CB_Rozmiar");
     nazwij(CB_Sprzedawcy, "CB_Sprzedawcy");
     nazwij(CB_TerminPl, "CB_TerminPl");
-    nazwij(ComboBox1, "ComboBox1");
-    nazwij(ComboBox2, "ComboBox2");
     nazwij(ED_Tekst, "ED_Tekst");
-    nazwij(Edit1, "Edit1");
-    nazwij(Edit3, "Edit3");
-    nazwij(Edpapier, "Edpapier");
-    nazwij(MiejsceWyst, "MiejsceWyst");
-    nazwij(cbInfoMerivane, "cbInfoMerivane");
-    nazwij(cbStylNaglowkaFak, "cbStylNaglowkaFak");
-    nazwij(cbVat, "cbVat");
-    nazwij(chbVat, "chbVat");
-    nazwij(chbPodatekOdWartoscDodanej, "chbPodatekOdWartoscDodanej");
     nazwij(checkBezNapisu, "checkBezNapisu");
     nazwij(checkCzysc, "checkCzysc");
     nazwij(checkDrukujKurs, "checkDrukujKurs");
     nazwij(checkLiczOdNetto, "checkLiczOdNetto");
-    nazwij(checkLogo, "checkLogo");
-    nazwij(checkMagazyn, "checkMagazyn");
-    nazwij(checkMiejscAlt, "checkMiejscAlt");
     nazwij(checkMs, "checkMs");
-    nazwij(checkNowaNum, "checkNowaNum");
     nazwij(checkOrgKopia, "checkOrgKopia");
     nazwij(checkOrgKopia2, "checkOrgKopia2");
     nazwij(checkOrgKopiaX, "checkOrgKopiaX");
-    nazwij(checkPieczec, "checkPieczec");
     nazwij(checkPominNazw, "checkPominNazw");
-    nazwij(checkUwagiKontr, "checkUwagiKontr");
     nazwij(checkWplacono, "checkWplacono");
-    nazwij(checkZapis, "checkZapis");
-    nazwij(chkAktualizacja, "chkAktualizacja");
-    nazwij(chkData, "chkData");
     nazwij(chkDataSprzedazy, "chkDataSprzedazy");
-    nazwij(chkFakturaBrutto, "chkFakturaBrutto");
     nazwij(chkSlownie, "chkSlownie");
-    nazwij(chkUmowne, "chkUmowne");
-    nazwij(chkzlom, "chkzlom");
-    nazwij(dr_podpis, "dr_podpis");
-    nazwij(rgArchiwizacja, "rgArchiwizacja");
-    nazwij(rgUwagiNaFakturze, "rgUwagiNaFakturze");
-    nazwij(rgWydrukNaPapierze, "rgWydrukNaPapierze");
     nazwij(varnel, "varnel");
 }

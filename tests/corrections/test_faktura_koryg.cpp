@@ -11,6 +11,8 @@
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -536,7 +538,8 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     k7::report::Report::setJobHook(nullptr);
 
     // "PDF": every copy into one file, checked as its reader sees it.
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
     ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
@@ -639,7 +642,8 @@ TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
 
     // The PDF holds every drawn line of both parties.
     k7::report::Report::setJobHook(nullptr);
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", numer(1)));
     ASSERT_EQ(k->WczytajFakturaKoryg(), 0);

@@ -15,7 +15,9 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
+#include "support/Zakladki.h"
 
 #include <QProcess>
 #include <QTest>
@@ -287,7 +289,7 @@ TEST_F(Nota, AStoredNoteCopiesAndPrintsItsOwnInvoiceAndParties)
 
     // Letterhead paper moves the title block 100 pixels down.
     const double plain = d.page(1).item("QRLabel2")->rect.top();
-    o->rgWydrukNaPapierze->setItemIndex(1);
+    Zakladka<TTabAdministracja>(*o).rgWydrukNaPapierze->setItemIndex(1);
     n().SpeedButton1->click();
     EXPECT_DOUBLE_EQ(QR_Nota->QuickRep1.document().page(1).item("QRLabel2")->rect.top(), plain + 100);
 }
@@ -316,7 +318,8 @@ TEST_F(Nota, AFailedSaveLeavesNoNoteNoCounterAndKeepsTheWindow)
 
 TEST_F(Nota, PrintSavesFirstThenPrintsTheOriginalAndTheCopy)
 {
-    o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
+    Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
     struct Zadanie
     {
         QString drukarka, tytul, napis, numer;
@@ -348,7 +351,7 @@ TEST_F(Nota, PdfOfASavedNoteAndEscapeCloses)
 {
     nowa();
     // No PDF printer chosen on the "Administracja" tab.
-    o->ComboBox1->setCurrentIndex(-1);
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(-1);
     n().sbtnDrukujPDF->click();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Błąd!"));
@@ -361,7 +364,8 @@ TEST_F(Nota, PdfOfASavedNoteAndEscapeCloses)
         n().DBMemo1->toPlainText().replace(QStringLiteral("Nakrętka"), QStringLiteral("Nakrętka M8")));
     if (qEnvironmentVariableIsSet("K7_ZRZUT_NOTY"))
         n().grab().save(qEnvironmentVariable("K7_ZRZUT_NOTY"));
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("nota.pdf"));
     boxes->answerPath(plik);
     n().sbtnDrukujPDF->click();

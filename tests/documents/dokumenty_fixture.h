@@ -81,7 +81,7 @@ protected:
                 t->refresh();
         okno->PageControl1->setCurrentIndex(1);
         Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(0);
-        if (AktPodzakladka != 0)
+        if (okno->AktPodzakladka != 0)
             Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
         boxes->clear();
     }

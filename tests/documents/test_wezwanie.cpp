@@ -9,6 +9,8 @@
 #include "documents/Wezwanie.h"
 #include "documents/WezwanieDruk.h"
 #include "platform/report/PreviewWindow.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -162,7 +164,8 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     EXPECT_FALSE(s.printed(QStringLiteral("QRBand4")));
 
     // Print on the "Druk" printer, then again from scratch: each row keeps its own interest.
-    okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(QStringLiteral("Biuro")));
+    Zakladka<TTabAdministracja>(*okno).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*okno).ComboBox2->findText(QStringLiteral("Biuro")));
     d->btnDrukuj->click();
     EXPECT_EQ(drukarki, QStringList{"Biuro"});
     wiersze.clear();
@@ -172,7 +175,8 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     EXPECT_EQ(wiersze, (QStringList{"8,22 zł", "2,05 zł"}));
 
     // "Druk PDF" on the PDF entry writes the file chosen.
-    okno->ComboBox1->setCurrentIndex(okno->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*okno).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("wezwanie.pdf"));
     boxes->answerPath(plik);
     d->SpeedButton1->click();
@@ -200,7 +204,7 @@ TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)
     d->btnPodglad->click();
     // No PDF printer chosen: no paper either.
     stawka(*d, "8");
-    okno->ComboBox1->setCurrentIndex(-1);
+    Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(-1);
     d->SpeedButton1->click();
     EXPECT_EQ(podglady, 0);
     EXPECT_TRUE(drukarki.isEmpty());
@@ -240,7 +244,7 @@ TEST_F(Wezwanie, LogoIsFittedAndOneThatDoesNotDecodeIsLeftOutAndLogged)
 {
     const QString wersja =
         oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
-    okno->checkLogo->setChecked(true);
+    Zakladka<TTabAdministracja>(*okno).checkLogo->setChecked(true);
     wybierz("1/06/2024");
     Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
 

@@ -7,6 +7,8 @@
 #include "documents/Wydanie.h"
 #include "documents/WydanieDruk.h"
 #include "platform/report/PreviewWindow.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -152,7 +154,8 @@ TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)
 {
     // The PDF entry as the default printer, and the real writer behind it.
     k7::report::Report::setJobHook(nullptr);
-    okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*okno).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*okno).ComboBox2->findText(k7::Printers::pdfName()));
     ASSERT_TRUE(k7::Printers::isPdf(okno->UstawieniaWydrukow().drukarka));
 
     // The file dialog called off: nothing written, nothing marked, the dialog stays.

@@ -11,7 +11,9 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataGrid.h"
+#include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
+#include "support/Zakladki.h"
 
 #include <QProcess>
 
@@ -385,7 +387,8 @@ TEST_F(Expo, PdfSavesFirstThenPrintsTheSavedInvoice)
     x().DB_Warunki->setPlainText(QStringLiteral("FCA Kraków"));
     wpisz(1, "KODTARYFY", QStringLiteral("7318 15"));
     const QString numer = x().DB_Numer->text();
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("invoice.pdf"));
     boxes->answerPath(plik);
     x().sbtnDrukujPDF->click();

@@ -9,7 +9,9 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/DataGridModel.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,8 +79,8 @@ protected:
     {
         OstrzezeniaQt::lista().clear();
         W().PageControl1->setCurrentIndex(0);
-        if (W().chbVat->isChecked())
-            W().chbVat->click();
+        if (Zakladka<TTabAdministracja>(W()).chbVat->isChecked())
+            Zakladka<TTabAdministracja>(W()).chbVat->click();
         if (!W().checkLiczOdNetto->isChecked())
             W().checkLiczOdNetto->click();
         // A fresh document, whatever the test before left unsaved.
@@ -236,9 +238,10 @@ TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
     for (const auto& p : przypadki) {
         w.btnNowaClick(w.btnNowa);
         w.PageControl1->setCurrentIndex(6);
-        if (w.chbVat->isChecked() != p.zaznaczony)
-            w.chbVat->click();
-        w.cbVat->setCurrentIndex(w.cbVat->findText(QLatin1String(p.stawka)));
+        if (Zakladka<TTabAdministracja>(w).chbVat->isChecked() != p.zaznaczony)
+            Zakladka<TTabAdministracja>(w).chbVat->click();
+        Zakladka<TTabAdministracja>(w).cbVat->setCurrentIndex(
+            Zakladka<TTabAdministracja>(w).cbVat->findText(QLatin1String(p.stawka)));
         w.PageControl1->setCurrentIndex(0);
         Linie()->setFocus();
         QTest::keyClick(Linie(), Qt::Key_Insert);
@@ -269,7 +272,7 @@ TEST_F(SiatkiEdycja, ANewFormatTypedInTheNumberingGridRenumbersTheDocument)
     const QString rok = QString::number(data.year());
     ASSERT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + data.toString(QStringLiteral("MM/yyyy")));
     w.PageControl1->setCurrentIndex(6);
-    k7::DataGrid* g = w.DBGrid_Numeracje;
+    k7::DataGrid* g = Zakladka<TTabAdministracja>(w).DBGrid_Numeracje;
     k7::db::Table& N = *w.Engine->Numeracje;
     ASSERT_TRUE(N.locate(QStringLiteral("ID_NUMERACJI"), 1));
     auto komorka = [&](const char* pole) {

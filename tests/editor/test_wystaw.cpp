@@ -10,7 +10,9 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -200,11 +202,11 @@ TEST_F(Wystaw, UnknownGoodsAreRefused)
 TEST_F(Wystaw, StockKeeping)
 {
     TForm_MainFaktury& w = W();
-    w.checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(w).checkMagazyn->setChecked(true);
     DodajTowar("Pol");
     DodajTowar("Brak");
     DodajTowar("Malo");
-    w.checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(w).checkMagazyn->setChecked(false);
     EXPECT_EQ(
         (*s_boxes)->texts(),
         (QStringList{

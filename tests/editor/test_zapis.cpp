@@ -12,7 +12,9 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
+#include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QTest>
 #include <QVariantMap>
@@ -46,8 +48,8 @@ protected:
         o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         o->checkProforma->setChecked(false);
         o->checkCzysc->setChecked(false);
-        o->checkMagazyn->setChecked(false);
-        o->checkZapis->setChecked(true);
+        Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(false);
+        Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
         o->flaga_wydruku = false;
         o->wczytany_numer.clear();
         o->ED_Wplacono2->setVisible(false);
@@ -316,7 +318,7 @@ TEST_F(Zapis, RefusalsWriteNothing)
 
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     // No goods kept with the lines: the goods are found by name; a service matches none, quantity 0 changes
     // nothing.
     linie({{1, "Śruba", 2.5, 100}, {2, "Nakrętka", 3, 60}, {3, "Usługa", 1, 10}, {4, "Śruba", 0, 0}});
@@ -364,7 +366,7 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 
 TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
 {
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     // The database refuses the second line.
     exec("ALTER TABLE WYST_POZYCJE ADD CONSTRAINT CHK_TEST_NAZWA CHECK (NAZWA <> 'Odrzucona')");
     linie({{1, "Śruba", 2, 100}, {2, "Odrzucona", 3, 50}});
@@ -407,7 +409,7 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
     zapisz();
     ASSERT_EQ(ile("FAKTURY"), 1);
     // Loaded from the register and given a new number; stock keeping on changes no stock for it.
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     w()->flaga_wydruku = true;
     w()->wczytany_numer = QStringLiteral("1/03/2024");
     w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
@@ -469,7 +471,7 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
 TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
 {
     rodzaj("faktura zakupowa");
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
     w()->ED_Wplacono->setText(QStringLiteral("196,796"));
     w()->do_zaplaty = 196.796;
@@ -493,7 +495,7 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
 
     // Saved again under its number, confirmed: edited, lines replaced, no counter.
     w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
-    w()->checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(false);
     linie({{1, "Śruba", 1, 10}});
     boxes->answer(k7::MessageButton::Yes);
     zapisz();
@@ -615,7 +617,7 @@ TEST_F(Zapis, NoSaveWithoutANumberTheSchemeCanReadBack)
          "Numer \"abc/03/2024\" nie pasuje do formatu numeracji \"#N/#MM/#YYYY\". Popraw numer "
          "albo format w zakładce \"Administracja\"."},
     };
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     for (const auto& p : przypadki) {
         boxes->clear();
         w()->ED_NrFaktury->setText(QString::fromUtf8(p.numer));
@@ -629,7 +631,7 @@ TEST_F(Zapis, NoSaveWithoutANumberTheSchemeCanReadBack)
     // The only numbering row deleted in the Administracja tab, as its Part allows, at once.
     w()->PageControl1->setCurrentIndex(6);
     ASSERT_TRUE(e()->Numeracje->locate("ID_NUMERACJI", 1));
-    QTest::keyClick(w()->DBGrid_Numeracje, Qt::Key_Delete);
+    QTest::keyClick(Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje, Qt::Key_Delete);
     ASSERT_EQ(ile("NUMERACJE"), 0);
     w()->PageControl1->setCurrentIndex(0);
     EXPECT_EQ(w()->ED_NrFaktury->text(), QString()) << "no scheme, no number";
@@ -665,16 +667,16 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
     k7::db::Table* n = e()->Numeracje;
 
     // "+", then clicks into the cells of the new row, whose counter is 1.
-    QTest::mouseClick(w()->SpeedButton40, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*w()).SpeedButton40, Qt::LeftButton);
     ASSERT_EQ(n->state(), k7::db::DataSetState::Insert);
-    emit w()->DBGrid_Numeracje->colExit();
-    emit w()->DBGrid_Numeracje->colExit();
+    emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
+    emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
     EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
     // "−" drops the new row: the number comes from the seller's row again.
     n->fieldByName("AKTUALNY_NUMER")->setAsInteger(5);
-    emit w()->DBGrid_Numeracje->colExit();
+    emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
     EXPECT_EQ(w()->ED_NrFaktury->text(), "5/03/2024");
-    QTest::mouseClick(w()->SpeedButton38, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*w()).SpeedButton38, Qt::LeftButton);
     EXPECT_EQ(ile("NUMERACJE"), 1);
     EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
 
@@ -682,7 +684,7 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
     ASSERT_TRUE(n->locate("ID_NUMERACJI", 1));
     n->edit();
     n->fieldByName("AKTUALNY_NUMER")->setAsInteger(1);
-    emit w()->DBGrid_Numeracje->colExit();
+    emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
     EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
     n->post();
     w()->PageControl1->setCurrentIndex(0);
@@ -705,7 +707,7 @@ TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
              "VALUES (:I, 'Towar ' || :I, 10, '23', 12.3, 'szt.', 100, 0)",
              {{"I", t}});
     e()->Towary->refresh();
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     k7::db::Table& p = *e()->pozycje;
     const auto dodaj = [&](const char* t) {
         w()->CB_Towary->setEditText(QString::fromLatin1(t));

@@ -11,7 +11,9 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
+#include "support/Zakladki.h"
 
 #include <QProcess>
 #include <QRadioButton>
@@ -76,7 +78,7 @@ protected:
         o->ED_Tekst->setText(QStringLiteral("Dziękujemy"));
         o->ED_ImieNazwS->setText(QStringLiteral("Anna Żak"));
         o->ED_ImieNazwK->setText(QStringLiteral("Jan Gęsiorek"));
-        o->checkLogo->setChecked(true);
+        Zakladka<TTabAdministracja>(*o).checkLogo->setChecked(true);
         linie({{"Śruba M8 ocynkowana", 100, 0.5, "23"},
                {"Książka „Łódź i okolice”", 2, 45, "8"},
                {"Usługa szkoleniowa", 1, 300, "zw."}});
@@ -131,7 +133,8 @@ protected:
     // Prints in PDF mode into the folder; the path of the file written.
     QString pdf(const QString& nazwa = QStringLiteral("faktura.pdf"))
     {
-        o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+        Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+            Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
         const QString plik = folder.filePath(nazwa);
         boxes->answerPath(plik);
         o->DrukujDokument(2);

@@ -5,7 +5,9 @@
 
 #include "printouts/sprzedaz_fixture.h"
 
+#include "shell/TabAdministracja.h"
 #include "support/PageLayout.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
             t->refresh();
         o->CB_TerminPl->setEditText(QStringLiteral("płatne w dwóch ratach po 50%"));
-        o->chkData->setChecked(true);
+        Zakladka<TTabAdministracja>(*o).chkData->setChecked(true);
         o->CB_FormaPl->setEditText(QStringLiteral("zapłacono przelewem"));
         o->chkSlownie->setChecked(true);
         o->ED_Zamowienie->setText(QStringLiteral("Zamówienie nr 2024/03/117 z dnia 1 marca 2024 r."));

@@ -3,7 +3,9 @@
 
 #include "printouts/faktura_fixture.h"
 
+#include "shell/TabAdministracja.h"
 #include "support/PrivateCups.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -17,9 +19,9 @@ protected:
 TEST_F(DrukCups, InvoiceGoesToTheChosenQueueAsOneJobPerCopy)
 {
     K7_REQUIRE_CUPS(cups);
-    const int indeks = o->ComboBox2->findText(cups.queue());
+    const int indeks = Zakladka<TTabAdministracja>(*o).ComboBox2->findText(cups.queue());
     ASSERT_GE(indeks, 0) << k7::Printers::names().join(QLatin1Char(',')).toStdString();
-    o->ComboBox2->setCurrentIndex(indeks);
+    Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(indeks);
     o->btnDrukujSmallClick(o->btnDrukujSmall);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
 

@@ -7,6 +7,8 @@
 #include "platform/report/PreviewWindow.h"
 #include "printouts/KopieWydruku.h"
 #include "printouts/PlikPdf.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -29,7 +31,8 @@ protected:
         Faktura::SetUp();
         if (HasFatalFailure())
             return;
-        o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
+        Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+            Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
         k7::report::Report::setJobHook([this](const k7::report::PrintedJob& j) {
             if (awaria)
                 throw k7::report::EPrintError(QStringLiteral("Drukarka odłączona"));
@@ -148,7 +151,8 @@ TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
 TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)
 {
     k7::report::Report::setJobHook(nullptr);
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
 
     // A cancelled file dialog prints nothing and saves and clears nothing.
     o->checkCzysc->setChecked(true);
@@ -195,7 +199,7 @@ TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
 TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceeded)
 {
     o->checkCzysc->setChecked(true);
-    o->checkZapis->setChecked(true);
+    Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
 
     // A failed print is reported; the document is neither saved nor cleared.
     awaria = true;

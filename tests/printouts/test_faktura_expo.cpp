@@ -6,6 +6,8 @@
 
 #include "platform/report/PreviewWindow.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -176,7 +178,8 @@ TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
 
 TEST_F(FakturaExpo, PdfOfTheExportInvoice)
 {
-    o->ComboBox1->setCurrentIndex(o->ComboBox1->findText(k7::Printers::pdfName()));
+    Zakladka<TTabAdministracja>(*o).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("eksport.pdf"));
     boxes->answerPath(plik);
     QR_Faktura_Expo->Wczytaj(s, *e());

@@ -2,6 +2,8 @@
 // and the fund form's rows and statement.
 
 #include "printouts/sprzedaz_fixture.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ TEST_F(FakturaRR, PaymentTermPurchaseMonthAndLongPaymentForm)
          {Przypadek{"14 dni", false, "19/03/2024"}, Przypadek{"14 dni", true, "14 dni"},
           Przypadek{"Inne", true, "19/03/2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
         o->CB_TerminPl->setEditText(QString::fromUtf8(p.termin));
-        o->chkData->setChecked(p.slownie);
+        Zakladka<TTabAdministracja>(*o).chkData->setChecked(p.slownie);
         podglad();
         EXPECT_EQ(tekst("QRLabel41"), QString::fromUtf8(p.druk)) << p.termin << " " << p.slownie;
     }

@@ -8,6 +8,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/settings/IniFile.h"
 #include "reference/TabKartoteki.h"
+#include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include <QBuffer>
@@ -43,7 +44,8 @@ protected:
     {
         Faktura::SetUp();
         Report::setPreviewHook([this](k7::report::PreviewWindow& w) { ++podgladow; });
-        o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
+        Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+            Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
         Report::setJobHook([this](const k7::report::PrintedJob& j) {
             wydrukiW_tym << int(j.document->page(1).itemsOf(QStringLiteral("QRLabel4")).size());
             QStringList etykiety;
@@ -74,7 +76,7 @@ protected:
 TEST_F(FakturaVat, ReverseChargeAsksForTheNetAndSaysSo)
 {
     // Net 440,00 (50,00 at 23 %, 90,00 at 8 %, 300,00 exempt), VAT 18,70.
-    o->chkzlom->setChecked(true);
+    Zakladka<TTabAdministracja>(*o).chkzlom->setChecked(true);
     podglad();
     EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("440,00 zł"));
     EXPECT_EQ(strony().text("QRLabel22"), KwotaSlownie(QStringLiteral("440,00"), false));
@@ -86,7 +88,7 @@ TEST_F(FakturaVat, ReverseChargeAsksForTheNetAndSaysSo)
     EXPECT_TRUE(t.contains(QStringLiteral("440,00 zł")));
     EXPECT_FALSE(t.contains(QStringLiteral("458,70"))) << "the VAT is not asked for";
 
-    o->chkzlom->setChecked(false);
+    Zakladka<TTabAdministracja>(*o).chkzlom->setChecked(false);
     podglad();
     EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("458,70 zł"));
     EXPECT_FALSE(drukuje("qrlblOdwrotneObciazenie"));
@@ -96,7 +98,7 @@ TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
 {
     const char* podatkowe[] = {"QRLabel16", "QRDBText9", "QRDBText18", "QRLabel18", "QRDBText19",
                                "QRLabel9",  "QRLabel10", "QRDBText1",  "QRLabel27"};
-    o->chkzlom->setChecked(true);
+    Zakladka<TTabAdministracja>(*o).chkzlom->setChecked(true);
     podglad();
     for (const char* n : podatkowe)
         EXPECT_FALSE(drukuje(n)) << n;
@@ -104,7 +106,7 @@ TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
     EXPECT_EQ(lewy(el("QRDBText8")), 460 + 182);
     EXPECT_EQ(lewy(el("QRLabel8")), 460 + 182);
 
-    o->chkzlom->setChecked(false);
+    Zakladka<TTabAdministracja>(*o).chkzlom->setChecked(false);
     podglad();
     for (const char* n : podatkowe)
         EXPECT_TRUE(drukuje(n)) << n;
@@ -146,8 +148,8 @@ TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
     for (int i = 0; i < 80; ++i)
         l.push_back({"Pozycja", 1, 10.0 + i, i % 3 == 0 ? "23" : i % 3 == 1 ? "8" : "5"});
     linie(l);
-    o->rgWydrukNaPapierze->setItemIndex(1);
-    o->Edpapier->setText(QStringLiteral("2,00 cm"));
+    Zakladka<TTabAdministracja>(*o).rgWydrukNaPapierze->setItemIndex(1);
+    Zakladka<TTabAdministracja>(*o).Edpapier->setText(QStringLiteral("2,00 cm"));
     const k7::report::Document& d = podglad();
     ASSERT_GE(d.pageCount(), 2);
     for (int p = 1; p <= d.pageCount(); ++p) {
@@ -248,7 +250,7 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
 
 TEST_F(FakturaVat, RemarksPictureStandsAtTheRightOfTheSummary)
 {
-    o->rgUwagiNaFakturze->setItemIndex(2);
+    Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);
     struct P
     {
         int w, h, szer;
@@ -319,7 +321,7 @@ TEST_F(FakturaVat, BadInputPrintsAsTypedOrIsLeftOutWithANote)
     for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
         t->refresh();
     e()->ibctblUwagiObraz->close();
-    o->rgUwagiNaFakturze->setItemIndex(1);
+    Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(1);
     o->ED_Uwagi->setText(QStringLiteral("<b>bold</b> & <i>nie</i>"));
     const QString wersja =
         oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
@@ -347,7 +349,7 @@ TEST_F(FakturaVat, BadInputPrintsAsTypedOrIsLeftOutWithANote)
         wersja);
 
     // A stored remarks picture that is no picture: the remark prints instead.
-    o->rgUwagiNaFakturze->setItemIndex(2);
+    Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);
     podglad();
     EXPECT_FALSE(drukuje("qrdbimgObrazUwagi"));
     EXPECT_EQ(strony().text("QRLabel54"), QStringLiteral("Uwagi:\n<b>bold</b> & <i>nie</i>"));

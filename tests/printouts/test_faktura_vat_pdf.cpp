@@ -4,6 +4,8 @@
 
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Printers.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QTemporaryDir>
 
@@ -32,7 +34,7 @@ TEST_F(Faktura, ThreeLineInvoiceAsPdfCarriesEveryPartySumAndLine)
 TEST_F(Faktura, FirstPdfOfANewInstallationIsWrittenAndOfferedInTheDocumentsFolder)
 {
     // Nothing chosen on "Administracja" yet: a new installation starts on the built-in PDF entry.
-    EXPECT_EQ(o->ComboBox1->currentText(), k7::Printers::pdfName());
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*o).ComboBox1->currentText(), k7::Printers::pdfName());
     // A user whose desktop has not made a documents folder yet.
     QTemporaryDir dom;
     const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");

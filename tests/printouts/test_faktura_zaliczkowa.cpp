@@ -5,6 +5,8 @@
 
 #include "common/Util.h"
 #include "platform/dataset/Query.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -132,7 +134,8 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     o->edtPoprzedniaFktZal->setText(QStringLiteral("Z'1/2024"));
     o->rozliczenie_zaliczek = true;
     o->checkDuplikat->setChecked(false);
-    o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
+    Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
     QList<QStringList> wydrukiLp;
     k7::report::Report::setJobHook([&](const k7::report::PrintedJob& j) {
         QStringList lp;

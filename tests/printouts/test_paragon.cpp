@@ -7,6 +7,8 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "printouts/frParagonFiskalny.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -122,7 +124,8 @@ TEST_F(Paragon, APrintFromThePreviewShowsTheSameSumsAsThePreview)
     EXPECT_EQ(wydruku, podgladu);
     // And a print of its own after that.
     wydruku.clear();
-    o->ComboBox2->setCurrentIndex(o->ComboBox2->findText(QStringLiteral("Biuro")));
+    Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
     o->DrukujDokument(1);
     EXPECT_EQ(wydruku, podgladu);
     EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);

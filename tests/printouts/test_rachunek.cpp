@@ -5,6 +5,8 @@
 
 #include "platform/system/Formats.h"
 #include "printouts/QR_Rachunek.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -136,7 +138,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
                             {"Zgodnie z umową", false, "Zgodnie z umową"}}) {
         o->CB_TerminPl->setEditText(QString::fromUtf8(t.tekst));
         o->DateTimePicker2->setDate(QDate(2024, 3, 5));
-        o->chkData->setChecked(t.chkData);
+        Zakladka<TTabAdministracja>(*o).chkData->setChecked(t.chkData);
         podglad();
         EXPECT_EQ(tekst("QRLabel41"), QString::fromUtf8(t.druk)) << t.tekst;
     }
@@ -195,7 +197,7 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
         const char *uwagi, *termin;
         QStringList linie;
     };
-    o->Edit1->setText(QStringLiteral("Stała uwaga"));
+    Zakladka<TTabAdministracja>(*o).Edit1->setText(QStringLiteral("Stała uwaga"));
     const Uwaga przypadki[] = {
         {1, "", "14 dni", {"Uwagi:", "Stała uwaga"}},
         {0, "Pilne", "14 dni", {"Uwagi:", "Pilne"}},
@@ -203,7 +205,7 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
         {0, "", "14 dni", {}},
     };
     for (const Uwaga& u : przypadki) {
-        o->rgUwagiNaFakturze->setItemIndex(u.opcja);
+        Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(u.opcja);
         o->ED_Uwagi->setText(QString::fromUtf8(u.uwagi));
         o->CB_TerminPl->setEditText(QString::fromUtf8(u.termin));
         podglad();
@@ -218,7 +220,7 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     }
 
     // A stored picture in place of the text: narrow ones centred in the band's last 124 pixels.
-    o->rgUwagiNaFakturze->setItemIndex(2);
+    Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);
     o->ED_Uwagi->setText(QStringLiteral("Pilne"));
     db->execSql(QStringLiteral("INSERT INTO UWAGI_OBRAZ (ID, OBRAZ) VALUES (1, :O)"), {{"O", png(100, 88)}});
     e()->ibctblUwagiObraz->close();
@@ -233,8 +235,8 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :L WHERE IDENT = 'FIRMA'"),
                 {{"L", png(400, 100)}});
     e()->Sprzedawcy->refresh();
-    o->checkLogo->setChecked(true);
-    o->checkPieczec->setChecked(false);
+    Zakladka<TTabAdministracja>(*o).checkLogo->setChecked(true);
+    Zakladka<TTabAdministracja>(*o).checkPieczec->setChecked(false);
     podglad();
     ASSERT_TRUE(el("QRImage1"));
     const QRectF pierwszy = el("QRImage1")->rect;

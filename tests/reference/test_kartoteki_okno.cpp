@@ -15,6 +15,7 @@
 #include "reference/TabKartoteki.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
+#include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include <QApplication>
@@ -760,7 +761,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     for (const P& p : przypadki)
         exec(QStringLiteral("INSERT INTO TOWARY (IDENT, MAGAZYN, MINIMUM) VALUES (:I, :M, :N)"),
              {{"I", QStringLiteral("T%1").arg(n++)}, {"M", p.magazyn}, {"N", p.minimum}});
-    w()->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     w()->PageControl1->setCurrentIndex(4);
     tab().checkKolor->setChecked(true);
     EXPECT_TRUE(tab().lbMin->isVisible());
@@ -771,7 +772,7 @@ TEST_F(Kartoteki, TitleClicksSortAndStockColours)
     tab().checkKolor->setChecked(false);
     EXPECT_FALSE(tab().lbMin->isVisible());
     EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
-    w()->checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(false);
 }
 
 // ================================================================= search dialogs

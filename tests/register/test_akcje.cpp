@@ -110,7 +110,7 @@ protected:
     void podzakladka(int i)
     {
         Zakladka<TTabFaktury>(*o).pgcFaktury->setCurrentIndex(i);
-        if (AktPodzakladka != i)
+        if (o->AktPodzakladka != i)
             Zakladka<TTabFaktury>(*o).pgcFakturyChange(Zakladka<TTabFaktury>(*o).pgcFaktury);
     }
     // Clicks the invoice's row in the basic list.

@@ -133,7 +133,7 @@ protected:
     void podzakladka(int i)
     {
         Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(i);
-        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && okno->AktPodzakladka != i)
             Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
     }
     // The numbers of the basic list, in its order.
@@ -192,8 +192,8 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
     podzakladka(7);
     e()->Q_KP->first();
     EXPECT_EQ(e()->pozycjeFaktury->rowCount(), 2);
-    EXPECT_EQ(AktPodzakladka, 7);
-    EXPECT_EQ(PoprzPodzakladka, 6);
+    EXPECT_EQ(okno->AktPodzakladka, 7);
+    EXPECT_EQ(okno->PoprzPodzakladka, 6);
 }
 
 TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)

@@ -17,6 +17,8 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,9 +87,11 @@ protected:
         okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         okno->checkCzysc->setChecked(false);
         okno->checkBezNapisu->setChecked(true);
-        okno->checkZapis->setChecked(true);
-        okno->ComboBox2->setCurrentIndex(okno->ComboBox2->findText(QStringLiteral("Biuro")));
-        okno->ComboBox1->setCurrentIndex(okno->ComboBox1->findText(k7::Printers::pdfName()));
+        Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
+        Zakladka<TTabAdministracja>(*okno).ComboBox2->setCurrentIndex(
+            Zakladka<TTabAdministracja>(*okno).ComboBox2->findText(QStringLiteral("Biuro")));
+        Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(
+            Zakladka<TTabAdministracja>(*okno).ComboBox1->findText(k7::Printers::pdfName()));
         okno->PageControl1->setCurrentIndex(1);
         podzakladka(0);
         zapis = [this](const k7::report::PrintedJob& j) {
@@ -159,7 +163,7 @@ protected:
     void podzakladka(int i)
     {
         Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(i);
-        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && AktPodzakladka != i)
+        if (Zakladka<TTabFaktury>(*okno).pgcFaktury->currentIndex() == i && okno->AktPodzakladka != i)
             Zakladka<TTabFaktury>(*okno).pgcFakturyChange(Zakladka<TTabFaktury>(*okno).pgcFaktury);
     }
     // Selects the row of the current list with the number in the column.
@@ -475,7 +479,7 @@ TEST_F(WydrukiListy, ABatchPrintSavesADifferingInvoiceOnlyWithTheOverwriteQuesti
     EXPECT_EQ(t[0], "Ilość zaznaczonych faktur:  1. Kontynuować ?");
     EXPECT_TRUE(t[1].contains("nadpisać")) << t[1].toStdString();
     EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
-    EXPECT_TRUE(okno->checkZapis->isChecked());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno).checkZapis->isChecked());
 }
 
 TEST_F(WydrukiListy, BatchEnvelopesGiveOneJobPerSelectedInvoice)

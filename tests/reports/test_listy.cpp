@@ -12,6 +12,7 @@
 #include "reference/TabKartoteki.h"
 #include "reports/QR_Listy.h"
 #include "reports/TabRejestry.h"
+#include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
 #include "support/Zakladki.h"
 
@@ -83,7 +84,7 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
     sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, NETTO, VAT, BRUTTO, JM, MAGAZYN) "
                        "VALUES ('Zwrot', 'Nakrętka', 1000.005, 'zw.', 1000.01, 'szt.', -1)"));
     odswiez(okno->Engine->Towary);
-    okno->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(true);
 
     for (int run = 0; run < 2; ++run) {
         Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
@@ -95,7 +96,7 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
     EXPECT_EQ(Zakladka<TTabRejestry>(*okno).QR_Towary_Magazyn->wartosc_magazynu, 0);
     EXPECT_GT(ostatni.page(1).sizeMm.width(), ostatni.page(1).sizeMm.height()) << "landscape";
 
-    okno->checkMagazyn->setChecked(false);
+    Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(false);
     Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
     EXPECT_EQ(teksty(QStringLiteral("QRDBText4")),
               (QStringList{QStringLiteral("10,00"), QStringLiteral("1000,01")}));
@@ -148,7 +149,7 @@ TEST_F(Listy, SellerListAndEmptyListsPrintTitleAndHeadings)
     EXPECT_EQ(teksty(QStringLiteral("QRLabel2")), QStringList{QStringLiteral("Firma")});
     EXPECT_EQ(teksty(QStringLiteral("QRLabelStrona")), QStringList{QStringLiteral("Strona 1")});
 
-    okno->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(true);
     Zakladka<TTabKartoteki>(*okno).pnZestawienieTowarow->click();
     EXPECT_TRUE(teksty(QStringLiteral("QRLabelWartosc")).isEmpty());
     EXPECT_EQ(teksty(QStringLiteral("QRLabelSuma")), QStringList{QStringLiteral("0,00")});

@@ -8,8 +8,10 @@
 #include "shell/About.h"
 #include "shell/Archiwizacja.h"
 #include "shell/Notes.h"
+#include "shell/TabAdministracja.h"
 #include "shell/WyliczIlosc.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -156,8 +158,9 @@ TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)
 
     // Weekly archive into a chosen folder, due at this first shutdown.
     QDir().mkpath(folder.filePath(QStringLiteral("archiwa")));
-    okno->rgArchiwizacja->setItemIndex(2);
-    okno->Edit3->setText(folder.filePath(QStringLiteral("archiwa")) + QStringLiteral("/"));
+    Zakladka<TTabAdministracja>(*okno).rgArchiwizacja->setItemIndex(2);
+    Zakladka<TTabAdministracja>(*okno).Edit3->setText(folder.filePath(QStringLiteral("archiwa")) +
+                                                      QStringLiteral("/"));
     boxes->clear();
     okno->close();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();

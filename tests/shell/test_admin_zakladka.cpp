@@ -9,7 +9,9 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/SpinButton.h"
 #include "shell/Password.h"
+#include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
 #include "tests/http/LocalHttpServer.h"
 
 #include <QApplication>
@@ -49,12 +51,15 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
 {
     k7::db::Table* t = okno->Engine->Numeracje;
     const int przed = db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt();
-    ASSERT_EQ(okno->DBGrid_Numeracje->columnCount(), 14);
-    EXPECT_EQ(okno->DBGrid_Numeracje->column(0).title, QStringLiteral("Identyfikator"));
-    EXPECT_EQ(okno->DBGrid_Numeracje->column(1).title, QStringLiteral("Format "));
-    EXPECT_EQ(okno->DBGrid_Numeracje->column(10).title, QStringLiteral("Nota korygująca"));
+    ASSERT_EQ(Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->columnCount(), 14);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->column(0).title,
+              QStringLiteral("Identyfikator"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->column(1).title,
+              QStringLiteral("Format "));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->column(10).title,
+              QStringLiteral("Nota korygująca"));
 
-    QTest::mouseClick(okno->SpeedButton40, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton40, Qt::LeftButton);
     ASSERT_EQ(t->state(), k7::db::DataSetState::Insert);
     EXPECT_EQ(t->fieldByName(QStringLiteral("FORMAT"))->asString(), QStringLiteral("#N/#MM/#YYYY"));
     // The identifier typed into the grid; leaving the row posts it.
@@ -70,20 +75,20 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
 
     // The Delete key in the grid removes the current row at once, without a question.
     ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 7));
-    QTest::keyClick(okno->DBGrid_Numeracje, Qt::Key_Delete);
+    QTest::keyClick(Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje, Qt::Key_Delete);
     EXPECT_EQ(
         db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE WHERE ID_NUMERACJI = 7")).toInt(), 0);
 
     // And by the button, after the navigation buttons.
-    QTest::mouseClick(okno->SpeedButton40, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton40, Qt::LeftButton);
     t->fieldByName(QStringLiteral("ID_NUMERACJI"))->setAsInteger(8);
     t->post();
-    QTest::mouseClick(okno->SpeedButton34, Qt::LeftButton);
-    QTest::mouseClick(okno->SpeedButton37, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton34, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton37, Qt::LeftButton);
     EXPECT_EQ(t->recNo(), t->recordCount());
     ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 8));
-    QTest::mouseClick(okno->SpeedButton38, Qt::LeftButton);
-    QTest::mouseClick(okno->SpeedButton39, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton38, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton39, Qt::LeftButton);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed);
     EXPECT_EQ(t->recordCount(), przed);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
@@ -91,7 +96,7 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
 
 TEST_F(Administracja, NumberingTitlesFitTheirColumns)
 {
-    const k7::DataGrid* g = okno->DBGrid_Numeracje;
+    const k7::DataGrid* g = Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje;
     const QHeaderView* header = g->horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     ASSERT_EQ(g->columnCount(), 14);
@@ -110,7 +115,7 @@ TEST_F(Administracja, NumberingTitlesFitTheirColumns)
 TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)
 {
     auto wpisz = [&](const QString& tekst) {
-        QLineEdit* e = okno->CB_Precyzja->lineEdit();
+        QLineEdit* e = Zakladka<TTabAdministracja>(*okno).CB_Precyzja->lineEdit();
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, tekst);
@@ -123,12 +128,12 @@ TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)
     wpisz(QStringLiteral("300"));
     EXPECT_EQ(Precyzja, 3);
     EXPECT_EQ(k7::formats().currencyDecimals, 3);
-    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).CB_Precyzja->currentText(), QStringLiteral("3"));
     wpisz(QStringLiteral("-1"));
     EXPECT_EQ(Precyzja, 3);
     wpisz(QStringLiteral("abc"));
     EXPECT_EQ(Precyzja, 2);
-    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).CB_Precyzja->currentText(), QStringLiteral("2"));
 }
 
 TEST_F(Administracja, PasswordBoxOnAndOff)
@@ -139,12 +144,12 @@ TEST_F(Administracja, PasswordBoxOnAndOff)
         d->ED_Password->setText(QStringLiteral("TajneHaslo"));
         d->btnOk->click();
     });
-    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
-    EXPECT_TRUE(okno->checkPasswd->isChecked());
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).checkPasswd, Qt::LeftButton);
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno).checkPasswd->isChecked());
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
 
-    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
-    EXPECT_FALSE(okno->checkPasswd->isChecked());
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).checkPasswd, Qt::LeftButton);
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno).checkPasswd->isChecked());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
 
     // Ticked again and cancelled: the box goes back off.
@@ -153,25 +158,25 @@ TEST_F(Administracja, PasswordBoxOnAndOff)
         ASSERT_NE(d, nullptr);
         d->btnAnuluj->click();
     });
-    QTest::mouseClick(okno->checkPasswd, Qt::LeftButton);
-    EXPECT_FALSE(okno->checkPasswd->isChecked());
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).checkPasswd, Qt::LeftButton);
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno).checkPasswd->isChecked());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kalvento5.dat"))));
 }
 
 TEST_F(Administracja, RemarkPictureChoices)
 {
     // "tekst" enables the text box; "termin płatności" disables it again.
-    okno->rgUwagiNaFakturze->setItemIndex(1);
-    EXPECT_TRUE(okno->Edit1->isEnabled());
-    EXPECT_TRUE(okno->checkUwagi->isChecked());
-    okno->rgUwagiNaFakturze->setItemIndex(4);
-    EXPECT_FALSE(okno->Edit1->isEnabled());
-    EXPECT_FALSE(okno->checkUwagi->isChecked());
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(1);
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno).Edit1->isEnabled());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno).checkUwagi->isChecked());
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(4);
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno).Edit1->isEnabled());
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno).checkUwagi->isChecked());
 
     // "obraz" with the dialog cancelled: back to "brak", nothing stored.
     boxes->clear();
-    okno->rgUwagiNaFakturze->setItemIndex(2);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 0);
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(2);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->itemIndex(), 0);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Preferowany rozmiar pliku to: 247x88 piksele.")});
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 0);
 
@@ -179,8 +184,8 @@ TEST_F(Administracja, RemarkPictureChoices)
     const QString plik = folder.filePath(QStringLiteral("uwagi.bmp"));
     ASSERT_TRUE(Obraz(247, 88).save(plik, "BMP"));
     boxes->answerPath(plik);
-    okno->rgUwagiNaFakturze->setItemIndex(2);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 2);
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(2);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->itemIndex(), 2);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM UWAGI_OBRAZ")).toInt(), 1);
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
@@ -189,8 +194,8 @@ TEST_F(Administracja, RemarkPictureChoices)
 
     // "logo KRD" without info.dat: the choice stays, nothing else is stored.
     boxes->clear();
-    okno->rgUwagiNaFakturze->setItemIndex(3);
-    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 3);
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(3);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->itemIndex(), 3);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
@@ -200,11 +205,11 @@ TEST_F(Administracja, RemarkPictureChoices)
     // With info.dat and krd.jpg: stored, then the question; No goes back to "brak".
     folder.writeFile(QStringLiteral("info.dat"), "1");
     ASSERT_TRUE(Obraz(120, 40).save(folder.filePath(QStringLiteral("krd.jpg")), "JPG"));
-    okno->rgUwagiNaFakturze->setItemIndex(0);
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(0);
     boxes->answer(k7::MessageButton::No);
-    okno->rgUwagiNaFakturze->setItemIndex(3);
+    Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->setItemIndex(3);
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Zaznacz tylko, jeśli masz podpisaną umowę z KRD."));
-    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 0);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).rgUwagiNaFakturze->itemIndex(), 0);
     EXPECT_EQ(
         QImage::fromData(db().selectValue(QStringLiteral("SELECT OBRAZ FROM UWAGI_OBRAZ")).toByteArray())
             .size(),
@@ -216,7 +221,7 @@ TEST_F(Administracja, SignaturePictureGoesToTheFileAndTheDatabase)
     const QString plik = folder.filePath(QStringLiteral("moj_podpis.bmp"));
     ASSERT_TRUE(Obraz(193, 63).save(plik, "BMP"));
     boxes->answerPath(plik);
-    QTest::mouseClick(okno->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Preferowany rozmiar pliku to: 193x63 piksele.")});
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Podpis.bmp"))));
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM PODPIS")).toInt(), 1);
@@ -228,39 +233,39 @@ TEST_F(Administracja, SignaturePictureGoesToTheFileAndTheDatabase)
     folder.writeFile(QStringLiteral("zly.bmp"), "to nie jest obraz");
     boxes->clear();
     boxes->answerPath(folder.filePath(QStringLiteral("zly.bmp")));
-    QTest::mouseClick(okno->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(boxes->texts().size(), 2);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM PODPIS")).toInt(), 1);
 }
 
 TEST_F(Administracja, HeaderStylePrintersAndLetterheadHeight)
 {
-    okno->cbStylNaglowkaFak->setCurrentIndex(0);
-    emit okno->cbStylNaglowkaFak->activated(0);
+    Zakladka<TTabAdministracja>(*okno).cbStylNaglowkaFak->setCurrentIndex(0);
+    emit Zakladka<TTabAdministracja>(*okno).cbStylNaglowkaFak->activated(0);
     EXPECT_EQ(okno->styl_naglowka, 0);
     EXPECT_EQ(ini().readInteger(QStringLiteral("Faktury"), QStringLiteral("StylFaktury"), -1), 0);
 
     k7::Printers::setFakeSystemPrinters(QStringList{"HP", "Canon"});
     okno->PageControl1->setCurrentIndex(0);
     okno->PageControl1->setCurrentIndex(6);
-    okno->ComboBox2->setCurrentIndex(1);
-    emit okno->ComboBox2->activated(1);
+    Zakladka<TTabAdministracja>(*okno).ComboBox2->setCurrentIndex(1);
+    emit Zakladka<TTabAdministracja>(*okno).ComboBox2->activated(1);
     EXPECT_EQ(ini().readInteger(QStringLiteral("Admin"), QStringLiteral("DDrukarka"), -1), 1);
     EXPECT_EQ(ini().readString(QStringLiteral("Admin"), QStringLiteral("DDrukarkaNazwa"), {}),
               QStringLiteral("Canon"));
     k7::Printers::setFakeSystemPrinters(QStringList{"Brother", "HP", "Canon"});
     okno->PageControl1->setCurrentIndex(0);
     okno->PageControl1->setCurrentIndex(6);
-    EXPECT_EQ(okno->ComboBox2->currentText(), QStringLiteral("Canon"));
-    EXPECT_FALSE(okno->pnlpdf->isVisible());
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).ComboBox2->currentText(), QStringLiteral("Canon"));
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno).pnlpdf->isVisible());
 
-    okno->rgWydrukNaPapierze->setItemIndex(1);
-    okno->Edpapier->setText(QStringLiteral("0,05 cm"));
-    emit okno->CSpinButton1->downClicked();
-    EXPECT_EQ(okno->Edpapier->text(), QStringLiteral("0,00 cm"));
-    emit okno->CSpinButton1->upClicked();
-    emit okno->CSpinButton1->upClicked();
-    EXPECT_EQ(okno->Edpapier->text(), QStringLiteral("0,20 cm"));
+    Zakladka<TTabAdministracja>(*okno).rgWydrukNaPapierze->setItemIndex(1);
+    Zakladka<TTabAdministracja>(*okno).Edpapier->setText(QStringLiteral("0,05 cm"));
+    emit Zakladka<TTabAdministracja>(*okno).CSpinButton1->downClicked();
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).Edpapier->text(), QStringLiteral("0,00 cm"));
+    emit Zakladka<TTabAdministracja>(*okno).CSpinButton1->upClicked();
+    emit Zakladka<TTabAdministracja>(*okno).CSpinButton1->upClicked();
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).Edpapier->text(), QStringLiteral("0,20 cm"));
 }
 
 TEST_F(Administracja, VersionButtonAgainstAServer)
@@ -268,15 +273,15 @@ TEST_F(Administracja, VersionButtonAgainstAServer)
     k7test::LocalHttpServer server;
     ini().writeString(QStringLiteral("Admin"), QStringLiteral("SerwerAktualizacji"), server.url().toString());
     server.answer(200, "7.50\r\n");
-    QTest::mouseClick(okno->pnlAktualizuj, Qt::LeftButton);
-    EXPECT_EQ(okno->edtWersja->text(), QStringLiteral("7.40"));
-    EXPECT_EQ(okno->edtWersjaN->text(), QStringLiteral("7.50"));
-    EXPECT_EQ(okno->pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).pnlAktualizuj, Qt::LeftButton);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).edtWersja->text(), QStringLiteral("7.40"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).edtWersjaN->text(), QStringLiteral("7.50"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
 
     k7::RecordingLauncher launcher;
     k7::ScopedLauncher scoped(&launcher);
     boxes->answer(k7::MessageButton::Yes);
-    QTest::mouseClick(okno->pnlAktualizuj, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).pnlAktualizuj, Qt::LeftButton);
     EXPECT_EQ(launcher.openedUrls(), QStringList{server.url(QStringLiteral("/pobierz")).toString()});
     EXPECT_TRUE(okno->isVisible());
 }
@@ -298,8 +303,8 @@ TEST(AdministracjaStart, StartUpCheckAsksAboutANewerVersion)
     okno.pokaz();
     ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join("|").toStdString();
     EXPECT_EQ(boxes->messages()[0].icon, k7::MessageIcon::Question);
-    EXPECT_EQ(okno->edtWersjaN->text(), QStringLiteral("7.50"));
-    EXPECT_EQ(okno->pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).edtWersjaN->text(), QStringLiteral("7.50"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).pnlAktualizuj->text(), QStringLiteral("Aktualizuj"));
     EXPECT_TRUE(launcher.calls().isEmpty());
     EXPECT_EQ(server.paths().size(), 1);
 }
@@ -326,6 +331,6 @@ TEST(AdministracjaNumeracja, LeavingAnEditedFormatCellRebuildsTheDocumentNumber)
     ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
     t->edit();
     t->fieldByName(QStringLiteral("FORMAT"))->setAsString(QStringLiteral("#N/FV/#YYYY"));
-    emit okno->DBGrid_Numeracje->colExit();
+    emit Zakladka<TTabAdministracja>(*okno.okno).DBGrid_Numeracje->colExit();
     EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
 }

@@ -126,7 +126,7 @@ TEST_F(MainForm, BackAndForwardWalkTheOneStepHistoryWithoutRefreshing)
     okno->SpeedButton60->click(); // Dalej
     EXPECT_EQ(okno->PageControl1->currentIndex(), 4);
     EXPECT_TRUE(okno->txtTowary->isVisible());
-    EXPECT_EQ(AktZakladka, 4);
+    EXPECT_EQ(okno->AktZakladka, 4);
 }
 
 TEST_F(MainForm, WheelMovesTheContractorRowOnTheListTabOnly)

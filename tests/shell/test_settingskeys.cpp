@@ -7,6 +7,7 @@
 #include "platform/system/Printers.h"
 #include "reference/TabKartoteki.h"
 #include "shell/KluczeUstawien.h"
+#include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
 
@@ -122,13 +123,15 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     // What the loaded values drive beyond their own controls.
     EXPECT_EQ(::Precyzja, 3);
     EXPECT_EQ(PrecyzjaWyswietlania, 3);
-    EXPECT_EQ(AktPodzakladka, 5);
+    EXPECT_EQ(b->AktPodzakladka, 5);
     EXPECT_TRUE(b->checkOrgKopia2->isChecked());
     EXPECT_FALSE(b->checkOrgKopia->isChecked());
-    EXPECT_TRUE(b->Edit1->isEnabled() == (b->rgUwagiNaFakturze->itemIndex() == 1));
-    EXPECT_TRUE(b->Edpapier->isEnabled()) << "letterhead paper enables its height";
-    EXPECT_TRUE(b->MiejsceWyst->isEnabled());
-    EXPECT_TRUE(b->cbVat->isEnabled());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).Edit1->isEnabled() ==
+                (Zakladka<TTabAdministracja>(*b.okno).rgUwagiNaFakturze->itemIndex() == 1));
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).Edpapier->isEnabled())
+        << "letterhead paper enables its height";
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).MiejsceWyst->isEnabled());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).cbVat->isEnabled());
     EXPECT_TRUE(Zakladka<TTabKartoteki>(*b.okno).edtNaglowek->isEnabled());
     EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
     EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
@@ -145,18 +148,18 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
         EXPECT_EQ(tekst(k, k.wartosc(*okno.okno)), tekst(k, k.domyslna())) << nazwa(k).toStdString();
     }
     // A new installation has no PDF printer driver: it starts on the built-in PDF entry, kept by name.
-    EXPECT_EQ(okno->ComboBox1->currentText(), k7::Printers::pdfName());
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).ComboBox1->currentText(), k7::Printers::pdfName());
     EXPECT_EQ(oknotest::ustawienia(folder).readString(QStringLiteral("Admin"),
                                                       QStringLiteral("DrukarkaPDFNazwa"), QString()),
               k7::Printers::pdfName());
     EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).chkKP->isChecked())
         << "cash receipts count under the invoice list";
-    EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).Edit3->text(), KatalogDokumentow());
     // The payment-form handler that the load runs chooses the first term for "gotówką".
     EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
     // Design texts that the file's defaults replace.
     EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
-    EXPECT_FALSE(okno->checkPieczec->isChecked());
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).checkPieczec->isChecked());
     // Corrections count in the registers and summaries until the user unticks the box.
     EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).CheckBox_Uwzgledniaj->isChecked());
     EXPECT_TRUE(UwzgledniajWRejestrze);
@@ -188,11 +191,13 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
                                                                         "[Admin]\r\n"
                                                                         "info=1\r\n"));
     oknotest::Okno okno;
-    EXPECT_EQ(okno->rgUwagiNaFakturze->itemIndex(), 4) << "beyond the last item: the last item";
-    EXPECT_EQ(okno->rgArchiwizacja->itemIndex(), 3);
-    EXPECT_EQ(okno->ComboBox1->currentIndex(), -1) << "a printer position beyond the list: no selection";
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).rgUwagiNaFakturze->itemIndex(), 4)
+        << "beyond the last item: the last item";
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).rgArchiwizacja->itemIndex(), 3);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).ComboBox1->currentIndex(), -1)
+        << "a printer position beyond the list: no selection";
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).cbbOkres->currentIndex(), -1);
-    EXPECT_EQ(okno->CB_Precyzja->currentText(), QStringLiteral("dwa"));
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).CB_Precyzja->currentText(), QStringLiteral("dwa"));
     EXPECT_EQ(::Precyzja, 2);
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).CB_OdKiedy->date(), QDate(2000, 1, 1));
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePicker4->date(), QDate(2012, 3, 15));
@@ -204,7 +209,7 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
          {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
         EXPECT_FALSE(r->isChecked());
     // The footer switch follows info.dat, not the stored value.
-    EXPECT_FALSE(okno->cbInfoMerivane->isChecked());
+    EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).cbInfoMerivane->isChecked());
 }
 
 TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
@@ -212,8 +217,8 @@ TEST_F(SettingsKeys, FooterFollowsInfoFileAndPasswordBoxFollowsPasswordFile)
     folder.writeFile(QStringLiteral("info.dat"), QByteArray());
     folder.writeFile(QStringLiteral("Kalvento5.dat"), QByteArray("x"));
     oknotest::Okno okno;
-    EXPECT_TRUE(okno->cbInfoMerivane->isChecked());
-    EXPECT_TRUE(okno->checkPasswd->isChecked());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno.okno).cbInfoMerivane->isChecked());
+    EXPECT_TRUE(Zakladka<TTabAdministracja>(*okno.okno).checkPasswd->isChecked());
 }
 
 TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
@@ -276,7 +281,7 @@ TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRe
     folder.writeFile(QStringLiteral("Columns"), QByteArray("not a folder"));
     oknotest::Okno okno;
     okno.pokaz();
-    okno->checkMagazyn->setChecked(true);
+    Zakladka<TTabAdministracja>(*okno.okno).checkMagazyn->setChecked(true);
     okno.zamknij();
     const k7::IniFile ini = oknotest::ustawienia(folder);
     EXPECT_FALSE(ini.valueExists(QStringLiteral("Admin"), QStringLiteral("Magazyn")));

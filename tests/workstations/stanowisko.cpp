@@ -31,6 +31,8 @@
 #include "platform/system/ProgramIdentity.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
+#include "shell/TabAdministracja.h"
+#include "tests/support/Zakladki.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -244,8 +246,8 @@ private:
         o->CB_Rodzaj->setCurrentIndex(o->CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
         o->CB_Rodzaj_Tmp->setCurrentIndex(o->CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
         o->checkProforma->setChecked(r.proforma);
-        o->checkMagazyn->setChecked(true);
-        o->checkZapis->setChecked(true);
+        Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(true);
+        Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
         o->checkCzysc->setChecked(false);
         o->flaga_wydruku = false;
         o->wczytany_numer.clear();

@@ -12,6 +12,8 @@
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/dataset/Table.h"
+#include "shell/TabAdministracja.h"
+#include "support/Zakladki.h"
 
 #include <QFile>
 #include <QProcess>
@@ -152,7 +154,7 @@ protected:
         okno->CB_Sprzedawcy->setEditText("FIRMA");
         okno->CB_Kontrahenci->setEditText("KLIENT");
         okno->CB_Rodzaj->setCurrentIndex(okno->CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
-        okno->checkZapis->setChecked(true);
+        Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
         okno->checkCzysc->setChecked(false);
         okno->ED_Wplacono2->setVisible(false);
         okno->ED_Kurs->setText("1");
