@@ -8,6 +8,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "reference/Waluty.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -162,7 +163,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
     switch (zakladka) {
     case 4: {
         WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
-        const bool magazyn = m_okno.checkMagazyn->isChecked();
+        const bool magazyn = m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa;
         DBGrid_Magazyn->setVisible(magazyn);
         DBGrid_Towary->setVisible(!magazyn);
         checkKolor->setVisible(magazyn);

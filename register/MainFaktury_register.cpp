@@ -104,12 +104,12 @@ void Wlacz(std::initializer_list<QWidget*> w, bool on)
 void TTabFaktury::pgcFakturyChange(QObject* Sender)
 {
     // 1.
-    if (ZmianaZakladki) {
-        PoprzZakladka = AktZakladka;
-        AktZakladka = NastZakladka = m_okno.PageControl1->currentIndex();
+    if (m_okno.ZmianaZakladki) {
+        m_okno.PoprzZakladka = m_okno.AktZakladka;
+        m_okno.AktZakladka = m_okno.NastZakladka = m_okno.PageControl1->currentIndex();
     }
-    PoprzPodzakladka = AktPodzakladka;
-    AktPodzakladka = NastPodzakladka = pgcFaktury->currentIndex();
+    m_okno.PoprzPodzakladka = m_okno.AktPodzakladka;
+    m_okno.AktPodzakladka = m_okno.NastPodzakladka = pgcFaktury->currentIndex();
     if (!m_okno.Engine)
         return;
     // 2.

@@ -552,7 +552,7 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                 m_okno.PageControl1->setCurrentIndex(0);
             }
             m_okno.PageControl1Change(Sender);
-            PoprzPodzakladka = NastPodzakladka = AktPodzakladka;
+            m_okno.PoprzPodzakladka = m_okno.NastPodzakladka = m_okno.AktPodzakladka;
         }
         if (podzakladka == 2)
             m_okno.btnFakturySzczClick(Sender);

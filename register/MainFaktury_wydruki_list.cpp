@@ -133,10 +133,10 @@ void Korekta(TTabFaktury& o, bool wydruk)
 // the "Administracja" tab; true when the output is a PDF file.
 bool Drukarka(TTabFaktury& o, QString& nazwa)
 {
-    const bool pdf = o.znacznik_korekty;
-    o.znacznik_korekty = false;
-    nazwa = DrukarkaTrybu(pdf ? o.Uslugi().ustawienia->Ustawienia().drukarkaPDF
-                              : o.Uslugi().ustawienia->Ustawienia().drukarka);
+    const bool pdf = o.m_okno.znacznik_korekty;
+    o.m_okno.znacznik_korekty = false;
+    nazwa = DrukarkaTrybu(pdf ? o.m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
+                              : o.m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
     return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
 }
 
@@ -230,7 +230,7 @@ void Nota(TTabFaktury& o, bool wydruk)
             return;
         }
         // 2.
-        QR_Nota->Wczytaj(e, o.Uslugi().ustawienia->Ustawienia().papierFirmowy);
+        QR_Nota->Wczytaj(e, o.m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
         const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
         QR_Nota->ORYGINAL.setCaption(kopie.first());
         if (!wydruk) {

@@ -253,13 +253,13 @@ void TTabFaktury::Polacz()
 
 void TTabFaktury::Aktywuj()
 {
-    ZmianaZakladki = false;
+    m_okno.ZmianaZakladki = false;
     try {
         pgcFakturyChange(pgcFaktury);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("pgcFakturyChange()"), blad, true);
     }
-    ZmianaZakladki = true;
+    m_okno.ZmianaZakladki = true;
     m_okno.dialog_szukania = true;
 }
 
