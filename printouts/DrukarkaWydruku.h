@@ -9,3 +9,5 @@ class QComboBox;
 // The entry chosen in the list, by name (letter case ignored) among the system's printers; empty for
 // the system's default printer (no choice, or a name the system no longer has).
 QString DrukarkaTrybu(const QComboBox* lista);
+// The same for a name as the options hold it (UstawieniaWydruku::drukarka, drukarkaPDF).
+QString DrukarkaTrybu(const QString& nazwa);

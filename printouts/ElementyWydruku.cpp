@@ -242,22 +242,22 @@ QString KwotaWpisana(const QString& tekst)
     return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
 }
 
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s)
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u)
 {
     const double r = k7::strToFloat(s.kurs);
     const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
-    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
-    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
-    const double b = Zaokraglij(n + v, unsigned(s.precyzja));
+    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(u.precyzja));
+    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(u.precyzja));
+    const double b = Zaokraglij(n + v, unsigned(u.precyzja));
     return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
             Kwota2(b) + QStringLiteral(" zł")};
 }
 
-Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
-                   QStringList& linie)
+Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+                   k7::report::DBImage& obraz, QStringList& linie)
 {
     linie.clear();
-    const int I = s.uwagiNaFakturze;
+    const int I = u.uwagiNaFakturze;
     if (I == 2 || I == 3) {
         if (!e.ibctblUwagiObraz->isActive())
             e.ibctblUwagiObraz->open();
@@ -282,8 +282,8 @@ Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report:
                       : DataBezZera(s.terminPlatnosci));
     } else if (!s.uwagi.isEmpty()) {
         linie << QStringLiteral("Uwagi:") << s.uwagi;
-    } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
-        linie << QStringLiteral("Uwagi:") << s.uwagaStala;
+    } else if (!u.uwagaStala.isEmpty() && u.uwagaStalaWlaczona) {
+        linie << QStringLiteral("Uwagi:") << u.uwagaStala;
     } else {
         return Uwagi::Brak;
     }

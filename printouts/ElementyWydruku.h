@@ -3,6 +3,7 @@
 // Small pieces the sales-document forms lay out and fill alike: element set-up in design pixels, the
 // date and amount texts they print, the closing-text frame, the party lines and the line font size.
 
+#include "common/UstawieniaWydruku.h"
 #include "platform/report/Report.h"
 #include "printouts/StanDokumentu.h"
 
@@ -130,12 +131,12 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
 QString KwotaWpisana(const QString& tekst);
 
 // The net, VAT and gross totals converted to złoty at the document's rate ("450,00 zł").
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s);
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u);
 
 // The remarks a sales form prints, by the "Uwagi na fakturze" option: the stored picture (bound to the
 // element, which is then sized by the caller) or the lines of a text box; none when both are empty.
 enum class Uwagi { Brak, Obraz, Tekst };
-Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
-                   QStringList& linie);
+Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+                   k7::report::DBImage& obraz, QStringList& linie);
 
 } // namespace wydruk

@@ -61,27 +61,5 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.do_zaplaty = o.do_zaplaty;
     s.kwota_funduszu = o.kwota_funduszu;
 
-    s.styl_naglowka = o.styl_naglowka;
-    s.precyzja = Precyzja;
-    s.precyzjaTekst = o.CB_Precyzja->currentText();
-    s.rozmiarCzcionki = o.CB_Rozmiar->currentText();
-    s.fakturaBrutto = o.chkFakturaBrutto->isChecked();
-    s.umowneCeny = o.chkUmowne->isChecked();
-    s.infoProgramu = o.cbInfoMerivane->isChecked();
-    s.papierFirmowy = o.rgWydrukNaPapierze->itemIndex() == 1;
-    s.wysokoscPapieru = o.Edpapier->text();
-    s.terminSlownie = o.chkData->isChecked();
-    s.podatekOdWartosciDodanej = o.chbPodatekOdWartoscDodanej->isChecked();
-    s.logo = o.checkLogo->isChecked();
-    s.bezPieczeci = o.checkPieczec->isChecked();
-    s.podpis = o.dr_podpis->isChecked();
-    s.uwagiNaFakturze = o.rgUwagiNaFakturze->itemIndex();
-    s.uwagaStala = o.Edit1->text();
-    s.uwagaStalaWlaczona = o.checkUwagi->isChecked();
-    s.odwrotneObciazenie = o.chkzlom->isChecked();
-    s.naglowekPKWiU = o.chkNaglowek->isChecked();
-    s.tekstPKWiU = o.edtNaglowek->text();
-    s.naglowekMiary = o.chkNaglowek1->isChecked();
-    s.tekstMiary = o.edtNaglowek1->text();
     return s;
 }

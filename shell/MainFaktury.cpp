@@ -16,10 +16,13 @@
 #include "platform/widgets/WheelKeyFilter.h"
 #include "shell/Login.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -182,12 +185,47 @@ TForm_MainFaktury::~TForm_MainFaktury()
 
 UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
 {
+    // A window may stand without some of its rooms (a tool or a test builds only what it needs): an
+    // option whose control is not there keeps its default.
     UstawieniaWydruku u;
+    const auto zaznaczony = [](const QAbstractButton* c, bool& pole) {
+        if (c)
+            pole = c->isChecked();
+    };
+    const auto tekst = [](const auto* c, QString& pole) {
+        if (c) {
+            if constexpr (requires { c->currentText(); })
+                pole = c->currentText();
+            else
+                pole = c->text();
+        }
+    };
     u.styl_naglowka = styl_naglowka;
     u.precyzja = Precyzja;
-    u.logo = checkLogo->isChecked();
-    u.drukarka = ComboBox2->currentText();
-    u.drukarkaPDF = ComboBox1->currentText();
+    tekst(CB_Precyzja, u.precyzjaTekst);
+    tekst(CB_Rozmiar, u.rozmiarCzcionki);
+    zaznaczony(chkFakturaBrutto, u.fakturaBrutto);
+    zaznaczony(chkUmowne, u.umowneCeny);
+    zaznaczony(cbInfoMerivane, u.infoProgramu);
+    if (rgWydrukNaPapierze)
+        u.papierFirmowy = rgWydrukNaPapierze->itemIndex() == 1;
+    tekst(Edpapier, u.wysokoscPapieru);
+    zaznaczony(chkData, u.terminSlownie);
+    zaznaczony(chbPodatekOdWartoscDodanej, u.podatekOdWartosciDodanej);
+    zaznaczony(checkLogo, u.logo);
+    zaznaczony(checkPieczec, u.bezPieczeci);
+    zaznaczony(dr_podpis, u.podpis);
+    if (rgUwagiNaFakturze)
+        u.uwagiNaFakturze = rgUwagiNaFakturze->itemIndex();
+    tekst(Edit1, u.uwagaStala);
+    zaznaczony(checkUwagi, u.uwagaStalaWlaczona);
+    zaznaczony(chkzlom, u.odwrotneObciazenie);
+    zaznaczony(chkNaglowek, u.naglowekPKWiU);
+    tekst(edtNaglowek, u.tekstPKWiU);
+    zaznaczony(chkNaglowek1, u.naglowekMiary);
+    tekst(edtNaglowek1, u.tekstMiary);
+    tekst(ComboBox2, u.drukarka);
+    tekst(ComboBox1, u.drukarkaPDF);
     return u;
 }
 
