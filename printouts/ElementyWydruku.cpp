@@ -274,20 +274,24 @@ Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Eng
                       QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
         }
     }
-    if (I == 4) {
+    linie = TekstUwag(s, u);
+    return linie.isEmpty() ? Uwagi::Brak : Uwagi::Tekst;
+}
+
+QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u)
+{
+    if (u.uwagiNaFakturze == 4) {
         const QString t = s.terminTekst;
-        linie << QStringLiteral("Termin płatności upływa:")
-              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
-                      ? t
-                      : DataBezZera(s.terminPlatnosci));
-    } else if (!s.uwagi.isEmpty()) {
-        linie << QStringLiteral("Uwagi:") << s.uwagi;
-    } else if (!u.uwagaStala.isEmpty() && u.uwagaStalaWlaczona) {
-        linie << QStringLiteral("Uwagi:") << u.uwagaStala;
-    } else {
-        return Uwagi::Brak;
+        return {QStringLiteral("Termin płatności upływa:"),
+                t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                    ? t
+                    : DataBezZera(s.terminPlatnosci)};
     }
-    return Uwagi::Tekst;
+    if (!s.uwagi.isEmpty())
+        return {QStringLiteral("Uwagi:"), s.uwagi};
+    if (!u.uwagaStala.isEmpty() && u.uwagaStalaWlaczona)
+        return {QStringLiteral("Uwagi:"), u.uwagaStala};
+    return {};
 }
 
 } // namespace wydruk

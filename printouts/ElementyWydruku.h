@@ -139,4 +139,8 @@ enum class Uwagi { Brak, Obraz, Tekst };
 Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
                    k7::report::DBImage& obraz, QStringList& linie);
 
+// The remarks as text, by the same option: the payment term, the document's remarks or the standing
+// remark; none when there is nothing to print.
+QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u);
+
 } // namespace wydruk

@@ -453,24 +453,15 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u
     ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
     QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
                          s.waluta);
-    const double r = k7::strToFloat(s.kurs);
     DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
     const bool kurs = (DrukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
         el->setEnabled(kurs);
-    const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
-    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(m_ust.precyzja));
-    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(m_ust.precyzja));
-    const double b = Zaokraglij(n + v, unsigned(m_ust.precyzja));
-    const auto zl = [](double x) {
-        k7::FormatSettings f = k7::formats();
-        f.thousandSeparator = QChar();
-        return k7::floatToStrF(x, k7::FloatFormat::Fixed, 15, 2, f) + QStringLiteral(" zł");
-    };
-    nettozKursem.setCaption(zl(n));
-    VATzKursem.setCaption(zl(v));
-    qrlblBruttoZkursem.setCaption(zl(b));
+    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
+    nettozKursem.setCaption(zl[0]);
+    VATzKursem.setCaption(zl[1]);
+    qrlblBruttoZkursem.setCaption(zl[2]);
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -686,18 +677,8 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
         return;
     }
-    QStringList linie;
-    if (I == 4) {
-        const QString t = s.terminTekst;
-        linie << QStringLiteral("Termin płatności upływa:")
-              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
-                      ? t
-                      : DataBezZera(s.terminPlatnosci));
-    } else if (!s.uwagi.isEmpty()) {
-        linie << QStringLiteral("Uwagi:") << s.uwagi;
-    } else if (!m_ust.uwagaStala.isEmpty() && m_ust.uwagaStalaWlaczona) {
-        linie << QStringLiteral("Uwagi:") << m_ust.uwagaStala;
-    } else {
+    const QStringList linie = TekstUwag(s, m_ust);
+    if (linie.isEmpty()) {
         QRLabel54.setEnabled(false);
         QRLabel54.lines().clear();
         QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
