@@ -278,6 +278,19 @@ Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Eng
     return linie.isEmpty() ? Uwagi::Brak : Uwagi::Tekst;
 }
 
+void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e)
+{
+    if (!podpis) {
+        obraz.setEnabled(false);
+        return;
+    }
+    e.podpis->refresh();
+    e.podpis->first();
+    obraz.setDataSet(e.podpis);
+    obraz.refresh();
+    obraz.setEnabled(true);
+}
+
 QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u)
 {
     if (u.uwagiNaFakturze == 4) {

@@ -139,6 +139,21 @@ enum class Uwagi { Brak, Obraz, Tekst };
 Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
                    k7::report::DBImage& obraz, QStringList& linie);
 
+// The signature block of the VAT-style forms: the receiver's caption (odbiorca) over a dotted line, both
+// left out with the name (QRLabel50) when the document omits the receiver; the stored signature
+// picture over the issuer's line when the options ask for it.
+void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e);
+template <class Forma>
+void Podpisy(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+             const QString& odbiorca = QStringLiteral("Osoba upoważniona do odbioru faktury"))
+{
+    f.QRLabel47.setCaption(s.pominNazwisko ? QString() : odbiorca);
+    f.QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
+    if (s.pominNazwisko)
+        f.QRLabel50.setCaption(QString());
+    ObrazPodpisu(f.IMG_podpis, u.podpis, e);
+}
+
 // The remarks as text, by the same option: the payment term, the document's remarks or the standing
 // remark; none when there is nothing to print.
 QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u);

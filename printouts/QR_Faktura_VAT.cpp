@@ -567,26 +567,12 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u
     sb1.setHeight(QRDBText5.height());
 
     // 35-36. Signatures.
-    if (s.pominNazwisko) {
-        QRLabel47.setCaption(QString());
-        QRLabel48.setCaption(QString());
-        QRLabel50.setCaption(QString());
-    } else {
-        QRLabel47.setCaption(
-            unijna ? QStringLiteral("Osoba upoważniona do odbioru faktury (Person authorized to "
-                                    "receive the invoice)")
-                   : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-        QRLabel48.setCaption(Kropki);
-    }
-    if (m_ust.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    if (unijna)
+        Podpisy(*this, s, m_ust, e,
+                QStringLiteral(
+                    "Osoba upoważniona do odbioru faktury (Person authorized to receive the invoice)"));
+    else
+        Podpisy(*this, s, m_ust, e);
 
     // 37. Closing text: its frame grows with its length.
     QRLabel42.setCaption(s.tekst);

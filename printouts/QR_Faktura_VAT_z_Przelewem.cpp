@@ -547,20 +547,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, const Ustawien
     sb1.setHeight(int(QRDBText5.height() + skala_wydruku * 4));
 
     // 33-34. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString()
-                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
-    if (s.pominNazwisko)
-        QRLabel50.setCaption(QString());
-    if (m_ust.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    Podpisy(*this, s, m_ust, e);
 
     // 35. Closing text; the slip prints after its band also when the band is off.
     TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,

@@ -531,20 +531,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWyd
     sb1.setHeight(QRDBText5.height() + S(4));
 
     // 29-30. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString()
-                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
-    if (s.pominNazwisko)
-        QRLabel50.setCaption(QString());
-    if (m_ust.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    Podpisy(*this, s, m_ust, e);
 
     // 31-32. Earlier advances.
     try {
