@@ -20,10 +20,11 @@ using namespace wydruk;
 
 StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& o)
 {
+    const UstawieniaWydruku u = o.UstawieniaWydrukow();
     StanFakturyExpo s;
-    s.papierFirmowy = o.rgWydrukNaPapierze->itemIndex() == 1;
-    s.wysokoscPapieru = o.Edpapier->text();
-    s.rozmiarCzcionki = o.CB_Rozmiar->currentText();
+    s.papierFirmowy = u.papierFirmowy;
+    s.wysokoscPapieru = u.wysokoscPapieru;
+    s.rozmiarCzcionki = u.rozmiarCzcionki;
     return s;
 }
 
