@@ -1,15 +1,34 @@
 #pragma once
 
-// What printouts and separate editors read of the main window, handed to them when they are created so
-// that they never reach into the window.
+// The print options of the "Administracja" and "Towary" tabs as every printout reads them: filled in one
+// place from the options at the moment of printing and handed to the forms, so that no form reaches into
+// the window.
 
 #include <QString>
 
 struct UstawieniaWydruku
 {
-    int styl_naglowka = 1; // header style of invoices ("Administracja")
-    int precyzja = 2;      // decimals of amounts
-    bool logo = false;     // print the seller's logo
-    QString drukarka;      // default printer by name
-    QString drukarkaPDF;   // the PDF printer by name
+    int styl_naglowka = 1;                               // header style of invoices
+    int precyzja = 2;                                    // decimals of amounts
+    QString precyzjaTekst = QStringLiteral("2");         // CB_Precyzja: decimals of prices
+    QString rozmiarCzcionki = QStringLiteral("8");       // CB_Rozmiar: the line font size
+    bool fakturaBrutto = false;                          // chkFakturaBrutto: unit prices gross
+    bool umowneCeny = true;                              // chkUmowne
+    bool infoProgramu = true;                            // cbInfoMerivane
+    bool papierFirmowy = false;                          // rgWydrukNaPapierze item 1: letterhead paper
+    QString wysokoscPapieru = QStringLiteral("2,00 cm"); // Edpapier: its blank top margin
+    bool terminSlownie = false;                          // chkData
+    bool podatekOdWartosciDodanej = false;               // chbPodatekOdWartoscDodanej
+    bool logo = false;                                   // checkLogo: print the seller's logo
+    bool bezPieczeci = true;                             // checkPieczec
+    bool podpis = false;                                 // dr_podpis: the stored signature picture
+    int uwagiNaFakturze = 0;                             // rgUwagiNaFakturze
+    QString uwagaStala;                                  // Edit1
+    bool uwagaStalaWlaczona = false;                     // checkUwagi
+    bool odwrotneObciazenie = false;                     // chkzlom: reverse charge
+    bool naglowekPKWiU = false, naglowekMiary = false;   // chkNaglowek, chkNaglowek1
+    QString tekstPKWiU = QStringLiteral("PKWiU");        // edtNaglowek
+    QString tekstMiary = QStringLiteral("Miara");        // edtNaglowek1
+    QString drukarka;                                    // ComboBox2: default printer by name
+    QString drukarkaPDF;                                 // ComboBox1: the PDF printer by name
 };

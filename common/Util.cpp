@@ -166,6 +166,12 @@ double Zaokraglij(double wartosc, unsigned int n)
     return k7::roundHalfAway(wartosc, n <= 9 ? int(n) : 2);
 }
 
+QString FormatKwoty(int miejsca)
+{
+    static const char* const formaty[] = {"#0", "#0.0", "#0.00", "#0.000"};
+    return QString::fromLatin1(miejsca >= 0 && miejsca <= 3 ? formaty[miejsca] : "#0.0000");
+}
+
 QString LiczbaNaTekst(double wartosc, int n)
 {
     const QString s = k7::floatToStrF(wartosc, k7::FloatFormat::Number, 18, 8);

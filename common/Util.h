@@ -56,6 +56,10 @@ double Zaokraglij(double wartosc, unsigned int n);
 // 1234.5678 gives "1 234,57".
 QString LiczbaNaTekst(double wartosc, int n);
 
+// The display format of amounts with the given decimals, no thousands groups ("#0.00" for 2); any number
+// of decimals outside 0..3 gives four. Every printout's amount columns take it from here.
+QString FormatKwoty(int miejsca);
+
 // True when the text holds only digits and the decimal separator and is neither empty nor "0".
 bool CzyLiczba(const QString& tekst);
 // True when the text is empty or all blanks.

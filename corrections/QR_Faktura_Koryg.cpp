@@ -59,23 +59,6 @@ QString data(const QDate& d)
     return FormatujDate(d, QStringLiteral("d/mm/yyyy"));
 }
 
-// Display format of amounts by the currency decimals.
-QString formatKwot(int miejsca)
-{
-    switch (miejsca) {
-    case 0:
-        return QStringLiteral("#0");
-    case 1:
-        return QStringLiteral("#0.0");
-    case 2:
-        return QStringLiteral("#0.00");
-    case 3:
-        return QStringLiteral("#0.000 ");
-    default:
-        return QStringLiteral("#0.0000");
-    }
-}
-
 bool bezProcentu(const QString& vat)
 {
     return vat == QLatin1String("nd.") || vat == QLatin1String("zw.") || vat == QLatin1String("np.");
@@ -96,7 +79,7 @@ TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
     const auto procent = [this](Etykieta& znak, k7::db::DataSet* ds) {
         try {
             const QString vat = ds ? ds->fieldByName(QStringLiteral("VAT"))->asString().trimmed() : QString();
-            znak.setEnabled(!bezProcentu(vat) && !m_stan.odwrotneObciazenie);
+            znak.setEnabled(!bezProcentu(vat) && !m_ust.odwrotneObciazenie);
         } catch (const std::exception& e) {
             ObslugaWyjatku(QStringLiteral("TQR_Faktura_Koryg"),
                            QStringLiteral("QRSubDetail%1BeforePrint()").arg(&znak == &QRLabel27 ? 1 : 2), e,
@@ -325,9 +308,11 @@ void TQR_Faktura_Koryg::ObliczDPI()
     skala_wydruku = float(dpi_drukarki * 0.0104166667);
 }
 
-void TQR_Faktura_Koryg::Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird&)
+void TQR_Faktura_Koryg::Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                                TForm_Engine_FireBird&)
 {
     m_stan = stan;
+    m_ust = ust;
     if (Form_Faktury_Koryg)
         WczytajKorekte(*Form_Faktury_Koryg);
 }
@@ -357,8 +342,8 @@ bool TQR_Faktura_Koryg::UstawNaglowkiKolumn()
         p->first();
     }
     if (jest) {
-        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
-        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+        QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     }
     return jest;
 }
@@ -420,8 +405,10 @@ void TQR_Faktura_Koryg::Logo(TForm_Engine_FireBird& e, bool logo, bool bezPiecze
 void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
 {
     TForm_Engine_FireBird& e = *k.Engine();
-    if (Form_MainFaktury)
+    if (Form_MainFaktury) {
         m_stan = OdczytajStanDokumentu(*Form_MainFaktury);
+        m_ust = Form_MainFaktury->UstawieniaWydrukow();
+    }
     const StanDokumentu& s = m_stan;
     const bool zaliczkowa = k.rodzaj_faktury == 6;
     const int P = std::clamp(Precyzja, 0, 4);
@@ -439,8 +426,8 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRLabel22.setLeft(lustrzany ? QRLabel61.left() + QRLabel61.width() - QRLabel25.width() : S(640));
 
     // 3. Letterhead.
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -452,7 +439,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     po.close();
     po.setSql(QStringLiteral("SELECT * FROM POZYCJE_KOR ORDER BY LP"));
     po.open();
-    const QString format = formatKwot(CD);
+    const QString format = FormatKwoty(CD);
     for (const char* n : {"NETTO_JEDN", "NETTO", "BRUTTO", "KWOTAVAT"})
         po.fieldByName(QLatin1String(n))->setDisplayFormat(format);
 
@@ -475,7 +462,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
             t->open();
     e.Sprzedawcy->locate(QStringLiteral("IDENT"), k.sprzedawca());
     e.Kontrahenci->locate(QStringLiteral("IDENT"), k.kontrahent());
-    Logo(e, s.logo, s.bezPieczeci);
+    Logo(e, m_ust.logo, m_ust.bezPieczeci);
 
     // 11. Dates and term.
     QRLabel19.setCaption(data(k.CB_Data1->date()));
@@ -493,7 +480,8 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRLabel3.setCaption(k.ED_Netto->text());
     QRLabel6.setCaption(k.ED_VAT->text());
     QRLabel7.setCaption(k.ED_Brutto->text());
-    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
+                                                     : QString());
     Strony(e, s);
 
     // 17-18. The sums after correction, then each rate's difference against the lines before it.
@@ -574,7 +562,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
                  &QRDBTextBruttoStawki})
         d->setDataSet(&st);
     for (const char* n : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        st.fieldByName(QLatin1String(n))->setDisplayFormat(formatKwot(CD));
+        st.fieldByName(QLatin1String(n))->setDisplayFormat(FormatKwoty(CD));
 
     // 22-24. What was and is to pay, and in words.
     const double bylo = k.bruttoPrzed();
@@ -599,7 +587,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRLabel21.setEnabled(s.dataSprzedazyWidoczna);
 
     // 28. Reverse charge: net amounts only.
-    const bool z = s.odwrotneObciazenie;
+    const bool z = m_ust.odwrotneObciazenie;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &QRLabel24, &QRLabel29, &QRLabel36, &QRLabel37, &QRLabel38, &QRLabel44, &QRLabel45, &QRLabel46,
              &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20,

@@ -167,7 +167,8 @@ public:
 
     // The fill from the editor's state and the main window's print options.
     void WczytajKorekte(TForm_Faktury_Koryg& edytor);
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
     void ObliczDPI() override;
     bool UstawNaglowkiKolumn();
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
@@ -186,6 +187,7 @@ private:
 
     k7::db::DataSet* m_przed = nullptr;
     StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
     bool m_poKorekcie = false; // the lines after the correction have begun in this generation
 };
 

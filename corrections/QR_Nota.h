@@ -79,7 +79,10 @@ public:
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- the print frame
-    void Wczytaj(const StanDokumentu&, TForm_Engine_FireBird& engine) override { Wczytaj(engine, false); }
+    void Wczytaj(const StanDokumentu&, const UstawieniaWydruku&, TForm_Engine_FireBird& engine) override
+    {
+        Wczytaj(engine, false);
+    }
     void UstawNapisKopii(const QString& napis) override { ORYGINAL.setCaption(napis); }
     QString TytulRaportu() const override;
 

@@ -242,22 +242,22 @@ QString KwotaWpisana(const QString& tekst)
     return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
 }
 
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s)
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u)
 {
     const double r = k7::strToFloat(s.kurs);
     const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
-    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
-    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
-    const double b = Zaokraglij(n + v, unsigned(s.precyzja));
+    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(u.precyzja));
+    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(u.precyzja));
+    const double b = Zaokraglij(n + v, unsigned(u.precyzja));
     return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
             Kwota2(b) + QStringLiteral(" zł")};
 }
 
-Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
-                   QStringList& linie)
+Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+                   k7::report::DBImage& obraz, QStringList& linie)
 {
     linie.clear();
-    const int I = s.uwagiNaFakturze;
+    const int I = u.uwagiNaFakturze;
     if (I == 2 || I == 3) {
         if (!e.ibctblUwagiObraz->isActive())
             e.ibctblUwagiObraz->open();
@@ -274,20 +274,37 @@ Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report:
                       QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
         }
     }
-    if (I == 4) {
-        const QString t = s.terminTekst;
-        linie << QStringLiteral("Termin płatności upływa:")
-              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
-                      ? t
-                      : DataBezZera(s.terminPlatnosci));
-    } else if (!s.uwagi.isEmpty()) {
-        linie << QStringLiteral("Uwagi:") << s.uwagi;
-    } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
-        linie << QStringLiteral("Uwagi:") << s.uwagaStala;
-    } else {
-        return Uwagi::Brak;
+    linie = TekstUwag(s, u);
+    return linie.isEmpty() ? Uwagi::Brak : Uwagi::Tekst;
+}
+
+void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e)
+{
+    if (!podpis) {
+        obraz.setEnabled(false);
+        return;
     }
-    return Uwagi::Tekst;
+    e.podpis->refresh();
+    e.podpis->first();
+    obraz.setDataSet(e.podpis);
+    obraz.refresh();
+    obraz.setEnabled(true);
+}
+
+QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u)
+{
+    if (u.uwagiNaFakturze == 4) {
+        const QString t = s.terminTekst;
+        return {QStringLiteral("Termin płatności upływa:"),
+                t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
+                    ? t
+                    : DataBezZera(s.terminPlatnosci)};
+    }
+    if (!s.uwagi.isEmpty())
+        return {QStringLiteral("Uwagi:"), s.uwagi};
+    if (!u.uwagaStala.isEmpty() && u.uwagaStalaWlaczona)
+        return {QStringLiteral("Uwagi:"), u.uwagaStala};
+    return {};
 }
 
 } // namespace wydruk

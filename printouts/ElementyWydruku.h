@@ -3,6 +3,7 @@
 // Small pieces the sales-document forms lay out and fill alike: element set-up in design pixels, the
 // date and amount texts they print, the closing-text frame, the party lines and the line font size.
 
+#include "common/UstawieniaWydruku.h"
 #include "platform/report/Report.h"
 #include "printouts/StanDokumentu.h"
 
@@ -130,12 +131,31 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
 QString KwotaWpisana(const QString& tekst);
 
 // The net, VAT and gross totals converted to złoty at the document's rate ("450,00 zł").
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s);
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u);
 
 // The remarks a sales form prints, by the "Uwagi na fakturze" option: the stored picture (bound to the
 // element, which is then sized by the caller) or the lines of a text box; none when both are empty.
 enum class Uwagi { Brak, Obraz, Tekst };
-Uwagi WybierzUwagi(const StanDokumentu& s, TForm_Engine_FireBird& e, k7::report::DBImage& obraz,
-                   QStringList& linie);
+Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+                   k7::report::DBImage& obraz, QStringList& linie);
+
+// The signature block of the VAT-style forms: the receiver's caption (odbiorca) over a dotted line, both
+// left out with the name (QRLabel50) when the document omits the receiver; the stored signature
+// picture over the issuer's line when the options ask for it.
+void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e);
+template <class Forma>
+void Podpisy(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+             const QString& odbiorca = QStringLiteral("Osoba upoważniona do odbioru faktury"))
+{
+    f.QRLabel47.setCaption(s.pominNazwisko ? QString() : odbiorca);
+    f.QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
+    if (s.pominNazwisko)
+        f.QRLabel50.setCaption(QString());
+    ObrazPodpisu(f.IMG_podpis, u.podpis, e);
+}
+
+// The remarks as text, by the same option: the payment term, the document's remarks or the standing
+// remark; none when there is nothing to print.
+QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u);
 
 } // namespace wydruk

@@ -3,6 +3,7 @@
 // A report form of the sales documents as the print dispatcher runs it, and the table from document
 // kind to form. Each form adds its kinds to the table itself; the dispatcher knows none of them.
 
+#include "common/UstawieniaWydruku.h"
 #include "printouts/StanDokumentu.h"
 
 #include <QString>
@@ -22,14 +23,15 @@ public:
     int liczba_stron = 0;
 
     // The document the next fill and layout routines read; given right after the form is found.
-    virtual void UstawStanDokumentu(const StanDokumentu& stan) {}
+    virtual void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) {}
     // Measures the layout scale; forms without scaling do nothing.
     virtual void ObliczDPI() {}
     // Whether the form lays its columns out for discounts; then UstawKolumnyRabatu is called.
     virtual bool MaKolumnyRabatu() const { return false; }
     virtual void UstawKolumnyRabatu(bool zRabatem) {}
-    // The fill from the current document.
-    virtual void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) = 0;
+    // The fill from the current document under the print options.
+    virtual void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                         TForm_Engine_FireBird& engine) = 0;
     // Whether the form has a copy-caption label; the receipt has none and is printed exactly once.
     virtual bool MaNapisKopii() const { return true; }
     virtual void UstawNapisKopii(const QString& napis) {}

@@ -42,6 +42,7 @@ private:
     TForm_MainFaktury& o;
     const int tryb;
     StanDokumentu stan;
+    UstawieniaWydruku ustawienia;
 };
 
 bool Dyspozytor::stronyWybrane()
@@ -128,6 +129,7 @@ void Dyspozytor::wykonaj()
         const bool zRabatem = !q->isEmpty();
         o.podglad_otwarty = true;
         stan = OdczytajStanDokumentu(o);
+        ustawienia = o.UstawieniaWydrukow();
         wynik = drukuj(rodzaj, zRabatem);
     } catch (const std::exception& e) {
         ObslugaWyjatku(&o, originDruku, e, true);
@@ -153,15 +155,15 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
     if (!utworz)
         return Wynik::Wydrukowano;
     TFormaWydruku& forma = *utworz(o);
-    forma.UstawStanDokumentu(stan);
+    forma.UstawStanDokumentu(stan, ustawienia);
     forma.ObliczDPI();
     if (forma.MaKolumnyRabatu())
         forma.UstawKolumnyRabatu(zRabatem);
     if (tryb == 1)
-        forma.UstawDrukarke(DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarka));
+        forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarka));
     else if (tryb == 2)
-        forma.UstawDrukarke(DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarkaPDF));
-    forma.Wczytaj(stan, *o.Engine);
+        forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarkaPDF));
+    forma.Wczytaj(stan, ustawienia, *o.Engine);
 
     const bool unijna = rodzajMaly == QLatin1String("faktura unijna");
     const PlanKopii plan = forma.MaNapisKopii()
@@ -199,8 +201,7 @@ Wynik Dyspozytor::wyjscie(TFormaWydruku& forma, const PlanKopii& plan)
         forma.Podglad();
         return Wynik::Wydrukowano;
     }
-    const QString drukarka = tryb == 2 ? DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarkaPDF)
-                                       : DrukarkaTrybu(o.Uslugi().ustawienia->Ustawienia().drukarka);
+    const QString drukarka = DrukarkaTrybu(tryb == 2 ? ustawienia.drukarkaPDF : ustawienia.drukarka);
     // "PDF" on a PDF printer the system no longer has writes the file rather than going to paper.
     if (k7::Printers::isPdf(drukarka) || (tryb == 2 && drukarka.isEmpty())) {
         forma.UstawNapisKopii(plan.wydruki.value(0));

@@ -21,10 +21,11 @@ using namespace wydruk;
 
 StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& o)
 {
+    const UstawieniaWydruku u = o.UstawieniaWydrukow();
     StanFakturyExpo s;
-    s.papierFirmowy = o.Uslugi().ustawienia->Ustawienia().papierFirmowy;
-    s.wysokoscPapieru = o.Uslugi().ustawienia->Ustawienia().wysokoscPapieru;
-    s.rozmiarCzcionki = o.Uslugi().ustawienia->Ustawienia().rozmiarCzcionki;
+    s.papierFirmowy = u.papierFirmowy;
+    s.wysokoscPapieru = u.wysokoscPapieru;
+    s.rozmiarCzcionki = u.rozmiarCzcionki;
     return s;
 }
 
@@ -167,7 +168,7 @@ void TQR_Faktura_Expo::Uklad()
     QRBand3.setLinkBand(&ChildBand1);
 }
 
-void TQR_Faktura_Expo::Wczytaj(const StanDokumentu&, TForm_Engine_FireBird&)
+void TQR_Faktura_Expo::Wczytaj(const StanDokumentu&, const UstawieniaWydruku&, TForm_Engine_FireBird&)
 {
     throw k7::Exception(QStringLiteral("Fakturę eksportową drukuje jej okno, nie okno faktur."));
 }
@@ -197,7 +198,7 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
     if (!p->isActive())
         p->open();
     for (const char* f : {"NETTO_JEDN", "BRUTTO"})
-        p->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+        p->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
     QRSubDetail1.setDataSet(p);
     for (D* d :
          {&QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13, &QRDBText15})

@@ -148,7 +148,8 @@ public:
     bool Wyjscie(int tryb, TForm_MainFaktury& okno);
 
     // The export invoice is no document of the "Wystaw" tab: the dispatcher never fills this form.
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
 
 private:
     void Uklad();

@@ -242,25 +242,24 @@ bool TQR_Faktura_RR::CzyJestPKWiU()
     const bool jest = wydruk::JestPKWiU(*m_engine->pozycje);
     // The fund form sets the headings here as well.
     if (jest && m_fundusz) {
-        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
-        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+        QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     }
     return jest;
 }
 
-void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
 {
     m_stan = s;
+    m_ust = u;
     m_engine = &e;
     // 1. Scale and style (the fund form keeps the style it was created with).
     if (!m_fundusz)
-        styl_naglowka = s.styl_naglowka;
+        styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
 
     // 2. Per-rate number format by the currency decimals.
-    static const char* const formaty[] = {"#0", "#0.0", "#0.00", "#0.000"};
-    const int cd = k7::formats().currencyDecimals;
-    const QString format = QLatin1String(cd >= 0 && cd <= 3 ? formaty[cd] : "#0.0000");
+    const QString format = FormatKwoty(k7::formats().currencyDecimals);
     for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
         e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(format);
 
@@ -277,13 +276,14 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     // 4. Page footer.
     PageFooterBand1.setHeight(S(30));
     label_infoMerivane.setTop(S(10));
-    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
+                                                     : QString());
     // The page label stays inside the lowered footer (at its design top it printed in the margin).
     QRLabel96.setTop(label_infoMerivane.top());
 
     // 5. Letterhead paper: its top margin stays blank on every page.
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -310,7 +310,8 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel37.setCaption(s.miejsce);
     FormaPlatnosci(s.formaPlatnosci);
     const QString t = s.terminTekst;
-    if ((s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")) &&
+    if ((m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
+         t == QLatin1String("W dniu dostawy")) &&
         t != QLatin1String("Inne"))
         QRLabel41.setCaption(t);
     else
@@ -411,7 +412,7 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     Logo(s, e);
 
     // 21. Line font size.
-    const int F = RozmiarCzcionki(s.rozmiarCzcionki);
+    const int F = RozmiarCzcionki(m_ust.rozmiarCzcionki);
     for (D* d : {&QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
                  &QRDBText10, &QRDBText9, &QRDBText11}) {
         d->setFontSize(F);
@@ -426,8 +427,8 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel22.setEnabled(s.slownieWidoczne);
 
     // 24. PKWiU column.
-    QRLabel26.setCaption(s.naglowekPKWiU ? s.tekstPKWiU : QStringLiteral("PKWiU"));
-    QRLabel13.setCaption(s.naglowekMiary ? s.tekstMiary : QStringLiteral("Miara"));
+    QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+    QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     const bool pkwiu = CzyJestPKWiU();
     QRLabel26.setEnabled(pkwiu);
     QRDBText14.setEnabled(pkwiu);
@@ -498,7 +499,7 @@ void TQR_Faktura_RR::CzcionkaSymbolu(int F)
 
 void TQR_Faktura_RR::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    if (s.logo) {
+    if (m_ust.logo) {
         QRImage1.setEnabled(true);
         QRImage1.setStretch(false);
         QRImage1.setDataSet(e.Sprzedawcy);
@@ -517,7 +518,7 @@ void TQR_Faktura_RR::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRImage1.setEnabled(false);
     }
     const bool lustrzany = styl_naglowka == 1;
-    if (s.bezPieczeci) {
+    if (m_ust.bezPieczeci) {
         QRLabel55.setEnabled(false);
         QRShape9.setEnabled(false);
         QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : 0);

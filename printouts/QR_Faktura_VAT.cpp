@@ -47,7 +47,7 @@ TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabe
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) { QuickRep1BeforePrint(drukuj); });
     QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
     const auto poWydruku = [this](k7::report::Report&) {
-        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        UstawMiejscaDziesietne(m_ust.precyzjaTekst);
         if (m_engine && m_engine->Query_Extra)
             m_engine->Query_Extra->close();
     };
@@ -320,14 +320,14 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
         QRLabel90.setLeft(QRLabel12.left() + S(1));
         QRDBText14.setLeft(QRLabel26.left() - S(10));
         QRLabel89.setLeft(QRLabel26.left() + S(3));
-        if (m_stan.naglowekPKWiU) {
-            QRLabel26.setCaption(m_stan.tekstPKWiU);
+        if (m_ust.naglowekPKWiU) {
+            QRLabel26.setCaption(m_ust.tekstPKWiU);
             QRLabel89.setCaption(QString());
         } else {
             QRLabel26.setCaption(QStringLiteral("PKWiU"));
         }
-        if (m_stan.naglowekMiary) {
-            QRLabel13.setCaption(m_stan.tekstMiary);
+        if (m_ust.naglowekMiary) {
+            QRLabel13.setCaption(m_ust.tekstMiary);
             QRLabel91.setCaption(QString());
         } else {
             QRLabel13.setCaption(QStringLiteral("Miara"));
@@ -342,18 +342,19 @@ bool TQR_Faktura_VAT::CzyJestPKWiU()
     return JestPKWiU(*m_engine->pozycje);
 }
 
-void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
 {
     m_stan = s;
+    m_ust = u;
     m_engine = &e;
     const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
 
     // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
-    styl_naglowka = s.styl_naglowka;
+    styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
     sb1.setDataSet(e.pozycje);
     sb2.setDataSet(e.stawkiVAT);
     QRDBText5.setEnabled(true);
@@ -366,21 +367,23 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         k7::formats().currencyString = QStringLiteral("zł");
 
     // 6-8. Price basis, agreed-prices note, page footer.
-    QRLabel15.setCaption(s.fakturaBrutto ? QStringLiteral("brutto") : QStringLiteral("netto"));
-    QRLabel92.setCaption(s.fakturaBrutto ? QStringLiteral("(Unit gross price)")
-                                         : QStringLiteral("(Unit net price)"));
-    QRDBText13.setDataField(s.fakturaBrutto ? QStringLiteral("Brutto_jedn") : QStringLiteral("Netto_jedn"));
-    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+    QRLabel15.setCaption(m_ust.fakturaBrutto ? QStringLiteral("brutto") : QStringLiteral("netto"));
+    QRLabel92.setCaption(m_ust.fakturaBrutto ? QStringLiteral("(Unit gross price)")
+                                             : QStringLiteral("(Unit net price)"));
+    QRDBText13.setDataField(m_ust.fakturaBrutto ? QStringLiteral("Brutto_jedn")
+                                                : QStringLiteral("Netto_jedn"));
+    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
                                ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
                                : QString());
     label_infoMerivane.setTop(S(10));
     PageFooterBand1.setHeight(S(30));
     QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
+                                                     : QString());
 
     // 9. Letterhead paper: its top margin stays blank on every page.
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -425,8 +428,8 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
     const QString t = s.terminTekst;
-    if (t != QLatin1String("Inne") &&
-        (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
+    if (t != QLatin1String("Inne") && (m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
+                                       t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
         QRLabel41.setCaption(DataBezZera(s.terminPlatnosci));
@@ -450,24 +453,15 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
     QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
                          s.waluta);
-    const double r = k7::strToFloat(s.kurs);
     DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
     const bool kurs = (DrukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
         el->setEnabled(kurs);
-    const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
-    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(s.precyzja));
-    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(s.precyzja));
-    const double b = Zaokraglij(n + v, unsigned(s.precyzja));
-    const auto zl = [](double x) {
-        k7::FormatSettings f = k7::formats();
-        f.thousandSeparator = QChar();
-        return k7::floatToStrF(x, k7::FloatFormat::Fixed, 15, 2, f) + QStringLiteral(" zł");
-    };
-    nettozKursem.setCaption(zl(n));
-    VATzKursem.setCaption(zl(v));
-    qrlblBruttoZkursem.setCaption(zl(b));
+    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
+    nettozKursem.setCaption(zl[0]);
+    VATzKursem.setCaption(zl[1]);
+    qrlblBruttoZkursem.setCaption(zl[2]);
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -476,7 +470,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         el->setEnabled(s.slownieWidoczne);
     if (s.slownieWidoczne)
         QRLabel22.setCaption(s.slownie);
-    ChildBand3.setHeight(S(unijna && s.podatekOdWartosciDodanej ? 63 : 25));
+    ChildBand3.setHeight(S(unijna && m_ust.podatekOdWartosciDodanej ? 63 : 25));
 
     // 22. Persons.
     QRLabel49.setCaption(s.osobaWystawiajaca);
@@ -563,7 +557,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel22.setWidth((ramka ? QRShape3.left() : QRBand5.width()) - QRLabel22.left() - 5);
 
     // 34. Line font size.
-    const int F = k7::strToIntDef(s.rozmiarCzcionki, 8);
+    const int F = k7::strToIntDef(m_ust.rozmiarCzcionki, 8);
     for (Tekst* d : std::initializer_list<Tekst*>{
              &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
              &QRDBText10, &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
@@ -573,26 +567,12 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     sb1.setHeight(QRDBText5.height());
 
     // 35-36. Signatures.
-    if (s.pominNazwisko) {
-        QRLabel47.setCaption(QString());
-        QRLabel48.setCaption(QString());
-        QRLabel50.setCaption(QString());
-    } else {
-        QRLabel47.setCaption(
-            unijna ? QStringLiteral("Osoba upoważniona do odbioru faktury (Person authorized to "
-                                    "receive the invoice)")
-                   : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-        QRLabel48.setCaption(Kropki);
-    }
-    if (s.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    if (unijna)
+        Podpisy(*this, s, m_ust, e,
+                QStringLiteral(
+                    "Osoba upoważniona do odbioru faktury (Person authorized to receive the invoice)"));
+    else
+        Podpisy(*this, s, m_ust, e);
 
     // 37. Closing text: its frame grows with its length.
     QRLabel42.setCaption(s.tekst);
@@ -626,7 +606,7 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
 
 void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    if (s.logo) {
+    if (m_ust.logo) {
         QRImage1.setEnabled(true);
         QRImage1.setStretch(false);
         QRImage1.setDataSet(e.Sprzedawcy);
@@ -654,7 +634,7 @@ void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRImage1.setEnabled(false);
     }
     const bool lustrzany = styl_naglowka == 1;
-    if (s.bezPieczeci) {
+    if (m_ust.bezPieczeci) {
         QRLabel55.setCaption(QString());
         QRShape9.setPenColor(Qt::white);
         QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
@@ -674,7 +654,7 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRShape3.setGeometry(S(472), 0, S(249), S(90));
         QRShape3.setEnabled(true);
     };
-    const int I = s.uwagiNaFakturze;
+    const int I = m_ust.uwagiNaFakturze;
     if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
         QRLabel54.setEnabled(false);
         QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1,
@@ -683,18 +663,8 @@ void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
         return;
     }
-    QStringList linie;
-    if (I == 4) {
-        const QString t = s.terminTekst;
-        linie << QStringLiteral("Termin płatności upływa:")
-              << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
-                      ? t
-                      : DataBezZera(s.terminPlatnosci));
-    } else if (!s.uwagi.isEmpty()) {
-        linie << QStringLiteral("Uwagi:") << s.uwagi;
-    } else if (!s.uwagaStala.isEmpty() && s.uwagaStalaWlaczona) {
-        linie << QStringLiteral("Uwagi:") << s.uwagaStala;
-    } else {
+    const QStringList linie = TekstUwag(s, m_ust);
+    if (linie.isEmpty()) {
         QRLabel54.setEnabled(false);
         QRLabel54.lines().clear();
         QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
@@ -711,23 +681,22 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
 {
     drukuj = true;
     const StanDokumentu& s = m_stan;
-    UstawMiejscaDziesietne(s.precyzjaTekst);
+    UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
     QRShape11.setWidth(QRLabel1.width());
     const QString forma = s.formaPlatnosci;
     QRLabel39.setCaption(forma);
     if (s.rodzaj != QLatin1String("faktura unijna")) {
         sb2.setHeight(S(17));
-        for (L* l :
-             {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel69, &QRLabel70, &QRLabel71})
+        for (L* l : {&QRLabel63, &QRLabel65, &QRLabel67, &QRLabel68, &QRLabel69, &QRLabel70, &QRLabel71})
             l->setEnabled(false);
         for (L* l : {&QRLabel6, &QRLabel37, &QRLabel52, &QRLabel41})
             l->setTop(S(30));
         QRLabel39.setTop(S(30));
         qrchldbndNazwyAngielskie.setHeight(2);
         // Only the band's bottom line prints: its headings would stand below its 2 pixels.
-        for (L* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel94, &QRLabel92, &QRLabel93,
-                            &QRLabel98, &QRLabel100})
+        for (L* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel94, &QRLabel92, &QRLabel93, &QRLabel98,
+                     &QRLabel100})
             l->setEnabled(false);
         QRLabel7.setCaption(QStringLiteral("Razem:"));
         QRLabel4.setCaption(QStringLiteral("W tym:"));
@@ -756,12 +725,12 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         for (L* l : {&QRLabel88, &QRLabel90, &QRLabel91, &QRLabel93, &QRLabel100})
             l->setEnabled(true);
         QRLabel94.setEnabled(kolumny_rabatu);
-        QRLabel92.setEnabled(!s.odwrotneObciazenie);
-        QRLabel98.setEnabled(!s.odwrotneObciazenie);
+        QRLabel92.setEnabled(!m_ust.odwrotneObciazenie);
+        QRLabel98.setEnabled(!m_ust.odwrotneObciazenie);
         QRLabel7.setCaption(QStringLiteral("Razem (Total):"));
         QRLabel4.setCaption(QStringLiteral("W tym (In it):"));
-        QRLabel77.setEnabled(s.podatekOdWartosciDodanej);
-        QRLabel78.setEnabled(s.podatekOdWartosciDodanej);
+        QRLabel77.setEnabled(m_ust.podatekOdWartosciDodanej);
+        QRLabel78.setEnabled(m_ust.podatekOdWartosciDodanej);
         QRLabel79.setEnabled(true);
         QRLabel80.setEnabled(s.slownieWidoczne);
         if (s.drukujKurs && s.waluta.toLower() != QLatin1String("pln"))
@@ -807,7 +776,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
     if (rodzajMaly == QLatin1String("faktura vat")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT"));
         proforma.setEnabled(stan.proforma);
-        if (stan.odwrotneObciazenie) {
+        if (m_ust.odwrotneObciazenie) {
             Ukryj17(false);
             PrzesunKolumny(+1);
         }
@@ -824,15 +793,15 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
             l->setEnabled(false);
     } else if (rodzajMaly == QLatin1String("faktura unijna")) {
         QRLabel1.setCaption(QStringLiteral("Faktura VAT (Invoice)"));
-        if (stan.odwrotneObciazenie) {
+        if (m_ust.odwrotneObciazenie) {
             Ukryj17(false);
             PrzesunKolumny(+1);
         }
     }
 
     // Reverse charge: with the tax columns left out, the VAT of the lines is not asked for either.
-    const bool odwrotne = stan.odwrotneObciazenie && (rodzajMaly == QLatin1String("faktura vat") ||
-                                                      rodzajMaly == QLatin1String("faktura unijna"));
+    const bool odwrotne = m_ust.odwrotneObciazenie && (rodzajMaly == QLatin1String("faktura vat") ||
+                                                       rodzajMaly == QLatin1String("faktura unijna"));
     qrlblOdwrotneObciazenie.setEnabled(odwrotne);
     if (odwrotne) {
         QRLabel20.setCaption(KwotaDoZaplaty(stan.suma_netto, stan.waluta));
@@ -842,7 +811,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
 
 void TQR_Faktura_VAT::PrzywrocUklad(const QString& rodzajMaly, const StanDokumentu& stan)
 {
-    if (stan.odwrotneObciazenie &&
+    if (m_ust.odwrotneObciazenie &&
         (rodzajMaly == QLatin1String("faktura vat") || rodzajMaly == QLatin1String("faktura unijna"))) {
         Ukryj17(true);
         PrzesunKolumny(-1);

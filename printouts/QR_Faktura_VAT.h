@@ -186,12 +186,17 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan) override { m_stan = stan; }
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- what the dispatcher sets by kind
@@ -212,6 +217,7 @@ private:
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 
     StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
     // The bank accounts print once; the column headings under them on every page.
     bool m_kontaWydrukowane = false;

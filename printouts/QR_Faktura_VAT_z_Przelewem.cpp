@@ -42,7 +42,7 @@ TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
     SprawdzA4(QuickRep1.page());
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) { QuickRep1BeforePrint(drukuj); });
     const auto poWydruku = [this](k7::report::Report&) {
-        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        UstawMiejscaDziesietne(m_ust.precyzjaTekst);
         if (m_engine && m_engine->Query_Extra)
             m_engine->Query_Extra->close();
     };
@@ -329,8 +329,8 @@ void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
         QRDBText6.setLeft(QRLabel13.left() - S(8));
         QRDBText7.setLeft(QRLabel12.left() - S(11));
         QRDBText14.setLeft(QRLabel26.left() - S(10));
-        QRLabel26.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
-        QRLabel13.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+        QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     } catch (...) {
         // The layout stays as far as it got.
     }
@@ -341,16 +341,18 @@ bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
     return wydruk::JestPKWiU(*m_engine->pozycje);
 }
 
-void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
+                                          TForm_Engine_FireBird& e)
 {
     m_stan = s;
+    m_ust = u;
     m_engine = &e;
 
     // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
     sb1.setDataSet(e.pozycje);
     sb2.setDataSet(e.stawkiVAT);
     QRDBText5.setEnabled(true);
@@ -361,14 +363,14 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         d->setDataSet(e.stawkiVAT);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
-    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
                                ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
                                : QString());
 
     // 7-8. No page footer; the letterhead's top margin.
     PageFooterBand1.setEnabled(false);
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -401,7 +403,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
         el->setEnabled(DrukujKurs);
-    const QStringList zl = KwotyPoPrzeliczeniu(s);
+    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
     nettozKursem.setCaption(zl.at(0));
     VATzKursem.setCaption(zl.at(1));
     qrlblBruttoZkursem.setCaption(zl.at(2));
@@ -535,7 +537,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
         QRBand5.setHeight(QRShape3.bottom() + S(3));
 
     // 32. Line font size; the line grows with it.
-    const int F = RozmiarCzcionki(s.rozmiarCzcionki);
+    const int F = RozmiarCzcionki(m_ust.rozmiarCzcionki);
     for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
              &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
              &QRDBText10, &QRDBText9, &QRRabat2, &QRDBText11, &QRDBText18, &QRDBText19}) {
@@ -545,20 +547,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
     sb1.setHeight(int(QRDBText5.height() + skala_wydruku * 4));
 
     // 33-34. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString()
-                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
-    if (s.pominNazwisko)
-        QRLabel50.setCaption(QString());
-    if (s.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    Podpisy(*this, s, m_ust, e);
 
     // 35. Closing text; the slip prints after its band also when the band is off.
     TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,
@@ -581,7 +570,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, TForm_Engine_F
 void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     QStringList linie;
-    switch (WybierzUwagi(s, e, qrdbimgObrazUwagi, linie)) {
+    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
     case wydruk::Uwagi::Obraz: {
         QRLabel54.setEnabled(false);
         qrdbimgObrazUwagi.setEnabled(true);
@@ -611,7 +600,7 @@ void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_Fir
 
 void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    if (s.logo) {
+    if (m_ust.logo) {
         QRImage1.setEnabled(true);
         QRImage1.setStretch(false);
         QRImage1.setDataSet(e.Sprzedawcy);
@@ -632,7 +621,7 @@ void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_Fire
     } else {
         QRImage1.setEnabled(false);
     }
-    if (s.bezPieczeci) {
+    if (m_ust.bezPieczeci) {
         QRLabel55.setCaption(QString());
         QRShape9.setPenColor(Qt::white);
         QRImage1.setLeft(int(QRBand1.width() - QRImage1.width() - skala_wydruku * 4));
@@ -646,7 +635,7 @@ void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_Fire
 void TQR_Faktura_VAT_z_Przelewem::QuickRep1BeforePrint(bool& drukuj)
 {
     drukuj = true;
-    UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+    UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
     QRShape11.setWidth(QRLabel1.width());
     QRLabel97.setCaption(QStringLiteral("Forma płatności: ") + m_stan.formaPlatnosci);

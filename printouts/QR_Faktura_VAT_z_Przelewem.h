@@ -189,12 +189,17 @@ public:
     B PageFooterBand1{&QuickRep1, QStringLiteral("PageFooterBand1"), T::PageFooter};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan) override { m_stan = stan; }
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
     void QuickRep1BeforePrint(bool& drukuj);
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     // This form prints no page numbers: the dispatcher does not prepare it.
@@ -211,6 +216,7 @@ private:
     // The slip's rules between its rows, one shape each.
     std::vector<std::unique_ptr<Sh>> m_linie;
     StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
 

@@ -55,7 +55,7 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
     SprawdzA4(QuickRep1.page());
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {
         drukuj = true;
-        UstawMiejscaDziesietne(m_stan.precyzjaTekst);
+        UstawMiejscaDziesietne(m_ust.precyzjaTekst);
         UstawTytul();
         QRShape11.setWidth(QRLabel1.width());
         licznik_lp = 0;
@@ -337,10 +337,10 @@ void TQR_Faktura_Zaliczkowa::UstawKolumnyRabatu(bool zRabatem)
         QRDBText6.setLeft(int(QRLabel26.left() - skala_wydruku * 8));
         QRDBText7.setLeft(int(QRLabel61.left() - skala_wydruku * 11));
         QRDBText14.setLeft(int(QRLabel62.left() - skala_wydruku * 10));
-        if (m_stan.naglowekPKWiU)
-            QRLabel62.setCaption(m_stan.tekstPKWiU);
-        if (m_stan.naglowekMiary)
-            QRLabel26.setCaption(m_stan.tekstMiary);
+        if (m_ust.naglowekPKWiU)
+            QRLabel62.setCaption(m_ust.tekstPKWiU);
+        if (m_ust.naglowekMiary)
+            QRLabel26.setCaption(m_ust.tekstMiary);
     } catch (...) {
         // The layout stays as far as it got.
     }
@@ -351,13 +351,15 @@ bool TQR_Faktura_Zaliczkowa::CzyJestPKWiU()
     return wydruk::JestPKWiU(*m_engine->pozycje);
 }
 
-void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
+                                     TForm_Engine_FireBird& e)
 {
     m_stan = s;
+    m_ust = u;
     m_engine = &e;
 
     // 1-3. Header style, titles by mode, scale.
-    styl_naglowka = s.styl_naglowka;
+    styl_naglowka = m_ust.styl_naglowka;
     QRLabel1.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Faktura VAT")
                                                : QStringLiteral("Faktura VAT Zaliczkowa"));
     QRLabel69.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Rozliczenie końcowe")
@@ -374,15 +376,16 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
         d->setDataSet(e.pozycje);
     for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
         d->setDataSet(e.stawkiVAT);
-    TypLiczenia.setCaption(s.umowneCeny && !s.liczOdNetto
+    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
                                ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
                                : QString());
     label_infoMerivane.setTop(S(10));
     PageFooterBand1.setHeight(S(30));
     QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
+                                                     : QString());
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -404,8 +407,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);
     const QString t = s.terminTekst;
-    if (t != QLatin1String("Inne") &&
-        (s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")))
+    if (t != QLatin1String("Inne") && (m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
+                                       t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
         QRLabel41.setCaption(DataPelna(s.flaga_wydruku
@@ -518,7 +521,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     WplaconoBand.setEnabled(s.drukujWplacono);
 
     // 28. Line font size; the amounts of the last two columns keep theirs.
-    const int F = RozmiarCzcionki(s.rozmiarCzcionki);
+    const int F = RozmiarCzcionki(m_ust.rozmiarCzcionki);
     for (k7::report::TextElement* d : std::initializer_list<k7::report::TextElement*>{
              &QRDBText5, &QRDBText12, &QRDBText14, &QRDBText6, &QRDBText7, &QRDBText8, &QRDBText13,
              &QRDBText10, &QRDBText9, &QRDBText11, &QRRabat2}) {
@@ -528,20 +531,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBi
     sb1.setHeight(QRDBText5.height() + S(4));
 
     // 29-30. Signatures.
-    QRLabel47.setCaption(s.pominNazwisko ? QString()
-                                         : QStringLiteral("Osoba upoważniona do odbioru faktury"));
-    QRLabel48.setCaption(s.pominNazwisko ? QString() : QString(63, QLatin1Char('.')));
-    if (s.pominNazwisko)
-        QRLabel50.setCaption(QString());
-    if (s.podpis) {
-        e.podpis->refresh();
-        e.podpis->first();
-        IMG_podpis.setDataSet(e.podpis);
-        IMG_podpis.refresh();
-        IMG_podpis.setEnabled(true);
-    } else {
-        IMG_podpis.setEnabled(false);
-    }
+    Podpisy(*this, s, m_ust, e);
 
     // 31-32. Earlier advances.
     try {
@@ -641,7 +631,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
     for (int i = 0; i < lista.size(); ++i)
         q.paramByName(QStringLiteral("NR%1").arg(i))->setAsString(lista.at(i));
     q.open();
-    q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(QStringLiteral("#0.00"));
+    q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(FormatKwoty(2));
 
     double suma = 0;
     if (s.flaga_wydruku)
@@ -696,7 +686,7 @@ TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double
 void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     const std::vector<StawkaRozliczenia> wiersze =
-        Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, s.precyzja);
+        Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
     q.close();
     const QString kolumny = QStringLiteral(
@@ -727,11 +717,11 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
     }
     q.open();
     for (const char* f : {"NETTO", "KWOTA_VAT", "BRUTTO"})
-        q.fieldByName(QLatin1String(f))->setDisplayFormat(QStringLiteral("#0.00"));
+        q.fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
 
     // 36. Totals over the rows.
     double n = 0, v = 0, b = 0;
-    const unsigned p = unsigned(s.precyzja);
+    const unsigned p = unsigned(m_ust.precyzja);
     for (const StawkaRozliczenia& w : wiersze) {
         n = Zaokraglij(w.netto + n, p);
         v = Zaokraglij(w.kwota_vat + v, p);
@@ -784,7 +774,7 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
     B& pasek = qrchldbndDoZaplaty;
     QRLabel22.setWidth(S(380));
     QStringList linie;
-    switch (WybierzUwagi(s, e, qrdbimgObrazUwagi, linie)) {
+    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
     case wydruk::Uwagi::Obraz: {
         qrmUwagi.setEnabled(false);
         qrdbimgObrazUwagi.setEnabled(true);
@@ -820,7 +810,7 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
 
 void TQR_Faktura_Zaliczkowa::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    if (s.logo) {
+    if (m_ust.logo) {
         QRImage1.setEnabled(true);
         QRImage1.setStretch(false);
         QRImage1.setDataSet(e.Sprzedawcy);
@@ -837,7 +827,7 @@ void TQR_Faktura_Zaliczkowa::Logo(const StanDokumentu& s, TForm_Engine_FireBird&
         QRImage1.setEnabled(false);
     }
     const bool lustrzany = styl_naglowka == 1;
-    if (s.bezPieczeci) {
+    if (m_ust.bezPieczeci) {
         QRLabel55.setCaption(QString());
         QRShape9.setPenColor(Qt::white);
         QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));

@@ -214,12 +214,17 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan) override { m_stan = stan; }
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void PoWyjsciu(TForm_Engine_FireBird& engine) override;
 
@@ -254,6 +259,7 @@ private:
     double m_pozostalo = 0;
     double m_wplacono = 0; // this document's paid amount (step 27)
     StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
 

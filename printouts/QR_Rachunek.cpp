@@ -196,35 +196,37 @@ bool TQR_Rachunek::CzyJestPKWiU()
 {
     const bool jest = JestPKWiU(*m_engine->pozycje);
     if (jest) {
-        QRLabel14.setCaption(m_stan.naglowekPKWiU ? m_stan.tekstPKWiU : QStringLiteral("PKWiU"));
-        QRLabel52.setCaption(m_stan.naglowekMiary ? m_stan.tekstMiary : QStringLiteral("Miara"));
+        QRLabel14.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+        QRLabel52.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     }
     return jest;
 }
 
-void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TQR_Rachunek::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
 {
     m_stan = s;
+    m_ust = u;
     m_engine = &e;
 
     // 1-3. Scale and style, the item band, the currency label.
-    styl_naglowka = s.styl_naglowka;
+    styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
     sb2.setDataSet(e.pozycje);
     for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8})
         d->setDataSet(e.pozycje);
-    e.pozycje->fieldByName(QStringLiteral("BRUTTO_JEDN"))->setDisplayFormat(QStringLiteral("#0.00"));
+    e.pozycje->fieldByName(QStringLiteral("BRUTTO_JEDN"))->setDisplayFormat(FormatKwoty(2));
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
 
     // 4. Page footer.
     PageFooterBand1.setHeight(S(30));
     label_infoMerivane.setTop(S(10));
     QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(s.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
+                                                     : QString());
 
     // 5. Letterhead paper: its top margin stays blank on every page.
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (m_ust.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
@@ -258,7 +260,8 @@ void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRLabel39.setLeft(QRLabel65.left());
     }
     const QString t = s.terminTekst;
-    if ((s.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")) &&
+    if ((m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
+         t == QLatin1String("W dniu dostawy")) &&
         t != QLatin1String("Inne"))
         QRLabel41.setCaption(t);
     else
@@ -354,7 +357,7 @@ void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     Logo(s, e);
 
     // 24. Line font size.
-    const int F = k7::strToIntDef(s.rozmiarCzcionki, 8);
+    const int F = k7::strToIntDef(m_ust.rozmiarCzcionki, 8);
     for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8}) {
         d->setFontSize(F);
         d->setHeight(F + 2);
@@ -381,8 +384,8 @@ void TQR_Rachunek::Wczytaj(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRLabel57.setTop(s.drukujWplacono ? 150 : 110);
 
     // 27-28. PKWiU column and the headings.
-    QRLabel14.setCaption(s.naglowekPKWiU ? s.tekstPKWiU : QStringLiteral("PKWiU"));
-    QRLabel52.setCaption(s.naglowekMiary ? s.tekstMiary : QStringLiteral("Miara"));
+    QRLabel14.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
+    QRLabel52.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     const bool pkwiu = CzyJestPKWiU();
     QRLabel14.setEnabled(pkwiu);
     QRDBText14.setEnabled(pkwiu);
@@ -393,7 +396,7 @@ void TQR_Rachunek::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     const int gora = 16;
     QRImage1.setTop(gora);
-    if (s.logo) {
+    if (m_ust.logo) {
         QRImage1.setEnabled(true);
         QRImage1.setStretch(false);
         QRImage1.setDataSet(e.Sprzedawcy);
@@ -414,9 +417,9 @@ void TQR_Rachunek::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
         QRImage1.setEnabled(false);
     }
     const bool lustrzany = styl_naglowka == 1;
-    QRLabel55.setEnabled(!s.bezPieczeci);
-    QRShape9.setEnabled(!s.bezPieczeci);
-    if (s.bezPieczeci)
+    QRLabel55.setEnabled(!m_ust.bezPieczeci);
+    QRShape9.setEnabled(!m_ust.bezPieczeci);
+    if (m_ust.bezPieczeci)
         QRImage1.setLeft(lustrzany ? QRBand2.width() - QRImage1.width() - S(3) : 0);
     else
         QRImage1.setLeft(
@@ -429,7 +432,7 @@ void TQR_Rachunek::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
     QRShape4.setHeight(90);
     QRShape4.setLeft(QRBand5.width() - 249);
     QRShape4.setTop(48);
-    const int I = s.uwagiNaFakturze;
+    const int I = m_ust.uwagiNaFakturze;
     qrdbimgObrazUwagi.setTop(49);
     if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Rachunek::Wczytaj()"))) {
         QRLabel54.setEnabled(false);
@@ -447,7 +450,7 @@ void TQR_Rachunek::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
                       ? t
                       : DataBezZera(s.terminPlatnosci));
     } else if (!s.uwagi.isEmpty() || I == 1) {
-        linie << QStringLiteral("Uwagi:") << (s.uwagi.isEmpty() ? s.uwagaStala : s.uwagi);
+        linie << QStringLiteral("Uwagi:") << (s.uwagi.isEmpty() ? m_ust.uwagaStala : s.uwagi);
     } else {
         QRLabel54.lines().clear();
         QRLabel54.setEnabled(false);

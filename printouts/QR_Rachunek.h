@@ -113,10 +113,15 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan) override { m_stan = stan; }
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override;
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
+                 TForm_Engine_FireBird& engine) override;
     void UstawNapisKopii(const QString& napis) override { QRLabel48.setCaption(napis); }
 
 private:
@@ -125,6 +130,7 @@ private:
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 
     StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
 

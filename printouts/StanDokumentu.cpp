@@ -63,30 +63,5 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.do_zaplaty = o.do_zaplaty;
     s.kwota_funduszu = o.kwota_funduszu;
 
-    s.styl_naglowka = o.styl_naglowka;
-    s.precyzja = Precyzja;
-    const UstawieniaProgramu u = o.Uslugi().ustawienia->Ustawienia();
-    s.precyzjaTekst = u.precyzjaTekst;
-    s.rozmiarCzcionki = u.rozmiarCzcionki;
-    s.fakturaBrutto = u.fakturaBrutto;
-    s.umowneCeny = u.umowneCeny;
-    s.infoProgramu = u.infoProgramu;
-    s.papierFirmowy = u.papierFirmowy;
-    s.wysokoscPapieru = u.wysokoscPapieru;
-    s.terminSlownie = u.terminSlownie;
-    s.podatekOdWartosciDodanej = u.podatekOdWartosciDodanej;
-    s.logo = u.logo;
-    s.bezPieczeci = u.bezPieczeci;
-    s.podpis = u.podpis;
-    s.uwagiNaFakturze = u.uwagiNaFakturze;
-    s.uwagaStala = u.uwagaStala;
-    s.uwagaStalaWlaczona = u.uwagaStalaWlaczona;
-    s.odwrotneObciazenie = u.odwrotneObciazenie;
-    const NaglowkiKolumnTowarow naglowki =
-        o.Uslugi().kartoteki ? o.Uslugi().kartoteki->NaglowkiKolumn() : NaglowkiKolumnTowarow{};
-    s.naglowekPKWiU = naglowki.pkwiu;
-    s.tekstPKWiU = naglowki.tekstPKWiU;
-    s.naglowekMiary = naglowki.miary;
-    s.tekstMiary = naglowki.tekstMiary;
     return s;
 }

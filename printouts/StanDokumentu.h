@@ -1,8 +1,8 @@
 #pragma once
 
-// The current document as the printouts read it: the controls of the "Wystaw" tab, the print options of
-// the "Administracja" and "Towary" tabs and the window's totals, taken at the moment of printing. The
-// forms read this, never the window.
+// The current document as the printouts read it: the controls of the "Wystaw" tab and the window's
+// totals, taken at the moment of printing. The forms read this and the print options
+// (UstawieniaWydruku), never the window.
 
 #include "printouts/KopieWydruku.h"
 
@@ -32,8 +32,8 @@ struct StanDokumentu
     QString zamowienie, uwagi, tekst;            // ED_Zamowienie, ED_Uwagi, ED_Tekst
     QString osobaWystawiajaca, osobaOdbierajaca; // ED_ImieNazwS, ED_ImieNazwK
     double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
-    int rabat = 0; // the document's discount in percent
-    QString sprzedawca;     // CB_Sprzedawcy: IDENT of the seller
+    int rabat = 0;      // the document's discount in percent
+    QString sprzedawca; // CB_Sprzedawcy: IDENT of the seller
     bool proforma = false, duplikat = false, miesiacSprzedazy = false, drukujKurs = false;
     bool drukujWplacono = false, pominNazwisko = false, liczOdNetto = true, slownieWidoczne = true;
     bool dataSprzedazyWidoczna = true;
@@ -45,24 +45,6 @@ struct StanDokumentu
     QString poprzedniaZaliczka;                // edtPoprzedniaFktZal
     double do_zaplaty = 0;                     // the amount paid as the editor keeps it
     double kwota_funduszu = 0;                 // the fund levy of a "VAT RR fundusz"
-
-    // ---- print options ("Administracja", "Towary")
-    int styl_naglowka = 1;
-    int precyzja = 2;                              // the global Precyzja
-    QString precyzjaTekst = QStringLiteral("2");   // CB_Precyzja
-    QString rozmiarCzcionki = QStringLiteral("8"); // CB_Rozmiar
-    bool fakturaBrutto = false, umowneCeny = true, infoProgramu = true;
-    bool papierFirmowy = false;                           // rgWydrukNaPapierze item 1
-    QString wysokoscPapieru = QStringLiteral("2,00 cm");  // Edpapier
-    bool terminSlownie = false;                           // chkData
-    bool podatekOdWartosciDodanej = false;                // chbPodatekOdWartoscDodanej
-    bool logo = true, bezPieczeci = true, podpis = false; // checkLogo, checkPieczec, dr_podpis
-    int uwagiNaFakturze = 0;                              // rgUwagiNaFakturze
-    QString uwagaStala;                                   // Edit1
-    bool uwagaStalaWlaczona = false;                      // checkUwagi
-    bool odwrotneObciazenie = false;                      // chkzlom
-    bool naglowekPKWiU = false, naglowekMiary = false;    // chkNaglowek, chkNaglowek1
-    QString tekstPKWiU = QStringLiteral("PKWiU"), tekstMiary = QStringLiteral("Miara");
 };
 
 StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& okno);

@@ -79,7 +79,7 @@ public:
     static void ustawZegar(std::function<QDateTime()> zegar);
 
     // ---- as the dispatcher runs it: no scale, no copy caption, no preparing
-    void Wczytaj(const StanDokumentu& stan, TForm_Engine_FireBird& engine) override
+    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku&, TForm_Engine_FireBird& engine) override
     {
         WczytajDane(stan, engine);
     }

@@ -2,7 +2,9 @@
 // open/close pair of the connection dialog, scaling, tab navigation with its history, and the wheel.
 
 #include "shell/MainFaktury.h"
+#include "shell/IKartoteki.h"
 #include "shell/IListyDokumentow.h"
+#include "shell/IUstawieniaProgramu.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -18,10 +20,13 @@
 #include "shell/Login.h"
 #include "shell/TabAdministracja.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -183,12 +188,39 @@ TForm_MainFaktury::~TForm_MainFaktury()
 
 UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
 {
+    // A window may stand without some of its rooms (a tool or a test builds only what it needs): an
+    // option whose room is not there keeps its default.
     UstawieniaWydruku u;
     u.styl_naglowka = styl_naglowka;
     u.precyzja = Precyzja;
-    u.logo = m_administracja->checkLogo->isChecked();
-    u.drukarka = m_administracja->ComboBox2->currentText();
-    u.drukarkaPDF = m_administracja->ComboBox1->currentText();
+    if (const IUstawieniaProgramu* opcje = m_uslugi.ustawienia) {
+        const UstawieniaProgramu p = opcje->Ustawienia();
+        u.precyzjaTekst = p.precyzjaTekst;
+        u.rozmiarCzcionki = p.rozmiarCzcionki;
+        u.fakturaBrutto = p.fakturaBrutto;
+        u.umowneCeny = p.umowneCeny;
+        u.infoProgramu = p.infoProgramu;
+        u.papierFirmowy = p.papierFirmowy;
+        u.wysokoscPapieru = p.wysokoscPapieru;
+        u.terminSlownie = p.terminSlownie;
+        u.podatekOdWartosciDodanej = p.podatekOdWartosciDodanej;
+        u.logo = p.logo;
+        u.bezPieczeci = p.bezPieczeci;
+        u.podpis = p.podpis;
+        u.uwagiNaFakturze = p.uwagiNaFakturze;
+        u.uwagaStala = p.uwagaStala;
+        u.uwagaStalaWlaczona = p.uwagaStalaWlaczona;
+        u.odwrotneObciazenie = p.odwrotneObciazenie;
+        u.drukarka = p.drukarka;
+        u.drukarkaPDF = p.drukarkaPDF;
+    }
+    if (const IKartoteki* kartoteki = m_uslugi.kartoteki) {
+        const NaglowkiKolumnTowarow n = kartoteki->NaglowkiKolumn();
+        u.naglowekPKWiU = n.pkwiu;
+        u.tekstPKWiU = n.tekstPKWiU;
+        u.naglowekMiary = n.miary;
+        u.tekstMiary = n.tekstMiary;
+    }
     return u;
 }
 

@@ -231,6 +231,17 @@ TEST(LiczbaNaTekst, ThousandSeparatorsAndTheNextDigitDecides)
         EXPECT_EQ(LiczbaNaTekst(v, 2), QString::fromUtf8(s)) << v;
 }
 
+TEST(FormatKwoty, EveryPrecisionPrintsTheAmountAloneWithItsDecimals)
+{
+    resetFormats();
+    // The amount columns are right-aligned: a blank after the digits would move them off the column's edge.
+    const std::pair<int, const char*> cases[] = {{0, "1235"},     {1, "1234,6"},    {2, "1234,57"},
+                                                 {3, "1234,568"}, {4, "1234,5679"}, {-1, "1234,5679"},
+                                                 {7, "1234,5679"}};
+    for (const auto& [n, s] : cases)
+        EXPECT_EQ(k7::formatFloat(FormatKwoty(n), 1234.56789), QString::fromLatin1(s)) << n;
+}
+
 TEST(CzyLiczbaCzyPusty, Texts)
 {
     resetFormats();

@@ -98,12 +98,12 @@ TEST_F(Rachunek, AnEmptyPaidBoxPrintsABlankAmountInsteadOfStoppingThePrint)
     s.drukujWplacono = true;
     s.wplacono.clear();
     s.pozostalo.clear();
-    QR_Rachunek->Wczytaj(s, *e());
+    QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e());
     QR_Rachunek->Przygotuj();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" zł"));
     EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral(" zł"));
     s.waluta = QStringLiteral("EUR");
-    QR_Rachunek->Wczytaj(s, *e());
+    QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e());
     QR_Rachunek->Przygotuj();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" EUR"));
     // The amount due is in the document's currency, as on the VAT invoice.
@@ -111,7 +111,7 @@ TEST_F(Rachunek, AnEmptyPaidBoxPrintsABlankAmountInsteadOfStoppingThePrint)
 
     // A paid text that is no number still stops the fill, for the dispatcher to report.
     s.wplacono = QStringLiteral("sto");
-    EXPECT_ANY_THROW(QR_Rachunek->Wczytaj(s, *e()));
+    EXPECT_ANY_THROW(QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e()));
 }
 
 TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
