@@ -14,6 +14,7 @@
 #include "bench/RysunekSurowy.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
@@ -58,7 +59,7 @@ void wiersze(TForm_MainFaktury& o, int n)
                      {QStringLiteral("VAT"), lp % 3 ? QStringLiteral("23") : QStringLiteral("8")}});
     db2.commit();
     o.Engine->pozycje->refresh();
-    o.Wylicz();
+    ZakladkaWystaw(o).Wylicz();
 }
 
 struct Wynik
@@ -133,15 +134,15 @@ int main(int argc, char** argv)
     TForm_MainFaktury& o = *okno;
     if (!o.Engine || !o.Engine->DB->isConnected())
         bench::fail(QStringLiteral("the main window did not connect"));
-    o.CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
-    o.CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
-    o.CB_Rodzaj->setCurrentIndex(0);
-    o.checkProforma->setChecked(false);
-    o.checkDuplikat->setChecked(false);
-    o.checkCzysc->setChecked(false);
-    o.checkBezNapisu->setChecked(true);
-    o.ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
-    o.ED_Kurs->setText(QStringLiteral("1"));
+    ZakladkaWystaw(o).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    ZakladkaWystaw(o).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
+    ZakladkaWystaw(o).checkProforma->setChecked(false);
+    ZakladkaWystaw(o).checkDuplikat->setChecked(false);
+    ZakladkaWystaw(o).checkCzysc->setChecked(false);
+    ZakladkaWystaw(o).checkBezNapisu->setChecked(true);
+    ZakladkaWystaw(o).ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
+    ZakladkaWystaw(o).ED_Kurs->setText(QStringLiteral("1"));
     o.ComboBox1->setCurrentIndex(o.ComboBox1->findText(k7::Printers::pdfName()));
     DrukZListy = true; // printing only: no save after it
 
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { doPierwszej = t.nsecsElapsed() / 1e6; });
     for (int r = 0; r <= rundy; ++r) {
         t.start();
-        o.btnPodgladClick(o.btnPodglad);
+        o.btnPodgladClick(ZakladkaWystaw(o).btnPodglad);
         if (r > 0)
             podglad.push_back(doPierwszej);
     }

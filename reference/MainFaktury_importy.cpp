@@ -112,7 +112,7 @@ void TForm_MainFaktury::varnelClick(QObject*)
     if (!Uslugi().edytor)
         return;
     Uslugi().edytor->NowyDokument();
-    checkLiczOdNetto->setChecked(true);
+    Uslugi().edytor->UstawLiczOdNetto(true);
     k7::IniFile ini(PlikUstawien());
     const QString plik = k7::MessageService::instance().openFileName(
         QStringLiteral("Wybierz plik z fakturą"),
@@ -138,13 +138,12 @@ void TForm_MainFaktury::varnelClick(QObject*)
                 continue;
             if (numer == 1 || numer == 2) {
                 k7::db::Table& T = numer == 1 ? *Engine->Sprzedawcy : *Engine->Kontrahenci;
-                QComboBox* lista = numer == 1 ? CB_Sprzedawcy : CB_Kontrahenci;
                 if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
-                    lista->setEditText(T.fieldByName(QStringLiteral("IDENT"))->asString());
+                    const QString ident = T.fieldByName(QStringLiteral("IDENT"))->asString();
                     if (numer == 1)
-                        Uslugi().edytor->ZastosujSprzedawce();
+                        Uslugi().edytor->ZastosujSprzedawce(ident);
                     else
-                        Uslugi().edytor->ZastosujKontrahenta();
+                        Uslugi().edytor->ZastosujKontrahenta(ident);
                 } else {
                     k7::messageBox(QStringLiteral("Uwaga"),
                                    numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
@@ -154,7 +153,7 @@ void TForm_MainFaktury::varnelClick(QObject*)
                 continue;
             }
             if (numer == 3) {
-                ED_Zamowienie->setText(l);
+                Uslugi().edytor->UstawZamowienie(l);
                 continue;
             }
             const QStringList pola = kartoteki::PolaLinii(l);

@@ -405,18 +405,15 @@ void TForm_MainFaktury::btnWczytajClick(QObject*)
     const QString ident = Ident(*Engine->Sprzedawcy);
     if (ident.isEmpty() || !Uslugi().edytor)
         return;
-    CB_Sprzedawcy->setEditText(ident);
-    Uslugi().edytor->ZastosujSprzedawce();
+    Uslugi().edytor->ZastosujSprzedawce(ident);
 }
 
 void TForm_MainFaktury::pnWczytajKontrahentaClick(QObject*)
 {
     const QString ident = Ident(*Engine->Kontrahenci);
-    if (ident.isEmpty() || ident == CB_Kontrahenci->currentText() || !Uslugi().edytor)
+    if (ident.isEmpty() || !Uslugi().edytor || ident == Uslugi().edytor->Kontrahent())
         return;
-    CB_Kontrahenci->setCurrentIndex(CB_Kontrahenci->findText(ident));
-    CB_Kontrahenci->setEditText(ident);
-    Uslugi().edytor->ZastosujKontrahenta();
+    Uslugi().edytor->WybierzKontrahenta(ident);
 }
 
 void TForm_MainFaktury::btnDoFakturyClick(QObject*)
@@ -432,8 +429,7 @@ void TForm_MainFaktury::btnDoFakturyClick(QObject*)
         identy << Ident(*Engine->Towary);
     }
     for (const QString& ident : identy) {
-        CB_Towary->setEditText(ident);
-        Uslugi().edytor->DodajTowar();
+        Uslugi().edytor->DodajTowar(ident);
     }
 }
 
@@ -562,7 +558,7 @@ void TForm_MainFaktury::SpeedButton19Click(QObject*)
     {
         // Refilling the box is no choice of the user: the favourite stays.
         const QSignalBlocker cisza(cbUlubionyKontrahent);
-        WczytajKontrahentow(cbUlubionyKontrahent);
+        Uslugi().edytor->WczytajKontrahentow(cbUlubionyKontrahent);
         cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
         cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
     }
@@ -574,7 +570,7 @@ void TForm_MainFaktury::SpeedButton21Click(QObject*)
     Engine->L_Towary->refresh();
     {
         const QSignalBlocker cisza(cbUlubionyTowar);
-        WczytajTowary(cbUlubionyTowar);
+        Uslugi().edytor->WczytajTowary(cbUlubionyTowar);
         cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
         cbUlubionyTowar->setEditText(UlubionyTowar);
     }

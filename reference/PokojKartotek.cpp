@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QMenu>
@@ -104,8 +105,8 @@ public:
         QObject::connect(o.chkNaglowek, &QCheckBox::toggled, o.edtNaglowek, &QWidget::setEnabled);
         QObject::connect(o.chkNaglowek1, &QCheckBox::toggled, o.edtNaglowek1, &QWidget::setEnabled);
         // The text-file invoice import of the "Wystaw" tab.
-        if (o.varnel)
-            QObject::connect(o.varnel, &QToolButton::clicked, w, [w] { w->varnelClick(w->varnel); });
+        if (o.Uslugi().edytor)
+            o.Uslugi().edytor->PolaczImportTekstowy([w] { w->varnelClick(nullptr); });
 
         // Menus.
         auto menu = [w](QMenu* m, const char* nazwa, void (TForm_MainFaktury::*h)(QObject*)) {
@@ -173,7 +174,7 @@ public:
             {
                 // Refilling the box is no choice of the user: the favourite stays.
                 const QSignalBlocker cisza(o.cbUlubionyTowar);
-                o.WczytajTowary(o.cbUlubionyTowar);
+                o.Uslugi().edytor->WczytajTowary(o.cbUlubionyTowar);
                 o.cbUlubionyTowar->insertItem(0, QStringLiteral("<brak>"));
                 o.cbUlubionyTowar->setEditText(UlubionyTowar);
             }
@@ -190,7 +191,7 @@ public:
         }
         case 3: {
             const QSignalBlocker cisza(o.cbUlubionyKontrahent);
-            o.WczytajKontrahentow(o.cbUlubionyKontrahent);
+            o.Uslugi().edytor->WczytajKontrahentow(o.cbUlubionyKontrahent);
             o.cbUlubionyKontrahent->insertItem(0, QStringLiteral("<brak>"));
             o.cbUlubionyKontrahent->setEditText(UlubionyKontrahent);
         }

@@ -5,10 +5,11 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/settings/IniFile.h"
+#include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
-#include "platform/widgets/ColumnLimit.h"
 #include "register/ListyRejestru.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QGridLayout>
@@ -401,7 +402,7 @@ void TDlg_Find_Faktury::btnWczytajClick()
         o.PageControl1->setCurrentIndex(0);
     }
     o.PageControl1Change(this);
-    o.ZapamietajDokument();
+    o.Uslugi().edytor->ZapamietajDokument();
     // 4.
     accept();
 }

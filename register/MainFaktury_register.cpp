@@ -12,6 +12,7 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -138,8 +139,8 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
         DS_pozycje->setDataSet(e.pozycjeFaktury);
         DB_Termin->setDataSource(e.DS_Faktury);
         DB_Zaplacona->setDataSource(e.DS_LFaktury);
-        WczytajKontrahentow(CB_Kontr);
-        WczytajSprzedawcow(CB_Sprzed);
+        Uslugi().edytor->WczytajKontrahentow(CB_Kontr);
+        Uslugi().edytor->WczytajSprzedawcow(CB_Sprzed);
         e.Faktury->setAfterScroll([w](DataSet& ds) { w->fakturyAfterScroll(&ds); });
         e.L_Faktury->setAfterScroll([w](DataSet& ds) { w->LFakturyAfterScroll(&ds); });
         chkFiltrujClick(Sender);
@@ -174,8 +175,8 @@ void TForm_MainFaktury::pgcFakturyChange(QObject* Sender)
         for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
             d->setDataSource(e.dsQ_Zakupowe);
         DBCheckBox1->setDataSource(e.dsQ_Zakupowe);
-        WczytajKontrahentow(ZKontrahent);
-        WczytajSprzedawcow(ZSprzedawca);
+        Uslugi().edytor->WczytajKontrahentow(ZKontrahent);
+        Uslugi().edytor->WczytajSprzedawcow(ZSprzedawca);
         chkFiltrujZakupClick(Sender);
         break;
     case 6:
@@ -770,9 +771,11 @@ void TForm_MainFaktury::btnNav05Click(QObject*)
             l->last();
             // 7. The counter is derived from what is stored, not from what the list shows.
             if (!sprzedawca.isEmpty())
-                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca, DateTimePicker1->date()))
-                    if (CB_Sprzedawcy->currentText() == sprzedawca)
-                        ED_NrFaktury->setText(numer_faktury(n->licznik, DateTimePicker1->date(), n->wzor));
+                if (const auto n =
+                        PrzeliczLicznikFaktur(e, sprzedawca, Uslugi().edytor->Naglowek().dataWystawienia))
+                    if (Uslugi().edytor->Sprzedawca() == sprzedawca)
+                        Uslugi().edytor->UstawNumer(
+                            numer_faktury(n->licznik, Uslugi().edytor->Naglowek().dataWystawienia, n->wzor));
             // 8.
             if (pozycja > 0 && pozycja < l->recNo())
                 l->setRecNo(pozycja);

@@ -7,6 +7,7 @@
 #include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Numeracja.h"
+#include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
@@ -79,10 +80,10 @@ void Strony(TForm_MainFaktury& o, const QString& sprzedawca, const QString& kont
         e.Sprzedawcy->open();
     if (e.Sprzedawcy->locate(QStringLiteral("IDENT"), sprzedawca)) {
         if (zakupowa) {
-            o.CB_Sprzedawcy->setEditText(sprzedawca);
+            ZakladkaWystaw(o).CB_Sprzedawcy->setEditText(sprzedawca);
         } else {
-            Wybierz(o.CB_Sprzedawcy, sprzedawca);
-            o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+            Wybierz(ZakladkaWystaw(o).CB_Sprzedawcy, sprzedawca);
+            ZakladkaWystaw(o).CB_SprzedawcyChange(ZakladkaWystaw(o).CB_Sprzedawcy);
         }
     } else {
         Uwaga(zakupowa ? brakK : brakS);
@@ -90,9 +91,9 @@ void Strony(TForm_MainFaktury& o, const QString& sprzedawca, const QString& kont
     if (!e.Kontrahenci->isActive())
         e.Kontrahenci->open();
     if (e.Kontrahenci->locate(QStringLiteral("IDENT"), kontrahent)) {
-        Wybierz(o.CB_Kontrahenci, kontrahent);
+        Wybierz(ZakladkaWystaw(o).CB_Kontrahenci, kontrahent);
         if (!zakupowa)
-            o.CB_KontrahenciChange(o.CB_Kontrahenci);
+            ZakladkaWystaw(o).CB_KontrahenciChange(ZakladkaWystaw(o).CB_Kontrahenci);
     } else {
         Uwaga(zakupowa ? brakS : brakK);
     }
@@ -174,13 +175,13 @@ Query& ZapisanePozycje(TForm_MainFaktury& o, const QString& sql, const QString& 
 // for it, the rate it was stored with) when it is saved again.
 void Waluta(TForm_MainFaktury& o, const QString& waluta)
 {
-    int i = waluta == QStringLiteral("zł") ? 0 : o.CB_Waluta->findText(waluta);
+    int i = waluta == QStringLiteral("zł") ? 0 : ZakladkaWystaw(o).CB_Waluta->findText(waluta);
     if (i < 0 && !waluta.isEmpty()) {
-        o.CB_Waluta->addItem(waluta);
-        i = o.CB_Waluta->count() - 1;
+        ZakladkaWystaw(o).CB_Waluta->addItem(waluta);
+        i = ZakladkaWystaw(o).CB_Waluta->count() - 1;
     }
-    if (i >= 0 && i < o.CB_Waluta->count())
-        o.CB_Waluta->setCurrentIndex(i);
+    if (i >= 0 && i < ZakladkaWystaw(o).CB_Waluta->count())
+        ZakladkaWystaw(o).CB_Waluta->setCurrentIndex(i);
 }
 
 } // namespace rejestr
@@ -206,94 +207,99 @@ void TForm_MainFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
         if (z_wyniku) {
-            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            ZakladkaWystaw(*this).ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
             wczytany_numer = Tekst(w, "NR_FAKTURY");
-            CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
-            CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
-            ED_ImieNazwS->setText(
+            ZakladkaWystaw(*this).CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
+            ZakladkaWystaw(*this).CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
+            ZakladkaWystaw(*this).ED_ImieNazwS->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
                     .toString());
-            ED_ImieNazwK->setText(
+            ZakladkaWystaw(*this).ED_ImieNazwK->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_KONTRAHENTA")}})
                     .toString());
         } else {
             if (e.Numeracje->isActive())
                 e.Numeracje->refresh();
-            ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            ZakladkaWystaw(*this).ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
         }
-        CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        ZakladkaWystaw(*this).CB_Rodzaj->setCurrentIndex(
+            w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
         suma_netto = Liczba(w, "NETTO");
         suma_vat = Liczba(w, "WARTOSCVAT");
         suma_brutto = Liczba(w, "BRUTTO");
-        DateTimePicker1->setDate(Data(w, "DATA_WYST"));
-        DateTimePicker2->setDate(Data(w, "DATA_PL"));
-        DateTimePicker3->setDate(Data(w, "DATA_SP"));
-        CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
-        CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
-        ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
-        checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        ZakladkaWystaw(*this).DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+        ZakladkaWystaw(*this).DateTimePicker2->setDate(Data(w, "DATA_PL"));
+        ZakladkaWystaw(*this).DateTimePicker3->setDate(Data(w, "DATA_SP"));
+        ZakladkaWystaw(*this).CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+        ZakladkaWystaw(*this).CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        ZakladkaWystaw(*this).ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        ZakladkaWystaw(*this).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
         do_zaplaty = Liczba(w, "WPLACONO");
         pozostalo = Liczba(w, "POZOSTALO");
-        ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
-        ED_Uwagi->setText(Tekst(w, "UWAGI"));
-        Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
-        Kolumna->setCurrentIndex(Kolumna->findText(Tekst(F, "KOL")));
+        ZakladkaWystaw(*this).ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+        ZakladkaWystaw(*this).ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        ZakladkaWystaw(*this).Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
+        ZakladkaWystaw(*this).Kolumna->setCurrentIndex(
+            ZakladkaWystaw(*this).Kolumna->findText(Tekst(F, "KOL")));
         // 4.
         if (wczytywanie_kopii && !F.isEmpty()) {
             const QDate dzis = QDate::currentDate();
-            for (QDateEdit* d : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
+            for (QDateEdit* d : {ZakladkaWystaw(*this).DateTimePicker1, ZakladkaWystaw(*this).DateTimePicker2,
+                                 ZakladkaWystaw(*this).DateTimePicker3}) {
                 const QSignalBlocker b(d);
                 d->setDate(dzis);
             }
             e.Numeracje->refresh();
             // The copy is numbered in its kind's own family ("/W", "/RR" or none), from that family's
             // counter.
-            const QString rodzaj = CB_Rodzaj->currentText();
+            const QString rodzaj = ZakladkaWystaw(*this).CB_Rodzaj->currentText();
             const RodzinaNumeru r =
                 RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
                     .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-            ED_NrFaktury->setText(
+            ZakladkaWystaw(*this).ED_NrFaktury->setText(
                 numer_faktury(e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis,
                               e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString()) +
                 r.sufiks);
         }
         // 5.
-        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        ZakladkaWystaw(*this).CB_Rodzaj_Tmp->setCurrentIndex(
+            ZakladkaWystaw(*this).CB_Rodzaj_Tmp->findText(ZakladkaWystaw(*this).CB_Rodzaj->currentText()));
         // 6.
         const QString liczOd = Tekst(F, "LICZOD");
         if (liczOd == QLatin1String("netto"))
-            checkLiczOdNetto->setChecked(true);
+            ZakladkaWystaw(*this).checkLiczOdNetto->setChecked(true);
         else if (liczOd == QLatin1String("brutto"))
-            checkLiczOdNetto->setChecked(false);
+            ZakladkaWystaw(*this).checkLiczOdNetto->setChecked(false);
         // 7.
         Waluta(*this, Tekst(F, "WALUTA"));
-        CB_WalutaChange(CB_Waluta);
-        const int iw = CB_Waluta->currentIndex();
+        ZakladkaWystaw(*this).CB_WalutaChange(ZakladkaWystaw(*this).CB_Waluta);
+        const int iw = ZakladkaWystaw(*this).CB_Waluta->currentIndex();
         if (iw >= 0 && iw < int(kursy_walut.size()))
             przelicznik = kursy_walut[size_t(iw)].przelicznik;
         rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
-        ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
-        data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
-        ED_Uwagi->setText(Tekst(F, "UWAGI"));
+        ZakladkaWystaw(*this).ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
+        ZakladkaWystaw(*this).data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
+        ZakladkaWystaw(*this).ED_Uwagi->setText(Tekst(F, "UWAGI"));
         // 8.
         Pozycje(*this,
                 ZapisanePozycje(
                     *this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
                 Rodzina::Faktura);
         // 9.
-        ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
-        ED_WplaconoChange(ED_Wplacono);
+        ZakladkaWystaw(*this).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
+        ZakladkaWystaw(*this).ED_WplaconoChange(ZakladkaWystaw(*this).ED_Wplacono);
         // 10.
-        if (CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
-            DateTimePicker2->date() != QDate::currentDate()) {
-            CB_TerminPl->setCurrentIndex(CB_TerminPl->findText(QStringLiteral("Inne")));
-            CB_TerminPl->setEditText(QStringLiteral("Inne"));
+        if (ZakladkaWystaw(*this).CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
+            ZakladkaWystaw(*this).DateTimePicker2->date() != QDate::currentDate()) {
+            ZakladkaWystaw(*this).CB_TerminPl->setCurrentIndex(
+                ZakladkaWystaw(*this).CB_TerminPl->findText(QStringLiteral("Inne")));
+            ZakladkaWystaw(*this).CB_TerminPl->setEditText(QStringLiteral("Inne"));
         }
-        CB_TerminPlChange(CB_TerminPl);
+        ZakladkaWystaw(*this).CB_TerminPlChange(ZakladkaWystaw(*this).CB_TerminPl);
         // 11.
-        Wylicz();
+        ZakladkaWystaw(*this).Wylicz();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("WczytajFakture()"), blad, true);
     }
@@ -315,43 +321,44 @@ void Naglowek(TForm_MainFaktury& o, const DataSet& w, const OpisWczytania& d)
 {
     const bool eksport = d.rodzina == Rodzina::Eksportowa;
     const bool zakup = d.rodzina == Rodzina::Zakupowa;
-    o.ED_NrFaktury->setText(Tekst(w, d.kolumna));
+    ZakladkaWystaw(o).ED_NrFaktury->setText(Tekst(w, d.kolumna));
     if (eksport)
-        o.CB_Rodzaj->setCurrentIndex(0);
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
     else if (zakup)
-        o.CB_Rodzaj->setCurrentIndex(o.CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(
+            ZakladkaWystaw(o).CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
     else
-        o.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
     o.suma_netto = Liczba(w, "NETTO");
     o.suma_vat = Liczba(w, "WARTOSCVAT");
     o.suma_brutto = Liczba(w, "BRUTTO");
-    o.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
-    o.DateTimePicker2->setDate(Data(w, "DATA_PL"));
+    ZakladkaWystaw(o).DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+    ZakladkaWystaw(o).DateTimePicker2->setDate(Data(w, "DATA_PL"));
     if (!eksport)
-        o.DateTimePicker3->setDate(Data(w, "DATA_SP"));
-    o.CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
-    o.CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        ZakladkaWystaw(o).DateTimePicker3->setDate(Data(w, "DATA_SP"));
+    ZakladkaWystaw(o).CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+    ZakladkaWystaw(o).CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
     if (!eksport)
-        o.ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        ZakladkaWystaw(o).ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
     if (d.rodzina == Rodzina::Proforma || d.rodzina == Rodzina::Zaliczkowa)
-        o.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        ZakladkaWystaw(o).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
     if (d.rodzina == Rodzina::Proforma || zakup) {
         o.do_zaplaty = Liczba(w, "WPLACONO");
         o.pozostalo = Liczba(w, "POZOSTALO");
     }
-    o.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+    ZakladkaWystaw(o).ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
     Waluta(o, Tekst(w, "WALUTA"));
     if (!eksport) {
-        o.ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
-        o.ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        ZakladkaWystaw(o).ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
+        ZakladkaWystaw(o).ED_Uwagi->setText(Tekst(w, "UWAGI"));
     }
     if (zakup) {
-        o.Zdarzenie->setEditText(Tekst(w, "ZDARZENIE"));
-        o.Kolumna->setCurrentIndex(o.Kolumna->findText(Tekst(w, "KOL")));
+        ZakladkaWystaw(o).Zdarzenie->setEditText(Tekst(w, "ZDARZENIE"));
+        ZakladkaWystaw(o).Kolumna->setCurrentIndex(ZakladkaWystaw(o).Kolumna->findText(Tekst(w, "KOL")));
     }
-    const QString rodzaj = o.CB_Rodzaj->currentText();
-    if (o.CB_Rodzaj_Tmp->currentText() != rodzaj)
-        o.CB_Rodzaj_Tmp->setCurrentIndex(o.CB_Rodzaj_Tmp->findText(rodzaj));
+    const QString rodzaj = ZakladkaWystaw(o).CB_Rodzaj->currentText();
+    if (ZakladkaWystaw(o).CB_Rodzaj_Tmp->currentText() != rodzaj)
+        ZakladkaWystaw(o).CB_Rodzaj_Tmp->setCurrentIndex(ZakladkaWystaw(o).CB_Rodzaj_Tmp->findText(rodzaj));
 }
 
 void WczytajZaliczkowa(TForm_MainFaktury& o)
@@ -361,9 +368,9 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
     // 1.
     o.rozliczenie_zaliczek = false;
     o.suma_zaliczek = 0;
-    o.ED_Wplacono2->setText(QStringLiteral("0"));
-    o.ED_Wplacono2->setVisible(true);
-    o.Label22->move(8, o.Label22->y());
+    ZakladkaWystaw(o).ED_Wplacono2->setText(QStringLiteral("0"));
+    ZakladkaWystaw(o).ED_Wplacono2->setVisible(true);
+    ZakladkaWystaw(o).Label22->move(8, ZakladkaWystaw(o).Label22->y());
     // 2.
     const QString numer = Tekst(Z, "NR_F_ZAL");
     Z.locate(QStringLiteral("NR_F_ZAL"), numer);
@@ -371,16 +378,16 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
     Strony(o, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), false);
     Naglowek(o, Z, {Rodzina::Zaliczkowa, "NR_F_ZAL", nullptr});
     // 4.
-    o.CB_WalutaChange(o.CB_Waluta);
-    o.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
+    ZakladkaWystaw(o).CB_WalutaChange(ZakladkaWystaw(o).CB_Waluta);
+    ZakladkaWystaw(o).ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
     // 5.
     try {
-        o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_Slownie->setText(
+        ZakladkaWystaw(o).ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_Slownie->setText(
             KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
-        o.ED_WplaconoChange(o.ED_Wplacono);
+        ZakladkaWystaw(o).ED_WplaconoChange(ZakladkaWystaw(o).ED_Wplacono);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, QStringLiteral("btnWczytajClick()"), blad, true);
     }
@@ -415,12 +422,12 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
         });
     // 9.
     o.do_zaplaty = wplacono;
-    o.ED_Wplacono->setText(k7::floatToStr(wplacono));
+    ZakladkaWystaw(o).ED_Wplacono->setText(k7::floatToStr(wplacono));
     o.suma_zaliczek = suma;
-    o.ED_Wplacono2->setText(k7::floatToStr(suma));
+    ZakladkaWystaw(o).ED_Wplacono2->setText(k7::floatToStr(suma));
     o.pozostalo = pozostalo;
-    o.ED_Pozostalo->setText(k7::floatToStr(pozostalo));
-    o.checkWplacono->setChecked(true);
+    ZakladkaWystaw(o).ED_Pozostalo->setText(k7::floatToStr(pozostalo));
+    ZakladkaWystaw(o).checkWplacono->setChecked(true);
     // 10.
     o.edtPoprzedniaFktZal->setText(poprzednia);
 }
@@ -432,7 +439,7 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
     TForm_Engine_FireBird& e = *Engine;
     const int podzakladka = pgcFaktury->currentIndex();
     // 1.
-    checkProforma->setChecked(false);
+    ZakladkaWystaw(*this).checkProforma->setChecked(false);
     flaga_wydruku = !wczytywanie_kopii;
     // 3.
     try {
@@ -455,10 +462,10 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                 T.locate(QStringLiteral("NR_F_PROFORMA"), numer);
             }
             Strony(*this, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
-            checkProforma->setChecked(true);
-            checkProformaClick(checkProforma);
+            ZakladkaWystaw(*this).checkProforma->setChecked(true);
+            ZakladkaWystaw(*this).checkProformaClick(ZakladkaWystaw(*this).checkProforma);
             Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
-            CB_WalutaChange(CB_Waluta);
+            ZakladkaWystaw(*this).CB_WalutaChange(ZakladkaWystaw(*this).CB_Waluta);
             flaga_wydruku = true;
             Pozycje(*this,
                     ZapisanePozycje(
@@ -466,10 +473,11 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
+            ZakladkaWystaw(*this).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(*this).ED_WplaconoChange(ZakladkaWystaw(*this).ED_Wplacono);
+            ZakladkaWystaw(*this).CB_TerminPlChange(ZakladkaWystaw(*this).CB_TerminPl);
+            ZakladkaWystaw(*this).Wylicz();
             flaga_wydruku = true;
             break;
         }
@@ -487,9 +495,10 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                         *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
+            ZakladkaWystaw(*this).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(*this).ED_WplaconoChange(ZakladkaWystaw(*this).ED_Wplacono);
+            ZakladkaWystaw(*this).CB_TerminPlChange(ZakladkaWystaw(*this).CB_TerminPl);
             flaga_wydruku = true;
             break;
         }
@@ -524,10 +533,11 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
+            ZakladkaWystaw(*this).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(*this).ED_WplaconoChange(ZakladkaWystaw(*this).ED_Wplacono);
+            ZakladkaWystaw(*this).CB_TerminPlChange(ZakladkaWystaw(*this).CB_TerminPl);
+            ZakladkaWystaw(*this).Wylicz();
             flaga_wydruku = true;
             break;
         }
@@ -539,10 +549,10 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
     }
     // 9. The tail runs for every sub-tab, also after a failure.
     try {
-        UstawEtykietyRodzaju();
-        if (CB_Rodzaj->currentIndex() != 6) {
-            ED_Wplacono2->setText(QStringLiteral("0"));
-            ED_Wplacono2->setVisible(false);
+        ZakladkaWystaw(*this).UstawEtykietyRodzaju();
+        if (ZakladkaWystaw(*this).CB_Rodzaj->currentIndex() != 6) {
+            ZakladkaWystaw(*this).ED_Wplacono2->setText(QStringLiteral("0"));
+            ZakladkaWystaw(*this).ED_Wplacono2->setVisible(false);
         }
         if (PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6) {
             {
@@ -553,16 +563,16 @@ void TForm_MainFaktury::btnWczytajFaktureClick(QObject* Sender)
             PoprzPodzakladka = NastPodzakladka = AktPodzakladka;
         }
         if (podzakladka == 2)
-            btnFakturySzczClick(Sender);
+            ZakladkaWystaw(*this).btnFakturySzczClick(Sender);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
     if (podzakladka == 0 || podzakladka == 1 || podzakladka == 3 || podzakladka == 5) {
         if (flaga_wydruku)
-            ZapamietajDokument();
+            ZakladkaWystaw(*this).ZapamietajDokument();
         else
-            stan_zapisany.clear();
+            ZakladkaWystaw(*this).stan_zapisany.clear();
     }
 }
 
@@ -598,13 +608,14 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
     if (rodzaj >= 0 && rodzaj <= 6) {
         // 2.
         btnWczytajFaktureClick(btnWczytajFakture);
-        checkProforma->setChecked(false);
-        checkProformaClick(checkProforma);
-        CB_Rodzaj->setCurrentIndex(rodzaj);
-        CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
+        ZakladkaWystaw(*this).checkProforma->setChecked(false);
+        ZakladkaWystaw(*this).checkProformaClick(ZakladkaWystaw(*this).checkProforma);
+        ZakladkaWystaw(*this).CB_Rodzaj->setCurrentIndex(rodzaj);
+        ZakladkaWystaw(*this).CB_Rodzaj_Tmp->setCurrentIndex(
+            ZakladkaWystaw(*this).CB_Rodzaj_Tmp->findText(ZakladkaWystaw(*this).CB_Rodzaj->currentText()));
         const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
-        const QString numer = ED_NrFaktury->text();
-        btnZapiszClick(btnZapisz);
+        const QString numer = ZakladkaWystaw(*this).ED_NrFaktury->text();
+        ZakladkaWystaw(*this).btnZapiszClick(ZakladkaWystaw(*this).btnZapisz);
         zapisana = e.DB->selectValue(
                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
                            {{QStringLiteral("NR"), numer}})
@@ -613,7 +624,7 @@ void TForm_MainFaktury::ZapiszJako(int rodzaj)
         // 3. The export editor takes the document over and saves it with its own button; nothing is
         // saved again after it closes, so the lines it stored stay.
         btnWczytajFaktureClick(btnWczytajFakture);
-        btnFakturySzczClick(btnZapisz);
+        ZakladkaWystaw(*this).btnFakturySzczClick(ZakladkaWystaw(*this).btnZapisz);
         // Stored under the export number the editor showed, never the pro forma's own.
         zapisana =
             Form_Faktury_Expo &&

@@ -22,6 +22,7 @@
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "register/StrzezZdarzenia.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -88,14 +89,14 @@ void DokumentEdytora(TForm_MainFaktury& o, bool wydruk, FlagiWydruku& flagi)
     PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.btnPodgladClick(o.btnPodglad);
+        o.btnPodgladClick(nullptr);
     } else if (o.znacznik_korekty) {
         o.znacznik_korekty = false;
         o.DrukujDokument(2);
     } else {
         o.DrukujDokument(1);
     }
-    o.btnNowaClick(o.btnNowa);
+    o.Uslugi().edytor->NowyDokument();
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is

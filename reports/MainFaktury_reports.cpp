@@ -1,5 +1,6 @@
 // Handlers of the "PKPiR" tab and the opener of the VAT register dialog.
 
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include "common/Util.h"
@@ -111,9 +112,9 @@ void TForm_MainFaktury::btn3Click(QObject*)
         Z.refresh();
     else
         Z.open();
-    WczytajZdarzenia(ComboBox3);
-    WczytajZdarzenia(ComboBox5);
-    WczytajZdarzenia(ComboBox9);
+    Uslugi().edytor->WczytajZdarzenia(ComboBox3);
+    Uslugi().edytor->WczytajZdarzenia(ComboBox5);
+    Uslugi().edytor->WczytajZdarzenia(ComboBox9);
 }
 
 void TForm_MainFaktury::ComboBox3Change(QObject*)
@@ -128,9 +129,9 @@ void TForm_MainFaktury::ComboBox5Change(QObject*)
 
 void TForm_MainFaktury::SpeedButton55Click(QObject*)
 {
-    WczytajKontrahentow(ComboBox7);
+    Uslugi().edytor->WczytajKontrahentow(ComboBox7);
     ComboBox7->setEditText(UlubionyKontrahent);
-    WczytajSprzedawcow(ComboBox6);
+    Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
     ComboBox6->setEditText(domyslny_sprzedawca);
     ComboBox6Change(ComboBox6);
     Edit5->clear();
@@ -153,7 +154,7 @@ void TForm_MainFaktury::ComboBox6Change(QObject*)
         if (!N.locate(QStringLiteral("ID_NUMERACJI"), S.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()))
             return;
         Edit4->setText(numer_faktury(N.fieldByName(QStringLiteral("NR_PKPIR"))->asInteger(),
-                                     DateTimePicker1->date(),
+                                     Uslugi().edytor->Naglowek().dataWystawienia,
                                      N.fieldByName(QStringLiteral("FORMAT"))->asString()));
     } catch (...) {
         // The proposal stays as it was.
@@ -317,8 +318,8 @@ void TForm_MainFaktury::btnRejestrClick(QObject*)
     try {
         if (!Dlg_Rej_Sprzed) {
             UstawieniaRejestru u;
-            u.wczytajSprzedawcow = [this](QComboBox* c) { WczytajSprzedawcow(c); };
-            u.wczytajKontrahentow = [this](QComboBox* c) { WczytajKontrahentow(c); };
+            u.wczytajSprzedawcow = [this](QComboBox* c) { Uslugi().edytor->WczytajSprzedawcow(c); };
+            u.wczytajKontrahentow = [this](QComboBox* c) { Uslugi().edytor->WczytajKontrahentow(c); };
             u.uwzgledniajKorekty = [] { return UwzgledniajWRejestrze; };
             u.podgladOtwarty = [this](bool on) { podglad_otwarty = on; };
             Dlg_Rej_Sprzed = new TDlg_Rej_Sprzed(*Engine, u, this);

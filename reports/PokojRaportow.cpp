@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Listy.h"
 #include "reports/QR_Zestawienie.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
@@ -85,9 +86,9 @@ public:
     {
         if (zakladka != 5)
             return;
-        o.WczytajSprzedawcow(o.cbbPKPiRSprzedawca);
-        o.WczytajSprzedawcow(o.ComboBox6);
-        o.WczytajKontrahentow(o.ComboBox7);
+        o.Uslugi().edytor->WczytajSprzedawcow(o.cbbPKPiRSprzedawca);
+        o.Uslugi().edytor->WczytajSprzedawcow(o.ComboBox6);
+        o.Uslugi().edytor->WczytajKontrahentow(o.ComboBox7);
         o.btn3Click(o.btn3);
         o.SpeedButton53Click(o.SpeedButton53);
         if (o.Engine && o.Engine->Q_Ksiega->isActive())

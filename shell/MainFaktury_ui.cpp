@@ -157,7 +157,6 @@ void TForm_MainFaktury::BudujOkno()
     setStatusBar(StatusBar);
 
     // ---- components without a place on a tab
-    Popup_Pozycje = new QMenu(this);
     PopupMenu1 = new QMenu(this);
     for (const char* t :
          {"Wczytaj", "Kopiuj fakturę", "Podgląd", "Drukuj", "Drukuj PDF", "Kopiuj dane do bufora pamięci"})
@@ -381,14 +380,11 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
         if (c && c->objectName().isEmpty())
             c->setObjectName(QLatin1String(nazwa));
     };
-    nazwij(CB_FormaPl, "CB_FormaPl");
     nazwij(CB_Kontr, "CB_Kontr");
     nazwij(CB_OdKiedy, "CB_OdKiedy");
     nazwij(CB_Precyzja, "CB_Precyzja");
     nazwij(CB_Rozmiar, "CB_Rozmiar");
     nazwij(CB_Sprzed, "CB_Sprzed");
-    nazwij(CB_Sprzedawcy, "CB_Sprzedawcy");
-    nazwij(CB_TerminPl, "CB_TerminPl");
     nazwij(ComboBox1, "ComboBox1");
     nazwij(ComboBox2, "ComboBox2");
     nazwij(ComboBox3, "ComboBox3");
@@ -396,7 +392,6 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(ComboBox5, "ComboBox5");
     nazwij(DateTimePicker4, "DateTimePicker4");
     nazwij(DateTimePickerZOD, "DateTimePickerZOD");
-    nazwij(ED_Tekst, "ED_Tekst");
     nazwij(Edit1, "Edit1");
     nazwij(Edit2, "Edit2");
     nazwij(Edit3, "Edit3");
@@ -414,35 +409,24 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(CB_DoKiedy, "CB_DoKiedy");
     nazwij(CheckBox_Uwzgledniaj, "CheckBox_Uwzgledniaj");
     nazwij(chbPodatekOdWartoscDodanej, "chbPodatekOdWartoscDodanej");
-    nazwij(checkBezNapisu, "checkBezNapisu");
-    nazwij(checkCzysc, "checkCzysc");
-    nazwij(checkDrukujKurs, "checkDrukujKurs");
     nazwij(checkKolor, "checkKolor");
     nazwij(checkKolor1, "checkKolor1");
     nazwij(checkKontr, "checkKontr");
-    nazwij(checkLiczOdNetto, "checkLiczOdNetto");
     nazwij(checkLogo, "checkLogo");
     nazwij(checkMagazyn, "checkMagazyn");
     nazwij(checkMiejscAlt, "checkMiejscAlt");
-    nazwij(checkMs, "checkMs");
     nazwij(checkNieZaplac, "checkNieZaplac");
     nazwij(checkNowaNum, "checkNowaNum");
-    nazwij(checkOrgKopia, "checkOrgKopia");
-    nazwij(checkOrgKopia2, "checkOrgKopia2");
-    nazwij(checkOrgKopiaX, "checkOrgKopiaX");
     nazwij(checkPieczec, "checkPieczec");
-    nazwij(checkPominNazw, "checkPominNazw");
     nazwij(checkPrzelew, "checkPrzelew");
     nazwij(checkRodzaj, "checkRodzaj");
     nazwij(checkSprzed, "checkSprzed");
     nazwij(checkUsun, "checkUsun");
     nazwij(checkUwagiKontr, "checkUwagiKontr");
-    nazwij(checkWplacono, "checkWplacono");
     nazwij(checkZapis, "checkZapis");
     nazwij(checkpoterm, "checkpoterm");
     nazwij(chkAktualizacja, "chkAktualizacja");
     nazwij(chkData, "chkData");
-    nazwij(chkDataSprzedazy, "chkDataSprzedazy");
     nazwij(chkFakturaBrutto, "chkFakturaBrutto");
     nazwij(chkFiltruj, "chkFiltruj");
     nazwij(chkFiltrujZakup, "chkFiltrujZakup");
@@ -450,7 +434,6 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(chkKP, "chkKP");
     nazwij(chkNaglowek, "chkNaglowek");
     nazwij(chkNaglowek1, "chkNaglowek1");
-    nazwij(chkSlownie, "chkSlownie");
     nazwij(chkSprzed, "chkSprzed");
     nazwij(chkUmowne, "chkUmowne");
     nazwij(chkzlom, "chkzlom");
@@ -461,5 +444,4 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
     nazwij(rgArchiwizacja, "rgArchiwizacja");
     nazwij(rgUwagiNaFakturze, "rgUwagiNaFakturze");
     nazwij(rgWydrukNaPapierze, "rgWydrukNaPapierze");
-    nazwij(varnel, "varnel");
 }

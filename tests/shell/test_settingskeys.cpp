@@ -1,6 +1,8 @@
 // The settings file as the main window uses it: what the shutdown writes, the next creation reads.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "platform/system/Printers.h"
 #include "shell/KluczeUstawien.h"
@@ -109,15 +111,16 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_EQ(::Precyzja, 3);
     EXPECT_EQ(PrecyzjaWyswietlania, 3);
     EXPECT_EQ(AktPodzakladka, 5);
-    EXPECT_TRUE(b->checkOrgKopia2->isChecked());
-    EXPECT_FALSE(b->checkOrgKopia->isChecked());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*b).checkOrgKopia2->isChecked());
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*b).checkOrgKopia->isChecked());
     EXPECT_TRUE(b->Edit1->isEnabled() == (b->rgUwagiNaFakturze->itemIndex() == 1));
     EXPECT_TRUE(b->Edpapier->isEnabled()) << "letterhead paper enables its height";
     EXPECT_TRUE(b->MiejsceWyst->isEnabled());
     EXPECT_TRUE(b->cbVat->isEnabled());
     EXPECT_TRUE(b->edtNaglowek->isEnabled());
     EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
-    EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*b).CB_Sprzedawcy->currentText(),
+              QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
 }
 
 TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
@@ -138,9 +141,9 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     EXPECT_TRUE(okno->chkKP->isChecked()) << "cash receipts count under the invoice list";
     EXPECT_EQ(okno->Edit3->text(), KatalogDokumentow());
     // The payment-form handler that the load runs chooses the first term for "gotówką".
-    EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
     // Design texts that the file's defaults replace.
-    EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).ED_Tekst->text().isEmpty());
     EXPECT_FALSE(okno->checkPieczec->isChecked());
     // Corrections count in the registers and summaries until the user unticks the box.
     EXPECT_TRUE(okno->CheckBox_Uwzgledniaj->isChecked());
@@ -182,7 +185,9 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
     EXPECT_EQ(okno->DateTimePicker5->date(), QDate::currentDate().addDays(1));
     EXPECT_EQ(okno->DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
     // All four copy captions off: none chosen.
-    for (QRadioButton* r : {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
+    for (QRadioButton* r :
+         {Zakladka<TTabWystaw>(*okno).checkOrgKopia, Zakladka<TTabWystaw>(*okno).checkOrgKopia2,
+          Zakladka<TTabWystaw>(*okno).checkBezNapisu, Zakladka<TTabWystaw>(*okno).checkOrgKopiaX})
         EXPECT_FALSE(r->isChecked());
     // The footer switch follows info.dat, not the stored value.
     EXPECT_FALSE(okno->cbInfoMerivane->isChecked());
@@ -203,8 +208,8 @@ TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
     oknotest::ustawienia(folder).writeString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), dlugi);
     oknotest::Okno okno;
     okno.pokaz();
-    ASSERT_EQ(okno->CB_Sprzedawcy->currentText(), dlugi);
-    EXPECT_EQ(okno->CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
+    ASSERT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->currentText(), dlugi);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
