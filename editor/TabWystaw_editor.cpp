@@ -17,6 +17,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/Events.h"
 #include "printouts/OperacjeEdytora.h"
 #include "shell/Kontrolki.h"
 
@@ -226,13 +227,13 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
             });
 
     // Buttons.
-    connect(btnNowa, &QToolButton::clicked, this, [this] {
+    k7::onClick(btnNowa, this, [this] {
         if (ZapytajOZapisie())
             btnNowaClick(btnNowa);
     });
-    connect(btnZapisz, &QToolButton::clicked, this, [this] { btnZapiszClick(btnZapisz); });
-    connect(btnDodajTowar, &QPushButton::clicked, this, [this] { btnDodajTowarClick(btnDodajTowar); });
-    connect(btnDodajPoz, &QToolButton::clicked, this, [this] {
+    k7::onClick(btnZapisz, this, &TTabWystaw::btnZapiszClick);
+    k7::onClick(btnDodajTowar, this, &TTabWystaw::btnDodajTowarClick);
+    k7::onClick(btnDodajPoz, this, [this] {
         btnDodajPozClick(btnDodajPoz);
         // The new line stays open for typing: its name cell takes the keys, not the goods box.
         const int nazwa = DBGrid_Pozycje->columnOfField(QStringLiteral("NAZWA"));
@@ -244,21 +245,21 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
             DBGrid_Pozycje->setCurrentIndex(biezacy.sibling(biezacy.row(), nazwa));
         }
     });
-    connect(btnUsunPoz, &QToolButton::clicked, this, [this] { btnUsunPozClick(btnUsunPoz); });
-    connect(btnPotwierdzPoz, &QToolButton::clicked, this, [this] { btnPotwierdzPozClick(btnPotwierdzPoz); });
-    connect(SpeedButton56, &QToolButton::clicked, this, [this] { SpeedButton56Click(SpeedButton56); });
-    connect(SpeedButton57, &QToolButton::clicked, this, [this] { SpeedButton57Click(SpeedButton57); });
-    connect(SpeedButton58, &QToolButton::clicked, this, [this] { SpeedButton58Click(SpeedButton58); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
-    connect(btnNIP, &QToolButton::clicked, this, [this] { btnNIPClick(btnNIP); });
-    connect(SpeedButton47, &QToolButton::clicked, this, [this] { SpeedButton47Click(SpeedButton47); });
-    connect(btnKursy, &QPushButton::clicked, this, [this] { btnKursyClick(btnKursy); });
-    connect(btnPodglad, &QToolButton::clicked, this, [this] { m_okno.btnPodgladClick(btnPodglad); });
-    connect(btnDrukujSmall, &QToolButton::clicked, this, [this] { btnDrukujSmallClick(btnDrukujSmall); });
-    connect(sbtnDrukujPDF, &QToolButton::clicked, this, [this] { sbtnDrukujPDFClick(sbtnDrukujPDF); });
-    connect(btnFakturySzcz, &QToolButton::clicked, this, [this] { btnFakturySzczClick(btnFakturySzcz); });
+    k7::onClick(btnUsunPoz, this, &TTabWystaw::btnUsunPozClick);
+    k7::onClick(btnPotwierdzPoz, this, &TTabWystaw::btnPotwierdzPozClick);
+    k7::onClick(SpeedButton56, this, &TTabWystaw::SpeedButton56Click);
+    k7::onClick(SpeedButton57, this, &TTabWystaw::SpeedButton57Click);
+    k7::onClick(SpeedButton58, this, &TTabWystaw::SpeedButton58Click);
+    k7::onClick(SpeedButton4, this, &TTabWystaw::SpeedButton4Click);
+    k7::onClick(SpeedButton3, this, &TTabWystaw::SpeedButton3Click);
+    k7::onClick(SpeedButton2, this, &TTabWystaw::SpeedButton2Click);
+    k7::onClick(btnNIP, this, &TTabWystaw::btnNIPClick);
+    k7::onClick(SpeedButton47, this, &TTabWystaw::SpeedButton47Click);
+    k7::onClick(btnKursy, this, &TTabWystaw::btnKursyClick);
+    k7::onClick(btnPodglad, this, [this] { m_okno.btnPodgladClick(btnPodglad); });
+    k7::onClick(btnDrukujSmall, this, &TTabWystaw::btnDrukujSmallClick);
+    k7::onClick(sbtnDrukujPDF, this, &TTabWystaw::sbtnDrukujPDFClick);
+    k7::onClick(btnFakturySzcz, this, &TTabWystaw::btnFakturySzczClick);
 
     // Combos: a choice from the list, and typing into an editable one, are the
     // user's changes; setting them in code runs no handler.
@@ -279,9 +280,9 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
 
     // Check boxes run their click handler on every change of state, as the kind
     // handler relies on.
-    connect(checkProforma, &QCheckBox::clicked, this, [this] { checkProformaClick(checkProforma); });
-    connect(checkWplacono, &QCheckBox::toggled, this, [this] { checkWplaconoClick(checkWplacono); });
-    connect(checkDrukujKurs, &QCheckBox::toggled, this, [this] { checkDrukujKursClick(checkDrukujKurs); });
+    k7::onClick(checkProforma, this, &TTabWystaw::checkProformaClick);
+    k7::onToggle(checkWplacono, this, &TTabWystaw::checkWplaconoClick);
+    k7::onToggle(checkDrukujKurs, this, &TTabWystaw::checkDrukujKursClick);
 
     // The issue date: typed (and left) or picked from the calendar.
     auto dataWystawienia = [this] {
@@ -299,9 +300,9 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
             dataWystawienia();
         });
 
-    connect(ED_Wplacono, &QLineEdit::textEdited, this, [this] { ED_WplaconoChange(ED_Wplacono); });
+    k7::onChange(ED_Wplacono, this, &TTabWystaw::ED_WplaconoChange);
     connect(ED_Kurs, &QLineEdit::editingFinished, this, [this] { ED_KursExit(ED_Kurs); });
-    connect(ED_Uwagi, &QLineEdit::textEdited, this, [this] { ED_UwagiChange(ED_Uwagi); });
+    k7::onChange(ED_Uwagi, this, &TTabWystaw::ED_UwagiChange);
     ED_Uwagi->installEventFilter(new KlawiszUwag(this));
 
     // Keys of the tab: Ctrl+S saves, Ctrl+N starts a new document, Ctrl+P prints; Enter in the goods box
