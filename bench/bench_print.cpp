@@ -14,6 +14,7 @@
 #include "bench/RysunekSurowy.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
@@ -60,7 +61,7 @@ void wiersze(TForm_MainFaktury& o, int n)
                      {QStringLiteral("VAT"), lp % 3 ? QStringLiteral("23") : QStringLiteral("8")}});
     db2.commit();
     o.Engine->pozycje->refresh();
-    o.Wylicz();
+    ZakladkaWystaw(o).Wylicz();
 }
 
 struct Wynik
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { doPierwszej = t.nsecsElapsed() / 1e6; });
     for (int r = 0; r <= rundy; ++r) {
         t.start();
-        o.btnPodgladClick(o.btnPodglad);
+        o.btnPodgladClick(ZakladkaWystaw(o).btnPodglad);
         if (r > 0)
             podglad.push_back(doPierwszej);
     }

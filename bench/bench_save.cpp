@@ -19,6 +19,7 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -244,14 +245,14 @@ int main(int argc, char** argv)
 
     wierszeRobocze(*e.DB2, n);
     e.pozycje->refresh();
-    okno->CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
-    okno->CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
-    okno->CB_Rodzaj->setCurrentIndex(0);
-    okno->checkProforma->setChecked(false);
-    okno->checkCzysc->setChecked(false);
+    ZakladkaWystaw(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    ZakladkaWystaw(*okno).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    ZakladkaWystaw(*okno).CB_Rodzaj->setCurrentIndex(0);
+    ZakladkaWystaw(*okno).checkProforma->setChecked(false);
+    ZakladkaWystaw(*okno).checkCzysc->setChecked(false);
     Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(false);
-    okno->ED_Kurs->setText(QStringLiteral("1"));
-    okno->DateTimePicker1->setDate(QDate(2025, 3, 5));
+    ZakladkaWystaw(*okno).ED_Kurs->setText(QStringLiteral("1"));
+    ZakladkaWystaw(*okno).DateTimePicker1->setDate(QDate(2025, 3, 5));
     okno->suma_netto = 30.0 * n;
     okno->suma_vat = 6.9 * n;
     okno->suma_brutto = 36.9 * n;
@@ -268,16 +269,16 @@ int main(int argc, char** argv)
         const int licznik =
             e.DB->selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
                 .toInt();
-        okno->ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
+        ZakladkaWystaw(*okno).ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
         if (r == 0)
-            pierwsza = okno->ED_NrFaktury->text();
+            pierwsza = ZakladkaWystaw(*okno).ED_NrFaktury->text();
         // The save starts by confirming the lines (discounts and totals again); timed alone as well.
         t.start();
-        okno->btnPotwierdzPozClick(okno->btnPotwierdzPoz);
+        ZakladkaWystaw(*okno).btnPotwierdzPozClick(ZakladkaWystaw(*okno).btnPotwierdzPoz);
         if (r > 0)
             potwierdzenie.push_back(t.nsecsElapsed() / 1e6);
         t.start();
-        okno->btnZapiszClick(okno->btnZapisz);
+        ZakladkaWystaw(*okno).btnZapiszClick(ZakladkaWystaw(*okno).btnZapisz);
         if (r > 0)
             program.push_back(t.nsecsElapsed() / 1e6);
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
@@ -220,8 +221,8 @@ void TDlg_Kasa::PrzygotujKP()
             k7::floatToStr(f.fieldByName(QStringLiteral("BRUTTO"))->asFloat()));
         CB_DataWyst->setDate(QDate::currentDate());
         // 8. The second tab.
-        m_okno.WczytajSprzedawcow(KASASprzedawca);
-        m_okno.WczytajKontrahentow(KASAKontrahent);
+        m_okno.Uslugi().edytor->WczytajSprzedawcow(KASASprzedawca);
+        m_okno.Uslugi().edytor->WczytajKontrahentow(KASAKontrahent);
         KASASprzedawca->setEditText(pole(f, "ID_SPRZEDAWCY"));
         KASAKontrahent->setEditText(pole(f, "ID_KONTRAHENTA"));
         Edit3->setText(pole(f, "MIEJSCE_WYST"));

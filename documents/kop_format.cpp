@@ -9,6 +9,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
 
@@ -176,10 +177,10 @@ void Tkoperty_form::SpeedButton2Click(QObject*)
     TForm_Engine_FireBird& e = *m_okno->Engine;
     if (!e.Sprzedawcy->isActive())
         e.Sprzedawcy->open();
-    if (!UstawStrony(m_okno->CB_Sprzedawcy->currentText(), m_okno->CB_Kontrahenci->currentText()))
+    if (!UstawStrony(m_okno->Uslugi().edytor->Sprzedawca(), m_okno->Uslugi().edytor->Kontrahent()))
         return;
     std::unique_ptr<TQR_Koperta> wydruk = UtworzWydruk();
-    wydruk->WypelnijKoperte(chkLogo->isChecked(), m_okno->ED_NrFaktury->text());
+    wydruk->WypelnijKoperte(chkLogo->isChecked(), m_okno->Uslugi().edytor->Naglowek().numer);
     wydruk->QuickRep1.setPrinterName(m_okno->UstawieniaWydrukow().drukarka);
     wydruk->QuickRep1.preview();
 }
@@ -194,9 +195,9 @@ void Tkoperty_form::SpeedButton1Click(QObject*)
     const bool logo = chkLogo->isChecked();
 
     if (jedna_koperta) {
-        if (!UstawStrony(m_okno->CB_Sprzedawcy->currentText(), m_okno->CB_Kontrahenci->currentText()))
+        if (!UstawStrony(m_okno->Uslugi().edytor->Sprzedawca(), m_okno->Uslugi().edytor->Kontrahent()))
             return;
-        wydruk->WypelnijKoperte(logo, m_okno->ED_NrFaktury->text());
+        wydruk->WypelnijKoperte(logo, m_okno->Uslugi().edytor->Naglowek().numer);
         OstrzezZaDlugimAdresem(*wydruk);
         wydruk->QuickRep1.print();
     } else {

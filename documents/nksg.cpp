@@ -13,6 +13,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QComboBox>
@@ -301,9 +302,9 @@ void Tnotaksg::FormShow(QObject*)
     if (DBCtrlGrid1->count() > 0)
         DBCtrlGrid1->setCurrentRow(0);
 
-    m_okno->WczytajKontrahentow(ComboBox2);
-    m_okno->WczytajSprzedawcow(ComboBox1);
-    ComboBox1->setEditText(m_okno->CB_Sprzedawcy->currentText());
+    m_okno->Uslugi().edytor->WczytajKontrahentow(ComboBox2);
+    m_okno->Uslugi().edytor->WczytajSprzedawcow(ComboBox1);
+    ComboBox1->setEditText(m_okno->Uslugi().edytor->Sprzedawca());
 
     DBMemo1->clear();
     const k7::db::Table& n = *m_okno->Engine->Numeracje;

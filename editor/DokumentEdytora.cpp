@@ -2,6 +2,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "editor/Platnosci.h"
+#include "editor/TabWystaw.h"
 #include "platform/system/Formats.h"
 #include "shell/MainFaktury.h"
 
@@ -43,7 +44,7 @@ std::optional<double> Kurs(const QString& tekst, bool pustyDozwolony)
 
 } // namespace
 
-Dokument DokumentEdytora(const TForm_MainFaktury& o, RodzinaZapisu rodzina, const UstaleniaZapisu& u,
+Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const UstaleniaZapisu& u,
                          const std::vector<PozycjaZapisu>& pozycje)
 {
     Dokument d;
@@ -59,9 +60,9 @@ Dokument DokumentEdytora(const TForm_MainFaktury& o, RodzinaZapisu rodzina, cons
     // A purchase invoice names its parties as typed.
     n.idSprzedawcy = zakupowa ? o.CB_Sprzedawcy->currentText() : u.idSprzedawcy;
     n.idKontrahenta = zakupowa ? o.CB_Kontrahenci->currentText() : u.idKontrahenta;
-    n.netto = o.suma_netto;
-    n.vat = o.suma_vat;
-    n.brutto = o.suma_brutto;
+    n.netto = o.Okno().suma_netto;
+    n.vat = o.Okno().suma_vat;
+    n.brutto = o.Okno().suma_brutto;
     n.dataWystawienia = o.DateTimePicker1->date();
     n.dataPlatnosci = o.DateTimePicker2->date();
     n.dataSprzedazy = o.DateTimePicker3->date();
@@ -69,16 +70,16 @@ Dokument DokumentEdytora(const TForm_MainFaktury& o, RodzinaZapisu rodzina, cons
     n.formaPlatnosci = o.CB_FormaPl->currentText();
     n.zamowienie = o.ED_Zamowienie->text();
     n.miesiacSprzedazy = o.checkMs->isChecked() ? 1 : 0;
-    n.rabat = o.rabat;
-    n.wplacono = o.do_zaplaty;
-    n.pozostalo = o.pozostalo;
+    n.rabat = o.Okno().rabat;
+    n.wplacono = o.Okno().do_zaplaty;
+    n.pozostalo = o.Okno().pozostalo;
     n.miejsceWystawienia = o.ED_MiejscWyst->text();
     n.waluta = Waluta(o.CB_Waluta->currentText());
     n.kurs = Kurs(o.ED_Kurs->text(), !faktura && !proforma);
     n.uwagi = o.ED_Uwagi->text();
     if (faktura || zakupowa) {
         // Settled when less than half a grosz is left.
-        n.zaplacona = KwotaZerowa(o.pozostalo) ? 0 : 1;
+        n.zaplacona = KwotaZerowa(o.Okno().pozostalo) ? 0 : 1;
         n.liczOd = o.checkLiczOdNetto->isChecked() ? QStringLiteral("netto") : QStringLiteral("brutto");
         n.zdarzenie = o.Zdarzenie->currentText();
         n.kolumna = o.Kolumna->currentText();
@@ -88,9 +89,9 @@ Dokument DokumentEdytora(const TForm_MainFaktury& o, RodzinaZapisu rodzina, cons
     if (faktura)
         n.kursZ = o.data_kursu;
     if (rodzina == RodzinaZapisu::Zaliczkowa) {
-        n.nrPoprzedniej = o.edtPoprzedniaFktZal->text();
+        n.nrPoprzedniej = o.Okno().edtPoprzedniaFktZal->text();
         // The registers take a final settlement with what it adds to its chain's earlier advances.
-        n.koncowa = o.rozliczenie_zaliczek ? 1 : 0;
+        n.koncowa = o.Okno().rozliczenie_zaliczek ? 1 : 0;
     }
 
     d.pozycje.reserve(pozycje.size());

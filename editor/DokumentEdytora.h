@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class TForm_MainFaktury;
+class TTabWystaw;
 
 // What the save settled before the header is written: the number (another one than typed after a
 // collision), the numbering's pattern and the parties' identifiers as found.
@@ -21,7 +21,7 @@ struct UstaleniaZapisu
 // The header of the family's row and the working lines, with the values the save has always stored:
 // the currency "zł" for PLN, the rate as typed (empty: null, except for invoices and pro forma, where
 // the conversion's failure stops the save), the paid mark of the family, the number's counter part.
-Dokument DokumentEdytora(const TForm_MainFaktury& o, RodzinaZapisu rodzina, const UstaleniaZapisu& u,
+Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const UstaleniaZapisu& u,
                          const std::vector<PozycjaZapisu>& pozycje);
 
 Rodzina RodzinaDokumentuZapisu(RodzinaZapisu rodzina);

@@ -16,6 +16,7 @@
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -342,37 +343,38 @@ void TForm_Faktury_Expo::FormShow()
     for (QComboBox* c : {CB_Sprzedawcy, CB_Grupy1, CB_Grupy2, CB_Kupujacy, CB_Odbiorca}) {
         const QSignalBlocker b(c);
         if (c == CB_Sprzedawcy)
-            m.WczytajSprzedawcow(c);
+            m.Uslugi().edytor->WczytajSprzedawcow(c);
         else if (c == CB_Grupy1 || c == CB_Grupy2)
-            m.WczytajGrupyKontrahentow(c);
+            m.Uslugi().edytor->WczytajGrupyKontrahentow(c);
         else
-            m.WczytajKontrahentow(c);
+            m.Uslugi().edytor->WczytajKontrahentow(c);
     }
     // 3.
-    const QString grupa = m.CB_Grupy_K->currentText();
+    const QString grupa = m.Uslugi().edytor->Naglowek().grupaKontrahentow;
     ustawTekst(CB_Grupy1, grupa);
     ustawTekst(CB_Grupy2, grupa);
     CB_Grupy1Change();
     CB_Grupy2Change();
     // 4.
-    ustawTekst(CB_Sprzedawcy, m.CB_Sprzedawcy->currentText());
+    ustawTekst(CB_Sprzedawcy, m.Uslugi().edytor->Naglowek().sprzedawca);
     ustawTekst(CB_Odbiorca, odbiorca_wczytany);
-    ustawTekst(CB_Kupujacy, m.CB_Kontrahenci->currentText());
+    ustawTekst(CB_Kupujacy, m.Uslugi().edytor->Naglowek().kontrahent);
     {
         const QSignalBlocker b(CB_Data);
-        CB_Data->setDate(m.DateTimePicker1->date());
+        CB_Data->setDate(m.Uslugi().edytor->Naglowek().dataWystawienia);
     }
-    DB_Miejsce_wyst->setText(m.ED_MiejscWyst->text());
-    DB_Waluta->setText(m.CB_Waluta->currentText() == QLatin1String("PLN") ? QStringLiteral("zł")
-                                                                          : m.CB_Waluta->currentText());
-    DB_Brutto->setText(m.ED_Brutto->text());
-    DB_Numer->setText(m.ED_NrFaktury->text());
+    DB_Miejsce_wyst->setText(m.Uslugi().edytor->Naglowek().miejsce);
+    DB_Waluta->setText(m.Uslugi().edytor->Naglowek().waluta == QLatin1String("PLN")
+                           ? QStringLiteral("zł")
+                           : m.Uslugi().edytor->Naglowek().waluta);
+    DB_Brutto->setText(m.Uslugi().edytor->Naglowek().brutto);
+    DB_Numer->setText(m.Uslugi().edytor->Naglowek().numer);
     // 5. Only a stored export invoice keeps the number the main editor shows: a stored invoice or pro forma
     // there (one just saved, or a pro forma being saved as an export invoice) is not this document, and
     // its number is its own.
     nowa_expo = !m.flaga_wydruku ||
                 d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
-                                  {{QStringLiteral("NR"), m.ED_NrFaktury->text()}})
+                                  {{QStringLiteral("NR"), m.Uslugi().edytor->Naglowek().numer}})
                         .toInt() == 0;
     if (nowa_expo)
         NowaFakturaExpo();
@@ -410,14 +412,14 @@ void TForm_Faktury_Expo::NowaFakturaExpo()
                                     n.fieldByName(QStringLiteral("NRFAKTURYEXPO"))->asInteger(),
                                     CB_Data->date(), wartosc(n, "FORMAT"), QString());
         DB_Numer->setText(numer_faktury(licznik_expo, CB_Data->date(), wartosc(n, "FORMAT")));
-        ustawTekst(CB_Odbiorca, m.CB_Kontrahenci->currentText());
+        ustawTekst(CB_Odbiorca, m.Uslugi().edytor->Naglowek().kontrahent);
         {
             const QSignalBlocker b(CB_Data);
             CB_Data->setDate(QDate::currentDate());
         }
-        ustawTekst(CB_FormaPl, m.CB_FormaPl->currentText());
-        ustawTekst(CB_TerminPl, m.CB_TerminPl->currentText());
-        DateTimePicker2->setDate(m.DateTimePicker2->date());
+        ustawTekst(CB_FormaPl, m.Uslugi().edytor->Naglowek().formaPlatnosci);
+        ustawTekst(CB_TerminPl, m.Uslugi().edytor->Naglowek().terminPlatnosci);
+        DateTimePicker2->setDate(m.Uslugi().edytor->Naglowek().terminZaplaty);
         CB_TerminPlChange();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("NowaFakturaExpo()"), blad, true);
@@ -457,14 +459,11 @@ void TForm_Faktury_Expo::WybierzGrupe(QComboBox* grupa, QComboBox* lista)
         g.open();
     g.locate(QStringLiteral("IDENT"), grupa->currentText());
     grupa->setToolTip(g.isEmpty() ? QString() : wartosc(g, "OPIS"));
-    {
-        // The main window's own list is not refilled.
-        const QSignalBlocker b(m.CB_Grupy_K);
-        wybierzTekst(m.CB_Grupy_K, grupa->currentText());
-    }
+    // The main window's own list is not refilled.
+    m.Uslugi().edytor->UstawGrupeKontrahentow(grupa->currentText());
     const QString tekst = lista->currentText();
     const QSignalBlocker b(lista);
-    m.WczytajKontrahentow(lista);
+    m.Uslugi().edytor->WczytajKontrahentow(lista);
     wybierzTekst(lista, tekst);
 }
 

@@ -2,15 +2,15 @@
 // print dispatcher and by the register's "save as" commands) and the change check that the print
 // dispatcher makes before saving a printed document.
 
+#include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
-#include "shell/MainFaktury.h"
 
-void TForm_MainFaktury::btnZapiszClick(QObject*)
+void TTabWystaw::btnZapiszClick(QObject*)
 {
     ZapiszDokument(*this);
 }
 
-bool TForm_MainFaktury::SprawdzCzySaZmianyWrekordzieZebyNadpisac()
+bool TTabWystaw::SprawdzCzySaZmianyWrekordzieZebyNadpisac()
 {
     return SaZmianyWDokumencie(*this);
 }

@@ -1,8 +1,11 @@
 #include "editor/PokojEdytora.h"
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
+#include "platform/widgets/Events.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/Kontrolki.h"
+#include "shell/MainFaktury.h"
 
 #include <QDate>
 
@@ -14,16 +17,91 @@ namespace {
 class EdytorDokumentu : public IEdytorDokumentu
 {
 public:
-    explicit EdytorDokumentu(TForm_MainFaktury& o) : m_o(o) {}
-    void NowyDokument() override { m_o.btnNowaClick(nullptr); }
-    void ZastosujSprzedawce() override { m_o.CB_SprzedawcyChange(m_o.CB_Sprzedawcy); }
-    void ZastosujKontrahenta() override { m_o.CB_KontrahenciChange(m_o.CB_Kontrahenci); }
-    void DodajTowar() override { m_o.btnDodajTowarClick(m_o.btnDodajTowar); }
-    void PotwierdzPozycje() override { m_o.btnPotwierdzPozClick(m_o.btnPotwierdzPoz); }
-    void WczytajWaluty() override { m_o.WczytajWaluty(); }
+    explicit EdytorDokumentu(TTabWystaw& t) : m_t(t) {}
+    void NowyDokument() override { m_t.btnNowaClick(nullptr); }
+    void ZastosujSprzedawce(const QString& ident) override
+    {
+        m_t.CB_Sprzedawcy->setEditText(ident);
+        m_t.CB_SprzedawcyChange(m_t.CB_Sprzedawcy);
+    }
+    void ZastosujKontrahenta(const QString& ident) override
+    {
+        m_t.CB_Kontrahenci->setEditText(ident);
+        m_t.CB_KontrahenciChange(m_t.CB_Kontrahenci);
+    }
+    void WybierzKontrahenta(const QString& ident) override
+    {
+        m_t.CB_Kontrahenci->setCurrentIndex(m_t.CB_Kontrahenci->findText(ident));
+        ZastosujKontrahenta(ident);
+    }
+    void DodajTowar(const QString& ident) override
+    {
+        m_t.CB_Towary->setEditText(ident);
+        m_t.btnDodajTowarClick(m_t.btnDodajTowar);
+    }
+    void UstawZamowienie(const QString& zamowienie) override { m_t.ED_Zamowienie->setText(zamowienie); }
+    void UstawLiczOdNetto(bool odNetto) override { m_t.checkLiczOdNetto->setChecked(odNetto); }
+    void PolaczImportTekstowy(std::function<void()> import) override
+    {
+        k7::onClick(m_t.varnel, &m_t, std::move(import));
+    }
+    QString DataKursow() const override { return m_t.Label11->text(); }
+    void UstawNumer(const QString& numer) override { m_t.ED_NrFaktury->setText(numer); }
+    void ZapamietajDokument() override { m_t.ZapamietajDokument(); }
+    NaglowekEdytora Naglowek() const override
+    {
+        NaglowekEdytora n;
+        n.numer = m_t.ED_NrFaktury->text();
+        n.sprzedawca = m_t.CB_Sprzedawcy->currentText();
+        n.kontrahent = m_t.CB_Kontrahenci->currentText();
+        n.grupaKontrahentow = m_t.CB_Grupy_K->currentText();
+        n.dataWystawienia = m_t.DateTimePicker1->date();
+        n.terminZaplaty = m_t.DateTimePicker2->date();
+        n.miejsce = m_t.ED_MiejscWyst->text();
+        n.formaPlatnosci = m_t.CB_FormaPl->currentText();
+        n.terminPlatnosci = m_t.CB_TerminPl->currentText();
+        n.waluta = m_t.CB_Waluta->currentText();
+        n.brutto = m_t.ED_Brutto->text();
+        return n;
+    }
+    void UstawGrupeKontrahentow(const QString& grupa) override
+    {
+        const QSignalBlocker b(m_t.CB_Grupy_K);
+        kontrolki::wybierzTekst(m_t.CB_Grupy_K, grupa);
+    }
+    void PotwierdzPozycje() override { m_t.btnPotwierdzPozClick(m_t.btnPotwierdzPoz); }
+    void WczytajWaluty() override { m_t.WczytajWaluty(); }
+    IStanEdytora* StanEdytora() override { return m_t.StanEdytora(); }
+    void PokazPozycje(k7::db::DataSet* pozycje) override { m_t.DataSource4->setDataSet(pozycje); }
+    void WczytajKolumny() override { m_t.WczytajKolumny(); }
+    void ZapiszKolumny() override { m_t.ZapiszKolumny(); }
+    void UstawMenuKolumn() override { m_t.UstawMenuKolumn(); }
+    void UlozKontrolki() override { m_t.UlozLiczbeKopii(); }
+    void Skaluj(float skala) override { m_t.Skaluj(skala); }
+    void PoRozlaczeniu() override { m_t.PoRozlaczeniu(); }
+    QString Rodzaj() const override { return m_t.CB_Rodzaj->currentText(); }
+    QString Sprzedawca() const override { return m_t.CB_Sprzedawcy->currentText(); }
+    QString Kontrahent() const override { return m_t.CB_Kontrahenci->currentText(); }
+    bool CzyscPoWydruku() const override { return m_t.checkCzysc->isChecked(); }
+    void WskazKontrahenta() override
+    {
+        if (m_t.CB_Kontrahenci->isEnabled() && m_t.CB_Kontrahenci->isVisible() &&
+            m_t.CB_Kontrahenci->focusPolicy() != Qt::NoFocus)
+            m_t.CB_Kontrahenci->setFocus();
+    }
+    void OpiszDokument(StanDokumentu& stan) const override { m_t.OpiszDokument(stan); }
+    void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
+    void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
+    void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }
+    void WczytajGrupyKontrahentow(QComboBox* l) override
+    {
+        m_t.WczytajGrupyKontrahentow(l ? l : m_t.CB_Grupy_K);
+    }
+    void WczytajGrupyTowarow(QComboBox* l) override { m_t.WczytajGrupyTowarow(l ? l : m_t.CB_Grupy_T); }
+    void WczytajZdarzenia(QComboBox* l) override { m_t.WczytajZdarzenia(l ? l : m_t.Zdarzenie); }
 
 private:
-    TForm_MainFaktury& m_o;
+    TTabWystaw& m_t;
 };
 
 class PokojEdytora : public TPokoj
@@ -31,8 +109,10 @@ class PokojEdytora : public TPokoj
 public:
     void Buduj(TForm_MainFaktury& o) override
     {
-        o.TabSheet1 = o.BudujWystaw();
-        m_edytor = std::make_unique<EdytorDokumentu>(o);
+        // The window's page control takes the tab over when the frame adds the sheets.
+        m_tab = new TTabWystaw(o);
+        o.TabSheet1 = m_tab;
+        m_edytor = std::make_unique<EdytorDokumentu>(*m_tab);
         o.Uslugi().edytor = m_edytor.get();
     }
 
@@ -40,103 +120,106 @@ public:
     {
         if (zakladka != 0)
             return;
+        TTabWystaw& t = *m_tab;
         // What the tab shows, given back after its lists are refilled.
-        const QString sprzedawca = o.CB_Sprzedawcy->currentText(),
-                      kontrahent = o.CB_Kontrahenci->currentText(), towar = o.CB_Towary->currentText(),
-                      grupaT = o.CB_Grupy_T->currentText(), grupaK = o.CB_Grupy_K->currentText(),
-                      numer = o.ED_NrFaktury->text(), miejsce = o.ED_MiejscWyst->text();
+        const QString sprzedawca = t.CB_Sprzedawcy->currentText(),
+                      kontrahent = t.CB_Kontrahenci->currentText(), towar = t.CB_Towary->currentText(),
+                      grupaT = t.CB_Grupy_T->currentText(), grupaK = t.CB_Grupy_K->currentText(),
+                      numer = t.ED_NrFaktury->text(), miejsce = t.ED_MiejscWyst->text();
         auto ustawTekst = [](QComboBox* c, const QString& t) {
             if (c->isEditable())
                 c->setEditText(t);
             else
                 c->setCurrentIndex(c->findText(t));
         };
-        o.WczytajSprzedawcow(o.CB_Sprzedawcy);
-        o.WczytajGrupyKontrahentow(o.CB_Grupy_K);
-        o.WczytajGrupyTowarow(o.CB_Grupy_T);
-        o.WczytajKontrahentow(o.CB_Kontrahenci);
-        o.WczytajTowary(o.CB_Towary);
-        ustawTekst(o.CB_Sprzedawcy, sprzedawca);
-        ustawTekst(o.CB_Kontrahenci, kontrahent);
-        ustawTekst(o.CB_Towary, towar);
-        ustawTekst(o.CB_Grupy_T, grupaT);
-        ustawTekst(o.CB_Grupy_K, grupaK);
-        o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
-        o.ED_NrFaktury->setText(numer);
+        t.WczytajSprzedawcow(t.CB_Sprzedawcy);
+        t.WczytajGrupyKontrahentow(t.CB_Grupy_K);
+        t.WczytajGrupyTowarow(t.CB_Grupy_T);
+        t.WczytajKontrahentow(t.CB_Kontrahenci);
+        t.WczytajTowary(t.CB_Towary);
+        ustawTekst(t.CB_Sprzedawcy, sprzedawca);
+        ustawTekst(t.CB_Kontrahenci, kontrahent);
+        ustawTekst(t.CB_Towary, towar);
+        ustawTekst(t.CB_Grupy_T, grupaT);
+        ustawTekst(t.CB_Grupy_K, grupaK);
+        t.CB_SprzedawcyChange(t.CB_Sprzedawcy);
+        t.ED_NrFaktury->setText(numer);
         // A stored document keeps the place it was issued in: saved unchanged, it must not change.
         if (o.flaga_wydruku)
-            o.ED_MiejscWyst->setText(miejsce);
-        if (o.CB_Towary->isVisible() && o.CB_Towary->isEnabled())
-            o.CB_Towary->setFocus();
+            t.ED_MiejscWyst->setText(miejsce);
+        if (t.CB_Towary->isVisible() && t.CB_Towary->isEnabled())
+            t.CB_Towary->setFocus();
         o.dialog_szukania = true;
     }
 
     void Zdarzenie(TForm_MainFaktury& o, Etap etap) override
     {
+        TTabWystaw& t = *m_tab;
         switch (etap) {
         case Etap::PoUtworzeniuModulu:
-            o.WczytajWaluty();
-            o.DateTimePicker1->setDate(QDate::currentDate());
-            o.DateTimePicker2->setDate(QDate::currentDate());
-            o.DateTimePicker3->setDate(QDate::currentDate());
+            t.WczytajWaluty();
+            t.DateTimePicker1->setDate(QDate::currentDate());
+            t.DateTimePicker2->setDate(QDate::currentDate());
+            t.DateTimePicker3->setDate(QDate::currentDate());
             break;
         case Etap::PoWczytaniuUstawien:
             if (o.Engine)
-                o.CB_FormaPlChange(o.CB_FormaPl);
+                t.CB_FormaPlChange(t.CB_FormaPl);
             break;
         case Etap::PoOtwarciuBazyLokalnej:
-            o.AktNumeracje();
+            t.AktNumeracje();
             break;
         case Etap::PoPokazaniu:
-            o.PodpowiedziUwag();
+            t.PodpowiedziUwag();
             break;
         case Etap::PoPolaczeniu:
-            PoPolaczeniu(o);
+            PoPolaczeniu(o, t);
             break;
         case Etap::PoZmianieNumeracji:
-            o.DateTimePicker1Change(o.DateTimePicker1);
+            t.DateTimePicker1Change(t.DateTimePicker1);
             break;
         case Etap::PoZmianiePrecyzji:
-            o.btnPotwierdzPozClick(nullptr);
+            t.btnPotwierdzPozClick(nullptr);
             break;
         }
     }
 
-    bool ZgodaNaZamkniecie(TForm_MainFaktury& o) override { return o.ZapytajOZapisie(); }
+    bool ZgodaNaZamkniecie(TForm_MainFaktury&) override { return m_tab->ZapytajOZapisie(); }
 
 private:
-    static void PoPolaczeniu(TForm_MainFaktury& o)
+    static void PoPolaczeniu(TForm_MainFaktury& o, TTabWystaw& t)
     {
         // Sellers, with the remembered one.
-        o.WczytajSprzedawcow(o.CB_Sprzedawcy);
-        o.CB_Sprzedawcy->setEditText(o.domyslny_sprzedawca);
-        o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+        t.WczytajSprzedawcow(t.CB_Sprzedawcy);
+        t.CB_Sprzedawcy->setEditText(o.domyslny_sprzedawca);
+        t.CB_SprzedawcyChange(t.CB_Sprzedawcy);
 
         // Group filters.
-        for (QComboBox* c : {o.CB_Grupy_K, o.CB_Grupy_T}) {
+        for (QComboBox* c : {t.CB_Grupy_K, t.CB_Grupy_T}) {
             if (c->isEditable())
                 c->setEditText(kontrolki::WszystkieGrupy);
             else
                 c->setCurrentIndex(c->findText(kontrolki::WszystkieGrupy));
         }
-        o.WczytajGrupyKontrahentow(o.CB_Grupy_K);
-        o.WczytajGrupyTowarow(o.CB_Grupy_T);
+        t.WczytajGrupyKontrahentow(t.CB_Grupy_K);
+        t.WczytajGrupyTowarow(t.CB_Grupy_T);
 
         // Contractors with the favourite one, and the KPiR events.
-        o.WczytajKontrahentow(o.CB_Kontrahenci);
-        o.WczytajZdarzenia(o.Zdarzenie);
-        o.CB_Kontrahenci->setEditText(edytor::UlubionyIstniejacy(o));
-        o.CB_KontrahenciChange(o.CB_Kontrahenci);
+        t.WczytajKontrahentow(t.CB_Kontrahenci);
+        t.WczytajZdarzenia(t.Zdarzenie);
+        t.CB_Kontrahenci->setEditText(edytor::UlubionyIstniejacy(o));
+        t.CB_KontrahenciChange(t.CB_Kontrahenci);
 
         // Goods with the favourite one.
-        o.WczytajTowary(o.CB_Towary);
-        o.CB_Towary->setEditText(UlubionyTowar);
+        t.WczytajTowary(t.CB_Towary);
+        t.CB_Towary->setEditText(UlubionyTowar);
 
         // A new document.
-        o.btnNowaClick(nullptr);
+        t.btnNowaClick(nullptr);
     }
 
 private:
+    TTabWystaw* m_tab = nullptr; // owned by the window's page control
     std::unique_ptr<EdytorDokumentu> m_edytor;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/SprawdzTeksty.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
@@ -58,7 +59,7 @@ Pole zListy(const char* etykieta, const char* kolumna, QComboBox* c)
 
 } // namespace
 
-bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
+bool SprawdzTekstyDokumentu(TTabWystaw& o, RodzinaZapisu rodzina)
 {
     std::vector<Pole> pola{zLinii("Numer", "", o.ED_NrFaktury),
                            zListy("Sprzedawca", "", o.CB_Sprzedawcy),
@@ -70,7 +71,7 @@ bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
                            zLinii("Uwagi", "UWAGI", o.ED_Uwagi),
                            zListy("Waluta", "", o.CB_Waluta)};
     if (rodzina == RodzinaZapisu::Zaliczkowa)
-        pola.push_back(zLinii("Poprzednia faktura zaliczkowa", "NR_POD", o.edtPoprzedniaFktZal));
+        pola.push_back(zLinii("Poprzednia faktura zaliczkowa", "NR_POD", o.Okno().edtPoprzedniaFktZal));
     if (rodzina == RodzinaZapisu::Faktura || rodzina == RodzinaZapisu::Zakupowa) {
         pola.push_back(zListy("Zdarzenie", "ZDARZENIE", o.Zdarzenie));
         pola.push_back(zListy("Kolumna", "KOL", o.Kolumna));
@@ -107,7 +108,7 @@ bool SprawdzTekstyDokumentu(TForm_MainFaktury& o, RodzinaZapisu rodzina)
         return false;
     }
 
-    const auto kolumny = o.Engine->DB->columns(tabelaRodziny(rodzina));
+    const auto kolumny = o.Okno().Engine->DB->columns(tabelaRodziny(rodzina));
     for (const Pole& p : pola) {
         if (p.kolumna.isEmpty())
             continue;

@@ -13,8 +13,8 @@
 
 #include <QString>
 
-class TForm_MainFaktury;
+class TTabWystaw;
 
 // The checks above; true when the save may go on. The box ("Uwaga") has been shown when false. The
 // working lines need no check here: their scratch table has the same character set and sizes.
-bool SprawdzTekstyDokumentu(TForm_MainFaktury& okno, RodzinaZapisu rodzina);
+bool SprawdzTekstyDokumentu(TTabWystaw& okno, RodzinaZapisu rodzina);

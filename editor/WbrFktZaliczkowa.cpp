@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Exception.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
-
-TfrDlgWbrFktZaliczkowa* frDlgWbrFktZaliczkowa = nullptr;
 
 double SumaZaliczek(const QString& numer,
                     const std::function<std::optional<OgniwoZaliczki>(const QString&)>& ogniwo)
@@ -58,7 +57,7 @@ void UstawTekst(QComboBox* c, const QString& tekst)
 
 } // namespace
 
-TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
+TfrDlgWbrFktZaliczkowa::TfrDlgWbrFktZaliczkowa(TTabWystaw* okno) : QDialog(okno), m_okno(okno)
 {
     setWindowTitle(QStringLiteral("Zaliczkowa"));
     setModal(true);
@@ -104,11 +103,7 @@ void TfrDlgWbrFktZaliczkowa::UstawWysokosc(bool wybor)
 }
 
 // The dialog is freed with its main window; the global pointer must not outlive it.
-TfrDlgWbrFktZaliczkowa::~TfrDlgWbrFktZaliczkowa()
-{
-    if (frDlgWbrFktZaliczkowa == this)
-        frDlgWbrFktZaliczkowa = nullptr;
-}
+TfrDlgWbrFktZaliczkowa::~TfrDlgWbrFktZaliczkowa() = default;
 
 void TfrDlgWbrFktZaliczkowa::showEvent(QShowEvent* event)
 {
@@ -128,7 +123,7 @@ void TfrDlgWbrFktZaliczkowa::FormShow(QObject*)
     GroupBox1->setEnabled(false);
     lstWybierzFakture->setEnabled(false);
     UstawWysokosc(false);
-    k7::db::Query* q = m_okno->Engine->Q_nrzal;
+    k7::db::Query* q = m_okno->Okno().Engine->Q_nrzal;
     q->close();
     q->open();
     if (!q->isEmpty()) {
@@ -166,13 +161,13 @@ void TfrDlgWbrFktZaliczkowa::btnAnulujClick(QObject*)
 
 void TfrDlgWbrFktZaliczkowa::btnOkClick(QObject*)
 {
-    TForm_MainFaktury& o = *m_okno;
+    TTabWystaw& o = *m_okno;
     const int wybor = rgRodzajFakturyZal->itemIndex();
     if (wybor <= 0) {
-        o.rozliczenie_zaliczek = false;
-        o.edtPoprzedniaFktZal->clear();
+        o.Okno().rozliczenie_zaliczek = false;
+        o.Okno().edtPoprzedniaFktZal->clear();
         // A new chain owes nothing to an earlier choice made for this document.
-        o.suma_zaliczek = 0;
+        o.Okno().suma_zaliczek = 0;
         o.ED_Wplacono2->setText(QStringLiteral("0"));
         o.ED_Wplacono2->setVisible(false);
         WspolnyKoniec();
@@ -197,8 +192,8 @@ void TfrDlgWbrFktZaliczkowa::btnOkClick(QObject*)
 
 void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
 {
-    TForm_MainFaktury& o = *m_okno;
-    TForm_Engine_FireBird& e = *o.Engine;
+    TTabWystaw& o = *m_okno;
+    TForm_Engine_FireBird& e = *o.Okno().Engine;
     k7::db::Table* fz = e.Faktury_zal;
     const QString numer = lstWybierzFakture->currentItem()->text();
     // The picked invoice may have been deleted meanwhile (another workstation): read the table fresh,
@@ -214,11 +209,11 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         throw k7::EAbort(QString());
     }
 
-    o.rozliczenie_zaliczek = koncowa;
-    o.suma_zaliczek = 0;
+    o.Okno().rozliczenie_zaliczek = koncowa;
+    o.Okno().suma_zaliczek = 0;
     o.ED_Wplacono2->setText(QStringLiteral("0"));
     wybrany_numer = numer;
-    o.edtPoprzedniaFktZal->setText(wybrany_numer);
+    o.Okno().edtPoprzedniaFktZal->setText(wybrany_numer);
     o.ED_Wplacono2->setVisible(true);
 
     const auto pole = [fz](const char* n) { return fz->fieldByName(QLatin1String(n)); };
@@ -246,9 +241,9 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         o.ED_NrFaktury->setText(pole("NR_F_ZAL")->asString());
         o.CB_Rodzaj->setCurrentIndex(pole("RODZAJ")->asInteger());
     }
-    o.suma_netto = pole("NETTO")->asFloat();
-    o.suma_vat = pole("WARTOSCVAT")->asFloat();
-    o.suma_brutto = pole("BRUTTO")->asFloat();
+    o.Okno().suma_netto = pole("NETTO")->asFloat();
+    o.Okno().suma_vat = pole("WARTOSCVAT")->asFloat();
+    o.Okno().suma_brutto = pole("BRUTTO")->asFloat();
 
     o.DateTimePicker1->setDate(QDate::currentDate());
     o.DateTimePicker2->setDate(pole("DATA_PL")->asDate());
@@ -315,22 +310,22 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
             Q_UNUSED(cNr);
             return OgniwoZaliczki{fz->valueAt(r, cWpl).toDouble(), fz->valueAt(r, cPod).toString()};
         });
-    o.suma_zaliczek = suma;
+    o.Okno().suma_zaliczek = suma;
     o.ED_Wplacono2->setText(k7::floatToStr(suma));
-    o.do_zaplaty = pozostaloNaWybranej;
+    o.Okno().do_zaplaty = pozostaloNaWybranej;
     o.ED_Wplacono->setText(k7::floatToStr(pozostaloNaWybranej));
 }
 
 void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()
 {
-    TForm_MainFaktury& o = *m_okno;
+    TTabWystaw& o = *m_okno;
     try {
-        o.ED_Wplacono->setText(k7::floatToStr(o.do_zaplaty));
-        o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Currency, 15, 2));
-        o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Currency, 15, 2));
-        o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Currency, 15, 2));
+        o.ED_Wplacono->setText(k7::floatToStr(o.Okno().do_zaplaty));
+        o.ED_Netto->setText(k7::floatToStrF(o.Okno().suma_netto, k7::FloatFormat::Currency, 15, 2));
+        o.ED_VAT->setText(k7::floatToStrF(o.Okno().suma_vat, k7::FloatFormat::Currency, 15, 2));
+        o.ED_Brutto->setText(k7::floatToStrF(o.Okno().suma_brutto, k7::FloatFormat::Currency, 15, 2));
         o.ED_Slownie->setText(
-            KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
+            KwotaSlownie(k7::floatToStrF(o.Okno().suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
         o.ED_WplaconoChange(this);
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("Button3Click()"), e, true);

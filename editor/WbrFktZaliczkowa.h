@@ -13,7 +13,7 @@
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class TForm_MainFaktury;
+class TTabWystaw;
 namespace k7 {
 class RadioGroup;
 }
@@ -35,11 +35,11 @@ class TfrDlgWbrFktZaliczkowa : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrDlgWbrFktZaliczkowa(TForm_MainFaktury* okno);
+    explicit TfrDlgWbrFktZaliczkowa(TTabWystaw* okno);
     ~TfrDlgWbrFktZaliczkowa() override;
 
     k7::RadioGroup* rgRodzajFakturyZal = nullptr; // "Nowa", "Kontynuacja", "Końcowa"
-    QGroupBox* GroupBox1 = nullptr;            // "Wybierz fakturę"
+    QGroupBox* GroupBox1 = nullptr;               // "Wybierz fakturę"
     QListWidget* lstWybierzFakture = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnAnuluj = nullptr;
@@ -62,8 +62,5 @@ private:
     void WspolnyKoniec();
     void UstawWysokosc(bool wybor);
 
-    TForm_MainFaktury* m_okno;
+    TTabWystaw* m_okno;
 };
-
-// Created by the kind handler on first use and kept for the life of the program.
-extern TfrDlgWbrFktZaliczkowa* frDlgWbrFktZaliczkowa;

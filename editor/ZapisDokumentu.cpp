@@ -10,6 +10,7 @@
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/SprawdzTeksty.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -47,9 +48,9 @@ RodzinaZapisu RodzinaDokumentu(bool proforma, const QString& rodzaj)
 
 // ---------------------------------------------------------------- working lines
 
-std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno)
+std::vector<PozycjaZapisu> PozycjeRobocze(TTabWystaw& okno)
 {
-    Table* p = okno.Engine->pozycje;
+    Table* p = okno.Okno().Engine->pozycje;
     if (!p->isActive())
         p->open();
     const auto kolumna = [p](const char* nazwa) { return p->fieldByName(QLatin1String(nazwa))->index(); };
@@ -122,7 +123,7 @@ struct OpisRodziny
 class Zapis
 {
 public:
-    explicit Zapis(TForm_MainFaktury& okno) : o(okno), e(*okno.Engine), repo(*okno.Engine->DB) {}
+    explicit Zapis(TTabWystaw& okno) : o(okno), e(*okno.Okno().Engine), repo(*okno.Okno().Engine->DB) {}
     bool wykonaj();
     // The number the document was stored under (another one than proposed after a collision).
     const QString& zapisanyNumer() const { return numer; }
@@ -158,7 +159,7 @@ private:
     void naglowekZakupowej(const OpisRodziny& r, Table* f, bool jest);
     void numerPoZakupowej(const OpisRodziny& r);
 
-    TForm_MainFaktury& o;
+    TTabWystaw& o;
     TForm_Engine_FireBird& e;
     RepozytoriumDokumentow repo;
     RodzinaZapisu rodzina = RodzinaZapisu::Faktura;
@@ -250,7 +251,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     continue;
                 }
                 ObslugaWyjatku(
-                    &o, origin,
+                    &o.Okno(), origin,
                     k7::EDatabaseError(
                         QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
                                        "Dokument nie został zapisany, spróbuj zapisać go ponownie.\n") +
@@ -258,7 +259,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     true);
                 return false;
             }
-            ZglosBlad(&o, origin, blad);
+            ZglosBlad(&o.Okno(), origin, blad);
             return false;
         }
     }
@@ -333,7 +334,7 @@ bool Zapis::istnieje(const OpisRodziny& r)
 // written, so declining leaves the database, the stock included, exactly as it was.
 bool Zapis::pytanieONadpisanie(bool jest)
 {
-    if (!jest || !o.Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
+    if (!jest || !o.Okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
         return true;
     return k7::messageBox(
                QStringLiteral("Pytanie"),
@@ -421,7 +422,7 @@ bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
     const QString rodzaj = o.CB_Rodzaj->currentText();
     const auto rodzina =
         RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
-                           proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek);
+                           proforma, rodzaj, rodzaj, o.Okno().rozliczenie_zaliczek);
     if (wczytana || zablokowany.isEmpty() || !rodzina || rodzina->licznik != zablokowany)
         throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, tabela, QString()));
     const QDate data = o.DateTimePicker1->date();
@@ -530,11 +531,11 @@ bool Zapis::zapisz(const OpisRodziny& r)
         jest = istnieje(r);
         odczyt.commit();
     } catch (const std::exception& blad) {
-        ZglosBlad(&o, r.originIstnienia, blad);
+        ZglosBlad(&o.Okno(), r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
             return false;
     }
-    wczytana = o.flaga_wydruku;
+    wczytana = o.Okno().flaga_wydruku;
     if (r.licznik.isEmpty()) {
         // An invoice: the counter of its kind.
         const QString rodzaj = o.CB_Rodzaj->currentText();
@@ -579,7 +580,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         },
         {f});
     if (r.zapominaWczytany)
-        o.wczytany_numer.clear();
+        o.Okno().wczytany_numer.clear();
     if (!ok)
         return false;
     try {
@@ -604,14 +605,14 @@ bool Zapis::zapisz(const OpisRodziny& r)
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         // A settlement file that cannot be written is reported; the advance stays stored.
         if (r.plikZaliczek)
-            ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.rozliczenie_zaliczek);
+            ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.Okno().rozliczenie_zaliczek);
         if (r.nastepnyNumer)
             (this->*r.nastepnyNumer)(r);
         // What the editor now shows is held by the save.
         o.ZapamietajDokument();
         poZapisie();
     } catch (const std::exception& blad) {
-        ZglosBlad(&o, r.originPoZapisie, blad);
+        ZglosBlad(&o.Okno(), r.originPoZapisie, blad);
     }
     // The document is stored, whatever became of the steps after it.
     return true;
@@ -695,7 +696,7 @@ void Zapis::przygotujFakture(const OpisRodziny&, bool jest)
     if (jest)
         stary = numer;
     else if (wczytana)
-        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
+        stary = o.Okno().wczytany_numer.isEmpty() ? numer : o.Okno().wczytany_numer;
 }
 
 void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
@@ -718,9 +719,9 @@ void Zapis::numerPoFakturze(const OpisRodziny&)
     // carries that number, and saving it again updates it in place instead of storing its content once
     // more as a new invoice. "Nowa" (or "Czyść po zapisie/wydruku") starts the next one.
     o.ED_NrFaktury->setText(numer);
-    o.wczytany_numer = numer;
-    o.flaga_wydruku = true;
-    OdswiezListeFaktur(o);
+    o.Okno().wczytany_numer = numer;
+    o.Okno().flaga_wydruku = true;
+    OdswiezListeFaktur(o.Okno());
 }
 
 // ---------------------------------------------------------------- pro forma
@@ -742,7 +743,7 @@ void Zapis::numerPoProformie(const OpisRodziny&)
     e.Faktury_proforma->open();
     // As after an invoice: the editor stays on the stored pro forma and its number.
     o.ED_NrFaktury->setText(numer);
-    o.flaga_wydruku = true;
+    o.Okno().flaga_wydruku = true;
 }
 
 // ---------------------------------------------------------------- advance invoice
@@ -777,7 +778,7 @@ bool Zapis::numerDoZapisu()
                         : edytor::BrakNumeracji);
         return false;
     }
-    if (!o.flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
+    if (!o.Okno().flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
         Uwaga(numeracja ? QStringLiteral("Numer \"%1\" nie pasuje do formatu numeracji \"%2\". Popraw numer "
                                          "albo format w zakładce \"Administracja\".")
                               .arg(numer, format)
@@ -802,7 +803,7 @@ bool Zapis::wykonaj()
     if (!numerDoZapisu())
         return false;
     pozycje = PozycjeRobocze(o);
-    zmieniaMagazyn = o.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.flaga_wydruku &&
+    zmieniaMagazyn = o.Okno().Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.Okno().flaga_wydruku &&
                      o.ED_Wplacono2->isHidden() && rodzina != RodzinaZapisu::Proforma;
     return zapisz(opis(rodzina));
 }
@@ -814,7 +815,7 @@ int PonowieniaZapisu()
     return ponowienia;
 }
 
-bool ZapiszDokument(TForm_MainFaktury& okno)
+bool ZapiszDokument(TTabWystaw& okno)
 {
     try {
         // Read before the save: a cleared editor may show another kind afterwards.
@@ -823,19 +824,20 @@ bool ZapiszDokument(TForm_MainFaktury& okno)
         Zapis zapis(okno);
         if (!zapis.wykonaj())
             return false;
-        okno.SetStatusPanel(2, QStringLiteral("Zapisano: %1 nr %2").arg(rodzaj, zapis.zapisanyNumer()));
+        okno.Okno().SetStatusPanel(2,
+                                   QStringLiteral("Zapisano: %1 nr %2").arg(rodzaj, zapis.zapisanyNumer()));
         return true;
     } catch (const std::exception& blad) {
-        ZglosBlad(&okno, originZapisu, blad);
+        ZglosBlad(&okno.Okno(), originZapisu, blad);
     }
     return false;
 }
 
 // ---------------------------------------------------------------- change detection
 
-bool SaZmianyWDokumencie(TForm_MainFaktury& o)
+bool SaZmianyWDokumencie(TTabWystaw& o)
 {
-    TForm_Engine_FireBird& e = *o.Engine;
+    TForm_Engine_FireBird& e = *o.Okno().Engine;
     Table* f = e.Faktury;
     const auto pole = [f](const char* n) { return f->fieldByName(QLatin1String(n)); };
     const auto kwota = [](double v) { return k7::floatToStrF(v, k7::FloatFormat::Number, 15, 2); };
@@ -848,9 +850,9 @@ bool SaZmianyWDokumencie(TForm_MainFaktury& o)
     porownaj(pole("NR_FAKTURY")->asString(), o.ED_NrFaktury->text());
     porownaj(pole("ID_KONTRAHENTA")->asString(), o.CB_Kontrahenci->currentText());
     porownaj(pole("RODZAJ")->asInteger(), o.CB_Rodzaj->currentIndex());
-    porownaj(kwota(pole("NETTO")->asFloat()), kwota(o.suma_netto));
-    porownaj(kwota(pole("WARTOSCVAT")->asFloat()), kwota(o.suma_vat));
-    porownaj(kwota(pole("BRUTTO")->asFloat()), kwota(o.suma_brutto));
+    porownaj(kwota(pole("NETTO")->asFloat()), kwota(o.Okno().suma_netto));
+    porownaj(kwota(pole("WARTOSCVAT")->asFloat()), kwota(o.Okno().suma_vat));
+    porownaj(kwota(pole("BRUTTO")->asFloat()), kwota(o.Okno().suma_brutto));
     porownaj(data(pole("DATA_WYST")->asDate()), data(o.DateTimePicker1->date()));
     porownaj(data(pole("DATA_PL")->asDate()), data(o.DateTimePicker2->date()));
     porownaj(data(pole("DATA_SP")->asDate()), data(o.DateTimePicker3->date()));
@@ -859,9 +861,9 @@ bool SaZmianyWDokumencie(TForm_MainFaktury& o)
     porownaj(pole("FORMA_PL")->asString(), o.CB_FormaPl->currentText());
     porownaj(pole("ZAMOWIENIE")->asString(), o.ED_Zamowienie->text());
     porownaj(pole("MIES_SP")->asInteger(), o.checkMs->isChecked() ? 1 : 0);
-    porownaj(pole("WPLACONO")->asFloat(), o.do_zaplaty);
+    porownaj(pole("WPLACONO")->asFloat(), o.Okno().do_zaplaty);
     porownaj(k7::floatToStrF(pole("POZOSTALO")->asFloat(), k7::FloatFormat::Fixed, 15, 2),
-             k7::floatToStrF(o.pozostalo, k7::FloatFormat::Fixed, 15, 2));
+             k7::floatToStrF(o.Okno().pozostalo, k7::FloatFormat::Fixed, 15, 2));
     porownaj(pole("MIEJSCE_WYST")->asString(), o.ED_MiejscWyst->text());
     porownaj(pole("UWAGI")->asString(), o.ED_Uwagi->text());
     porownaj(pole("WALUTA")->asString(), Waluta(o.CB_Waluta->currentText()));
@@ -872,7 +874,7 @@ bool SaZmianyWDokumencie(TForm_MainFaktury& o)
     // Both sides are walked in the order of their positions: the engine's natural order of rows is not
     // that of their insertion once rows have been deleted, and would make equal lines look changed.
     Query* q = e.Q_Pozycje;
-    Table* p = o.pozycje;
+    Table* p = o.Okno().pozycje;
     const QString porzadekQ = q->indexFieldNames();
     const QString porzadekP = p->indexFieldNames();
     const auto zamknij = [&] {
@@ -904,7 +906,7 @@ bool SaZmianyWDokumencie(TForm_MainFaktury& o)
         }
         zamknij();
     } catch (const std::exception& blad) {
-        ObslugaWyjatku(&o, QStringLiteral("SprawdzCzySaZmianyWrekordzieZebyNadpisac()"), blad, true);
+        ObslugaWyjatku(&o.Okno(), QStringLiteral("SprawdzCzySaZmianyWrekordzieZebyNadpisac()"), blad, true);
         try {
             zamknij();
         } catch (const std::exception&) {

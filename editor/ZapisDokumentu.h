@@ -13,6 +13,7 @@
 #include <vector>
 
 class TForm_MainFaktury;
+class TTabWystaw;
 
 // The four families a document is saved in.
 enum class RodzinaZapisu { Proforma, Zaliczkowa, Zakupowa, Faktura };
@@ -42,14 +43,14 @@ struct PozycjaZapisu
 // another workstation's commit runs again in a new one. A new document whose proposed number another
 // workstation stored meanwhile is stored under the first free number instead, and a box says so; the
 // editor then shows that number.
-bool ZapiszDokument(TForm_MainFaktury& okno);
+bool ZapiszDokument(TTabWystaw& okno);
 
 // How many times saves of this process ran again after a conflict with another workstation.
 int PonowieniaZapisu();
 
 // SprawdzCzySaZmianyWrekordzieZebyNadpisac: the document in the editor differs from the current row of
 // the data module's FAKTURY table or from its stored lines.
-bool SaZmianyWDokumencie(TForm_MainFaktury& okno);
+bool SaZmianyWDokumencie(TTabWystaw& okno);
 
 // The working lines of the data module's POZYCJE in their order, read without moving its cursor.
-std::vector<PozycjaZapisu> PozycjeRobocze(TForm_MainFaktury& okno);
+std::vector<PozycjaZapisu> PozycjeRobocze(TTabWystaw& okno);

@@ -14,6 +14,7 @@
 #include "printouts/KopieWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -49,15 +50,13 @@ bool Dyspozytor::stronyWybrane()
 {
     // A failure inside this check lets the dispatch go on.
     try {
-        const QString rodzaj = o.CB_Rodzaj->currentText().toLower();
-        if (o.CB_Sprzedawcy->currentText().isEmpty() ||
-            (o.CB_Kontrahenci->currentText().isEmpty() && rodzaj != QLatin1String("paragon"))) {
+        const QString rodzaj = o.Uslugi().edytor->Rodzaj().toLower();
+        if (o.Uslugi().edytor->Sprzedawca().isEmpty() ||
+            (o.Uslugi().edytor->Kontrahent().isEmpty() && rodzaj != QLatin1String("paragon"))) {
             k7::messageBox(QStringLiteral("Uwaga"),
                            QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani."),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
-            if (o.CB_Kontrahenci->isEnabled() && o.CB_Kontrahenci->isVisible() &&
-                o.CB_Kontrahenci->focusPolicy() != Qt::NoFocus)
-                o.CB_Kontrahenci->setFocus();
+            o.Uslugi().edytor->WskazKontrahenta();
             return false;
         }
     } catch (...) {
@@ -70,8 +69,8 @@ bool Dyspozytor::stronyWybrane()
 bool Dyspozytor::ustawStrony()
 {
     TForm_Engine_FireBird& e = *o.Engine;
-    const QString sprzedawca = o.CB_Sprzedawcy->currentText();
-    const QString kontrahent = o.CB_Kontrahenci->currentText();
+    const QString sprzedawca = o.Uslugi().edytor->Sprzedawca();
+    const QString kontrahent = o.Uslugi().edytor->Kontrahent();
     if (!e.Sprzedawcy->isActive())
         e.Sprzedawcy->open();
     if (!e.Sprzedawcy->locate(QStringLiteral("Ident"), sprzedawca)) {
@@ -117,7 +116,7 @@ void Dyspozytor::wykonaj()
 
     Wynik wynik = Wynik::Wydrukowano;
     try {
-        const QString rodzaj = o.CB_Rodzaj->currentText().toLower();
+        const QString rodzaj = o.Uslugi().edytor->Rodzaj().toLower();
         if (!stronyWybrane())
             return;
         if (!ustawStrony())
@@ -231,11 +230,11 @@ void Dyspozytor::zapiszICzysc(Wynik wynik)
         return;
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
     bool zapisany = true;
-    if (o.CB_Rodzaj->currentText() != QLatin1String("paragon") && edytor.saZmiany && edytor.saZmiany() &&
+    if (o.Uslugi().edytor->Rodzaj() != QLatin1String("paragon") && edytor.saZmiany && edytor.saZmiany() &&
         !DrukZListy && edytor.zapisz)
         zapisany = edytor.zapisz();
     // A document whose save failed or was declined stays in the editor.
-    if (zapisany && o.checkCzysc->isChecked() && edytor.nowa)
+    if (zapisany && o.Uslugi().edytor->CzyscPoWydruku() && edytor.nowa)
         edytor.nowa();
 }
 

@@ -339,8 +339,7 @@ void TDlg_Find::btnDoFakturyClick()
         case Rodzaj::Towary:
             if (!m_okno->Engine->DB->isConnected() || !m_okno->Uslugi().edytor)
                 return;
-            m_okno->CB_Towary->setEditText(ident);
-            m_okno->Uslugi().edytor->DodajTowar();
+            m_okno->Uslugi().edytor->DodajTowar(ident);
             return; // the dialog stays open for the next goods
         case Rodzaj::Kontrahenci:
             if (!m_okno->Engine->DB->isConnected())

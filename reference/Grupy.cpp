@@ -9,6 +9,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QGridLayout>
@@ -51,9 +52,9 @@ QToolButton* Przycisk(QWidget* rodzic, const QString& tekst, const QString& podp
 void OdswiezGrupy(TForm_MainFaktury* okno, Rodzina rodzina)
 {
     if (rodzina == Rodzina::Kontrahenci)
-        okno->WczytajGrupyKontrahentow(okno->CB_Grupy_K);
+        okno->Uslugi().edytor->WczytajGrupyKontrahentow();
     else
-        okno->WczytajGrupyTowarow(okno->CB_Grupy_T);
+        okno->Uslugi().edytor->WczytajGrupyTowarow();
 }
 
 // ================================================================= the group dialog

@@ -1,6 +1,7 @@
 #include "reference/PokojKartotek.h"
 
 #include "reference/TabKartoteki.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 

@@ -421,18 +421,15 @@ void TTabKartoteki::btnWczytajClick(QObject*)
     const QString ident = Ident(*m_okno.Engine->Sprzedawcy);
     if (ident.isEmpty() || !m_okno.Uslugi().edytor)
         return;
-    m_okno.CB_Sprzedawcy->setEditText(ident);
-    m_okno.Uslugi().edytor->ZastosujSprzedawce();
+    m_okno.Uslugi().edytor->ZastosujSprzedawce(ident);
 }
 
 void TTabKartoteki::pnWczytajKontrahentaClick(QObject*)
 {
     const QString ident = Ident(*m_okno.Engine->Kontrahenci);
-    if (ident.isEmpty() || ident == m_okno.CB_Kontrahenci->currentText() || !m_okno.Uslugi().edytor)
+    if (ident.isEmpty() || !m_okno.Uslugi().edytor || ident == m_okno.Uslugi().edytor->Kontrahent())
         return;
-    m_okno.CB_Kontrahenci->setCurrentIndex(m_okno.CB_Kontrahenci->findText(ident));
-    m_okno.CB_Kontrahenci->setEditText(ident);
-    m_okno.Uslugi().edytor->ZastosujKontrahenta();
+    m_okno.Uslugi().edytor->WybierzKontrahenta(ident);
 }
 
 void TTabKartoteki::btnDoFakturyClick(QObject*)
@@ -448,8 +445,7 @@ void TTabKartoteki::btnDoFakturyClick(QObject*)
         identy << Ident(*m_okno.Engine->Towary);
     }
     for (const QString& ident : identy) {
-        m_okno.CB_Towary->setEditText(ident);
-        m_okno.Uslugi().edytor->DodajTowar();
+        m_okno.Uslugi().edytor->DodajTowar(ident);
     }
 }
 
@@ -572,12 +568,13 @@ void TTabKartoteki::btnPrzywrocClick(QObject*)
 
 // ================================================================= refresh and favourites
 
-void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (IEdytorDokumentu::*wczytaj)(QComboBox*),
                                      const QString& ulubiony)
 {
     // Refilling the box is no choice of the user: the favourite stays.
     const QSignalBlocker cisza(lista);
-    (m_okno.*wczytaj)(lista);
+    if (m_okno.Uslugi().edytor)
+        (m_okno.Uslugi().edytor->*wczytaj)(lista);
     lista->insertItem(0, QStringLiteral("<brak>"));
     lista->setEditText(ulubiony);
 }
@@ -585,14 +582,14 @@ void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::
 void TTabKartoteki::SpeedButton19Click(QObject*)
 {
     m_okno.Engine->L_Kontrahenci->refresh();
-    WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
+    WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, UlubionyKontrahent);
     m_okno.Engine->L_Kontrahenci->refresh();
 }
 
 void TTabKartoteki::SpeedButton21Click(QObject*)
 {
     m_okno.Engine->L_Towary->refresh();
-    WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
+    WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, UlubionyTowar);
     m_okno.Engine->L_Towary->refresh();
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class IEdytorDokumentu;
 class TForm_MainFaktury;
 class TDlg_Find;
 class TDlg_Waluty;
@@ -196,7 +197,7 @@ public:
 private:
     void PokazEdytorKontrahenta(bool edycja);
     // Fills a favourite box with the list the window reads and puts the favourite back in it.
-    void WypelnijUlubione(QComboBox* lista, void (TForm_MainFaktury::*wczytaj)(QComboBox*),
+    void WypelnijUlubione(QComboBox* lista, void (IEdytorDokumentu::*wczytaj)(QComboBox*),
                           const QString& ulubiony);
     void PokazSzukanie(QPointer<TDlg_Find>& dlg, int rodzaj);
 

@@ -113,7 +113,7 @@ void TTabKartoteki::varnelClick(QObject*)
     if (!m_okno.Uslugi().edytor)
         return;
     m_okno.Uslugi().edytor->NowyDokument();
-    m_okno.checkLiczOdNetto->setChecked(true);
+    m_okno.Uslugi().edytor->UstawLiczOdNetto(true);
     k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     const QString plik = k7::MessageService::instance().openFileName(
         QStringLiteral("Wybierz plik z fakturą"),
@@ -139,13 +139,12 @@ void TTabKartoteki::varnelClick(QObject*)
                 continue;
             if (numer == 1 || numer == 2) {
                 k7::db::Table& T = numer == 1 ? *m_okno.Engine->Sprzedawcy : *m_okno.Engine->Kontrahenci;
-                QComboBox* lista = numer == 1 ? m_okno.CB_Sprzedawcy : m_okno.CB_Kontrahenci;
                 if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
-                    lista->setEditText(T.fieldByName(QStringLiteral("IDENT"))->asString());
+                    const QString ident = T.fieldByName(QStringLiteral("IDENT"))->asString();
                     if (numer == 1)
-                        m_okno.Uslugi().edytor->ZastosujSprzedawce();
+                        m_okno.Uslugi().edytor->ZastosujSprzedawce(ident);
                     else
-                        m_okno.Uslugi().edytor->ZastosujKontrahenta();
+                        m_okno.Uslugi().edytor->ZastosujKontrahenta(ident);
                 } else {
                     k7::messageBox(QStringLiteral("Uwaga"),
                                    numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
@@ -155,7 +154,7 @@ void TTabKartoteki::varnelClick(QObject*)
                 continue;
             }
             if (numer == 3) {
-                m_okno.ED_Zamowienie->setText(l);
+                m_okno.Uslugi().edytor->UstawZamowienie(l);
                 continue;
             }
             const QStringList pola = kartoteki::PolaLinii(l);

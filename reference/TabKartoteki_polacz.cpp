@@ -8,6 +8,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "reference/Waluty.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -106,8 +107,8 @@ void TTabKartoteki::Polacz()
     connect(chkNaglowek, &QCheckBox::toggled, edtNaglowek, &QWidget::setEnabled);
     connect(chkNaglowek1, &QCheckBox::toggled, edtNaglowek1, &QWidget::setEnabled);
     // The text-file invoice import of the "Wystaw" tab.
-    if (m_okno.varnel)
-        k7::onClick(m_okno.varnel, this, &T::varnelClick);
+    if (m_okno.Uslugi().edytor)
+        m_okno.Uslugi().edytor->PolaczImportTekstowy([this] { varnelClick(nullptr); });
 
     // Menus.
     NaAkcje(MenuItem1, this, &T::MenuItem1Click);
@@ -162,7 +163,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
 {
     switch (zakladka) {
     case 4: {
-        WypelnijUlubione(cbUlubionyTowar, &TForm_MainFaktury::WczytajTowary, UlubionyTowar);
+        WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, UlubionyTowar);
         const bool magazyn = m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa;
         DBGrid_Magazyn->setVisible(magazyn);
         DBGrid_Towary->setVisible(!magazyn);
@@ -175,7 +176,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
         break;
     }
     case 3:
-        WypelnijUlubione(cbUlubionyKontrahent, &TForm_MainFaktury::WczytajKontrahentow, UlubionyKontrahent);
+        WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, UlubionyKontrahent);
         if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
             DBGrid_Kontrahenci->setFocus();
         m_okno.dialog_szukania = true;

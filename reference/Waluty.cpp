@@ -315,7 +315,7 @@ int TDlg_Waluty::exec()
 
 void TDlg_Waluty::FormShow()
 {
-    QString dzien = m_okno->Label11->text();
+    QString dzien = m_okno->Uslugi().edytor->DataKursow();
     const int i = int(dzien.indexOf(QLatin1String("Dane z dnia: ")));
     if (i >= 0)
         dzien.remove(i, 13);

@@ -11,6 +11,7 @@
 #include "platform/widgets/GridColumns.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QGridLayout>
@@ -403,7 +404,7 @@ void TDlg_Find_Faktury::btnWczytajClick()
         o.m_okno.PageControl1->setCurrentIndex(0);
     }
     o.m_okno.PageControl1Change(this);
-    o.m_okno.ZapamietajDokument();
+    o.m_okno.Uslugi().edytor->ZapamietajDokument();
     // 4.
     accept();
 }

@@ -13,6 +13,7 @@
 #include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -135,8 +136,8 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
         m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
         DB_Termin->setDataSource(e.DS_Faktury);
         DB_Zaplacona->setDataSource(e.DS_LFaktury);
-        m_okno.WczytajKontrahentow(CB_Kontr);
-        m_okno.WczytajSprzedawcow(CB_Sprzed);
+        m_okno.Uslugi().edytor->WczytajKontrahentow(CB_Kontr);
+        m_okno.Uslugi().edytor->WczytajSprzedawcow(CB_Sprzed);
         e.Faktury->setAfterScroll([w](DataSet& ds) { w->fakturyAfterScroll(&ds); });
         e.L_Faktury->setAfterScroll([w](DataSet& ds) { w->LFakturyAfterScroll(&ds); });
         chkFiltrujClick(Sender);
@@ -171,8 +172,8 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
         for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
             d->setDataSource(e.dsQ_Zakupowe);
         DBCheckBox1->setDataSource(e.dsQ_Zakupowe);
-        m_okno.WczytajKontrahentow(ZKontrahent);
-        m_okno.WczytajSprzedawcow(ZSprzedawca);
+        m_okno.Uslugi().edytor->WczytajKontrahentow(ZKontrahent);
+        m_okno.Uslugi().edytor->WczytajSprzedawcow(ZSprzedawca);
         chkFiltrujZakupClick(Sender);
         break;
     case 6:
@@ -768,10 +769,11 @@ void TTabFaktury::btnNav05Click(QObject*)
             l->last();
             // 7. The counter is derived from what is stored, not from what the list shows.
             if (!sprzedawca.isEmpty())
-                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca, m_okno.DateTimePicker1->date()))
-                    if (m_okno.CB_Sprzedawcy->currentText() == sprzedawca)
-                        m_okno.ED_NrFaktury->setText(
-                            numer_faktury(n->licznik, m_okno.DateTimePicker1->date(), n->wzor));
+                if (const auto n =
+                        PrzeliczLicznikFaktur(e, sprzedawca, m_okno.Uslugi().edytor->Naglowek().dataWystawienia))
+                    if (m_okno.Uslugi().edytor->Sprzedawca() == sprzedawca)
+                        m_okno.Uslugi().edytor->UstawNumer(
+                            numer_faktury(n->licznik, m_okno.Uslugi().edytor->Naglowek().dataWystawienia, n->wzor));
             // 8.
             if (pozycja > 0 && pozycja < l->recNo())
                 l->setRecNo(pozycja);

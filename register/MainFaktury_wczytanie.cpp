@@ -2,6 +2,7 @@
 // another kind.
 
 #include "common/RodzajeDokumentow.h"
+#include "editor/TabWystaw.h"
 #include "common/Util.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
@@ -80,10 +81,10 @@ void Strony(TForm_MainFaktury& o, const QString& sprzedawca, const QString& kont
         e.Sprzedawcy->open();
     if (e.Sprzedawcy->locate(QStringLiteral("IDENT"), sprzedawca)) {
         if (zakupowa) {
-            o.CB_Sprzedawcy->setEditText(sprzedawca);
+            ZakladkaWystaw(o).CB_Sprzedawcy->setEditText(sprzedawca);
         } else {
-            Wybierz(o.CB_Sprzedawcy, sprzedawca);
-            o.CB_SprzedawcyChange(o.CB_Sprzedawcy);
+            Wybierz(ZakladkaWystaw(o).CB_Sprzedawcy, sprzedawca);
+            ZakladkaWystaw(o).CB_SprzedawcyChange(ZakladkaWystaw(o).CB_Sprzedawcy);
         }
     } else {
         Uwaga(zakupowa ? brakK : brakS);
@@ -91,9 +92,9 @@ void Strony(TForm_MainFaktury& o, const QString& sprzedawca, const QString& kont
     if (!e.Kontrahenci->isActive())
         e.Kontrahenci->open();
     if (e.Kontrahenci->locate(QStringLiteral("IDENT"), kontrahent)) {
-        Wybierz(o.CB_Kontrahenci, kontrahent);
+        Wybierz(ZakladkaWystaw(o).CB_Kontrahenci, kontrahent);
         if (!zakupowa)
-            o.CB_KontrahenciChange(o.CB_Kontrahenci);
+            ZakladkaWystaw(o).CB_KontrahenciChange(ZakladkaWystaw(o).CB_Kontrahenci);
     } else {
         Uwaga(zakupowa ? brakS : brakK);
     }
@@ -175,13 +176,13 @@ Query& ZapisanePozycje(TForm_MainFaktury& o, const QString& sql, const QString& 
 // for it, the rate it was stored with) when it is saved again.
 void Waluta(TForm_MainFaktury& o, const QString& waluta)
 {
-    int i = waluta == QStringLiteral("zł") ? 0 : o.CB_Waluta->findText(waluta);
+    int i = waluta == QStringLiteral("zł") ? 0 : ZakladkaWystaw(o).CB_Waluta->findText(waluta);
     if (i < 0 && !waluta.isEmpty()) {
-        o.CB_Waluta->addItem(waluta);
-        i = o.CB_Waluta->count() - 1;
+        ZakladkaWystaw(o).CB_Waluta->addItem(waluta);
+        i = ZakladkaWystaw(o).CB_Waluta->count() - 1;
     }
-    if (i >= 0 && i < o.CB_Waluta->count())
-        o.CB_Waluta->setCurrentIndex(i);
+    if (i >= 0 && i < ZakladkaWystaw(o).CB_Waluta->count())
+        ZakladkaWystaw(o).CB_Waluta->setCurrentIndex(i);
 }
 
 } // namespace rejestr
@@ -207,95 +208,95 @@ void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         Strony(m_okno, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
         if (z_wyniku) {
-            m_okno.ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            ZakladkaWystaw(m_okno).ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
             m_okno.wczytany_numer = Tekst(w, "NR_FAKTURY");
-            m_okno.CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
-            m_okno.CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
-            m_okno.ED_ImieNazwS->setText(
+            ZakladkaWystaw(m_okno).CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
+            ZakladkaWystaw(m_okno).CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
+            ZakladkaWystaw(m_okno).ED_ImieNazwS->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_SPRZEDAWCY")}})
                     .toString());
-            m_okno.ED_ImieNazwK->setText(
+            ZakladkaWystaw(m_okno).ED_ImieNazwK->setText(
                 e.DB->selectValue(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
                                   {{QStringLiteral("Ident"), Tekst(w, "ID_KONTRAHENTA")}})
                     .toString());
         } else {
             if (e.Numeracje->isActive())
                 e.Numeracje->refresh();
-            m_okno.ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
+            ZakladkaWystaw(m_okno).ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
         }
-        m_okno.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        ZakladkaWystaw(m_okno).CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
         m_okno.suma_netto = Liczba(w, "NETTO");
         m_okno.suma_vat = Liczba(w, "WARTOSCVAT");
         m_okno.suma_brutto = Liczba(w, "BRUTTO");
-        m_okno.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
-        m_okno.DateTimePicker2->setDate(Data(w, "DATA_PL"));
-        m_okno.DateTimePicker3->setDate(Data(w, "DATA_SP"));
-        m_okno.CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
-        m_okno.CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
-        m_okno.ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
-        m_okno.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        ZakladkaWystaw(m_okno).DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+        ZakladkaWystaw(m_okno).DateTimePicker2->setDate(Data(w, "DATA_PL"));
+        ZakladkaWystaw(m_okno).DateTimePicker3->setDate(Data(w, "DATA_SP"));
+        ZakladkaWystaw(m_okno).CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+        ZakladkaWystaw(m_okno).CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        ZakladkaWystaw(m_okno).ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        ZakladkaWystaw(m_okno).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
         m_okno.do_zaplaty = Liczba(w, "WPLACONO");
         m_okno.pozostalo = Liczba(w, "POZOSTALO");
-        m_okno.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
-        m_okno.ED_Uwagi->setText(Tekst(w, "UWAGI"));
-        m_okno.Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
-        m_okno.Kolumna->setCurrentIndex(m_okno.Kolumna->findText(Tekst(F, "KOL")));
+        ZakladkaWystaw(m_okno).ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+        ZakladkaWystaw(m_okno).ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        ZakladkaWystaw(m_okno).Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
+        ZakladkaWystaw(m_okno).Kolumna->setCurrentIndex(ZakladkaWystaw(m_okno).Kolumna->findText(Tekst(F, "KOL")));
         // 4.
         if (m_okno.wczytywanie_kopii && !F.isEmpty()) {
             const QDate dzis = QDate::currentDate();
-            for (QDateEdit* d : {m_okno.DateTimePicker1, m_okno.DateTimePicker2, m_okno.DateTimePicker3}) {
+            for (QDateEdit* d : {ZakladkaWystaw(m_okno).DateTimePicker1, ZakladkaWystaw(m_okno).DateTimePicker2, ZakladkaWystaw(m_okno).DateTimePicker3}) {
                 const QSignalBlocker b(d);
                 d->setDate(dzis);
             }
             e.Numeracje->refresh();
             // The copy is numbered in its kind's own family ("/W", "/RR" or none), from that family's
             // counter.
-            const QString rodzaj = m_okno.CB_Rodzaj->currentText();
+            const QString rodzaj = ZakladkaWystaw(m_okno).CB_Rodzaj->currentText();
             const RodzinaNumeru r =
                 RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
                     .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-            m_okno.ED_NrFaktury->setText(
+            ZakladkaWystaw(m_okno).ED_NrFaktury->setText(
                 numer_faktury(e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis,
                               e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString()) +
                 r.sufiks);
         }
         // 5.
-        m_okno.CB_Rodzaj_Tmp->setCurrentIndex(
-            m_okno.CB_Rodzaj_Tmp->findText(m_okno.CB_Rodzaj->currentText()));
+        ZakladkaWystaw(m_okno).CB_Rodzaj_Tmp->setCurrentIndex(
+            ZakladkaWystaw(m_okno).CB_Rodzaj_Tmp->findText(ZakladkaWystaw(m_okno).CB_Rodzaj->currentText()));
         // 6.
         const QString liczOd = Tekst(F, "LICZOD");
         if (liczOd == QLatin1String("netto"))
-            m_okno.checkLiczOdNetto->setChecked(true);
+            ZakladkaWystaw(m_okno).checkLiczOdNetto->setChecked(true);
         else if (liczOd == QLatin1String("brutto"))
-            m_okno.checkLiczOdNetto->setChecked(false);
+            ZakladkaWystaw(m_okno).checkLiczOdNetto->setChecked(false);
         // 7.
         Waluta(m_okno, Tekst(F, "WALUTA"));
-        m_okno.CB_WalutaChange(m_okno.CB_Waluta);
-        const int iw = m_okno.CB_Waluta->currentIndex();
+        ZakladkaWystaw(m_okno).CB_WalutaChange(ZakladkaWystaw(m_okno).CB_Waluta);
+        const int iw = ZakladkaWystaw(m_okno).CB_Waluta->currentIndex();
         if (iw >= 0 && iw < int(m_okno.kursy_walut.size()))
             m_okno.przelicznik = m_okno.kursy_walut[size_t(iw)].przelicznik;
         m_okno.rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
-        m_okno.ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
-        m_okno.data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
-        m_okno.ED_Uwagi->setText(Tekst(F, "UWAGI"));
+        ZakladkaWystaw(m_okno).ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
+        ZakladkaWystaw(m_okno).data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
+        ZakladkaWystaw(m_okno).ED_Uwagi->setText(Tekst(F, "UWAGI"));
         // 8.
         Pozycje(m_okno,
                 ZapisanePozycje(
                     m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
                 Rodzina::Faktura);
         // 9.
-        m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, 4)));
-        m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
+        ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, 4)));
+        ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
         // 10.
-        if (m_okno.CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
-            m_okno.DateTimePicker2->date() != QDate::currentDate()) {
-            m_okno.CB_TerminPl->setCurrentIndex(m_okno.CB_TerminPl->findText(QStringLiteral("Inne")));
-            m_okno.CB_TerminPl->setEditText(QStringLiteral("Inne"));
+        if (ZakladkaWystaw(m_okno).CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
+            ZakladkaWystaw(m_okno).DateTimePicker2->date() != QDate::currentDate()) {
+            ZakladkaWystaw(m_okno).CB_TerminPl->setCurrentIndex(ZakladkaWystaw(m_okno).CB_TerminPl->findText(QStringLiteral("Inne")));
+            ZakladkaWystaw(m_okno).CB_TerminPl->setEditText(QStringLiteral("Inne"));
         }
-        m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
+        ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
         // 11.
-        m_okno.Wylicz();
+        ZakladkaWystaw(m_okno).Wylicz();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("WczytajFakture()"), blad, true);
     }
@@ -317,43 +318,43 @@ void Naglowek(TForm_MainFaktury& o, const DataSet& w, const OpisWczytania& d)
 {
     const bool eksport = d.rodzina == Rodzina::Eksportowa;
     const bool zakup = d.rodzina == Rodzina::Zakupowa;
-    o.ED_NrFaktury->setText(Tekst(w, d.kolumna));
+    ZakladkaWystaw(o).ED_NrFaktury->setText(Tekst(w, d.kolumna));
     if (eksport)
-        o.CB_Rodzaj->setCurrentIndex(0);
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
     else if (zakup)
-        o.CB_Rodzaj->setCurrentIndex(o.CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(ZakladkaWystaw(o).CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
     else
-        o.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
     o.suma_netto = Liczba(w, "NETTO");
     o.suma_vat = Liczba(w, "WARTOSCVAT");
     o.suma_brutto = Liczba(w, "BRUTTO");
-    o.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
-    o.DateTimePicker2->setDate(Data(w, "DATA_PL"));
+    ZakladkaWystaw(o).DateTimePicker1->setDate(Data(w, "DATA_WYST"));
+    ZakladkaWystaw(o).DateTimePicker2->setDate(Data(w, "DATA_PL"));
     if (!eksport)
-        o.DateTimePicker3->setDate(Data(w, "DATA_SP"));
-    o.CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
-    o.CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
+        ZakladkaWystaw(o).DateTimePicker3->setDate(Data(w, "DATA_SP"));
+    ZakladkaWystaw(o).CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
+    ZakladkaWystaw(o).CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
     if (!eksport)
-        o.ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
+        ZakladkaWystaw(o).ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
     if (d.rodzina == Rodzina::Proforma || d.rodzina == Rodzina::Zaliczkowa)
-        o.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        ZakladkaWystaw(o).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
     if (d.rodzina == Rodzina::Proforma || zakup) {
         o.do_zaplaty = Liczba(w, "WPLACONO");
         o.pozostalo = Liczba(w, "POZOSTALO");
     }
-    o.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
+    ZakladkaWystaw(o).ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
     Waluta(o, Tekst(w, "WALUTA"));
     if (!eksport) {
-        o.ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
-        o.ED_Uwagi->setText(Tekst(w, "UWAGI"));
+        ZakladkaWystaw(o).ED_Kurs->setText(k7::floatToStr(Liczba(w, "KURS")));
+        ZakladkaWystaw(o).ED_Uwagi->setText(Tekst(w, "UWAGI"));
     }
     if (zakup) {
-        o.Zdarzenie->setEditText(Tekst(w, "ZDARZENIE"));
-        o.Kolumna->setCurrentIndex(o.Kolumna->findText(Tekst(w, "KOL")));
+        ZakladkaWystaw(o).Zdarzenie->setEditText(Tekst(w, "ZDARZENIE"));
+        ZakladkaWystaw(o).Kolumna->setCurrentIndex(ZakladkaWystaw(o).Kolumna->findText(Tekst(w, "KOL")));
     }
-    const QString rodzaj = o.CB_Rodzaj->currentText();
-    if (o.CB_Rodzaj_Tmp->currentText() != rodzaj)
-        o.CB_Rodzaj_Tmp->setCurrentIndex(o.CB_Rodzaj_Tmp->findText(rodzaj));
+    const QString rodzaj = ZakladkaWystaw(o).CB_Rodzaj->currentText();
+    if (ZakladkaWystaw(o).CB_Rodzaj_Tmp->currentText() != rodzaj)
+        ZakladkaWystaw(o).CB_Rodzaj_Tmp->setCurrentIndex(ZakladkaWystaw(o).CB_Rodzaj_Tmp->findText(rodzaj));
 }
 
 void WczytajZaliczkowa(TForm_MainFaktury& o)
@@ -363,9 +364,9 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
     // 1.
     o.rozliczenie_zaliczek = false;
     o.suma_zaliczek = 0;
-    o.ED_Wplacono2->setText(QStringLiteral("0"));
-    o.ED_Wplacono2->setVisible(true);
-    o.Label22->move(8, o.Label22->y());
+    ZakladkaWystaw(o).ED_Wplacono2->setText(QStringLiteral("0"));
+    ZakladkaWystaw(o).ED_Wplacono2->setVisible(true);
+    ZakladkaWystaw(o).Label22->move(8, ZakladkaWystaw(o).Label22->y());
     // 2.
     const QString numer = Tekst(Z, "NR_F_ZAL");
     Z.locate(QStringLiteral("NR_F_ZAL"), numer);
@@ -373,16 +374,16 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
     Strony(o, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), false);
     Naglowek(o, Z, {Rodzina::Zaliczkowa, "NR_F_ZAL", nullptr});
     // 4.
-    o.CB_WalutaChange(o.CB_Waluta);
-    o.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
+    ZakladkaWystaw(o).CB_WalutaChange(ZakladkaWystaw(o).CB_Waluta);
+    ZakladkaWystaw(o).ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
     // 5.
     try {
-        o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
-        o.ED_Slownie->setText(
+        ZakladkaWystaw(o).ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
+        ZakladkaWystaw(o).ED_Slownie->setText(
             KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
-        o.ED_WplaconoChange(o.ED_Wplacono);
+        ZakladkaWystaw(o).ED_WplaconoChange(ZakladkaWystaw(o).ED_Wplacono);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o, QStringLiteral("btnWczytajClick()"), blad, true);
     }
@@ -417,12 +418,12 @@ void WczytajZaliczkowa(TForm_MainFaktury& o)
         });
     // 9.
     o.do_zaplaty = wplacono;
-    o.ED_Wplacono->setText(k7::floatToStr(wplacono));
+    ZakladkaWystaw(o).ED_Wplacono->setText(k7::floatToStr(wplacono));
     o.suma_zaliczek = suma;
-    o.ED_Wplacono2->setText(k7::floatToStr(suma));
+    ZakladkaWystaw(o).ED_Wplacono2->setText(k7::floatToStr(suma));
     o.pozostalo = pozostalo;
-    o.ED_Pozostalo->setText(k7::floatToStr(pozostalo));
-    o.checkWplacono->setChecked(true);
+    ZakladkaWystaw(o).ED_Pozostalo->setText(k7::floatToStr(pozostalo));
+    ZakladkaWystaw(o).checkWplacono->setChecked(true);
     // 10.
     o.edtPoprzedniaFktZal->setText(poprzednia);
 }
@@ -434,7 +435,7 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const int podzakladka = pgcFaktury->currentIndex();
     // 1.
-    m_okno.checkProforma->setChecked(false);
+    ZakladkaWystaw(m_okno).checkProforma->setChecked(false);
     m_okno.flaga_wydruku = !m_okno.wczytywanie_kopii;
     // 3.
     try {
@@ -457,10 +458,10 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                 T.locate(QStringLiteral("NR_F_PROFORMA"), numer);
             }
             Strony(m_okno, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
-            m_okno.checkProforma->setChecked(true);
-            m_okno.checkProformaClick(m_okno.checkProforma);
+            ZakladkaWystaw(m_okno).checkProforma->setChecked(true);
+            ZakladkaWystaw(m_okno).checkProformaClick(ZakladkaWystaw(m_okno).checkProforma);
             Naglowek(m_okno, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
-            m_okno.CB_WalutaChange(m_okno.CB_Waluta);
+            ZakladkaWystaw(m_okno).CB_WalutaChange(ZakladkaWystaw(m_okno).CB_Waluta);
             m_okno.flaga_wydruku = true;
             Pozycje(m_okno,
                     ZapisanePozycje(
@@ -468,10 +469,10 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
-            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
-            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
-            m_okno.Wylicz();
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
+            ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
+            ZakladkaWystaw(m_okno).Wylicz();
             m_okno.flaga_wydruku = true;
             break;
         }
@@ -489,9 +490,9 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
-            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
-            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
+            ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             m_okno.flaga_wydruku = true;
             break;
         }
@@ -526,10 +527,10 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            m_okno.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
-            m_okno.ED_WplaconoChange(m_okno.ED_Wplacono);
-            m_okno.CB_TerminPlChange(m_okno.CB_TerminPl);
-            m_okno.Wylicz();
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
+            ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
+            ZakladkaWystaw(m_okno).Wylicz();
             m_okno.flaga_wydruku = true;
             break;
         }
@@ -541,10 +542,10 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
     }
     // 9. The tail runs for every sub-tab, also after a failure.
     try {
-        m_okno.UstawEtykietyRodzaju();
-        if (m_okno.CB_Rodzaj->currentIndex() != 6) {
-            m_okno.ED_Wplacono2->setText(QStringLiteral("0"));
-            m_okno.ED_Wplacono2->setVisible(false);
+        ZakladkaWystaw(m_okno).UstawEtykietyRodzaju();
+        if (ZakladkaWystaw(m_okno).CB_Rodzaj->currentIndex() != 6) {
+            ZakladkaWystaw(m_okno).ED_Wplacono2->setText(QStringLiteral("0"));
+            ZakladkaWystaw(m_okno).ED_Wplacono2->setVisible(false);
         }
         if (PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6) {
             {
@@ -555,16 +556,16 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
             m_okno.PoprzPodzakladka = m_okno.NastPodzakladka = m_okno.AktPodzakladka;
         }
         if (podzakladka == 2)
-            m_okno.btnFakturySzczClick(Sender);
+            ZakladkaWystaw(m_okno).btnFakturySzczClick(Sender);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
     if (podzakladka == 0 || podzakladka == 1 || podzakladka == 3 || podzakladka == 5) {
         if (m_okno.flaga_wydruku)
-            m_okno.ZapamietajDokument();
+            ZakladkaWystaw(m_okno).ZapamietajDokument();
         else
-            m_okno.stan_zapisany.clear();
+            ZakladkaWystaw(m_okno).stan_zapisany.clear();
     }
 }
 
@@ -602,14 +603,14 @@ void TTabFaktury::ZapiszJako(int rodzaj)
     if (rodzaj >= 0 && rodzaj <= 6) {
         // 2.
         btnWczytajFaktureClick(btnWczytajFakture);
-        m_okno.checkProforma->setChecked(false);
-        m_okno.checkProformaClick(m_okno.checkProforma);
-        m_okno.CB_Rodzaj->setCurrentIndex(rodzaj);
-        m_okno.CB_Rodzaj_Tmp->setCurrentIndex(
-            m_okno.CB_Rodzaj_Tmp->findText(m_okno.CB_Rodzaj->currentText()));
+        ZakladkaWystaw(m_okno).checkProforma->setChecked(false);
+        ZakladkaWystaw(m_okno).checkProformaClick(ZakladkaWystaw(m_okno).checkProforma);
+        ZakladkaWystaw(m_okno).CB_Rodzaj->setCurrentIndex(rodzaj);
+        ZakladkaWystaw(m_okno).CB_Rodzaj_Tmp->setCurrentIndex(
+            ZakladkaWystaw(m_okno).CB_Rodzaj_Tmp->findText(ZakladkaWystaw(m_okno).CB_Rodzaj->currentText()));
         const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
-        const QString numer = m_okno.ED_NrFaktury->text();
-        m_okno.btnZapiszClick(m_okno.btnZapisz);
+        const QString numer = ZakladkaWystaw(m_okno).ED_NrFaktury->text();
+        ZakladkaWystaw(m_okno).btnZapiszClick(ZakladkaWystaw(m_okno).btnZapisz);
         zapisana = e.DB->selectValue(
                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna),
                            {{QStringLiteral("NR"), numer}})
@@ -618,7 +619,7 @@ void TTabFaktury::ZapiszJako(int rodzaj)
         // 3. The export editor takes the document over and saves it with its own button; nothing is
         // saved again after it closes, so the lines it stored stay.
         btnWczytajFaktureClick(btnWczytajFakture);
-        m_okno.btnFakturySzczClick(m_okno.btnZapisz);
+        ZakladkaWystaw(m_okno).btnFakturySzczClick(ZakladkaWystaw(m_okno).btnZapisz);
         // Stored under the export number the editor showed, never the pro forma's own.
         zapisana =
             Form_Faktury_Expo &&

@@ -2,6 +2,7 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
+#include "editor/TabWystaw.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
@@ -91,14 +92,14 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.m_okno.btnPodgladClick(o.m_okno.btnPodglad);
+        o.m_okno.btnPodgladClick(ZakladkaWystaw(o.m_okno).btnPodglad);
     } else if (o.m_okno.znacznik_korekty) {
         o.m_okno.znacznik_korekty = false;
         o.m_okno.DrukujDokument(2);
     } else {
         o.m_okno.DrukujDokument(1);
     }
-    o.m_okno.btnNowaClick(o.m_okno.btnNowa);
+    ZakladkaWystaw(o.m_okno).btnNowaClick(ZakladkaWystaw(o.m_okno).btnNowa);
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is

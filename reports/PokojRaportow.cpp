@@ -1,6 +1,7 @@
 #include "reports/PokojRaportow.h"
 
 #include "reports/TabRejestry.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The "PKPiR" tab: its wiring, its handlers and the opener of the VAT register dialog.
 
 #include "reports/TabRejestry.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 
 #include "common/Util.h"
@@ -108,9 +109,9 @@ void TTabRejestry::Polacz()
 
 void TTabRejestry::Aktywuj()
 {
-    m_okno.WczytajSprzedawcow(cbbPKPiRSprzedawca);
-    m_okno.WczytajSprzedawcow(ComboBox6);
-    m_okno.WczytajKontrahentow(ComboBox7);
+    m_okno.Uslugi().edytor->WczytajSprzedawcow(cbbPKPiRSprzedawca);
+    m_okno.Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
+    m_okno.Uslugi().edytor->WczytajKontrahentow(ComboBox7);
     btn3Click(btn3);
     SpeedButton53Click(SpeedButton53);
     if (m_okno.Engine && m_okno.Engine->Q_Ksiega->isActive())
@@ -208,9 +209,9 @@ void TTabRejestry::btn3Click(QObject*)
         Z.refresh();
     else
         Z.open();
-    m_okno.WczytajZdarzenia(ComboBox3);
-    m_okno.WczytajZdarzenia(ComboBox5);
-    m_okno.WczytajZdarzenia(ComboBox9);
+    m_okno.Uslugi().edytor->WczytajZdarzenia(ComboBox3);
+    m_okno.Uslugi().edytor->WczytajZdarzenia(ComboBox5);
+    m_okno.Uslugi().edytor->WczytajZdarzenia(ComboBox9);
 }
 
 void TTabRejestry::ComboBox3Change(QObject*)
@@ -225,9 +226,9 @@ void TTabRejestry::ComboBox5Change(QObject*)
 
 void TTabRejestry::SpeedButton55Click(QObject*)
 {
-    m_okno.WczytajKontrahentow(ComboBox7);
+    m_okno.Uslugi().edytor->WczytajKontrahentow(ComboBox7);
     ComboBox7->setEditText(UlubionyKontrahent);
-    m_okno.WczytajSprzedawcow(ComboBox6);
+    m_okno.Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
     ComboBox6->setEditText(m_okno.domyslny_sprzedawca);
     ComboBox6Change(ComboBox6);
     Edit5->clear();
@@ -250,7 +251,7 @@ void TTabRejestry::ComboBox6Change(QObject*)
         if (!N.locate(QStringLiteral("ID_NUMERACJI"), S.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()))
             return;
         Edit4->setText(numer_faktury(N.fieldByName(QStringLiteral("NR_PKPIR"))->asInteger(),
-                                     m_okno.DateTimePicker1->date(),
+                                     m_okno.Uslugi().edytor->Naglowek().dataWystawienia,
                                      N.fieldByName(QStringLiteral("FORMAT"))->asString()));
     } catch (...) {
         // The proposal stays as it was.
@@ -414,8 +415,8 @@ void TTabRejestry::btnRejestrClick(QObject*)
     try {
         if (!Dlg_Rej_Sprzed) {
             UstawieniaRejestru u;
-            u.wczytajSprzedawcow = [this](QComboBox* c) { m_okno.WczytajSprzedawcow(c); };
-            u.wczytajKontrahentow = [this](QComboBox* c) { m_okno.WczytajKontrahentow(c); };
+            u.wczytajSprzedawcow = [this](QComboBox* c) { m_okno.Uslugi().edytor->WczytajSprzedawcow(c); };
+            u.wczytajKontrahentow = [this](QComboBox* c) { m_okno.Uslugi().edytor->WczytajKontrahentow(c); };
             u.uwzgledniajKorekty = [] { return UwzgledniajWRejestrze; };
             u.podgladOtwarty = [this](bool on) { m_okno.podglad_otwarty = on; };
             Dlg_Rej_Sprzed = std::make_unique<TDlg_Rej_Sprzed>(*m_okno.Engine, u, this);

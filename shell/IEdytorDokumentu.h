@@ -1,9 +1,37 @@
 #pragma once
 
-// What other rooms (the reference tabs, their dialogs, the imports) ask of the document editor on the
-// "Wystaw" tab. The editor's room gives the main window an implementation
-// (TForm_MainFaktury::EdytorDokumentu); the reference room sits below the editor and reaches it only through
-// here.
+// What other rooms and the frame ask of the document editor on the "Wystaw" tab. The editor's room sets
+// the implementation (over TTabWystaw) into UslugiOkna when it builds its tab; no other room reaches the
+// tab's controls.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class IStanEdytora;
+class QComboBox;
+struct StanDokumentu;
+
+namespace k7::db {
+class DataSet;
+} // namespace k7::db
+
+// The header of the document in the editor, as a separate editor that starts from it reads it.
+struct NaglowekEdytora
+{
+    QString numer;             // ED_NrFaktury
+    QString sprzedawca;        // CB_Sprzedawcy: IDENT
+    QString kontrahent;        // CB_Kontrahenci: IDENT
+    QString grupaKontrahentow; // CB_Grupy_K
+    QDate dataWystawienia;     // DateTimePicker1
+    QDate terminZaplaty;       // DateTimePicker2
+    QString miejsce;           // ED_MiejscWyst
+    QString formaPlatnosci;    // CB_FormaPl
+    QString terminPlatnosci;   // CB_TerminPl
+    QString waluta;            // CB_Waluta
+    QString brutto;            // ED_Brutto
+};
 
 class IEdytorDokumentu
 {
@@ -11,13 +39,67 @@ public:
     virtual ~IEdytorDokumentu() = default;
     // A new, empty document (btnNowaClick).
     virtual void NowyDokument() = 0;
-    // Applies the seller / contractor named by the text of CB_Sprzedawcy / CB_Kontrahenci.
-    virtual void ZastosujSprzedawce() = 0;
-    virtual void ZastosujKontrahenta() = 0;
-    // Adds one working line for the goods named by the text of CB_Towary (btnDodajTowarClick).
-    virtual void DodajTowar() = 0;
+    // Puts the seller / contractor with this IDENT into the document, as choosing it in its box does.
+    virtual void ZastosujSprzedawce(const QString& ident) = 0;
+    virtual void ZastosujKontrahenta(const QString& ident) = 0;
+    // The same for a contractor that is first looked up in the box's list (the "Kontrahenci" tab's load).
+    virtual void WybierzKontrahenta(const QString& ident) = 0;
+    // Adds one working line for the goods with this IDENT (btnDodajTowarClick).
+    virtual void DodajTowar(const QString& ident) = 0;
     // Confirms the working line and recomputes the totals (btnPotwierdzPozClick).
     virtual void PotwierdzPozycje() = 0;
+    // The order number and the "liczone od netto" switch of the document, as an import sets them.
+    virtual void UstawZamowienie(const QString& zamowienie) = 0;
+    virtual void UstawLiczOdNetto(bool odNetto) = 0;
+    // The text-file invoice import button of the tab runs this (the reference room's import).
+    virtual void PolaczImportTekstowy(std::function<void()> import) = 0;
+    // The date line of the loaded exchange rates as the tab shows it ("Dane z dnia: ...").
+    virtual QString DataKursow() const = 0;
     // Re-reads waluty.ini into the currency list (WczytajWaluty), without repeating the start's box.
     virtual void WczytajWaluty() = 0;
+
+    // The editor state that the data module's line arithmetic reads (lives as long as the window).
+    virtual IStanEdytora* StanEdytora() = 0;
+    // The lines grid shows these working lines (null: none, before they are closed).
+    virtual void PokazPozycje(k7::db::DataSet* pozycje) = 0;
+    // The column layout of the lines grid, read from and written to Columns/MainPozycje.col, and the
+    // grid menu's column switches set from it.
+    virtual void WczytajKolumny() = 0;
+    virtual void ZapiszKolumny() = 0;
+    virtual void UstawMenuKolumn() = 0;
+    // Lays out again the controls that depend on the window's type size (after building or scaling).
+    virtual void UlozKontrolki() = 0;
+    // Sets the type of the controls that the window's scaling shrinks, and their widths, for this scale.
+    virtual void Skaluj(float skala) = 0;
+    // The connection is gone: the number and the party and goods lists are emptied.
+    virtual void PoRozlaczeniu() = 0;
+
+    // The document as the print dispatcher reads it: its kind as shown ("faktura VAT"), the IDENTs of its
+    // seller and contractor, whether the editor is cleared after a print; the contractor box takes the
+    // focus (when it can) to have a missing contractor chosen.
+    virtual QString Rodzaj() const = 0;
+    virtual QString Sprzedawca() const = 0;
+    virtual QString Kontrahent() const = 0;
+    virtual bool CzyscPoWydruku() const = 0;
+    virtual void WskazKontrahenta() = 0;
+    virtual NaglowekEdytora Naglowek() const = 0;
+    // Shows this number as the document's number (a proposal after the stored counter changed).
+    virtual void UstawNumer(const QString& numer) = 0;
+    // The document as the editor shows it now counts as saved: no question before it is dropped.
+    virtual void ZapamietajDokument() = 0;
+    // Chooses the contractors' group whose contractors the lists are filled with, without refilling the
+    // editor's own list.
+    virtual void UstawGrupeKontrahentow(const QString& grupa) = 0;
+    // Fills the document's part of the printouts' state (StanDokumentu) from the editor's controls.
+    virtual void OpiszDokument(StanDokumentu& stan) const = 0;
+
+    // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
+    // groups, as the editor's own lists are filled; null fills the editor's own list.
+    virtual void WczytajSprzedawcow(QComboBox* lista = nullptr) = 0;
+    virtual void WczytajKontrahentow(QComboBox* lista = nullptr) = 0;
+    virtual void WczytajTowary(QComboBox* lista = nullptr) = 0;
+    virtual void WczytajGrupyKontrahentow(QComboBox* lista = nullptr) = 0;
+    virtual void WczytajGrupyTowarow(QComboBox* lista = nullptr) = 0;
+    // Fills a list with the KPiR events.
+    virtual void WczytajZdarzenia(QComboBox* lista = nullptr) = 0;
 };

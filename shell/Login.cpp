@@ -6,6 +6,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
@@ -218,8 +219,8 @@ bool TDlg_Login::Connect()
                  E->Faktury_koryg, E->KP, E->Sprzedawcy, E->L_Sprzedawcy, E->Kontrahenci, E->L_Kontrahenci,
                  E->Faktury, E->L_Faktury, E->Towary, E->Numeracje, E->Q_KP, E->Q_Ksiega})
             ds->open();
-        okno->WczytajSprzedawcow(okno->CB_Sprzedawcy);
-        okno->WczytajTowary(okno->CB_Towary);
+        okno->Uslugi().edytor->WczytajSprzedawcow();
+        okno->Uslugi().edytor->WczytajTowary();
     } catch (...) {
     }
     return true;

@@ -17,6 +17,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/WheelKeyFilter.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/Login.h"
 #include "shell/TabAdministracja.h"
 
@@ -50,24 +51,6 @@ TForm_MainFaktury* Form_MainFaktury = nullptr;
 
 namespace {
 
-// The editor state that the data module's line arithmetic reads, over the window's controls.
-class StanEdytoraOkna : public IStanEdytora
-{
-public:
-    explicit StanEdytoraOkna(TForm_MainFaktury* okno) : m_okno(okno) {}
-    int Precyzja() const override { return ::Precyzja; }
-    bool LiczOdNetto() const override { return m_okno->checkLiczOdNetto->isChecked(); }
-    bool WersjaMagazynowa() const override { return Opcje().wersjaMagazynowa; }
-    bool FlagaWydruku() const override { return m_okno->flaga_wydruku; }
-    bool DomyslnyVat() const override { return Opcje().domyslnyVat; }
-    QString TekstDomyslnegoVat() const override { return Opcje().stawkaDomyslnegoVat; }
-
-private:
-    UstawieniaProgramu Opcje() const { return m_okno->Uslugi().ustawienia->Ustawienia(); }
-
-    TForm_MainFaktury* m_okno;
-};
-
 // The message hook: the wheel turns into arrow keys exactly while dialog_szukania is set and no
 // preview is open; an open preview is scrolled instead.
 class KlawiszeKolka : public k7::WheelKeyFilter
@@ -98,23 +81,21 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     : QMainWindow(owner), m_pokoje(std::move(pokoje))
 {
     Form_MainFaktury = this;
-    m_stanEdytora = std::make_unique<StanEdytoraOkna>(this);
 
     // 1. The form and its components, in the forms' 8-point type.
     QFont czcionka = font();
     czcionka.setPointSize(8);
     setFont(czcionka);
     BudujOkno();
-    UlozLiczbeKopii();
+    if (Uslugi().edytor)
+        Uslugi().edytor->UlozKontrolki();
     setMinimumSize(841, 580);
     resize(989, 626);
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, QColor(231, 228, 225)); // 14804455
     setPalette(tlo);
     kursy_walut.clear();
-    DataSource4 = new k7::db::DataSource(this);
     DS_pozycje = new k7::db::DataSource(this);
-    DBGrid_Pozycje->setDataSource(DataSource4);
     auto* filtr = new KlawiszeKolka(this);
     filtr->install();
     ApplicationEvents1 = filtr;
@@ -122,13 +103,14 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     bool modul = false;
     try {
         // 2.-6. The data module; its scratch connection connects while it is created.
-        Engine = new TForm_Engine_FireBird(this, StanEdytora());
+        Engine = new TForm_Engine_FireBird(this, Uslugi().edytor ? Uslugi().edytor->StanEdytora() : nullptr);
         Engine->DB2->setAfterConnect([this](k7::db::Connection& c) { connected(&c); });
         pozycje = new k7::db::Table(Engine->DB2, QStringLiteral("POZYCJE"));
         pozycje->setName(QStringLiteral("pozycje"));
         pozycje->close();
         pozycje->open();
-        DataSource4->setDataSet(pozycje);
+        if (Uslugi().edytor)
+            Uslugi().edytor->PokazPozycje(pozycje);
         Query1 = new k7::db::Query(Engine->DB);
         Engine->DB2->setAfterDisconnect([this](k7::db::Connection& c) { disconnected(&c); });
         flaga_wydruku = false;
@@ -178,8 +160,8 @@ TForm_MainFaktury::~TForm_MainFaktury()
     pozycje = nullptr;
     delete Query1;
     Query1 = nullptr;
-    if (DataSource4)
-        DataSource4->setDataSet(nullptr);
+    if (Uslugi().edytor)
+        Uslugi().edytor->PokazPozycje(nullptr);
     delete Engine;
     Engine = nullptr;
     if (Form_MainFaktury == this)
@@ -341,7 +323,8 @@ void TForm_MainFaktury::FormShow(QObject*)
     // through the connection dialog.
     try {
         SkalujFormularz(this);
-        UlozLiczbeKopii();
+        if (Uslugi().edytor)
+            Uslugi().edytor->UlozKontrolki();
         Engine->Kontrahenci->open();
         Engine->Sprzedawcy->open();
         Engine->Towary->open();
@@ -365,13 +348,8 @@ void TForm_MainFaktury::disconnected(k7::db::Connection*)
 {
     try {
         SetStatusPanel(0, QStringLiteral("Status: brak połączenia"));
-        ED_NrFaktury->clear();
-        for (QComboBox* c : {CB_Sprzedawcy, CB_Kontrahenci}) {
-            c->clear();
-            c->setEditText(QString());
-            c->setToolTip(QString());
-        }
-        CB_Towary->clear();
+        if (Uslugi().edytor)
+            Uslugi().edytor->PoRozlaczeniu();
     } catch (...) {
     }
 }
@@ -419,21 +397,8 @@ void TForm_MainFaktury::SkalujFormularz(TForm_MainFaktury* okno)
     piksele_na_cal = ppi;
     skala_dpi = float(ppi) / 96.0f;
 
-    const int rozmiar = int(8.0f / skala_dpi);
-    for (QWidget* w : std::initializer_list<QWidget*>{checkWplacono, chkSlownie, DateTimePicker1,
-                                                      DateTimePicker3, DateTimePicker2, checkDuplikat,
-                                                      CB_Rodzaj_Tmp, checkProforma, ED_Tekst}) {
-        QFont f = w->font();
-        f.setPointSize(qMax(1, rozmiar));
-        w->setFont(f);
-    }
-    // Widths grow with the scale; the layouts place the controls, so only their minimum widths change.
-    for (QWidget* w : std::initializer_list<QWidget*>{chkSlownie, checkWplacono, Label23, chkDataSprzedazy}) {
-        const int szer = w->sizeHint().width();
-        const int g = int(szer * skala_dpi - szer);
-        if (g > 0)
-            w->setMinimumWidth(szer + g);
-    }
+    if (Uslugi().edytor)
+        Uslugi().edytor->Skaluj(skala_dpi);
 }
 
 void TForm_MainFaktury::btnPolaczClick(QObject*)
@@ -533,48 +498,5 @@ void TForm_MainFaktury::PrzewinPodglad(QObject* raport, int wheelDelta)
         if (QScrollBar* s = obszar->verticalScrollBar(); s && s->isVisible())
             s->setValue(s->value() + krok);
     } catch (...) {
-    }
-}
-
-void TForm_MainFaktury::UlozLiczbeKopii()
-{
-    // The copy count stands in the blank gap of "Oryginał +               kopię".
-    const QFontMetrics fm(checkOrgKopiaX->font());
-    QStyleOptionButton opcja;
-    opcja.initFrom(checkOrgKopiaX);
-    const int znacznik = checkOrgKopiaX->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opcja) +
-                         checkOrgKopiaX->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opcja);
-    const int x = znacznik + fm.horizontalAdvance(QStringLiteral("Oryginał + "));
-    const int luka = fm.horizontalAdvance(QStringLiteral("Oryginał +               ")) -
-                     fm.horizontalAdvance(QStringLiteral("Oryginał + ")) - 2;
-    const QSize rozmiar(qMax(luka, 30), ComboBox8->sizeHint().height());
-    ComboBox8->setGeometry(x, 0, rozmiar.width(), rozmiar.height());
-    checkOrgKopiaX->setMinimumHeight(rozmiar.height());
-    ComboBox8->raise();
-}
-
-// ---------------------------------------------------------------- column layout of the lines grid
-
-void TForm_MainFaktury::WczytajKolumny()
-{
-    const QString plik = KatalogProgramu() + QStringLiteral("Columns/MainPozycje.col");
-    if (QFile::exists(plik))
-        DBGrid_Pozycje->loadColumns(plik);
-}
-
-void TForm_MainFaktury::ZapiszKolumny()
-{
-    const QString plik = KatalogProgramu() + QStringLiteral("Columns/MainPozycje.col");
-    if (!DBGrid_Pozycje->saveColumns(plik))
-        throw k7::EInOutError(QStringLiteral("Cannot create file \"%1\"").arg(plik));
-}
-
-void TForm_MainFaktury::UstawMenuKolumn()
-{
-    const QList<QAction*> pozycjeMenu = Popup_Pozycje->actions();
-    const QList<k7::GridColumn> kolumny = DBGrid_Pozycje->columns();
-    for (int i = 0; i < kolumny.size() && i < pozycjeMenu.size(); ++i) {
-        pozycjeMenu[i]->setCheckable(true);
-        pozycjeMenu[i]->setChecked(kolumny[i].visible);
     }
 }

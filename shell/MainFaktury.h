@@ -140,80 +140,13 @@ public:
     // The window's own working-lines table on the scratch connection (used by the schema upgrade), and the
     // data source that the editor grid shows (rebound to the data module's pozycje at creation).
     k7::db::Table* pozycje = nullptr;
-    k7::db::DataSource* DataSource4 = nullptr;
     k7::db::DataSource* DS_pozycje = nullptr;
     k7::db::Query* Query1 = nullptr;
 
-    QMenu* Popup_Pozycje = nullptr;
     QMenu* PopupGrupy = nullptr;
 
     QLineEdit* edtPoprzedniaFktZal = nullptr; // not visible
 
-    // ---------------------------------------------------------------- "Wystaw"
-    QLineEdit* ED_NrFaktury = nullptr;
-    QComboBox* CB_Sprzedawcy = nullptr;
-    QComboBox* CB_Kontrahenci = nullptr;
-    QComboBox* CB_Grupy_K = nullptr;
-    QComboBox* CB_Grupy_T = nullptr;
-    QComboBox* CB_Towary = nullptr;
-    QComboBox* CB_Rodzaj = nullptr; // hidden: item index = stored kind
-    QComboBox* CB_Rodzaj_Tmp = nullptr;
-    QCheckBox* checkProforma = nullptr;
-    QCheckBox* checkDuplikat = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr; // issue date
-    QDateEdit* DateTimePicker3 = nullptr; // sale date
-    QDateEdit* DateTimePicker2 = nullptr; // due date
-    QCheckBox* checkMs = nullptr;
-    QCheckBox* chkDataSprzedazy = nullptr;
-    QLineEdit* ED_MiejscWyst = nullptr;
-    QComboBox* CB_FormaPl = nullptr;
-    QComboBox* CB_TerminPl = nullptr;
-    QLineEdit* ED_Zamowienie = nullptr;
-    QComboBox* CB_Waluta = nullptr;
-    QLineEdit* ED_Kurs = nullptr;
-    QLabel* Label11 = nullptr;
-    QCheckBox* checkDrukujKurs = nullptr;
-    QLineEdit* ED_Netto = nullptr;
-    QLineEdit* ED_VAT = nullptr;
-    QLineEdit* ED_Brutto = nullptr;
-    QLineEdit* ED_Slownie = nullptr;
-    QCheckBox* chkSlownie = nullptr;
-    QLineEdit* ED_Wplacono = nullptr;
-    QLineEdit* ED_Pozostalo = nullptr;
-    QLineEdit* ED_Wplacono2 = nullptr;
-    QCheckBox* checkWplacono = nullptr;
-    QLabel* Label23 = nullptr; // "Pozostało"
-    QLineEdit* ED_Uwagi = nullptr;
-    QListWidget* lbPodpowiedz = nullptr;
-    QLineEdit* ED_Tekst = nullptr;
-    QLineEdit* ED_ImieNazwS = nullptr;
-    QLineEdit* ED_ImieNazwK = nullptr;
-    QCheckBox* checkPominNazw = nullptr;
-    QCheckBox* checkLiczOdNetto = nullptr;
-    QCheckBox* checkCzysc = nullptr;
-    QRadioButton* checkOrgKopia = nullptr;
-    QRadioButton* checkOrgKopia2 = nullptr;
-    QRadioButton* checkBezNapisu = nullptr;
-    QRadioButton* checkOrgKopiaX = nullptr;
-    QComboBox* ComboBox8 = nullptr;
-    QComboBox* Zdarzenie = nullptr;
-    QComboBox* Kolumna = nullptr;
-    TDBGrid* DBGrid_Pozycje = nullptr;
-    QToolButton* btnNowa = nullptr;
-    QToolButton* btnZapisz = nullptr;
-    QToolButton* btnPodglad = nullptr;
-    QToolButton* btnDrukujSmall = nullptr;
-    QToolButton* sbtnDrukujPDF = nullptr;
-    QToolButton* btnFakturySzcz = nullptr;
-    QPushButton* btnKursy = nullptr;
-    QToolButton* varnel = nullptr;
-    QPushButton* btnDodajTowar = nullptr;
-    QToolButton* btnDodajPoz = nullptr;
-    QToolButton* btnUsunPoz = nullptr;
-    QToolButton* btnPotwierdzPoz = nullptr;
-    QLabel* lblSprzedawcy = nullptr; // "Sprzedawca" ("Kontrahent" on a purchase invoice)
-    QLabel* lblKontrahenci = nullptr;
-    QLabel* lblZamowienie = nullptr;
 
 
     // What the rooms offer each other (each room sets its own when built).
@@ -268,114 +201,6 @@ public:
     // ---------------------------------------------------------------- data: after-connect start
     void connected(k7::db::Connection* Sender);
 
-    // ---------------------------------------------------------------- editor (Wystaw)
-    void btnNowaClick(QObject* Sender);
-    void btnZapiszClick(QObject* Sender);
-    void btnPotwierdzPozClick(QObject* Sender);
-    void btnDodajTowarClick(QObject* Sender);
-    void AktNumeracje();
-    void WczytajWaluty();
-    void PodpowiedziUwag();
-    void CB_SprzedawcyChange(QObject* Sender);
-    void CB_KontrahenciChange(QObject* Sender);
-    void CB_FormaPlChange(QObject* Sender);
-    void DateTimePicker1Change(QObject* Sender);
-    void Wylicz();
-    void WczytajSprzedawcow(QComboBox* lista);
-    void WczytajKontrahentow(QComboBox* lista);
-    void WczytajTowary(QComboBox* lista);
-    void WczytajGrupyKontrahentow(QComboBox* lista);
-    void WczytajGrupyTowarow(QComboBox* lista);
-    void WczytajZdarzenia(QComboBox* lista);
-
-    // ---------------------------------------------------------------- editor (Wystaw): the rest of the tab
-    // Buttons of the tab that the editor places beside their controls (PolaczZdarzeniaEdytora).
-    QToolButton* SpeedButton56 = nullptr; // help on the number
-    QToolButton* SpeedButton57 = nullptr; // "Zmniejsz numer o 1"
-    QToolButton* SpeedButton58 = nullptr; // "Zwiększ numer o 1"
-    QToolButton* SpeedButton4 = nullptr;  // "Edytuj sprzedawcę"
-    QToolButton* SpeedButton3 = nullptr;  // "Edytuj kontrahenta"
-    QToolButton* SpeedButton2 = nullptr;  // "Edytuj towar"
-    QToolButton* btnNIP = nullptr;        // contractor search
-    QToolButton* SpeedButton47 = nullptr; // goods search
-    QLabel* Label22 = nullptr;            // "Wpłacono"
-
-    // Connects the tab's controls to their handlers; runs once, from the constructor's WczytajWaluty.
-    void PolaczZdarzeniaEdytora();
-
-    // Numbering: positions Sprzedawcy and Numeracje on the chosen seller; shows the number an operation
-    // gives (false when it leaves the number); steps the current family's counter.
-    void UstawNumeracje(bool czesciowo);
-    bool PokazNumer(OperacjaNumeru operacja, bool ustawLicznik);
-    void ZmienNumer(bool wGore);
-    void SpeedButton56Click(QObject* Sender);
-    void SpeedButton57Click(QObject* Sender);
-    void SpeedButton58Click(QObject* Sender);
-
-    // Working lines.
-    void btnDodajPozClick(QObject* Sender);
-    void btnUsunPozClick(QObject* Sender);
-    void DBGrid_PozycjeKeyDown(QObject* Sender, int& Key);
-    void DBGrid_PozycjeExit(QObject* Sender);
-    void DBGrid_PozycjeColExit(QObject* Sender);
-    void DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& punkt);
-    void PopupMenu1Click(QAction* Sender);
-    void ZaplaconoWCalosci();
-    bool PrzeliczRabat();
-
-    // Parties and goods.
-    void CB_Grupy_KChange(QObject* Sender);
-    void CB_Grupy_TChange(QObject* Sender);
-    void CB_TowaryChange(QObject* Sender);
-    void SpeedButton4Click(QObject* Sender);
-    void SpeedButton3Click(QObject* Sender);
-    void SpeedButton2Click(QObject* Sender);
-    void btnNIPClick(QObject* Sender);
-    void SpeedButton47Click(QObject* Sender);
-
-    // Kind and series.
-    void CB_Rodzaj_TmpChange(QObject* Sender);
-    void CB_RodzajChange(QObject* Sender);
-    void checkProformaClick(QObject* Sender);
-    void UstawEtykietyRodzaju();
-
-    // Dates, payment and currency.
-    void CB_TerminPlChange(QObject* Sender);
-    void ED_WplaconoChange(QObject* Sender);
-    void checkWplaconoClick(QObject* Sender);
-    void CB_WalutaChange(QObject* Sender);
-    void ED_KursKeyDown(QObject* Sender, int& Key);
-    void ED_KursExit(QObject* Sender);
-    void checkDrukujKursClick(QObject* Sender);
-    void btnKursyClick(QObject* Sender);
-
-    // Remarks and the buttons that hand the document on.
-    void ED_UwagiChange(QObject* Sender);
-    void btnDrukujSmallClick(QObject* Sender);
-    void sbtnDrukujPDFClick(QObject* Sender);
-    void btnFakturySzczClick(QObject* Sender);
-
-    // Date of the rate in ED_Kurs, stored with an invoice (KURSZ): the loaded rate table's, or the one
-    // stored with the invoice loaded into the editor.
-    QString data_kursu;
-
-    // Unsaved work: the document as the last save or load left it in the editor (empty after "Nowa");
-    // whether the editor holds changes that no save holds; and the question "Zapisać zmiany w
-    // dokumencie?" asked before they are dropped (false: the user kept them, or saving them failed).
-    QString stan_zapisany;
-    void ZapamietajDokument();
-    bool NiezapisaneZmiany();
-    bool ZapytajOZapisie();
-
-    // Working values of the editor's handlers.
-    bool edytor_polaczony = false;
-    bool backspace_wcisniety = false;
-    QDate ostatnia_data_wystawienia;
-
-    // ---------------------------------------------------------------- editor: saving (MainFaktury_zapis.cpp)
-    // True when the document in the editor differs from the current FAKTURY row or its stored lines.
-    bool SprawdzCzySaZmianyWrekordzieZebyNadpisac();
-
     // ---------------------------------------------------------------- printouts
     // The print dispatcher of the current document: 0 preview, 1 print, 2 PDF.
     void DrukujDokument(int tryb);
@@ -412,20 +237,11 @@ public:
     // The settings file of the program (Kalvento7.ini in the program folder).
     static QString PlikUstawien();
 
-    // Column layout of the lines grid (Columns/MainPozycje.col) and the grid menu's column switches.
-    void WczytajKolumny();
-    void ZapiszKolumny();
-    void UstawMenuKolumn();
-
     // What printouts and separate editors read of the window, as it stands now.
     UstawieniaWydruku UstawieniaWydrukow() const;
 
-    // The editor state that the line arithmetic of the data module reads (over this window's controls).
-    IStanEdytora* StanEdytora() const { return m_stanEdytora.get(); }
-
     // ---------------------------------------------------------------- the rooms' tab sheets (each defined in
     // its room's MainFaktury_<folder>_ui.cpp, called by the room's Buduj)
-    QWidget* BudujWystaw();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -437,15 +253,12 @@ private:
     void PolaczZdarzenia();
     // Every room agrees to the user's closing of the window.
     bool ZgodaPokojowNaZamkniecie();
-    void UlozLiczbeKopii();
     QList<QLabel*> Naglowki() const;
     QList<TDBGrid*> Siatki() const;
 
     PokojeOkna m_pokoje;
     TTabAdministracja* m_administracja = nullptr; // the frame's own tab, "Administracja"
     UslugiOkna m_uslugi;
-    std::unique_ptr<IStanEdytora> m_stanEdytora;
-    bool m_pozycjePonumerowane = false; // set by the confirmation between its discount pass and its totals
     bool m_pokazany = false;
     bool m_zamkniety = false;
 };

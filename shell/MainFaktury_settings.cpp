@@ -3,6 +3,7 @@
 
 #include "common/Util.h"
 #include "shell/Administracja.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/KluczeUstawien.h"
 #include "shell/MainFaktury.h"
@@ -86,7 +87,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
     try {
         // 3. Column layout of the lines grid.
         QDir().mkpath(KatalogProgramu() + QStringLiteral("Columns"));
-        WczytajKolumny();
+        Uslugi().edytor->WczytajKolumny();
 
         // 4. Tabs.
         k7::IniFile ini(PlikUstawien());
@@ -232,9 +233,9 @@ void TForm_MainFaktury::FormCreate(QObject*)
 
     // 14. Column switches of the lines grid's menu, then the grid shows the data module's working lines.
     try {
-        UstawMenuKolumn();
+        Uslugi().edytor->UstawMenuKolumn();
         if (Engine)
-            DataSource4->setDataSet(Engine->pozycje);
+            Uslugi().edytor->PokazPozycje(Engine->pozycje);
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("FormCreate()"), e, true);
     }
@@ -255,7 +256,7 @@ void TForm_MainFaktury::FormClose(QObject*)
 
     // 3. Column layout and every setting, in the fixed order.
     try {
-        ZapiszKolumny();
+        Uslugi().edytor->ZapiszKolumny();
         k7::IniFile ini(PlikUstawien());
         const bool normalne =
             !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
@@ -292,7 +293,7 @@ void TForm_MainFaktury::FormClose(QObject*)
             if (!Engine->pozycje->isActive() || Engine->pozycje->isEmpty()) {
                 Engine->pozycje->close();
                 Engine->stawkiVAT->close();
-                DataSource4->setDataSet(nullptr);
+                Uslugi().edytor->PokazPozycje(nullptr);
                 // The window's own data sets live on the module's connections.
                 delete pozycje;
                 pozycje = nullptr;

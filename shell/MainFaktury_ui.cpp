@@ -168,7 +168,6 @@ void TForm_MainFaktury::BudujOkno()
     setStatusBar(StatusBar);
 
     // ---- components without a place on a tab
-    Popup_Pozycje = new QMenu(this);
     PopupGrupy = new QMenu(this);
     edtPoprzedniaFktZal = new QLineEdit(this);
     edtPoprzedniaFktZal->setVisible(false);
@@ -182,21 +181,4 @@ void TForm_MainFaktury::NazwijKontrolkiUstawien()
         if (c && c->objectName().isEmpty())
             c->setObjectName(QLatin1String(nazwa));
     };
-    nazwij(CB_FormaPl, "CB_FormaPl");
-    nazwij(CB_Sprzedawcy, "CB_Sprzedawcy");
-    nazwij(CB_TerminPl, "CB_TerminPl");
-    nazwij(ED_Tekst, "ED_Tekst");
-    nazwij(checkBezNapisu, "checkBezNapisu");
-    nazwij(checkCzysc, "checkCzysc");
-    nazwij(checkDrukujKurs, "checkDrukujKurs");
-    nazwij(checkLiczOdNetto, "checkLiczOdNetto");
-    nazwij(checkMs, "checkMs");
-    nazwij(checkOrgKopia, "checkOrgKopia");
-    nazwij(checkOrgKopia2, "checkOrgKopia2");
-    nazwij(checkOrgKopiaX, "checkOrgKopiaX");
-    nazwij(checkPominNazw, "checkPominNazw");
-    nazwij(checkWplacono, "checkWplacono");
-    nazwij(chkDataSprzedazy, "chkDataSprzedazy");
-    nazwij(chkSlownie, "chkSlownie");
-    nazwij(varnel, "varnel");
 }

@@ -3,7 +3,9 @@
 // A main window on fresh databases with one seller (on numbering row 1) and one contractor chosen in the
 // "Wystaw" tab; every print job is recorded with its page model instead of reaching a printer.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
@@ -51,8 +53,8 @@ protected:
         for (k7::db::Table* t : {e->Sprzedawcy, e->Kontrahenci, e->Numeracje})
             t->refresh();
         ASSERT_TRUE(e->Numeracje->locate(QStringLiteral("ID_NUMERACJI"), 1));
-        okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        okno->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
 
         k7::report::Report::setJobHook([this](const k7::report::PrintedJob& j) {
             zadania.push_back({j.documentName, *j.document});

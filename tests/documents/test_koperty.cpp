@@ -2,6 +2,7 @@
 // for the edited document and one per selected invoice of the list, each a job named after its invoice.
 
 #include "documents/strony_fixture.h"
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
@@ -43,7 +44,7 @@ protected:
         Strony::SetUp();
         if (HasFatalFailure())
             return;
-        okno->ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
+        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
     }
     std::unique_ptr<Tkoperty_form> dialog()
     {
@@ -313,13 +314,13 @@ TEST_F(Koperty, TheAddresseeIsFoundByItsExactIdent)
     kontrahent("Nowak", "Jan Nowak");
     e->Kontrahenci->refresh();
     e->Kontrahenci->first();
-    okno->CB_Kontrahenci->setEditText(QStringLiteral("Nowak"));
+    Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText(QStringLiteral("Nowak"));
     dialog()->SpeedButton1->click();
     ASSERT_EQ(zadania.size(), 1u);
     EXPECT_TRUE(zadania[0].strony.text(QStringLiteral("QRMemo2")).startsWith(QStringLiteral("Jan Nowak\n")));
 
     // An ident that names nobody prints no envelope for whoever the table stood on.
-    okno->CB_Kontrahenci->setEditText(QStringLiteral("Nowa"));
+    Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText(QStringLiteral("Nowa"));
     auto d = dialog();
     d->SpeedButton1->click();
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nie znaleziono kontrahenta Nowa.")});

@@ -2,6 +2,8 @@
 // completion, the stored-texts panel), its two printouts, and the archive.
 
 #include "documents/strony_fixture.h"
+#include "editor/TabWystaw.h"
+#include "support/Zakladki.h"
 
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
@@ -474,9 +476,9 @@ TEST_F(NotaKsiegowa, RecipientsOfAGroupAreItsVisibleMembers)
     for (const char* k : {"KLIENT", "UKRYTY"})
         db->execSql(QStringLiteral("INSERT INTO GRUPY_KONTR (ID_GRUPY, ID_KONTRAHENTA) VALUES (:G, :K)"),
                     {{QStringLiteral("G"), grupa}, {QStringLiteral("K"), QString::fromLatin1(k)}});
-    okno->CB_Grupy_K->addItem(grupa);
-    okno->CB_Grupy_K->setCurrentText(grupa);
-    ASSERT_EQ(okno->CB_Grupy_K->currentText(), grupa);
+    Zakladka<TTabWystaw>(*okno).CB_Grupy_K->addItem(grupa);
+    Zakladka<TTabWystaw>(*okno).CB_Grupy_K->setCurrentText(grupa);
+    ASSERT_EQ(Zakladka<TTabWystaw>(*okno).CB_Grupy_K->currentText(), grupa);
     Tnotaksg* n = otworz();
     QStringList odbiorcy;
     for (int i = 0; i < n->ComboBox2->count(); ++i)

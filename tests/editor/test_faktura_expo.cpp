@@ -2,7 +2,9 @@
 // under a new number and again under the same one, the checks of the parties, all or nothing on a
 // failure, the terms parser, and the window's size and columns kept over a restart.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "common/NumerDokumentu.h"
 #include "corrections/FormyKorekt.h"
@@ -47,16 +49,16 @@ protected:
         for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci})
             t->refresh();
 
-        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         o->flaga_wydruku = false;
-        o->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
-        o->DateTimePicker1->setDate(wystawienie);
-        o->DateTimePicker2->setDate(QDate(2024, 3, 19));
-        o->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
-        o->CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-        o->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
-        o->ED_Brutto->setText(QStringLiteral("369"));
+        Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+        Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(wystawienie);
+        Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 19));
+        Zakladka<TTabWystaw>(*o).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        Zakladka<TTabWystaw>(*o).ED_Brutto->setText(QStringLiteral("369"));
         ASSERT_TRUE(e()->Numeracje->locate("ID_NUMERACJI", 1));
         linie({{5, "Śruba M8"}, {7, "Nakrętka"}, {9, "Podkładka"}});
         boxes->clear();
@@ -221,8 +223,9 @@ TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsIts
     exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
          "'KLIENT')");
     o->flaga_wydruku = true;
-    o->CB_Waluta->addItem(QStringLiteral("EUR"));
-    o->CB_Waluta->setCurrentIndex(o->CB_Waluta->findText(QStringLiteral("EUR")));
+    Zakladka<TTabWystaw>(*o).CB_Waluta->addItem(QStringLiteral("EUR"));
+    Zakladka<TTabWystaw>(*o).CB_Waluta->setCurrentIndex(
+        Zakladka<TTabWystaw>(*o).CB_Waluta->findText(QStringLiteral("EUR")));
     x().odbiorca_wczytany = QStringLiteral("ODBIORCA");
     x().show();
     EXPECT_EQ(x().DB_Numer->text(), "1/03/2024");
@@ -280,7 +283,7 @@ TEST_F(Expo, ANewExportInvoiceNeverTakesANumberAnotherFamilyHolds)
     const QString wzor = QStringLiteral("#N/#MM/#YYYY");
     const QDate dzis = QDate::currentDate();
     const auto nr = [&](int n) { return numer_faktury(n, dzis, wzor); };
-    o->DateTimePicker1->setDate(dzis);
+    Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(dzis);
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES (:N, 3, CURRENT_DATE)",
          {{"N", nr(3)}});
     x().show();
@@ -312,7 +315,7 @@ TEST_F(Expo, AStoredInvoiceOrProFormaInTheMainEditorBecomesANewExportInvoice)
     int n = 3;
     for (const char* zapisany : {"1/03/2024", "1/03/2024/pro"}) {
         boxes->clear();
-        o->ED_NrFaktury->setText(QLatin1String(zapisany));
+        Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QLatin1String(zapisany));
         x().show();
         const QString numer = numer_faktury(n, wystawienie, QStringLiteral("#N/#MM/#YYYY"));
         EXPECT_EQ(x().DB_Numer->text(), numer) << zapisany;

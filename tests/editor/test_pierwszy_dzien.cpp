@@ -2,7 +2,9 @@
 // euro invoice without any downloaded rate table, the keys that save, start and print, Enter in the goods
 // box, what the status bar says after a save, and the delete question that a stray Enter answers "Nie".
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Query.h"
@@ -41,11 +43,11 @@ protected:
              "'Usługa', 100, '23', 123, 'szt.', 0, 0)");
         for (k7::db::Table* t : {o->Engine->Sprzedawcy, o->Engine->Kontrahenci, o->Engine->Towary})
             t->refresh();
-        o->WczytajTowary(o->CB_Towary);
+        Zakladka<TTabWystaw>(*o).WczytajTowary(Zakladka<TTabWystaw>(*o).CB_Towary);
         o->PageControl1->setCurrentIndex(0);
-        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-        o->checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
         o->activateWindow();
         QApplication::setActiveWindow(o);
         ASSERT_TRUE(QTest::qWaitForWindowActive(o));
@@ -57,10 +59,10 @@ protected:
     // Types the goods ident into the goods box and presses Enter there.
     void towarEnterem()
     {
-        o->CB_Towary->setFocus();
-        o->CB_Towary->setEditText(QString());
-        QTest::keyClicks(o->CB_Towary, QStringLiteral("USL"));
-        QTest::keyClick(o->CB_Towary, Qt::Key_Return);
+        Zakladka<TTabWystaw>(*o).CB_Towary->setFocus();
+        Zakladka<TTabWystaw>(*o).CB_Towary->setEditText(QString());
+        QTest::keyClicks(Zakladka<TTabWystaw>(*o).CB_Towary, QStringLiteral("USL"));
+        QTest::keyClick(Zakladka<TTabWystaw>(*o).CB_Towary, Qt::Key_Return);
     }
     static void ctrl(QWidget* w, Qt::Key k) { QTest::keyClick(w, k, Qt::ControlModifier); }
 
@@ -75,19 +77,20 @@ TEST_F(PierwszyDzien, EuroInvoiceOfflineWithATypedRate)
     EXPECT_EQ(boxes->texts(),
               QStringList{"Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu"});
     QStringList waluty;
-    for (int i = 0; i < o->CB_Waluta->count(); ++i)
-        waluty << o->CB_Waluta->itemText(i);
+    for (int i = 0; i < Zakladka<TTabWystaw>(*o).CB_Waluta->count(); ++i)
+        waluty << Zakladka<TTabWystaw>(*o).CB_Waluta->itemText(i);
     EXPECT_EQ(waluty, (QStringList{"PLN", "EUR", "USD", "GBP", "CHF"}));
     boxes->clear();
 
     towarEnterem();
     ASSERT_EQ(linie(), 1) << boxes->texts().join(" | ").toStdString();
-    o->CB_Waluta->setCurrentIndex(o->CB_Waluta->findText(QStringLiteral("EUR")));
-    emit o->CB_Waluta->activated(o->CB_Waluta->currentIndex());
-    EXPECT_EQ(o->ED_Kurs->text(), QString()) << "no made-up rate";
-    o->ED_Kurs->setFocus();
-    QTest::keyClicks(o->ED_Kurs, QStringLiteral("4,3"));
-    QTest::keyClick(o->ED_Kurs, Qt::Key_Return);
+    Zakladka<TTabWystaw>(*o).CB_Waluta->setCurrentIndex(
+        Zakladka<TTabWystaw>(*o).CB_Waluta->findText(QStringLiteral("EUR")));
+    emit Zakladka<TTabWystaw>(*o).CB_Waluta->activated(Zakladka<TTabWystaw>(*o).CB_Waluta->currentIndex());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Kurs->text(), QString()) << "no made-up rate";
+    Zakladka<TTabWystaw>(*o).ED_Kurs->setFocus();
+    QTest::keyClicks(Zakladka<TTabWystaw>(*o).ED_Kurs, QStringLiteral("4,3"));
+    QTest::keyClick(Zakladka<TTabWystaw>(*o).ED_Kurs, Qt::Key_Return);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("waluty.ini"))))
         << "the typed rate is the document's, not a rate table";
@@ -95,8 +98,8 @@ TEST_F(PierwszyDzien, EuroInvoiceOfflineWithATypedRate)
     s.first();
     EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3, 1e-6) << "the home-currency amounts follow";
 
-    const QString numer = o->ED_NrFaktury->text();
-    ctrl(o->ED_Kurs, Qt::Key_S);
+    const QString numer = Zakladka<TTabWystaw>(*o).ED_NrFaktury->text();
+    ctrl(Zakladka<TTabWystaw>(*o).ED_Kurs, Qt::Key_S);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(val("SELECT WALUTA FROM FAKTURY").toString(), QStringLiteral("EUR"));
     EXPECT_DOUBLE_EQ(val("SELECT KURS FROM FAKTURY").toDouble(), 4.3);
@@ -104,9 +107,9 @@ TEST_F(PierwszyDzien, EuroInvoiceOfflineWithATypedRate)
 
     // The rate dialog closed with its own button reloads the list without the start's box again.
     k7test::wDialogu<TDlg_Waluty>([](TDlg_Waluty* d) { d->btnZamknij->click(); });
-    o->btnKursy->click();
+    Zakladka<TTabWystaw>(*o).btnKursy->click();
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
-    EXPECT_GE(o->CB_Waluta->findText(QStringLiteral("CHF")), 0);
+    EXPECT_GE(Zakladka<TTabWystaw>(*o).CB_Waluta->findText(QStringLiteral("CHF")), 0);
 }
 
 TEST_F(PierwszyDzien, KeysSaveStartAndPrintAndAStrayEnterDeletesNothing)
@@ -116,7 +119,7 @@ TEST_F(PierwszyDzien, KeysSaveStartAndPrintAndAStrayEnterDeletesNothing)
     ASSERT_EQ(linie(), 1);
 
     // Delete asks with "Nie" as the default: Enter on the question keeps the line.
-    o->btnUsunPoz->click();
+    Zakladka<TTabWystaw>(*o).btnUsunPoz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Czy na pewno usunąć wybraną pozycję?"));
     EXPECT_EQ(boxes->messages()[0].defaultButton, MessageButton::No);
@@ -124,19 +127,19 @@ TEST_F(PierwszyDzien, KeysSaveStartAndPrintAndAStrayEnterDeletesNothing)
     boxes->clear();
 
     // Ctrl+P prints: without a chosen printer the print handler says so.
-    ctrl(o->ED_Uwagi, Qt::Key_P);
+    ctrl(Zakladka<TTabWystaw>(*o).ED_Uwagi, Qt::Key_P);
     EXPECT_EQ(boxes->texts(), QStringList{"Proszę wybrać domyślną drukarkę w panelu Administracja"});
     boxes->clear();
 
-    const QString numer = o->ED_NrFaktury->text();
-    ctrl(o->ED_Uwagi, Qt::Key_S);
+    const QString numer = Zakladka<TTabWystaw>(*o).ED_NrFaktury->text();
+    ctrl(Zakladka<TTabWystaw>(*o).ED_Uwagi, Qt::Key_S);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 1);
     EXPECT_EQ(o->StatusPanel(2), QStringLiteral("Zapisano: faktura VAT nr %1").arg(numer));
 
     // Ctrl+N: a new, empty document with the next number.
-    ctrl(o->ED_Uwagi, Qt::Key_N);
+    ctrl(Zakladka<TTabWystaw>(*o).ED_Uwagi, Qt::Key_N);
     EXPECT_EQ(linie(), 0);
-    EXPECT_NE(o->ED_NrFaktury->text(), numer);
+    EXPECT_NE(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), numer);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // "Wystaw" tab and the numbering schemes of the Administracja tab, on real databases.
 
 #include "data/test_engine_fixture.h"
+#include "editor/TabWystaw.h"
+#include "support/Zakladki.h"
 
 #include "app/OknoGlowne.h"
 #include "data/DB_Engine_FireBird.h"
@@ -84,7 +86,7 @@ protected:
         if (!W().checkLiczOdNetto->isChecked())
             W().checkLiczOdNetto->click();
         // A fresh document, whatever the test before left unsaved.
-        W().btnNowaClick(W().btnNowa);
+        Zakladka<TTabWystaw>(W()).btnNowaClick(Zakladka<TTabWystaw>(W()).btnNowa);
         (*s_boxes)->clear();
     }
     void TearDown() override
@@ -96,7 +98,7 @@ protected:
     }
 
     static TForm_MainFaktury& W() { return *s_okno; }
-    static k7::DataGrid* Linie() { return W().DBGrid_Pozycje; }
+    static k7::DataGrid* Linie() { return Zakladka<TTabWystaw>(W()).DBGrid_Pozycje; }
     static k7::db::Table& Pozycje() { return *W().Engine->pozycje; }
     static QWidget* Fokus() { return QApplication::focusWidget(); }
     // The text of the open cell editor; empty when none is open.
@@ -135,9 +137,9 @@ protected:
 
 TEST_F(SiatkiEdycja, TheAddLineButtonLeavesTheNewLinesNameReadyForTyping)
 {
-    W().CB_Towary->setFocus();
-    const QString towar = W().CB_Towary->currentText();
-    QTest::mouseClick(W().btnDodajPoz, Qt::LeftButton);
+    Zakladka<TTabWystaw>(W()).CB_Towary->setFocus();
+    const QString towar = Zakladka<TTabWystaw>(W()).CB_Towary->currentText();
+    QTest::mouseClick(Zakladka<TTabWystaw>(W()).btnDodajPoz, Qt::LeftButton);
     k7::DataGrid* g = Linie();
     ASSERT_EQ(Pozycje().state(), k7::db::DataSetState::Insert);
     EXPECT_EQ(Fokus(), g);
@@ -147,7 +149,8 @@ TEST_F(SiatkiEdycja, TheAddLineButtonLeavesTheNewLinesNameReadyForTyping)
     QTest::keyClick(Fokus(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Montaż"));
-    EXPECT_EQ(W().CB_Towary->currentText(), towar) << "nothing typed into the goods box";
+    EXPECT_EQ(Zakladka<TTabWystaw>(W()).CB_Towary->currentText(), towar)
+        << "nothing typed into the goods box";
 }
 
 TEST_F(SiatkiEdycja, TabWalksTheCellsOfALineKeepingWhatWasTyped)
@@ -223,7 +226,7 @@ TEST_F(SiatkiEdycja, TabWalksTheCellsOfALineKeepingWhatWasTyped)
     EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Usługa"));
     EXPECT_EQ(Pole("VAT"), QStringLiteral("23"));
     EXPECT_DOUBLE_EQ(Pozycje().fieldByName("BRUTTO")->asFloat(), 36.9);
-    EXPECT_EQ(W().ED_Brutto->text(), QStringLiteral("36,90"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(W()).ED_Brutto->text(), QStringLiteral("36,90"));
 }
 
 TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
@@ -236,7 +239,7 @@ TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
         const char* oczekiwany;
     } przypadki[] = {{true, "zw.", "zw."}, {true, "8", "8"}, {false, "8", ""}};
     for (const auto& p : przypadki) {
-        w.btnNowaClick(w.btnNowa);
+        Zakladka<TTabWystaw>(w).btnNowaClick(Zakladka<TTabWystaw>(w).btnNowa);
         w.PageControl1->setCurrentIndex(6);
         if (Zakladka<TTabAdministracja>(w).chbVat->isChecked() != p.zaznaczony)
             Zakladka<TTabAdministracja>(w).chbVat->click();
@@ -262,15 +265,16 @@ TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
         EXPECT_EQ(Pole("NAZWA"), QStringLiteral("Usługa")) << p.stawka;
         EXPECT_DOUBLE_EQ(Pozycje().fieldByName("NETTO")->asFloat(), 100) << p.stawka;
     }
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("100,00"));
 }
 
 TEST_F(SiatkiEdycja, ANewFormatTypedInTheNumberingGridRenumbersTheDocument)
 {
     TForm_MainFaktury& w = W();
-    const QDate data = w.DateTimePicker1->date();
+    const QDate data = Zakladka<TTabWystaw>(w).DateTimePicker1->date();
     const QString rok = QString::number(data.year());
-    ASSERT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + data.toString(QStringLiteral("MM/yyyy")));
+    ASSERT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(),
+              QStringLiteral("1/") + data.toString(QStringLiteral("MM/yyyy")));
     w.PageControl1->setCurrentIndex(6);
     k7::DataGrid* g = Zakladka<TTabAdministracja>(w).DBGrid_Numeracje;
     k7::db::Table& N = *w.Engine->Numeracje;
@@ -302,7 +306,7 @@ TEST_F(SiatkiEdycja, ANewFormatTypedInTheNumberingGridRenumbersTheDocument)
     QTest::keyClick(Fokus(), Qt::Key_Return);
     EXPECT_FALSE(g->editorOpen());
     EXPECT_EQ(zapisany(), QStringLiteral("#N/FV/#YYYY"));
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
 
     // Typing over the counter and Tab on to the next column.
     QTest::keyClick(g, Qt::Key_Tab);
@@ -312,7 +316,7 @@ TEST_F(SiatkiEdycja, ANewFormatTypedInTheNumberingGridRenumbersTheDocument)
     QTest::keyClick(Fokus(), Qt::Key_Tab);
     EXPECT_EQ(PoleKolumny(g), QStringLiteral("NRFAKTURYPR"));
     EXPECT_TRUE(g->editorOpen());
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("5/FV/") + rok);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("5/FV/") + rok);
     QTest::keyClick(Fokus(), Qt::Key_Escape);
 
     // A format left by going back to "Wystaw" counts as well.
@@ -323,7 +327,7 @@ TEST_F(SiatkiEdycja, ANewFormatTypedInTheNumberingGridRenumbersTheDocument)
     QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(0).center());
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
     EXPECT_EQ(zapisany(), QStringLiteral("FV #NNN"));
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("FV 005"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("FV 005"));
 
     // Back to the pattern the other tests expect.
     N.edit();

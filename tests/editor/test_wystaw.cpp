@@ -2,6 +2,8 @@
 // databases made by the test, with a seller, contractors and goods.
 
 #include "data/test_engine_fixture.h"
+#include "editor/TabWystaw.h"
+#include "support/Zakladki.h"
 
 #include "app/OknoGlowne.h"
 #include "data/DB_Engine_FireBird.h"
@@ -92,15 +94,15 @@ protected:
     void SetUp() override
     {
         TForm_MainFaktury& w = W();
-        Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura VAT"));
-        if (w.checkProforma->isChecked())
-            w.checkProforma->click();
-        if (!w.checkLiczOdNetto->isChecked())
-            w.checkLiczOdNetto->click();
-        Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
-        Wybierz(w.CB_FormaPl, QStringLiteral("przelewem"));
+        Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QStringLiteral("faktura VAT"));
+        if (Zakladka<TTabWystaw>(w).checkProforma->isChecked())
+            Zakladka<TTabWystaw>(w).checkProforma->click();
+        if (!Zakladka<TTabWystaw>(w).checkLiczOdNetto->isChecked())
+            Zakladka<TTabWystaw>(w).checkLiczOdNetto->click();
+        Wybierz(Zakladka<TTabWystaw>(w).CB_Waluta, QStringLiteral("PLN"));
+        Wybierz(Zakladka<TTabWystaw>(w).CB_FormaPl, QStringLiteral("przelewem"));
         // Each test starts on a fresh document, whatever the one before left unsaved.
-        w.btnNowaClick(w.btnNowa);
+        Zakladka<TTabWystaw>(w).btnNowaClick(Zakladka<TTabWystaw>(w).btnNowa);
         (*s_boxes)->clear();
     }
 
@@ -117,8 +119,8 @@ protected:
     }
     static void DodajTowar(const char* ident)
     {
-        W().CB_Towary->setEditText(QString::fromLatin1(ident));
-        W().btnDodajTowar->click();
+        Zakladka<TTabWystaw>(W()).CB_Towary->setEditText(QString::fromLatin1(ident));
+        Zakladka<TTabWystaw>(W()).btnDodajTowar->click();
     }
     static QStringList KodyStawek()
     {
@@ -146,9 +148,9 @@ protected:
 TEST_F(Wystaw, NewDocumentNumberAndSuffixPerKind)
 {
     TForm_MainFaktury& w = W();
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok());
-    EXPECT_EQ(w.ED_MiejscWyst->text(), QStringLiteral("Łódź"));
-    EXPECT_EQ(w.ED_ImieNazwS->text(), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok());
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_MiejscWyst->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_ImieNazwS->text(), QStringLiteral("Jan Kowalski"));
     const struct
     {
         const char* rodzaj;
@@ -167,29 +169,32 @@ TEST_F(Wystaw, NewDocumentNumberAndSuffixPerKind)
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->reject();
         });
-        Wybierz(w.CB_Rodzaj_Tmp, QString::fromUtf8(r.rodzaj));
-        EXPECT_EQ(w.CB_Rodzaj->currentIndex(), r.zapisany) << r.rodzaj;
-        EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QString::fromLatin1(r.sufiks))
+        Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QString::fromUtf8(r.rodzaj));
+        EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Rodzaj->currentIndex(), r.zapisany) << r.rodzaj;
+        EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(),
+                  QStringLiteral("1/") + MiesiacRok() + QString::fromLatin1(r.sufiks))
             << r.rodzaj;
     }
     // A purchase invoice is entered from the buyer's side.
-    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("faktura zakupowa"));
-    EXPECT_EQ(w.lblSprzedawcy->text(), QStringLiteral("Kontrahent"));
-    EXPECT_FALSE(w.btnDrukujSmall->isEnabled());
-    EXPECT_EQ(w.Kolumna->currentText(), QStringLiteral("14"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QStringLiteral("faktura zakupowa"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).lblSprzedawcy->text(), QStringLiteral("Kontrahent"));
+    EXPECT_FALSE(Zakladka<TTabWystaw>(w).btnDrukujSmall->isEnabled());
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).Kolumna->currentText(), QStringLiteral("14"));
     // The kind chosen last comes back with the next new document.
-    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT wew."));
-    w.btnNowa->click();
-    EXPECT_EQ(w.CB_Rodzaj_Tmp->currentText(), QStringLiteral("VAT wew."));
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/W"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QStringLiteral("VAT wew."));
+    Zakladka<TTabWystaw>(w).btnNowa->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp->currentText(), QStringLiteral("VAT wew."));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(),
+              QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/W"));
     // A pro forma of any kind takes its own counter and "/pro", and stays one
     // across new documents.
-    w.checkProforma->click();
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/pro"));
-    w.btnNowa->click();
-    EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/pro")));
-    w.checkProforma->click();
-    EXPECT_TRUE(w.ED_NrFaktury->text().endsWith(QStringLiteral("/W")));
+    Zakladka<TTabWystaw>(w).checkProforma->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(),
+              QStringLiteral("1/") + MiesiacRok() + QStringLiteral("/pro"));
+    Zakladka<TTabWystaw>(w).btnNowa->click();
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).ED_NrFaktury->text().endsWith(QStringLiteral("/pro")));
+    Zakladka<TTabWystaw>(w).checkProforma->click();
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).ED_NrFaktury->text().endsWith(QStringLiteral("/W")));
 }
 
 TEST_F(Wystaw, UnknownGoodsAreRefused)
@@ -222,20 +227,20 @@ TEST_F(Wystaw, StockKeeping)
 TEST_F(Wystaw, CounterSteps)
 {
     TForm_MainFaktury& w = W();
-    w.SpeedButton58->click();
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
+    Zakladka<TTabWystaw>(w).SpeedButton58->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
     EXPECT_EQ(w.aktualny_licznik, 2);
-    w.SpeedButton57->click();
-    w.SpeedButton57->click();
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("0/") + MiesiacRok());
-    w.SpeedButton57->click(); // 0 stays 0
+    Zakladka<TTabWystaw>(w).SpeedButton57->click();
+    Zakladka<TTabWystaw>(w).SpeedButton57->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("0/") + MiesiacRok());
+    Zakladka<TTabWystaw>(w).SpeedButton57->click(); // 0 stays 0
     EXPECT_EQ(w.aktualny_licznik, 0);
-    w.SpeedButton58->click();
+    Zakladka<TTabWystaw>(w).SpeedButton58->click();
     // Starting the program with no invoice at all restarts no counter.
-    w.SpeedButton58->click();
-    w.AktNumeracje();
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
-    w.SpeedButton57->click();
+    Zakladka<TTabWystaw>(w).SpeedButton58->click();
+    Zakladka<TTabWystaw>(w).AktNumeracje();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
+    Zakladka<TTabWystaw>(w).SpeedButton57->click();
 }
 
 TEST_F(Wystaw, ThreeRatesAndTheirTotals)
@@ -246,26 +251,26 @@ TEST_F(Wystaw, ThreeRatesAndTheirTotals)
     DodajTowar("TZW");
     EXPECT_EQ(Pozycje().recordCount(), 3);
     EXPECT_EQ(KodyStawek(), (QStringList{"23", "8", "zw."}));
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("300,00"));
-    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("31,00"));
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("331,00"));
-    EXPECT_EQ(w.ED_Slownie->text(), KwotaSlownie(QStringLiteral("331,00"), false));
-    EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_VAT->text(), QStringLiteral("31,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("331,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Slownie->text(), KwotaSlownie(QStringLiteral("331,00"), false));
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).ED_Slownie->text().contains(QStringLiteral("zł")));
     EXPECT_EQ(TowaryLinii(), (QStringList{"T23", "T8", "TZW"}));
 
     // Deleting a line (answered Yes) takes its goods with it; deleting the last one
     // leaves zero totals.
     (*s_boxes)->answer(k7::MessageButton::Yes);
     Pozycje().first();
-    w.btnUsunPoz->click();
+    Zakladka<TTabWystaw>(w).btnUsunPoz->click();
     EXPECT_EQ(TowaryLinii(), (QStringList{"T8", "TZW"}));
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("208,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("208,00"));
     for (int i = 0; i < 2; ++i) {
         (*s_boxes)->answer(k7::MessageButton::Yes);
-        w.btnUsunPoz->click();
+        Zakladka<TTabWystaw>(w).btnUsunPoz->click();
     }
     EXPECT_TRUE(Pozycje().isEmpty());
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("0,00"));
     EXPECT_TRUE(KodyStawek().isEmpty());
 }
 
@@ -289,55 +294,56 @@ TEST_F(Wystaw, GoodsGoAfterTheCurrentLine)
 TEST_F(Wystaw, GrossAndNetWorkedTotals)
 {
     TForm_MainFaktury& w = W();
-    w.checkLiczOdNetto->click(); // gross side
+    Zakladka<TTabWystaw>(w).checkLiczOdNetto->click(); // gross side
     DodajTowar("B100");
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
-    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
-    w.btnNowaClick(w.btnNowa);
-    w.checkLiczOdNetto->click(); // net side
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("81,30"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_VAT->text(), QStringLiteral("18,70"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("100,00"));
+    Zakladka<TTabWystaw>(w).btnNowaClick(Zakladka<TTabWystaw>(w).btnNowa);
+    Zakladka<TTabWystaw>(w).checkLiczOdNetto->click(); // net side
     DodajTowar("B100");
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("81,30"));
-    EXPECT_EQ(w.ED_VAT->text(), QStringLiteral("18,70"));
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("81,30"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_VAT->text(), QStringLiteral("18,70"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("100,00"));
 }
 
 TEST_F(Wystaw, ForeignCurrencyRateAndWords)
 {
     TForm_MainFaktury& w = W();
-    EXPECT_EQ(w.Label11->text(), QStringLiteral("Dane z dnia: 2025-01-27"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).Label11->text(), QStringLiteral("Dane z dnia: 2025-01-27"));
     DodajTowar("T23");
-    Wybierz(w.CB_Waluta, QStringLiteral("EUR"));
-    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
-    EXPECT_TRUE(w.ED_Slownie->text().contains(QStringLiteral("EUR"))) << w.ED_Slownie->text().toStdString();
-    EXPECT_FALSE(w.ED_Slownie->text().contains(QStringLiteral("zł")));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Waluta, QStringLiteral("EUR"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Kurs->text(), QStringLiteral("4,3123"));
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).ED_Slownie->text().contains(QStringLiteral("EUR")))
+        << Zakladka<TTabWystaw>(w).ED_Slownie->text().toStdString();
+    EXPECT_FALSE(Zakladka<TTabWystaw>(w).ED_Slownie->text().contains(QStringLiteral("zł")));
     auto& s = *w.Engine->stawkiVAT;
     s.first();
     EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3123, 1e-3);
     // A new document starts in the home currency at its rate, not in the euro of the one before.
-    w.ED_Kurs->setText(QStringLiteral("9"));
-    w.btnNowaClick(w.btnNowa);
-    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("PLN"));
-    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("1"));
+    Zakladka<TTabWystaw>(w).ED_Kurs->setText(QStringLiteral("9"));
+    Zakladka<TTabWystaw>(w).btnNowaClick(Zakladka<TTabWystaw>(w).btnNowa);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Waluta->currentText(), QStringLiteral("PLN"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Kurs->text(), QStringLiteral("1"));
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
     // A contractor without a currency of its own keeps it; one whose default is the euro chooses it.
-    Wybierz(w.CB_Kontrahenci, QStringLiteral("Klient"));
-    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("PLN"));
-    Wybierz(w.CB_Kontrahenci, QStringLiteral("Terminowy"));
-    EXPECT_EQ(w.CB_Waluta->currentText(), QStringLiteral("EUR"));
-    EXPECT_EQ(w.ED_Kurs->text(), QStringLiteral("4,3123"));
-    Wybierz(w.CB_Waluta, QStringLiteral("PLN"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Kontrahenci, QStringLiteral("Klient"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Waluta->currentText(), QStringLiteral("PLN"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Kontrahenci, QStringLiteral("Terminowy"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Waluta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Kurs->text(), QStringLiteral("4,3123"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Waluta, QStringLiteral("PLN"));
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
 }
 
 TEST_F(Wystaw, FarmerFundLevy)
 {
     TForm_MainFaktury& w = W();
-    Wybierz(w.CB_Rodzaj_Tmp, QStringLiteral("VAT RR fundusz"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QStringLiteral("VAT RR fundusz"));
     DodajTowar("R1500");
     EXPECT_DOUBLE_EQ(w.kwota_funduszu, 2);
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("1498,00"));
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("1498,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("1498,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("1498,00"));
 }
 
 TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
@@ -345,8 +351,9 @@ TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
     TForm_MainFaktury& w = W();
     DodajTowar("T23");
     DodajTowar("T8");
-    w.CB_Kontrahenci->setEditText(QStringLiteral("rabatowy")); // another letter case
-    emit w.CB_Kontrahenci->lineEdit()->textEdited(w.CB_Kontrahenci->currentText());
+    Zakladka<TTabWystaw>(w).CB_Kontrahenci->setEditText(QStringLiteral("rabatowy")); // another letter case
+    emit Zakladka<TTabWystaw>(w).CB_Kontrahenci->lineEdit()->textEdited(
+        Zakladka<TTabWystaw>(w).CB_Kontrahenci->currentText());
     EXPECT_EQ(w.rabat, 10);
     QList<double> ceny;
     auto& p = Pozycje();
@@ -359,44 +366,44 @@ TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
         p.fieldByName("RABATPR")->setAsInteger(20);
         p.post();
     }
-    w.btnPotwierdzPoz->click();
+    Zakladka<TTabWystaw>(w).btnPotwierdzPoz->click();
     ceny.clear();
     for (p.first(); !p.eof(); p.next())
         ceny << p.fieldByName("NETTO_JEDN")->asFloat();
     EXPECT_EQ(ceny, (QList<double>{80, 80}));
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("160,00"));
     // Confirming again, and once the lines are read afresh, takes nothing more off.
-    w.btnPotwierdzPoz->click();
+    Zakladka<TTabWystaw>(w).btnPotwierdzPoz->click();
     p.refresh();
-    w.btnPotwierdzPoz->click();
-    EXPECT_EQ(w.ED_Netto->text(), QStringLiteral("160,00"));
+    Zakladka<TTabWystaw>(w).btnPotwierdzPoz->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("160,00"));
 }
 
 TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
 {
     TForm_MainFaktury& w = W();
-    w.DateTimePicker1->setDate(QDate(2025, 1, 28));
-    emit w.DateTimePicker1->editingFinished();
-    EXPECT_EQ(w.DateTimePicker3->date(), QDate(2025, 1, 28)); // sale date follows
-    EXPECT_EQ(w.ED_NrFaktury->text(), QStringLiteral("1/01/2025"));
-    Wybierz(w.CB_TerminPl, QStringLiteral("14 dni"));
-    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2025, 2, 11));
-    Wybierz(w.CB_TerminPl, QStringLiteral("Inne"));
-    EXPECT_TRUE(w.DateTimePicker2->isEnabled());
+    Zakladka<TTabWystaw>(w).DateTimePicker1->setDate(QDate(2025, 1, 28));
+    emit Zakladka<TTabWystaw>(w).DateTimePicker1->editingFinished();
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).DateTimePicker3->date(), QDate(2025, 1, 28)); // sale date follows
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("1/01/2025"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_TerminPl, QStringLiteral("14 dni"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).DateTimePicker2->date(), QDate(2025, 2, 11));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_TerminPl, QStringLiteral("Inne"));
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).DateTimePicker2->isEnabled());
 
     DodajTowar("T23");
-    w.ED_Wplacono->clear();
-    QTest::keyClicks(w.ED_Wplacono, QStringLiteral("12.50"));
+    Zakladka<TTabWystaw>(w).ED_Wplacono->clear();
+    QTest::keyClicks(Zakladka<TTabWystaw>(w).ED_Wplacono, QStringLiteral("12.50"));
     EXPECT_DOUBLE_EQ(w.do_zaplaty, 12.5);
-    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("110,50"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("110,50"));
     // Paid in full by the payment form: the whole amount is paid, nothing is
     // left.
-    Wybierz(w.CB_FormaPl, QStringLiteral("zapłacono gotówką"));
-    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_FormaPl, QStringLiteral("zapłacono gotówką"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("0,00"));
     DodajTowar("T8");
     EXPECT_DOUBLE_EQ(w.do_zaplaty, 231);
-    EXPECT_EQ(w.ED_Wplacono->text(), QStringLiteral("231,00"));
-    EXPECT_EQ(w.ED_Pozostalo->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Wplacono->text(), QStringLiteral("231,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
@@ -418,27 +425,28 @@ TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
         {"abc", 0, "123,00"},
     };
     for (const auto& p : przypadki) {
-        w.ED_Wplacono->clear();
+        Zakladka<TTabWystaw>(w).ED_Wplacono->clear();
         // The key simulator knows no non-breaking space: that one is pasted.
         const QString tekst = QString::fromUtf8(p.wpisane);
         if (tekst.contains(QChar(0xA0)))
-            w.ED_Wplacono->insert(tekst);
+            Zakladka<TTabWystaw>(w).ED_Wplacono->insert(tekst);
         else
-            QTest::keyClicks(w.ED_Wplacono, tekst);
+            QTest::keyClicks(Zakladka<TTabWystaw>(w).ED_Wplacono, tekst);
         EXPECT_DOUBLE_EQ(w.do_zaplaty, p.zaplacono) << p.wpisane;
-        EXPECT_EQ(w.ED_Pozostalo->text(), QString::fromUtf8(p.pozostalo)) << p.wpisane;
+        EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QString::fromUtf8(p.pozostalo)) << p.wpisane;
     }
 }
 
 TEST_F(Wystaw, ContractorDefaults)
 {
     TForm_MainFaktury& w = W();
-    Wybierz(w.CB_Kontrahenci, QStringLiteral("Terminowy"));
-    EXPECT_EQ(w.CB_FormaPl->currentText(), QStringLiteral("przelewem"));
-    EXPECT_EQ(w.CB_TerminPl->currentText(), QStringLiteral("10 dni"));
-    EXPECT_EQ(w.DateTimePicker2->date(), w.DateTimePicker1->date().addDays(10));
-    EXPECT_EQ(w.CB_Rodzaj_Tmp->currentText(), QStringLiteral("rachunek"));
-    EXPECT_EQ(w.CB_Rodzaj->currentIndex(), 4);
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Kontrahenci, QStringLiteral("Terminowy"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_FormaPl->currentText(), QStringLiteral("przelewem"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_TerminPl->currentText(), QStringLiteral("10 dni"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).DateTimePicker2->date(),
+              Zakladka<TTabWystaw>(w).DateTimePicker1->date().addDays(10));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp->currentText(), QStringLiteral("rachunek"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Rodzaj->currentIndex(), 4);
 }
 
 TEST_F(Wystaw, GroupListsAndHiddenContractors)
@@ -450,25 +458,26 @@ TEST_F(Wystaw, GroupListsAndHiddenContractors)
             l << c->itemText(i);
         return l;
     };
-    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient", "Rabatowy", "Terminowy"}));
-    Wybierz(w.CB_Grupy_K, QStringLiteral("Grupa 'A'"));
-    EXPECT_EQ(items(w.CB_Kontrahenci), (QStringList{"Klient"}));
-    EXPECT_EQ(w.CB_Grupy_K->toolTip(), QStringLiteral("z apostrofem"));
-    Wybierz(w.CB_Grupy_K, QStringLiteral("-- wszyscy --"));
-    EXPECT_EQ(items(w.CB_Kontrahenci).size(), 3);
+    EXPECT_EQ(items(Zakladka<TTabWystaw>(w).CB_Kontrahenci),
+              (QStringList{"Klient", "Rabatowy", "Terminowy"}));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Grupy_K, QStringLiteral("Grupa 'A'"));
+    EXPECT_EQ(items(Zakladka<TTabWystaw>(w).CB_Kontrahenci), (QStringList{"Klient"}));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).CB_Grupy_K->toolTip(), QStringLiteral("z apostrofem"));
+    Wybierz(Zakladka<TTabWystaw>(w).CB_Grupy_K, QStringLiteral("-- wszyscy --"));
+    EXPECT_EQ(items(Zakladka<TTabWystaw>(w).CB_Kontrahenci).size(), 3);
 }
 
 TEST_F(Wystaw, RemarkCompletion)
 {
     TForm_MainFaktury& w = W();
-    w.lbPodpowiedz->clear();
-    w.lbPodpowiedz->addItem(QStringLiteral("Dziękujemy za zakupy"));
-    w.ED_Uwagi->clear();
-    QTest::keyClicks(w.ED_Uwagi, QStringLiteral("dzi"));
-    EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dziękujemy za zakupy"));
-    EXPECT_EQ(w.ED_Uwagi->selectedText(), QStringLiteral("ękujemy za zakupy"));
-    QTest::keyClick(w.ED_Uwagi, Qt::Key_Backspace);
-    EXPECT_EQ(w.ED_Uwagi->text(), QStringLiteral("dzi"));
+    Zakladka<TTabWystaw>(w).lbPodpowiedz->clear();
+    Zakladka<TTabWystaw>(w).lbPodpowiedz->addItem(QStringLiteral("Dziękujemy za zakupy"));
+    Zakladka<TTabWystaw>(w).ED_Uwagi->clear();
+    QTest::keyClicks(Zakladka<TTabWystaw>(w).ED_Uwagi, QStringLiteral("dzi"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Uwagi->text(), QStringLiteral("dziękujemy za zakupy"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Uwagi->selectedText(), QStringLiteral("ękujemy za zakupy"));
+    QTest::keyClick(Zakladka<TTabWystaw>(w).ED_Uwagi, Qt::Key_Backspace);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Uwagi->text(), QStringLiteral("dzi"));
 }
 
 TEST_F(Wystaw, GridKeysAndColumnPopup)
@@ -476,22 +485,22 @@ TEST_F(Wystaw, GridKeysAndColumnPopup)
     TForm_MainFaktury& w = W();
     DodajTowar("T23");
     int klawisz = 45; // Insert
-    w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
+    Zakladka<TTabWystaw>(w).DBGrid_PozycjeKeyDown(Zakladka<TTabWystaw>(w).DBGrid_Pozycje, klawisz);
     EXPECT_EQ(Pozycje().state(), k7::db::DataSetState::Insert);
     Pozycje().fieldByName("NAZWA")->setAsString(QStringLiteral("Usługa wolna"));
     Pozycje().fieldByName("VAT")->setAsString(QStringLiteral("8"));
     Pozycje().fieldByName("NETTO_JEDN")->setAsFloat(50);
     klawisz = 13; // Enter
-    w.DBGrid_PozycjeKeyDown(w.DBGrid_Pozycje, klawisz);
+    Zakladka<TTabWystaw>(w).DBGrid_PozycjeKeyDown(Zakladka<TTabWystaw>(w).DBGrid_Pozycje, klawisz);
     EXPECT_EQ(Pozycje().recordCount(), 2);
-    EXPECT_EQ(w.ED_Brutto->text(), QStringLiteral("177,00"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("177,00"));
 
-    QAction* vat = w.Popup_Pozycje->actions().at(7);
-    const int kolumna = w.DBGrid_Pozycje->columnOfField(QStringLiteral("VAT"));
+    QAction* vat = Zakladka<TTabWystaw>(w).Popup_Pozycje->actions().at(7);
+    const int kolumna = Zakladka<TTabWystaw>(w).DBGrid_Pozycje->columnOfField(QStringLiteral("VAT"));
     vat->trigger();
-    EXPECT_FALSE(w.DBGrid_Pozycje->column(kolumna).visible);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(w).DBGrid_Pozycje->column(kolumna).visible);
     vat->trigger();
-    EXPECT_TRUE(w.DBGrid_Pozycje->column(kolumna).visible);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(w).DBGrid_Pozycje->column(kolumna).visible);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // settlement copied into the editor with the chain's paid sum, a chain walk that ends on loops, and
 // the refusals of the dialog.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
@@ -73,10 +75,10 @@ protected:
         e()->pozycje->fieldByName("NETTO_JEDN")->setAsFloat(5);
         e()->pozycje->fieldByName("VAT")->setAsString("23");
         e()->pozycje->post();
-        w()->checkLiczOdNetto->setChecked(false);
-        w()->ED_NrFaktury->setText(QStringLiteral("4/03/2024/ZAL"));
+        Zakladka<TTabWystaw>(*w()).checkLiczOdNetto->setChecked(false);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("4/03/2024/ZAL"));
         boxes->clear();
-        dlg = std::make_unique<TfrDlgWbrFktZaliczkowa>(w());
+        dlg = std::make_unique<TfrDlgWbrFktZaliczkowa>(&Zakladka<TTabWystaw>(*w()));
     }
     void TearDown() override { dlg.reset(); }
 
@@ -174,26 +176,27 @@ TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)
     TForm_MainFaktury* o = w();
     EXPECT_FALSE(o->rozliczenie_zaliczek);
     EXPECT_EQ(o->edtPoprzedniaFktZal->text(), "2/ZAL");
-    EXPECT_EQ(o->ED_NrFaktury->text(), "2/ZAL");
-    EXPECT_EQ(o->CB_Rodzaj->currentIndex(), 6);
-    EXPECT_FALSE(o->ED_Wplacono2->isHidden());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), "2/ZAL");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Rodzaj->currentIndex(), 6);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*o).ED_Wplacono2->isHidden());
     EXPECT_DOUBLE_EQ(o->suma_zaliczek, 300);
-    EXPECT_EQ(o->ED_Wplacono2->text(), "300");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Wplacono2->text(), "300");
     EXPECT_DOUBLE_EQ(o->do_zaplaty, 500);
-    EXPECT_EQ(o->ED_Wplacono->text(), "500");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Wplacono->text(), "500");
     EXPECT_DOUBLE_EQ(o->suma_brutto, 999.99);
     EXPECT_NEAR(o->pozostalo, 199.99, 1e-9) << "the gross total less this payment and the chain's";
-    EXPECT_EQ(o->CB_Sprzedawcy->currentText(), "FIRMA");
-    EXPECT_EQ(o->CB_Kontrahenci->currentText(), "KLIENT");
-    EXPECT_EQ(o->DateTimePicker1->date(), QDate::currentDate());
-    EXPECT_EQ(o->DateTimePicker2->date(), QDate(2024, 2, 15));
-    EXPECT_EQ(o->DateTimePicker3->date(), QDate(2024, 1, 31));
-    EXPECT_EQ(o->CB_FormaPl->currentText(), "przelewem");
-    EXPECT_EQ(o->CB_Waluta->currentText(), "EUR");
-    EXPECT_EQ(o->ED_Kurs->text(), "4,3");
-    EXPECT_EQ(o->ED_Zamowienie->text(), "ZAM 7");
-    EXPECT_TRUE(o->checkMs->isChecked());
-    EXPECT_TRUE(o->ED_Slownie->text().endsWith("99/100")) << o->ED_Slownie->text().toStdString();
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->currentText(), "FIRMA");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Kontrahenci->currentText(), "KLIENT");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker2->date(), QDate(2024, 2, 15));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker3->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_FormaPl->currentText(), "przelewem");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Waluta->currentText(), "EUR");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Kurs->text(), "4,3");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Zamowienie->text(), "ZAM 7");
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*o).checkMs->isChecked());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*o).ED_Slownie->text().endsWith("99/100"))
+        << Zakladka<TTabWystaw>(*o).ED_Slownie->text().toStdString();
 
     // The lines replace the working lines, with the unit gross price and the discount recovered.
     k7::db::Query l(e()->DB2, QStringLiteral("SELECT * FROM POZYCJE ORDER BY LP"));
@@ -209,13 +212,13 @@ TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)
 
 TEST_F(Zaliczkowa, FinalSettlementMarksTheChainAndKeepsNumberAndKind)
 {
-    w()->CB_Rodzaj->setCurrentIndex(0);
+    Zakladka<TTabWystaw>(*w()).CB_Rodzaj->setCurrentIndex(0);
     wybierz(2, QStringLiteral("3/ZAL"));
     EXPECT_TRUE(w()->rozliczenie_zaliczek);
     EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
     EXPECT_DOUBLE_EQ(w()->do_zaplaty, 400);
-    EXPECT_NE(w()->ED_NrFaktury->text(), "3/ZAL") << "the picked number is not taken";
-    EXPECT_EQ(w()->CB_Rodzaj->currentIndex(), 0);
+    EXPECT_NE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "3/ZAL") << "the picked number is not taken";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj->currentIndex(), 0);
     const auto rodzina = RodzinaDlaOperacji(OperacjaNumeru::WyborRodzaju, false, "faktura zaliczkowa",
                                             "faktura zaliczkowa", w()->rozliczenie_zaliczek);
     ASSERT_TRUE(rodzina);
@@ -229,13 +232,13 @@ TEST_F(Zaliczkowa, FinalSettlementMarksTheChainAndKeepsNumberAndKind)
     EXPECT_FALSE(w()->rozliczenie_zaliczek);
     EXPECT_TRUE(w()->edtPoprzedniaFktZal->text().isEmpty());
     EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 0);
-    EXPECT_TRUE(w()->ED_Wplacono2->isHidden());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).ED_Wplacono2->isHidden());
 }
 
 TEST_F(Zaliczkowa, PickingTheKindAsksAndNumbersTheFinalSettlementWithZalk)
 {
-    QTimer::singleShot(0, [] {
-        TfrDlgWbrFktZaliczkowa* d = frDlgWbrFktZaliczkowa;
+    QTimer::singleShot(0, [this] {
+        TfrDlgWbrFktZaliczkowa* d = Zakladka<TTabWystaw>(*w()).frDlgWbrFktZaliczkowa;
         if (!d)
             return;
         d->rgRodzajFakturyZal->setItemIndex(2);
@@ -243,13 +246,15 @@ TEST_F(Zaliczkowa, PickingTheKindAsksAndNumbersTheFinalSettlementWithZalk)
             d->lstWybierzFakture->findItems("3/ZAL", Qt::MatchExactly).value(0));
         d->btnOk->click();
     });
-    w()->CB_Rodzaj_Tmp->setCurrentIndex(w()->CB_Rodzaj_Tmp->findText("faktura zaliczkowa"));
-    w()->CB_Rodzaj_TmpChange(w()->CB_Rodzaj_Tmp);
-    ASSERT_TRUE(frDlgWbrFktZaliczkowa);
-    EXPECT_FALSE(frDlgWbrFktZaliczkowa->isVisible());
+    Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp->setCurrentIndex(
+        Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp->findText("faktura zaliczkowa"));
+    Zakladka<TTabWystaw>(*w()).CB_Rodzaj_TmpChange(Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp);
+    ASSERT_TRUE(Zakladka<TTabWystaw>(*w()).frDlgWbrFktZaliczkowa);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).frDlgWbrFktZaliczkowa->isVisible());
     EXPECT_TRUE(w()->rozliczenie_zaliczek);
     EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
-    EXPECT_TRUE(w()->ED_NrFaktury->text().endsWith("/ZALK")) << w()->ED_NrFaktury->text().toStdString();
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text().endsWith("/ZALK"))
+        << Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text().toStdString();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 

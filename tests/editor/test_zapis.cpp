@@ -2,6 +2,7 @@
 // the header columns, the lines, the counters, stock, the overwrite question, all-or-nothing on a
 // failure part-way, renumbering, and the change check made after printing.
 
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
@@ -44,34 +45,34 @@ protected:
         boxes->clear();
 
         TForm_MainFaktury* o = w();
-        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-        o->checkProforma->setChecked(false);
-        o->checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*o).checkProforma->setChecked(false);
+        Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
         Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(false);
         Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
         o->flaga_wydruku = false;
         o->wczytany_numer.clear();
-        o->ED_Wplacono2->setVisible(false);
+        Zakladka<TTabWystaw>(*o).ED_Wplacono2->setVisible(false);
         rodzaj("faktura VAT");
-        o->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
-        o->DateTimePicker1->setDate(wystawienie);
-        o->DateTimePicker2->setDate(QDate(2024, 3, 19));
-        o->DateTimePicker3->setDate(QDate(2024, 3, 4));
-        o->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
-        o->CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-        o->ED_Zamowienie->setText(QStringLiteral("ZAM/1"));
-        o->checkMs->setChecked(true);
-        o->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+        Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(wystawienie);
+        Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 19));
+        Zakladka<TTabWystaw>(*o).DateTimePicker3->setDate(QDate(2024, 3, 4));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+        Zakladka<TTabWystaw>(*o).ED_Zamowienie->setText(QStringLiteral("ZAM/1"));
+        Zakladka<TTabWystaw>(*o).checkMs->setChecked(true);
+        Zakladka<TTabWystaw>(*o).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
         ustawWalute(QStringLiteral("PLN"));
-        o->ED_Kurs->setText(QStringLiteral("1"));
-        o->data_kursu = QStringLiteral("2024-03-04");
-        o->ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
-        o->checkLiczOdNetto->setChecked(true);
+        Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("1"));
+        Zakladka<TTabWystaw>(*o).data_kursu = QStringLiteral("2024-03-04");
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
+        Zakladka<TTabWystaw>(*o).checkLiczOdNetto->setChecked(true);
         o->rabat = 5;
         linie({{1, "Śruba", 2, 100, "T1"}, {2, "Nakrętka", 3, 60, "T2"}});
         o->do_zaplaty = 100;
-        o->ED_Wplacono->setText(QStringLiteral("100"));
+        Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("100"));
         o->pozostalo = 96.8;
     }
 
@@ -101,12 +102,13 @@ protected:
 
     void rodzaj(const char* tekst)
     {
-        w()->CB_Rodzaj->setCurrentIndex(w()->CB_Rodzaj->findText(QString::fromUtf8(tekst)));
-        ASSERT_EQ(w()->CB_Rodzaj->currentText(), QString::fromUtf8(tekst));
+        Zakladka<TTabWystaw>(*w()).CB_Rodzaj->setCurrentIndex(
+            Zakladka<TTabWystaw>(*w()).CB_Rodzaj->findText(QString::fromUtf8(tekst)));
+        ASSERT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj->currentText(), QString::fromUtf8(tekst));
     }
     void ustawWalute(const QString& w3)
     {
-        QComboBox* c = w()->CB_Waluta;
+        QComboBox* c = Zakladka<TTabWystaw>(*w()).CB_Waluta;
         if (c->findText(w3) < 0)
             c->addItem(w3);
         c->setCurrentIndex(c->findText(w3));
@@ -161,14 +163,14 @@ protected:
                 ++n;
         return n;
     }
-    void zapisz() { w()->btnZapiszClick(w()->btnZapisz); }
+    void zapisz() { Zakladka<TTabWystaw>(*w()).btnZapiszClick(Zakladka<TTabWystaw>(*w()).btnZapisz); }
     // After a save the editor stays on the stored document; the user goes on with a new one of the same
     // content under this number.
     void nowyDokument(const QString& numer)
     {
         w()->flaga_wydruku = false;
         w()->wczytany_numer.clear();
-        w()->ED_NrFaktury->setText(numer);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(numer);
     }
 
     k7test::ScriptedMessages boxes;
@@ -229,10 +231,13 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndStaysOnTheSt
 
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
     // A print made now carries the stored number, and saving again updates the same invoice.
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024");
     EXPECT_TRUE(w()->flaga_wydruku);
     EXPECT_EQ(w()->wczytany_numer, "1/03/2024");
-    EXPECT_EQ(w()->lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w())
+                  .lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly)
+                  .size(),
+              1);
     // The register's list shows it once its tab is shown, and the invoice table stands on it for the
     // change check.
     w()->PageControl1->setCurrentIndex(1);
@@ -261,8 +266,8 @@ TEST_F(Zapis, EachKindRaisesItsOwnCounterAndItsNextNumberHasItsSuffix)
         const int przed = licznik(p.licznik);
         zapisz();
         EXPECT_EQ(licznik(p.licznik), przed + 1) << p.rodzaj;
-        w()->PokazNumer(OperacjaNumeru::NowyDokument, false);
-        EXPECT_EQ(w()->ED_NrFaktury->text(), QString::fromUtf8(p.nastepny)) << p.rodzaj;
+        Zakladka<TTabWystaw>(*w()).PokazNumer(OperacjaNumeru::NowyDokument, false);
+        EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), QString::fromUtf8(p.nastepny)) << p.rodzaj;
     }
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "only the plain kind raised the plain counter";
     EXPECT_EQ(ile("FAKTURY"), 4);
@@ -271,7 +276,7 @@ TEST_F(Zapis, EachKindRaisesItsOwnCounterAndItsNextNumberHasItsSuffix)
 
 TEST_F(Zapis, WithClearAfterSavingEveryFamilyEndsOnANewDocument)
 {
-    w()->checkCzysc->setChecked(true);
+    Zakladka<TTabWystaw>(*w()).checkCzysc->setChecked(true);
     struct Przypadek
     {
         const char* rodzaj;
@@ -284,29 +289,30 @@ TEST_F(Zapis, WithClearAfterSavingEveryFamilyEndsOnANewDocument)
                                    {"faktura zakupowa", false, "ZAKUPOWE"}};
     for (const Przypadek& p : przypadki) {
         rodzaj(p.rodzaj);
-        w()->checkProforma->setChecked(p.proforma);
-        w()->ED_NrFaktury->setText(QStringLiteral("7/%1").arg(p.tabela));
-        w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(p.proforma);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("7/%1").arg(p.tabela));
+        Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         linie({{1, "Śruba", 2, 100}});
-        w()->btnZapisz->click();
+        Zakladka<TTabWystaw>(*w()).btnZapisz->click();
         EXPECT_EQ(ile(p.tabela), 1) << p.tabela;
         EXPECT_EQ(e()->pozycje->recordCount(), 0) << p.tabela << ": a new document has no lines";
-        EXPECT_NE(w()->ED_NrFaktury->text(), QStringLiteral("7/%1").arg(p.tabela)) << p.tabela;
+        EXPECT_NE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), QStringLiteral("7/%1").arg(p.tabela))
+            << p.tabela;
     }
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
 TEST_F(Zapis, RefusalsWriteNothing)
 {
-    w()->CB_Kontrahenci->setEditText(QString());
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QString());
     zapisz();
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("NIKT"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("NIKT"));
     zapisz();
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w()->CB_Sprzedawcy->setEditText(QStringLiteral("NIKT"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("NIKT"));
     zapisz();
-    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     linie({});
     zapisz();
     EXPECT_EQ(boxes->texts(),
@@ -330,7 +336,7 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 
     // The same number again, declined: nothing is written, the stock is exactly as before.
     nowyDokument(QStringLiteral("1/03/2024"));
-    w()->ED_Uwagi->setText(QStringLiteral("inna"));
+    Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("inna"));
     boxes->clear();
     boxes->answer(k7::MessageButton::No);
     zapisz();
@@ -357,8 +363,8 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
 
     // A pro forma never touches the stock.
-    w()->checkProforma->setChecked(true);
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(true);
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
     const double t1 = magazyn("T1");
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), t1);
@@ -380,21 +386,21 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
     EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 20);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024");
     EXPECT_EQ(e()->Faktury->recordCount(), 0) << "the invoice table forgets the row it was writing";
     EXPECT_EQ(e()->Numeracje->lookup("ID_NUMERACJI", {1}, "AKTUALNY_NUMER").toInt(), 1);
     EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 10);
 
     // The same for a rate that is no number, in every family.
     linie({{1, "Śruba", 2, 100}});
-    w()->ED_Kurs->setText(QStringLiteral("x"));
+    Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QStringLiteral("x"));
     for (const char* k : {"faktura VAT", "faktura zaliczkowa", "faktura zakupowa"}) {
         rodzaj(k);
         boxes->clear();
         zapisz();
         EXPECT_EQ(bledyZapisu(), 1) << k;
     }
-    w()->checkProforma->setChecked(true);
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(true);
     zapisz();
     EXPECT_EQ(ile("FAKTURY") + ile("FAKTURY_ZAL") + ile("ZAKUPOWE") + ile("FAKTURY_PROFORMA"), 0);
     EXPECT_EQ(
@@ -412,7 +418,7 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     w()->flaga_wydruku = true;
     w()->wczytany_numer = QStringLiteral("1/03/2024");
-    w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
     linie({{1, "Śruba", 1, 100}, {2, "Nakrętka", 1, 50}, {3, "Podkładka", 1, 5}});
     zapisz();
     EXPECT_EQ(val("SELECT LIST(NR_FAKTURY) FROM FAKTURY").toString(), "7/03/2024");
@@ -420,7 +426,8 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '7/03/2024'").toInt(), 3);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2) << "a loaded invoice raises no counter";
     EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "7/03/2024") << "the editor stays on the stored invoice";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "7/03/2024")
+        << "the editor stays on the stored invoice";
 
     // A second click updates the same invoice in place.
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
@@ -432,16 +439,17 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
 
 TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
 {
-    w()->checkProforma->setChecked(true);
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(true);
     rodzaj("faktura zaliczkowa"); // the box wins over the kind
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
-    w()->CB_FormaPl->setEditText(QStringLiteral("gotówką"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    Zakladka<TTabWystaw>(*w()).CB_FormaPl->setEditText(QStringLiteral("gotówką"));
     zapisz();
     EXPECT_EQ(ile("FAKTURY_PROFORMA"), 1);
     EXPECT_EQ(ile("FAKTURY_ZAL"), 0);
     EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 2);
     EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/pro") << "the editor stays on the stored pro forma";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024/pro")
+        << "the editor stays on the stored pro forma";
     EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY_PROFORMA").toInt(), 1);
     EXPECT_EQ(val("SELECT RODZAJ FROM FAKTURY_PROFORMA").toInt(), 6);
     EXPECT_TRUE(val("SELECT SP_WYSYLKI FROM FAKTURY_PROFORMA").isNull());
@@ -449,11 +457,11 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
 
     // Loaded again in euro with the rate 4,2150 and a remark with an apostrophe.
     w()->flaga_wydruku = true;
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
     ustawWalute(QStringLiteral("EUR"));
-    w()->ED_Kurs->setText(QStringLiteral("4,2150"));
-    w()->ED_Uwagi->setText(QStringLiteral("it's paid"));
-    w()->CB_FormaPl->setEditText(QStringLiteral("zapłacono gotówką"));
+    Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QStringLiteral("4,2150"));
+    Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("it's paid"));
+    Zakladka<TTabWystaw>(*w()).CB_FormaPl->setEditText(QStringLiteral("zapłacono gotówką"));
     linie({{1, "Śruba", 1, 10}});
     boxes->answer(k7::MessageButton::Yes);
     zapisz();
@@ -465,21 +473,21 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
     EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY_PROFORMA").toInt(), 0);
     EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 1);
     EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/pro");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024/pro");
 }
 
 TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
 {
     rodzaj("faktura zakupowa");
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
-    w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
-    w()->ED_Wplacono->setText(QStringLiteral("196,796"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_Wplacono->setText(QStringLiteral("196,796"));
     w()->do_zaplaty = 196.796;
     w()->pozostalo = 0.004;
     zapisz();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(licznik("NR_ZAK"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024/ZAK");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024/ZAK");
     EXPECT_DOUBLE_EQ(magazyn("T1"), 12);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 23);
     k7::db::Query q(db, QStringLiteral("SELECT * FROM ZAKUPOWE"));
@@ -494,7 +502,7 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     EXPECT_EQ(ile("FAKTURY"), 0);
 
     // Saved again under its number, confirmed: edited, lines replaced, no counter.
-    w()->ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(false);
     linie({{1, "Śruba", 1, 10}});
     boxes->answer(k7::MessageButton::Yes);
@@ -507,20 +515,20 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
 TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
 {
     rodzaj("faktura zaliczkowa");
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZAL"));
-    w()->ED_Kurs->setText(QString());
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZAL"));
+    Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QString());
     zapisz();
     EXPECT_EQ(licznik("NRFAKTURYZAL"), 2);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "1/03/2024/ZAL");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024/ZAL");
     EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL").toString(), "");
     EXPECT_TRUE(val("SELECT KURS FROM FAKTURY_ZAL").isNull());
     EXPECT_EQ(ile("WYST_POZYCJE_ZAL"), 2);
 
     // The final one of the chain, by another seller's scheme with the same counter value.
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZALK"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZALK"));
     w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/03/2024/ZAL"));
     w()->rozliczenie_zaliczek = true;
-    w()->ED_Wplacono2->setVisible(true);
+    Zakladka<TTabWystaw>(*w()).ED_Wplacono2->setVisible(true);
     zapisz();
     EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZALK'").toString(),
               "1/03/2024/ZAL");
@@ -545,19 +553,19 @@ TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
 TEST_F(Zapis, ChangeCheckAfterPrinting)
 {
     zapisz(); // stores 1/03/2024
-    w()->ED_NrFaktury->setText(QStringLiteral("2/03/2024"));
-    EXPECT_TRUE(SaZmianyWDokumencie(*w())) << "a new number always counts as changed";
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("2/03/2024"));
+    EXPECT_TRUE(SaZmianyWDokumencie(Zakladka<TTabWystaw>(*w()))) << "a new number always counts as changed";
 
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
-    EXPECT_FALSE(SaZmianyWDokumencie(*w()));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    EXPECT_FALSE(SaZmianyWDokumencie(Zakladka<TTabWystaw>(*w())));
     EXPECT_FALSE(w()->pozycje->isActive()) << "the window's own lines table is closed afterwards";
 
     const auto przywroc = [this] {
         linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
         w()->do_zaplaty = 100;
-        w()->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
-        w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-        w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     };
     struct Przypadek
     {
@@ -568,9 +576,10 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
     const Przypadek przypadki[] = {
         {"net total by 0.004", [this] { w()->suma_netto += 0.004; }, false},
         {"paid by 0.001", [this] { w()->do_zaplaty += 0.001; }, true},
-        {"term", [this] { w()->CB_TerminPl->setEditText("7 dni"); }, true},
-        {"contractor", [this] { w()->CB_Kontrahenci->setEditText("INNY"); }, true},
-        {"seller (not compared)", [this] { w()->CB_Sprzedawcy->setEditText("INNY"); }, false},
+        {"term", [this] { Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText("7 dni"); }, true},
+        {"contractor", [this] { Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText("INNY"); }, true},
+        {"seller (not compared)", [this] { Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText("INNY"); },
+         false},
         {"a line's name",
          [this] {
              linie({{1, "Śruba", 2, 100}, {2, "Nakrętka M8", 3, 60}});
@@ -585,15 +594,15 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
     for (const Przypadek& p : przypadki) {
         przywroc();
         p.zmien();
-        EXPECT_EQ(SaZmianyWDokumencie(*w()), p.zmiana) << p.opis;
+        EXPECT_EQ(SaZmianyWDokumencie(Zakladka<TTabWystaw>(*w())), p.zmiana) << p.opis;
     }
 
     // A term stored as "Dzisiaj" is not compared.
     przywroc();
     exec("UPDATE FAKTURY SET TERMIN_PL = 'Dzisiaj'");
     e()->Faktury->refresh();
-    w()->CB_TerminPl->setEditText(QStringLiteral("7 dni"));
-    EXPECT_FALSE(SaZmianyWDokumencie(*w()));
+    Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText(QStringLiteral("7 dni"));
+    EXPECT_FALSE(SaZmianyWDokumencie(Zakladka<TTabWystaw>(*w())));
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
@@ -620,7 +629,7 @@ TEST_F(Zapis, NoSaveWithoutANumberTheSchemeCanReadBack)
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     for (const auto& p : przypadki) {
         boxes->clear();
-        w()->ED_NrFaktury->setText(QString::fromUtf8(p.numer));
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QString::fromUtf8(p.numer));
         zapisz();
         EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(p.komunikat)}) << p.numer;
     }
@@ -634,21 +643,21 @@ TEST_F(Zapis, NoSaveWithoutANumberTheSchemeCanReadBack)
     QTest::keyClick(Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje, Qt::Key_Delete);
     ASSERT_EQ(ile("NUMERACJE"), 0);
     w()->PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), QString()) << "no scheme, no number";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), QString()) << "no scheme, no number";
 
     // The editor's "+" says what is missing instead of starting a row nobody can store.
     boxes->clear();
-    QTest::mouseClick(w()->SpeedButton58, Qt::LeftButton);
+    QTest::mouseClick(Zakladka<TTabWystaw>(*w()).SpeedButton58, Qt::LeftButton);
     EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
     EXPECT_EQ(ile("NUMERACJE"), 0);
 
     boxes->clear();
-    w()->btnZapisz->click();
+    Zakladka<TTabWystaw>(*w()).btnZapisz->click();
     EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
     // Even with a number typed in: the scheme that would read it back is gone.
     boxes->clear();
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
-    w()->btnZapisz->click();
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    Zakladka<TTabWystaw>(*w()).btnZapisz->click();
     EXPECT_EQ(boxes->texts(), QStringList{brakNumeracji});
     EXPECT_EQ(ile("FAKTURY") + ile("WYST_POZYCJE"), 0);
 }
@@ -658,11 +667,11 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
     zapisz(); // 1/03/2024 is stored and the counter is 2
     ASSERT_EQ(ile("FAKTURY"), 1);
     w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
-    w()->btnNowaClick(nullptr);
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w()->DateTimePicker1->setDate(wystawienie);
-    w()->DateTimePicker1Change(w()->DateTimePicker1);
-    ASSERT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1->setDate(wystawienie);
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1Change(Zakladka<TTabWystaw>(*w()).DateTimePicker1);
+    ASSERT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024");
     w()->PageControl1->setCurrentIndex(6);
     k7::db::Table* n = e()->Numeracje;
 
@@ -671,21 +680,21 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
     ASSERT_EQ(n->state(), k7::db::DataSetState::Insert);
     emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
     emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024");
     // "−" drops the new row: the number comes from the seller's row again.
     n->fieldByName("AKTUALNY_NUMER")->setAsInteger(5);
     emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "5/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "5/03/2024");
     QTest::mouseClick(Zakladka<TTabAdministracja>(*w()).SpeedButton38, Qt::LeftButton);
     EXPECT_EQ(ile("NUMERACJE"), 1);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024");
 
     // The counter typed back to 1 in the grid: the number stored under it is not offered again.
     ASSERT_TRUE(n->locate("ID_NUMERACJI", 1));
     n->edit();
     n->fieldByName("AKTUALNY_NUMER")->setAsInteger(1);
     emit Zakladka<TTabAdministracja>(*w()).DBGrid_Numeracje->colExit();
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024");
     n->post();
     w()->PageControl1->setCurrentIndex(0);
 
@@ -710,14 +719,14 @@ TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     k7::db::Table& p = *e()->pozycje;
     const auto dodaj = [&](const char* t) {
-        w()->CB_Towary->setEditText(QString::fromLatin1(t));
-        w()->btnDodajTowar->click();
+        Zakladka<TTabWystaw>(*w()).CB_Towary->setEditText(QString::fromLatin1(t));
+        Zakladka<TTabWystaw>(*w()).btnDodajTowar->click();
     };
     const auto ilosc = [&](const char* t, double q) {
         ASSERT_TRUE(p.locate("NAZWA", QStringLiteral("Towar ") + QLatin1String(t)));
         p.edit();
         p.fieldByName("ILOSC")->setAsFloat(q);
-        w()->btnPotwierdzPoz->click();
+        Zakladka<TTabWystaw>(*w()).btnPotwierdzPoz->click();
     };
 
     // S1, S2; back to line 1; S3 goes in between and the lines are numbered again.
@@ -727,7 +736,7 @@ TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
     p.first();
     dodaj("S3");
     ilosc("S2", 5);
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
     zapisz();
     ASSERT_EQ(ile("FAKTURY"), 1) << boxes->texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(magazyn("S1"), 99);
@@ -742,7 +751,7 @@ TEST_F(Zapis, StockIsTakenOffTheGoodsOfEachLineWhereverItMoved)
     dodaj("S3");
     ASSERT_TRUE(p.locate("NAZWA", QStringLiteral("Towar S3")));
     boxes->answer(k7::MessageButton::Yes);
-    w()->btnUsunPoz->click();
+    Zakladka<TTabWystaw>(*w()).btnUsunPoz->click();
     ilosc("S2", 5);
     nowyDokument(QStringLiteral("2/03/2024"));
     zapisz();
@@ -762,21 +771,21 @@ TEST_F(Zapis, EveryRestoredKindShowsAndStoresItsOwnFamilysNumber)
     k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
         .writeInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 6);
     w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
-    w()->btnNowaClick(nullptr);
-    ASSERT_EQ(w()->CB_Rodzaj_Tmp->currentText(), "faktura zaliczkowa");
-    EXPECT_EQ(w()->ED_NrFaktury->text(),
+    Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
+    ASSERT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp->currentText(), "faktura zaliczkowa");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(),
               QStringLiteral("4/%1/ZAL").arg(QDate::currentDate().toString(QStringLiteral("MM/yyyy"))));
     // The issue date and the counter buttons stay in the family.
-    w()->DateTimePicker1->setDate(wystawienie);
-    w()->DateTimePicker1Change(w()->DateTimePicker1);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "4/03/2024/ZAL");
-    w()->SpeedButton58Click(w()->SpeedButton58);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "5/03/2024/ZAL");
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1->setDate(wystawienie);
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1Change(Zakladka<TTabWystaw>(*w()).DateTimePicker1);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "4/03/2024/ZAL");
+    Zakladka<TTabWystaw>(*w()).SpeedButton58Click(Zakladka<TTabWystaw>(*w()).SpeedButton58);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "5/03/2024/ZAL");
     EXPECT_EQ(licznik("NRFAKTURYZAL"), 5);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 9);
 
     // Saved, the advance takes that number and its own counter; the VAT series is untouched.
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     linie({{1, "Śruba", 2, 100}});
     boxes->clear();
     zapisz();
@@ -799,11 +808,11 @@ TEST_F(Zapis, ANumberAnotherSalesFamilyHoldsIsNeverStoredTwice)
     EXPECT_EQ(val("SELECT NUMERFAKT FROM FAKTURY").toInt(), 2);
     EXPECT_EQ(ile("WYST_POZYCJE WHERE NR_FAKTURY = '2/03/2024'"), 2);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "2/03/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "2/03/2024");
 
     // The stored invoice given a pro forma's number by hand is refused, and nothing is written.
     boxes->clear();
-    w()->ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
     zapisz();
     EXPECT_EQ(boxes->texts(), QStringList{"Dokument o numerze 7/03/2024 jest już zapisany jako faktura pro "
                                           "forma. Ten dokument nie został zapisany; zmień jego numer."});
@@ -813,13 +822,13 @@ TEST_F(Zapis, ANumberAnotherSalesFamilyHoldsIsNeverStoredTwice)
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 3);
 
     // A new document is never proposed a number another family holds.
-    w()->btnNowaClick(nullptr);
-    w()->DateTimePicker1->setDate(wystawienie);
-    w()->DateTimePicker1Change(w()->DateTimePicker1);
+    Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1->setDate(wystawienie);
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1Change(Zakladka<TTabWystaw>(*w()).DateTimePicker1);
     exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7 WHERE ID_NUMERACJI = 1");
     e()->Numeracje->refresh();
-    w()->DateTimePicker1Change(w()->DateTimePicker1);
-    EXPECT_EQ(w()->ED_NrFaktury->text(), "8/03/2024");
+    Zakladka<TTabWystaw>(*w()).DateTimePicker1Change(Zakladka<TTabWystaw>(*w()).DateTimePicker1);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "8/03/2024");
 }
 
 // ---------------------------------------------------------------- a loaded document saved unchanged
@@ -828,8 +837,8 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
 {
     // The rate file lists only PLN, so the list offers the usual currencies without rates; the invoice is in
     // Norwegian krone, which none of them is, at 4,25 of 30 December, issued in Gdańsk.
-    const int zwykle = w()->CB_Waluta->count();
-    ASSERT_EQ(w()->CB_Waluta->findText("NOK"), -1);
+    const int zwykle = Zakladka<TTabWystaw>(*w()).CB_Waluta->count();
+    ASSERT_EQ(Zakladka<TTabWystaw>(*w()).CB_Waluta->findText("NOK"), -1);
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
          "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIES_SP, RABAT, LICZOD, "
          "WPLACONO, POZOSTALO, MIEJSCE_WYST, WALUTA, KURS, KURSZ, UWAGI) VALUES ('5/12/2025', 5, 'FIRMA', "
@@ -841,9 +850,9 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     e()->L_Faktury->open();
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
     Zakladka<TTabFaktury>(*w()).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*w()).btnWczytajFakture);
-    ASSERT_EQ(w()->ED_NrFaktury->text(), "5/12/2025");
-    EXPECT_EQ(w()->CB_Waluta->currentText(), "NOK");
-    EXPECT_FALSE(w()->NiezapisaneZmiany()) << "nothing was changed yet";
+    ASSERT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "5/12/2025");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Waluta->currentText(), "NOK");
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).NiezapisaneZmiany()) << "nothing was changed yet";
 
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
     zapisz();
@@ -857,13 +866,13 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     EXPECT_EQ(ile("FAKTURY"), 1);
 
     // A new document starts in the home currency, and its rate is dated as the rate table is.
-    w()->btnNowaClick(nullptr);
-    EXPECT_EQ(w()->CB_Waluta->currentText(), "PLN");
-    EXPECT_EQ(w()->CB_Waluta->count(), zwykle) << "the stored code leaves the list";
-    EXPECT_EQ(w()->ED_Kurs->text(), "1");
-    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w()->ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
+    Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Waluta->currentText(), "PLN");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Waluta->count(), zwykle) << "the stored code leaves the list";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_Kurs->text(), "1");
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
     linie({{1, "Śruba", 2, 100}});
     zapisz();
     EXPECT_EQ(val("SELECT KURSZ FROM FAKTURY WHERE NR_FAKTURY = '1/03/2024'").toString(), "2026-01-02");
@@ -877,7 +886,7 @@ TEST_F(Zapis, NowaExitAndClosingTheWindowAskBeforeUnsavedWorkIsDropped)
     const QString pytanie = QStringLiteral("Zapisać zmiany w dokumencie?");
     // "Anuluj" keeps the typed document.
     boxes->answer(k7::MessageButton::Cancel);
-    w()->btnNowa->click();
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
     ASSERT_EQ(boxes->texts(), QStringList{pytanie});
     EXPECT_EQ(boxes->messages()[0].buttons,
               k7::MessageButton::Yes | k7::MessageButton::No | k7::MessageButton::Cancel);
@@ -885,25 +894,25 @@ TEST_F(Zapis, NowaExitAndClosingTheWindowAskBeforeUnsavedWorkIsDropped)
     // "Tak" saves it and then starts the new document.
     boxes->clear();
     boxes->answer(k7::MessageButton::Yes);
-    w()->btnNowa->click();
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
     EXPECT_EQ(boxes->texts(), QStringList{pytanie});
     EXPECT_EQ(ile("FAKTURY"), 1);
     EXPECT_EQ(e()->pozycje->rowCount(), 0);
     // A new document without lines asks nothing; nor does one that a save holds.
     boxes->clear();
-    w()->btnNowa->click();
-    w()->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w()->ED_NrFaktury->setText(QStringLiteral("5/03/2024"));
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("5/03/2024"));
     linie({{1, "Śruba", 1, 10}});
     zapisz();
     ASSERT_EQ(ile("FAKTURY"), 2);
-    w()->btnNowa->click();
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
     // "Nie" drops the changes.
     linie({{1, "Śruba", 1, 10}});
     boxes->answer(k7::MessageButton::No);
-    w()->btnNowa->click();
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
     EXPECT_EQ(boxes->texts(), QStringList{pytanie});
     EXPECT_EQ(e()->pozycje->rowCount(), 0);
     EXPECT_EQ(ile("FAKTURY"), 2);
@@ -930,16 +939,18 @@ TEST_F(Zapis, AFavouriteContractorThatNoLongerExistsLeavesTheBoxEmpty)
     UlubionyKontrahent = QStringLiteral("STALY");
     exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, FORMA) VALUES ('STALY', 'Stały', 'gotówką')");
     e()->Kontrahenci->refresh();
-    w()->btnNowa->click();
-    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), "STALY");
-    EXPECT_EQ(w()->CB_FormaPl->currentText(), "gotówką");
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->currentText(), "STALY");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_FormaPl->currentText(), "gotówką");
 
     exec("DELETE FROM KONTRAHENCI WHERE IDENT = 'STALY'");
     e()->Kontrahenci->refresh();
-    w()->CB_FormaPl->setCurrentIndex(w()->CB_FormaPl->findText("przelewem"));
-    w()->btnNowa->click();
-    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QString());
-    EXPECT_EQ(w()->CB_FormaPl->currentText(), "przelewem") << "no default of the contractor applied";
+    Zakladka<TTabWystaw>(*w()).CB_FormaPl->setCurrentIndex(
+        Zakladka<TTabWystaw>(*w()).CB_FormaPl->findText("przelewem"));
+    Zakladka<TTabWystaw>(*w()).btnNowa->click();
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->currentText(), QString());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_FormaPl->currentText(), "przelewem")
+        << "no default of the contractor applied";
     UlubionyKontrahent = poprzedni;
 }
 
@@ -967,8 +978,8 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         ++licznikRodziny;
         nowyDokument(QString());
         rodzaj(r.rodzaj);
-        w()->checkProforma->setChecked(r.proforma);
-        w()->ED_NrFaktury->setText(QStringLiteral("1/%1").arg(r.tabela));
+        Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(r.proforma);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/%1").arg(r.tabela));
 
         // Refused before anything is looked up or written, naming the field and the character.
         struct Odmowa
@@ -977,9 +988,11 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
             QString pole, znak;
         };
         const Odmowa odmowy[] = {
-            {[&] { w()->CB_Kontrahenci->setEditText(QString::fromUtf8("KLIENT Ø")); }, "Kontrahent", "Ø"},
-            {[&] { w()->ED_Uwagi->setText("Pilne " + emoji); }, "Uwagi", emoji},
-            {[&] { w()->ED_MiejscWyst->setText(QString::fromUtf8("Ørsted")); }, "Miejsce wystawienia", "Ø"},
+            {[&] { Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QString::fromUtf8("KLIENT Ø")); },
+             "Kontrahent", "Ø"},
+            {[&] { Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText("Pilne " + emoji); }, "Uwagi", emoji},
+            {[&] { Zakladka<TTabWystaw>(*w()).ED_MiejscWyst->setText(QString::fromUtf8("Ørsted")); },
+             "Miejsce wystawienia", "Ø"},
         };
         for (const Odmowa& o : odmowy) {
             boxes->clear();
@@ -991,13 +1004,13 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
                 QStringLiteral("Pole \"%1\" zawiera znak \"%2\", którego baza danych nie może zapisać.\n"
                                "Usuń go lub zastąp innym znakiem i zapisz dokument ponownie.")
                     .arg(o.pole, o.znak));
-            w()->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-            w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
-            w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+            Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+            Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("uwagi"));
+            Zakladka<TTabWystaw>(*w()).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
         }
         // A number longer than its column would name another document if cut.
         boxes->clear();
-        w()->ED_NrFaktury->setText(QString(26, QChar('7')));
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QString(26, QChar('7')));
         zapisz();
         EXPECT_EQ(boxes->texts(), QStringList{"Numer dokumentu ma 26 znaków, a może mieć najwyżej 25.\n"
                                               "Skróć numer i zapisz dokument ponownie."});
@@ -1007,12 +1020,12 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         boxes->clear();
         // 25 characters, read back as the counter
         const QString nr = QStringLiteral("%1/03/2024/").arg(licznikRodziny) + QString(15, QChar('N'));
-        w()->ED_NrFaktury->setText(nr);
-        w()->ED_MiejscWyst->setText(QString(30, QChar(u'ż')));
-        w()->CB_TerminPl->setEditText(QString(30, QChar('t')));
-        w()->CB_FormaPl->setEditText(QString(30, QChar('f')));
-        w()->ED_Zamowienie->setText(QString(300, QChar('z')));
-        w()->ED_Uwagi->setText(QString(600, QChar('u')));
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(nr);
+        Zakladka<TTabWystaw>(*w()).ED_MiejscWyst->setText(QString(30, QChar(u'ż')));
+        Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText(QString(30, QChar('t')));
+        Zakladka<TTabWystaw>(*w()).CB_FormaPl->setEditText(QString(30, QChar('f')));
+        Zakladka<TTabWystaw>(*w()).ED_Zamowienie->setText(QString(300, QChar('z')));
+        Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QString(600, QChar('u')));
         linie({{1, "Śruba", 2, 100}});
         zapisz();
         EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
@@ -1027,19 +1040,19 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
         EXPECT_EQ(kolumna("ZAMOWIENIE"), QString(255, QChar('z')));
         const int uwagi = QString::fromLatin1(r.tabela) == "ZAKUPOWE" ? 200 : 500;
         EXPECT_EQ(kolumna("UWAGI"), QString(uwagi, QChar('u')));
-        w()->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
-        w()->ED_Uwagi->setText(QStringLiteral("uwagi"));
+        Zakladka<TTabWystaw>(*w()).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("uwagi"));
     }
 }
 
 TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFile)
 {
     rodzaj("faktura zaliczkowa");
-    w()->ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
     w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
-    w()->ED_Kurs->setText(QString());
+    Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QString());
     w()->rozliczenie_zaliczek = true;
-    w()->ED_Wplacono2->setVisible(true);
+    Zakladka<TTabWystaw>(*w()).ED_Wplacono2->setVisible(true);
     zapisz();
     EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(val("SELECT NR_F_ZAL FROM FAKTURY_ZAL").toString(), "2/ZAL [AAA]  99=1");

@@ -3,7 +3,9 @@
 // A main window on fresh databases holding one seller, one buyer and a three-line invoice (23 %, 8 % and
 // "zw.") typed into the "Wystaw" tab, ready to print; PDF output goes into the test's folder.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -60,24 +62,24 @@ protected:
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
             t->refresh();
 
-        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         rodzaj("faktura VAT");
-        o->checkProforma->setChecked(false);
-        o->checkDuplikat->setChecked(false);
-        o->checkCzysc->setChecked(false);
-        o->checkOrgKopia->setChecked(true);
-        o->ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
-        o->DateTimePicker1->setDate(QDate(2024, 3, 5));
-        o->DateTimePicker2->setDate(QDate(2024, 3, 19));
-        o->DateTimePicker3->setDate(QDate(2024, 3, 4));
-        o->CB_TerminPl->setEditText(QStringLiteral("14 dni"));
-        o->CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-        o->ED_MiejscWyst->setText(QStringLiteral("Kraków"));
-        o->ED_Uwagi->setText(QStringLiteral("Dostawa do magazynu Pana O'Briena, wjazd od ul. Źródlanej"));
-        o->ED_Tekst->setText(QStringLiteral("Dziękujemy"));
-        o->ED_ImieNazwS->setText(QStringLiteral("Anna Żak"));
-        o->ED_ImieNazwK->setText(QStringLiteral("Jan Gęsiorek"));
+        Zakladka<TTabWystaw>(*o).checkProforma->setChecked(false);
+        Zakladka<TTabWystaw>(*o).checkDuplikat->setChecked(false);
+        Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*o).checkOrgKopia->setChecked(true);
+        Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
+        Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(QDate(2024, 3, 5));
+        Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 19));
+        Zakladka<TTabWystaw>(*o).DateTimePicker3->setDate(QDate(2024, 3, 4));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+        Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+        Zakladka<TTabWystaw>(*o).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("Dostawa do magazynu Pana O'Briena, wjazd od ul. Źródlanej"));
+        Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QStringLiteral("Dziękujemy"));
+        Zakladka<TTabWystaw>(*o).ED_ImieNazwS->setText(QStringLiteral("Anna Żak"));
+        Zakladka<TTabWystaw>(*o).ED_ImieNazwK->setText(QStringLiteral("Jan Gęsiorek"));
         Zakladka<TTabAdministracja>(*o).checkLogo->setChecked(true);
         linie({{"Śruba M8 ocynkowana", 100, 0.5, "23"},
                {"Książka „Łódź i okolice”", 2, 45, "8"},
@@ -95,8 +97,9 @@ protected:
     TForm_Engine_FireBird* e() const { return o->Engine; }
     void rodzaj(const char* tekst)
     {
-        o->CB_Rodzaj->setCurrentIndex(o->CB_Rodzaj->findText(QString::fromUtf8(tekst)));
-        ASSERT_EQ(o->CB_Rodzaj->currentText(), QString::fromUtf8(tekst));
+        Zakladka<TTabWystaw>(*o).CB_Rodzaj->setCurrentIndex(
+            Zakladka<TTabWystaw>(*o).CB_Rodzaj->findText(QString::fromUtf8(tekst)));
+        ASSERT_EQ(Zakladka<TTabWystaw>(*o).CB_Rodzaj->currentText(), QString::fromUtf8(tekst));
     }
 
     struct Linia
@@ -127,7 +130,7 @@ protected:
             p.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(x.rabat);
             p.post();
         }
-        o->Wylicz();
+        Zakladka<TTabWystaw>(*o).Wylicz();
     }
 
     // Prints in PDF mode into the folder; the path of the file written.

@@ -3,7 +3,9 @@
 // The invoice of faktura_fixture.h printed by the forms of the other sales kinds: previews recorded as
 // page models, lines made in bulk, and what every form must survive.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "platform/report/PreviewWindow.h"
 #include "printouts/QR_Faktura_RR.h"
@@ -30,7 +32,7 @@ protected:
     // The report of the form that prints the current kind.
     k7::report::Report* raport() const
     {
-        const QString r = o->CB_Rodzaj->currentText();
+        const QString r = Zakladka<TTabWystaw>(*o).CB_Rodzaj->currentText();
         if (r == QStringLiteral("faktura VAT z przelewem"))
             return QR_Faktura_VAT_z_Przelewem ? &QR_Faktura_VAT_z_Przelewem->QuickRep1 : nullptr;
         if (r == QStringLiteral("faktura zaliczkowa"))

@@ -3,7 +3,9 @@
 // may print over anything else, run out of its band or the page, or be cut; the PDF holds every line of
 // the party blocks.
 
+#include "editor/TabWystaw.h"
 #include "printouts/sprzedaz_fixture.h"
+#include "support/Zakladki.h"
 
 #include "shell/TabAdministracja.h"
 #include "support/PageLayout.h"
@@ -58,19 +60,19 @@ protected:
              {"U", QStringLiteral("ul. Księdza Jerzego Popiełuszki 117/121")}});
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
             t->refresh();
-        o->CB_TerminPl->setEditText(QStringLiteral("płatne w dwóch ratach po 50%"));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("płatne w dwóch ratach po 50%"));
         Zakladka<TTabAdministracja>(*o).chkData->setChecked(true);
-        o->CB_FormaPl->setEditText(QStringLiteral("zapłacono przelewem"));
-        o->chkSlownie->setChecked(true);
-        o->ED_Zamowienie->setText(QStringLiteral("Zamówienie nr 2024/03/117 z dnia 1 marca 2024 r."));
-        o->ED_Tekst->setText(QStringLiteral("Dziękujemy za zakupy. Reklamacje przyjmujemy w ciągu 14 dni."));
+        Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("zapłacono przelewem"));
+        Zakladka<TTabWystaw>(*o).chkSlownie->setChecked(true);
+        Zakladka<TTabWystaw>(*o).ED_Zamowienie->setText(QStringLiteral("Zamówienie nr 2024/03/117 z dnia 1 marca 2024 r."));
+        Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QStringLiteral("Dziękujemy za zakupy. Reklamacje przyjmujemy w ciągu 14 dni."));
         // Amounts near 16 million: their words take two lines.
         linie({{"Linia produkcyjna do rozlewania wody mineralnej wraz z montażem i uruchomieniem", 1,
                 12999000.26, "23"},
                {"Książka „Łódź i okolice”", 2, 45, "8"}});
-        o->ED_Wplacono->setText(QStringLiteral("1000000"));
-        o->ED_WplaconoChange(o->ED_Wplacono);
-        o->checkWplacono->setChecked(true);
+        Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("1000000"));
+        Zakladka<TTabWystaw>(*o).ED_WplaconoChange(Zakladka<TTabWystaw>(*o).ED_Wplacono);
+        Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     }
 
     // The faults of the last generation, one a line.

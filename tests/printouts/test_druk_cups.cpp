@@ -1,7 +1,9 @@
 // A real print: the invoice printed by the program on a queue of a private CUPS daemon, chosen by name
 // on the "Administracja" tab, and read back from what the queue's device received.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "shell/TabAdministracja.h"
 #include "support/PrivateCups.h"
@@ -22,7 +24,7 @@ TEST_F(DrukCups, InvoiceGoesToTheChosenQueueAsOneJobPerCopy)
     const int indeks = Zakladka<TTabAdministracja>(*o).ComboBox2->findText(cups.queue());
     ASSERT_GE(indeks, 0) << k7::Printers::names().join(QLatin1Char(',')).toStdString();
     Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(indeks);
-    o->btnDrukujSmallClick(o->btnDrukujSmall);
+    Zakladka<TTabWystaw>(*o).btnDrukujSmallClick(Zakladka<TTabWystaw>(*o).btnDrukujSmall);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
 
     const auto zadania = cups.waitForJobs(2);

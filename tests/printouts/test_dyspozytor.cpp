@@ -1,7 +1,9 @@
 // The print dispatcher on a real window and the real VAT invoice form: the jobs and their captions per
 // copy option, the party checks, and what is saved and cleared after a print.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/report/PreviewWindow.h"
@@ -105,8 +107,9 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
     EXPECT_FALSE(o->podglad_otwarty);
 
     zadania.clear();
-    o->checkOrgKopiaX->setChecked(true);
-    o->ComboBox8->setCurrentIndex(o->ComboBox8->findText(QStringLiteral("6")));
+    Zakladka<TTabWystaw>(*o).checkOrgKopiaX->setChecked(true);
+    Zakladka<TTabWystaw>(*o).ComboBox8->setCurrentIndex(
+        Zakladka<TTabWystaw>(*o).ComboBox8->findText(QStringLiteral("6")));
     rodzaj("faktura unijna");
     o->DrukujDokument(1);
     EXPECT_EQ(napisy(), (QStringList{NapisOryginal, NapisKopia, NapisKopia, NapisKopia, NapisKopia,
@@ -114,7 +117,7 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
 
     // A duplicate is one print whatever the radio group says, dated today.
     zadania.clear();
-    o->checkDuplikat->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkDuplikat->setChecked(true);
     o->DrukujDokument(1);
     ASSERT_EQ(napisy(), QStringList{NapisDuplikat});
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel84")), QStringLiteral("Data wystawienia"));
@@ -124,8 +127,8 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
 
 TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
 {
-    o->checkOrgKopiaX->setChecked(true);
-    ASSERT_TRUE(o->ComboBox8->isEditable());
+    Zakladka<TTabWystaw>(*o).checkOrgKopiaX->setChecked(true);
+    ASSERT_TRUE(Zakladka<TTabWystaw>(*o).ComboBox8->isEditable());
     const struct
     {
         const char* wpisane;
@@ -135,16 +138,16 @@ TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
                      {"", "2", 2},     {"7x", "2", 2},   {"100", "2", 2}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wpisane);
-        o->ComboBox8->setFocus();
-        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(o->ComboBox8->lineEdit(), QString::fromLatin1(p.wpisane));
+        Zakladka<TTabWystaw>(*o).ComboBox8->setFocus();
+        QTest::keyClick(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), QString::fromLatin1(p.wpisane));
         // Printing before the box is left counts what it would go back to.
         zadania.clear();
         o->DrukujDokument(1);
         EXPECT_EQ(int(zadania.size()), 1 + p.kopii);
-        QTest::keyClick(o->ComboBox8->lineEdit(), Qt::Key_Tab);
-        EXPECT_EQ(o->ComboBox8->currentText(), QString::fromLatin1(p.zostaje));
+        QTest::keyClick(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(Zakladka<TTabWystaw>(*o).ComboBox8->currentText(), QString::fromLatin1(p.zostaje));
     }
 }
 
@@ -155,13 +158,13 @@ TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)
         Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
 
     // A cancelled file dialog prints nothing and saves and clears nothing.
-    o->checkCzysc->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
     o->DrukujDokument(2);
     ASSERT_EQ(boxes->records().size(), 1);
     EXPECT_EQ(boxes->records()[0].kind, k7::MessageRecord::Kind::SaveFile);
     EXPECT_TRUE(boxes->records()[0].text.endsWith(QStringLiteral("/Faktura VAT 12-03-2024 ORYGINAŁ.pdf")))
         << boxes->records()[0].text.toStdString();
-    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(faktur(), 0);
 
     boxes->clear();
@@ -175,7 +178,7 @@ TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)
 
 TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
 {
-    o->CB_Kontrahenci->setEditText(QString());
+    Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QString());
     o->DrukujDokument(1);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani.")});
     EXPECT_EQ(boxes->messages().value(0).caption, QStringLiteral("Uwaga"));
@@ -186,8 +189,8 @@ TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
     e()->Kontrahenci->refresh();
     ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("INNY")));
     boxes->clear();
-    o->CB_Kontrahenci->setEditText(QStringLiteral("NIEMA"));
-    o->checkCzysc->setChecked(true);
+    Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("NIEMA"));
+    Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
     o->DrukujDokument(1);
     EXPECT_TRUE(zadania.empty());
     ASSERT_EQ(boxes->texts().size(), 1);
@@ -198,7 +201,7 @@ TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
 
 TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceeded)
 {
-    o->checkCzysc->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
     Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
 
     // A failed print is reported; the document is neither saved nor cleared.
@@ -209,7 +212,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
         << boxes->texts()[0].toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("Drukarka odłączona")));
     EXPECT_EQ(faktur(), 0);
-    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_FALSE(o->podglad_otwarty);
 
     // A preview never saves.
@@ -217,7 +220,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     boxes->clear();
     int podgladow = 0;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podgladow; });
-    o->btnPodglad->click();
+    Zakladka<TTabWystaw>(*o).btnPodglad->click();
     EXPECT_EQ(podgladow, 1);
     EXPECT_EQ(faktur(), 0);
 
@@ -225,15 +228,15 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     o->DrukujDokument(1);
     EXPECT_EQ(zadania.size(), 2u);
     EXPECT_EQ(faktur(), 1);
-    EXPECT_NE(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_NE(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
 
     // The same number again with the overwrite declined: the document stays in the editor.
     linie({{"Śruba M8 ocynkowana", 100, 0.5, "23"}});
-    o->ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
+    Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
     boxes->clear();
     boxes->setDefaultAnswer(k7::MessageButton::No);
     o->DrukujDokument(1);
-    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(e()->pozycje->recordCount(), 1) << "the lines are still there";
 
     // Printed from a list: never saved.
@@ -247,7 +250,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
 TEST_F(Dyspozytor, APrintRightAfterASaveCarriesTheStoredNumberAndStoresNothingMore)
 {
     // "Czyść po zapisie/wydruku" unticked: the saved document stays in the editor.
-    o->btnZapiszClick(o->btnZapisz);
+    Zakladka<TTabWystaw>(*o).btnZapiszClick(Zakladka<TTabWystaw>(*o).btnZapisz);
     ASSERT_EQ(faktur(), 1) << boxes->texts().join(" | ").toStdString();
     ASSERT_EQ(db->selectValue(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")).toString(),
               QStringLiteral("12/03/2024"));

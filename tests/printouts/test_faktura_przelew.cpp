@@ -1,7 +1,9 @@
 // The VAT invoice with the transfer slip: what the slip carries, where it lands, and the invoice part's
 // own lines.
 
+#include "editor/TabWystaw.h"
 #include "printouts/sprzedaz_fixture.h"
+#include "support/Zakladki.h"
 
 namespace {
 
@@ -25,18 +27,18 @@ protected:
 
 TEST_F(Przelew, SlipCarriesWholeAccountAmountBuyerAndNumber)
 {
-    o->chkSlownie->setChecked(false);
+    Zakladka<TTabWystaw>(*o).chkSlownie->setChecked(false);
     const k7::report::Document& d = podglad();
     ASSERT_EQ(d.pageCount(), 1);
     // The three stored parts make the account a payer copies.
     EXPECT_EQ(tekst("QRLabelP08"), QStringLiteral("12105000001000009031214452"));
     EXPECT_EQ(tekst("QRLabelP10"), QStringLiteral("12105000001000009031214452"));
     EXPECT_EQ(tekst("QRMemo5"), QStringLiteral("12105000001000009031214452"));
-    EXPECT_EQ(tekst("QRLabelP12"), o->ED_Brutto->text());
-    EXPECT_EQ(tekst("QRLabelP16"), o->ED_Brutto->text());
+    EXPECT_EQ(tekst("QRLabelP12"), Zakladka<TTabWystaw>(*o).ED_Brutto->text());
+    EXPECT_EQ(tekst("QRLabelP16"), Zakladka<TTabWystaw>(*o).ED_Brutto->text());
     EXPECT_EQ(tekst("QRLabelP14"), QStringLiteral("PLN"));
-    EXPECT_EQ(tekst("QRLabelP18"), o->ED_Slownie->text());
-    EXPECT_FALSE(o->ED_Slownie->text().isEmpty());
+    EXPECT_EQ(tekst("QRLabelP18"), Zakladka<TTabWystaw>(*o).ED_Slownie->text());
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*o).ED_Slownie->text().isEmpty());
     EXPECT_FALSE(drukuje("QRLabel22")) << "no words line on the invoice without \"Słownie\"";
     EXPECT_EQ(tekst("QRLabelP22"), QStringLiteral("12/03/2024"));
     EXPECT_EQ(tekst("QRLabelP24"), QStringLiteral("12/03/2024"));
@@ -63,12 +65,12 @@ TEST_F(Przelew, BuyerAndSellerLinesFollowTheirOwnRules)
                                "WHERE IDENT = 'FIRMA'"));
     for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci})
         t->refresh();
-    QComboBox* w = o->CB_Waluta;
+    QComboBox* w = Zakladka<TTabWystaw>(*o).CB_Waluta;
     if (w->findText(QStringLiteral("EUR")) < 0)
         w->addItem(QStringLiteral("EUR"));
     w->setCurrentIndex(w->findText(QStringLiteral("EUR")));
-    o->checkMs->setChecked(true);
-    o->CB_TerminPl->setEditText(QStringLiteral("Zgodnie z umową"));
+    Zakladka<TTabWystaw>(*o).checkMs->setChecked(true);
+    Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("Zgodnie z umową"));
     podglad();
     const QStringList nabywca = tekst("QRMemo2").split(QLatin1Char('\n'));
     EXPECT_TRUE(nabywca.contains(QStringLiteral("31-147"))) << nabywca.join(" | ").toStdString();
@@ -88,7 +90,7 @@ TEST_F(Przelew, SlipStaysAtTheFootOrMovesToANewPage)
 {
     // However long the invoice part, the slip prints once, at the foot of the last page; when the rest of
     // the page under the closing text is shorter than the slip, it starts a page of its own.
-    o->ED_Tekst->setText(QString(600, QLatin1Char('a')));
+    Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(600, QLatin1Char('a')));
     bool nowaStrona = false;
     for (int n = 10; n <= 40 && !nowaStrona; n += 2) {
         wieleLinii(n);
@@ -119,12 +121,12 @@ TEST_F(Przelew, ClosingTextFrameTiersAndTheBandOff)
         int dlugosc, ramka, etykieta;
     };
     for (const Przypadek& p : {Przypadek{85, 32, 16}, Przypadek{86, 48, 32}, Przypadek{561, 128, 112}}) {
-        o->ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('z')));
+        Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('z')));
         podglad();
         EXPECT_EQ(QR_Faktura_VAT_z_Przelewem->QRShape10.height(), p.ramka) << p.dlugosc;
         EXPECT_EQ(QR_Faktura_VAT_z_Przelewem->QRLabel42.height(), p.etykieta) << p.dlugosc;
     }
-    o->ED_Tekst->clear();
+    Zakladka<TTabWystaw>(*o).ED_Tekst->clear();
     podglad();
     EXPECT_FALSE(drukuje("QRLabel42"));
     EXPECT_TRUE(drukuje("QRLabelP24")) << "the slip prints under a band that is off";

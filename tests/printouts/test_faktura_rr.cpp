@@ -1,6 +1,7 @@
 // The two VAT RR printouts: the farmer's and the buyer's blocks, the header by style, the payment term,
 // and the fund form's rows and statement.
 
+#include "editor/TabWystaw.h"
 #include "printouts/sprzedaz_fixture.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
@@ -70,13 +71,13 @@ TEST_F(FakturaRR, PaymentTermPurchaseMonthAndLongPaymentForm)
     for (const Przypadek& p :
          {Przypadek{"14 dni", false, "19/03/2024"}, Przypadek{"14 dni", true, "14 dni"},
           Przypadek{"Inne", true, "19/03/2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
-        o->CB_TerminPl->setEditText(QString::fromUtf8(p.termin));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QString::fromUtf8(p.termin));
         Zakladka<TTabAdministracja>(*o).chkData->setChecked(p.slownie);
         podglad();
         EXPECT_EQ(tekst("QRLabel41"), QString::fromUtf8(p.druk)) << p.termin << " " << p.slownie;
     }
-    o->checkMs->setChecked(true);
-    o->CB_FormaPl->setEditText(QStringLiteral("zapłacono przelewem"));
+    Zakladka<TTabWystaw>(*o).checkMs->setChecked(true);
+    Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("zapłacono przelewem"));
     podglad();
     EXPECT_EQ(tekst("QRLabel51"), QStringLiteral("Miesiąc zakupu"));
     EXPECT_EQ(tekst("QRLabel52"), QStringLiteral("marzec 2024"));
@@ -94,8 +95,8 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
     EXPECT_EQ(tekst("QRLabel54"), QStringLiteral("-12,00"));
     EXPECT_EQ(tekst("QRLabel67"), QStringLiteral("-12,00"));
     EXPECT_EQ(tekst("QRLabel69"), QStringLiteral("12333,67"));
-    EXPECT_EQ(tekst("QRLabel69"), o->ED_Netto->text());
-    EXPECT_EQ(tekst("QRLabel70"), o->ED_Brutto->text());
+    EXPECT_EQ(tekst("QRLabel69"), Zakladka<TTabWystaw>(*o).ED_Netto->text());
+    EXPECT_EQ(tekst("QRLabel70"), Zakladka<TTabWystaw>(*o).ED_Brutto->text());
     EXPECT_EQ(frFakturaRRFundusz->QRMemo3.lines().size(), 1) << "one statement line after every fill";
     EXPECT_TRUE(tekst("QRMemo3").contains(QStringLiteral("w wysokości 12,00 zł zgodnie z art. 3")))
         << tekst("QRMemo3").toStdString();
@@ -141,11 +142,11 @@ TEST_F(FakturaRR, PdfsFromTheSavedDocuments)
     if (qEnvironmentVariableIsSet("K7_PDF_RR"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_RR"));
 
-    o->btnNowaClick(nullptr);
+    Zakladka<TTabWystaw>(*o).btnNowaClick(nullptr);
     rodzaj("VAT RR fundusz");
-    o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-    o->CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    o->ED_NrFaktury->setText(QStringLiteral("13/03/2024"));
+    Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("13/03/2024"));
     linie({{"Pszenica ozima", 1, 12345.67, "7"}});
     const QString fundusz = pdf(QStringLiteral("rr-fundusz.pdf"));
     ASSERT_TRUE(QFile::exists(fundusz)) << boxes->texts().join(" | ").toStdString();

@@ -2,7 +2,9 @@
 // per-rate row, letterhead, scale guards, A4 check and picture fitting, the fill's computed texts and
 // placements, and bad input that must print or report clearly.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "common/Util.h"
 #include "platform/report/PreviewWindow.h"
@@ -114,7 +116,7 @@ TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
     EXPECT_EQ(lewy(el("QRDBText8")), 460);
 
     rodzaj("VAT marża");
-    o->checkProforma->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkProforma->setChecked(true);
     podglad();
     EXPECT_EQ(strony().text("QRLabel1"), QStringLiteral("Faktura VAT marża"));
     EXPECT_FALSE(drukuje("proforma"));
@@ -185,7 +187,7 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
         int dlugosc, ramka, tekst, pasek;
     };
     for (const Prog& p : {Prog{85, 32, 16, 40}, {86, 48, 32, 56}, {255, 82, 64, 90}, {891, 176, 160, 184}}) {
-        o->ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
+        Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
         podglad();
         EXPECT_EQ(QR_Faktura_VAT->QRShape10.height(), p.ramka) << p.dlugosc;
         EXPECT_EQ(QR_Faktura_VAT->QRLabel42.height(), p.tekst) << p.dlugosc;
@@ -193,7 +195,7 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
         EXPECT_EQ(strony().page(strony().pageCount()).band(QStringLiteral("QRChildBandOstatni"))->height,
                   p.pasek);
     }
-    o->ED_Tekst->setText(QString());
+    Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString());
     podglad();
     EXPECT_FALSE(drukuje("QRLabel42"));
 
@@ -219,16 +221,16 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
 
     // A EUR document: amounts in złoty at the rate, and the amount due in euro.
     linie({{"Usługa", 1, 100, "23"}});
-    QComboBox* w = o->CB_Waluta;
+    QComboBox* w = Zakladka<TTabWystaw>(*o).CB_Waluta;
     if (w->findText(QStringLiteral("EUR")) < 0)
         w->addItem(QStringLiteral("EUR"));
     w->setCurrentIndex(w->findText(QStringLiteral("EUR")));
-    o->ED_Kurs->setText(QStringLiteral("4,5"));
+    Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("4,5"));
     o->przelicznik = 1;
-    o->checkDrukujKurs->setChecked(true);
-    o->ED_Wplacono->setText(QStringLiteral("12,5"));
-    o->ED_WplaconoChange(o->ED_Wplacono);
-    o->checkWplacono->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkDrukujKurs->setChecked(true);
+    Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("12,5"));
+    Zakladka<TTabWystaw>(*o).ED_WplaconoChange(Zakladka<TTabWystaw>(*o).ED_Wplacono);
+    Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     podglad();
     EXPECT_EQ(strony().text("nettozKursem"), QStringLiteral("450,00 zł"));
     EXPECT_EQ(strony().text("VATzKursem"), QStringLiteral("103,50 zł"));
@@ -322,7 +324,7 @@ TEST_F(FakturaVat, BadInputPrintsAsTypedOrIsLeftOutWithANote)
         t->refresh();
     e()->ibctblUwagiObraz->close();
     Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(1);
-    o->ED_Uwagi->setText(QStringLiteral("<b>bold</b> & <i>nie</i>"));
+    Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("<b>bold</b> & <i>nie</i>"));
     const QString wersja =
         oknotest::ustawienia(folder).readString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QString());
     linie({});

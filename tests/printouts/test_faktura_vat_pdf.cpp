@@ -1,6 +1,8 @@
 // A real invoice printed by the program into a PDF file and read back as its customer would read it.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Printers.h"
@@ -42,7 +44,7 @@ TEST_F(Faktura, FirstPdfOfANewInstallationIsWrittenAndOfferedInTheDocumentsFolde
     qputenv("XDG_CONFIG_HOME", (dom.path() + QStringLiteral("/.config")).toUtf8());
     const QString plik = folder.filePath(QStringLiteral("pierwsza.pdf"));
     boxes->answerPath(plik);
-    o->sbtnDrukujPDF->click();
+    Zakladka<TTabWystaw>(*o).sbtnDrukujPDF->click();
     qputenv("HOME", home);
     xdg.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", xdg);
 
@@ -68,11 +70,11 @@ TEST_F(Faktura, PreviewShowsTheFirstPageAndSavesNothing)
             w.grab().save(qEnvironmentVariable("K7_PODGLAD_PNG"));
         }
     });
-    o->checkCzysc->setChecked(true);
-    o->btnPodglad->click();
+    Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
+    Zakladka<TTabWystaw>(*o).btnPodglad->click();
     EXPECT_EQ(strona, 1);
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel25")), QStringLiteral("ORYGINAŁ"));
-    EXPECT_EQ(o->ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
 }
 

@@ -1,7 +1,9 @@
 // The advance invoice: titles by mode, the earlier advances of the chain, the settlement of the paid
 // amount by rate and the remaining amount.
 
+#include "editor/TabWystaw.h"
 #include "printouts/sprzedaz_fixture.h"
+#include "support/Zakladki.h"
 
 #include "common/Util.h"
 #include "platform/dataset/Query.h"
@@ -25,8 +27,8 @@ protected:
     }
     void wplata(const char* tekst)
     {
-        o->ED_Wplacono->setText(QString::fromUtf8(tekst));
-        o->ED_WplaconoChange(o->ED_Wplacono);
+        Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QString::fromUtf8(tekst));
+        Zakladka<TTabWystaw>(*o).ED_WplaconoChange(Zakladka<TTabWystaw>(*o).ED_Wplacono);
     }
     void zaliczka(const char* nr, const char* poprzednia, const char* data, double wplacono)
     {
@@ -108,13 +110,13 @@ TEST_F(Zaliczkowa, GrossTotalZeroIsReportedWithoutRows)
 
 TEST_F(Zaliczkowa, RemainingBandOnlyUnderOneRate)
 {
-    o->ED_Pozostalo->setText(QStringLiteral("246,00"));
+    Zakladka<TTabWystaw>(*o).ED_Pozostalo->setText(QStringLiteral("246,00"));
     podglad();
     EXPECT_FALSE(drukuje("QRPozostalo5")) << "three rates";
 
     linie({{"Projekt", 2, 100, "23"}});
     wplata("100,00");
-    o->ED_Pozostalo->setText(QStringLiteral("146,00"));
+    Zakladka<TTabWystaw>(*o).ED_Pozostalo->setText(QStringLiteral("146,00"));
     podglad();
     EXPECT_EQ(teksty("QRDBText25"), QStringList{QStringLiteral("100,00")});
     EXPECT_EQ(tekst("QRPozostalo5"), QStringLiteral("146,00"));
@@ -133,7 +135,7 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     zaliczka("7/01/2024", "", "2024-01-04", 50);
     o->edtPoprzedniaFktZal->setText(QStringLiteral("Z'1/2024"));
     o->rozliczenie_zaliczek = true;
-    o->checkDuplikat->setChecked(false);
+    Zakladka<TTabWystaw>(*o).checkDuplikat->setChecked(false);
     Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
         Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
     QList<QStringList> wydrukiLp;
@@ -206,7 +208,7 @@ TEST_F(Zaliczkowa, StoredAdvanceTakesItsRowAndItsOwnLink)
     // The editor's link is not the stored document's.
     o->edtPoprzedniaFktZal->setText(QStringLiteral("2/2024"));
     o->flaga_wydruku = true;
-    o->checkWplacono->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     podglad();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("40,00 zł"));
     EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("60,00 zł"));
@@ -218,7 +220,7 @@ TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
 {
     zaliczka("1/2024", "", "2024-01-02", 25);
     o->edtPoprzedniaFktZal->setText(QStringLiteral("1/2024"));
-    o->checkWplacono->setChecked(true);
+    Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     const QString plik = pdf(QStringLiteral("zaliczkowa.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);

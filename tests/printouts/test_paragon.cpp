@@ -2,7 +2,9 @@
 // preview and again in a print made from it, lines outside the four groups, the seller block, long and
 // empty receipts, and a PDF.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
@@ -24,7 +26,7 @@ protected:
         if (HasFatalFailure())
             return;
         rodzaj("paragon");
-        o->CB_Kontrahenci->setEditText(QString());
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QString());
         TfrParagonFiskalny::ustawZegar([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         Report::setPreviewHook([](k7::report::PreviewWindow&) {});
     }

@@ -1,7 +1,9 @@
 // The bill on the page model: its column widths, the rows that move with the paid box, the texts the
 // fill computes, long and empty documents, and a PDF as the customer reads it.
 
+#include "editor/TabWystaw.h"
 #include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
 
 #include "platform/system/Formats.h"
 #include "printouts/QR_Rachunek.h"
@@ -67,12 +69,12 @@ TEST_F(Rachunek, NameWidthFollowsThePKWiUColumnAndRowsMoveWithThePaidBox)
         int szerokosc, rabatGora, zamowienieGora;
     };
     o->rabat = 5;
-    o->ED_Zamowienie->setText(QStringLiteral("ZAM/7/2024"));
+    Zakladka<TTabWystaw>(*o).ED_Zamowienie->setText(QStringLiteral("ZAM/7/2024"));
     for (const Przypadek& c : {Przypadek{"", false, 321, 90, 110}, {"62.01", true, 233, 130, 150}}) {
         linie({{"Usługa projektowa", 2, 150, "zw.", c.pkwiu}});
-        o->ED_Wplacono->setText(QStringLiteral("100"));
-        o->ED_WplaconoChange(o->ED_Wplacono);
-        o->checkWplacono->setChecked(c.wplacono);
+        Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("100"));
+        Zakladka<TTabWystaw>(*o).ED_WplaconoChange(Zakladka<TTabWystaw>(*o).ED_Wplacono);
+        Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(c.wplacono);
         podglad();
         EXPECT_EQ(el("QRDBText5")->rect.width(), c.szerokosc) << c.pkwiu;
         EXPECT_EQ(d().printed(QStringLiteral("QRLabel14")), *c.pkwiu != 0);
@@ -87,7 +89,7 @@ TEST_F(Rachunek, NameWidthFollowsThePKWiUColumnAndRowsMoveWithThePaidBox)
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("100,00 zł"));
     EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("200,00 zł"));
     // The bill shows no VAT: no rate, no VAT amount, and its total is the editor's gross total.
-    EXPECT_EQ(tekst("QRLabel77"), o->ED_Brutto->text());
+    EXPECT_EQ(tekst("QRLabel77"), Zakladka<TTabWystaw>(*o).ED_Brutto->text());
     EXPECT_EQ(tekst("QRLabel16"), QStringLiteral("Rachunek"));
 }
 
@@ -118,14 +120,14 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
 {
     // Payment form: from 20 characters centred at 405, shorter ones under their caption.
     for (const char* forma : {"przelewem 14 dni ABC", "przelewem 14 dni AB"}) {
-        o->CB_FormaPl->setEditText(QString::fromUtf8(forma));
+        Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QString::fromUtf8(forma));
         podglad();
         const bool dluga = QString::fromUtf8(forma).size() >= 20;
         EXPECT_NEAR(el("QRLabel39")->rect.left() - el("QRLabel10")->rect.left(), dluga ? 405 : 432, 0.01);
         EXPECT_EQ(QR_Rachunek->QRLabel39.alignment(), dluga ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     // Payment term: "Inne" is always the due date, with its leading zero; "7 dni" is text only with chkData.
-    o->DateTimePicker1->setDate(QDate(2024, 2, 27));
+    Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(QDate(2024, 2, 27));
     struct Termin
     {
         const char* tekst;
@@ -136,8 +138,8 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
                             {"7 dni", false, "05/03/2024"},
                             {"7 dni", true, "7 dni"},
                             {"Zgodnie z umową", false, "Zgodnie z umową"}}) {
-        o->CB_TerminPl->setEditText(QString::fromUtf8(t.tekst));
-        o->DateTimePicker2->setDate(QDate(2024, 3, 5));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QString::fromUtf8(t.tekst));
+        Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 5));
         Zakladka<TTabAdministracja>(*o).chkData->setChecked(t.chkData);
         podglad();
         EXPECT_EQ(tekst("QRLabel41"), QString::fromUtf8(t.druk)) << t.tekst;
@@ -176,7 +178,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         int dlugosc, ramka;
     };
     for (const Prog& p : {Prog{85, 32}, {86, 48}, {560, 112}, {561, 128}}) {
-        o->ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
+        Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
         podglad();
         EXPECT_EQ(QR_Rachunek->QRShape3.height(), p.ramka) << p.dlugosc;
         const k7::report::PageItem* ramka = el("QRShape3");
@@ -184,7 +186,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         ASSERT_TRUE(ramka && napis);
         EXPECT_NEAR(ramka->rect.center().y(), napis->rect.center().y(), 1.0) << p.dlugosc;
     }
-    o->ED_Tekst->setText(QString());
+    Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString());
     podglad();
     EXPECT_FALSE(d().printed(QStringLiteral("QRShape3")) || d().printed(QStringLiteral("QRLabel42")));
 }
@@ -206,8 +208,8 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     };
     for (const Uwaga& u : przypadki) {
         Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(u.opcja);
-        o->ED_Uwagi->setText(QString::fromUtf8(u.uwagi));
-        o->CB_TerminPl->setEditText(QString::fromUtf8(u.termin));
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QString::fromUtf8(u.uwagi));
+        Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QString::fromUtf8(u.termin));
         podglad();
         EXPECT_EQ(d().printed(QStringLiteral("QRShape4")), !u.linie.isEmpty()) << u.opcja;
         if (!u.linie.isEmpty()) {
@@ -221,7 +223,7 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
 
     // A stored picture in place of the text: narrow ones centred in the band's last 124 pixels.
     Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);
-    o->ED_Uwagi->setText(QStringLiteral("Pilne"));
+    Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("Pilne"));
     db->execSql(QStringLiteral("INSERT INTO UWAGI_OBRAZ (ID, OBRAZ) VALUES (1, :O)"), {{"O", png(100, 88)}});
     e()->ibctblUwagiObraz->close();
     podglad();
@@ -286,7 +288,7 @@ TEST_F(Rachunek, NoLinesManyLinesAndALongName)
 
 TEST_F(Rachunek, PdfOfTheBillCarriesItsPartiesLinesAndTotals)
 {
-    o->ED_Tekst->setText(QStringLiteral("Dziękujemy za zakupy"));
+    Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QStringLiteral("Dziękujemy za zakupy"));
     const QString plik = pdf(QStringLiteral("rachunek.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);

@@ -1,7 +1,9 @@
 // The two imports against fixtures made here: contractors from another program's database file, and an
 // invoice from a Windows-1250 text file.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/EngineFailure.h"
@@ -177,12 +179,12 @@ TEST_F(ImportFaktury, TextFileBecomesANewDocument)
 {
     boxes->answerPath(Plik({"123456", "5260001246", "ZAM/7/2024", "  Śruba M8#100#szt#0,35#23",
                             "\"Usługa #1\"#1#kpl#150,00#zw.", ""}));
-    okno->varnel->click();
+    Zakladka<TTabWystaw>(*okno).varnel->click();
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(okno->CB_Sprzedawcy->currentText(), QStringLiteral("MY"));
-    EXPECT_EQ(okno->CB_Kontrahenci->currentText(), QStringLiteral("ONI"));
-    EXPECT_EQ(okno->ED_Zamowienie->text(), QStringLiteral("ZAM/7/2024"));
-    EXPECT_TRUE(okno->checkLiczOdNetto->isChecked());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->currentText(), QStringLiteral("MY"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->currentText(), QStringLiteral("ONI"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_Zamowienie->text(), QStringLiteral("ZAM/7/2024"));
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->isChecked());
     EXPECT_EQ(Linie(), (QStringList{"Śruba M8|100|23", "\"Usługa #1\"|1|zw."}));
     // 35 + 150 net, recomputed.
     EXPECT_NEAR(okno->suma_netto, 185, 0.001);
@@ -193,7 +195,7 @@ TEST_F(ImportFaktury, TextFileBecomesANewDocument)
 TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
 {
     boxes->answerPath(Plik({"999", "", "", "Dobra#2#szt#1,50#8", "Towar##szt#10,00#23", "Potem#1#szt#1#8"}));
-    okno->varnel->click();
+    Zakladka<TTabWystaw>(*okno).varnel->click();
     ASSERT_EQ(boxes->texts().size(), 2);
     EXPECT_EQ(boxes->texts()[0], QStringLiteral("Brak sprzedawcy w bazie"));
     EXPECT_TRUE(boxes->texts()[1].startsWith(
@@ -206,7 +208,7 @@ TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
     // A quantity with a point on a comma system stops it too.
     boxes->clear();
     boxes->answerPath(Plik({"", "", "", "Dobra#1.5#szt#1,50#8"}));
-    okno->varnel->click();
+    Zakladka<TTabWystaw>(*okno).varnel->click();
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("w wierszu 4")));
     EXPECT_EQ(Linie(), QStringList());
@@ -226,7 +228,7 @@ TEST_F(ImportFaktury, AVatCodeThatIsNoRateStopsTheImport)
           P{"-5", "nie jest stawką VAT"}, P{"101", "nie jest stawką VAT"}}) {
         boxes->clear();
         boxes->answerPath(Plik({"", "", "", "Dobra#2#szt#1,50#8", QStringLiteral("Zla#1#szt#1#") + p.vat}));
-        okno->varnel->click();
+        Zakladka<TTabWystaw>(*okno).varnel->click();
         ASSERT_EQ(boxes->texts().size(), 1) << p.vat;
         EXPECT_TRUE(
             boxes->texts()[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5")))

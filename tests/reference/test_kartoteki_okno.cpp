@@ -2,7 +2,9 @@
 // rules, re-pointing a renamed party, hide versus delete, restore, type-ahead, order, search, groups and the
 // goods editor.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "modalne.h"
@@ -221,13 +223,13 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
     e()->L_Towary->next();
     tab().btnDoFaktury->click();
     w()->PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(w()->CB_Sprzedawcy->currentText(), QStringLiteral("MOJA FIRMA"));
-    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("Klient"));
-    EXPECT_EQ(w()->CB_TerminPl->currentText(), QStringLiteral("14 dni"));
-    const QString numer = w()->ED_NrFaktury->text();
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->currentText(), QStringLiteral("MOJA FIRMA"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->currentText(), QStringLiteral("Klient"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_TerminPl->currentText(), QStringLiteral("14 dni"));
+    const QString numer = Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text();
     ASSERT_FALSE(numer.isEmpty());
     boxes->clear();
-    w()->btnZapiszClick(nullptr);
+    Zakladka<TTabWystaw>(*w()).btnZapiszClick(nullptr);
     EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY"), 1) << boxes->texts().join(" / ").toStdString();
     EXPECT_EQ(wartosc("SELECT ID_SPRZEDAWCY || '|' || ID_KONTRAHENTA FROM FAKTURY").toString(),
               QStringLiteral("MOJA FIRMA|Klient"));
@@ -804,7 +806,7 @@ TEST_F(Kartoteki, ContractorSearchBindsTheTextAndLoadsAHiddenOne)
                            "Znaleziono 1 kontrahenta."}));
     EXPECT_EQ(boxes->texts(), QStringList());
     // The hidden contractor found is the one loaded, not the one the list stands on.
-    EXPECT_EQ(w()->CB_Kontrahenci->currentText(), QStringLiteral("K3"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->currentText(), QStringLiteral("K3"));
     EXPECT_EQ(oknotest::ustawienia(folder).readString("Find", "Kontrahent", QString()),
               QStringLiteral("Firma"));
 }
@@ -941,7 +943,7 @@ TEST_F(Kartoteki, GroupsAddRenameAssignAndDelete)
     }
     EXPECT_EQ(boxes->texts(), QStringList{"Grupa o takim identyfikatorze już istnieje !"});
     EXPECT_EQ(ile("SELECT COUNT(*) FROM GRUPYK"), 1);
-    EXPECT_GE(w()->CB_Grupy_K->findText(QStringLiteral("HURT")), 0);
+    EXPECT_GE(Zakladka<TTabWystaw>(*w()).CB_Grupy_K->findText(QStringLiteral("HURT")), 0);
 
     // The contractor into it.
     ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K1")));

@@ -2,7 +2,9 @@
 // from the index, a failed request at each step, tables that do not parse or list no currency, and tables
 // that name external entities or expand entities without end.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "SerwerKursow.h"
 #include "modalne.h"
@@ -77,7 +79,7 @@ protected:
             waluty << d->Kurs->text();
             d->reject();
         });
-        okno->btnKursyClick(nullptr);
+        Zakladka<TTabWystaw>(*okno).btnKursyClick(nullptr);
         return waluty;
     }
     QString plik() const { return QString::fromLatin1(folder.readFile(QStringLiteral("waluty.ini"))); }
@@ -104,8 +106,8 @@ TEST_F(Waluty, CurrentTableIsWrittenEuroAndDollarFirst)
               QStringLiteral("HUF 100 1,4321"));
     // The table is kept byte for byte, and the editor's list was read again on closing.
     EXPECT_EQ(folder.readFile(QStringLiteral("waluty.xml")), Tabela());
-    EXPECT_EQ(okno->CB_Waluta->count(), 4);
-    EXPECT_EQ(okno->CB_Waluta->itemText(1), QStringLiteral("EUR"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 4);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->itemText(1), QStringLiteral("EUR"));
 }
 
 TEST_F(Waluty, ArchiveDateTakesTheFirstFileOfThatDay)
@@ -174,7 +176,7 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
         EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek)))
             << boxes->texts()[0].toStdString();
         EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.tresc.constData();
-        EXPECT_EQ(okno->CB_Waluta->count(), 4);
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 4);
     }
 }
 
@@ -227,7 +229,7 @@ TEST_F(Waluty, HostileRepliesKeepTheRates)
         ASSERT_EQ(boxes->texts().size(), 1) << p.nazwa;
         EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek))) << p.nazwa;
         EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.nazwa;
-        EXPECT_EQ(okno->CB_Waluta->count(), 4) << p.nazwa;
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 4) << p.nazwa;
     }
     // The refused reply was never stored; waluty.xml holds the last one taken.
     EXPECT_LT(folder.readFile(QStringLiteral("waluty.xml")).size(), waluty::NajwiekszaTabela);
@@ -249,7 +251,7 @@ TEST_F(Waluty, LongTableIsWrittenWhole)
     EXPECT_EQ(ini.readString("2000", "Kod", QString()) + " " + ini.readString("2000", "Kurs", QString()),
               QStringLiteral("K1999 2000,5"));
     EXPECT_EQ(ini.readString("Inne", "Klucz", QString()), QStringLiteral("zostaje"));
-    EXPECT_EQ(okno->CB_Waluta->count(), 2001);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 2001);
 }
 
 TEST_F(Waluty, ExternalEntitiesAreNeverFetched)

@@ -2,6 +2,7 @@
 // amounts with cash receipts, filters, sorting, deleting with the counter derived again, loading each
 // family into the editor, copies, saving a pro forma as another kind and the invoice search.
 
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
@@ -79,7 +80,7 @@ protected:
               e()->Faktury_expo, e()->Faktury_koryg, e()->Faktury_Noty, e()->Faktury_proforma})
             if (t->isActive())
                 t->refresh();
-        okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         okno->PageControl1->setCurrentIndex(1);
         podzakladka(0);
         boxes->clear();
@@ -416,8 +417,8 @@ TEST_F(Rejestr, AFailedDeleteLeavesTheDocumentAndItsLines)
 
 TEST_F(Rejestr, TheCounterAfterADeleteComesFromTheHighestStoredNumber)
 {
-    okno->DateTimePicker1->setDate(QDate(2024, 5, 15));
-    okno->CB_Sprzedawcy->setEditText("FIRMA");
+    Zakladka<TTabWystaw>(*okno).DateTimePicker1->setDate(QDate(2024, 5, 15));
+    Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText("FIRMA");
     // The list shows KLIENT's invoices only; the last of them is deleted.
     Zakladka<TTabFaktury>(*okno).checkKontr->setChecked(true);
     Zakladka<TTabFaktury>(*okno).CB_Kontr->setEditText("KLIENT");
@@ -433,23 +434,23 @@ TEST_F(Rejestr, TheCounterAfterADeleteComesFromTheHighestStoredNumber)
     EXPECT_EQ(numery(), QStringList{"1/05/2024"});
     // 11/05/2024 (filtered out) is the highest stored number of May: the next is 12, never 2.
     EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(), 12);
-    EXPECT_EQ(okno->ED_NrFaktury->text(), "12/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "12/05/2024");
 }
 
 TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
 {
-    okno->checkLiczOdNetto->setChecked(false);
+    Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->setChecked(false);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_TRUE(boxes->records().isEmpty()) << boxes->records().value(0).text.toStdString();
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024");
-    EXPECT_EQ(okno->CB_Sprzedawcy->currentText(), "FIRMA");
-    EXPECT_EQ(okno->CB_Kontrahenci->currentText(), "KLIENT");
-    EXPECT_EQ(okno->DateTimePicker1->date(), QDate(2024, 5, 2));
-    EXPECT_EQ(okno->DateTimePicker2->date(), QDate(2024, 5, 16));
-    EXPECT_EQ(okno->CB_Rodzaj->currentIndex(), 0);
-    EXPECT_TRUE(okno->checkLiczOdNetto->isChecked()) << "LICZOD netto";
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "1/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->currentText(), "FIRMA");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->currentText(), "KLIENT");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker1->date(), QDate(2024, 5, 2));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker2->date(), QDate(2024, 5, 16));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentIndex(), 0);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->isChecked()) << "LICZOD netto";
     EXPECT_TRUE(okno->flaga_wydruku);
     EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100);
     k7::db::Table* p = e()->pozycje;
@@ -467,9 +468,10 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     Zakladka<TTabFaktury>(*okno).btnWczytajKopieClick(Zakladka<TTabFaktury>(*okno).btnWczytajKopie);
     const QDate dzis = QDate::currentDate();
-    EXPECT_EQ(okno->DateTimePicker1->date(), dzis);
-    EXPECT_EQ(okno->DateTimePicker3->date(), dzis);
-    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("12/%1").arg(dzis.toString("MM/yyyy")));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker1->date(), dzis);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker3->date(), dzis);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(),
+              QStringLiteral("12/%1").arg(dzis.toString("MM/yyyy")));
     EXPECT_FALSE(okno->flaga_wydruku);
     EXPECT_FALSE(okno->wczytywanie_kopii);
     EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100) << "the paid amount is copied";
@@ -482,24 +484,24 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     okno->PageControl1->setCurrentIndex(1);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     Zakladka<TTabFaktury>(*okno).btnWczytajKopieClick(Zakladka<TTabFaktury>(*okno).btnWczytajKopie);
-    EXPECT_EQ(okno->CB_Rodzaj->currentText(), QStringLiteral("VAT RR"));
-    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentText(), QStringLiteral("VAT RR"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
 }
 
 TEST_F(Rejestr, LoadingTheOtherFamilies)
 {
     podzakladka(1);
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
-    EXPECT_TRUE(okno->checkProforma->isChecked());
-    EXPECT_EQ(okno->ED_NrFaktury->text(), "1/05/2024/pro");
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkProforma->isChecked());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "1/05/2024/pro");
     EXPECT_EQ(e()->pozycje->rowCount(), 1);
 
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(5);
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
-    EXPECT_EQ(okno->CB_Rodzaj->currentText(), "faktura zakupowa");
-    EXPECT_EQ(okno->ED_NrFaktury->text(), "Z/7/2024");
-    EXPECT_EQ(okno->ED_Zamowienie->text(), "DOK-7");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentText(), "faktura zakupowa");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "Z/7/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_Zamowienie->text(), "DOK-7");
 
     // The third advance of a chain: the earlier two are paid before it.
     okno->PageControl1->setCurrentIndex(1);
@@ -571,7 +573,7 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
     e()->Query1->first();
     QTest::keyClick(d.DBGrid_Find, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(okno->ED_NrFaktury->text(), "10/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "10/05/2024");
     EXPECT_EQ(okno->wczytany_numer, "10/05/2024");
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
 }

@@ -1,6 +1,7 @@
 // Printing stored documents from the "Faktury" tab on a real database: each sub-tab's printout, the PDF
 // request, the flags put back, and the batch prints of the basic list.
 
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
@@ -84,9 +85,9 @@ protected:
              "'2024-05-03', "
              "'Kraków')");
         odswiez();
-        okno->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        okno->checkCzysc->setChecked(false);
-        okno->checkBezNapisu->setChecked(true);
+        Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*okno).checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*okno).checkBezNapisu->setChecked(true);
         Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
         Zakladka<TTabAdministracja>(*okno).ComboBox2->setCurrentIndex(
             Zakladka<TTabAdministracja>(*okno).ComboBox2->findText(QStringLiteral("Biuro")));
@@ -205,7 +206,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         zadania.clear();
         podglady = 0;
         // A document being edited is dropped without a question.
-        okno->ED_NrFaktury->setText(QStringLiteral("W edycji"));
+        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
         e()->L_Faktury->first();
         stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
         QTest::mouseClick(wydruk ? Zakladka<TTabFaktury>(*okno).SpeedButton28
@@ -225,8 +226,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
         EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
-        EXPECT_NE(okno->ED_NrFaktury->text(), "2/05/2024");
-        EXPECT_NE(okno->ED_NrFaktury->text(), "W edycji");
+        EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
+        EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
         EXPECT_FALSE(okno->flaga_wydruku);
         flagiPrzywrocone();
     }
@@ -247,7 +248,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(zadania.empty());
-    EXPECT_NE(okno->ED_NrFaktury->text(), "2/05/2024");
+    EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
     flagiPrzywrocone();
 }
 

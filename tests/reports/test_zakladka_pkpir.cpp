@@ -2,7 +2,9 @@
 // proposal and its counter, the replace question, the checks of a save, loading and deleting entries,
 // the events dictionary and the editor's default events.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -34,7 +36,7 @@ protected:
         for (k7::db::Table* t :
              {okno->Engine->Sprzedawcy, okno->Engine->Kontrahenci, okno->Engine->Numeracje})
             t->refresh();
-        okno->DateTimePicker1->setDate(QDate(2024, 5, 20));
+        Zakladka<TTabWystaw>(*okno).DateTimePicker1->setDate(QDate(2024, 5, 20));
         okno->PageControl1->setCurrentIndex(5);
         boxes->clear();
     }

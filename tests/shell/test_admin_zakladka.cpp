@@ -1,6 +1,8 @@
 // The Administracja tab of the main window, used as a person uses it.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
@@ -323,14 +325,14 @@ TEST(AdministracjaNumeracja, LeavingAnEditedFormatCellRebuildsTheDocumentNumber)
     k7test::ScriptedMessages boxes;
     oknotest::Okno okno;
     okno.pokaz();
-    const QString rok = QString::number(okno->DateTimePicker1->date().year());
-    ASSERT_TRUE(okno->ED_NrFaktury->text().endsWith(QLatin1Char('/') + rok))
-        << okno->ED_NrFaktury->text().toStdString();
+    const QString rok = QString::number(Zakladka<TTabWystaw>(*okno).DateTimePicker1->date().year());
+    ASSERT_TRUE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text().endsWith(QLatin1Char('/') + rok))
+        << Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text().toStdString();
     okno->PageControl1->setCurrentIndex(6);
     k7::db::Table* t = okno->Engine->Numeracje;
     ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
     t->edit();
     t->fieldByName(QStringLiteral("FORMAT"))->setAsString(QStringLiteral("#N/FV/#YYYY"));
     emit Zakladka<TTabAdministracja>(*okno.okno).DBGrid_Numeracje->colExit();
-    EXPECT_EQ(okno->ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QStringLiteral("1/FV/") + rok);
 }

@@ -9,6 +9,7 @@
 #include "documents/dokumenty_fixture.h"
 #include "documents/nksg.h"
 #include "editor/Form_Faktury_Expo.h"
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
@@ -263,18 +264,18 @@ TEST_F(Formy, DocumentsMadeFromAnInvoice)
 TEST_F(Formy, DialogsOfTheEditor)
 {
     okno->PageControl1->setCurrentIndex(0);
-    TfrDlgWbrFktZaliczkowa zal(okno);
+    TfrDlgWbrFktZaliczkowa zal(&Zakladka<TTabWystaw>(*okno));
     zal.show();
     sprawdz(&zal, QStringLiteral("zaliczkowa"));
     zal.rgRodzajFakturyZal->setItemIndex(2);
     sprawdz(&zal, QStringLiteral("zaliczkowa-koncowa"));
     zal.hide();
     // A document that continues an advance chain shows what the chain paid beside its own payment.
-    okno->ED_Wplacono2->setVisible(true);
+    Zakladka<TTabWystaw>(*okno).ED_Wplacono2->setVisible(true);
     sprawdz(okno, QStringLiteral("okno-wystaw-rozliczenie"));
-    okno->ED_Wplacono2->setVisible(false);
+    Zakladka<TTabWystaw>(*okno).ED_Wplacono2->setVisible(false);
 
-    dialog(okno->btnKursy, QStringLiteral("kursy-walut"), [](QDialog* d) {
+    dialog(Zakladka<TTabWystaw>(*okno).btnKursy, QStringLiteral("kursy-walut"), [](QDialog* d) {
         // As while a download runs.
         auto* k = dynamic_cast<TDlg_Waluty*>(d);
         ASSERT_NE(k, nullptr);

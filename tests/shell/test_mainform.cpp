@@ -1,6 +1,7 @@
 // The main window as a person meets it: the start of work on a local database, its tabs, the history
 // buttons and the mouse wheel on the lists.
 
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
@@ -46,7 +47,7 @@ TEST_F(MainForm, StartOfWorkConnectsOnceAndShowsTheEditor)
     EXPECT_TRUE(okno->txtWystaw->isVisible());
     EXPECT_TRUE(boxes->records().isEmpty()) << boxes->texts().join(" | ").toStdString();
     // The editor grid shows the data module's working lines, not the window's own table.
-    EXPECT_EQ(okno->DataSource4->dataSet(), okno->Engine->pozycje);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DataSource4->dataSet(), okno->Engine->pozycje);
 }
 
 TEST_F(MainForm, SevenTabsAndEightListsWithTheirTitles)
@@ -70,11 +71,12 @@ TEST_F(MainForm, SevenTabsAndEightListsWithTheirTitles)
         EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).pgcFaktury->tabText(i), listy[i]);
 
     // The stored kind is the index of the hidden list; the visible list has another order.
-    EXPECT_EQ(okno->CB_Rodzaj->itemText(10), QStringLiteral("faktura VAT z przelewem"));
-    EXPECT_EQ(okno->CB_Rodzaj->itemText(9), QStringLiteral("VAT RR fundusz"));
-    EXPECT_EQ(okno->CB_Rodzaj_Tmp->itemText(1), QStringLiteral("faktura VAT z przelewem"));
-    EXPECT_EQ(okno->CB_Rodzaj_Tmp->itemText(7), QStringLiteral("VAT RR fundusz"));
-    EXPECT_FALSE(okno->CB_Rodzaj->isVisibleTo(okno.okno));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->itemText(10), QStringLiteral("faktura VAT z przelewem"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->itemText(9), QStringLiteral("VAT RR fundusz"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj_Tmp->itemText(1),
+              QStringLiteral("faktura VAT z przelewem"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj_Tmp->itemText(7), QStringLiteral("VAT RR fundusz"));
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->isVisibleTo(okno.okno));
 }
 
 TEST_F(MainForm, HeadlineAndWheelSwitchFollowTheTabs)
@@ -178,19 +180,19 @@ TEST_F(MainForm, DisconnectEmptiesTheEditorsPartiesAndStatus)
 {
     oknotest::Okno okno;
     okno.pokaz();
-    okno->ED_NrFaktury->setText(QStringLiteral("1/12/2026"));
-    okno->CB_Sprzedawcy->addItem(QStringLiteral("FIRMA"));
-    okno->CB_Sprzedawcy->setToolTip(QStringLiteral("Firma sp. z o.o."));
-    okno->CB_Towary->addItem(QStringLiteral("T1"));
+    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("1/12/2026"));
+    Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->addItem(QStringLiteral("FIRMA"));
+    Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setToolTip(QStringLiteral("Firma sp. z o.o."));
+    Zakladka<TTabWystaw>(*okno).CB_Towary->addItem(QStringLiteral("T1"));
     Dlg_Login->Rozlacz();
     EXPECT_FALSE(okno->Engine->DB->isConnected());
     EXPECT_FALSE(okno->Engine->DB2->isConnected());
     EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status: brak połączenia"));
-    EXPECT_TRUE(okno->ED_NrFaktury->text().isEmpty());
-    EXPECT_EQ(okno->CB_Sprzedawcy->count(), 0);
-    EXPECT_TRUE(okno->CB_Sprzedawcy->currentText().isEmpty());
-    EXPECT_TRUE(okno->CB_Sprzedawcy->toolTip().isEmpty());
-    EXPECT_EQ(okno->CB_Towary->count(), 0);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text().isEmpty());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->count(), 0);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->currentText().isEmpty());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->toolTip().isEmpty());
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Towary->count(), 0);
 }
 
 TEST_F(MainForm, ClosingWithOnlyTheScratchConnectionOpenDeletesTheLeftoverLines)

@@ -84,6 +84,7 @@ public:
             okno->close();
     }
     TForm_MainFaktury* operator->() const { return okno; }
+    TForm_MainFaktury& operator*() const { return *okno; }
     TForm_MainFaktury* okno;
 };
 

@@ -1,5 +1,6 @@
 // The settings file as the main window uses it: what the shutdown writes, the next creation reads.
 
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
@@ -124,8 +125,8 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_EQ(::Precyzja, 3);
     EXPECT_EQ(PrecyzjaWyswietlania, 3);
     EXPECT_EQ(b->AktPodzakladka, 5);
-    EXPECT_TRUE(b->checkOrgKopia2->isChecked());
-    EXPECT_FALSE(b->checkOrgKopia->isChecked());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*b).checkOrgKopia2->isChecked());
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*b).checkOrgKopia->isChecked());
     EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).Edit1->isEnabled() ==
                 (Zakladka<TTabAdministracja>(*b.okno).rgUwagiNaFakturze->itemIndex() == 1));
     EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).Edpapier->isEnabled())
@@ -134,7 +135,8 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).cbVat->isEnabled());
     EXPECT_TRUE(Zakladka<TTabKartoteki>(*b.okno).edtNaglowek->isEnabled());
     EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
-    EXPECT_EQ(b->CB_Sprzedawcy->currentText(), QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*b).CB_Sprzedawcy->currentText(),
+              QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
 }
 
 TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
@@ -156,9 +158,9 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
         << "cash receipts count under the invoice list";
     EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).Edit3->text(), KatalogDokumentow());
     // The payment-form handler that the load runs chooses the first term for "gotówką".
-    EXPECT_EQ(okno->CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_TerminPl->currentText(), QStringLiteral("Dzisiaj"));
     // Design texts that the file's defaults replace.
-    EXPECT_TRUE(okno->ED_Tekst->text().isEmpty());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).ED_Tekst->text().isEmpty());
     EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).checkPieczec->isChecked());
     // Corrections count in the registers and summaries until the user unticks the box.
     EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).CheckBox_Uwzgledniaj->isChecked());
@@ -206,7 +208,7 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
     // All four copy captions off: none chosen.
     for (QRadioButton* r :
-         {okno->checkOrgKopia, okno->checkOrgKopia2, okno->checkBezNapisu, okno->checkOrgKopiaX})
+         {Zakladka<TTabWystaw>(*okno).checkOrgKopia, Zakladka<TTabWystaw>(*okno).checkOrgKopia2, Zakladka<TTabWystaw>(*okno).checkBezNapisu, Zakladka<TTabWystaw>(*okno).checkOrgKopiaX})
         EXPECT_FALSE(r->isChecked());
     // The footer switch follows info.dat, not the stored value.
     EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).cbInfoMerivane->isChecked());
@@ -227,8 +229,8 @@ TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
     oknotest::ustawienia(folder).writeString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), dlugi);
     oknotest::Okno okno;
     okno.pokaz();
-    ASSERT_EQ(okno->CB_Sprzedawcy->currentText(), dlugi);
-    EXPECT_EQ(okno->CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
+    ASSERT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->currentText(), dlugi);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)

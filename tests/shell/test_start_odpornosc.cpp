@@ -2,7 +2,9 @@
 // scratch file that is not a database, a "db" that is a plain file, a program folder with quotes,
 // blanks, Polish letters, ";", "$" and a backslash in its name.
 
+#include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
@@ -241,10 +243,10 @@ TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAnd
         o->Engine->DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, NETTO, KWOTAVAT, "
                                                "BRUTTO) VALUES (1, 'x', 1, '23', 10, 2.3, 12.3)"));
         o->Engine->pozycje->refresh();
-        o->CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        o->CB_Kontrahenci->setEditText(QStringLiteral("O'Brien"));
-        o->ED_NrFaktury->setText(QStringLiteral("1/2024"));
-        o->btnZapiszClick(o->btnZapisz);
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("O'Brien"));
+        Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/2024"));
+        Zakladka<TTabWystaw>(*o).btnZapiszClick(Zakladka<TTabWystaw>(*o).btnZapisz);
         EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1)
             << boxes->texts().join(QStringLiteral(" | ")).toStdString();
 

@@ -4,6 +4,7 @@
 // lives apart (btnZapiszClick).
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
@@ -16,6 +17,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/Events.h"
 #include "printouts/OperacjeEdytora.h"
 #include "shell/Kontrolki.h"
 
@@ -41,7 +43,7 @@ namespace {
 class KlawiszUwag : public QObject
 {
 public:
-    explicit KlawiszUwag(TForm_MainFaktury* okno) : QObject(okno), m_okno(okno) {}
+    explicit KlawiszUwag(TTabWystaw* okno) : QObject(okno), m_okno(okno) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
@@ -53,14 +55,14 @@ public:
     }
 
 private:
-    TForm_MainFaktury* m_okno;
+    TTabWystaw* m_okno;
 };
 
 // Enter in the goods box (its list closed) adds the goods, as "Dodaj towar do listy" does.
 class EnterDodajeTowar : public QObject
 {
 public:
-    explicit EnterDodajeTowar(TForm_MainFaktury* okno) : QObject(okno), m_okno(okno) {}
+    explicit EnterDodajeTowar(TTabWystaw* okno) : QObject(okno), m_okno(okno) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
@@ -75,14 +77,14 @@ public:
     }
 
 private:
-    TForm_MainFaktury* m_okno;
+    TTabWystaw* m_okno;
 };
 
 // Remembers the issue date when the user enters its field.
 class WejsciePolaDaty : public QObject
 {
 public:
-    explicit WejsciePolaDaty(TForm_MainFaktury* okno) : QObject(okno), m_okno(okno) {}
+    explicit WejsciePolaDaty(TTabWystaw* okno) : QObject(okno), m_okno(okno) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::FocusIn)
@@ -91,7 +93,7 @@ public:
     }
 
 private:
-    TForm_MainFaktury* m_okno;
+    TTabWystaw* m_okno;
 };
 
 QToolButton* Przycisk(QWidget* rodzic, const QString& tekst, const QString& podpowiedz,
@@ -136,17 +138,17 @@ void DodajObok(QWidget* pole, std::initializer_list<QToolButton*> przyciski)
 
 // ================================================================= wiring
 
-void TForm_MainFaktury::PolaczZdarzeniaEdytora()
+void TTabWystaw::PolaczZdarzeniaEdytora()
 {
     if (edytor_polaczony)
         return;
     edytor_polaczony = true;
 
     // What the print dispatcher does with the document before and after printing it.
-    UstawOperacjeEdytora(*this, {.potwierdzPozycje = [this] { btnPotwierdzPozClick(btnPotwierdzPoz); },
-                                 .saZmiany = [this] { return SprawdzCzySaZmianyWrekordzieZebyNadpisac(); },
-                                 .zapisz = [this] { return ZapiszDokument(*this); },
-                                 .nowa = [this] { btnNowaClick(btnNowa); }});
+    UstawOperacjeEdytora(m_okno, {.potwierdzPozycje = [this] { btnPotwierdzPozClick(btnPotwierdzPoz); },
+                                  .saZmiany = [this] { return SprawdzCzySaZmianyWrekordzieZebyNadpisac(); },
+                                  .zapisz = [this] { return ZapiszDokument(*this); },
+                                  .nowa = [this] { btnNowaClick(btnNowa); }});
 
     // Buttons beside the number, the parties and the goods.
     SpeedButton58 =
@@ -202,8 +204,8 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
     }
     DBGrid_Pozycje->setReadOnly(false);
     // The lines show in the order of their numbers, which the totals keep equal to the order shown.
-    if (Engine)
-        Engine->pozycje->setIndexFieldNames(QStringLiteral("LP"));
+    if (m_okno.Engine)
+        m_okno.Engine->pozycje->setIndexFieldNames(QStringLiteral("LP"));
     if (Popup_Pozycje->actions().isEmpty())
         for (const KolumnaPozycji& k : KolumnyPozycji) {
             QAction* a = Popup_Pozycje->addAction(QString::fromUtf8(k.podpisMenu));
@@ -225,62 +227,62 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
             });
 
     // Buttons.
-    connect(btnNowa, &QToolButton::clicked, this, [this] {
+    k7::onClick(btnNowa, this, [this] {
         if (ZapytajOZapisie())
             btnNowaClick(btnNowa);
     });
-    connect(btnZapisz, &QToolButton::clicked, this, [this] { btnZapiszClick(btnZapisz); });
-    connect(btnDodajTowar, &QPushButton::clicked, this, [this] { btnDodajTowarClick(btnDodajTowar); });
-    connect(btnDodajPoz, &QToolButton::clicked, this, [this] {
+    k7::onClick(btnZapisz, this, &TTabWystaw::btnZapiszClick);
+    k7::onClick(btnDodajTowar, this, &TTabWystaw::btnDodajTowarClick);
+    k7::onClick(btnDodajPoz, this, [this] {
         btnDodajPozClick(btnDodajPoz);
         // The new line stays open for typing: its name cell takes the keys, not the goods box.
         const int nazwa = DBGrid_Pozycje->columnOfField(QStringLiteral("NAZWA"));
         const QModelIndex biezacy = DBGrid_Pozycje->currentIndex();
-        if (nazwa >= 0 && biezacy.isValid() && Engine->pozycje->state() == DataSetState::Insert) {
+        if (nazwa >= 0 && biezacy.isValid() && m_okno.Engine->pozycje->state() == DataSetState::Insert) {
             DBGrid_Pozycje->setFocus();
             // Moving to the name is no leaving of a filled cell: the line is not confirmed yet.
             const QSignalBlocker bezWyjscia(DBGrid_Pozycje);
             DBGrid_Pozycje->setCurrentIndex(biezacy.sibling(biezacy.row(), nazwa));
         }
     });
-    connect(btnUsunPoz, &QToolButton::clicked, this, [this] { btnUsunPozClick(btnUsunPoz); });
-    connect(btnPotwierdzPoz, &QToolButton::clicked, this, [this] { btnPotwierdzPozClick(btnPotwierdzPoz); });
-    connect(SpeedButton56, &QToolButton::clicked, this, [this] { SpeedButton56Click(SpeedButton56); });
-    connect(SpeedButton57, &QToolButton::clicked, this, [this] { SpeedButton57Click(SpeedButton57); });
-    connect(SpeedButton58, &QToolButton::clicked, this, [this] { SpeedButton58Click(SpeedButton58); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
-    connect(btnNIP, &QToolButton::clicked, this, [this] { btnNIPClick(btnNIP); });
-    connect(SpeedButton47, &QToolButton::clicked, this, [this] { SpeedButton47Click(SpeedButton47); });
-    connect(btnKursy, &QPushButton::clicked, this, [this] { btnKursyClick(btnKursy); });
-    connect(btnPodglad, &QToolButton::clicked, this, [this] { btnPodgladClick(btnPodglad); });
-    connect(btnDrukujSmall, &QToolButton::clicked, this, [this] { btnDrukujSmallClick(btnDrukujSmall); });
-    connect(sbtnDrukujPDF, &QToolButton::clicked, this, [this] { sbtnDrukujPDFClick(sbtnDrukujPDF); });
-    connect(btnFakturySzcz, &QToolButton::clicked, this, [this] { btnFakturySzczClick(btnFakturySzcz); });
+    k7::onClick(btnUsunPoz, this, &TTabWystaw::btnUsunPozClick);
+    k7::onClick(btnPotwierdzPoz, this, &TTabWystaw::btnPotwierdzPozClick);
+    k7::onClick(SpeedButton56, this, &TTabWystaw::SpeedButton56Click);
+    k7::onClick(SpeedButton57, this, &TTabWystaw::SpeedButton57Click);
+    k7::onClick(SpeedButton58, this, &TTabWystaw::SpeedButton58Click);
+    k7::onClick(SpeedButton4, this, &TTabWystaw::SpeedButton4Click);
+    k7::onClick(SpeedButton3, this, &TTabWystaw::SpeedButton3Click);
+    k7::onClick(SpeedButton2, this, &TTabWystaw::SpeedButton2Click);
+    k7::onClick(btnNIP, this, &TTabWystaw::btnNIPClick);
+    k7::onClick(SpeedButton47, this, &TTabWystaw::SpeedButton47Click);
+    k7::onClick(btnKursy, this, &TTabWystaw::btnKursyClick);
+    k7::onClick(btnPodglad, this, [this] { m_okno.btnPodgladClick(btnPodglad); });
+    k7::onClick(btnDrukujSmall, this, &TTabWystaw::btnDrukujSmallClick);
+    k7::onClick(sbtnDrukujPDF, this, &TTabWystaw::sbtnDrukujPDFClick);
+    k7::onClick(btnFakturySzcz, this, &TTabWystaw::btnFakturySzczClick);
 
     // Combos: a choice from the list, and typing into an editable one, are the
     // user's changes; setting them in code runs no handler.
-    auto zmiana = [this](QComboBox* c, void (TForm_MainFaktury::*h)(QObject*)) {
+    auto zmiana = [this](QComboBox* c, void (TTabWystaw::*h)(QObject*)) {
         connect(c, &QComboBox::activated, this, [this, c, h] { (this->*h)(c); });
         if (c->lineEdit())
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [this, c, h] { (this->*h)(c); });
     };
-    zmiana(CB_Sprzedawcy, &TForm_MainFaktury::CB_SprzedawcyChange);
-    zmiana(CB_Kontrahenci, &TForm_MainFaktury::CB_KontrahenciChange);
-    zmiana(CB_Grupy_K, &TForm_MainFaktury::CB_Grupy_KChange);
-    zmiana(CB_Grupy_T, &TForm_MainFaktury::CB_Grupy_TChange);
-    zmiana(CB_Towary, &TForm_MainFaktury::CB_TowaryChange);
-    zmiana(CB_Rodzaj_Tmp, &TForm_MainFaktury::CB_Rodzaj_TmpChange);
-    zmiana(CB_FormaPl, &TForm_MainFaktury::CB_FormaPlChange);
-    zmiana(CB_TerminPl, &TForm_MainFaktury::CB_TerminPlChange);
-    zmiana(CB_Waluta, &TForm_MainFaktury::CB_WalutaChange);
+    zmiana(CB_Sprzedawcy, &TTabWystaw::CB_SprzedawcyChange);
+    zmiana(CB_Kontrahenci, &TTabWystaw::CB_KontrahenciChange);
+    zmiana(CB_Grupy_K, &TTabWystaw::CB_Grupy_KChange);
+    zmiana(CB_Grupy_T, &TTabWystaw::CB_Grupy_TChange);
+    zmiana(CB_Towary, &TTabWystaw::CB_TowaryChange);
+    zmiana(CB_Rodzaj_Tmp, &TTabWystaw::CB_Rodzaj_TmpChange);
+    zmiana(CB_FormaPl, &TTabWystaw::CB_FormaPlChange);
+    zmiana(CB_TerminPl, &TTabWystaw::CB_TerminPlChange);
+    zmiana(CB_Waluta, &TTabWystaw::CB_WalutaChange);
 
     // Check boxes run their click handler on every change of state, as the kind
     // handler relies on.
-    connect(checkProforma, &QCheckBox::clicked, this, [this] { checkProformaClick(checkProforma); });
-    connect(checkWplacono, &QCheckBox::toggled, this, [this] { checkWplaconoClick(checkWplacono); });
-    connect(checkDrukujKurs, &QCheckBox::toggled, this, [this] { checkDrukujKursClick(checkDrukujKurs); });
+    k7::onClick(checkProforma, this, &TTabWystaw::checkProformaClick);
+    k7::onToggle(checkWplacono, this, &TTabWystaw::checkWplaconoClick);
+    k7::onToggle(checkDrukujKurs, this, &TTabWystaw::checkDrukujKursClick);
 
     // The issue date: typed (and left) or picked from the calendar.
     auto dataWystawienia = [this] {
@@ -298,9 +300,9 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
             dataWystawienia();
         });
 
-    connect(ED_Wplacono, &QLineEdit::textEdited, this, [this] { ED_WplaconoChange(ED_Wplacono); });
+    k7::onChange(ED_Wplacono, this, &TTabWystaw::ED_WplaconoChange);
     connect(ED_Kurs, &QLineEdit::editingFinished, this, [this] { ED_KursExit(ED_Kurs); });
-    connect(ED_Uwagi, &QLineEdit::textEdited, this, [this] { ED_UwagiChange(ED_Uwagi); });
+    k7::onChange(ED_Uwagi, this, &TTabWystaw::ED_UwagiChange);
     ED_Uwagi->installEventFilter(new KlawiszUwag(this));
 
     // Keys of the tab: Ctrl+S saves, Ctrl+N starts a new document, Ctrl+P prints; Enter in the goods box
@@ -324,10 +326,10 @@ void TForm_MainFaktury::PolaczZdarzeniaEdytora()
 // ================================================================= new
 // document
 
-void TForm_MainFaktury::btnNowaClick(QObject* Sender)
+void TTabWystaw::btnNowaClick(QObject* Sender)
 {
     // 1.
-    if (!Polaczony(*this))
+    if (!Polaczony(m_okno))
         return;
     // 2.
     const QDate dzis = QDate::currentDate();
@@ -336,24 +338,26 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     DateTimePicker3->setDate(dzis);
     ostatnia_data_wystawienia = dzis;
     // 3.
-    Engine->Numeracje->locate(QStringLiteral("ID_NUMERACJI"),
-                              Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
-                              LocateOption::PartialKey);
+    m_okno.Engine->Numeracje->locate(
+        QStringLiteral("ID_NUMERACJI"),
+        m_okno.Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
+        LocateOption::PartialKey);
     // 4.
     try {
-        Engine->pozycje->close();
-        Engine->L_pozycje->close();
-        Engine->L_pozycje->setSql(QStringLiteral("DELETE FROM POZYCJE"));
-        Engine->L_pozycje->execSql();
-        Engine->pozycje->open();
-        Engine->Numeracje->refresh();
-        aktualny_licznik = Engine->Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger();
+        m_okno.Engine->pozycje->close();
+        m_okno.Engine->L_pozycje->close();
+        m_okno.Engine->L_pozycje->setSql(QStringLiteral("DELETE FROM POZYCJE"));
+        m_okno.Engine->L_pozycje->execSql();
+        m_okno.Engine->pozycje->open();
+        m_okno.Engine->Numeracje->refresh();
+        m_okno.aktualny_licznik =
+            m_okno.Engine->Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger();
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("btnNowaClick()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnNowaClick()"), e, true);
     }
     // 5.
-    flaga_wydruku = false;
-    wczytany_numer.clear();
+    m_okno.flaga_wydruku = false;
+    m_okno.wczytany_numer.clear();
     // 6.
     const int rodzaj =
         k7::IniFile(PlikUstawien()).readInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 0);
@@ -362,11 +366,11 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     // 7.
     if (CB_Rodzaj->currentText() == QLatin1String(RodzajZaliczkowa)) {
         try {
-            if (!Engine->Sprzedawcy->isActive())
-                Engine->Sprzedawcy->open();
+            if (!m_okno.Engine->Sprzedawcy->isActive())
+                m_okno.Engine->Sprzedawcy->open();
             UstawNumeracje(true);
         } catch (const std::exception& e) {
-            ObslugaWyjatku(this, QStringLiteral("btnNowaClick()"), e, true);
+            ObslugaWyjatku(&m_okno, QStringLiteral("btnNowaClick()"), e, true);
         }
     }
     PokazNumer(OperacjaNumeru::NowyDokument, false);
@@ -378,17 +382,17 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     // 9. A new document starts in the home currency at the table's rate, whatever the document before
     // used; the contractor's default may choose another (step 16). Codes a loaded document added to the
     // list, which have no rate, leave it.
-    rabat = 0;
-    while (CB_Waluta->count() > std::max(1, int(kursy_walut.size())))
+    m_okno.rabat = 0;
+    while (CB_Waluta->count() > std::max(1, int(m_okno.kursy_walut.size())))
         CB_Waluta->removeItem(CB_Waluta->count() - 1);
     CB_Waluta->setCurrentIndex(0);
-    if (kursy_walut.empty())
+    if (m_okno.kursy_walut.empty())
         ED_Kurs->setText(QStringLiteral("1"));
     CB_WalutaChange(CB_Waluta);
     // 10.
-    Engine->stawkiVAT->close();
-    Engine->stawkiVAT->emptyTable();
-    Engine->stawkiVAT->open();
+    m_okno.Engine->stawkiVAT->close();
+    m_okno.Engine->stawkiVAT->emptyTable();
+    m_okno.Engine->stawkiVAT->open();
     // 11.
     ED_Wplacono->clear();
     ED_ImieNazwK->clear();
@@ -399,18 +403,19 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     ED_Brutto->setText(QStringLiteral("0"));
     CB_Kontrahenci->setEditText(QString());
     CB_Towary->setEditText(QString());
-    edtPoprzedniaFktZal->clear();
+    m_okno.edtPoprzedniaFktZal->clear();
     ED_Wplacono2->setVisible(false);
     ED_Wplacono2->setText(QStringLiteral("0"));
     ED_Zamowienie->clear();
     ED_Slownie->clear();
     // 12. (Nothing of an earlier advance chain is carried into the new document.)
-    suma_netto = suma_vat = suma_brutto = suma_zaliczek = kwota_funduszu = 0;
-    do_zaplaty = pozostalo = 0;
+    m_okno.suma_netto = m_okno.suma_vat = m_okno.suma_brutto = m_okno.suma_zaliczek = m_okno.kwota_funduszu =
+        0;
+    m_okno.do_zaplaty = m_okno.pozostalo = 0;
     // 13. (The lines, and with them their goods, went in step 4.)
     // 14.
     WczytajSprzedawcow(CB_Sprzedawcy);
-    CB_Sprzedawcy->setEditText(domyslny_sprzedawca);
+    CB_Sprzedawcy->setEditText(m_okno.domyslny_sprzedawca);
     CB_SprzedawcyChange(CB_Sprzedawcy);
     // 15.
     WczytajGrupyKontrahentow(CB_Grupy_K);
@@ -419,7 +424,7 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
     CB_Grupy_TChange(CB_Grupy_T);
     // 16.
     WczytajKontrahentow(CB_Kontrahenci);
-    CB_Kontrahenci->setEditText(UlubionyIstniejacy(*this));
+    CB_Kontrahenci->setEditText(UlubionyIstniejacy(m_okno));
     CB_KontrahenciChange(CB_Kontrahenci);
     // 17.
     WczytajTowary(CB_Towary);
@@ -435,7 +440,7 @@ void TForm_MainFaktury::btnNowaClick(QObject* Sender)
 namespace {
 
 // What a save stores of the document, as one text: the header controls the save reads and every line.
-QString ObrazDokumentu(TForm_MainFaktury& o)
+QString ObrazDokumentu(TTabWystaw& o)
 {
     const auto data = [](const QDateEdit* d) { return d->date().toString(Qt::ISODate); };
     const auto znacznik = [](const QAbstractButton* b) {
@@ -461,7 +466,7 @@ QString ObrazDokumentu(TForm_MainFaktury& o)
                   o.Zdarzenie->currentText(),
                   o.Kolumna->currentText(),
                   znacznik(o.checkLiczOdNetto),
-                  o.edtPoprzedniaFktZal->text()};
+                  o.Okno().edtPoprzedniaFktZal->text()};
     const auto liczba = [](double v) { return QString::number(v, 'g', 15); };
     for (const PozycjaZapisu& p : PozycjeRobocze(o))
         t << QString::number(p.lp) << p.nazwa << liczba(p.ilosc) << p.vat << p.jm << liczba(p.netto)
@@ -472,7 +477,7 @@ QString ObrazDokumentu(TForm_MainFaktury& o)
 
 } // namespace
 
-void TForm_MainFaktury::ZapamietajDokument()
+void TTabWystaw::ZapamietajDokument()
 {
     try {
         stan_zapisany = ObrazDokumentu(*this);
@@ -481,12 +486,12 @@ void TForm_MainFaktury::ZapamietajDokument()
     }
 }
 
-bool TForm_MainFaktury::NiezapisaneZmiany()
+bool TTabWystaw::NiezapisaneZmiany()
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return false;
     try {
-        k7::db::Table& p = *Engine->pozycje;
+        k7::db::Table& p = *m_okno.Engine->pozycje;
         // A line being typed is a change; a document without lines cannot be saved, so it holds nothing
         // worth asking about.
         if (Edytowany(&p) && p.isModified())
@@ -499,7 +504,7 @@ bool TForm_MainFaktury::NiezapisaneZmiany()
     }
 }
 
-bool TForm_MainFaktury::ZapytajOZapisie()
+bool TTabWystaw::ZapytajOZapisie()
 {
     if (!NiezapisaneZmiany())
         return true;

@@ -1,6 +1,7 @@
 // Numbering of the "Wystaw" tab: the number shown, its buttons and the counters.
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
@@ -31,23 +32,23 @@ using namespace kontrolki;
 
 // ================================================================= numbering
 
-void TForm_MainFaktury::UstawNumeracje(bool czesciowo)
+void TTabWystaw::UstawNumeracje(bool czesciowo)
 {
     const k7::db::LocateOptions opcje =
         czesciowo ? k7::db::LocateOptions(LocateOption::PartialKey) : k7::db::LocateOptions();
-    Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText(), opcje);
-    Engine->Numeracje->locate(QStringLiteral("ID_NUMERACJI"),
-                              Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
-                              opcje);
+    m_okno.Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText(), opcje);
+    m_okno.Engine->Numeracje->locate(
+        QStringLiteral("ID_NUMERACJI"),
+        m_okno.Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(), opcje);
 }
 
-bool TForm_MainFaktury::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
+bool TTabWystaw::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
 {
     const auto r = RodzinaDlaOperacji(operacja, checkProforma->isChecked(), CB_Rodzaj->currentText(),
-                                      CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
+                                      CB_Rodzaj_Tmp->currentText(), m_okno.rozliczenie_zaliczek);
     if (!r)
         return false;
-    k7::db::Table& N = *Engine->Numeracje;
+    k7::db::Table& N = *m_okno.Engine->Numeracje;
     // Without a numbering row there is no number to propose; the save then says so.
     if (!N.isActive() || (N.isEmpty() && N.state() != DataSetState::Insert)) {
         ED_NrFaktury->clear();
@@ -58,27 +59,27 @@ bool TForm_MainFaktury::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
     // A proposal never repeats a stored number, whatever was done to the counters; only a counter the
     // user steps by hand is shown as it is.
     if (operacja != OperacjaNumeru::ZmianaLicznika)
-        licznik = WolnyLicznik(*Engine, r->licznik, licznik, DateTimePicker1->date(), wzor, r->sufiks);
+        licznik = WolnyLicznik(*m_okno.Engine, r->licznik, licznik, DateTimePicker1->date(), wzor, r->sufiks);
     ED_NrFaktury->setText(numer_faktury(licznik, DateTimePicker1->date(), wzor) + r->sufiks);
     if (ustawLicznik)
-        aktualny_licznik = licznik;
+        m_okno.aktualny_licznik = licznik;
     return true;
 }
 
-void TForm_MainFaktury::ZmienNumer(bool wGore)
+void TTabWystaw::ZmienNumer(bool wGore)
 {
-    k7::db::Table& N = *Engine->Numeracje;
+    k7::db::Table& N = *m_okno.Engine->Numeracje;
     // Editing an empty table would start a new row, which has no identifier and cannot be stored.
     if (!N.locate(QStringLiteral("ID_NUMERACJI"),
-                  Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
+                  m_okno.Engine->Sprzedawcy->fieldByName(QStringLiteral("ID_NUMERACJI"))->value(),
                   LocateOption::PartialKey)) {
         Uwaga(BrakNumeracji);
         return;
     }
     N.edit();
-    const auto r =
-        RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
-                           CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
+    const auto r = RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
+                                      CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(),
+                                      m_okno.rozliczenie_zaliczek);
     k7::db::Field* f = N.fieldByName(r->licznik);
     int licznik = f->asInteger();
     if (wGore)
@@ -90,17 +91,17 @@ void TForm_MainFaktury::ZmienNumer(bool wGore)
     PokazNumer(OperacjaNumeru::ZmianaLicznika, true);
 }
 
-void TForm_MainFaktury::SpeedButton58Click(QObject*)
+void TTabWystaw::SpeedButton58Click(QObject*)
 {
     ZmienNumer(true);
 }
 
-void TForm_MainFaktury::SpeedButton57Click(QObject*)
+void TTabWystaw::SpeedButton57Click(QObject*)
 {
     ZmienNumer(false);
 }
 
-void TForm_MainFaktury::SpeedButton56Click(QObject*)
+void TTabWystaw::SpeedButton56Click(QObject*)
 {
     k7::messageBox(
         k7::MessageService::applicationTitle(),
@@ -110,16 +111,16 @@ void TForm_MainFaktury::SpeedButton56Click(QObject*)
         k7::MessageIcon::Information, k7::MessageButton::Ok);
 }
 
-void TForm_MainFaktury::AktNumeracje()
+void TTabWystaw::AktNumeracje()
 {
     try {
         // Each family is judged by its own documents, so an empty table restarts
         // nothing.
-        ResetujLiczniki(*Engine, QDate::currentDate(),
-                        Uslugi().ustawienia->Ustawienia().nowaNumeracjaWMiesiacu);
-        Engine->Numeracje->refresh();
+        ResetujLiczniki(*m_okno.Engine, QDate::currentDate(),
+                        m_okno.Uslugi().ustawienia->Ustawienia().nowaNumeracjaWMiesiacu);
+        m_okno.Engine->Numeracje->refresh();
         btnNowaClick(nullptr);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("AktNumeracje()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("AktNumeracje()"), e, true);
     }
 }

@@ -1,6 +1,7 @@
 // Working lines of the "Wystaw" tab and the totals over them.
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/BledyPolaczenia.h"
@@ -51,13 +52,13 @@ void MiejsceNowejPozycji(k7::db::Table& p)
 
 } // namespace
 
-void TForm_MainFaktury::btnDodajTowarClick(QObject*)
+void TTabWystaw::btnDodajTowarClick(QObject*)
 {
     try {
         // 1.
         ED_Wplacono->clear();
         ED_WplaconoChange(ED_Wplacono);
-        k7::db::Table& T = *Engine->Towary;
+        k7::db::Table& T = *m_okno.Engine->Towary;
         const QString ident = CB_Towary->currentText();
         // 2.-4. A text that names no goods is refused like an empty one, instead of
         // adding whatever goods row happened to be current.
@@ -70,7 +71,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
             return;
         // 5.
         const double magazyn = T.fieldByName(QStringLiteral("MAGAZYN"))->asFloat();
-        if (Uslugi().ustawienia->Ustawienia().wersjaMagazynowa) {
+        if (m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa) {
             if (KwotaZerowa(magazyn)) {
                 Uwaga(QStringLiteral("Brak towaru w magazynie !"));
                 return;
@@ -88,7 +89,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         }
         // 7.-8. The goods go with the line itself, so inserting, deleting and renumbering lines never
         // pairs a line with another line's goods.
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         const int linii = P.recordCount();
         MiejsceNowejPozycji(P);
         P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
@@ -99,7 +100,7 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         P.fieldByName(QStringLiteral("PKWIU"))
             ->setAsString(T.fieldByName(QStringLiteral("PKWIU"))->asString());
         P.fieldByName(QStringLiteral("ILOSC"))
-            ->setAsFloat(Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && magazyn < 1 ? magazyn : 1.0);
+            ->setAsFloat(m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && magazyn < 1 ? magazyn : 1.0);
         P.fieldByName(QStringLiteral("JM"))->setAsString(T.fieldByName(QStringLiteral("JM"))->asString());
         P.fieldByName(QStringLiteral("KLASA"))
             ->setAsString(T.fieldByName(QStringLiteral("KLASA"))->asString());
@@ -131,14 +132,14 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         // 11.
         // Only the discount of the contractor on the document counts, not of one
         // chosen before it.
-        k7::db::Table& K = *Engine->Kontrahenci;
+        k7::db::Table& K = *m_okno.Engine->Kontrahenci;
         const bool swoj = K.isActive() && !K.isEmpty() &&
                           K.fieldByName(QStringLiteral("IDENT"))
                                   ->asString()
                                   .compare(CB_Kontrahenci->currentText(), Qt::CaseInsensitive) == 0;
         const QString r = swoj ? K.fieldByName(QStringLiteral("RABAT"))->asString() : QString();
-        rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
-        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
+        m_okno.rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
         // 12.
         P.post();
         PrzeliczRabat();
@@ -146,14 +147,14 @@ void TForm_MainFaktury::btnDodajTowarClick(QObject*)
         // 13.
         ZaplaconoWCalosci();
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("btnDodajTowarClick()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("btnDodajTowarClick()"), e);
     }
 }
 
-void TForm_MainFaktury::btnDodajPozClick(QObject*)
+void TTabWystaw::btnDodajPozClick(QObject*)
 {
     try {
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         if (Edytowany(&P))
             P.post();
         const int linii = P.recordCount();
@@ -161,19 +162,19 @@ void TForm_MainFaktury::btnDodajPozClick(QObject*)
         P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
         P.fieldByName(QStringLiteral("NAZWA"))->setAsString(QString());
         P.fieldByName(QStringLiteral("PKWIU"))->setAsString(QString());
-        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
-        if (Uslugi().ustawienia->Ustawienia().domyslnyVat)
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
+        if (m_okno.Uslugi().ustawienia->Ustawienia().domyslnyVat)
             P.fieldByName(QStringLiteral("VAT"))
-                ->setAsString(Uslugi().ustawienia->Ustawienia().stawkaDomyslnegoVat);
+                ->setAsString(m_okno.Uslugi().ustawienia->Ustawienia().stawkaDomyslnegoVat);
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("btnDodajPozClick()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("btnDodajPozClick()"), e);
     }
 }
 
-void TForm_MainFaktury::btnUsunPozClick(QObject*)
+void TTabWystaw::btnUsunPozClick(QObject*)
 {
     try {
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         if (P.isEmpty() && P.state() != DataSetState::Insert)
             return;
         if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję?"),
@@ -185,15 +186,15 @@ void TForm_MainFaktury::btnUsunPozClick(QObject*)
         // that line's amounts.
         Wylicz();
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("btnUsunClick()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("btnUsunClick()"), e);
     }
 }
 
-void TForm_MainFaktury::btnPotwierdzPozClick(QObject* Sender)
+void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
 {
     try {
-        if (Edytowany(Engine->pozycje))
-            Engine->pozycje->post();
+        if (Edytowany(m_okno.Engine->pozycje))
+            m_okno.Engine->pozycje->post();
         CB_TerminPlChange(Sender);
         if (PrzeliczRabat()) {
             // The discount pass has numbered the lines and posted each through the line arithmetic.
@@ -203,27 +204,27 @@ void TForm_MainFaktury::btnPotwierdzPozClick(QObject* Sender)
         }
     } catch (const std::exception& e) {
         m_pozycjePonumerowane = false;
-        ObslugaWyjatku(this, QStringLiteral("btnPotwierdzPozClick()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("btnPotwierdzPozClick()"), e, false);
     }
 }
 
-void TForm_MainFaktury::ZaplaconoWCalosci()
+void TTabWystaw::ZaplaconoWCalosci()
 {
     if (!FormaZaplacona(CB_FormaPl->currentText()) ||
         CB_Rodzaj_Tmp->currentText() == QLatin1String(RodzajZaliczkowa))
         return;
     // What is left joins what is paid: the whole amount is paid, whether or not
     // the totals had already counted it as paid.
-    do_zaplaty += pozostalo;
-    pozostalo = 0;
-    ED_Wplacono->setText(Kwota2(do_zaplaty));
+    m_okno.do_zaplaty += m_okno.pozostalo;
+    m_okno.pozostalo = 0;
+    ED_Wplacono->setText(Kwota2(m_okno.do_zaplaty));
     ED_Pozostalo->setText(Kwota2(0));
 }
 
-void TForm_MainFaktury::DBGrid_PozycjeKeyDown(QObject*, int& Key)
+void TTabWystaw::DBGrid_PozycjeKeyDown(QObject*, int& Key)
 {
     try {
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         ED_Wplacono->clear();
         ED_WplaconoChange(ED_Wplacono);
         switch (Key) {
@@ -258,11 +259,11 @@ void TForm_MainFaktury::DBGrid_PozycjeKeyDown(QObject*, int& Key)
         }
         ZaplaconoWCalosci();
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("DBGrid_PozycjeKeyDown()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("DBGrid_PozycjeKeyDown()"), e);
     }
 }
 
-void TForm_MainFaktury::DBGrid_PozycjeExit(QObject* Sender)
+void TTabWystaw::DBGrid_PozycjeExit(QObject* Sender)
 {
     try {
         btnPotwierdzPozClick(Sender);
@@ -270,13 +271,13 @@ void TForm_MainFaktury::DBGrid_PozycjeExit(QObject* Sender)
     }
 }
 
-void TForm_MainFaktury::DBGrid_PozycjeColExit(QObject* Sender)
+void TTabWystaw::DBGrid_PozycjeColExit(QObject* Sender)
 {
-    if (Engine && Edytowany(Engine->pozycje))
+    if (m_okno.Engine && Edytowany(m_okno.Engine->pozycje))
         btnPotwierdzPozClick(Sender);
 }
 
-void TForm_MainFaktury::DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& punkt)
+void TTabWystaw::DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& punkt)
 {
     // The grid's coordinates taken as the window's: a point where the window has
     // no child confirms the line.
@@ -284,7 +285,7 @@ void TForm_MainFaktury::DBGrid_PozycjeMouseDown(QObject* Sender, const QPoint& p
         btnPotwierdzPozClick(Sender);
 }
 
-void TForm_MainFaktury::PopupMenu1Click(QAction* Sender)
+void TTabWystaw::PopupMenu1Click(QAction* Sender)
 {
     const int i = int(Popup_Pozycje->actions().indexOf(Sender));
     if (i < 0 || i >= int(std::size(KolumnyPozycji)))
@@ -301,39 +302,39 @@ void TForm_MainFaktury::PopupMenu1Click(QAction* Sender)
         DBGrid_Pozycje->setColumnWidth(kolumna, polowa);
 }
 
-bool TForm_MainFaktury::PrzeliczRabat()
+bool TTabWystaw::PrzeliczRabat()
 {
     const QString format = FormatKwoty(k7::formats().currencyDecimals);
     for (const char* pole : {"NETTO", "BRUTTO", "BRUTTO_JEDN", "NETTO_JEDN", "KWOTAVAT"})
-        Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+        m_okno.Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
     try {
-        k7::db::Table& P = *Engine->pozycje;
-        if (Engine->Kontrahenci->isActive())
-            Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
-                                        LocateOption::CaseInsensitive);
+        k7::db::Table& P = *m_okno.Engine->pozycje;
+        if (m_okno.Engine->Kontrahenci->isActive())
+            m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
+                                               LocateOption::CaseInsensitive);
         const int wiersz = P.recNo();
         const bool wynik = PrzeliczRabatPozycji(P, checkLiczOdNetto->isChecked(), Precyzja);
         if (wiersz > 0)
             P.setRecNo(wiersz);
         return wynik;
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("PrzeliczRabat()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("PrzeliczRabat()"), e);
         return false;
     }
 }
 
 // ================================================================= totals
 
-void TForm_MainFaktury::Wylicz()
+void TTabWystaw::Wylicz()
 {
     // Without a data module there is nothing to add up; a damaged scratch table is reported below.
-    if (!Engine)
+    if (!m_okno.Engine)
         return;
     const QString format = FormatKwoty(k7::formats().currencyDecimals);
     try {
         for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
-            Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
-        k7::db::Table& P = *Engine->pozycje;
+            m_okno.Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         // Before the after-connect start has opened the lines (settings being
         // loaded) there is nothing to add up.
         if (!P.isActive())
@@ -352,20 +353,20 @@ void TForm_MainFaktury::Wylicz()
         const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
         if (kursJest)
             par.kurs = kurs;
-        const SumyDokumentu s = WyliczStawki(P, *Engine->stawkiVAT, par);
-        suma_netto = s.netto;
-        suma_vat = s.vat;
-        suma_brutto = s.brutto;
+        const SumyDokumentu s = WyliczStawki(P, *m_okno.Engine->stawkiVAT, par);
+        m_okno.suma_netto = s.netto;
+        m_okno.suma_vat = s.vat;
+        m_okno.suma_brutto = s.brutto;
         if (s.kwotaFunduszu)
-            kwota_funduszu = *s.kwotaFunduszu;
+            m_okno.kwota_funduszu = *s.kwotaFunduszu;
         if (s.doZaplaty)
-            do_zaplaty = *s.doZaplaty;
-        ED_Wplacono->setText(k7::floatToStr(do_zaplaty));
-        ED_Netto->setText(Kwota2(suma_netto));
-        ED_VAT->setText(Kwota2(suma_vat));
-        ED_Brutto->setText(Kwota2(suma_brutto));
+            m_okno.do_zaplaty = *s.doZaplaty;
+        ED_Wplacono->setText(k7::floatToStr(m_okno.do_zaplaty));
+        ED_Netto->setText(Kwota2(m_okno.suma_netto));
+        ED_VAT->setText(Kwota2(m_okno.suma_vat));
+        ED_Brutto->setText(Kwota2(m_okno.suma_brutto));
         // A document without lines has no amount to write out.
-        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
+        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(m_okno.suma_brutto), false));
         ED_WplaconoChange(ED_Wplacono);
         // A rate that is no number is reported once the totals are shown; the home-currency columns stay
         // empty (also while a rate that no table gave is still to be typed).
@@ -374,6 +375,6 @@ void TForm_MainFaktury::Wylicz()
         if (wiersz > 0)
             P.setRecNo(wiersz);
     } catch (const std::exception& e) {
-        ZglosBlad(this, QStringLiteral("Wylicz()"), e);
+        ZglosBlad(&m_okno, QStringLiteral("Wylicz()"), e);
     }
 }

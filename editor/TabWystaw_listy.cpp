@@ -1,5 +1,6 @@
 // Pick lists of sellers, contractors, goods, groups and KPiR events: filled by the rooms of several tabs.
 
+#include "editor/TabWystaw.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -12,15 +13,15 @@ using namespace kontrolki;
 
 // ================================================================= pick lists
 
-void TForm_MainFaktury::WczytajSprzedawcow(QComboBox* lista)
+void TTabWystaw::WczytajSprzedawcow(QComboBox* lista)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
     try {
         const QString poprzedni = CB_Sprzedawcy->currentText();
         lista->clear();
         lista->setEditText(QString());
-        k7::db::Query& Q = *Engine->Q_Sprzedawcy;
+        k7::db::Query& Q = *m_okno.Engine->Q_Sprzedawcy;
         Q.close();
         Q.setSql(QStringLiteral("SELECT * FROM SPRZEDAWCY ORDER BY lower(IDENT)"));
         Q.open();
@@ -28,9 +29,9 @@ void TForm_MainFaktury::WczytajSprzedawcow(QComboBox* lista)
             lista->addItem(Q.fieldByName(QStringLiteral("IDENT"))->asString());
         lista->setCurrentIndex(-1);
         lista->setEditText(QString());
-        Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), poprzedni);
+        m_okno.Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), poprzedni);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("WczytajSprzedawcow()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("WczytajSprzedawcow()"), e, true);
     }
 }
 
@@ -61,36 +62,36 @@ void WypelnijZapytaniem(QComboBox* lista, k7::db::Query& Q)
 
 } // namespace
 
-void TForm_MainFaktury::WczytajGrupyKontrahentow(QComboBox* lista)
+void TTabWystaw::WczytajGrupyKontrahentow(QComboBox* lista)
 {
-    if (Engine && Engine->DB->isConnected())
-        WypelnijGrupami(lista, *Engine->GrupyK);
+    if (m_okno.Engine && m_okno.Engine->DB->isConnected())
+        WypelnijGrupami(lista, *m_okno.Engine->GrupyK);
 }
 
-void TForm_MainFaktury::WczytajGrupyTowarow(QComboBox* lista)
+void TTabWystaw::WczytajGrupyTowarow(QComboBox* lista)
 {
-    if (Engine && Engine->DB->isConnected())
-        WypelnijGrupami(lista, *Engine->GrupyT);
+    if (m_okno.Engine && m_okno.Engine->DB->isConnected())
+        WypelnijGrupami(lista, *m_okno.Engine->GrupyT);
 }
 
-void TForm_MainFaktury::WczytajZdarzenia(QComboBox* lista)
+void TTabWystaw::WczytajZdarzenia(QComboBox* lista)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
     const QString tekst = lista->currentText();
     lista->clear();
-    k7::db::Table& Z = *Engine->Zdarzenia;
+    k7::db::Table& Z = *m_okno.Engine->Zdarzenia;
     Z.refresh();
     for (Z.first(); !Z.eof(); Z.next())
         lista->addItem(Z.fieldByName(QStringLiteral("IDENT"))->asString());
     wybierzTekst(lista, tekst);
 }
 
-void TForm_MainFaktury::WczytajKontrahentow(QComboBox* lista)
+void TTabWystaw::WczytajKontrahentow(QComboBox* lista)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
-    k7::db::Query& Q = *Engine->Q_Grupy_Kontr;
+    k7::db::Query& Q = *m_okno.Engine->Q_Grupy_Kontr;
     Q.close();
     const QString grupa = CB_Grupy_K->currentText();
     if (grupa.isEmpty() || grupa == WszystkieGrupy) {
@@ -107,11 +108,11 @@ void TForm_MainFaktury::WczytajKontrahentow(QComboBox* lista)
     WypelnijZapytaniem(lista, Q);
 }
 
-void TForm_MainFaktury::WczytajTowary(QComboBox* lista)
+void TTabWystaw::WczytajTowary(QComboBox* lista)
 {
-    if (!Engine || !Engine->DB->isConnected())
+    if (!m_okno.Engine || !m_okno.Engine->DB->isConnected())
         return;
-    k7::db::Query& Q = *Engine->Q_Grupy_Towary;
+    k7::db::Query& Q = *m_okno.Engine->Q_Grupy_Towary;
     Q.close();
     const QString grupa = CB_Grupy_T->currentText();
     if (grupa.isEmpty() || grupa == WszystkieGrupy) {

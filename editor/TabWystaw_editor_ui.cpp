@@ -1,8 +1,8 @@
 // Widgets of the "Wystaw" tab with their design values; behaviour is attached in PolaczZdarzeniaEdytora.
 
 #include "common/RodzajeDokumentow.h"
+#include "editor/TabWystaw.h"
 #include "shell/Kontrolki.h"
-#include "shell/MainFaktury.h"
 
 #include "platform/widgets/SpinButton.h"
 
@@ -21,9 +21,9 @@
 
 using namespace kontrolki;
 
-QWidget* TForm_MainFaktury::BudujWystaw()
+void TTabWystaw::BudujWystaw()
 {
-    auto* tab = new QWidget;
+    QWidget* tab = this;
     auto* v = ukladZakladki(tab, 4);
 
     // ---- header: document, parties, payment
@@ -32,9 +32,9 @@ QWidget* TForm_MainFaktury::BudujWystaw()
 
     auto [gDok, fDok] = ramkaZwarta(QStringLiteral("Dokument"), tab);
     ED_NrFaktury = pole(gDok);
-    CB_Rodzaj = lista(tab, RodzajeDokumentow(), false);
+    CB_Rodzaj = lista(tab, m_okno.RodzajeDokumentow(), false);
     CB_Rodzaj->setVisible(false);
-    CB_Rodzaj_Tmp = lista(gDok, RodzajeDokumentowWidoczne(), false, QStringLiteral("faktura VAT"));
+    CB_Rodzaj_Tmp = lista(gDok, m_okno.RodzajeDokumentowWidoczne(), false, QStringLiteral("faktura VAT"));
     checkProforma = new QCheckBox(QStringLiteral("pro-forma"), gDok);
     checkDuplikat = new QCheckBox(QStringLiteral("duplikat"), gDok);
     ED_MiejscWyst = pole(gDok, QStringLiteral("Kraków"));
@@ -275,5 +275,4 @@ QWidget* TForm_MainFaktury::BudujWystaw()
     przyciski->addWidget(varnel);
     przyciski->addWidget(btnFakturySzcz);
     v->addLayout(przyciski);
-    return tab;
 }

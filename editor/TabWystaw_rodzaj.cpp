@@ -1,6 +1,7 @@
 // Kind and series of the document on the "Wystaw" tab.
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
@@ -32,17 +33,17 @@ using namespace kontrolki;
 // ================================================================= kind and
 // series
 
-void TForm_MainFaktury::CB_Rodzaj_TmpChange(QObject* Sender)
+void TTabWystaw::CB_Rodzaj_TmpChange(QObject* Sender)
 {
     UstawEtykietyRodzaju();
     CB_Rodzaj->setCurrentIndex(CB_Rodzaj->findText(CB_Rodzaj_Tmp->currentText()));
     CB_RodzajChange(Sender);
 }
 
-void TForm_MainFaktury::CB_RodzajChange(QObject*)
+void TTabWystaw::CB_RodzajChange(QObject*)
 {
     // 1.
-    if (!Polaczony(*this))
+    if (!Polaczony(m_okno))
         return;
     // 2.
     const QString rodzaj = CB_Rodzaj->currentText();
@@ -62,11 +63,11 @@ void TForm_MainFaktury::CB_RodzajChange(QObject*)
         } catch (...) {
         }
         try {
-            if (!Engine->Sprzedawcy->isActive())
-                Engine->Sprzedawcy->open();
+            if (!m_okno.Engine->Sprzedawcy->isActive())
+                m_okno.Engine->Sprzedawcy->open();
             UstawNumeracje(true);
         } catch (const std::exception& e) {
-            ObslugaWyjatku(this, QStringLiteral("CB_RodzajChange()"), e, true);
+            ObslugaWyjatku(&m_okno, QStringLiteral("CB_RodzajChange()"), e, true);
         }
         PokazNumer(OperacjaNumeru::WyborRodzaju, false);
     } else if (rodzaj != QLatin1String("faktura exportowa")) {
@@ -88,17 +89,17 @@ void TForm_MainFaktury::CB_RodzajChange(QObject*)
     }
 }
 
-void TForm_MainFaktury::checkProformaClick(QObject*)
+void TTabWystaw::checkProformaClick(QObject*)
 {
     // 1.
-    k7::db::Table& F = *Engine->Faktury_proforma;
+    k7::db::Table& F = *m_okno.Engine->Faktury_proforma;
     if (!F.isActive())
         F.open();
     if (F.locate(QStringLiteral("NR_F_PROFORMA"), ED_NrFaktury->text())) {
         const int r = F.fieldByName(QStringLiteral("RODZAJ"))->asInteger();
         CB_Rodzaj->setCurrentIndex(r);
         CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
-        flaga_wydruku = false;
+        m_okno.flaga_wydruku = false;
     }
     // 2.
     UstawNumeracje(false);
@@ -108,7 +109,7 @@ void TForm_MainFaktury::checkProformaClick(QObject*)
                false);
 }
 
-void TForm_MainFaktury::UstawEtykietyRodzaju()
+void TTabWystaw::UstawEtykietyRodzaju()
 {
     const bool zakup = CB_Rodzaj_Tmp->currentText() == QLatin1String(RodzajZakupowa);
     lblSprzedawcy->setText(zakup ? QStringLiteral("Kontrahent") : QStringLiteral("Sprzedawca"));
@@ -117,6 +118,6 @@ void TForm_MainFaktury::UstawEtykietyRodzaju()
     for (QToolButton* b : {btnPodglad, btnDrukujSmall, sbtnDrukujPDF})
         b->setEnabled(!zakup);
     Zdarzenie->setCurrentIndex(
-        Zdarzenie->findText(Uslugi().rejestry ? Uslugi().rejestry->DomyslneZdarzenie(zakup) : QString()));
+        Zdarzenie->findText(m_okno.Uslugi().rejestry ? m_okno.Uslugi().rejestry->DomyslneZdarzenie(zakup) : QString()));
     Kolumna->setCurrentIndex(Kolumna->findText(zakup ? QStringLiteral("14") : QStringLiteral("07")));
 }

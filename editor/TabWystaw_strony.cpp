@@ -1,6 +1,7 @@
 // Seller, contractor and goods of the "Wystaw" tab.
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
@@ -33,58 +34,58 @@ using namespace kontrolki;
 // ================================================================= seller,
 // contractor, goods
 
-void TForm_MainFaktury::CB_SprzedawcyChange(QObject*)
+void TTabWystaw::CB_SprzedawcyChange(QObject*)
 {
     try {
         // 1.
         if (CB_Rodzaj_Tmp->currentText() == QLatin1String(RodzajZakupowa))
             return;
         // 2.-3.
-        domyslny_sprzedawca = CB_Sprzedawcy->currentText();
-        k7::db::Table& S = *Engine->Sprzedawcy;
-        S.locate(QStringLiteral("IDENT"), domyslny_sprzedawca, LocateOption::PartialKey);
+        m_okno.domyslny_sprzedawca = CB_Sprzedawcy->currentText();
+        k7::db::Table& S = *m_okno.Engine->Sprzedawcy;
+        S.locate(QStringLiteral("IDENT"), m_okno.domyslny_sprzedawca, LocateOption::PartialKey);
         // 4.-5.
-        ED_MiejscWyst->setText(Uslugi().ustawienia->Ustawienia().miejsceAlternatywne
-                                   ? Uslugi().ustawienia->Ustawienia().miejsceWystawienia
+        ED_MiejscWyst->setText(m_okno.Uslugi().ustawienia->Ustawienia().miejsceAlternatywne
+                                   ? m_okno.Uslugi().ustawienia->Ustawienia().miejsceWystawienia
                                    : S.fieldByName(QStringLiteral("MIEJSCOWOSC"))->asString());
         ED_ImieNazwS->setText(S.fieldByName(QStringLiteral("NAZWISKO"))->asString());
         CB_Sprzedawcy->setToolTip(S.fieldByName(QStringLiteral("FIRMA"))->asString());
         // 6.
-        Engine->Numeracje->locate(QStringLiteral("ID_NUMERACJI"),
-                                  S.fieldByName(QStringLiteral("ID_NUMERACJI"))->value());
+        m_okno.Engine->Numeracje->locate(QStringLiteral("ID_NUMERACJI"),
+                                         S.fieldByName(QStringLiteral("ID_NUMERACJI"))->value());
         PokazNumer(OperacjaNumeru::WyborSprzedawcy, true);
         if (checkProforma->isChecked())
             checkProformaClick(CB_Sprzedawcy);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CB_SprzedawcyChange()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("CB_SprzedawcyChange()"), e, true);
     }
 }
 
-void TForm_MainFaktury::CB_Grupy_KChange(QObject*)
+void TTabWystaw::CB_Grupy_KChange(QObject*)
 {
     try {
-        k7::db::Table& G = *Engine->GrupyK;
+        k7::db::Table& G = *m_okno.Engine->GrupyK;
         if (G.locate(QStringLiteral("IDENT"), CB_Grupy_K->currentText(), LocateOption::PartialKey))
             CB_Grupy_K->setToolTip(G.fieldByName(QStringLiteral("OPIS"))->asString());
         WczytajKontrahentow(CB_Kontrahenci);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CB_GrupaChange()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("CB_GrupaChange()"), e, true);
     }
 }
 
-void TForm_MainFaktury::CB_Grupy_TChange(QObject*)
+void TTabWystaw::CB_Grupy_TChange(QObject*)
 {
     try {
-        k7::db::Table& G = *Engine->GrupyT;
+        k7::db::Table& G = *m_okno.Engine->GrupyT;
         if (G.locate(QStringLiteral("IDENT"), CB_Grupy_T->currentText(), LocateOption::PartialKey))
             CB_Grupy_T->setToolTip(G.fieldByName(QStringLiteral("OPIS"))->asString());
         WczytajTowary(CB_Towary);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CB_Grupy_TChange()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("CB_Grupy_TChange()"), e, true);
     }
 }
 
-void TForm_MainFaktury::CB_KontrahenciChange(QObject*)
+void TTabWystaw::CB_KontrahenciChange(QObject*)
 {
     try {
         // 1.
@@ -96,13 +97,13 @@ void TForm_MainFaktury::CB_KontrahenciChange(QObject*)
             return;
         }
         // 2.
-        k7::db::Table& K = *Engine->Kontrahenci;
+        k7::db::Table& K = *m_okno.Engine->Kontrahenci;
         if (!K.locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(), LocateOption::CaseInsensitive))
             return;
         // 3.
         ED_ImieNazwK->setText(K.fieldByName(QStringLiteral("NAZWISKO"))->asString());
         CB_Kontrahenci->setToolTip(K.fieldByName(QStringLiteral("FIRMA"))->asString());
-        if (Uslugi().ustawienia->Ustawienia().uwagiKontrahenta)
+        if (m_okno.Uslugi().ustawienia->Ustawienia().uwagiKontrahenta)
             ED_Uwagi->setText(K.fieldByName(QStringLiteral("UWAGI"))->asString());
         // 4. A failure here skips the remaining defaults.
         try {
@@ -131,28 +132,28 @@ void TForm_MainFaktury::CB_KontrahenciChange(QObject*)
         }
         // 5.
         const QString r = K.fieldByName(QStringLiteral("RABAT"))->asString();
-        rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
+        m_okno.rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
         // 6.
-        k7::db::Table& P = *Engine->pozycje;
+        k7::db::Table& P = *m_okno.Engine->pozycje;
         if (!P.isActive())
             P.open();
         if (Edytowany(&P))
             P.post();
         for (P.first(); !P.eof(); P.next()) {
             P.edit();
-            P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
+            P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
             P.post();
         }
         // 7.
         btnPotwierdzPozClick(CB_Kontrahenci);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CB_KontrahenciChange()"), e, true);
+        ObslugaWyjatku(&m_okno, QStringLiteral("CB_KontrahenciChange()"), e, true);
     }
 }
 
-void TForm_MainFaktury::CB_TowaryChange(QObject*)
+void TTabWystaw::CB_TowaryChange(QObject*)
 {
-    k7::db::Table& T = *Engine->Towary;
+    k7::db::Table& T = *m_okno.Engine->Towary;
     if (!T.locate(QStringLiteral("IDENT"), CB_Towary->currentText(), LocateOption::PartialKey))
         return;
     CB_Towary->setToolTip(T.fieldByName(QStringLiteral("NAZWA"))->asString() + QStringLiteral("   ") +
@@ -160,32 +161,32 @@ void TForm_MainFaktury::CB_TowaryChange(QObject*)
                                           k7::FloatFormat::Fixed, 15, PrecyzjaWyswietlania));
 }
 
-void TForm_MainFaktury::SpeedButton4Click(QObject*)
+void TTabWystaw::SpeedButton4Click(QObject*)
 {
-    if (Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText()))
-        Uslugi().kartoteki->EdytujSprzedawce();
+    if (m_okno.Engine->Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText()))
+        m_okno.Uslugi().kartoteki->EdytujSprzedawce();
 }
 
-void TForm_MainFaktury::SpeedButton3Click(QObject*)
+void TTabWystaw::SpeedButton3Click(QObject*)
 {
-    if (Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText()))
-        Uslugi().kartoteki->EdytujKontrahenta();
+    if (m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText()))
+        m_okno.Uslugi().kartoteki->EdytujKontrahenta();
 }
 
-void TForm_MainFaktury::SpeedButton2Click(QObject*)
+void TTabWystaw::SpeedButton2Click(QObject*)
 {
-    if (!Engine->L_Towary->isActive())
-        Engine->L_Towary->open();
-    if (Engine->L_Towary->locate(QStringLiteral("IDENT"), CB_Towary->currentText()))
-        Uslugi().kartoteki->EdytujTowar();
+    if (!m_okno.Engine->L_Towary->isActive())
+        m_okno.Engine->L_Towary->open();
+    if (m_okno.Engine->L_Towary->locate(QStringLiteral("IDENT"), CB_Towary->currentText()))
+        m_okno.Uslugi().kartoteki->EdytujTowar();
 }
 
-void TForm_MainFaktury::btnNIPClick(QObject*)
+void TTabWystaw::btnNIPClick(QObject*)
 {
-    Uslugi().kartoteki->SzukajKontrahenta();
+    m_okno.Uslugi().kartoteki->SzukajKontrahenta();
 }
 
-void TForm_MainFaktury::SpeedButton47Click(QObject*)
+void TTabWystaw::SpeedButton47Click(QObject*)
 {
-    Uslugi().kartoteki->SzukajTowaru();
+    m_okno.Uslugi().kartoteki->SzukajTowaru();
 }

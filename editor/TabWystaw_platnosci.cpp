@@ -1,6 +1,7 @@
 // Dates, payment, currency, remarks and the print buttons of the "Wystaw" tab.
 
 #include "editor/PomocnikiEdytora.h"
+#include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
@@ -55,7 +56,7 @@ QString DataTabeliKursow(const QLabel& etykieta)
 
 } // namespace
 
-void TForm_MainFaktury::CB_TerminPlChange(QObject*)
+void TTabWystaw::CB_TerminPlChange(QObject*)
 {
     DateTimePicker2->setEnabled(false);
     const TerminPlatnosci t =
@@ -71,7 +72,7 @@ void TForm_MainFaktury::CB_TerminPlChange(QObject*)
         break;
     case TerminPlatnosci::Skutek::Blad:
         ObslugaWyjatku(
-            this, QStringLiteral("CB_TerminPlChange()"),
+            &m_okno, QStringLiteral("CB_TerminPlChange()"),
             k7::EConvertError(
                 QStringLiteral("'%1' is not a valid integer value").arg(CB_TerminPl->currentText())),
             false);
@@ -79,9 +80,9 @@ void TForm_MainFaktury::CB_TerminPlChange(QObject*)
     }
 }
 
-void TForm_MainFaktury::DateTimePicker1Change(QObject*)
+void TTabWystaw::DateTimePicker1Change(QObject*)
 {
-    if (flaga_wydruku)
+    if (m_okno.flaga_wydruku)
         return;
     try {
         DateTimePicker3->setDate(DateTimePicker1->date());
@@ -89,28 +90,28 @@ void TForm_MainFaktury::DateTimePicker1Change(QObject*)
         if (checkProforma->isChecked() && CB_Rodzaj_Tmp->currentText() != QLatin1String(RodzajZakupowa))
             checkProformaClick(DateTimePicker1);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("DateTimePicker1Change()"), e, false);
+        ObslugaWyjatku(&m_okno, QStringLiteral("DateTimePicker1Change()"), e, false);
     }
 }
 
-void TForm_MainFaktury::ED_WplaconoChange(QObject*)
+void TTabWystaw::ED_WplaconoChange(QObject*)
 {
     // Typed amounts are read with either decimal separator: "12.50" is twelve and
     // a half.
-    do_zaplaty = KwotaZTekstu(ED_Wplacono->text());
-    suma_zaliczek = KwotaZTekstu(ED_Wplacono2->text());
-    pozostalo = Pozostalo(suma_brutto, do_zaplaty, suma_zaliczek);
-    ED_Pozostalo->setText(Kwota2(pozostalo));
+    m_okno.do_zaplaty = KwotaZTekstu(ED_Wplacono->text());
+    m_okno.suma_zaliczek = KwotaZTekstu(ED_Wplacono2->text());
+    m_okno.pozostalo = Pozostalo(m_okno.suma_brutto, m_okno.do_zaplaty, m_okno.suma_zaliczek);
+    ED_Pozostalo->setText(Kwota2(m_okno.pozostalo));
 }
 
-void TForm_MainFaktury::CB_FormaPlChange(QObject*)
+void TTabWystaw::CB_FormaPlChange(QObject*)
 {
     Wylicz();
     if (CB_FormaPl->currentText() == QStringLiteral("gotówką"))
         CB_TerminPl->setCurrentIndex(0);
 }
 
-void TForm_MainFaktury::checkWplaconoClick(QObject*)
+void TTabWystaw::checkWplaconoClick(QObject*)
 {
     try {
         k7::IniFile(PlikUstawien())
@@ -119,19 +120,19 @@ void TForm_MainFaktury::checkWplaconoClick(QObject*)
     }
 }
 
-void TForm_MainFaktury::CB_WalutaChange(QObject*)
+void TTabWystaw::CB_WalutaChange(QObject*)
 {
     // 1. (A code the rate table lacks, kept from a loaded document, selects no record: its rate stays
     // as loaded, and amounts are named by its code.)
     const int i = CB_Waluta->currentIndex();
-    if (kursy_walut.empty() || i < 0 || i >= int(kursy_walut.size())) {
-        if (i >= 0 && !kursy_walut.empty())
+    if (m_okno.kursy_walut.empty() || i < 0 || i >= int(m_okno.kursy_walut.size())) {
+        if (i >= 0 && !m_okno.kursy_walut.empty())
             k7::formats().currencyString = SymbolWaluty(CB_Waluta->currentText());
         return;
     }
     // 2. The rate is the table's, and so is its date.
-    const _kurs_waluty& k = kursy_walut[size_t(i)];
-    przelicznik = k.przelicznik;
+    const _kurs_waluty& k = m_okno.kursy_walut[size_t(i)];
+    m_okno.przelicznik = k.przelicznik;
     // A currency without a loaded rate shows no made-up one: the rate left from the list of the currency
     // chosen before is cleared for the user to type. A rate typed or stored for the document stays.
     const QString kod = SymbolWaluty(k.kod);
@@ -142,9 +143,9 @@ void TForm_MainFaktury::CB_WalutaChange(QObject*)
         const QString poprzednia = k7::formats().currencyString == QStringLiteral("zł")
                                        ? QStringLiteral("PLN")
                                        : k7::formats().currencyString;
-        const auto p = std::find_if(kursy_walut.begin(), kursy_walut.end(),
+        const auto p = std::find_if(m_okno.kursy_walut.begin(), m_okno.kursy_walut.end(),
                                     [&](const _kurs_waluty& w) { return w.kod == poprzednia; });
-        if (p == kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs)) {
+        if (p == m_okno.kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs)) {
             ED_Kurs->clear();
             data_kursu.clear(); // a typed rate comes from no table
         }
@@ -152,23 +153,23 @@ void TForm_MainFaktury::CB_WalutaChange(QObject*)
     // 3. The amount in words takes its currency word from here.
     k7::formats().currencyString = kod;
     // 4.
-    if (Engine && Engine->pozycje->isActive())
+    if (m_okno.Engine && m_okno.Engine->pozycje->isActive())
         Wylicz();
     // 5.
-    if (Engine) {
+    if (m_okno.Engine) {
         const QString format = FormatKwoty(k7::formats().currencyDecimals);
         for (const char* pole : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
-            Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+            m_okno.Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
     }
 }
 
-void TForm_MainFaktury::ED_KursKeyDown(QObject* Sender, int& Key)
+void TTabWystaw::ED_KursKeyDown(QObject* Sender, int& Key)
 {
     if (Key == 13)
         ED_KursExit(Sender);
 }
 
-void TForm_MainFaktury::ED_KursExit(QObject*)
+void TTabWystaw::ED_KursExit(QObject*)
 {
     try {
         ZapiszKursWaluty(PlikWalut(), CB_Waluta->currentIndex(), ED_Kurs->text());
@@ -176,22 +177,22 @@ void TForm_MainFaktury::ED_KursExit(QObject*)
     }
     // The home-currency amounts follow the typed rate.
     double kurs = 0;
-    if (Engine && Engine->pozycje->isActive() && k7::tryStrToFloat(ED_Kurs->text(), kurs))
+    if (m_okno.Engine && m_okno.Engine->pozycje->isActive() && k7::tryStrToFloat(ED_Kurs->text(), kurs))
         Wylicz();
 }
 
-void TForm_MainFaktury::checkDrukujKursClick(QObject*)
+void TTabWystaw::checkDrukujKursClick(QObject*)
 {
     DrukujKurs = checkDrukujKurs->isChecked();
 }
 
-void TForm_MainFaktury::btnKursyClick(QObject*)
+void TTabWystaw::btnKursyClick(QObject*)
 {
     // The dialog reloads the currency list through WczytajWaluty when it closes.
-    Uslugi().kartoteki->KursyWalut();
+    m_okno.Uslugi().kartoteki->KursyWalut();
 }
 
-void TForm_MainFaktury::WczytajWaluty()
+void TTabWystaw::WczytajWaluty()
 {
     // The constructor runs this once, after the tab is built: the editor's
     // handlers join their controls here.
@@ -210,10 +211,10 @@ void TForm_MainFaktury::WczytajWaluty()
     if (!tabela || tabela->kursy.size() < 2)
         tabela = WalutyBezKursow(PlikWalut());
     CB_Waluta->clear();
-    kursy_walut.clear();
+    m_okno.kursy_walut.clear();
     for (const _kurs_waluty& k : tabela->kursy) {
         CB_Waluta->addItem(k.kod);
-        kursy_walut.push_back(k);
+        m_okno.kursy_walut.push_back(k);
     }
     CB_Waluta->setCurrentIndex(0);
     CB_WalutaChange(CB_Waluta);
@@ -222,11 +223,11 @@ void TForm_MainFaktury::WczytajWaluty()
 // ================================================================= remarks and
 // print buttons
 
-void TForm_MainFaktury::PodpowiedziUwag()
+void TTabWystaw::PodpowiedziUwag()
 {
     lbPodpowiedz->clear();
     QStringList uwagi;
-    for (k7::db::Table* t : {Engine->Faktury, Engine->Faktury_proforma}) {
+    for (k7::db::Table* t : {m_okno.Engine->Faktury, m_okno.Engine->Faktury_proforma}) {
         if (!t->isActive() || t->isEmpty())
             continue;
         QString tekst;
@@ -245,7 +246,7 @@ void TForm_MainFaktury::PodpowiedziUwag()
     lbPodpowiedz->addItems(uwagi);
 }
 
-void TForm_MainFaktury::ED_UwagiChange(QObject*)
+void TTabWystaw::ED_UwagiChange(QObject*)
 {
     if (backspace_wcisniety)
         return;
@@ -266,33 +267,33 @@ void TForm_MainFaktury::ED_UwagiChange(QObject*)
     }
 }
 
-void TForm_MainFaktury::btnDrukujSmallClick(QObject*)
+void TTabWystaw::btnDrukujSmallClick(QObject*)
 {
-    if (Uslugi().ustawienia->Ustawienia().drukarka.isEmpty()) {
+    if (m_okno.Uslugi().ustawienia->Ustawienia().drukarka.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać domyślną drukarkę w panelu Administracja"),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
         return;
     }
-    DrukujDokument(1);
+    m_okno.DrukujDokument(1);
 }
 
-void TForm_MainFaktury::sbtnDrukujPDFClick(QObject*)
+void TTabWystaw::sbtnDrukujPDFClick(QObject*)
 {
-    if (Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
+    if (m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
         return;
     }
-    DrukujDokument(2);
+    m_okno.DrukujDokument(2);
 }
 
-void TForm_MainFaktury::btnFakturySzczClick(QObject*)
+void TTabWystaw::btnFakturySzczClick(QObject*)
 {
     if (!Form_Faktury_Expo)
         return;
-    dialog_szukania = true;
+    m_okno.dialog_szukania = true;
     Form_Faktury_Expo->exec();
-    dialog_szukania = false;
+    m_okno.dialog_szukania = false;
 }
