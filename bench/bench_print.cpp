@@ -136,15 +136,15 @@ int main(int argc, char** argv)
     TForm_MainFaktury& o = *okno;
     if (!o.Engine || !o.Engine->DB->isConnected())
         bench::fail(QStringLiteral("the main window did not connect"));
-    o.CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
-    o.CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
-    o.CB_Rodzaj->setCurrentIndex(0);
-    o.checkProforma->setChecked(false);
-    o.checkDuplikat->setChecked(false);
-    o.checkCzysc->setChecked(false);
-    o.checkBezNapisu->setChecked(true);
-    o.ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
-    o.ED_Kurs->setText(QStringLiteral("1"));
+    ZakladkaWystaw(o).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    ZakladkaWystaw(o).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
+    ZakladkaWystaw(o).checkProforma->setChecked(false);
+    ZakladkaWystaw(o).checkDuplikat->setChecked(false);
+    ZakladkaWystaw(o).checkCzysc->setChecked(false);
+    ZakladkaWystaw(o).checkBezNapisu->setChecked(true);
+    ZakladkaWystaw(o).ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
+    ZakladkaWystaw(o).ED_Kurs->setText(QStringLiteral("1"));
     Zakladka<TTabAdministracja>(o).ComboBox1->setCurrentIndex(
         Zakladka<TTabAdministracja>(o).ComboBox1->findText(k7::Printers::pdfName()));
     DrukZListy = true; // printing only: no save after it

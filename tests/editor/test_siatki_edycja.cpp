@@ -83,8 +83,8 @@ protected:
         W().PageControl1->setCurrentIndex(0);
         if (Zakladka<TTabAdministracja>(W()).chbVat->isChecked())
             Zakladka<TTabAdministracja>(W()).chbVat->click();
-        if (!W().checkLiczOdNetto->isChecked())
-            W().checkLiczOdNetto->click();
+        if (!Zakladka<TTabWystaw>(W()).checkLiczOdNetto->isChecked())
+            Zakladka<TTabWystaw>(W()).checkLiczOdNetto->click();
         // A fresh document, whatever the test before left unsaved.
         Zakladka<TTabWystaw>(W()).btnNowaClick(Zakladka<TTabWystaw>(W()).btnNowa);
         (*s_boxes)->clear();

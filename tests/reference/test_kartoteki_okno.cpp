@@ -550,9 +550,9 @@ TEST_F(Kartoteki, TheEditorsButtonsOpenTheReferenceDialogs)
     exec("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('t2', 'Drugi')");
     odswiez();
     w()->PageControl1->setCurrentIndex(0);
-    w()->CB_Sprzedawcy->setEditText(QStringLiteral("S2"));
-    w()->CB_Kontrahenci->setEditText(QStringLiteral("K2"));
-    w()->CB_Towary->setEditText(QStringLiteral("t2"));
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("S2"));
+    Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("K2"));
+    Zakladka<TTabWystaw>(*w()).CB_Towary->setEditText(QStringLiteral("t2"));
     QString otwarte;
     auto ident = [&otwarte](QDialog* dlg) {
         if (auto* k = dynamic_cast<Tn_kontr*>(dlg))
@@ -565,9 +565,9 @@ TEST_F(Kartoteki, TheEditorsButtonsOpenTheReferenceDialogs)
             dlg->reject();
     };
     const std::pair<QToolButton*, const char*> przyciski[] = {
-        {w()->SpeedButton4, "edycja S2"},      {w()->SpeedButton3, "edycja K2"},
-        {w()->SpeedButton2, "edycja t2"},      {w()->btnNIP, "Szukaj kontrahenta"},
-        {w()->SpeedButton47, "Szukaj towaru"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton4, "edycja S2"},      {Zakladka<TTabWystaw>(*w()).SpeedButton3, "edycja K2"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton2, "edycja t2"},      {Zakladka<TTabWystaw>(*w()).btnNIP, "Szukaj kontrahenta"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton47, "Szukaj towaru"},
     };
     for (const auto& [przycisk, oczekiwane] : przyciski) {
         otwarte.clear();
