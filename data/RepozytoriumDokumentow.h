@@ -68,11 +68,26 @@ public:
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
     void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
 
+    // What a save inside the caller's transaction is going to write: its statements are prepared at once
+    // (they are kept until the transaction ends), so that the writes after the counter's lock only run.
+    struct PlanZapisu
+    {
+        Rodzina rodzina = Rodzina::Faktura;
+        QString licznik;      // the counter locked; empty: none
+        bool nowy = true;     // a number new to the family: checked against the other sales families
+        bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
+        bool magazyn = false; // the stock of the goods changes
+    };
+    void PrzygotujZapis(const PlanZapisu& plan);
+
     // The whole document in one transaction: over the stored row of its number when there is one, else a
     // new row, for which the numbering's counter `licznik` (when given) rises; then its lines.
     void Zapisz(const Dokument& d, const QVariant& idNumeracji = QVariant(),
                 const QString& licznik = QString());
 
 private:
+    // The counter set to `wartosc` (null: to itself) under the row's lock; its value then, -1: no row.
+    int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
+
     k7::db::Connection& m_db;
 };

@@ -560,6 +560,18 @@ bool Zapis::zapisz(const OpisRodziny& r)
             jest = jestPrzed;
             poBlokadzie = false;
             originKroku = r.originNaglowka;
+            // All that needs no counter comes before its lock: the document and the statements, so that
+            // the lock is held for the writes and the commit alone.
+            const auto dokumentPod = [&](const QString& nr) {
+                dokument = DokumentEdytora(o, rodzina, {nr, format, idSprzedawcy, idKontrahenta}, pozycje);
+            };
+            dokumentPod(numer);
+            const bool zmieniaMagazynTeraz = zmieniaMagazyn && r.znakMagazynu != 0;
+            repo.PrzygotujZapis({.rodzina = r.rodzina,
+                                 .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
+                                 .nowy = !jest,
+                                 .zmiana = jest || !stary.isEmpty(),
+                                 .magazyn = zmieniaMagazynTeraz});
             if (zablokujLicznik(r, jest)) {
                 jest = false;
                 stary.clear();
@@ -567,8 +579,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
             if (numerInnejRodziny(r, jest))
                 stary.clear();
             poBlokadzie = true;
-            dokument = DokumentEdytora(o, rodzina, {numer, format, idSprzedawcy, idKontrahenta}, pozycje);
-            if (zmieniaMagazyn && r.znakMagazynu != 0)
+            if (dokument.naglowek.numer != numer)
+                dokumentPod(numer);
+            if (zmieniaMagazynTeraz)
                 zmianaMagazynu(r.znakMagazynu);
             originKroku = r.originNaglowka;
             (this->*r.zapiszNaglowek)(r, f, jest);
