@@ -458,29 +458,29 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
                .toInt() > 0;
 }
 
-std::optional<RepozytoriumDokumentow::Sprzedawca>
-RepozytoriumDokumentow::ZnajdzSprzedawce(const QString& ident)
+RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
+                                                                    const QString& kontrahent)
 {
-    const QString sql = QStringLiteral("SELECT IDENT, ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = ?");
-    return m_db.withLink([&]() -> std::optional<Sprzedawca> {
-        Odczyt odczyt(m_db, sql, {ident});
+    // One statement for the three: one round trip and one statement to prepare.
+    const QString sql = QStringLiteral(
+        "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K WHERE K.IDENT = "
+        "?), "
+        "N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N ON N.ID_NUMERACJI = S.ID_NUMERACJI "
+        "WHERE S.IDENT = ?");
+    return m_db.withLink([&] {
+        Odczyt odczyt(m_db, sql, {kontrahent, sprzedawca});
         QSqlQuery& q = *odczyt;
-        std::optional<Sprzedawca> s;
-        if (q.next())
-            s = Sprzedawca{q.value(0).toString(), q.value(1)};
-        else if (q.lastError().isValid())
+        Strony s;
+        if (q.next()) {
+            s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
+            if (!q.isNull(2))
+                s.kontrahent = q.value(2).toString();
+            s.jestNumeracja = !q.isNull(3);
+            s.formatNumeracji = q.value(4).toString().trimmed();
+        } else if (q.lastError().isValid())
             m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
         return s;
     });
-}
-
-std::optional<QString> RepozytoriumDokumentow::ZnajdzKontrahenta(const QString& ident)
-{
-    const QVariant v =
-        Wartosc(m_db, QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE IDENT = ?"), {ident});
-    if (v.isNull())
-        return std::nullopt;
-    return v.toString();
 }
 
 QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
@@ -533,22 +533,6 @@ int RepozytoriumDokumentow::Licznik(const QVariant& idNumeracji, const QString& 
                                    .arg(KolumnaLicznika(kolumna)),
                                {idNumeracji});
     return v.isNull() ? -1 : v.toInt();
-}
-
-QString RepozytoriumDokumentow::FormatNumeracji(const QVariant& idNumeracji, bool* jest)
-{
-    const QString sql = QStringLiteral("SELECT ID_NUMERACJI, FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = ?");
-    return m_db.withLink([&] {
-        Odczyt odczyt(m_db, sql, {idNumeracji});
-        QSqlQuery& q = *odczyt;
-        const bool wiersz = q.next();
-        const QString format = wiersz ? q.value(1).toString().trimmed() : QString();
-        if (!wiersz && q.lastError().isValid())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
-        if (jest)
-            *jest = wiersz;
-        return format;
-    });
 }
 
 void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc)

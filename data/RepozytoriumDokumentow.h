@@ -36,15 +36,21 @@ public:
     std::optional<Dokument> Wczytaj(Rodzina rodzina, const QString& numer);
 
     bool Istnieje(Rodzina rodzina, const QString& numer);
-    // The parties of a document by their identifiers: the seller with its numbering, the customer; none
-    // when there is no such party.
+    // The parties of a document by their identifiers: the seller with its numbering (whether its row
+    // exists, and its pattern), the customer; each none when there is no such party.
     struct Sprzedawca
     {
         QString ident;
         QVariant idNumeracji;
     };
-    std::optional<Sprzedawca> ZnajdzSprzedawce(const QString& ident);
-    std::optional<QString> ZnajdzKontrahenta(const QString& ident);
+    struct Strony
+    {
+        std::optional<Sprzedawca> sprzedawca;
+        std::optional<QString> kontrahent;
+        bool jestNumeracja = false;
+        QString formatNumeracji;
+    };
+    Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent);
     // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
     // a document numbered `numer`, in that order; empty when none does.
     QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
@@ -54,7 +60,6 @@ public:
     // counter's value; -1 when there is no such row. Licznik reads it without the lock (-1: no row).
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
-    QString FormatNumeracji(const QVariant& idNumeracji, bool* jest = nullptr);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 

@@ -278,20 +278,18 @@ bool Zapis::sprawdzIWyszukaj()
     o.btnPotwierdzPozClick(o.btnZapisz);
 
     // The parties named in their boxes, read by their identifiers, and the pattern of the seller's
-    // numbering, read fresh. One short transaction for the three: its statements are kept between saves,
-    // and each read on its own would prepare its statement and run a transaction of its own.
-    std::optional<RepozytoriumDokumentow::Sprzedawca> sprzedawca;
-    std::optional<QString> kontrahent;
+    // numbering, read fresh, by one statement.
+    RepozytoriumDokumentow::Strony strony;
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
-        sprzedawca = repo.ZnajdzSprzedawce(o.CB_Sprzedawcy->currentText());
-        if (sprzedawca)
-            kontrahent = repo.ZnajdzKontrahenta(o.CB_Kontrahenci->currentText());
-        jestNumeracja = false;
-        if (kontrahent && !sprzedawca->idNumeracji.isNull())
-            format = repo.FormatNumeracji(sprzedawca->idNumeracji, &jestNumeracja);
+        strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
         odczyt.commit();
     }
+    const auto& sprzedawca = strony.sprzedawca;
+    const auto& kontrahent = strony.kontrahent;
+    jestNumeracja = kontrahent && strony.jestNumeracja;
+    if (jestNumeracja)
+        format = strony.formatNumeracji;
     if (!sprzedawca) {
         Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
         return false;
