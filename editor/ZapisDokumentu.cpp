@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -183,6 +184,10 @@ private:
     QString zajetyJako;         // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;   // the transaction got past the lock: data sets may have seen its writes
     bool jestNumeracja = false; // the seller's numbering row exists
+    // Whether the number read with the parties was stored then (or the failure of that check).
+    QString sprawdzonyNumer;
+    bool sprawdzonyJest = false;
+    std::exception_ptr bladIstnienia;
 };
 
 // Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
@@ -283,6 +288,14 @@ bool Zapis::sprawdzIWyszukaj()
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
         strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
+        // Whether the number is stored is read in the same transaction; a failure is reported where the
+        // save asks for it.
+        sprawdzonyNumer = o.ED_NrFaktury->text();
+        try {
+            sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+        } catch (const std::exception&) {
+            bladIstnienia = std::current_exception();
+        }
         odczyt.commit();
     }
     const auto& sprzedawca = strony.sprzedawca;
@@ -323,7 +336,11 @@ bool Zapis::sprawdzIWyszukaj()
 
 bool Zapis::istnieje(const OpisRodziny& r)
 {
-    return repo.Istnieje(r.rodzina, numer);
+    if (numer != sprawdzonyNumer || r.rodzina != RodzinaDokumentuZapisu(rodzina))
+        return repo.Istnieje(r.rodzina, numer);
+    if (bladIstnienia)
+        std::rethrow_exception(bladIstnienia);
+    return sprawdzonyJest;
 }
 
 // The overwrite question; false when the user keeps the stored document. Asked before anything is
@@ -523,9 +540,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
 {
     bool jest = false;
     try {
-        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
         jest = istnieje(r);
-        odczyt.commit();
     } catch (const std::exception& blad) {
         ZglosBlad(&o, r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
