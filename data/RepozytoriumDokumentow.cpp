@@ -350,13 +350,15 @@ QString SqlLicznika(const QString& kolumna)
         .arg(k);
 }
 
+// The sales families, in the order their tables are asked for a number.
+constexpr Rodzina RodzinySprzedazy[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
+                                        Rodzina::Eksportowa};
+
 QString SqlSprzedazyZNumerem()
 {
-    static const Rodzina sprzedaz[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
-                                       Rodzina::Eksportowa};
     // One statement for the four tables: one round trip whatever the number.
     QStringList liczby;
-    for (Rodzina r : sprzedaz) {
+    for (Rodzina r : RodzinySprzedazy) {
         const TabeleRodziny& t = TabeleDokumentu(r);
         liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
     }
@@ -485,8 +487,6 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
 
 QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
 {
-    static const Rodzina sprzedaz[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
-                                       Rodzina::Eksportowa};
     const QString sql = SqlSprzedazyZNumerem();
     return m_db.withLink([&] {
         Odczyt odczyt(m_db, sql, {numer, numer, numer, numer});
@@ -494,7 +494,7 @@ QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, co
         QString tabela;
         if (q.next()) {
             for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
-                const QString& nazwa = TabeleDokumentu(sprzedaz[i]).naglowki;
+                const QString& nazwa = TabeleDokumentu(RodzinySprzedazy[i]).naglowki;
                 if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
                     tabela = nazwa;
             }
