@@ -337,6 +337,86 @@ QVariantList WartosciNaglowka(Connection& db, const Dokument& d,
     return wartosci;
 }
 
+// The statements of the write path, each built in one place: the write steps run them and PrzygotujZapis
+// prepares them ahead, and a kept statement is found again only by the same text.
+
+// Locks the counter's row and gives the counter's value: a null first value writes the counter to itself,
+// a number sets it. A value that is null after the run means no row.
+QString SqlLicznika(const QString& kolumna)
+{
+    const QString& k = KolumnaLicznika(kolumna);
+    return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(?, %1) WHERE ID_NUMERACJI = ? "
+                          "RETURNING COALESCE(%1, 0)")
+        .arg(k);
+}
+
+// The sales families, in the order their tables are asked for a number.
+constexpr Rodzina RodzinySprzedazy[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
+                                        Rodzina::Eksportowa};
+
+QString SqlSprzedazyZNumerem()
+{
+    // One statement for the four tables: one round trip whatever the number.
+    QStringList liczby;
+    for (Rodzina r : RodzinySprzedazy) {
+        const TabeleRodziny& t = TabeleDokumentu(r);
+        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
+    }
+    return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
+}
+
+QString SqlZmianyNaglowka(Rodzina rodzina)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    QStringList przypisania{QStringLiteral("%1 = ?").arg(t.kolumnaNumeru)};
+    for (const KolumnaNaglowka* k : KolumnyRodziny(rodzina, true))
+        przypisania << QStringLiteral("%1 = ?").arg(QLatin1String(k->nazwa));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        .arg(t.naglowki, przypisania.join(QStringLiteral(", ")), t.kolumnaNumeru);
+}
+
+QString SqlNaglowka(Rodzina rodzina)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    QStringList nazwy{t.kolumnaNumeru}, znaki{QStringLiteral("?")};
+    for (const KolumnaNaglowka* k : KolumnyRodziny(rodzina, false)) {
+        nazwy << QLatin1String(k->nazwa);
+        znaki << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(t.naglowki, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+}
+
+QString SqlUsunieciaPozycji(Rodzina rodzina)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.pozycje, t.kolumnaNumeru);
+}
+
+QString SqlPozycji(Rodzina rodzina)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    if (rodzina == Rodzina::Eksportowa || rodzina == Rodzina::Korygujaca)
+        throw std::logic_error("this family is saved by its own editor");
+    QString kolumny =
+        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
+                       "KLASA, RABATPR")
+            .arg(t.kolumnaNumeru);
+    QString znaki = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+    if (t.wydano) {
+        kolumny += QStringLiteral(", WYDANO");
+        znaki += QStringLiteral(", ?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.pozycje, kolumny, znaki);
+}
+
+const QString& SqlMagazynu()
+{
+    static const QString sql =
+        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?");
+    return sql;
+}
+
 } // namespace
 
 std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const QString& numer)
@@ -380,49 +460,41 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
                .toInt() > 0;
 }
 
-std::optional<RepozytoriumDokumentow::Sprzedawca>
-RepozytoriumDokumentow::ZnajdzSprzedawce(const QString& ident)
+RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
+                                                                    const QString& kontrahent)
 {
-    const QString sql = QStringLiteral("SELECT IDENT, ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = ?");
-    return m_db.withLink([&]() -> std::optional<Sprzedawca> {
-        Odczyt odczyt(m_db, sql, {ident});
+    // One statement for the three: one round trip and one statement to prepare.
+    const QString sql = QStringLiteral(
+        "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K WHERE K.IDENT = "
+        "?), "
+        "N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N ON N.ID_NUMERACJI = S.ID_NUMERACJI "
+        "WHERE S.IDENT = ?");
+    return m_db.withLink([&] {
+        Odczyt odczyt(m_db, sql, {kontrahent, sprzedawca});
         QSqlQuery& q = *odczyt;
-        std::optional<Sprzedawca> s;
-        if (q.next())
-            s = Sprzedawca{q.value(0).toString(), q.value(1)};
-        else if (q.lastError().isValid())
+        Strony s;
+        if (q.next()) {
+            s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
+            if (!q.isNull(2))
+                s.kontrahent = q.value(2).toString();
+            s.jestNumeracja = !q.isNull(3);
+            s.formatNumeracji = q.value(4).toString().trimmed();
+        } else if (q.lastError().isValid())
             m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
         return s;
     });
 }
 
-std::optional<QString> RepozytoriumDokumentow::ZnajdzKontrahenta(const QString& ident)
-{
-    const QVariant v =
-        Wartosc(m_db, QStringLiteral("SELECT IDENT FROM KONTRAHENCI WHERE IDENT = ?"), {ident});
-    if (v.isNull())
-        return std::nullopt;
-    return v.toString();
-}
-
 QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
 {
-    static const Rodzina sprzedaz[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
-                                       Rodzina::Eksportowa};
-    // One statement for the four tables: one round trip whatever the number.
-    QStringList liczby;
-    for (Rodzina r : sprzedaz) {
-        const TabeleRodziny& t = TabeleDokumentu(r);
-        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
-    }
-    const QString sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
+    const QString sql = SqlSprzedazyZNumerem();
     return m_db.withLink([&] {
         Odczyt odczyt(m_db, sql, {numer, numer, numer, numer});
         QSqlQuery& q = *odczyt;
         QString tabela;
         if (q.next()) {
             for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
-                const QString& nazwa = TabeleDokumentu(sprzedaz[i]).naglowki;
+                const QString& nazwa = TabeleDokumentu(RodzinySprzedazy[i]).naglowki;
                 if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
                     tabela = nazwa;
             }
@@ -434,14 +506,24 @@ QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, co
 
 int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna)
 {
-    const QString& k = KolumnaLicznika(kolumna);
     // An update of the row to itself takes its lock, and a conflict with another workstation's save
-    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch).
-    if (Wykonaj(m_db, QStringLiteral("UPDATE NUMERACJE SET %1 = %1 WHERE ID_NUMERACJI = ?").arg(k),
-                {idNumeracji})
-            .numRowsAffected() == 0)
-        return -1;
-    return Licznik(idNumeracji, k);
+    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch);
+    // the same statement gives the counter's value.
+    return UstawLicznikNa(idNumeracji, kolumna, QVariant());
+}
+
+int RepozytoriumDokumentow::UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna,
+                                           const QVariant& wartosc)
+{
+    const QString sql = SqlLicznika(kolumna);
+    QSqlQuery& q = Wykonaj(m_db, sql, {wartosc, idNumeracji});
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    else if (q.lastError().isValid())
+        m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+    q.finish();
+    return v.isNull() ? -1 : v.toInt();
 }
 
 int RepozytoriumDokumentow::Licznik(const QVariant& idNumeracji, const QString& kolumna)
@@ -453,28 +535,9 @@ int RepozytoriumDokumentow::Licznik(const QVariant& idNumeracji, const QString& 
     return v.isNull() ? -1 : v.toInt();
 }
 
-QString RepozytoriumDokumentow::FormatNumeracji(const QVariant& idNumeracji, bool* jest)
-{
-    const QString sql = QStringLiteral("SELECT ID_NUMERACJI, FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = ?");
-    return m_db.withLink([&] {
-        Odczyt odczyt(m_db, sql, {idNumeracji});
-        QSqlQuery& q = *odczyt;
-        const bool wiersz = q.next();
-        const QString format = wiersz ? q.value(1).toString().trimmed() : QString();
-        if (!wiersz && q.lastError().isValid())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
-        if (jest)
-            *jest = wiersz;
-        return format;
-    });
-}
-
 void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc)
 {
-    Wykonaj(
-        m_db,
-        QStringLiteral("UPDATE NUMERACJE SET %1 = ? WHERE ID_NUMERACJI = ?").arg(KolumnaLicznika(kolumna)),
-        {wartosc, idNumeracji});
+    UstawLicznikNa(idNumeracji, kolumna, wartosc);
 }
 
 void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
@@ -487,57 +550,28 @@ void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const Q
 
 bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
 {
-    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    const auto kolumny = KolumnyRodziny(d.rodzina, true);
-    QStringList przypisania{QStringLiteral("%1 = ?").arg(t.kolumnaNumeru)};
-    for (const KolumnaNaglowka* k : kolumny)
-        przypisania << QStringLiteral("%1 = ?").arg(QLatin1String(k->nazwa));
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(t.naglowki, przypisania.join(QStringLiteral(", ")), t.kolumnaNumeru);
     QVariantList wartosci{d.naglowek.numer};
-    wartosci << WartosciNaglowka(m_db, d, kolumny) << zastap;
-    return Wykonaj(m_db, sql, wartosci).numRowsAffected() > 0;
+    wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, true)) << zastap;
+    return Wykonaj(m_db, SqlZmianyNaglowka(d.rodzina), wartosci).numRowsAffected() > 0;
 }
 
 void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
 {
-    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    const auto kolumny = KolumnyRodziny(d.rodzina, false);
-    QStringList nazwy{t.kolumnaNumeru}, znaki{QStringLiteral("?")};
-    for (const KolumnaNaglowka* k : kolumny) {
-        nazwy << QLatin1String(k->nazwa);
-        znaki << QStringLiteral("?");
-    }
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(t.naglowki, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
     QVariantList wartosci{d.naglowek.numer};
-    wartosci << WartosciNaglowka(m_db, d, kolumny);
-    Wykonaj(m_db, sql, wartosci);
+    wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
+    Wykonaj(m_db, SqlNaglowka(d.rodzina), wartosci);
 }
 
 void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
 {
-    const TabeleRodziny& t = TabeleDokumentu(rodzina);
-    Wykonaj(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.pozycje, t.kolumnaNumeru), {numer});
+    Wykonaj(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    if (d.rodzina == Rodzina::Eksportowa || d.rodzina == Rodzina::Korygujaca)
-        throw std::logic_error("this family is saved by its own editor");
+    const QString sql = SqlPozycji(d.rodzina);
     UsunPozycje(d.rodzina, d.naglowek.numer);
-    QString kolumny =
-        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
-                       "KLASA, RABATPR")
-            .arg(t.kolumnaNumeru);
-    QString znaki = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-    if (t.wydano) {
-        kolumny += QStringLiteral(", WYDANO");
-        znaki += QStringLiteral(", ?");
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.pozycje, kolumny, znaki);
     // One statement for all the lines, bound by position: the lines are the bulk of a document.
     QSqlQuery& q = m_db.cachedStatement(sql);
     for (const PozycjaDokumentu& p : d.pozycje) {
@@ -565,8 +599,7 @@ void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& p
 {
     const QString towarNazwy =
         QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = ? ORDER BY IDENT");
-    const QString zmiana =
-        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?");
+    const QString& zmiana = SqlMagazynu();
     for (const PozycjaDokumentu& p : pozycje) {
         if (p.ilosc == 0)
             continue;
@@ -576,6 +609,24 @@ void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& p
             continue;
         Wykonaj(m_db, zmiana, {znak * p.ilosc, ident});
     }
+}
+
+void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
+{
+    // Preparing is the slow part of a statement; done before the counter's lock, it is not part of the
+    // time the lock makes other workstations wait.
+    if (!plan.licznik.isEmpty())
+        m_db.cachedStatement(SqlLicznika(plan.licznik));
+    if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz)
+        m_db.cachedStatement(SqlSprzedazyZNumerem());
+    if (plan.magazyn)
+        m_db.cachedStatement(SqlMagazynu());
+    if (plan.zmiana)
+        m_db.cachedStatement(SqlZmianyNaglowka(plan.rodzina));
+    else
+        m_db.cachedStatement(SqlNaglowka(plan.rodzina));
+    m_db.cachedStatement(SqlUsunieciaPozycji(plan.rodzina));
+    m_db.cachedStatement(SqlPozycji(plan.rodzina));
 }
 
 void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumeracji, const QString& licznik)

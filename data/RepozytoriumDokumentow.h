@@ -36,15 +36,21 @@ public:
     std::optional<Dokument> Wczytaj(Rodzina rodzina, const QString& numer);
 
     bool Istnieje(Rodzina rodzina, const QString& numer);
-    // The parties of a document by their identifiers: the seller with its numbering, the customer; none
-    // when there is no such party.
+    // The parties of a document by their identifiers: the seller with its numbering (whether its row
+    // exists, and its pattern), the customer; each none when there is no such party.
     struct Sprzedawca
     {
         QString ident;
         QVariant idNumeracji;
     };
-    std::optional<Sprzedawca> ZnajdzSprzedawce(const QString& ident);
-    std::optional<QString> ZnajdzKontrahenta(const QString& ident);
+    struct Strony
+    {
+        std::optional<Sprzedawca> sprzedawca;
+        std::optional<QString> kontrahent;
+        bool jestNumeracja = false;
+        QString formatNumeracji;
+    };
+    Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent);
     // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
     // a document numbered `numer`, in that order; empty when none does.
     QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
@@ -54,7 +60,6 @@ public:
     // counter's value; -1 when there is no such row. Licznik reads it without the lock (-1: no row).
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
-    QString FormatNumeracji(const QVariant& idNumeracji, bool* jest = nullptr);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
@@ -68,11 +73,26 @@ public:
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
     void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
 
+    // What a save inside the caller's transaction is going to write: its statements are prepared at once
+    // (they are kept until the transaction ends), so that the writes after the counter's lock only run.
+    struct PlanZapisu
+    {
+        Rodzina rodzina = Rodzina::Faktura;
+        QString licznik;      // the counter locked; empty: none
+        bool nowy = true;     // a number new to the family: checked against the other sales families
+        bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
+        bool magazyn = false; // the stock of the goods changes
+    };
+    void PrzygotujZapis(const PlanZapisu& plan);
+
     // The whole document in one transaction: over the stored row of its number when there is one, else a
     // new row, for which the numbering's counter `licznik` (when given) rises; then its lines.
     void Zapisz(const Dokument& d, const QVariant& idNumeracji = QVariant(),
                 const QString& licznik = QString());
 
 private:
+    // The counter set to `wartosc` (null: to itself) under the row's lock; its value then, -1: no row.
+    int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
+
     k7::db::Connection& m_db;
 };

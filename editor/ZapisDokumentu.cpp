@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -185,6 +186,10 @@ private:
     QString zajetyJako;         // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;   // the transaction got past the lock: data sets may have seen its writes
     bool jestNumeracja = false; // the seller's numbering row exists
+    // Whether the number read with the parties was stored then (or the failure of that check).
+    QString sprawdzonyNumer;
+    bool sprawdzonyJest = false;
+    std::exception_ptr bladIstnienia;
 };
 
 // Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
@@ -280,20 +285,26 @@ bool Zapis::sprawdzIWyszukaj()
     o.btnPotwierdzPozClick(o.btnZapisz);
 
     // The parties named in their boxes, read by their identifiers, and the pattern of the seller's
-    // numbering, read fresh. One short transaction for the three: its statements are kept between saves,
-    // and each read on its own would prepare its statement and run a transaction of its own.
-    std::optional<RepozytoriumDokumentow::Sprzedawca> sprzedawca;
-    std::optional<QString> kontrahent;
+    // numbering, read fresh, by one statement.
+    RepozytoriumDokumentow::Strony strony;
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
-        sprzedawca = repo.ZnajdzSprzedawce(o.CB_Sprzedawcy->currentText());
-        if (sprzedawca)
-            kontrahent = repo.ZnajdzKontrahenta(o.CB_Kontrahenci->currentText());
-        jestNumeracja = false;
-        if (kontrahent && !sprzedawca->idNumeracji.isNull())
-            format = repo.FormatNumeracji(sprzedawca->idNumeracji, &jestNumeracja);
+        strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
+        // Whether the number is stored is read in the same transaction; a failure is reported where the
+        // save asks for it.
+        sprawdzonyNumer = o.ED_NrFaktury->text();
+        try {
+            sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+        } catch (const std::exception&) {
+            bladIstnienia = std::current_exception();
+        }
         odczyt.commit();
     }
+    const auto& sprzedawca = strony.sprzedawca;
+    const auto& kontrahent = strony.kontrahent;
+    jestNumeracja = kontrahent && strony.jestNumeracja;
+    if (jestNumeracja)
+        format = strony.formatNumeracji;
     if (!sprzedawca) {
         Uwaga(QStringLiteral("Nie znaleziono sprzedawcy."));
         return false;
@@ -327,7 +338,11 @@ bool Zapis::sprawdzIWyszukaj()
 
 bool Zapis::istnieje(const OpisRodziny& r)
 {
-    return repo.Istnieje(r.rodzina, numer);
+    if (numer != sprawdzonyNumer || r.rodzina != RodzinaDokumentuZapisu(rodzina))
+        return repo.Istnieje(r.rodzina, numer);
+    if (bladIstnienia)
+        std::rethrow_exception(bladIstnienia);
+    return sprawdzonyJest;
 }
 
 // The overwrite question; false when the user keeps the stored document. Asked before anything is
@@ -527,9 +542,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
 {
     bool jest = false;
     try {
-        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
         jest = istnieje(r);
-        odczyt.commit();
     } catch (const std::exception& blad) {
         ZglosBlad(&o.Okno(), r.originIstnienia, blad);
         if (!r.dalejPoBledzieIstnienia)
@@ -562,6 +575,18 @@ bool Zapis::zapisz(const OpisRodziny& r)
             jest = jestPrzed;
             poBlokadzie = false;
             originKroku = r.originNaglowka;
+            // All that needs no counter comes before its lock: the document and the statements, so that
+            // the lock is held for the writes and the commit alone.
+            const auto dokumentPod = [&](const QString& nr) {
+                dokument = DokumentEdytora(o, rodzina, {nr, format, idSprzedawcy, idKontrahenta}, pozycje);
+            };
+            dokumentPod(numer);
+            const bool zmieniaMagazynTeraz = zmieniaMagazyn && r.znakMagazynu != 0;
+            repo.PrzygotujZapis({.rodzina = r.rodzina,
+                                 .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
+                                 .nowy = !jest,
+                                 .zmiana = jest || !stary.isEmpty(),
+                                 .magazyn = zmieniaMagazynTeraz});
             if (zablokujLicznik(r, jest)) {
                 jest = false;
                 stary.clear();
@@ -569,8 +594,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
             if (numerInnejRodziny(r, jest))
                 stary.clear();
             poBlokadzie = true;
-            dokument = DokumentEdytora(o, rodzina, {numer, format, idSprzedawcy, idKontrahenta}, pozycje);
-            if (zmieniaMagazyn && r.znakMagazynu != 0)
+            if (dokument.naglowek.numer != numer)
+                dokumentPod(numer);
+            if (zmieniaMagazynTeraz)
                 zmianaMagazynu(r.znakMagazynu);
             originKroku = r.originNaglowka;
             (this->*r.zapiszNaglowek)(r, f, jest);

@@ -1,10 +1,12 @@
 // The document repository on an upgraded database: a document written is read back equal, in every
 // family the sales editor saves, with its lines in order; writing over a stored document replaces its
-// lines and leaves the counter; values are kept as the columns keep them; a failed write leaves nothing.
+// lines and leaves the counter; values are kept as the columns keep them; a failed write leaves nothing;
+// the counter is locked, read and set inside the caller's transaction.
 
 #include "test_engine_fixture.h"
 
 #include "data/RepozytoriumDokumentow.h"
+#include "platform/dataset/TransactionGuard.h"
 
 #include <stdexcept>
 
@@ -202,4 +204,31 @@ TEST_F(RepozytoriumTest, AFailedWriteLeavesNothing)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 0);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), przed);
     EXPECT_THROW(repo.PodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER; DELETE")), std::invalid_argument);
+}
+
+// The counter is locked and read, then set, by one kept statement in the save's transaction: a missing
+// numbering row reads as -1, and a rollback leaves the counter as it was.
+TEST_F(RepozytoriumTest, TheCounterIsLockedReadAndSetInTheTransaction)
+{
+    RepozytoriumDokumentow repo(db());
+    db().execSql(
+        QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 41, NR_ZAK = 5 WHERE ID_NUMERACJI = 1"));
+    {
+        k7::db::TransactionGuard t(db());
+        repo.PrzygotujZapis({.rodzina = Rodzina::Faktura, .licznik = QStringLiteral("AKTUALNY_NUMER")});
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER")), 41);
+        EXPECT_EQ(repo.ZablokujLicznik(-7, QStringLiteral("AKTUALNY_NUMER")), -1);
+        repo.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), 42);
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER")), 42);
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("NR_ZAK")), 5) << "another counter is untouched";
+        t.rollback();
+    }
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 41);
+    {
+        k7::db::TransactionGuard t(db());
+        repo.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), 43);
+        t.commit();
+    }
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 43);
+    EXPECT_EQ(licznik("NR_ZAK"), 5);
 }
