@@ -21,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/OperacjeEdytora.h"
 #include "printouts/QR_Faktura_VAT.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"

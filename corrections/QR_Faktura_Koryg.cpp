@@ -10,6 +10,7 @@
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
+#include "shell/Administracja.h"
 #include "shell/MainFaktury.h"
 
 #include <QComboBox>

@@ -212,7 +212,7 @@ private:
 
         // Goods with the favourite one.
         t.WczytajTowary(t.CB_Towary);
-        t.CB_Towary->setEditText(UlubionyTowar);
+        t.CB_Towary->setEditText(edytor::UlubionyTowarOkna(o));
 
         // A new document.
         t.btnNowaClick(nullptr);

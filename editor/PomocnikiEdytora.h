@@ -2,6 +2,7 @@
 
 // Small helpers shared by the editor's handler files.
 
+#include "shell/IKartoteki.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
 
@@ -51,12 +52,19 @@ inline bool Polaczony(const TForm_MainFaktury& okno)
 // stay in the box of a new document, where the save could no longer find it.
 inline QString UlubionyIstniejacy(const TForm_MainFaktury& okno)
 {
-    if (UlubionyKontrahent.isEmpty() || !okno.Engine || !okno.Engine->DB->isConnected())
+    const QString ulubiony =
+        okno.Uslugi().kartoteki ? okno.Uslugi().kartoteki->UlubionyKontrahent() : QString();
+    if (ulubiony.isEmpty() || !okno.Engine || !okno.Engine->DB->isConnected())
         return QString();
-    const QVariant n =
-        okno.Engine->DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = :IDENT"),
-                                     {{"IDENT", UlubionyKontrahent}});
-    return n.toInt() > 0 ? UlubionyKontrahent : QString();
+    const QVariant n = okno.Engine->DB->selectValue(
+        QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = :IDENT"), {{"IDENT", ulubiony}});
+    return n.toInt() > 0 ? ulubiony : QString();
+}
+
+// The favourite goods, empty in a window without the reference tabs.
+inline QString UlubionyTowarOkna(const TForm_MainFaktury& okno)
+{
+    return okno.Uslugi().kartoteki ? okno.Uslugi().kartoteki->UlubionyTowar() : QString();
 }
 
 // Lines grid: column, title, pick list; the popup items in the same order.

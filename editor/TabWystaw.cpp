@@ -7,8 +7,9 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/system/Exception.h"
 #include "printouts/StanDokumentu.h"
-#include "shell/Kontrolki.h"
+#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
+#include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
 #include <QFile>

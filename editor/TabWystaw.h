@@ -190,7 +190,6 @@ public:
     void CB_WalutaChange(QObject* Sender);
     void ED_KursKeyDown(QObject* Sender, int& Key);
     void ED_KursExit(QObject* Sender);
-    void checkDrukujKursClick(QObject* Sender);
     void btnKursyClick(QObject* Sender);
 
     // Remarks and the buttons that hand the document on.

@@ -282,7 +282,6 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
     // handler relies on.
     k7::onClick(checkProforma, this, &TTabWystaw::checkProformaClick);
     k7::onToggle(checkWplacono, this, &TTabWystaw::checkWplaconoClick);
-    k7::onToggle(checkDrukujKurs, this, &TTabWystaw::checkDrukujKursClick);
 
     // The issue date: typed (and left) or picked from the calendar.
     auto dataWystawienia = [this] {
@@ -428,7 +427,7 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     CB_KontrahenciChange(CB_Kontrahenci);
     // 17.
     WczytajTowary(CB_Towary);
-    CB_Towary->setEditText(UlubionyTowar);
+    CB_Towary->setEditText(UlubionyTowarOkna(m_okno));
     // 18.
     UstawEtykietyRodzaju();
     // Nothing of the new document is worth a question until it has lines.

@@ -181,11 +181,6 @@ void TTabWystaw::ED_KursExit(QObject*)
         Wylicz();
 }
 
-void TTabWystaw::checkDrukujKursClick(QObject*)
-{
-    DrukujKurs = checkDrukujKurs->isChecked();
-}
-
 void TTabWystaw::btnKursyClick(QObject*)
 {
     // The dialog reloads the currency list through WczytajWaluty when it closes.

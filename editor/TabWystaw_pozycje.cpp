@@ -14,6 +14,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
@@ -100,7 +101,8 @@ void TTabWystaw::btnDodajTowarClick(QObject*)
         P.fieldByName(QStringLiteral("PKWIU"))
             ->setAsString(T.fieldByName(QStringLiteral("PKWIU"))->asString());
         P.fieldByName(QStringLiteral("ILOSC"))
-            ->setAsFloat(m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && magazyn < 1 ? magazyn : 1.0);
+            ->setAsFloat(m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && magazyn < 1 ? magazyn
+                                                                                                  : 1.0);
         P.fieldByName(QStringLiteral("JM"))->setAsString(T.fieldByName(QStringLiteral("JM"))->asString());
         P.fieldByName(QStringLiteral("KLASA"))
             ->setAsString(T.fieldByName(QStringLiteral("KLASA"))->asString());

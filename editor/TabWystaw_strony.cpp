@@ -13,6 +13,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "shell/Administracja.h"
 #include "shell/IKartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"

@@ -9,6 +9,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RadioGroup.h"
+#include "shell/Administracja.h"
 #include "shell/MainFaktury.h"
 
 #include <QGroupBox>

@@ -18,6 +18,8 @@
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
+bool DrukZListy = false;
+
 namespace {
 
 const QString originDruku = QStringLiteral("Błąd podglądu/druku");

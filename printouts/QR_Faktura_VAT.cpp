@@ -453,8 +453,8 @@ void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u
     ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
     QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
                          s.waluta);
-    DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
-    const bool kurs = (DrukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
+    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+    const bool kurs = (drukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
         el->setEnabled(kurs);

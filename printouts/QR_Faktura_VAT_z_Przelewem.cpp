@@ -399,10 +399,10 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, const Ustawien
     ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
     QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
                          s.waluta);
-    DrukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-        el->setEnabled(DrukujKurs);
+        el->setEnabled(drukujKurs);
     const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
     nettozKursem.setCaption(zl.at(0));
     VATzKursem.setCaption(zl.at(1));

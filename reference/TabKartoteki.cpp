@@ -2,6 +2,7 @@
 // the editors, loading into the document, deleting and restoring, favourites and the group menus.
 
 #include "reference/TabKartoteki.h"
+#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -582,14 +583,14 @@ void TTabKartoteki::WypelnijUlubione(QComboBox* lista, void (IEdytorDokumentu::*
 void TTabKartoteki::SpeedButton19Click(QObject*)
 {
     m_okno.Engine->L_Kontrahenci->refresh();
-    WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, UlubionyKontrahent);
+    WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, m_ulubionyKontrahent);
     m_okno.Engine->L_Kontrahenci->refresh();
 }
 
 void TTabKartoteki::SpeedButton21Click(QObject*)
 {
     m_okno.Engine->L_Towary->refresh();
-    WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, UlubionyTowar);
+    WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, m_ulubionyTowar);
     m_okno.Engine->L_Towary->refresh();
 }
 
@@ -600,12 +601,12 @@ void TTabKartoteki::btnNav09Click(QObject*)
 
 void TTabKartoteki::cbUlubionyKontrahentChange(QObject*)
 {
-    UlubionyKontrahent = cbUlubionyKontrahent->currentText();
+    m_ulubionyKontrahent = cbUlubionyKontrahent->currentText();
 }
 
 void TTabKartoteki::cbUlubionyTowarChange(QObject*)
 {
-    UlubionyTowar = cbUlubionyTowar->currentText();
+    m_ulubionyTowar = cbUlubionyTowar->currentText();
 }
 
 // ================================================================= search dialogs

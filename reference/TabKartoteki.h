@@ -64,6 +64,10 @@ public:
     void KursyWalut() override;
     NaglowkiKolumnTowarow NaglowkiKolumn() const override;
     void PolaczZestawienia(ZestawieniaKartotek zestawienia) override;
+    QString UlubionyKontrahent() const override { return m_ulubionyKontrahent; }
+    QString UlubionyTowar() const override { return m_ulubionyTowar; }
+    void UstawUlubionegoKontrahenta(const QString& ident) override { m_ulubionyKontrahent = ident; }
+    void UstawUlubionyTowar(const QString& ident) override { m_ulubionyTowar = ident; }
 
     TForm_MainFaktury& Okno() const { return m_okno; }
 
@@ -202,6 +206,7 @@ private:
     void PokazSzukanie(QPointer<TDlg_Find>& dlg, int rodzaj);
 
     TForm_MainFaktury& m_okno;
+    QString m_ulubionyKontrahent, m_ulubionyTowar;
     // The dialogs kept for the run, created on first use and freed with the tab (or with the window, when it
     // goes first).
     QPointer<Tn_kontr> n_kontr;

@@ -163,7 +163,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
 {
     switch (zakladka) {
     case 4: {
-        WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, UlubionyTowar);
+        WypelnijUlubione(cbUlubionyTowar, &IEdytorDokumentu::WczytajTowary, m_ulubionyTowar);
         const bool magazyn = m_okno.Uslugi().ustawienia->Ustawienia().wersjaMagazynowa;
         DBGrid_Magazyn->setVisible(magazyn);
         DBGrid_Towary->setVisible(!magazyn);
@@ -176,7 +176,7 @@ void TTabKartoteki::Aktywuj(int zakladka)
         break;
     }
     case 3:
-        WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, UlubionyKontrahent);
+        WypelnijUlubione(cbUlubionyKontrahent, &IEdytorDokumentu::WczytajKontrahentow, m_ulubionyKontrahent);
         if (DBGrid_Kontrahenci->isVisible() && DBGrid_Kontrahenci->isEnabled())
             DBGrid_Kontrahenci->setFocus();
         m_okno.dialog_szukania = true;

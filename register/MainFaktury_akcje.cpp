@@ -13,6 +13,7 @@
 #include "platform/widgets/MessageService.h"
 #include "register/TabFaktury.h"
 #include "register/WierszSchowka.h"
+#include "shell/Administracja.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>

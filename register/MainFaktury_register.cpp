@@ -13,6 +13,7 @@
 #include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
+#include "shell/Administracja.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
@@ -420,11 +421,6 @@ void TTabFaktury::SpeedButton33Click(QObject*)
         l->open();
 }
 
-void TTabFaktury::CheckBox_UwzgledniajClick(QObject*)
-{
-    UwzgledniajWRejestrze = CheckBox_Uwzgledniaj->isChecked();
-}
-
 // ================================================================= filters
 
 void TTabFaktury::FiltrujFaktury()
@@ -769,11 +765,11 @@ void TTabFaktury::btnNav05Click(QObject*)
             l->last();
             // 7. The counter is derived from what is stored, not from what the list shows.
             if (!sprzedawca.isEmpty())
-                if (const auto n =
-                        PrzeliczLicznikFaktur(e, sprzedawca, m_okno.Uslugi().edytor->Naglowek().dataWystawienia))
+                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca,
+                                                         m_okno.Uslugi().edytor->Naglowek().dataWystawienia))
                     if (m_okno.Uslugi().edytor->Sprzedawca() == sprzedawca)
-                        m_okno.Uslugi().edytor->UstawNumer(
-                            numer_faktury(n->licznik, m_okno.Uslugi().edytor->Naglowek().dataWystawienia, n->wzor));
+                        m_okno.Uslugi().edytor->UstawNumer(numer_faktury(
+                            n->licznik, m_okno.Uslugi().edytor->Naglowek().dataWystawienia, n->wzor));
             // 8.
             if (pozycja > 0 && pozycja < l->recNo())
                 l->setRecNo(pozycja);

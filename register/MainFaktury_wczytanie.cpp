@@ -2,12 +2,12 @@
 // another kind.
 
 #include "common/RodzajeDokumentow.h"
-#include "editor/TabWystaw.h"
 #include "common/Util.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "editor/Form_Faktury_Expo.h"
+#include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
@@ -18,6 +18,7 @@
 #include "register/Dlg_Find_Faktury.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
+#include "shell/Administracja.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -225,7 +226,8 @@ void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
                 e.Numeracje->refresh();
             ZakladkaWystaw(m_okno).ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
         }
-        ZakladkaWystaw(m_okno).CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
+        ZakladkaWystaw(m_okno).CB_Rodzaj->setCurrentIndex(
+            w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
         m_okno.suma_netto = Liczba(w, "NETTO");
         m_okno.suma_vat = Liczba(w, "WARTOSCVAT");
         m_okno.suma_brutto = Liczba(w, "BRUTTO");
@@ -235,17 +237,21 @@ void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         ZakladkaWystaw(m_okno).CB_TerminPl->setEditText(Tekst(w, "TERMIN_PL"));
         ZakladkaWystaw(m_okno).CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
         ZakladkaWystaw(m_okno).ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
-        ZakladkaWystaw(m_okno).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
+        ZakladkaWystaw(m_okno).checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() !=
+                                                   0);
         m_okno.do_zaplaty = Liczba(w, "WPLACONO");
         m_okno.pozostalo = Liczba(w, "POZOSTALO");
         ZakladkaWystaw(m_okno).ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
         ZakladkaWystaw(m_okno).ED_Uwagi->setText(Tekst(w, "UWAGI"));
         ZakladkaWystaw(m_okno).Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
-        ZakladkaWystaw(m_okno).Kolumna->setCurrentIndex(ZakladkaWystaw(m_okno).Kolumna->findText(Tekst(F, "KOL")));
+        ZakladkaWystaw(m_okno).Kolumna->setCurrentIndex(
+            ZakladkaWystaw(m_okno).Kolumna->findText(Tekst(F, "KOL")));
         // 4.
         if (m_okno.wczytywanie_kopii && !F.isEmpty()) {
             const QDate dzis = QDate::currentDate();
-            for (QDateEdit* d : {ZakladkaWystaw(m_okno).DateTimePicker1, ZakladkaWystaw(m_okno).DateTimePicker2, ZakladkaWystaw(m_okno).DateTimePicker3}) {
+            for (QDateEdit* d :
+                 {ZakladkaWystaw(m_okno).DateTimePicker1, ZakladkaWystaw(m_okno).DateTimePicker2,
+                  ZakladkaWystaw(m_okno).DateTimePicker3}) {
                 const QSignalBlocker b(d);
                 d->setDate(dzis);
             }
@@ -291,7 +297,8 @@ void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
         // 10.
         if (ZakladkaWystaw(m_okno).CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
             ZakladkaWystaw(m_okno).DateTimePicker2->date() != QDate::currentDate()) {
-            ZakladkaWystaw(m_okno).CB_TerminPl->setCurrentIndex(ZakladkaWystaw(m_okno).CB_TerminPl->findText(QStringLiteral("Inne")));
+            ZakladkaWystaw(m_okno).CB_TerminPl->setCurrentIndex(
+                ZakladkaWystaw(m_okno).CB_TerminPl->findText(QStringLiteral("Inne")));
             ZakladkaWystaw(m_okno).CB_TerminPl->setEditText(QStringLiteral("Inne"));
         }
         ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
@@ -322,7 +329,8 @@ void Naglowek(TForm_MainFaktury& o, const DataSet& w, const OpisWczytania& d)
     if (eksport)
         ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
     else if (zakup)
-        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(ZakladkaWystaw(o).CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
+        ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(
+            ZakladkaWystaw(o).CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
     else
         ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
     o.suma_netto = Liczba(w, "NETTO");
@@ -469,7 +477,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             ZakladkaWystaw(m_okno).Wylicz();
@@ -490,7 +499,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             m_okno.flaga_wydruku = true;
@@ -527,7 +537,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
+                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             ZakladkaWystaw(m_okno).Wylicz();

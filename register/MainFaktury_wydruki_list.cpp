@@ -2,7 +2,6 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
-#include "editor/TabWystaw.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
@@ -10,6 +9,7 @@
 #include "documents/KP.h"
 #include "documents/kop_format.h"
 #include "editor/Form_Faktury_Expo.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -21,6 +21,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
+#include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "register/StrzezZdarzenia.h"

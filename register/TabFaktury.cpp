@@ -126,7 +126,6 @@ void TTabFaktury::Polacz()
 
     QObject::connect(pgcFaktury, &QTabWidget::currentChanged, w,
                      strzez("pgcFakturyChange()", [w] { w->pgcFakturyChange(w->pgcFaktury); }));
-    k7::onToggle(CheckBox_Uwzgledniaj, w, &M::CheckBox_UwzgledniajClick);
     k7::onClick(checkKolor1, w, &M::checkKolor1Click);
 
     // Filters: every control applies its filter at once.
@@ -280,7 +279,6 @@ void TTabFaktury::PoUtworzeniuModulu()
 
 void TTabFaktury::PoWczytaniuUstawien()
 {
-    CheckBox_UwzgledniajClick(CheckBox_Uwzgledniaj);
     checkKolor1Click(checkKolor1);
 }
 

@@ -218,7 +218,6 @@ public:
     void dbgrdKalvento6TitleClick(int kolumna);
     void dbgrdKalvento7TitleClick(int kolumna);
     void checkKolor1Click(QObject* Sender);
-    void CheckBox_UwzgledniajClick(QObject* Sender);
     // Loading into the editor, copies, save as.
     void btnWczytajFaktureClick(QObject* Sender);
     void btnWczytajKopieClick(QObject* Sender);

@@ -2,6 +2,7 @@
 
 #include "reports/TabRejestry.h"
 #include "shell/IEdytorDokumentu.h"
+#include "shell/IKartoteki.h"
 #include "shell/IListyDokumentow.h"
 
 #include "common/Util.h"
@@ -227,7 +228,8 @@ void TTabRejestry::ComboBox5Change(QObject*)
 void TTabRejestry::SpeedButton55Click(QObject*)
 {
     m_okno.Uslugi().edytor->WczytajKontrahentow(ComboBox7);
-    ComboBox7->setEditText(UlubionyKontrahent);
+    ComboBox7->setEditText(m_okno.Uslugi().kartoteki ? m_okno.Uslugi().kartoteki->UlubionyKontrahent()
+                                                     : QString());
     m_okno.Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
     ComboBox6->setEditText(m_okno.domyslny_sprzedawca);
     ComboBox6Change(ComboBox6);
@@ -417,7 +419,7 @@ void TTabRejestry::btnRejestrClick(QObject*)
             UstawieniaRejestru u;
             u.wczytajSprzedawcow = [this](QComboBox* c) { m_okno.Uslugi().edytor->WczytajSprzedawcow(c); };
             u.wczytajKontrahentow = [this](QComboBox* c) { m_okno.Uslugi().edytor->WczytajKontrahentow(c); };
-            u.uwzgledniajKorekty = [] { return UwzgledniajWRejestrze; };
+            u.uwzgledniajKorekty = [this] { return m_okno.Uslugi().listy->UwzgledniajKorekty(); };
             u.podgladOtwarty = [this](bool on) { m_okno.podglad_otwarty = on; };
             Dlg_Rej_Sprzed = std::make_unique<TDlg_Rej_Sprzed>(*m_okno.Engine, u, this);
         }

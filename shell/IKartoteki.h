@@ -39,4 +39,9 @@ public:
     virtual void KursyWalut() = 0;
     virtual NaglowkiKolumnTowarow NaglowkiKolumn() const = 0;
     virtual void PolaczZestawienia(ZestawieniaKartotek zestawienia) = 0;
+    // The favourite contractor and goods a new document starts with, as the settings file keeps them.
+    virtual QString UlubionyKontrahent() const = 0;
+    virtual QString UlubionyTowar() const = 0;
+    virtual void UstawUlubionegoKontrahenta(const QString& ident) = 0;
+    virtual void UstawUlubionyTowar(const QString& ident) = 0;
 };

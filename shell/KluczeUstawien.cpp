@@ -1,6 +1,7 @@
 #include "shell/KluczeUstawien.h"
 
 #include "common/Util.h"
+#include "shell/IKartoteki.h"
 #include "shell/IRejestry.h"
 #include "shell/MainFaktury.h"
 
@@ -39,6 +40,19 @@ void ustawDomyslneZdarzenie(M& m, bool zakup, const QString& zdarzenie)
 {
     if (IRejestry* r = m.Uslugi().rejestry)
         r->UstawDomyslneZdarzenie(zakup, zdarzenie);
+}
+
+// The favourites are kept by the reference tabs.
+QString ulubiony(const M& m, bool towar)
+{
+    const IKartoteki* k = m.Uslugi().kartoteki;
+    return !k ? QString() : towar ? k->UlubionyTowar() : k->UlubionyKontrahent();
+}
+
+void ustawUlubiony(M& m, bool towar, const QString& ident)
+{
+    if (IKartoteki* k = m.Uslugi().kartoteki)
+        towar ? k->UstawUlubionyTowar(ident) : k->UstawUlubionegoKontrahenta(ident);
 }
 
 std::function<QVariant()> stala(const QVariant& v)
@@ -319,7 +333,7 @@ std::vector<KluczUstawien> zbuduj()
 
     // ---- other sections of the main window
     t.push_back(pole("Faktury_koryg", "UwzgledniajFaktKor", F::Bool, true, "CheckBox_Uwzgledniaj",
-                     "CheckBox_Uwzgledniaj, UwzgledniajWRejestrze"));
+                     "CheckBox_Uwzgledniaj"));
     t.push_back(pole("Faktury_ProForma", "checkusun", F::Bool, false, "checkUsun", "checkUsun"));
     t.push_back(pole(KP, "Filtry", F::Bool, false, "chkFiltry1", "chkFiltry1"));
     t.push_back(wybor(KP, "Cena", 2, "RadioGroup1", "RadioGroup1"));
@@ -336,20 +350,21 @@ std::vector<KluczUstawien> zbuduj()
                      kontrolka<QComboBox>(m, "ComboBox3")->setEditText(v.toString());
                      ustawDomyslneZdarzenie(m, false, v.toString());
                  },
-                 "ComboBox3, DomyslneZdarzenieSprzedaz"});
+                 "ComboBox3"});
     t.push_back({"PKWIU", "sDomysle2", F::Text, stala(QString()),
                  [](const M& m) -> QVariant { return domyslneZdarzenie(m, true); },
                  [](M& m, const QVariant& v) {
                      kontrolka<QComboBox>(m, "ComboBox5")->setEditText(v.toString());
                      ustawDomyslneZdarzenie(m, true, v.toString());
                  },
-                 "ComboBox5, DomyslneZdarzenieZakup"});
+                 "ComboBox5"});
     t.push_back({"Kontrahenci", "UlubionyKontrahent", F::Text, stala(QStringLiteral("<brak>")),
-                 [](const M&) -> QVariant { return UlubionyKontrahent; },
-                 [](M&, const QVariant& v) { UlubionyKontrahent = v.toString(); }, "UlubionyKontrahent"});
+                 [](const M& m) -> QVariant { return ulubiony(m, false); },
+                 [](M& m, const QVariant& v) { ustawUlubiony(m, false, v.toString()); },
+                 "cbUlubionyKontrahent"});
     t.push_back({TW, "UlubionyTowar", F::Text, stala(QStringLiteral("<brak>")),
-                 [](const M&) -> QVariant { return UlubionyTowar; },
-                 [](M&, const QVariant& v) { UlubionyTowar = v.toString(); }, "UlubionyTowar"});
+                 [](const M& m) -> QVariant { return ulubiony(m, true); },
+                 [](M& m, const QVariant& v) { ustawUlubiony(m, true, v.toString()); }, "cbUlubionyTowar"});
     t.push_back(pole(TW, "StanMagazynu", F::Bool, false, "checkKolor", "checkKolor"));
     t.push_back(pole(TW, "bNaglowek", F::Bool, false, "chkNaglowek", "chkNaglowek"));
     t.push_back(pole(TW, "sNaglowek", QStringLiteral("PKWiU"), "edtNaglowek", "edtNaglowek"));

@@ -2,6 +2,7 @@
 // open/close pair of the connection dialog, scaling, tab navigation with its history, and the wheel.
 
 #include "shell/MainFaktury.h"
+#include "shell/Administracja.h"
 #include "shell/IKartoteki.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -35,17 +36,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
-
-// ---- globals of unit Main
-int Precyzja = 2;
-int PrecyzjaWyswietlania = 2;
-bool DrukujKurs = true;
-bool UwzgledniajWRejestrze = true;
-bool DrukZListy = false;
-QString UlubionyKontrahent;
-QString UlubionyTowar;
-QString DomyslneZdarzenieSprzedaz;
-QString DomyslneZdarzenieZakup;
 
 TForm_MainFaktury* Form_MainFaktury = nullptr;
 
@@ -394,7 +384,6 @@ void TForm_MainFaktury::SkalujFormularz(TForm_MainFaktury* okno)
         ppi = int(ekran->logicalDotsPerInch());
     if (ppi <= 0 || ppi > 300)
         ppi = 96;
-    piksele_na_cal = ppi;
     skala_dpi = float(ppi) / 96.0f;
 
     if (Uslugi().edytor)
@@ -485,18 +474,4 @@ void TForm_MainFaktury::SpeedButton60Click(QObject*)
     AktZakladka = NastZakladka;
     AktPodzakladka = NastPodzakladka;
     PokazNaglowek();
-}
-
-void TForm_MainFaktury::PrzewinPodglad(QObject* raport, int wheelDelta)
-{
-    try {
-        auto* obszar = qobject_cast<QAbstractScrollArea*>(raport);
-        if (!obszar || !obszar->isVisible())
-            return;
-        const int krok = wheelDelta <= 0 ? k7::WheelKeyFilter::previewStepTowardUser
-                                         : k7::WheelKeyFilter::previewStepAwayFromUser;
-        if (QScrollBar* s = obszar->verticalScrollBar(); s && s->isVisible())
-            s->setValue(s->value() + krok);
-    } catch (...) {
-    }
 }

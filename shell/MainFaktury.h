@@ -1,8 +1,7 @@
 #pragma once
 
-// The main window and the shared state of the program: the current document's header controls, its
-// totals and working values, the options of the Administracja tab and the globals of unit Main. Its
-// handlers are defined in the folders of the subsystems that own them (MainFaktury_<subsystem>.cpp).
+// The main window: the frame of the rooms' tabs (toolbar, page control, status bar), the working values
+// of the current document that the rooms share, and the frame's start, settings and close.
 
 #include "common/KursWaluty.h"
 #include "common/UstawieniaWydruku.h"
@@ -59,20 +58,6 @@ using TRadioGroup = k7::RadioGroup; // the forms' name for the platform's radio 
 
 // The data grids of the window.
 using TDBGrid = k7::DataGrid;
-
-// What the number buttons ask of the numbering (declared with the numbering in editor/).
-enum class OperacjaNumeru : int;
-
-// ---- globals of unit Main ----
-extern int Precyzja;
-extern int PrecyzjaWyswietlania;
-extern bool DrukujKurs;
-extern bool UwzgledniajWRejestrze;
-extern bool DrukZListy;
-extern QString UlubionyKontrahent;
-extern QString UlubionyTowar;
-extern QString DomyslneZdarzenieSprzedaz;
-extern QString DomyslneZdarzenieZakup;
 
 // The one main window.
 extern TForm_MainFaktury* Form_MainFaktury;
@@ -143,11 +128,7 @@ public:
     k7::db::DataSource* DS_pozycje = nullptr;
     k7::db::Query* Query1 = nullptr;
 
-    QMenu* PopupGrupy = nullptr;
-
     QLineEdit* edtPoprzedniaFktZal = nullptr; // not visible
-
-
 
     // What the rooms offer each other (each room sets its own when built).
     UslugiOkna& Uslugi() { return m_uslugi; }
@@ -164,7 +145,6 @@ public:
     int styl_naglowka = 1;
     int przelicznik = 1;
     int rabat = 0;
-    int piksele_na_cal = 96;
     float skala_dpi = 1.0f;
     QObject* podglad_raport = nullptr;
     double suma_netto = 0, suma_brutto = 0, suma_vat = 0;
@@ -192,7 +172,6 @@ public:
     void PageControl1Change(QObject* Sender);
     void SpeedButton59Click(QObject* Sender);
     void SpeedButton60Click(QObject* Sender);
-    void PrzewinPodglad(QObject* raport, int wheelDelta);
     void btnPolaczClick(QObject* Sender);
     void btnZamknijClick(QObject* Sender);
     // Shows exactly the headline label of the tab now shown.
@@ -208,7 +187,6 @@ public:
 
     // False, having said so, when the basic list shows no invoice to act on.
     bool FakturaWybrana();
-
 
     // ---------------------------------------------------------------- supplementary documents
     void btnKopertaClick(QObject* Sender);
@@ -239,9 +217,6 @@ public:
 
     // What printouts and separate editors read of the window, as it stands now.
     UstawieniaWydruku UstawieniaWydrukow() const;
-
-    // ---------------------------------------------------------------- the rooms' tab sheets (each defined in
-    // its room's MainFaktury_<folder>_ui.cpp, called by the room's Buduj)
 
 protected:
     void showEvent(QShowEvent* event) override;

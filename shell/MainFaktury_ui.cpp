@@ -168,7 +168,6 @@ void TForm_MainFaktury::BudujOkno()
     setStatusBar(StatusBar);
 
     // ---- components without a place on a tab
-    PopupGrupy = new QMenu(this);
     edtPoprzedniaFktZal = new QLineEdit(this);
     edtPoprzedniaFktZal->setVisible(false);
 }

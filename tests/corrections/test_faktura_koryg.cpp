@@ -4,6 +4,7 @@
 // correction of the same invoice, and the printout's copies, job titles and PDF.
 
 #include "printouts/faktura_fixture.h"
+#include "shell/Administracja.h"
 #include "support/PageLayout.h"
 
 #include "corrections/Form_Faktury_Koryg.h"

@@ -4,6 +4,7 @@
 
 #include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
+#include "shell/IKartoteki.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
@@ -935,8 +936,9 @@ TEST_F(Zapis, NowaExitAndClosingTheWindowAskBeforeUnsavedWorkIsDropped)
 
 TEST_F(Zapis, AFavouriteContractorThatNoLongerExistsLeavesTheBoxEmpty)
 {
-    const QString poprzedni = UlubionyKontrahent;
-    UlubionyKontrahent = QStringLiteral("STALY");
+    IKartoteki& kartoteki = *w()->Uslugi().kartoteki;
+    const QString poprzedni = kartoteki.UlubionyKontrahent();
+    kartoteki.UstawUlubionegoKontrahenta(QStringLiteral("STALY"));
     exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, FORMA) VALUES ('STALY', 'Stały', 'gotówką')");
     e()->Kontrahenci->refresh();
     Zakladka<TTabWystaw>(*w()).btnNowa->click();
@@ -951,7 +953,7 @@ TEST_F(Zapis, AFavouriteContractorThatNoLongerExistsLeavesTheBoxEmpty)
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->currentText(), QString());
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_FormaPl->currentText(), "przelewem")
         << "no default of the contractor applied";
-    UlubionyKontrahent = poprzedni;
+    kartoteki.UstawUlubionegoKontrahenta(poprzedni);
 }
 
 } // namespace

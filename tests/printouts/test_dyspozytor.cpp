@@ -2,6 +2,7 @@
 // copy option, the party checks, and what is saved and cleared after a print.
 
 #include "editor/TabWystaw.h"
+#include "printouts/OperacjeEdytora.h"
 #include "printouts/faktura_fixture.h"
 #include "support/Zakladki.h"
 

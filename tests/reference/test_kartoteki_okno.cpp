@@ -3,6 +3,7 @@
 // goods editor.
 
 #include "editor/TabWystaw.h"
+#include "shell/Administracja.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
@@ -62,8 +63,7 @@ protected:
     {
         QStringList d;
         for (const char* k : kolumny)
-            d << QString::number(
-                     e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(k))->length);
+            d << QString::number(e()->DB->tableInfo(QLatin1String(tabela)).column(QLatin1String(k))->length);
         return d;
     }
     int ile(const QString& sql) { return wartosc(sql).toInt(); }
@@ -565,8 +565,10 @@ TEST_F(Kartoteki, TheEditorsButtonsOpenTheReferenceDialogs)
             dlg->reject();
     };
     const std::pair<QToolButton*, const char*> przyciski[] = {
-        {Zakladka<TTabWystaw>(*w()).SpeedButton4, "edycja S2"},      {Zakladka<TTabWystaw>(*w()).SpeedButton3, "edycja K2"},
-        {Zakladka<TTabWystaw>(*w()).SpeedButton2, "edycja t2"},      {Zakladka<TTabWystaw>(*w()).btnNIP, "Szukaj kontrahenta"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton4, "edycja S2"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton3, "edycja K2"},
+        {Zakladka<TTabWystaw>(*w()).SpeedButton2, "edycja t2"},
+        {Zakladka<TTabWystaw>(*w()).btnNIP, "Szukaj kontrahenta"},
         {Zakladka<TTabWystaw>(*w()).SpeedButton47, "Szukaj towaru"},
     };
     for (const auto& [przycisk, oczekiwane] : przyciski) {
@@ -1018,16 +1020,16 @@ TEST_F(Kartoteki, FavouritesSurviveTheirBoxBeingRefilled)
     kontrahent(QStringLiteral("K1"));
     exec("INSERT INTO TOWARY (IDENT) VALUES ('T1')");
     odswiez();
-    UlubionyKontrahent = QStringLiteral("K1");
-    UlubionyTowar = QStringLiteral("<brak>");
+    tab().UstawUlubionegoKontrahenta(QStringLiteral("K1"));
+    tab().UstawUlubionyTowar(QStringLiteral("<brak>"));
     w()->PageControl1->setCurrentIndex(3);
     EXPECT_EQ(tab().cbUlubionyKontrahent->currentText(), QStringLiteral("K1"));
     EXPECT_EQ(tab().cbUlubionyKontrahent->itemText(0), QStringLiteral("<brak>"));
     tab().SpeedButton19->click();
-    EXPECT_EQ(UlubionyKontrahent, QStringLiteral("K1"));
+    EXPECT_EQ(tab().UlubionyKontrahent(), QStringLiteral("K1"));
     w()->PageControl1->setCurrentIndex(4);
     tab().cbUlubionyTowar->setCurrentIndex(tab().cbUlubionyTowar->findText(QStringLiteral("T1")));
-    EXPECT_EQ(UlubionyTowar, QStringLiteral("T1"));
+    EXPECT_EQ(tab().UlubionyTowar(), QStringLiteral("T1"));
     tab().SpeedButton21->click();
     EXPECT_EQ(tab().cbUlubionyTowar->currentText(), QStringLiteral("T1"));
 }

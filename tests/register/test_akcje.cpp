@@ -3,6 +3,7 @@
 // when the document cannot be used, and the clipboard line has its exact form.
 
 #include "register/TabFaktury.h"
+#include "shell/Administracja.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 

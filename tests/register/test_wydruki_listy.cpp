@@ -2,6 +2,7 @@
 // request, the flags put back, and the batch prints of the basic list.
 
 #include "editor/TabWystaw.h"
+#include "printouts/OperacjeEdytora.h"
 #include "register/TabFaktury.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"

@@ -1,6 +1,7 @@
 // The Administracja tab of the main window, used as a person uses it.
 
 #include "editor/TabWystaw.h"
+#include "shell/Administracja.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 

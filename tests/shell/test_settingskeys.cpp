@@ -2,6 +2,7 @@
 
 #include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
+#include "shell/Administracja.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
@@ -27,10 +28,6 @@ protected:
     {
         oknotest::kopiujBazy(folder);
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro"), QStringLiteral("Magazyn")});
-        UlubionyKontrahent.clear();
-        UlubionyTowar.clear();
-        DomyslneZdarzenieSprzedaz.clear();
-        DomyslneZdarzenieZakup.clear();
     }
     void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
     k7test::ScriptedMessages boxes;
@@ -111,10 +108,6 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_EQ(ini.readDate(QStringLiteral("Faktury"), QStringLiteral("DoKiedy"), QDate()),
               QDate::currentDate().addDays(1));
 
-    UlubionyKontrahent.clear();
-    UlubionyTowar.clear();
-    DomyslneZdarzenieSprzedaz.clear();
-    DomyslneZdarzenieZakup.clear();
     oknotest::Okno b;
     for (const KluczUstawien* k : KolejnoscZapisu()) {
         if (!zapisane.contains(nazwa(*k)))
@@ -134,7 +127,8 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
     EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).MiejsceWyst->isEnabled());
     EXPECT_TRUE(Zakladka<TTabAdministracja>(*b.okno).cbVat->isEnabled());
     EXPECT_TRUE(Zakladka<TTabKartoteki>(*b.okno).edtNaglowek->isEnabled());
-    EXPECT_FALSE(UwzgledniajWRejestrze) << "the box unticked by the user stays unticked";
+    EXPECT_FALSE(Zakladka<TTabFaktury>(*b.okno).UwzgledniajKorekty())
+        << "the box unticked by the user stays unticked";
     EXPECT_EQ(Zakladka<TTabWystaw>(*b).CB_Sprzedawcy->currentText(),
               QStringLiteral("Zażółć gęślą jaźń Id_sprzed"));
 }
@@ -164,7 +158,6 @@ TEST_F(SettingsKeys, WithoutASettingsFileEveryControlTakesItsDefault)
     EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).checkPieczec->isChecked());
     // Corrections count in the registers and summaries until the user unticks the box.
     EXPECT_TRUE(Zakladka<TTabFaktury>(*okno.okno).CheckBox_Uwzgledniaj->isChecked());
-    EXPECT_TRUE(UwzgledniajWRejestrze);
     // The first creation already writes the file: the PDF printer request is cleared.
     EXPECT_EQ(
         oknotest::ustawienia(folder).readString(QStringLiteral("Admin"), QStringLiteral("doPDF"), QString()),
@@ -208,7 +201,8 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePickerZDO->date(), QDate::currentDate().addDays(1));
     // All four copy captions off: none chosen.
     for (QRadioButton* r :
-         {Zakladka<TTabWystaw>(*okno).checkOrgKopia, Zakladka<TTabWystaw>(*okno).checkOrgKopia2, Zakladka<TTabWystaw>(*okno).checkBezNapisu, Zakladka<TTabWystaw>(*okno).checkOrgKopiaX})
+         {Zakladka<TTabWystaw>(*okno).checkOrgKopia, Zakladka<TTabWystaw>(*okno).checkOrgKopia2,
+          Zakladka<TTabWystaw>(*okno).checkBezNapisu, Zakladka<TTabWystaw>(*okno).checkOrgKopiaX})
         EXPECT_FALSE(r->isChecked());
     // The footer switch follows info.dat, not the stored value.
     EXPECT_FALSE(Zakladka<TTabAdministracja>(*okno.okno).cbInfoMerivane->isChecked());
