@@ -2,7 +2,6 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
-#include "editor/TabWystaw.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
@@ -10,6 +9,7 @@
 #include "documents/KP.h"
 #include "documents/kop_format.h"
 #include "editor/Form_Faktury_Expo.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -23,6 +23,7 @@
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -190,18 +191,17 @@ void Eksportowa(TTabFaktury& o, bool wydruk)
         if (!e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(X, "ID_SPRZEDAWCY")))
             throw k7::Exception(
                 QStringLiteral("Nie znaleziono sprzedawcy \"%1\".").arg(Tekst(X, "ID_SPRZEDAWCY")));
-        if (!QR_Faktura_Expo)
-            QR_Faktura_Expo = new TQR_Faktura_Expo();
-        QR_Faktura_Expo->Wczytaj(s, e);
+        TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(o.m_okno).FakturaExpo();
+        expo.Wczytaj(s, e);
         // 4.
         if (!wydruk) {
-            QR_Faktura_Expo->Wyjscie(0, o.m_okno);
+            expo.Wyjscie(0, o.m_okno);
             o.m_okno.podglad_raport = nullptr;
             return;
         }
         const bool pdf = o.m_okno.znacznik_korekty;
         o.m_okno.znacznik_korekty = false;
-        QR_Faktura_Expo->Wyjscie(pdf ? 2 : 1, o.m_okno);
+        expo.Wyjscie(pdf ? 2 : 1, o.m_okno);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o.m_okno, QStringLiteral("View()"), blad, true);
     }
