@@ -9,12 +9,14 @@
 #include "common/Util.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/settings/IniFile.h"
+#include "printouts/QR_Rachunek.h"
 #include "reference/TabKartoteki.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QStringDecoder>
 
 namespace {
@@ -142,6 +144,24 @@ TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
     podglad();
     EXPECT_EQ(wydruki().FakturaVat().QRLabel1.fontSize(), 14);
     EXPECT_TRUE(drukuje("QRLabel47"));
+}
+
+TEST_F(FakturaVat, EachWindowKeepsItsOwnFormsAndFreesThemWithIt)
+{
+    TRejestrWydrukow& r = wydruki();
+    EXPECT_EQ(&r, &wydruki()) << "one registry per window";
+    podglad();
+    TFormaWydruku* const vat = &r.FakturaVat();
+    EXPECT_GT(r.FakturaVat().QuickRep1.document().pageCount(), 0) << "printed through the window's form";
+    for (const char* rodzaj : {"faktura vat", "vat mp", "vat marża", "vat wew.", "faktura unijna"})
+        EXPECT_EQ(r.DlaRodzaju(QString::fromUtf8(rodzaj)), vat) << rodzaj;
+    EXPECT_EQ(r.DlaRodzaju(QStringLiteral("rachunek")), static_cast<TFormaWydruku*>(&r.Rachunek()));
+    EXPECT_EQ(r.DlaRodzaju(QStringLiteral("faktura korygująca")), nullptr);
+
+    const QPointer<QObject> zywy(&r);
+    okno.reset();
+    o = nullptr;
+    EXPECT_TRUE(zywy.isNull()) << "the forms go with the window";
 }
 
 TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
