@@ -134,7 +134,7 @@ int StartProgramu(const QString& katalogProgramu)
         krok();
         Dlg_Login = new TDlg_Login();
         krok();
-        UtworzFormyWydrukow(ustawienia, krok);
+        UtworzFormyWydrukow(*Form_MainFaktury, krok);
         postep = splash->ProgressBar->progress();
         maksimum = splash->ProgressBar->maxValue();
 
@@ -155,7 +155,6 @@ int StartProgramu(const QString& katalogProgramu)
 
 int KoniecProgramu()
 {
-    ZwolnijFormyWydrukow();
     delete Dlg_Login;
     Dlg_Login = nullptr;
     ZwolnijFormeExpo();

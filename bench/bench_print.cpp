@@ -23,6 +23,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "printouts/RejestrWydrukow.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
 #include "shell/TabAdministracja.h"
@@ -85,14 +86,14 @@ Wynik mierz(TForm_MainFaktury& o, k7::ScriptedMessageService& odpowiedzi, const 
         const double ms = t.nsecsElapsed() / 1e6;
         if (!QFileInfo(plik).size())
             bench::fail(QStringLiteral("no PDF written: ") + odpowiedzi.texts().join(QStringLiteral(" | ")));
-        const k7::report::Document& d = QR_Faktura_VAT->QuickRep1.document();
+        const k7::report::Document& d = TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.document();
         w.strony = d.pageCount();
         t.start();
         bench::rysujSurowo(d, katalog + QStringLiteral("surowo_%1_%2.pdf").arg(n).arg(r),
                            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         const double surowoMs = t.nsecsElapsed() / 1e6;
         t.start();
-        QR_Faktura_VAT->QuickRep1.prepare();
+        TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.prepare();
         const double generacjaMs = t.nsecsElapsed() / 1e6;
         if (r > 0) { // round 0 warms both paths up
             program.push_back(ms);

@@ -16,6 +16,7 @@
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "printouts/RejestrWydrukow.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -719,9 +720,8 @@ void TForm_Faktury_Expo::Drukuj(int tryb)
         p.open();
     if (p.state() != k7::db::DataSetState::Browse)
         p.post();
-    // Made at start-up; a run that has not made it yet makes it here.
-    if (!QR_Faktura_Expo)
-        QR_Faktura_Expo = new TQR_Faktura_Expo();
-    QR_Faktura_Expo->Wczytaj(s, d);
-    QR_Faktura_Expo->Wyjscie(tryb, m);
+    // Made at start-up; a window that has not made it yet makes it here.
+    TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(m).FakturaExpo();
+    expo.Wczytaj(s, d);
+    expo.Wyjscie(tryb, m);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A report form of the sales documents as the print dispatcher runs it, and the table from document
-// kind to form. Each form adds its kinds to the table itself; the dispatcher knows none of them.
+// A report form of the sales documents as the print dispatcher runs it; the window's registry
+// (RejestrWydrukow.h) finds the form of a document kind.
 
 #include "common/UstawieniaWydruku.h"
 #include "printouts/StanDokumentu.h"
@@ -9,9 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class TForm_MainFaktury;
 class TForm_Engine_FireBird;
 
 class TFormaWydruku
@@ -63,12 +60,3 @@ public:
     // Writes one PDF file holding a print for each caption, in order.
     virtual void DrukujDoPdf(const QString& plik, const QStringList& napisy) = 0;
 };
-
-// Creates the form on first use (into its global pointer) and returns it.
-using UtworzFormeWydruku = std::function<TFormaWydruku*(TForm_MainFaktury& okno)>;
-
-// Adds a form for the given kinds (lower-cased kind texts). Returns true, so that a form's unit can
-// register itself with a static initializer.
-bool RejestrujWydruk(const QStringList& rodzajeMale, UtworzFormeWydruku utworz);
-// The form's factory for a lower-cased kind; empty when the kind has no printout.
-UtworzFormeWydruku WydrukDlaRodzaju(const QString& rodzajMaly);

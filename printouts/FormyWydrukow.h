@@ -1,11 +1,10 @@
 #pragma once
 
-// The long-lived printout forms, created at start-up and kept for the whole run.
-
-#include "common/UstawieniaWydruku.h"
+// The printout forms made at start-up; they belong to the window's registry (RejestrWydrukow.h).
 
 #include <functional>
 
+class TForm_MainFaktury;
+
 // Creates them in order, calling krok after each one (the splash gauge).
-void UtworzFormyWydrukow(const UstawieniaWydruku& ustawienia, const std::function<void()>& krok);
-void ZwolnijFormyWydrukow();
+void UtworzFormyWydrukow(TForm_MainFaktury& okno, const std::function<void()>& krok);

@@ -14,6 +14,7 @@
 #include "printouts/KopieWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
+#include "printouts/RejestrWydrukow.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -151,11 +152,11 @@ void Dyspozytor::wykonaj()
 
 Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
 {
-    const UtworzFormeWydruku utworz = WydrukDlaRodzaju(rodzajMaly);
+    TFormaWydruku* const znaleziona = TRejestrWydrukow::Okna(o).DlaRodzaju(rodzajMaly);
     // A kind without a printout prints nothing.
-    if (!utworz)
+    if (!znaleziona)
         return Wynik::Wydrukowano;
-    TFormaWydruku& forma = *utworz(o);
+    TFormaWydruku& forma = *znaleziona;
     forma.UstawStanDokumentu(stan, ustawienia);
     forma.ObliczDPI();
     if (forma.MaKolumnyRabatu())

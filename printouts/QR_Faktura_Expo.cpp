@@ -15,8 +15,6 @@
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
-TQR_Faktura_Expo* QR_Faktura_Expo = nullptr;
-
 using namespace wydruk;
 
 StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& o)

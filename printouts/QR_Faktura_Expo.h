@@ -7,8 +7,9 @@
 //   StanFakturyExpo s = OpcjeWydrukuExpo(*Form_MainFaktury); // the main window's print options
 //   s.numer = DB_Numer->text(); ... s.warunki = DB_Warunki lines;   // the editor's controls
 //   // Engine->Sprzedawcy stands on the invoice's seller, Engine->pozycje_expo holds its lines (open).
-//   QR_Faktura_Expo->Wczytaj(s, *Form_MainFaktury->Engine);
-//   QR_Faktura_Expo->Wyjscie(tryb, *Form_MainFaktury);              // 0 preview, 1 print, 2 PDF
+//   TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(okno).FakturaExpo();
+//   expo.Wczytaj(s, *okno.Engine);
+//   expo.Wyjscie(tryb, okno);                                        // 0 preview, 1 print, 2 PDF
 // Wczytaj and Wyjscie throw on failure (k7::Exception and the engine's errors); the caller reports.
 
 #include "printouts/RamkaWydruku.h"
@@ -154,5 +155,3 @@ public:
 private:
     void Uklad();
 };
-
-extern TQR_Faktura_Expo* QR_Faktura_Expo;

@@ -11,21 +11,12 @@
 
 #include <QImage>
 
-TQR_Faktura_RR* QR_Faktura_RR = nullptr;
-
 using namespace wydruk;
 
 namespace {
 
 const QString Kropki64 = QString(64, QLatin1Char('.'));
 using Typ = k7::report::Shape::Type;
-
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("vat rr")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-        if (!QR_Faktura_RR)
-            QR_Faktura_RR = new TQR_Faktura_RR();
-        return QR_Faktura_RR;
-    });
 
 } // namespace
 
@@ -34,7 +25,6 @@ TQR_Faktura_RR::TQR_Faktura_RR() : TQR_Faktura_RR(false) {}
 TQR_Faktura_RR::TQR_Faktura_RR(bool fundusz)
     : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25), m_fundusz(fundusz)
 {
-    (void)zarejestrowany;
     Uklad();
     if (!fundusz)
         SprawdzA4(QuickRep1.page());

@@ -185,5 +185,3 @@ private:
     void Uklad();
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 };
-
-extern TQR_Faktura_RR* QR_Faktura_RR;

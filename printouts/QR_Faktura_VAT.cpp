@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <QImage>
 
-TQR_Faktura_VAT* QR_Faktura_VAT = nullptr;
-
 namespace {
 
 const QString Kropki = QString(63, QLatin1Char('.'));
@@ -23,20 +21,10 @@ const QString Kropki = QString(63, QLatin1Char('.'));
 using Tekst = k7::report::TextElement;
 using namespace wydruk;
 
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("faktura vat"), QStringLiteral("vat mp"), QStringLiteral("vat marża"),
-                     QStringLiteral("vat wew."), QStringLiteral("faktura unijna")},
-                    [](TForm_MainFaktury&) -> TFormaWydruku* {
-                        if (!QR_Faktura_VAT)
-                            QR_Faktura_VAT = new TQR_Faktura_VAT();
-                        return QR_Faktura_VAT;
-                    });
-
 } // namespace
 
 TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
-    (void)zarejestrowany;
     Uklad();
     SprawdzA4(QuickRep1.page());
     uklad_z_przygotowania = true;

@@ -222,5 +222,3 @@ private:
     // The bank accounts print once; the column headings under them on every page.
     bool m_kontaWydrukowane = false;
 };
-
-extern TQR_Faktura_VAT* QR_Faktura_VAT;

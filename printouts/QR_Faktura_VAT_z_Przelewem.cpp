@@ -13,20 +13,11 @@
 #include <QCoreApplication>
 #include <QImage>
 
-TQR_Faktura_VAT_z_Przelewem* QR_Faktura_VAT_z_Przelewem = nullptr;
-
 using namespace wydruk;
 
 namespace {
 
 using Typ = k7::report::Shape::Type;
-
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("faktura vat z przelewem")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-        if (!QR_Faktura_VAT_z_Przelewem)
-            QR_Faktura_VAT_z_Przelewem = new TQR_Faktura_VAT_z_Przelewem();
-        return QR_Faktura_VAT_z_Przelewem;
-    });
 
 // The smallest type of the slip's boxes that a bank clerk still reads.
 constexpr int MinimumPrzelewu = 5;
@@ -36,7 +27,6 @@ constexpr int MinimumPrzelewu = 5;
 TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
     : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
-    (void)zarejestrowany;
     Uklad();
     UkladPrzelewu();
     SprawdzA4(QuickRep1.page());

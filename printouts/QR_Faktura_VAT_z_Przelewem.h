@@ -219,5 +219,3 @@ private:
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
-
-extern TQR_Faktura_VAT_z_Przelewem* QR_Faktura_VAT_z_Przelewem;

@@ -16,20 +16,11 @@
 
 #include <cmath>
 
-TQR_Faktura_Zaliczkowa* QR_Faktura_Zaliczkowa = nullptr;
-
 using namespace wydruk;
 
 namespace {
 
 using Typ = k7::report::Shape::Type;
-
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("faktura zaliczkowa")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-        if (!QR_Faktura_Zaliczkowa)
-            QR_Faktura_Zaliczkowa = new TQR_Faktura_Zaliczkowa();
-        return QR_Faktura_Zaliczkowa;
-    });
 
 bool StawkaBezPodatku(const QString& vat)
 {
@@ -50,7 +41,6 @@ double KwotaZPola(const QString& tekst)
 
 TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
-    (void)zarejestrowany;
     Uklad();
     SprawdzA4(QuickRep1.page());
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {

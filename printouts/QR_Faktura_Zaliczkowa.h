@@ -262,5 +262,3 @@ private:
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
-
-extern TQR_Faktura_Zaliczkowa* QR_Faktura_Zaliczkowa;

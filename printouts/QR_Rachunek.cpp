@@ -11,24 +11,10 @@
 
 #include <QImage>
 
-TQR_Rachunek* QR_Rachunek = nullptr;
-
-namespace {
-
 using namespace wydruk;
-
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("rachunek")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-        if (!QR_Rachunek)
-            QR_Rachunek = new TQR_Rachunek();
-        return QR_Rachunek;
-    });
-
-} // namespace
 
 TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
 {
-    (void)zarejestrowany;
     Uklad();
     SprawdzA4(QuickRep1.page());
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {

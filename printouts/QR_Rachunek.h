@@ -133,5 +133,3 @@ private:
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
-
-extern TQR_Rachunek* QR_Rachunek;

@@ -4,8 +4,6 @@
 #include "printouts/ElementyWydruku.h"
 #include "shell/MainFaktury.h"
 
-TfrFakturaRRFundusz* frFakturaRRFundusz = nullptr;
-
 using namespace wydruk;
 
 namespace {
@@ -16,18 +14,10 @@ const QString Oswiadczenie = QStringLiteral(
     "Fundusz promocji produktów rolno-spożywczych w wysokości @NaFundusz@ zgodnie z art. 3 ustawy z 22 maja "
     "2009 r. o funduszach promocji produktów rolno-spożywczych (Dz. U. z 2009 nr 97, poz. 799).");
 
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("vat rr fundusz")}, [](TForm_MainFaktury& okno) -> TFormaWydruku* {
-        if (!frFakturaRRFundusz)
-            frFakturaRRFundusz = new TfrFakturaRRFundusz(okno.styl_naglowka);
-        return frFakturaRRFundusz;
-    });
-
 } // namespace
 
 TfrFakturaRRFundusz::TfrFakturaRRFundusz(int stylNaglowka) : TQR_Faktura_RR(true)
 {
-    (void)zarejestrowany;
     styl_naglowka = stylNaglowka;
 
     // The fund rows hang under "Razem:", the statement under the order, the declaration under it.

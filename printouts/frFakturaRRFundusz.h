@@ -32,5 +32,3 @@ protected:
     void FormaPlatnosci(const QString& forma) override;
     void CzcionkaSymbolu(int) override {}
 };
-
-extern TfrFakturaRRFundusz* frFakturaRRFundusz;

@@ -8,8 +8,6 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
-TfrParagonFiskalny* frParagonFiskalny = nullptr;
-
 namespace {
 
 using namespace wydruk;
@@ -29,13 +27,6 @@ QString kwota(double v)
     return k7::floatToStrF(v, k7::FloatFormat::Fixed, 10, 2);
 }
 
-const bool zarejestrowany =
-    RejestrujWydruk({QStringLiteral("paragon")}, [](TForm_MainFaktury&) -> TFormaWydruku* {
-        if (!frParagonFiskalny)
-            frParagonFiskalny = new TfrParagonFiskalny();
-        return frParagonFiskalny;
-    });
-
 } // namespace
 
 void TfrParagonFiskalny::ustawZegar(std::function<QDateTime()> z)
@@ -45,7 +36,6 @@ void TfrParagonFiskalny::ustawZegar(std::function<QDateTime()> z)
 
 TfrParagonFiskalny::TfrParagonFiskalny() : TRamkaWydruku(QuickRep1, &QRLabel1, &qrlblNrWydruku, nullptr)
 {
-    (void)zarejestrowany;
     Uklad();
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool& drukuj) {
         drukuj = true;

@@ -96,5 +96,3 @@ private:
     double poza_grupami_sprzedaz = 0, poza_grupami_ptu = 0;
     TForm_Engine_FireBird* m_engine = nullptr;
 };
-
-extern TfrParagonFiskalny* frParagonFiskalny;

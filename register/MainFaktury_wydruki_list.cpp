@@ -24,6 +24,7 @@
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -191,18 +192,17 @@ void Eksportowa(TTabFaktury& o, bool wydruk)
         if (!e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(X, "ID_SPRZEDAWCY")))
             throw k7::Exception(
                 QStringLiteral("Nie znaleziono sprzedawcy \"%1\".").arg(Tekst(X, "ID_SPRZEDAWCY")));
-        if (!QR_Faktura_Expo)
-            QR_Faktura_Expo = new TQR_Faktura_Expo();
-        QR_Faktura_Expo->Wczytaj(s, e);
+        TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(o.m_okno).FakturaExpo();
+        expo.Wczytaj(s, e);
         // 4.
         if (!wydruk) {
-            QR_Faktura_Expo->Wyjscie(0, o.m_okno);
+            expo.Wyjscie(0, o.m_okno);
             o.m_okno.podglad_raport = nullptr;
             return;
         }
         const bool pdf = o.m_okno.znacznik_korekty;
         o.m_okno.znacznik_korekty = false;
-        QR_Faktura_Expo->Wyjscie(pdf ? 2 : 1, o.m_okno);
+        expo.Wyjscie(pdf ? 2 : 1, o.m_okno);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o.m_okno, QStringLiteral("View()"), blad, true);
     }

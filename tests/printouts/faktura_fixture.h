@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "printouts/RejestrWydrukow.h"
 #include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
 #include "support/Zakladki.h"
@@ -76,7 +77,8 @@ protected:
         Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
         Zakladka<TTabWystaw>(*o).CB_FormaPl->setEditText(QStringLiteral("przelewem"));
         Zakladka<TTabWystaw>(*o).ED_MiejscWyst->setText(QStringLiteral("Kraków"));
-        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("Dostawa do magazynu Pana O'Briena, wjazd od ul. Źródlanej"));
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(
+            QStringLiteral("Dostawa do magazynu Pana O'Briena, wjazd od ul. Źródlanej"));
         Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QStringLiteral("Dziękujemy"));
         Zakladka<TTabWystaw>(*o).ED_ImieNazwS->setText(QStringLiteral("Anna Żak"));
         Zakladka<TTabWystaw>(*o).ED_ImieNazwK->setText(QStringLiteral("Jan Gęsiorek"));
@@ -95,6 +97,8 @@ protected:
     }
 
     TForm_Engine_FireBird* e() const { return o->Engine; }
+    // The window's printout forms.
+    TRejestrWydrukow& wydruki() const { return TRejestrWydrukow::Okna(*o); }
     void rodzaj(const char* tekst)
     {
         Zakladka<TTabWystaw>(*o).CB_Rodzaj->setCurrentIndex(
@@ -144,7 +148,7 @@ protected:
         return plik;
     }
 
-    const k7::report::Document& strony() const { return QR_Faktura_VAT->QuickRep1.document(); }
+    const k7::report::Document& strony() const { return wydruki().FakturaVat().QuickRep1.document(); }
 
     // Off: the system's own printers (a test's private CUPS daemon).
     bool sztuczneDrukarki = true;

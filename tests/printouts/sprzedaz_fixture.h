@@ -34,18 +34,18 @@ protected:
     {
         const QString r = Zakladka<TTabWystaw>(*o).CB_Rodzaj->currentText();
         if (r == QStringLiteral("faktura VAT z przelewem"))
-            return QR_Faktura_VAT_z_Przelewem ? &QR_Faktura_VAT_z_Przelewem->QuickRep1 : nullptr;
+            return &wydruki().FakturaZPrzelewem().QuickRep1;
         if (r == QStringLiteral("faktura zaliczkowa"))
-            return QR_Faktura_Zaliczkowa ? &QR_Faktura_Zaliczkowa->QuickRep1 : nullptr;
+            return &wydruki().FakturaZaliczkowa().QuickRep1;
         if (r == QStringLiteral("VAT RR"))
-            return QR_Faktura_RR ? &QR_Faktura_RR->QuickRep1 : nullptr;
+            return &wydruki().FakturaRR().QuickRep1;
         if (r == QStringLiteral("VAT RR fundusz"))
-            return frFakturaRRFundusz ? &frFakturaRRFundusz->QuickRep1 : nullptr;
+            return &wydruki().FakturaRRFundusz().QuickRep1;
         if (r == QStringLiteral("rachunek"))
-            return QR_Rachunek ? &QR_Rachunek->QuickRep1 : nullptr;
+            return &wydruki().Rachunek().QuickRep1;
         if (r == QStringLiteral("paragon"))
-            return frParagonFiskalny ? &frParagonFiskalny->QuickRep1 : nullptr;
-        return QR_Faktura_VAT ? &QR_Faktura_VAT->QuickRep1 : nullptr;
+            return &wydruki().Paragon().QuickRep1;
+        return &wydruki().FakturaVat().QuickRep1;
     }
     // Previews the document; the page model of that generation (empty when nothing was shown).
     const k7::report::Document& podglad()

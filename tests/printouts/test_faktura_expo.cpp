@@ -29,8 +29,6 @@ protected:
             "'DE123456789', '+49 30 1234', '+49 30 1235')"));
         e()->Kontrahenci->refresh();
         ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
-        if (!QR_Faktura_Expo)
-            QR_Faktura_Expo = new TQR_Faktura_Expo();
         s = OpcjeWydrukuExpo(*o);
         s.numer = QStringLiteral("7/E/2024");
         s.dataWystawienia = QDate(2024, 3, 5);
@@ -68,11 +66,11 @@ protected:
     }
     const k7::report::Document& podglad()
     {
-        QR_Faktura_Expo->Wczytaj(s, *e());
-        QR_Faktura_Expo->Wyjscie(0, *o);
+        wydruki().FakturaExpo().Wczytaj(s, *e());
+        wydruki().FakturaExpo().Wyjscie(0, *o);
         return d();
     }
-    const k7::report::Document& d() const { return QR_Faktura_Expo->QuickRep1.document(); }
+    const k7::report::Document& d() const { return wydruki().FakturaExpo().QuickRep1.document(); }
     QString tekst(const char* n) const { return d().text(QString::fromLatin1(n)); }
 
     StanFakturyExpo s;
@@ -86,18 +84,19 @@ TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
     podglad();
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo1.lines(),
+    EXPECT_EQ(wydruki().FakturaExpo().QRMemo1.lines(),
               (QStringList{"Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.", "ul. Łąkowa 7",
                            "30-001 Kraków, Poland", "NIP: 677-000-11-22", "TEL: 12 345 67 89"}));
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo2.lines(),
+    EXPECT_EQ(wydruki().FakturaExpo().QRMemo2.lines(),
               (QStringList{"Müller Maschinenbau GmbH", "Hauptstraße 5", "10115 Berlin, Germany",
                            "NIP: DE123456789", "TEL: +49 30 1234", "FAX: +49 30 1235"}));
     // A purchaser without a country still gets its town line, ending in ", ".
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo3.lines(), (QStringList{"Zakład Ślusarski Gęś i Syn", "ul. Długa 1",
-                                                             "31-147 Kraków, ", "NIP: 525-111-22-33"}));
+    EXPECT_EQ(
+        wydruki().FakturaExpo().QRMemo3.lines(),
+        (QStringList{"Zakład Ślusarski Gęś i Syn", "ul. Długa 1", "31-147 Kraków, ", "NIP: 525-111-22-33"}));
     EXPECT_EQ(tekst("QRLabel43"), QStringLiteral("Nr rachunku bankowego (Bank account)"));
     EXPECT_EQ(tekst("QRLabel44"), QStringLiteral("Bank Śląski, Katowice"));
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo4.lines(),
+    EXPECT_EQ(wydruki().FakturaExpo().QRMemo4.lines(),
               (QStringList{"12105000001000009031214452", "SWIFT: WBKPPLPP"}));
     EXPECT_EQ(tekst("QRLabel42"), QStringLiteral("7/E/2024"));
     EXPECT_EQ(tekst("QRLabel32"), QStringLiteral("5/03/2024"));
@@ -115,9 +114,9 @@ TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
     e()->Sprzedawcy->refresh();
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
     podglad();
-    EXPECT_EQ(QR_Faktura_Expo->QRMemo1.lines().value(0), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(wydruki().FakturaExpo().QRMemo1.lines().value(0), QStringLiteral("Jan Kowalski"));
     EXPECT_TRUE(tekst("QRLabel43").isEmpty() && tekst("QRLabel44").isEmpty());
-    EXPECT_TRUE(QR_Faktura_Expo->QRMemo4.lines().isEmpty());
+    EXPECT_TRUE(wydruki().FakturaExpo().QRMemo4.lines().isEmpty());
 }
 
 TEST_F(FakturaExpo, FontSizeOfTheRowsAndItsWarning)
@@ -138,10 +137,11 @@ TEST_F(FakturaExpo, FontSizeOfTheRowsAndItsWarning)
                                                 : QStringList{})
             << r.tekst;
         for (const k7::report::TextElement* t : std::initializer_list<const k7::report::TextElement*>{
-                 &QR_Faktura_Expo->QRDBText1, &QR_Faktura_Expo->QRDBText13, &QR_Faktura_Expo->QRLabel35})
+                 &wydruki().FakturaExpo().QRDBText1, &wydruki().FakturaExpo().QRDBText13,
+                 &wydruki().FakturaExpo().QRLabel35})
             EXPECT_EQ(t->fontSize(), r.pt) << t->name().toStdString() << " " << r.tekst;
         // The headings keep their size.
-        EXPECT_EQ(QR_Faktura_Expo->QRLabel17.fontSize(), 8);
+        EXPECT_EQ(wydruki().FakturaExpo().QRLabel17.fontSize(), 8);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
 
     // A consignee that is not there stops the printout rather than print another contractor.
     s.odbiorca = QStringLiteral("NIKT");
-    EXPECT_THROW(QR_Faktura_Expo->Wczytaj(s, *e()), k7::Exception);
+    EXPECT_THROW(wydruki().FakturaExpo().Wczytaj(s, *e()), k7::Exception);
 }
 
 TEST_F(FakturaExpo, PdfOfTheExportInvoice)
@@ -182,8 +182,8 @@ TEST_F(FakturaExpo, PdfOfTheExportInvoice)
         Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("eksport.pdf"));
     boxes->answerPath(plik);
-    QR_Faktura_Expo->Wczytaj(s, *e());
-    ASSERT_TRUE(QR_Faktura_Expo->Wyjscie(2, *o));
+    wydruki().FakturaExpo().Wczytaj(s, *e());
+    ASSERT_TRUE(wydruki().FakturaExpo().Wyjscie(2, *o));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);
     for (const char* w : {"INVOICE",

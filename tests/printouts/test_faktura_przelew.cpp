@@ -123,8 +123,8 @@ TEST_F(Przelew, ClosingTextFrameTiersAndTheBandOff)
     for (const Przypadek& p : {Przypadek{85, 32, 16}, Przypadek{86, 48, 32}, Przypadek{561, 128, 112}}) {
         Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('z')));
         podglad();
-        EXPECT_EQ(QR_Faktura_VAT_z_Przelewem->QRShape10.height(), p.ramka) << p.dlugosc;
-        EXPECT_EQ(QR_Faktura_VAT_z_Przelewem->QRLabel42.height(), p.etykieta) << p.dlugosc;
+        EXPECT_EQ(wydruki().FakturaZPrzelewem().QRShape10.height(), p.ramka) << p.dlugosc;
+        EXPECT_EQ(wydruki().FakturaZPrzelewem().QRLabel42.height(), p.etykieta) << p.dlugosc;
     }
     Zakladka<TTabWystaw>(*o).ED_Tekst->clear();
     podglad();

@@ -44,7 +44,7 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
     // A buyer without bank data: heading, empty bank and one empty account line.
     EXPECT_EQ(tekst("QRLabel34"), QStringLiteral("Nr rachunku bankowego"));
     EXPECT_EQ(tekst("QRMemo3"), QStringLiteral("12105000001000009031214452"));
-    EXPECT_EQ(QR_Faktura_RR->kontoNabywcy.lines(), QStringList{QString()});
+    EXPECT_EQ(wydruki().FakturaRR().kontoNabywcy.lines(), QStringList{QString()});
     EXPECT_EQ(tekst("QRLabel49"), QStringLiteral("Jan Kłos"));
     EXPECT_EQ(tekst("QRLabel50"), QStringLiteral("Ewa Gęś"));
     EXPECT_TRUE(
@@ -56,7 +56,7 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
     EXPECT_EQ(tekst("QRLabel96"), QStringLiteral("Strona 1/1"));
     // No PKWiU on any line: the name takes the column.
     EXPECT_FALSE(drukuje("QRLabel26"));
-    EXPECT_EQ(QR_Faktura_RR->QRDBText5.width(), 240);
+    EXPECT_EQ(wydruki().FakturaRR().QRDBText5.width(), 240);
     EXPECT_EQ(raport()->document().page(1).band(QStringLiteral("qrchldbndZamowienie"))->height, 0);
 }
 
@@ -81,7 +81,7 @@ TEST_F(FakturaRR, PaymentTermPurchaseMonthAndLongPaymentForm)
     podglad();
     EXPECT_EQ(tekst("QRLabel51"), QStringLiteral("Miesiąc zakupu"));
     EXPECT_EQ(tekst("QRLabel52"), QStringLiteral("marzec 2024"));
-    EXPECT_EQ(QR_Faktura_RR->QRLabel39.left(), 407) << "a form of 18 characters or more is centred";
+    EXPECT_EQ(wydruki().FakturaRR().QRLabel39.left(), 407) << "a form of 18 characters or more is centred";
 }
 
 TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
@@ -97,7 +97,8 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
     EXPECT_EQ(tekst("QRLabel69"), QStringLiteral("12333,67"));
     EXPECT_EQ(tekst("QRLabel69"), Zakladka<TTabWystaw>(*o).ED_Netto->text());
     EXPECT_EQ(tekst("QRLabel70"), Zakladka<TTabWystaw>(*o).ED_Brutto->text());
-    EXPECT_EQ(frFakturaRRFundusz->QRMemo3.lines().size(), 1) << "one statement line after every fill";
+    EXPECT_EQ(wydruki().FakturaRRFundusz().QRMemo3.lines().size(), 1)
+        << "one statement line after every fill";
     EXPECT_TRUE(tekst("QRMemo3").contains(QStringLiteral("w wysokości 12,00 zł zgodnie z art. 3")))
         << tekst("QRMemo3").toStdString();
     // The fund form's own names and identity line.
@@ -114,20 +115,18 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
 
 TEST_F(FakturaRR, FundFormKeepsTheHeaderStyleOfItsCreation)
 {
-    // The form as the first fund invoice of a run makes it.
-    delete frFakturaRRFundusz;
-    frFakturaRRFundusz = nullptr;
+    // The form as the window's first fund invoice makes it.
     rodzaj("VAT RR fundusz");
     o->styl_naglowka = 0;
     podglad();
-    EXPECT_EQ(frFakturaRRFundusz->QRLabel1.left(), 475);
+    EXPECT_EQ(wydruki().FakturaRRFundusz().QRLabel1.left(), 475);
     o->styl_naglowka = 1;
     podglad();
-    EXPECT_EQ(frFakturaRRFundusz->QRLabel1.left(), 475) << "until the program starts again";
+    EXPECT_EQ(wydruki().FakturaRRFundusz().QRLabel1.left(), 475) << "until the program starts again";
     rodzaj("VAT RR");
     podglad();
-    EXPECT_EQ(QR_Faktura_RR->QRLabel1.left(), 0) << "the plain RR form follows the window";
-    EXPECT_EQ(QR_Faktura_RR->QRLabel2.fontSize(), 13);
+    EXPECT_EQ(wydruki().FakturaRR().QRLabel1.left(), 0) << "the plain RR form follows the window";
+    EXPECT_EQ(wydruki().FakturaRR().QRLabel2.fontSize(), 13);
 }
 
 TEST_F(FakturaRR, PdfsFromTheSavedDocuments)

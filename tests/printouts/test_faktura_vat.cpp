@@ -9,12 +9,14 @@
 #include "common/Util.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/settings/IniFile.h"
+#include "printouts/QR_Rachunek.h"
 #include "reference/TabKartoteki.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QStringDecoder>
 
 namespace {
@@ -135,13 +137,31 @@ TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
     rodzaj("VAT wew.");
     podglad();
     EXPECT_EQ(strony().text("QRLabel1"), QStringLiteral("Faktura VAT Wewnętrzna"));
-    EXPECT_EQ(QR_Faktura_VAT->QRLabel1.fontSize(), 13);
+    EXPECT_EQ(wydruki().FakturaVat().QRLabel1.fontSize(), 13);
     EXPECT_FALSE(drukuje("QRLabel47") || drukuje("QRLabel48") || drukuje("QRLabel50"));
     EXPECT_EQ(strony().text("QRLabel49"), QStringLiteral("Jan Gęsiorek"));
     rodzaj("faktura VAT");
     podglad();
-    EXPECT_EQ(QR_Faktura_VAT->QRLabel1.fontSize(), 14);
+    EXPECT_EQ(wydruki().FakturaVat().QRLabel1.fontSize(), 14);
     EXPECT_TRUE(drukuje("QRLabel47"));
+}
+
+TEST_F(FakturaVat, EachWindowKeepsItsOwnFormsAndFreesThemWithIt)
+{
+    TRejestrWydrukow& r = wydruki();
+    EXPECT_EQ(&r, &wydruki()) << "one registry per window";
+    podglad();
+    TFormaWydruku* const vat = &r.FakturaVat();
+    EXPECT_GT(r.FakturaVat().QuickRep1.document().pageCount(), 0) << "printed through the window's form";
+    for (const char* rodzaj : {"faktura vat", "vat mp", "vat marża", "vat wew.", "faktura unijna"})
+        EXPECT_EQ(r.DlaRodzaju(QString::fromUtf8(rodzaj)), vat) << rodzaj;
+    EXPECT_EQ(r.DlaRodzaju(QStringLiteral("rachunek")), static_cast<TFormaWydruku*>(&r.Rachunek()));
+    EXPECT_EQ(r.DlaRodzaju(QStringLiteral("faktura korygująca")), nullptr);
+
+    const QPointer<QObject> zywy(&r);
+    okno.reset();
+    o = nullptr;
+    EXPECT_TRUE(zywy.isNull()) << "the forms go with the window";
 }
 
 TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
@@ -189,8 +209,8 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     for (const Prog& p : {Prog{85, 32, 16, 40}, {86, 48, 32, 56}, {255, 82, 64, 90}, {891, 176, 160, 184}}) {
         Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
         podglad();
-        EXPECT_EQ(QR_Faktura_VAT->QRShape10.height(), p.ramka) << p.dlugosc;
-        EXPECT_EQ(QR_Faktura_VAT->QRLabel42.height(), p.tekst) << p.dlugosc;
+        EXPECT_EQ(wydruki().FakturaVat().QRShape10.height(), p.ramka) << p.dlugosc;
+        EXPECT_EQ(wydruki().FakturaVat().QRLabel42.height(), p.tekst) << p.dlugosc;
         ASSERT_TRUE(strony().page(strony().pageCount()).band(QStringLiteral("QRChildBandOstatni")));
         EXPECT_EQ(strony().page(strony().pageCount()).band(QStringLiteral("QRChildBandOstatni"))->height,
                   p.pasek);
@@ -243,7 +263,7 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     rodzaj("faktura unijna");
     podglad();
     EXPECT_EQ(strony().text("QRLabel39"), QStringLiteral("przelewem /      money transfer"));
-    EXPECT_EQ(QR_Faktura_VAT->QRLabel39.top(), 35);
+    EXPECT_EQ(wydruki().FakturaVat().QRLabel39.top(), 35);
     EXPECT_EQ(strony().text("QRLabel7"), QStringLiteral("Razem (Total):"));
     EXPECT_EQ(strony().text("QRLabel4"), QStringLiteral("W tym (In it):"));
     EXPECT_EQ(strony().text("QRLabel25"), QStringLiteral("ORYGINAŁ (ORIGINAL)"));
@@ -263,7 +283,7 @@ TEST_F(FakturaVat, RemarksPictureStandsAtTheRightOfTheSummary)
                     {{"O", png(p.w, p.h)}});
         e()->ibctblUwagiObraz->close();
         podglad();
-        const int pasek = QR_Faktura_VAT->QRBand5.width();
+        const int pasek = wydruki().FakturaVat().QRBand5.width();
         ASSERT_TRUE(el("qrdbimgObrazUwagi")) << p.w;
         EXPECT_EQ(el("qrdbimgObrazUwagi")->rect.width(), p.szer);
         EXPECT_EQ(lewy(el("qrdbimgObrazUwagi")), p.szer < 124 ? pasek - 124 + 12 : pasek - p.szer - 2);

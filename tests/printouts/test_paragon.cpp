@@ -41,7 +41,7 @@ protected:
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return d();
     }
-    const k7::report::Document& d() const { return frParagonFiskalny->QuickRep1.document(); }
+    const k7::report::Document& d() const { return wydruki().Paragon().QuickRep1.document(); }
     QString tekst(const char* n) const { return d().text(QString::fromLatin1(n)); }
     QStringList wyniki() const
     {
@@ -89,7 +89,7 @@ TEST_F(Paragon, ResultLinesCarryTheLetterOfTheRateAndTheSumsAddUpPerLetter)
     EXPECT_EQ(tekst("qrlblTime"), QStringLiteral("14:07:09"));
     EXPECT_EQ(tekst("qrlblData"), k7::dateToStr(QDate(2024, 3, 5)));
     // The receipt has no copy caption and is never saved.
-    EXPECT_EQ(frParagonFiskalny->QuickRep1.reportTitle(), QStringLiteral("PARAGON FISKALNY 12/03/2024"));
+    EXPECT_EQ(wydruki().Paragon().QuickRep1.reportTitle(), QStringLiteral("PARAGON FISKALNY 12/03/2024"));
 }
 
 TEST_F(Paragon, LinesOutsideTheFourGroupsShowTheirCodeAndCountInTheTotals)

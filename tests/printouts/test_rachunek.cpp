@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return d();
     }
-    const k7::report::Document& d() const { return QR_Rachunek->QuickRep1.document(); }
+    const k7::report::Document& d() const { return wydruki().Rachunek().QuickRep1.document(); }
     const k7::report::PageItem* el(const char* n) const { return d().item(QString::fromLatin1(n)); }
     QString tekst(const char* n) const { return d().text(QString::fromLatin1(n)); }
     // Top of an element within its band on the page it printed on.
@@ -100,20 +100,20 @@ TEST_F(Rachunek, AnEmptyPaidBoxPrintsABlankAmountInsteadOfStoppingThePrint)
     s.drukujWplacono = true;
     s.wplacono.clear();
     s.pozostalo.clear();
-    QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e());
-    QR_Rachunek->Przygotuj();
+    wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e());
+    wydruki().Rachunek().Przygotuj();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" zł"));
     EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral(" zł"));
     s.waluta = QStringLiteral("EUR");
-    QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e());
-    QR_Rachunek->Przygotuj();
+    wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e());
+    wydruki().Rachunek().Przygotuj();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" EUR"));
     // The amount due is in the document's currency, as on the VAT invoice.
     EXPECT_EQ(tekst("QRLabel79"), k7::floatToStrF(s.suma_brutto, k7::FloatFormat::Number, 15, 2) + " EUR");
 
     // A paid text that is no number still stops the fill, for the dispatcher to report.
     s.wplacono = QStringLiteral("sto");
-    EXPECT_ANY_THROW(QR_Rachunek->Wczytaj(s, o->UstawieniaWydrukow(), *e()));
+    EXPECT_ANY_THROW(wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e()));
 }
 
 TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
@@ -124,7 +124,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         podglad();
         const bool dluga = QString::fromUtf8(forma).size() >= 20;
         EXPECT_NEAR(el("QRLabel39")->rect.left() - el("QRLabel10")->rect.left(), dluga ? 405 : 432, 0.01);
-        EXPECT_EQ(QR_Rachunek->QRLabel39.alignment(), dluga ? Qt::AlignHCenter : Qt::AlignLeft);
+        EXPECT_EQ(wydruki().Rachunek().QRLabel39.alignment(), dluga ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     // Payment term: "Inne" is always the due date, with its leading zero; "7 dni" is text only with chkData.
     Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(QDate(2024, 2, 27));
@@ -165,7 +165,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
                      {QStringLiteral("n"), QString::fromUtf8(k.nip)}});
         e()->Kontrahenci->refresh();
         podglad();
-        const QStringList m = QR_Rachunek->QRMemo2.lines();
+        const QStringList m = wydruki().Rachunek().QRMemo2.lines();
         ASSERT_EQ(m.size(), 2 + k.linie.size()) << m.join('|').toStdString();
         // The address line is there even without a street: a blank before the town.
         EXPECT_EQ(m[1], QStringLiteral(" Kraków"));
@@ -180,7 +180,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
     for (const Prog& p : {Prog{85, 32}, {86, 48}, {560, 112}, {561, 128}}) {
         Zakladka<TTabWystaw>(*o).ED_Tekst->setText(QString(p.dlugosc, QLatin1Char('x')));
         podglad();
-        EXPECT_EQ(QR_Rachunek->QRShape3.height(), p.ramka) << p.dlugosc;
+        EXPECT_EQ(wydruki().Rachunek().QRShape3.height(), p.ramka) << p.dlugosc;
         const k7::report::PageItem* ramka = el("QRShape3");
         const k7::report::PageItem* napis = el("QRLabel42");
         ASSERT_TRUE(ramka && napis);
@@ -216,9 +216,9 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
             EXPECT_EQ(tekst("QRLabel54").split('\n'), u.linie);
         }
         // The words run up to the box, or to the band's edge without one.
-        const int pasek = QR_Rachunek->QRBand5.width();
-        EXPECT_EQ(QR_Rachunek->QRLabel81.width(),
-                  (u.linie.isEmpty() ? pasek : pasek - 249) - QR_Rachunek->QRLabel81.left() - 5);
+        const int pasek = wydruki().Rachunek().QRBand5.width();
+        EXPECT_EQ(wydruki().Rachunek().QRLabel81.width(),
+                  (u.linie.isEmpty() ? pasek : pasek - 249) - wydruki().Rachunek().QRLabel81.left() - 5);
     }
 
     // A stored picture in place of the text: narrow ones centred in the band's last 124 pixels.
@@ -229,9 +229,9 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     podglad();
     ASSERT_TRUE(el("qrdbimgObrazUwagi"));
     EXPECT_FALSE(d().printed(QStringLiteral("QRLabel54")));
-    const int pasek = QR_Rachunek->QRBand5.width();
-    EXPECT_EQ(QR_Rachunek->qrdbimgObrazUwagi.left(), pasek - 124 + 12);
-    EXPECT_EQ(QR_Rachunek->QRShape4.left(), QR_Rachunek->qrdbimgObrazUwagi.left());
+    const int pasek = wydruki().Rachunek().QRBand5.width();
+    EXPECT_EQ(wydruki().Rachunek().qrdbimgObrazUwagi.left(), pasek - 124 + 12);
+    EXPECT_EQ(wydruki().Rachunek().QRShape4.left(), wydruki().Rachunek().qrdbimgObrazUwagi.left());
 
     // A wide logo printed twice stands at the same place: fitted to 200 wide and centred in 100.
     db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :L WHERE IDENT = 'FIRMA'"),
@@ -244,7 +244,7 @@ TEST_F(Rachunek, RemarksBoxTextOrPictureAndALogoThatStaysInPlace)
     const QRectF pierwszy = el("QRImage1")->rect;
     EXPECT_EQ(pierwszy.width(), 200);
     EXPECT_EQ(pierwszy.height(), 50);
-    EXPECT_EQ(QR_Rachunek->QRImage1.top(), 16 + 25);
+    EXPECT_EQ(wydruki().Rachunek().QRImage1.top(), 16 + 25);
     podglad();
     EXPECT_EQ(el("QRImage1")->rect, pierwszy);
 }

@@ -19,6 +19,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "printouts/QR_Faktura_Expo.h"
+#include "printouts/RejestrWydrukow.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -282,7 +283,7 @@ TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines
     Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
     EXPECT_EQ(podglady, 1);
     EXPECT_TRUE(podgladOtwarty);
-    const k7::report::Document& p = QR_Faktura_Expo->QuickRep1.document();
+    const k7::report::Document& p = TRejestrWydrukow::Okna(*okno).FakturaExpo().QuickRep1.document();
     EXPECT_EQ(p.text("QRLabel42"), "E/2/2024");
     EXPECT_EQ(Teksty(p, "QRDBText1"), QStringList{"Obca pozycja"});
     flagiPrzywrocone();

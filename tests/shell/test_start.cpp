@@ -13,7 +13,6 @@
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
-#include "printouts/QR_Faktura_Expo.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -57,7 +56,6 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     EXPECT_NE(Form_Faktury_Koryg, nullptr);
     EXPECT_NE(Form_Faktury_Expo, nullptr);
     EXPECT_NE(Dlg_Login, nullptr);
-    EXPECT_NE(QR_Faktura_Expo, nullptr);
     EXPECT_NE(QR_Faktura_Koryg, nullptr);
     EXPECT_NE(QR_Nota, nullptr);
     EXPECT_EQ(QR_Faktura_Koryg->styl_naglowka, Form_MainFaktury->styl_naglowka);
