@@ -145,6 +145,8 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
 TForm_MainFaktury::~TForm_MainFaktury()
 {
     ApplicationEvents1->uninstall();
+    for (const auto& pokoj : m_pokoje)
+        pokoj->Zwolnij(*this);
     // Data sets before their connections.
     delete pozycje;
     pozycje = nullptr;
