@@ -1,5 +1,6 @@
 #include "app/OknoGlowne.h"
 
+#include "corrections/PokojKorekt.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/PokojEdytora.h"
 #include "platform/widgets/TabMovesFocus.h"
@@ -18,5 +19,6 @@ TForm_MainFaktury* UtworzOknoGlowne()
     pokoje.push_back(UtworzPokojKartotek());
     pokoje.push_back(UtworzPokojRejestru());
     pokoje.push_back(UtworzPokojNotIKopert());
+    pokoje.push_back(UtworzPokojKorekt());
     return new TForm_MainFaktury(std::move(pokoje));
 }

@@ -2,7 +2,6 @@
 
 #include "app/OknoGlowne.h"
 #include "common/Util.h"
-#include "corrections/FormyKorekt.h"
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
@@ -128,8 +127,9 @@ int StartProgramu(const QString& katalogProgramu)
             return 0;
         }
         krok();
-        const UstawieniaWydruku ustawienia = Form_MainFaktury->UstawieniaWydrukow();
-        UtworzFormyKorekt(ustawienia, krok);
+        // The corrective forms are made by their room on first use; the gauge keeps their three steps.
+        for (int i = 0; i < 3; ++i)
+            krok();
         UtworzFormeExpo();
         krok();
         Dlg_Login = new TDlg_Login();
@@ -158,7 +158,6 @@ int KoniecProgramu()
     delete Dlg_Login;
     Dlg_Login = nullptr;
     ZwolnijFormeExpo();
-    ZwolnijFormyKorekt();
     delete Form_MainFaktury; // clears the global pointer
     zwolnijBlokade();
     return 0;

@@ -15,6 +15,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/StanDokumentu.h"
 #include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
@@ -34,8 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-TForm_Faktury_Koryg* Form_Faktury_Koryg = nullptr;
 
 namespace {
 
@@ -92,8 +91,9 @@ int precyzja()
 
 } // namespace
 
-TForm_Faktury_Koryg::TForm_Faktury_Koryg(QWidget* owner, TForm_Engine_FireBird* engine)
-    : QDialog(owner), m_engine(engine)
+TForm_Faktury_Koryg::TForm_Faktury_Koryg(TForm_MainFaktury* okno, TForm_Engine_FireBird* engine,
+                                         TQR_Faktura_Koryg* wydruk)
+    : m_okno(okno), m_engine(engine), m_wydruk(wydruk)
 {
     setObjectName(QStringLiteral("Form_Faktury_Koryg"));
     setWindowTitle(QStringLiteral("Faktura korygująca"));
@@ -128,7 +128,7 @@ TForm_Engine_FireBird* TForm_Faktury_Koryg::Engine() const
 {
     if (m_engine)
         return m_engine;
-    return Form_MainFaktury ? Form_MainFaktury->Engine : nullptr;
+    return m_okno ? m_okno->Engine : nullptr;
 }
 
 void TForm_Faktury_Koryg::Buduj()
@@ -902,10 +902,11 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
 
 void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
 {
-    if (!QR_Faktura_Koryg)
+    if (!m_wydruk)
         return;
+    TQR_Faktura_Koryg& r = *m_wydruk;
     Wylicz(false);
-    QString napis = QR_Faktura_Koryg->QRLabel25.caption();
+    QString napis = r.QRLabel25.caption();
     if (checkOrgKopia->isChecked())
         napis = QStringLiteral("ORYGINAŁ");
     else if (checkBezNapisu->isChecked())
@@ -914,16 +915,16 @@ void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
         napis = QStringLiteral("ORYGINAŁ\\KOPIA");
     else if (checkDuplikat->isChecked())
         napis = QStringLiteral("DUPLIKAT");
-    QR_Faktura_Koryg->QRLabel25.setCaption(napis);
-    QR_Faktura_Koryg->WczytajKorekte(*this);
-    QR_Faktura_Koryg->QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + m_numerZapisany);
-    QR_Faktura_Koryg->liczba_stron = QR_Faktura_Koryg->QuickRep1.prepare();
-    TForm_MainFaktury* o = Form_MainFaktury;
+    r.QRLabel25.setCaption(napis);
+    WypelnijWydruk();
+    r.QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + m_numerZapisany);
+    r.liczba_stron = r.QuickRep1.prepare();
+    TForm_MainFaktury* o = m_okno;
     if (o) {
         o->podglad_otwarty = true;
     }
     try {
-        QR_Faktura_Koryg->QuickRep1.preview();
+        r.QuickRep1.preview();
     } catch (...) {
         if (o)
             o->podglad_otwarty = false;
@@ -933,10 +934,19 @@ void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
         o->podglad_otwarty = false;
 }
 
+void TForm_Faktury_Koryg::WypelnijWydruk()
+{
+    // The window's print options and document state as they stand now; without a window the printout
+    // keeps what it was given last.
+    if (m_okno)
+        m_wydruk->Wczytaj(OdczytajStanDokumentu(*m_okno), m_okno->UstawieniaWydrukow(), *Engine());
+    m_wydruk->WczytajKorekte(*this);
+}
+
 void TForm_Faktury_Koryg::DrukujKopie(bool doPdf)
 {
-    TQR_Faktura_Koryg& r = *QR_Faktura_Koryg;
-    r.WczytajKorekte(*this);
+    TQR_Faktura_Koryg& r = *m_wydruk;
+    WypelnijWydruk();
     r.liczba_stron = r.QuickRep1.prepare();
     const QString N = m_numerZapisany;
     const QString tytul = QStringLiteral("Faktura kor. ") + N;
@@ -962,7 +972,7 @@ void TForm_Faktury_Koryg::DrukujKopie(bool doPdf)
 
 void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
 {
-    if (!QR_Faktura_Koryg)
+    if (!m_wydruk)
         return;
     Wylicz(false);
     if (ED_Przyczyna->text().isEmpty()) {
@@ -971,7 +981,7 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
     }
     if (checkZapisz->isChecked())
         btnZapiszClick(btnZapisz);
-    TForm_MainFaktury* o = Form_MainFaktury;
+    TForm_MainFaktury* o = m_okno;
     bool doPdf = false;
     QString drukarka;
     if (o) {
@@ -980,14 +990,14 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
         o->znacznik_korekty = false;
         drukarka = doPdf ? u.drukarkaPDF : u.drukarka;
     }
-    QR_Faktura_Koryg->UstawDrukarke(drukarka);
+    m_wydruk->UstawDrukarke(drukarka);
     DrukujKopie(doPdf);
 }
 
 void TForm_Faktury_Koryg::sbtnDrukujPDFClick(QObject*)
 {
     Wylicz(false);
-    TForm_MainFaktury* o = Form_MainFaktury;
+    TForm_MainFaktury* o = m_okno;
     if (!o || o->Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),

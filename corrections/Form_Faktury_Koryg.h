@@ -1,6 +1,7 @@
 #pragma once
 
-// The corrective invoice editor "Faktura korygująca", created at start-up and kept for the whole run.
+// The corrective invoice editor "Faktura korygująca", made by the corrections room on first use and kept
+// as long as its window stands.
 // It corrects one stored invoice or advance invoice: the corrected document's lines and totals are the
 // "before", its own working lines in the scratch table POZYCJE_KOR (through a connection of its own)
 // the "after"; it stores the lines after correction and the differences after minus before.
@@ -25,6 +26,8 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 class TForm_Engine_FireBird;
+class TForm_MainFaktury;
+class TQR_Faktura_Koryg;
 
 namespace k7 {
 class DataGrid;
@@ -40,8 +43,11 @@ class TForm_Faktury_Koryg : public QDialog
 {
     Q_OBJECT
 public:
-    // engine: the data module; null takes the main window's when it is needed.
-    explicit TForm_Faktury_Koryg(QWidget* owner = nullptr, TForm_Engine_FireBird* engine = nullptr);
+    // okno: the main window whose options, print flags and document state the output reads (null for
+    // none); engine: the data module, null for the window's; wydruk: the printout it fills, null when it
+    // prints nothing.
+    explicit TForm_Faktury_Koryg(TForm_MainFaktury* okno = nullptr, TForm_Engine_FireBird* engine = nullptr,
+                                 TQR_Faktura_Koryg* wydruk = nullptr);
     ~TForm_Faktury_Koryg() override;
 
     // ---- components
@@ -156,9 +162,13 @@ private:
     // Wylicz; stawkiDoTabeli false leaves the shared per-rate table as it is.
     void Przelicz(bool nowa, bool stawkiDoTabeli);
     void PokazWynik();
+    // Fills the printout from this editor.
+    void WypelnijWydruk();
     void DrukujKopie(bool doPdf);
 
+    TForm_MainFaktury* m_okno = nullptr;
     TForm_Engine_FireBird* m_engine = nullptr;
+    TQR_Faktura_Koryg* m_wydruk = nullptr;
     Stan m_stan = Stan::Brak;
     QString m_numerZapisany;
     QString m_sprzedawca, m_kontrahent;
@@ -169,5 +179,3 @@ private:
     QString m_poprzednia;
     std::vector<StawkaKorekty> m_stawki;
 };
-
-extern TForm_Faktury_Koryg* Form_Faktury_Koryg;

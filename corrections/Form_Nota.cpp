@@ -30,8 +30,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm_Nota* Form_Nota = nullptr;
-
 namespace {
 
 const QString Uwaga = QStringLiteral("Uwaga");
@@ -53,7 +51,8 @@ template <typename F> void strzez(QObject* okno, const char* origin, F&& f)
 
 } // namespace
 
-TForm_Nota::TForm_Nota(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+TForm_Nota::TForm_Nota(TForm_MainFaktury& okno, TQR_Nota* wydruk, QWidget* owner)
+    : QDialog(owner), m_okno(okno), m_wydruk(wydruk)
 {
     setObjectName(QStringLiteral("Form_Nota"));
     setWindowTitle(QStringLiteral("Nota korygująca"));
@@ -491,21 +490,9 @@ bool TForm_Nota::btnZapiszClick()
 void TForm_Nota::SpeedButton1Click()
 {
     strzez(this, "SpeedButton1Click()", [this] {
-        if (!UstawWiersze())
+        if (!m_wydruk || !UstawWiersze())
             return;
-        QR_Nota->Wczytaj(e(), m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
-        QR_Nota->ORYGINAL.setCaption(QStringLiteral("ORYGINAŁ"));
-        m_okno.podglad_otwarty = true;
-        struct Koniec
-        {
-            TForm_MainFaktury& o;
-            ~Koniec()
-            {
-                o.podglad_raport = nullptr;
-                o.podglad_otwarty = false;
-            }
-        } koniec{m_okno};
-        QR_Nota->Podglad();
+        PodgladNoty(m_okno, *m_wydruk);
     });
 }
 
@@ -523,23 +510,10 @@ void TForm_Nota::SpeedButton2Click()
         m_okno.znacznik_korekty = false;
         const QString nazwa = DrukarkaTrybu(pdf ? m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
                                                 : m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
-        if (!UstawWiersze())
+        if (!m_wydruk || !UstawWiersze())
             return;
         // 3-4. Two copies, always.
-        QR_Nota->Wczytaj(e(), m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
-        const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
-        QR_Nota->ORYGINAL.setCaption(kopie.first());
-        if (k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty())) {
-            const QString plik = WybierzPlikPdf(QR_Nota->TytulRaportu());
-            if (!plik.isEmpty())
-                QR_Nota->DrukujDoPdf(plik, kopie);
-            return;
-        }
-        QR_Nota->UstawDrukarke(nazwa);
-        for (const QString& napis : kopie) {
-            QR_Nota->ORYGINAL.setCaption(napis);
-            QR_Nota->Drukuj();
-        }
+        DrukujNote(m_okno, *m_wydruk, nazwa, k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty()));
     });
 }
 
@@ -555,9 +529,46 @@ void TForm_Nota::sbtnDrukujPDFClick()
     SpeedButton2Click();
 }
 
-TForm_Nota& FormaNoty(TForm_MainFaktury& okno)
+namespace {
+
+// The rows the data module stands on, as the original.
+void WczytajNote(TForm_MainFaktury& okno, TQR_Nota& wydruk)
 {
-    if (!Form_Nota)
-        Form_Nota = new TForm_Nota(okno);
-    return *Form_Nota;
+    wydruk.Wczytaj(*okno.Engine, okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
+    wydruk.ORYGINAL.setCaption(QStringLiteral("ORYGINAŁ"));
+}
+
+} // namespace
+
+void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk)
+{
+    WczytajNote(okno, wydruk);
+    okno.podglad_otwarty = true;
+    struct Koniec
+    {
+        TForm_MainFaktury& o;
+        ~Koniec()
+        {
+            o.podglad_raport = nullptr;
+            o.podglad_otwarty = false;
+        }
+    } koniec{okno};
+    wydruk.Podglad();
+}
+
+void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf)
+{
+    WczytajNote(okno, wydruk);
+    const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
+    if (doPdf) {
+        const QString plik = WybierzPlikPdf(wydruk.TytulRaportu());
+        if (!plik.isEmpty())
+            wydruk.DrukujDoPdf(plik, kopie);
+        return;
+    }
+    wydruk.UstawDrukarke(drukarka);
+    for (const QString& napis : kopie) {
+        wydruk.ORYGINAL.setCaption(napis);
+        wydruk.Drukuj();
+    }
 }

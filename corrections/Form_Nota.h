@@ -3,8 +3,8 @@
 // The corrective note editor "Nota korygująca": a note tied to one invoice that states a text of the
 // invoice as it reads and as it should read. It edits the data module's FAKTURY_NOTY row in place (the
 // row stays pending until "Zapisz"), numbers new notes from the numbering row of the invoice's seller,
-// and previews or prints the note through the corrective note printout. Created on first use and kept;
-// shown without blocking the main window.
+// and previews or prints the note through the corrective note printout. Made by the corrections room on
+// first use and kept with its window; shown without blocking the main window.
 
 #include <QDate>
 #include <QDialog>
@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class TForm_MainFaktury;
 class TForm_Engine_FireBird;
+class TQR_Nota;
 
 namespace k7 {
 class DataEdit;
@@ -26,7 +27,8 @@ class TForm_Nota : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_Nota(TForm_MainFaktury& okno, QWidget* owner = nullptr);
+    // wydruk: the printout its "Podgląd" and "Druk" fill, null when it prints nothing.
+    explicit TForm_Nota(TForm_MainFaktury& okno, TQR_Nota* wydruk = nullptr, QWidget* owner = nullptr);
     ~TForm_Nota() override;
 
     QLabel* Label7 = nullptr; // "Nowa nota"
@@ -93,9 +95,12 @@ private:
     int id_numeracji = 0;
     QString wzor_noty;
     TForm_MainFaktury& m_okno;
+    TQR_Nota* m_wydruk;
 };
 
-extern TForm_Nota* Form_Nota;
-
-// The note editor of the window, created on first use.
-TForm_Nota& FormaNoty(TForm_MainFaktury& okno);
+// The note printout of the rows the data module stands on (the note, its invoice, their parties) as an
+// original: its preview, with the window's preview flag set around it.
+void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk);
+// The same printout as the original and the copy: to the printer named, or both into one PDF file the
+// user names when doPdf.
+void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf);

@@ -18,8 +18,6 @@
 #include <QImage>
 #include <QLineEdit>
 
-TQR_Faktura_Koryg* QR_Faktura_Koryg = nullptr;
-
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
@@ -314,8 +312,6 @@ void TQR_Faktura_Koryg::Wczytaj(const StanDokumentu& stan, const UstawieniaWydru
 {
     m_stan = stan;
     m_ust = ust;
-    if (Form_Faktury_Koryg)
-        WczytajKorekte(*Form_Faktury_Koryg);
 }
 
 QString TQR_Faktura_Koryg::Slownie(const QString& waluta, double suma)
@@ -406,10 +402,6 @@ void TQR_Faktura_Koryg::Logo(TForm_Engine_FireBird& e, bool logo, bool bezPiecze
 void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
 {
     TForm_Engine_FireBird& e = *k.Engine();
-    if (Form_MainFaktury) {
-        m_stan = OdczytajStanDokumentu(*Form_MainFaktury);
-        m_ust = Form_MainFaktury->UstawieniaWydrukow();
-    }
     const StanDokumentu& s = m_stan;
     const bool zaliczkowa = k.rodzaj_faktury == 6;
     const int P = std::clamp(Precyzja, 0, 4);

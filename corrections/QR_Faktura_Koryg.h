@@ -2,7 +2,8 @@
 
 // The corrective invoice printout: the corrected document's lines ("Przed korektą"), the lines after
 // correction ("Po korekcie"), the difference, the amounts that were and are to be paid, the words and
-// the reason. Created at start-up and kept for the whole run; the corrective invoice editor fills it.
+// the reason. The corrections room makes it on first use and keeps it with its window; the corrective
+// invoice editor fills it.
 
 #include "common/UstawieniaWydruku.h"
 #include "printouts/RamkaWydruku.h"
@@ -165,7 +166,8 @@ public:
     L label_infoMerivane{&PageFooterBand1, QStringLiteral("label_infoMerivane")};
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
-    // The fill from the editor's state and the main window's print options.
+    // The fill from the editor's state, with the document state and print options given last to Wczytaj
+    // (which only keeps them: the lines come from the editor).
     void WczytajKorekte(TForm_Faktury_Koryg& edytor);
     void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
                  TForm_Engine_FireBird& engine) override;
@@ -190,5 +192,3 @@ private:
     UstawieniaWydruku m_ust;
     bool m_poKorekcie = false; // the lines after the correction have begun in this generation
 };
-
-extern TQR_Faktura_Koryg* QR_Faktura_Koryg;

@@ -5,8 +5,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 
-TQR_Nota* QR_Nota = nullptr;
-
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");

@@ -2,8 +2,8 @@
 
 // The corrective note printout: one note on an A4 page with its invoice's data, both parties, the text
 // to be corrected and the correct text. It prints the rows current in the data module (the note, its
-// invoice, the invoice's seller and contractor); the caller positions them. Created at start-up and kept
-// for the whole run.
+// invoice, the invoice's seller and contractor); the caller positions them. The corrections room makes it
+// on first use and keeps it with its window.
 
 #include "printouts/RamkaWydruku.h"
 
@@ -89,5 +89,3 @@ public:
 private:
     void Uklad();
 };
-
-extern TQR_Nota* QR_Nota;

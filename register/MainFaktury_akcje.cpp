@@ -2,8 +2,6 @@
 // menu, the clipboard line, and the wiring of the buttons that open the side documents.
 
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Koryg.h"
-#include "corrections/Form_Nota.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
@@ -14,6 +12,7 @@
 #include "register/TabFaktury.h"
 #include "register/WierszSchowka.h"
 #include "shell/Administracja.h"
+#include "shell/IKorekty.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -67,36 +66,25 @@ void TTabFaktury::PolaczAkcjeRejestru()
 
 void TTabFaktury::btnKorektaClick(QObject*)
 {
-    if (!Form_Faktury_Koryg)
+    IKorekty* k = m_okno.Uslugi().korekty;
+    if (!k)
         return;
-    TForm_Faktury_Koryg& k = *Form_Faktury_Koryg;
     try {
-        QString numer;
-        bool rozpoczeta = false;
         switch (pgcFaktury->currentIndex()) {
         case 0:
             if (!m_okno.FakturaWybrana())
                 return;
-            numer = Pole(*m_okno.Engine->Faktury, "NR_FAKTURY");
-            rozpoczeta = k.NowaFakturaKoryg(numer);
+            k->NowaKorekta(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"), false);
             break;
         case 3:
             if (m_okno.Engine->Faktury_zal->recNo() == 0) {
                 k7::showMessage(QStringLiteral("Proszę wybrać fakturę"));
                 return;
             }
-            numer = Pole(*m_okno.Engine->Faktury_zal, "NR_F_ZAL");
-            rozpoczeta = k.NowaFakturaKorygZal(numer);
+            k->NowaKorekta(Pole(*m_okno.Engine->Faktury_zal, "NR_F_ZAL"), true);
             break;
         default:
             return;
-        }
-        // A start that failed after its checks (it has reported it) holds no correction of this document:
-        // the editor is not shown half-filled.
-        if (rozpoczeta && k.stan() == TForm_Faktury_Koryg::Stan::Nowa && k.nr_faktury_korygowanej == numer) {
-            k.show();
-            k.raise();
-            k.activateWindow();
         }
     } catch (...) {
     }
@@ -105,15 +93,9 @@ void TTabFaktury::btnKorektaClick(QObject*)
 void TTabFaktury::btnNotaClick(QObject*)
 {
     try {
-        if (!m_okno.FakturaWybrana())
+        if (!m_okno.FakturaWybrana() || !m_okno.Uslugi().korekty)
             return;
-        TForm_Nota& nota = FormaNoty(m_okno);
-        // A note that could not be started (it has warned) leaves the window closed.
-        if (nota.btnNewClick(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"))) {
-            nota.show();
-            nota.raise();
-            nota.activateWindow();
-        }
+        m_okno.Uslugi().korekty->NowaNota(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"));
     } catch (...) {
     }
 }

@@ -3,7 +3,6 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "editor/Form_Faktury_Expo.h"
@@ -19,6 +18,7 @@
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
 #include "shell/Administracja.h"
+#include "shell/IKorekty.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -515,14 +515,9 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
             // The corrective invoice editor loads the row itself: from an invoice, else from an advance
             // invoice; it opens when the corrected document is stored.
             k7::db::Table& K = *e.Faktury_koryg;
-            if (!K.isActive() || K.isEmpty() || !Form_Faktury_Koryg)
+            if (!K.isActive() || K.isEmpty() || !m_okno.Uslugi().korekty)
                 break;
-            Form_Faktury_Koryg->DB_Nr_f_koryg->setEnabled(false);
-            int wynik = Form_Faktury_Koryg->WczytajFakturaKoryg();
-            if (wynik != 0)
-                wynik = Form_Faktury_Koryg->WczytajFakturaKorygZal();
-            if (wynik == 0)
-                Form_Faktury_Koryg->show();
+            m_okno.Uslugi().korekty->OtworzZapisanaKorekte();
             break;
         }
         case 5: {

@@ -2,8 +2,6 @@
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Koryg.h"
-#include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
@@ -27,6 +25,7 @@
 #include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
+#include "shell/IKorekty.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -108,28 +107,10 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
 // closed again.
 void Korekta(TTabFaktury& o, bool wydruk)
 {
-    TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
+    IKorekty* k = o.m_okno.Uslugi().korekty;
     if (!k || Pusty(o.m_okno.Engine->Faktury_koryg))
         return;
-    // Shown by the load only when the correction was read: a failed load prints nothing, not whatever
-    // the editor held before.
-    const bool otwarty = k->isVisible();
-    k->hide();
-    o.btnWczytajFaktureClick(o.btnWczytajFakture);
-    if (!k->isVisible()) {
-        if (otwarty)
-            k->show();
-        return;
-    }
-    struct Zamknij
-    {
-        TForm_Faktury_Koryg* k;
-        ~Zamknij() { k->close(); }
-    } zamknij{k};
-    if (wydruk)
-        k->btnDrukujClick(k->btnDrukuj);
-    else
-        k->btnPodgladClick(k->btnPodglad);
+    k->WydrukZapisanejKorekty(wydruk, [&o] { o.btnWczytajFaktureClick(o.btnWczytajFakture); });
 }
 
 // The printer a list print goes to: the PDF printer when "PDF" asked for it, else the default printer of
@@ -215,7 +196,8 @@ void Nota(TTabFaktury& o, bool wydruk)
     TForm_Engine_FireBird& e = *o.m_okno.Engine;
     try {
         k7::db::Table& N = *e.Faktury_Noty;
-        if (Pusty(&N) || !QR_Nota)
+        IKorekty* korekty = o.m_okno.Uslugi().korekty;
+        if (Pusty(&N) || !korekty)
             return;
         for (k7::db::Table* t : {e.Faktury, e.Sprzedawcy, e.Kontrahenci, e.Numeracje})
             if (!t->isActive())
@@ -232,25 +214,13 @@ void Nota(TTabFaktury& o, bool wydruk)
             return;
         }
         // 2.
-        QR_Nota->Wczytaj(e, o.m_okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
-        const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
-        QR_Nota->ORYGINAL.setCaption(kopie.first());
         if (!wydruk) {
-            druk::Podglad(QR_Nota->raport(), &o.m_okno);
+            korekty->PodgladNoty();
             return;
         }
         QString drukarka;
-        if (Drukarka(o, drukarka)) {
-            const QString plik = WybierzPlikPdf(QR_Nota->TytulRaportu());
-            if (!plik.isEmpty())
-                QR_Nota->DrukujDoPdf(plik, kopie);
-            return;
-        }
-        QR_Nota->UstawDrukarke(drukarka);
-        for (const QString& napis : kopie) {
-            QR_Nota->ORYGINAL.setCaption(napis);
-            QR_Nota->Drukuj();
-        }
+        const bool pdf = Drukarka(o, drukarka);
+        korekty->DrukujNote(drukarka, pdf);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o.m_okno, QStringLiteral("btnPodgladClick()"), blad, true);
     }

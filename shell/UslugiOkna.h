@@ -9,6 +9,8 @@ class IListyDokumentow;
 class IKartoteki;
 class IRejestry;
 class IUstawieniaProgramu;
+class IKorekty;
+class IDokumentyDodatkowe;
 
 struct UslugiOkna
 {
@@ -17,4 +19,6 @@ struct UslugiOkna
     IKartoteki* kartoteki = nullptr;           // "Sprzedawcy", "Kontrahenci", "Towary"
     IRejestry* rejestry = nullptr;             // "PKPiR": registers and the book
     IUstawieniaProgramu* ustawienia = nullptr; // "Administracja": the options the other rooms read
+    IKorekty* korekty = nullptr;               // corrective invoices and notes
+    IDokumentyDodatkowe* dokumenty = nullptr;  // cash receipts, goods issues, demands, envelopes, notes
 };

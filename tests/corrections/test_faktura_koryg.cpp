@@ -9,6 +9,7 @@
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Faktura_Koryg.h"
+#include "corrections/pokoj_korekt.h"
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -58,16 +59,12 @@ protected:
         linia(3, "Usługa montażu", 1, 50, "23");
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Numeracje})
             t->refresh();
-        if (!QR_Faktura_Koryg)
-            QR_Faktura_Koryg = new TQR_Faktura_Koryg(UstawieniaWydruku{});
-        k = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
-        Form_Faktury_Koryg = k.get();
+        k = &Korekty(*o).FormaKorekty();
         boxes->clear();
     }
     void TearDown() override
     {
-        Form_Faktury_Koryg = nullptr;
-        k.reset();
+        k = nullptr;
         okno.reset();
         Precyzja = 2;
         k7::Printers::setFakeSystemPrinters(std::nullopt);
@@ -130,7 +127,7 @@ protected:
     {
         ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
         k->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
         k->ED_Przyczyna->setText(QStringLiteral("Zwrot części towaru"));
         wpisz(0, "ILOSC", QStringLiteral("8"));
         naKomorke(2, "NAZWA");
@@ -172,7 +169,13 @@ protected:
 
     k7test::ScriptedMessages boxes;
     std::unique_ptr<oknotest::Okno> okno;
-    std::unique_ptr<TForm_Faktury_Koryg> k;
+    TForm_Faktury_Koryg* k = nullptr;
+    // Another editor of the window, printing through the window's printout.
+    std::unique_ptr<TForm_Faktury_Koryg> drugiEdytor() const
+    {
+        return std::make_unique<TForm_Faktury_Koryg>(o, e(), &Korekty(*o).WydrukKorekty());
+    }
+    TQR_Faktura_Koryg& wydruk() const { return Korekty(*o).WydrukKorekty(); }
     TForm_MainFaktury* o = nullptr;
     k7::db::Connection* db = nullptr;
 };
@@ -182,7 +185,7 @@ TEST_F(Korekta, StartingCopiesTheInvoiceWithZeroDifferencesAndTheNextNumber)
     ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
     EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(1));
     EXPECT_TRUE(k->DB_Nr_f_koryg->isEnabled());
-    EXPECT_TRUE(k->Label7->isVisibleTo(k.get()));
+    EXPECT_TRUE(k->Label7->isVisibleTo(k));
     EXPECT_EQ(k->DB_Nr_faktury->text(), "12/03/2024");
     EXPECT_EQ(k->CB_FormaPl->currentText(), "przelewem");
     EXPECT_EQ(k->ComboBox1->currentText(), "14 dni");
@@ -238,7 +241,7 @@ TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
     // Loaded from the list's row: the same lines, differences and words; saved again, still one document.
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
-    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    auto drugi = drugiEdytor();
     ASSERT_EQ(drugi->WczytajFakturaKoryg(), 0);
     EXPECT_EQ(drugi->DB_Nr_f_koryg->text(), nr);
     EXPECT_FALSE(drugi->Label7->isVisibleTo(drugi.get()));
@@ -320,7 +323,7 @@ TEST_F(Korekta, EveryLineDeletedStoresTheRemovalOfEverything)
 {
     ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
     k->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
     k->ED_Przyczyna->setText(QStringLiteral("Zwrot całej dostawy"));
     // One line changed and the grid left, so that the shown totals are of a state that goes next.
     wpisz(2, "ILOSC", QStringLiteral("2"));
@@ -344,13 +347,13 @@ TEST_F(Korekta, EveryLineDeletedStoresTheRemovalOfEverything)
     // Loaded again, it still says so, and its printout has nothing left to pay.
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", numer(1)));
-    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    auto drugi = drugiEdytor();
     ASSERT_EQ(drugi->WczytajFakturaKoryg(), 0);
     EXPECT_EQ(drugi->ED_Brutto->text(), "-292,50");
     drugi->checkZapisz->setChecked(false);
     k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
     drugi->btnDrukujClick(drugi->btnDrukuj);
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "292,50 zł");
     EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "0,00 zł");
     EXPECT_EQ(d.text("QRLabel7"), "-292,50");
@@ -391,7 +394,7 @@ TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)
     EXPECT_DOUBLE_EQ(*linie[0].ilosc, 8);
     EXPECT_DOUBLE_EQ(*linie[1].nettoJedn, 20);
     k->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
     k->Wylicz(false);
     EXPECT_EQ(k->ED_Brutto->text(), "0,00");
 
@@ -414,7 +417,7 @@ TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)
     EXPECT_NEAR(val("SELECT SUM(BRUTTO) FROM FAKTURY_KORYG").toDouble(), 147.9 - 292.5, 1e-9);
 
     // The printout: "before" is the first correction's state.
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "184,80 zł");
     EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "147,90 zł");
     EXPECT_EQ(d.text("QRLabel7"), "-36,90");
@@ -424,7 +427,7 @@ TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)
     for (const auto& [nr, brutto] : {std::pair{pierwsza, "-107,70"}, std::pair{druga, "-36,90"}}) {
         e()->Faktury_koryg->refresh();
         ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
-        auto z = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+        auto z = drugiEdytor();
         ASSERT_EQ(z->WczytajFakturaKoryg(), 0);
         EXPECT_EQ(z->ED_Brutto->text(), brutto) << nr.toStdString();
     }
@@ -469,7 +472,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
     ASSERT_TRUE(k->NowaFakturaKorygZal(QStringLiteral("Z'1/03/2024")));
     EXPECT_EQ(k->CB_Data2->date(), QDate::currentDate().addDays(7));
     k->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
     k->ED_Przyczyna->setText(QStringLiteral("Niższa zaliczka"));
     wpisz(0, "NETTO_JEDN", QStringLiteral("800"));
     // the advance invoice's own stored gross, a grosz off its lines, is what the difference is taken from
@@ -484,7 +487,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
     });
     k->btnDrukuj->click();
     EXPECT_EQ(zadania, QStringList{"Faktura kor. "}) << "an unsaved correction has no number yet";
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
         << d.text("qrlblDoZaplatyBylo").toStdString();
     EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
@@ -495,7 +498,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
     EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "Z'1/03/2024");
     EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246.01, 1e-9);
     e()->Faktury_koryg->refresh();
-    auto drugi = std::make_unique<TForm_Faktury_Koryg>(nullptr, e());
+    auto drugi = drugiEdytor();
     EXPECT_EQ(drugi->WczytajFakturaKoryg(), -1);
     ASSERT_EQ(drugi->WczytajFakturaKorygZal(), 0);
     EXPECT_EQ(drugi->ED_Brutto->text(), "-246,01");
@@ -520,7 +523,7 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
 
     // The page model of the saved correction.
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     ASSERT_GE(d.pageCount(), 1);
     EXPECT_EQ(d.text("QRLabel30"), nr);
     EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "292,50 zł");
@@ -570,9 +573,9 @@ TEST_F(Korekta, ALongInvoiceRepeatsItsHeadingsWhereTheLinesGoOnAndKeepsTheDiffer
     k->checkBezNapisu->setChecked(true);
     k->checkZapisz->setChecked(false);
     k->btnDrukuj->click();
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     ASSERT_GE(d.pageCount(), 3);
-    EXPECT_EQ(k7test::layoutFaults(QR_Faktura_Koryg->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
     for (const k7::report::Page& p : d.pages) {
         if (!p.itemsOf(QStringLiteral("QRDBText2")).empty()) {
             EXPECT_NE(p.item(QStringLiteral("QRLabel14")), nullptr) << "page " << p.number;
@@ -592,7 +595,7 @@ TEST_F(Korekta, ALongInvoiceRepeatsItsHeadingsWhereTheLinesGoOnAndKeepsTheDiffer
             << "page " << p.number;
     }
     if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY_DLUGIEJ")) // kept for a look
-        QR_Faktura_Koryg->QuickRep1.exportPdf(qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
+        wydruk().QuickRep1.exportPdf(qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
 }
 
 TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
@@ -617,8 +620,8 @@ TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
     k->checkZapisz->setChecked(true);
     k->btnDrukuj->click();
 
-    const k7::report::Document& d = QR_Faktura_Koryg->QuickRep1.document();
-    EXPECT_EQ(k7test::layoutFaults(QR_Faktura_Koryg->QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
     // The sign after every line's rate and the heading of the rate column.
     QStringList znaki;
     for (const k7::report::Page& p : d.pages)

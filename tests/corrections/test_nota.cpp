@@ -6,8 +6,8 @@
 
 #include "common/NumerDokumentu.h"
 #include "corrections/Form_Nota.h"
-#include "corrections/FormyKorekt.h"
 #include "corrections/QR_Nota.h"
+#include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
@@ -39,7 +39,6 @@ protected:
         okno->pokaz();
         o = okno->okno;
         db = o->Engine->DB;
-        UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
         exec(
             "INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, REGON, ID_NUMERACJI) VALUES "
@@ -69,7 +68,6 @@ protected:
     }
     void TearDown() override
     {
-        ZwolnijFormyKorekt();
         okno.reset();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
         k7::report::Report::setJobHook(nullptr);
@@ -77,7 +75,8 @@ protected:
     }
 
     TForm_Engine_FireBird* e() const { return o->Engine; }
-    TForm_Nota& n() const { return FormaNoty(*o); }
+    TForm_Nota& n() const { return Korekty(*o).FormaNoty(); }
+    TQR_Nota& wydruk() const { return Korekty(*o).WydrukNoty(); }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
     QVariant val(const char* sql, const QVariantMap& p = {})
     {
@@ -267,10 +266,10 @@ TEST_F(Nota, AStoredNoteCopiesAndPrintsItsOwnInvoiceAndParties)
     // The preview of the note as it stands in the editor: its invoice, its parties, its texts.
     QString tytul;
     k7::report::Report::setPreviewHook(
-        [&](k7::report::PreviewWindow&) { tytul = QR_Nota->QuickRep1.reportTitle(); });
+        [&](k7::report::PreviewWindow&) { tytul = wydruk().QuickRep1.reportTitle(); });
     ASSERT_TRUE(e()->Faktury->locate("NR_FAKTURY", QStringLiteral("FV/1")));
     n().SpeedButton1->click();
-    const k7::report::Document& d = QR_Nota->QuickRep1.document();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_EQ(tytul, QStringLiteral("Nota korygująca ORYGINAŁ"));
     EXPECT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.text("QRDBText1"), "N/7");
@@ -291,7 +290,7 @@ TEST_F(Nota, AStoredNoteCopiesAndPrintsItsOwnInvoiceAndParties)
     const double plain = d.page(1).item("QRLabel2")->rect.top();
     Zakladka<TTabAdministracja>(*o).rgWydrukNaPapierze->setItemIndex(1);
     n().SpeedButton1->click();
-    EXPECT_DOUBLE_EQ(QR_Nota->QuickRep1.document().page(1).item("QRLabel2")->rect.top(), plain + 100);
+    EXPECT_DOUBLE_EQ(wydruk().QuickRep1.document().page(1).item("QRLabel2")->rect.top(), plain + 100);
 }
 
 TEST_F(Nota, AFailedSaveLeavesNoNoteNoCounterAndKeepsTheWindow)

@@ -7,7 +7,6 @@
 #include "support/Zakladki.h"
 
 #include "common/NumerDokumentu.h"
-#include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/Table.h"
@@ -39,7 +38,6 @@ protected:
         okno->pokaz();
         o = okno->okno;
         db = o->Engine->DB;
-        UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
         UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 3 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
@@ -66,7 +64,6 @@ protected:
     void TearDown() override
     {
         ZwolnijFormeExpo();
-        ZwolnijFormyKorekt();
         okno.reset();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
@@ -478,8 +475,6 @@ TEST_F(Expo, SizeAndColumnLayoutAreKeptOverARestart)
 
     ZwolnijFormeExpo();
 
-    ZwolnijFormyKorekt();
-    UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
     UtworzFormeExpo();
     EXPECT_EQ(x().size(), QSize(910, 540));
     const QList<k7::GridColumn> poRestarcie = x().DBGrid_Pozycje_Expo->columns();

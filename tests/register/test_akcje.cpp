@@ -9,7 +9,7 @@
 
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/Form_Nota.h"
-#include "corrections/FormyKorekt.h"
+#include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/Kasa.h"
 #include "documents/Wezwanie.h"
@@ -48,7 +48,6 @@ protected:
         okno->pokaz();
         o = okno->okno;
         db = o->Engine->DB;
-        UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
         formaty = k7::formats();
         precyzja = Precyzja;
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1");
@@ -86,7 +85,6 @@ protected:
     {
         k7::formats() = formaty;
         Precyzja = precyzja;
-        ZwolnijFormyKorekt();
         okno.reset();
     }
 
@@ -165,7 +163,7 @@ TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShows
 {
     wybierz(QStringLiteral("2/05/2024"));
     klik(Zakladka<TTabFaktury>(*o).btnKorekta);
-    TForm_Faktury_Koryg& k = *Form_Faktury_Koryg;
+    TForm_Faktury_Koryg& k = Korekty(*o).FormaKorekty();
     EXPECT_TRUE(k.isVisible());
     EXPECT_FALSE(k.isModal());
     EXPECT_EQ(k.nr_faktury_korygowanej, QStringLiteral("2/05/2024"));
@@ -196,9 +194,9 @@ TEST_F(Akcje, AnInvoiceWhoseContractorIsGoneOpensNeitherCorrectiveEditor)
 {
     wybierz(QStringLiteral("3/05/2024"));
     klik(Zakladka<TTabFaktury>(*o).btnKorekta);
-    EXPECT_FALSE(Form_Faktury_Koryg->isVisible());
+    EXPECT_FALSE(Korekty(*o).FormaKorekty().isVisible());
     klik(Zakladka<TTabFaktury>(*o).btnNota);
-    EXPECT_TRUE(!Form_Nota || !Form_Nota->isVisible());
+    EXPECT_TRUE(!Korekty(*o).Nota() || !Korekty(*o).Nota()->isVisible());
     EXPECT_EQ(teksty(),
               QStringList({"Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej pozycji !",
                            "Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej noty !"}));
@@ -208,22 +206,22 @@ TEST_F(Akcje, AnInvoiceWhoseContractorIsGoneOpensNeitherCorrectiveEditor)
 
 TEST_F(Akcje, CorrectiveNoteIsCreatedOnceAndShownForTheSelectedInvoice)
 {
-    ASSERT_EQ(Form_Nota, nullptr);
+    ASSERT_EQ(Korekty(*o).Nota(), nullptr);
     wybierz(QStringLiteral("1/05/2024"));
     klik(Zakladka<TTabFaktury>(*o).btnNota);
-    ASSERT_NE(Form_Nota, nullptr);
-    TForm_Nota* pierwsza = Form_Nota;
-    EXPECT_TRUE(Form_Nota->isVisible());
-    EXPECT_FALSE(Form_Nota->isModal());
-    EXPECT_TRUE(Form_Nota->nowa_nota);
-    EXPECT_EQ(Form_Nota->DB_Nr_faktury->text(), QStringLiteral("1/05/2024"));
-    Form_Nota->btnZamknijClick();
-    EXPECT_FALSE(Form_Nota->isVisible());
+    TForm_Nota* pierwsza = Korekty(*o).Nota();
+    ASSERT_NE(pierwsza, nullptr);
+    EXPECT_TRUE(pierwsza->isVisible());
+    EXPECT_FALSE(pierwsza->isModal());
+    EXPECT_TRUE(pierwsza->nowa_nota);
+    EXPECT_EQ(pierwsza->DB_Nr_faktury->text(), QStringLiteral("1/05/2024"));
+    pierwsza->btnZamknijClick();
+    EXPECT_FALSE(pierwsza->isVisible());
 
     wybierz(QStringLiteral("2/05/2024"));
     klik(Zakladka<TTabFaktury>(*o).btnNota);
-    EXPECT_EQ(Form_Nota, pierwsza) << "kept for the next use";
-    EXPECT_EQ(Form_Nota->DB_Nr_faktury->text(), QStringLiteral("2/05/2024"));
+    EXPECT_EQ(Korekty(*o).Nota(), pierwsza) << "kept for the next use";
+    EXPECT_EQ(pierwsza->DB_Nr_faktury->text(), QStringLiteral("2/05/2024"));
 }
 
 TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
@@ -364,8 +362,8 @@ TEST_F(Akcje, WithAnEmptyBasicListTheActionsRefuseAndOpenNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(teksty(), QStringList({"Proszę wybrać fakturę"})) << b->text().toStdString();
     }
-    EXPECT_FALSE(Form_Faktury_Koryg->isVisible());
-    EXPECT_TRUE(!Form_Nota || !Form_Nota->isVisible());
+    EXPECT_TRUE(!Korekty(*o).Korekta() || !Korekty(*o).Korekta()->isVisible());
+    EXPECT_TRUE(!Korekty(*o).Nota() || !Korekty(*o).Nota()->isVisible());
 }
 
 TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)

@@ -7,7 +7,6 @@
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
-#include "corrections/FormyKorekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
@@ -649,7 +648,6 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
     // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
     // then the pro forma goes.
-    UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
     UtworzFormeExpo();
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
@@ -662,7 +660,6 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", numer}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
     ZwolnijFormeExpo();
-    ZwolnijFormyKorekt();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "support/Zakladki.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
-#include "corrections/FormyKorekt.h"
+#include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/kop_format.h"
 #include "editor/Form_Faktury_Expo.h"
@@ -59,7 +59,6 @@ protected:
             return;
         db = okno->Engine->DB;
         // The forms start-up makes beside the window.
-        UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
         UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, ID_NUMERACJI) VALUES "
@@ -115,7 +114,6 @@ protected:
         k7::report::Report::setJobHook(nullptr);
         k7::report::Report::setPreviewHook(nullptr);
         ZwolnijFormeExpo();
-        ZwolnijFormyKorekt();
         PokazaneOkno::TearDown();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
@@ -388,7 +386,7 @@ TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
     linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
     e()->Faktury_koryg->refresh();
     podzakladka(4);
-    TForm_Faktury_Koryg* k = Form_Faktury_Koryg;
+    TForm_Faktury_Koryg* k = &Korekty(*okno).FormaKorekty();
     k->checkZapisz->setChecked(false);
     k->checkBezNapisu->setChecked(true);
     Zakladka<TTabFaktury>(*okno).SpeedButton27->click();

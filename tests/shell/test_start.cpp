@@ -4,9 +4,8 @@
 #include "shell/test_mainform_support.h"
 
 #include "app/Start.h"
-#include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/QR_Faktura_Koryg.h"
-#include "corrections/QR_Nota.h"
+#include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/KopiaBazy.h"
 #include "data/SprawdzBaze.h"
@@ -53,12 +52,11 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     EXPECT_EQ(PostepStartu(), 7);
     EXPECT_EQ(MaksimumStartu(), 7);
     ASSERT_NE(Form_MainFaktury, nullptr);
-    EXPECT_NE(Form_Faktury_Koryg, nullptr);
     EXPECT_NE(Form_Faktury_Expo, nullptr);
     EXPECT_NE(Dlg_Login, nullptr);
-    EXPECT_NE(QR_Faktura_Koryg, nullptr);
-    EXPECT_NE(QR_Nota, nullptr);
-    EXPECT_EQ(QR_Faktura_Koryg->styl_naglowka, Form_MainFaktury->styl_naglowka);
+    // The corrections room makes its forms on first use; its printout takes the window's header style.
+    EXPECT_EQ(Korekty(*Form_MainFaktury).Korekta(), nullptr);
+    EXPECT_EQ(Korekty(*Form_MainFaktury).WydrukKorekty().styl_naglowka, Form_MainFaktury->styl_naglowka);
 
     // The message loop shows the main window, whose show handler connects and upgrades.
     Form_MainFaktury->show();
