@@ -7,8 +7,6 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
-TQR_KP* QR_KP = nullptr;
-
 namespace {
 // The lower half repeats the upper one this far down the sheet.
 constexpr double Przesuniecie = 165.1;
@@ -166,4 +164,15 @@ void TQR_KP::Wczytaj(TForm_Engine_FireBird& e)
     k7::formats().currencyString = QStringLiteral("zł");
     QRLabel21.setCaption(slownie);
     QRLabel40.setCaption(slownie);
+}
+
+void TQR_KP::WczytajWplate(const QString& numer, const QString& dataIMiejsce, const QString& kwota,
+                           TForm_Engine_FireBird& engine)
+{
+    QRLabel29.setCaption(numer);
+    QRLabel58.setCaption(numer);
+    QRLabel6.setCaption(dataIMiejsce);
+    QRLabel54.setCaption(dataIMiejsce);
+    kwota_wplaty = kwota;
+    Wczytaj(engine);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The cash receipt (KP): one A4 sheet carrying the receipt twice, "Oryginał" above and "Kopia" below.
-// Created on first use into QR_KP and kept for the whole run; the callers set the number and the date
-// captions, fill the rest with Wczytaj (a payment of an invoice) or set every field themselves (a
-// payment tied to no invoice), then preview or print QuickRep1.
+// The supplementary documents' room makes it on first use and keeps it with its window; the callers fill
+// it with WczytajWplate (a payment of an invoice) or set every field themselves (a payment tied to no
+// invoice), then preview or print QuickRep1.
 
 #include "platform/report/Report.h"
 
@@ -50,11 +50,12 @@ public:
     // Fills the issuer, payer, what-for, amount and words of a payment of the invoice on which
     // Faktury stands; leaves Kontrahenci and Sprzedawcy on its parties and the currency at "zł".
     void Wczytaj(TForm_Engine_FireBird& engine);
+    // The number and the "date, place" line in both halves, the amount, then Wczytaj.
+    void WczytajWplate(const QString& numer, const QString& dataIMiejsce, const QString& kwota,
+                       TForm_Engine_FireBird& engine);
 
 private:
     void Uklad();
     // The static captions, rules and frames of both halves.
     std::vector<std::unique_ptr<k7::report::Element>> m_stale;
 };
-
-extern TQR_KP* QR_KP;

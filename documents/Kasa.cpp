@@ -46,7 +46,8 @@ bool czytajKwote(const QString& tekst, k7::Currency& kwota)
 
 } // namespace
 
-TDlg_Kasa::TDlg_Kasa(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+TDlg_Kasa::TDlg_Kasa(TForm_MainFaktury& okno, TQR_KP& wydruk, QWidget* owner)
+    : QDialog(owner), m_okno(okno), m_wydruk(wydruk)
 {
     Buduj();
 }
@@ -355,40 +356,31 @@ void TDlg_Kasa::Zapisz()
 
 void TDlg_Kasa::btnPodgladClick()
 {
-    if (!QR_KP)
-        QR_KP = new TQR_KP();
-    QR_KP->QRLabel29.setCaption(ED_Numer->text());
-    QR_KP->QRLabel58.setCaption(ED_Numer->text());
-    const QString miejsce =
-        k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text();
-    QR_KP->QRLabel54.setCaption(miejsce);
-    QR_KP->QRLabel6.setCaption(miejsce);
     if (ED_Wplata->text().isEmpty()) {
         ED_Wplata->setText(QStringLiteral("0"));
         ED_WplataChange();
         ED_WplataExit();
     }
-    QR_KP->kwota_wplaty = ED_Wplata->text();
-    QR_KP->Wczytaj(*m_okno.Engine);
-    druk::Podglad(QR_KP->QuickRep1, &m_okno);
+    m_wydruk.WczytajWplate(ED_Numer->text(),
+                           k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text(),
+                           ED_Wplata->text(), *m_okno.Engine);
+    druk::Podglad(m_wydruk.QuickRep1, &m_okno);
 }
 
 void TDlg_Kasa::Button1Click()
 {
-    if (!QR_KP)
-        QR_KP = new TQR_KP();
+    TQR_KP& r = m_wydruk;
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    QR_KP->QRLabel29.setCaption(QString());
-    QR_KP->QRLabel58.setCaption(QString());
+    r.QRLabel29.setCaption(QString());
+    r.QRLabel58.setCaption(QString());
     const QString miejsce = k7::dateToStr(DateTimePicker1->date()) + QStringLiteral(", ") + Edit3->text();
-    QR_KP->QRLabel54.setCaption(miejsce);
-    QR_KP->QRLabel6.setCaption(miejsce);
+    r.QRLabel54.setCaption(miejsce);
+    r.QRLabel6.setCaption(miejsce);
     if (Edit2->text().isEmpty()) {
         Edit2->setText(QStringLiteral("0"));
         Edit2Exit();
     }
-    for (k7::report::Memo* m :
-         {&QR_KP->DaneKontrahenta, &QR_KP->DaneKontrahenta2, &QR_KP->DaneWystawcy, &QR_KP->DaneWystawcy2})
+    for (k7::report::Memo* m : {&r.DaneKontrahenta, &r.DaneKontrahenta2, &r.DaneWystawcy, &r.DaneWystawcy2})
         m->setLines({});
 
     // A typed ident that matches no row leaves its block empty rather than naming another company.
@@ -397,25 +389,25 @@ void TDlg_Kasa::Button1Click()
         k.open();
     if (k.locate(QStringLiteral("IDENT"), KASAKontrahent->currentText())) {
         const QStringList l = druk::DwieLinie([&](const QString& n) { return k.fieldByName(n)->asString(); });
-        QR_KP->DaneKontrahenta.setLines(l);
-        QR_KP->DaneKontrahenta2.setLines(l);
+        r.DaneKontrahenta.setLines(l);
+        r.DaneKontrahenta2.setLines(l);
     }
-    QR_KP->QRLabel15.setCaption(Edit1->text());
-    QR_KP->QRLabel38.setCaption(Edit1->text());
-    for (k7::report::Label* l : {&QR_KP->QRLabel16, &QR_KP->QRLabel18, &QR_KP->QRLabel49, &QR_KP->QRLabel48})
+    r.QRLabel15.setCaption(Edit1->text());
+    r.QRLabel38.setCaption(Edit1->text());
+    for (k7::report::Label* l : {&r.QRLabel16, &r.QRLabel18, &r.QRLabel49, &r.QRLabel48})
         l->setCaption(Edit2->text());
     k7::db::Table& s = *e.Sprzedawcy;
     if (!s.isActive())
         s.open();
     if (s.locate(QStringLiteral("IDENT"), KASASprzedawca->currentText())) {
         const QStringList l = druk::DwieLinie([&](const QString& n) { return s.fieldByName(n)->asString(); });
-        QR_KP->DaneWystawcy.setLines(l);
-        QR_KP->DaneWystawcy2.setLines(l);
+        r.DaneWystawcy.setLines(l);
+        r.DaneWystawcy2.setLines(l);
     }
     const QString slownie = KwotaSlownie(Edit2->text(), false);
-    QR_KP->QRLabel21.setCaption(slownie);
-    QR_KP->QRLabel40.setCaption(slownie);
-    druk::Podglad(QR_KP->QuickRep1, &m_okno);
+    r.QRLabel21.setCaption(slownie);
+    r.QRLabel40.setCaption(slownie);
+    druk::Podglad(r.QuickRep1, &m_okno);
 }
 
 void TDlg_Kasa::btnZamknijClick()

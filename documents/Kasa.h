@@ -12,13 +12,15 @@
 
 class QComboBox;
 class TForm_MainFaktury;
+class TQR_KP;
 
 class TDlg_Kasa : public QDialog
 {
     Q_OBJECT
 public:
-    // okno: the main window whose data module, remaining amount and lists the dialog uses.
-    explicit TDlg_Kasa(TForm_MainFaktury& okno, QWidget* owner = nullptr);
+    // okno: the main window whose data module, remaining amount and lists the dialog uses; wydruk: the
+    // receipt printout its previews fill.
+    explicit TDlg_Kasa(TForm_MainFaktury& okno, TQR_KP& wydruk, QWidget* owner = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -65,6 +67,7 @@ private:
     void Buduj();
     void Zapisz();
     TForm_MainFaktury& m_okno;
+    TQR_KP& m_wydruk;
     // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
     QString m_idNumeracji;
 };

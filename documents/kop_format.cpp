@@ -136,20 +136,6 @@ std::unique_ptr<TQR_Koperta> Tkoperty_form::UtworzWydruk() const
     return std::make_unique<TQR_Koperta3>(e);
 }
 
-QStringList Tkoperty_form::ZaznaczoneFaktury(k7::DataGrid* siatka, int ile)
-{
-    QStringList numery;
-    k7::db::DataSet* ds = siatka ? siatka->dataSet() : nullptr;
-    if (!ds || !ds->isActive())
-        return numery;
-    const QList<k7::db::Bookmark> zaznaczone = siatka->selectedBookmarks();
-    for (int i = 0; i < ile && i < zaznaczone.size(); ++i) {
-        ds->gotoBookmark(zaznaczone[i]);
-        numery << ds->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
-    }
-    return numery;
-}
-
 void Tkoperty_form::OstrzezZaDlugimAdresem(const TQR_Koperta& koperta)
 {
     const QString t = koperta.OstrzezenieAdresu();

@@ -51,8 +51,6 @@ public:
 
     // The printout of the chosen format, new for each run.
     std::unique_ptr<TQR_Koperta> UtworzWydruk() const;
-    // Invoice numbers of a grid's selected rows in the rows' order, at most `ile` of them.
-    static QStringList ZaznaczoneFaktury(k7::DataGrid* siatka, int ile);
 
     void done(int r) override;
 

@@ -3,8 +3,6 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "documents/archnksg.h"
-#include "documents/nksg.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/Events.h"
@@ -12,6 +10,7 @@
 #include "register/TabFaktury.h"
 #include "register/WierszSchowka.h"
 #include "shell/Administracja.h"
+#include "shell/IDokumentyDodatkowe.h"
 #include "shell/IKorekty.h"
 #include "shell/MainFaktury.h"
 
@@ -28,6 +27,13 @@ namespace {
 QString Pole(k7::db::DataSet& ds, const char* nazwa)
 {
     return ds.fieldByName(QString::fromLatin1(nazwa))->asString();
+}
+
+// False, said by the documents room, when the basic list shows no invoice to act on.
+bool FakturaWybrana(TForm_MainFaktury& okno)
+{
+    IDokumentyDodatkowe* d = okno.Uslugi().dokumenty;
+    return d && d->FakturaWybrana();
 }
 
 } // namespace
@@ -52,10 +58,14 @@ void TTabFaktury::PolaczAkcjeRejestru()
     // A failure that a handler does not catch itself reaches the error box.
     k7::onClick(btnKorekta, this, &M::btnKorektaClick);
     k7::onClick(btnNota, this, &M::btnNotaClick);
-    k7::onClick(btnWydanie, &m_okno, &TForm_MainFaktury::btnWydanieClick);
+    // The documents room opens the side documents of the selected invoice.
+    IDokumentyDodatkowe* d = m_okno.Uslugi().dokumenty;
+    if (d) {
+        k7::onClick(btnWydanie, this, [d] { d->Wydanie(); });
+        k7::onClick(btnKasa, this, [d] { d->Kasa(); });
+        k7::onClick(btnWezwanie, this, [d] { d->Wezwanie(); });
+    }
     k7::onClick(Panel7, this, &M::Panel7Click);
-    k7::onClick(btnKasa, &m_okno, &TForm_MainFaktury::btnKasaClick);
-    k7::onClick(btnWezwanie, &m_okno, &TForm_MainFaktury::btnWezwanieClick);
 
     M* w = this;
     connect(nowa1, &QAction::triggered, w, [w] { w->nowa1Click(w->pop_nt); });
@@ -72,7 +82,7 @@ void TTabFaktury::btnKorektaClick(QObject*)
     try {
         switch (pgcFaktury->currentIndex()) {
         case 0:
-            if (!m_okno.FakturaWybrana())
+            if (!FakturaWybrana(m_okno))
                 return;
             k->NowaKorekta(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"), false);
             break;
@@ -93,7 +103,7 @@ void TTabFaktury::btnKorektaClick(QObject*)
 void TTabFaktury::btnNotaClick(QObject*)
 {
     try {
-        if (!m_okno.FakturaWybrana() || !m_okno.Uslugi().korekty)
+        if (!FakturaWybrana(m_okno) || !m_okno.Uslugi().korekty)
             return;
         m_okno.Uslugi().korekty->NowaNota(Pole(*m_okno.Engine->Faktury, "NR_FAKTURY"));
     } catch (...) {
@@ -108,12 +118,14 @@ void TTabFaktury::Panel7Click(QObject*)
 
 void TTabFaktury::nowa1Click(QObject*)
 {
-    PokazNowaNoteKsiegowa(m_okno);
+    if (m_okno.Uslugi().dokumenty)
+        m_okno.Uslugi().dokumenty->NowaNotaKsiegowa();
 }
 
 void TTabFaktury::archiwum3Click(QObject*)
 {
-    PokazArchiwumNotKsiegowych(m_okno);
+    if (m_okno.Uslugi().dokumenty)
+        m_okno.Uslugi().dokumenty->ArchiwumNotKsiegowych();
 }
 
 void TTabFaktury::Kopiujdanedobuforapamici1Click(QObject*)

@@ -3,9 +3,6 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "documents/DrukDokumentow.h"
-#include "documents/KP.h"
-#include "documents/kop_format.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/TabWystaw.h"
 #include "platform/dataset/Connection.h"
@@ -25,6 +22,7 @@
 #include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
+#include "shell/IDokumentyDodatkowe.h"
 #include "shell/IKorekty.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -232,11 +230,9 @@ void Kp(TTabFaktury& o, bool wydruk)
 {
     TForm_Engine_FireBird& e = *o.m_okno.Engine;
     k7::db::Query& K = *e.Q_KP;
-    if (Pusty(&K))
+    IDokumentyDodatkowe* d = o.m_okno.Uslugi().dokumenty;
+    if (Pusty(&K) || !d)
         return;
-    // 1.
-    if (!QR_KP)
-        QR_KP = new TQR_KP();
     // 2. A receipt whose invoice is gone is not printed with another invoice's parties.
     const QString faktura = Tekst(K, "FAKTURA");
     if (!e.Faktury->isActive())
@@ -245,23 +241,15 @@ void Kp(TTabFaktury& o, bool wydruk)
         Uwaga(QStringLiteral("Nie znaleziono faktury %1 dla wybranego dowodu KP !").arg(faktura));
         return;
     }
-    // 3-5.
-    const QString numer = Tekst(K, "ID");
-    QR_KP->QRLabel29.setCaption(numer);
-    QR_KP->QRLabel58.setCaption(numer);
-    const QString miejsce = k7::dateToStr(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE");
-    QR_KP->QRLabel6.setCaption(miejsce);
-    QR_KP->QRLabel54.setCaption(miejsce);
-    QR_KP->kwota_wplaty =
-        k7::floatToStrF(K.fieldByName(QStringLiteral("KWOTA"))->asFloat(), k7::FloatFormat::Fixed, 15, 2);
-    // 6.
-    QR_KP->Wczytaj(e);
+    // 1, 3-6. The documents room's printout.
+    d->WczytajKP(
+        Tekst(K, "ID"), k7::dateToStr(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE"),
+        k7::floatToStrF(K.fieldByName(QStringLiteral("KWOTA"))->asFloat(), k7::FloatFormat::Fixed, 15, 2));
     // 7.
     o.FiltrujPozycje(faktura);
     // 8.
-    k7::report::Report& r = QR_KP->QuickRep1;
     if (!wydruk) {
-        druk::Podglad(r, &o.m_okno);
+        d->PodgladKP();
         return;
     }
     struct Flaga
@@ -275,14 +263,8 @@ void Kp(TTabFaktury& o, bool wydruk)
     } flaga{o};
     o.m_okno.podglad_otwarty = true;
     QString drukarka;
-    if (Drukarka(o, drukarka)) {
-        const QString plik = WybierzPlikPdf(r.reportTitle() + QLatin1Char(' ') + numer);
-        if (!plik.isEmpty())
-            r.exportPdf(plik);
-        return;
-    }
-    r.setPrinterName(drukarka);
-    r.print();
+    const bool pdf = Drukarka(o, drukarka);
+    d->DrukujKP(drukarka, pdf);
 }
 
 void WydrukZListy(TTabFaktury& o, bool wydruk)
@@ -370,7 +352,7 @@ void TTabFaktury::btnDrukujFakturyClick(QObject*)
         return;
     // 3. In the list's order, whatever order they were picked in.
     m_okno.Engine->L_Faktury->first();
-    const QStringList numery = Tkoperty_form::ZaznaczoneFaktury(dbgrdFaktury0, n);
+    const QStringList numery = NumeryZaznaczonychFaktur(n);
     // 4-5. Each invoice is printed as the editor prints it; a save after the print keeps the editor's
     // overwrite question, so no stored invoice is replaced unasked.
     for (const QString& numer : numery) {
@@ -384,11 +366,8 @@ void TTabFaktury::btnDrukujKopertyClick(QObject*)
     const int n = ZaznaczBiezacy(*this);
     if (!Kontynuowac(QStringLiteral("Drukowanie kopert"), QStringLiteral("Ilość zaznaczonych kopert:  "), n))
         return;
-    Tkoperty_form dialog(&m_okno);
-    dialog.jedna_koperta = false;
-    dialog.ilosc_kopert = n;
-    dialog.SpeedButton2->setVisible(false);
-    dialog.exec();
+    if (m_okno.Uslugi().dokumenty)
+        m_okno.Uslugi().dokumenty->KopertyFaktur(n);
 }
 
 void TTabFaktury::PolaczWydrukiListy()

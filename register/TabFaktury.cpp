@@ -4,7 +4,6 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "documents/kop_format.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -104,7 +103,17 @@ QList<k7::db::Bookmark> TTabFaktury::ZaznaczoneFaktury() const
 
 QStringList TTabFaktury::NumeryZaznaczonychFaktur(int ile) const
 {
-    return Tkoperty_form::ZaznaczoneFaktury(dbgrdFaktury0, ile);
+    // In the rows' order, at most `ile` of them.
+    QStringList numery;
+    k7::db::DataSet* ds = dbgrdFaktury0->dataSet();
+    if (!ds || !ds->isActive())
+        return numery;
+    const QList<k7::db::Bookmark> zaznaczone = dbgrdFaktury0->selectedBookmarks();
+    for (int i = 0; i < ile && i < zaznaczone.size(); ++i) {
+        ds->gotoBookmark(zaznaczone[i]);
+        numery << ds->fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    }
+    return numery;
 }
 
 void TTabFaktury::NaPrzycisk(PrzyciskListy przycisk, std::function<void()> obsluga)

@@ -185,17 +185,6 @@ public:
     void DrukujDokument(int tryb);
     void btnPodgladClick(QObject* Sender);
 
-    // False, having said so, when the basic list shows no invoice to act on.
-    bool FakturaWybrana();
-
-    // ---------------------------------------------------------------- supplementary documents
-    void btnKopertaClick(QObject* Sender);
-    // "Kasa / KP", "Spec. towarowa" and "Wezwanie do zapłaty" of the "Faktury" tab: the dialog for the
-    // invoice selected in the basic list (documents/MainFaktury_documents_platnosci.cpp).
-    void btnKasaClick(QObject* Sender);
-    void btnWydanieClick(QObject* Sender);
-    void btnWezwanieClick(QObject* Sender);
-
     // ---------------------------------------------------------------- toolbar
     // (shell/MainFaktury_toolbar.cpp)
     void PolaczZdarzeniaPaska(); // connects the handlers below; called by PolaczZdarzenia

@@ -8,6 +8,7 @@
 
 #include "documents/KP.h"
 #include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
@@ -32,11 +33,12 @@ protected:
     // The register's "Kasa / KP" for the selected invoice, without the modal run.
     std::unique_ptr<TDlg_Kasa> otworz()
     {
-        auto d = std::make_unique<TDlg_Kasa>(*okno, okno);
+        auto d = std::make_unique<TDlg_Kasa>(*okno, dokumenty().WydrukKP(), okno);
         d->PrzygotujKP();
         d->show();
         return d;
     }
+    PokojNotIKopert& dokumenty() const { return dynamic_cast<PokojNotIKopert&>(*okno->Uslugi().dokumenty); }
     // Types the amount and leaves the box.
     static void wplac(TDlg_Kasa& d, const QString& kwota)
     {
@@ -229,7 +231,7 @@ TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
     });
     d->btnPodglad->click();
     EXPECT_EQ(strony, 1);
-    const k7::report::Document& s = QR_KP->QuickRep1.document();
+    const k7::report::Document& s = dokumenty().WydrukKP().QuickRep1.document();
     for (const char* n : {"QRLabel29", "QRLabel58"})
         EXPECT_EQ(s.text(QLatin1String(n)), numer(1)) << n;
     for (const char* n : {"QRLabel16", "QRLabel18", "QRLabel49", "QRLabel48"})
@@ -267,8 +269,8 @@ TEST_F(Kasa, SavedReceiptAsPdf)
     const QString plik = folder.filePath(QStringLiteral("kp.pdf"));
     k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
     d->btnPodglad->click(); // fills the sheet
-    ASSERT_NE(QR_KP, nullptr);
-    ASSERT_TRUE(QR_KP->QuickRep1.exportPdf(plik));
+    ASSERT_NE(dokumenty().WydrukKPJesliJest(), nullptr);
+    ASSERT_TRUE(dokumenty().WydrukKP().QuickRep1.exportPdf(plik));
     const QString t = dokumenty::tekstPdf(plik);
     for (const char* x :
          {"Dowód wpłaty KP", "Oryginał", "Kopia", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
