@@ -7,7 +7,9 @@
 #include "shell/Administracja.h"
 #include "support/PageLayout.h"
 
+#include "app/OknoGlowne.h"
 #include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/pokoj_korekt.h"
 #include "data/Numeracja.h"
@@ -21,6 +23,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -661,6 +664,43 @@ TEST_F(Korekta, LongPartiesAndSeveralRatesPrintWholeWithTheDifferenceOfEachRate)
         k7test::missingFromPdf(wydruktest::tekstPdf(plik), strony).join(QLatin1Char('\n')).toStdString(), "");
     if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY_DLUGIEJ"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY_DLUGIEJ"));
+}
+
+TEST_F(Korekta, EachWindowMakesItsOwnEditorsAndPrintoutOnFirstUseAndFreesThemBeforeItsDataModule)
+{
+    PokojKorekt& pierwsze = Korekty(*o);
+    TForm_Faktury_Koryg& edytor = pierwsze.FormaKorekty();
+    EXPECT_EQ(pierwsze.Nota(), nullptr) << "made on first use";
+
+    std::unique_ptr<TForm_MainFaktury> okno2(UtworzOknoGlowne());
+    ASSERT_NE(okno2->Engine, nullptr);
+    PokojKorekt& drugie = Korekty(*okno2);
+    EXPECT_NE(&drugie, &pierwsze);
+    EXPECT_EQ(drugie.Korekta(), nullptr);
+    EXPECT_EQ(drugie.WydrukKorektyJesliJest(), nullptr);
+    EXPECT_NE(&drugie.FormaKorekty(), &edytor);
+    EXPECT_NE(&drugie.WydrukKorekty(), &pierwsze.WydrukKorekty());
+    EXPECT_NE(&drugie.FormaNoty(), &pierwsze.FormaNoty());
+
+    // Each editor is freed with its window, and before the data module its note editor is bound to.
+    const QPointer<QObject> korekta2(drugie.Korekta()), nota2(drugie.Nota());
+    bool przedModulem = false;
+    QObject::connect(okno2->Engine, &QObject::destroyed,
+                     [&] { przedModulem = korekta2.isNull() && nota2.isNull(); });
+    okno2.reset();
+    EXPECT_TRUE(przedModulem);
+    EXPECT_TRUE(korekta2.isNull() && nota2.isNull());
+
+    // The first window's correction starts through its interface and prints through its own printout.
+    o->Uslugi().korekty->NowaKorekta(QStringLiteral("12/03/2024"), false);
+    EXPECT_TRUE(edytor.isVisible());
+    EXPECT_EQ(edytor.DB_Nr_faktury->text(), QStringLiteral("12/03/2024"));
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    edytor.btnPodglad->click();
+    const k7::report::Document& d = pierwsze.WydrukKorekty().QuickRep1.document();
+    ASSERT_GE(d.pageCount(), 1);
+    EXPECT_TRUE(d.allText().contains(QStringLiteral("Zakład Ślusarski Gęś i Syn")));
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
 } // namespace
