@@ -2,6 +2,7 @@
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/TransactionGuard.h"
 
 #include <QSqlError>
@@ -147,62 +148,96 @@ const QString& KolumnaLicznika(const QString& kolumna)
     return liczniki[i];
 }
 
-// Runs a cached statement with its values bound by position; raises the engine's failure.
-QSqlQuery& Wykonaj(Connection& db, const QString& sql, const QVariantList& wartosci)
-{
-    QSqlQuery& q = db.cachedStatement(sql);
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.bindValue(i, wartosci[i]);
-    if (!q.exec())
-        db.raiseError(sql, Connection::engineMessage(q.lastError()));
-    return q;
-}
-
-// A select. Inside a transaction it runs the statement kept on the connection, which reads that
-// transaction; outside one it prepares its own: a kept select would go on reading the snapshot of the
-// transaction its first run started, and miss what was committed since.
-class Odczyt
+// One statement of the repository, run with its values bound by position. Inside a read-committed
+// transaction (the save's) it is the connection's native statement, prepared once and kept across
+// transactions; inside the driver's transaction the statement kept on the connection, which reads that
+// transaction; outside one a statement of its own: a kept select would go on reading the snapshot of the
+// transaction its first run started, and miss what was committed since. A cursor left open is closed
+// at the end, so the statement can run again.
+class Polecenie
 {
 public:
-    Odczyt(Connection& db, const QString& sql, const QVariantList& wartosci)
+    Polecenie(Connection& db, const QString& sql) : m_db(db), m_sql(sql)
     {
-        if (db.inTransaction()) {
+        if (db.inNativeTransaction()) {
+            m_n = &db.nativeStatement(sql);
+        } else if (db.inTransaction()) {
             m_q = &db.cachedStatement(sql);
         } else {
+            db.checkConnected();
             m_wlasne.emplace(db.sqlDatabase());
             m_wlasne->setForwardOnly(true);
             if (!m_wlasne->prepare(sql))
                 db.raiseError(sql, Connection::engineMessage(m_wlasne->lastError()));
             m_q = &*m_wlasne;
         }
+    }
+    Polecenie(Connection& db, const QString& sql, const QVariantList& wartosci) : Polecenie(db, sql)
+    {
+        uruchom(wartosci);
+    }
+    ~Polecenie()
+    {
+        try {
+            m_n ? m_n->finish() : m_q->finish();
+        } catch (...) {
+        }
+    }
+    Polecenie(const Polecenie&) = delete;
+    Polecenie& operator=(const Polecenie&) = delete;
+
+    void uruchom(const QVariantList& wartosci)
+    {
+        if (m_n) {
+            for (int i = 0; i < wartosci.size(); ++i)
+                m_n->bind(i, wartosci[i]);
+            m_n->execute();
+            return;
+        }
         for (int i = 0; i < wartosci.size(); ++i)
             m_q->bindValue(i, wartosci[i]);
         if (!m_q->exec())
-            db.raiseError(sql, Connection::engineMessage(m_q->lastError()));
+            m_db.raiseError(m_sql, Connection::engineMessage(m_q->lastError()));
     }
-    ~Odczyt() { m_q->finish(); }
-    Odczyt(const Odczyt&) = delete;
-    Odczyt& operator=(const Odczyt&) = delete;
-    QSqlQuery& operator*() { return *m_q; }
+    // The next row; false at the end (a failure while reading raises).
+    bool next()
+    {
+        if (m_n)
+            return m_n->next();
+        if (m_q->next())
+            return true;
+        if (m_q->lastError().isValid())
+            m_db.raiseError(m_sql, Connection::engineMessage(m_q->lastError()));
+        return false;
+    }
+    QVariant value(int i) const { return m_n ? m_n->value(i) : m_q->value(i); }
+    bool isNull(int i) const { return value(i).isNull(); }
+    QSqlRecord record() const { return m_n ? m_n->record() : m_q->record(); }
+    int rowsAffected() { return m_n ? m_n->rowsAffected() : m_q->numRowsAffected(); }
 
 private:
+    Connection& m_db;
+    QString m_sql;
+    k7::db::NativeStatement* m_n = nullptr;
     QSqlQuery* m_q = nullptr;
     std::optional<QSqlQuery> m_wlasne;
 };
 
-// The first column of the first row of a cached select; null when there is none. The cursor is closed
-// at once, so the statement can run again.
+// Prepares a statement of the write path ahead of its run, where it will run.
+void Przygotuj(Connection& db, const QString& sql)
+{
+    if (db.inNativeTransaction())
+        db.nativeStatement(sql);
+    else
+        db.cachedStatement(sql);
+}
+
+// The first column of the first row of a select; null when there is none.
 QVariant Wartosc(Connection& db, const QString& sql, const QVariantList& wartosci)
 {
     return db.withLink([&] {
-        Odczyt odczyt(db, sql, wartosci);
-        QSqlQuery& q = *odczyt;
-        QVariant v;
-        if (q.next())
-            v = q.value(0);
-        else if (q.lastError().isValid())
-            db.raiseError(sql, Connection::engineMessage(q.lastError()));
-        return v;
+        Polecenie q(db, sql, wartosci);
+        return q.next() ? q.value(0) : QVariant();
     });
 }
 
@@ -428,24 +463,16 @@ std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const Q
         {
             const QString sql =
                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru);
-            Odczyt odczyt(m_db, sql, {numer});
-            QSqlQuery& q = *odczyt;
-            const bool jest = q.next();
-            if (jest)
-                d.naglowek = NaglowekZWiersza(q.record(), t, rodzina);
-            else if (q.lastError().isValid())
-                m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
-            if (!jest)
+            Polecenie q(m_db, sql, {numer});
+            if (!q.next())
                 return std::nullopt;
+            d.naglowek = NaglowekZWiersza(q.record(), t, rodzina);
         }
         const QString sql =
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(t.pozycje, t.kolumnaNumeru);
-        Odczyt odczyt(m_db, sql, {numer});
-        QSqlQuery& q = *odczyt;
+        Polecenie q(m_db, sql, {numer});
         while (q.next())
             d.pozycje.push_back(PozycjaZWiersza(q.record(), rodzina));
-        if (q.lastError().isValid())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
         d.sumy = SumyStawek(d.pozycje);
         return d;
     });
@@ -470,8 +497,7 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
         "N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N ON N.ID_NUMERACJI = S.ID_NUMERACJI "
         "WHERE S.IDENT = ?");
     return m_db.withLink([&] {
-        Odczyt odczyt(m_db, sql, {kontrahent, sprzedawca});
-        QSqlQuery& q = *odczyt;
+        Polecenie q(m_db, sql, {kontrahent, sprzedawca});
         Strony s;
         if (q.next()) {
             s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
@@ -479,8 +505,7 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
                 s.kontrahent = q.value(2).toString();
             s.jestNumeracja = !q.isNull(3);
             s.formatNumeracji = q.value(4).toString().trimmed();
-        } else if (q.lastError().isValid())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        }
         return s;
     });
 }
@@ -489,8 +514,7 @@ QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, co
 {
     const QString sql = SqlSprzedazyZNumerem();
     return m_db.withLink([&] {
-        Odczyt odczyt(m_db, sql, {numer, numer, numer, numer});
-        QSqlQuery& q = *odczyt;
+        Polecenie q(m_db, sql, {numer, numer, numer, numer});
         QString tabela;
         if (q.next()) {
             for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
@@ -498,31 +522,23 @@ QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, co
                 if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
                     tabela = nazwa;
             }
-        } else if (q.lastError().isValid())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+        }
         return tabela;
     });
 }
 
 int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna)
 {
-    // An update of the row to itself takes its lock, and a conflict with another workstation's save
-    // comes back as the statement's failure (a lock taken by a select would show it only at the fetch);
-    // the same statement gives the counter's value.
+    // An update of the row to itself takes its lock (waiting for another workstation's save that holds
+    // it), and the same statement gives the counter's value as it stands once the lock is held.
     return UstawLicznikNa(idNumeracji, kolumna, QVariant());
 }
 
 int RepozytoriumDokumentow::UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna,
                                            const QVariant& wartosc)
 {
-    const QString sql = SqlLicznika(kolumna);
-    QSqlQuery& q = Wykonaj(m_db, sql, {wartosc, idNumeracji});
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    else if (q.lastError().isValid())
-        m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
-    q.finish();
+    Polecenie q(m_db, SqlLicznika(kolumna), {wartosc, idNumeracji});
+    const QVariant v = q.next() ? q.value(0) : QVariant();
     return v.isNull() ? -1 : v.toInt();
 }
 
@@ -543,55 +559,43 @@ void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QSt
 void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
 {
     const QString& k = KolumnaLicznika(kolumna);
-    Wykonaj(m_db,
-            QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ?").arg(k),
-            {idNumeracji});
+    Polecenie(m_db,
+              QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ?").arg(k),
+              {idNumeracji});
 }
 
 bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
 {
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, true)) << zastap;
-    return Wykonaj(m_db, SqlZmianyNaglowka(d.rodzina), wartosci).numRowsAffected() > 0;
+    return Polecenie(m_db, SqlZmianyNaglowka(d.rodzina), wartosci).rowsAffected() > 0;
 }
 
 void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
 {
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
-    Wykonaj(m_db, SqlNaglowka(d.rodzina), wartosci);
+    Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);
 }
 
 void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
 {
-    Wykonaj(m_db, SqlUsunieciaPozycji(rodzina), {numer});
+    Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    const QString sql = SqlPozycji(d.rodzina);
     UsunPozycje(d.rodzina, d.naglowek.numer);
     // One statement for all the lines, bound by position: the lines are the bulk of a document.
-    QSqlQuery& q = m_db.cachedStatement(sql);
+    Polecenie q(m_db, SqlPozycji(d.rodzina));
     for (const PozycjaDokumentu& p : d.pozycje) {
-        q.bindValue(0, d.naglowek.numer);
-        q.bindValue(1, p.lp);
-        q.bindValue(2, p.nazwa);
-        q.bindValue(3, p.ilosc);
-        q.bindValue(4, p.vat);
-        q.bindValue(5, p.jm);
-        q.bindValue(6, p.netto);
-        q.bindValue(7, p.nettoJedn);
-        q.bindValue(8, p.kwotaVat);
-        q.bindValue(9, p.brutto);
-        q.bindValue(10, p.pkwiu);
-        q.bindValue(11, p.klasa);
-        q.bindValue(12, Opcja(p.rabatpr));
+        QVariantList wartosci{d.naglowek.numer, p.lp,        p.nazwa,    p.ilosc,  p.vat,   p.jm,
+                              p.netto,          p.nettoJedn, p.kwotaVat, p.brutto, p.pkwiu, p.klasa,
+                              Opcja(p.rabatpr)};
         if (t.wydano)
-            q.bindValue(13, p.wydano);
-        if (!q.exec())
-            m_db.raiseError(sql, Connection::engineMessage(q.lastError()));
+            wartosci << p.wydano;
+        q.uruchom(wartosci);
     }
 }
 
@@ -607,7 +611,7 @@ void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& p
             p.idTowaru.isEmpty() ? Wartosc(m_db, towarNazwy, {p.nazwa}) : QVariant(p.idTowaru);
         if (ident.isNull())
             continue;
-        Wykonaj(m_db, zmiana, {znak * p.ilosc, ident});
+        Polecenie(m_db, zmiana, {znak * p.ilosc, ident});
     }
 }
 
@@ -616,22 +620,23 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
     // Preparing is the slow part of a statement; done before the counter's lock, it is not part of the
     // time the lock makes other workstations wait.
     if (!plan.licznik.isEmpty())
-        m_db.cachedStatement(SqlLicznika(plan.licznik));
+        Przygotuj(m_db, SqlLicznika(plan.licznik));
     if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz)
-        m_db.cachedStatement(SqlSprzedazyZNumerem());
+        Przygotuj(m_db, SqlSprzedazyZNumerem());
     if (plan.magazyn)
-        m_db.cachedStatement(SqlMagazynu());
+        Przygotuj(m_db, SqlMagazynu());
     if (plan.zmiana)
-        m_db.cachedStatement(SqlZmianyNaglowka(plan.rodzina));
+        Przygotuj(m_db, SqlZmianyNaglowka(plan.rodzina));
     else
-        m_db.cachedStatement(SqlNaglowka(plan.rodzina));
-    m_db.cachedStatement(SqlUsunieciaPozycji(plan.rodzina));
-    m_db.cachedStatement(SqlPozycji(plan.rodzina));
+        Przygotuj(m_db, SqlNaglowka(plan.rodzina));
+    Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
+    Przygotuj(m_db, SqlPozycji(plan.rodzina));
 }
 
 void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumeracji, const QString& licznik)
 {
-    k7::db::TransactionGuard transakcja(m_db);
+    k7::db::TransactionGuard transakcja(m_db, k7::db::TransactionGuard::Nesting::Refuse,
+                                        Connection::Isolation::ReadCommitted);
     if (!ZmienNaglowek(d, d.naglowek.numer)) {
         if (!licznik.isEmpty() && !idNumeracji.isNull())
             PodniesLicznik(idNumeracji, licznik);

@@ -1,10 +1,11 @@
 #pragma once
 
 // Where documents are stored: loads one by family and number, and writes one by a single path of
-// prepared statements kept on the connection (each is prepared once per connection, then only bound
-// and run). The write steps run inside the caller's transaction, so a save that has more to decide
+// statements kept on the connection. Inside a read-committed transaction (the save's) they are the
+// connection's native statements, prepared once per connection and then only bound and run in every
+// transaction. The write steps run inside the caller's transaction, so a save that has more to decide
 // between them (the counter's lock, another workstation's number) still writes everything at once;
-// Zapisz runs the whole write in a transaction of its own.
+// Zapisz runs the whole write in a read-committed transaction of its own.
 
 #include "data/Dokument.h"
 
@@ -56,8 +57,9 @@ public:
     QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
 
     // The numbering row's counters. ZablokujLicznik writes the row to itself, so that the caller's
-    // transaction holds its lock (a concurrent save fails at once instead of at commit), and gives the
-    // counter's value; -1 when there is no such row. Licznik reads it without the lock (-1: no row).
+    // transaction holds its lock until it ends (a concurrent save waits for it, and in a read-committed
+    // transaction then goes on with the counter as committed), and gives the counter's value; -1 when
+    // there is no such row. Licznik reads it without the lock (-1: no row).
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
@@ -74,7 +76,8 @@ public:
     void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
 
     // What a save inside the caller's transaction is going to write: its statements are prepared at once
-    // (they are kept until the transaction ends), so that the writes after the counter's lock only run.
+    // (kept for the connection in a read-committed transaction, else until the transaction ends), so
+    // that the writes after the counter's lock only run.
     struct PlanZapisu
     {
         Rodzina rodzina = Rodzina::Faktura;

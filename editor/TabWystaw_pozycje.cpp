@@ -20,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QDataStream>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -194,18 +195,49 @@ void TTabWystaw::btnUsunPozClick(QObject*)
 
 void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
 {
+    // Everything the discount pass and the totals read: each line as the scratch table holds it, the
+    // settings they follow and the totals they left. Lines confirmed with nothing changed since (the save
+    // right after the last line was confirmed) would only be computed and written once more, so they are
+    // left as they are; any change, in a line or a setting, confirms them all again.
+    static const char* const potwierdzone = "k7PotwierdzonePozycje";
+    const auto stan = [this] {
+        QByteArray s;
+        QDataStream out(&s, QIODevice::WriteOnly);
+        k7::db::Table& P = *m_okno.Engine->pozycje;
+        if (!P.isActive() || !m_okno.Engine->stawkiVAT->isActive())
+            return QByteArray();
+        const int wiersze = P.rowCount();
+        out << P.indexFieldNames() << wiersze << P.fieldCount() << P.recNo();
+        for (int r = 0; r < wiersze; ++r) {
+            out << P.bookmarkAt(r).key.isEmpty();
+            for (int c = 0; c < P.fieldCount(); ++c)
+                out << P.valueAt(r, c);
+        }
+        out << checkLiczOdNetto->isChecked() << Precyzja << CB_Rodzaj->currentText()
+            << CB_Rodzaj_Tmp->currentText() << CB_FormaPl->currentText() << ED_Kurs->text()
+            << CB_Kontrahenci->currentText() << m_okno.suma_netto << m_okno.suma_vat << m_okno.suma_brutto
+            << m_okno.do_zaplaty << m_okno.pozostalo << ED_Wplacono->text()
+            << m_okno.Engine->stawkiVAT->rowCount();
+        return s;
+    };
     try {
         if (Edytowany(m_okno.Engine->pozycje))
             m_okno.Engine->pozycje->post();
         CB_TerminPlChange(Sender);
+        const QByteArray przed = stan();
+        if (!przed.isEmpty() && property(potwierdzone).toByteArray() == przed)
+            return;
+        setProperty(potwierdzone, QVariant());
         if (PrzeliczRabat()) {
             // The discount pass has numbered the lines and posted each through the line arithmetic.
             m_pozycjePonumerowane = true;
             Wylicz();
             m_pozycjePonumerowane = false;
+            setProperty(potwierdzone, stan());
         }
     } catch (const std::exception& e) {
         m_pozycjePonumerowane = false;
+        setProperty(potwierdzone, QVariant());
         ObslugaWyjatku(&m_okno, QStringLiteral("btnPotwierdzPozClick()"), e, false);
     }
 }

@@ -223,7 +223,8 @@ void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
 template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
 {
     for (int proba = 1;; ++proba) {
-        k7::db::TransactionGuard transakcja(*e.DB);
+        k7::db::TransactionGuard transakcja(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
+                                            Connection::Isolation::ReadCommitted);
         try {
             zapis();
             transakcja.commit();
@@ -288,7 +289,8 @@ bool Zapis::sprawdzIWyszukaj()
     // numbering, read fresh, by one statement.
     RepozytoriumDokumentow::Strony strony;
     {
-        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join);
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join,
+                                        Connection::Isolation::ReadCommitted);
         strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
         // Whether the number is stored is read in the same transaction; a failure is reported where the
         // save asks for it.

@@ -1,6 +1,7 @@
 #include "platform/dataset/Connection.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/system/Exception.h"
 
 #include <QSqlDriver>
@@ -27,7 +28,27 @@ void afterDurable()
         g_afterDurable();
 }
 
+// The driver's attachment handle (a plain handle number in this client library); 0 when it has none.
+isc_db_handle driverHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "isc_db_handle") == 0 || handle.metaType().id() == QMetaType::UInt)
+        return *static_cast<const isc_db_handle*>(handle.data());
+    if (qstrcmp(handle.typeName(), "isc_db_handle*") == 0)
+        return **static_cast<isc_db_handle* const*>(handle.data());
+    return 0;
+}
+
 } // namespace
+
+// The client library's side of the connection: the read-committed transaction and the statements kept
+// for the attachment.
+struct Connection::Native
+{
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    QHash<QString, std::shared_ptr<NativeStatement>> statements;
+};
 
 bool Connection::isDdlStatement(const QString& sql)
 {
@@ -119,7 +140,11 @@ const ColumnInfo* TableInfo::column(const QString& n) const
     return nullptr;
 }
 
-Connection::Connection() : m_connectionName(QStringLiteral("k7db_%1").arg(++g_connectionCounter)) {}
+Connection::Connection()
+    : m_connectionName(QStringLiteral("k7db_%1").arg(++g_connectionCounter)),
+      m_native(std::make_unique<Native>())
+{
+}
 
 Connection::Connection(const QString& database, const QString& user, const QString& password) : Connection()
 {
@@ -190,7 +215,9 @@ void Connection::close()
         ds->connectionClosing();
     dropRetired();
     dropStatements();
-    if (m_inTransaction)
+    const bool native = inNativeTransaction();
+    dropNative();
+    if (m_inTransaction && !native)
         m_db.rollback();
     m_inTransaction = false;
     m_db.close();
@@ -253,6 +280,7 @@ void Connection::relink()
             reading << ds;
     m_retired.clear();
     dropStatements();
+    dropNative();
     m_records.clear();
     m_db.close();
     if (!m_db.open()) {
@@ -269,11 +297,31 @@ void Connection::relink()
         }
 }
 
-void Connection::startTransaction()
+void Connection::startTransaction(Isolation isolation)
 {
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    if (isolation == Isolation::ReadCommitted) {
+        withLink([this] {
+            dropRetired();
+            // The driver's kept statements read the snapshot of the transaction they were prepared in:
+            // dropped at every boundary, whichever kind, so that data sets read what was committed.
+            dropStatements();
+            m_native->db = driverHandle(m_db);
+            if (!m_native->db)
+                throw EDatabaseError(QStringLiteral("No native database handle"));
+            static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_wait};
+            ISC_STATUS_ARRAY status;
+            if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(sizeof tpb), tpb)) {
+                m_native->tr = 0;
+                raiseError(QStringLiteral("start transaction"), statusText(status));
+            }
+        });
+        m_inTransaction = true;
+        return;
+    }
     withLink([this] {
         dropRetired();
         dropStatements();
@@ -283,10 +331,30 @@ void Connection::startTransaction()
     m_inTransaction = true;
 }
 
+bool Connection::inNativeTransaction() const
+{
+    return m_native->tr != 0;
+}
+
 void Connection::commit()
 {
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (inNativeTransaction()) {
+        dropStatements();
+        m_inTransaction = false;
+        ISC_STATUS_ARRAY status;
+        if (isc_commit_transaction(status, &m_native->tr)) {
+            // A commit refused (a deferred check, a lost link) leaves the transaction open: it goes.
+            const QString message = statusText(status);
+            ISC_STATUS_ARRAY ignored;
+            isc_rollback_transaction(ignored, &m_native->tr);
+            m_native->tr = 0;
+            raiseError(QStringLiteral("commit"), message);
+        }
+        afterDurable();
+        return;
+    }
     dropStatements();
     m_inTransaction = false;
     if (!m_db.commit())
@@ -303,6 +371,17 @@ void Connection::rollback()
 {
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (inNativeTransaction()) {
+        dropStatements();
+        m_inTransaction = false;
+        ISC_STATUS_ARRAY status;
+        const bool failed = isc_rollback_transaction(status, &m_native->tr) != 0;
+        // Over a dead link the transaction is gone with it; the handle is not used again.
+        m_native->tr = 0;
+        if (failed)
+            raiseError(QStringLiteral("rollback"), statusText(status));
+        return;
+    }
     dropStatements();
     m_inTransaction = false;
     if (!m_db.rollback())
@@ -351,8 +430,48 @@ void Connection::dropStatements()
         ds->releaseStatements();
 }
 
+void Connection::dropNative()
+{
+    m_native->statements.clear();
+    if (m_native->tr) {
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &m_native->tr);
+        m_native->tr = 0;
+    }
+}
+
+void* Connection::nativeAttachment()
+{
+    return &m_native->db;
+}
+
+void* Connection::nativeTransaction()
+{
+    return &m_native->tr;
+}
+
+NativeStatement& Connection::nativeStatement(const QString& sql)
+{
+    if (!inNativeTransaction())
+        throw EDatabaseError(QStringLiteral("A native statement runs only in a read-committed transaction"));
+    auto it = m_native->statements.find(sql);
+    if (it != m_native->statements.end())
+        return *it.value();
+    if (m_native->statements.size() >= 256)
+        m_native->statements.clear();
+    auto s = std::make_shared<NativeStatement>(*this, sql);
+    m_native->statements.insert(sql, s);
+    return *s;
+}
+
 QSqlQuery& Connection::cachedStatement(const QString& sql)
 {
+    // The driver's statements would run outside the read-committed transaction, and their writes
+    // would not be part of it.
+    if (inNativeTransaction())
+        throw EDatabaseError(QStringLiteral("The driver's statements cannot write in a read-committed "
+                                            "transaction: ") +
+                             sql);
     checkConnected();
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
@@ -426,6 +545,16 @@ int Connection::executeOnce(const QString& sql, const QString& parsed, const QVa
 {
     dropRetired();
     const bool ddl = isDdlStatement(parsed);
+    if (inNativeTransaction()) {
+        if (ddl)
+            throw EDatabaseError(QStringLiteral("No DDL in a read-committed transaction: ") + sql);
+        NativeStatement& s = nativeStatement(parsed);
+        for (int i = 0; i < values.size(); ++i)
+            s.bind(i, values[i]);
+        s.execute();
+        s.finish();
+        return s.rowsAffected();
+    }
     if (ddl)
         clearMetadataCache(); // prepared statements could hold the table
     // Firebird checks some DDL (a view still in use, say) only at commit, and the driver swallows a
@@ -468,6 +597,21 @@ QVariant Connection::selectOnce(const QString& sql, const QVariantMap& params)
 {
     QStringList names;
     const QString parsed = parseSqlParams(sql, &names);
+    if (inNativeTransaction()) {
+        NativeStatement& s = nativeStatement(parsed);
+        const QVariantList values = valuesFor(names, params);
+        for (int i = 0; i < values.size(); ++i)
+            s.bind(i, values[i]);
+        s.execute();
+        QVariant v;
+        if (s.next()) {
+            v = s.value(0);
+            if (v.metaType().id() == QMetaType::QString && !v.isNull())
+                v = v.toString().trimmed();
+        }
+        s.finish();
+        return v;
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(parsed))
@@ -597,6 +741,7 @@ void Connection::clearMetadataCache()
     m_tables.clear();
     m_records.clear();
     dropStatements();
+    m_native->statements.clear();
 }
 
 QSqlRecord Connection::resultRecord(const QSqlQuery& q, const QString& sql)
@@ -651,13 +796,7 @@ QByteArray Connection::attachParameters(const QString& user, const QString& pass
 
 void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
 {
-    const QVariant handle = m_db.driver()->handle();
-    // The driver hands out its attachment handle (a plain handle number in this client library).
-    isc_db_handle handleValue = 0;
-    if (qstrcmp(handle.typeName(), "isc_db_handle") == 0 || handle.metaType().id() == QMetaType::UInt)
-        handleValue = *static_cast<const isc_db_handle*>(handle.data());
-    else if (qstrcmp(handle.typeName(), "isc_db_handle*") == 0)
-        handleValue = **static_cast<isc_db_handle* const*>(handle.data());
+    isc_db_handle handleValue = driverHandle(m_db);
     if (!handleValue)
         throw EDatabaseError(QStringLiteral("No native database handle"));
     isc_db_handle* db = &handleValue;

@@ -22,6 +22,7 @@ class QSqlError;
 namespace k7::db {
 
 class DataSet;
+class NativeStatement;
 
 // Kinds of column as the data-set layer sees them.
 enum class FieldType {
@@ -113,10 +114,18 @@ public:
     void setAfterDisconnect(Handler h) { m_afterDisconnect = std::move(h); }
 
     // Explicit transaction; startTransaction raises when one is already running.
-    void startTransaction();
+    //  - Snapshot: the driver's own (a snapshot that waits on locks); every statement of the layer and
+    //    every data set of the connection takes part in it.
+    //  - ReadCommitted: one started through the client library (read committed, record version, wait):
+    //    a statement that meets a row locked by another transaction waits for it and then goes on with
+    //    the row as committed, instead of failing with an update conflict. Only native statements,
+    //    execSql and selectValue take part in it; a data set that would write in it is refused.
+    enum class Isolation { Snapshot, ReadCommitted };
+    void startTransaction(Isolation isolation = Isolation::Snapshot);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    bool inNativeTransaction() const;
 
     // Runs one statement with named parameters (":NAME" in the text, keys of params matched
     // without regard to case). Returns the number of rows affected (-1 when unknown).
@@ -154,6 +163,13 @@ public:
     // A prepared statement kept for reuse (INSERT/UPDATE/DELETE of data sets); dropped when a
     // transaction starts or ends, because a prepared statement remembers its transaction.
     QSqlQuery& cachedStatement(const QString& sql);
+    // A statement of the client library kept for this attachment (see NativeStatement); only inside a
+    // ReadCommitted transaction. Kept across transactions; dropped with the attachment and after DDL.
+    NativeStatement& nativeStatement(const QString& sql);
+    // The client library's handles (isc_db_handle*, isc_tr_handle*) of the attachment and of the
+    // ReadCommitted transaction, for NativeStatement.
+    void* nativeAttachment();
+    void* nativeTransaction();
     // Increases at every transaction boundary and reconnect; statements prepared under an older
     // epoch must be prepared again.
     quint64 statementEpoch() const { return m_epoch; }
@@ -184,7 +200,9 @@ public:
     static QString statusText(const void* status);
 
 private:
+    struct Native;
     void dropStatements();
+    void dropNative(); // the native statements and a native transaction left by a dead link
     void executeDdlImmediate(const QString& sql, const QString& parsedSql);
     int executeOnce(const QString& sql, const QString& parsedSql, const QVariantList& values);
     QVariant selectOnce(const QString& sql, const QVariantMap& params);
@@ -210,6 +228,7 @@ private:
     mutable QString m_linkMessage; // the engine's text of the lost link
     bool m_relinkTried = false;    // this action has tried to open the link again
     std::unique_ptr<QTimer> m_actionEnd;
+    std::unique_ptr<Native> m_native;
 };
 
 template <typename F> auto Connection::withLink(F&& f) -> decltype(f())

@@ -4,11 +4,12 @@
 
 namespace k7::db {
 
-TransactionGuard::TransactionGuard(Connection& connection, Nesting nesting) : m_connection(connection)
+TransactionGuard::TransactionGuard(Connection& connection, Nesting nesting, Connection::Isolation isolation)
+    : m_connection(connection)
 {
     if (nesting == Nesting::Join && m_connection.inTransaction())
         return;
-    m_connection.startTransaction();
+    m_connection.startTransaction(isolation);
     m_owns = true;
 }
 

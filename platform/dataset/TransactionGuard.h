@@ -1,8 +1,8 @@
 #pragma once
 
-namespace k7::db {
+#include "platform/dataset/Connection.h"
 
-class Connection;
+namespace k7::db {
 
 // A transaction of a connection for the length of a scope:
 //
@@ -25,7 +25,10 @@ class TransactionGuard
 public:
     enum class Nesting { Refuse, Join };
 
-    explicit TransactionGuard(Connection& connection, Nesting nesting = Nesting::Refuse);
+    // The transaction started is of the given isolation (see Connection::startTransaction); a joined one
+    // keeps the isolation the caller gave it.
+    explicit TransactionGuard(Connection& connection, Nesting nesting = Nesting::Refuse,
+                              Connection::Isolation isolation = Connection::Isolation::Snapshot);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
