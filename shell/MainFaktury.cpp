@@ -164,9 +164,9 @@ UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
     // option whose room is not there keeps its default.
     UstawieniaWydruku u;
     u.styl_naglowka = styl_naglowka;
-    u.precyzja = Precyzja;
     if (const IUstawieniaProgramu* opcje = m_uslugi.ustawienia) {
         const UstawieniaProgramu p = opcje->Ustawienia();
+        u.precyzja = p.precyzja;
         u.precyzjaTekst = p.precyzjaTekst;
         u.rozmiarCzcionki = p.rozmiarCzcionki;
         u.fakturaBrutto = p.fakturaBrutto;

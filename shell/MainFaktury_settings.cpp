@@ -152,7 +152,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Faktury", "StylFaktury");
         wczytaj(ini, "Admin", "Precyzja");
         // Not a number, or outside 0..4: 2 decimals.
-        UstawPrecyzje(NowaPrecyzja(a.CB_Precyzja->currentText(), 2));
+        a.UstawPrecyzje(NowaPrecyzja(a.CB_Precyzja->currentText(), 2));
 
         // 9. Printers, by position in the system's list.
         try {
