@@ -275,8 +275,8 @@ void TForm_MainFaktury::FormClose(QObject*)
 
     // 4. Disconnect.
     try {
-        if (Dlg_Login)
-            Dlg_Login->Rozlacz();
+        if (m_logowanie)
+            m_logowanie->Rozlacz();
         else if (Engine) {
             if (Engine->DB->isConnected()) {
                 Engine->DB->close();
