@@ -4,6 +4,6 @@
 
 class TForm_MainFaktury;
 
-// Creates the window (which sets Form_MainFaktury) with the rooms in the order the frame hands over to
+// Creates the window with the rooms in the order the frame hands over to
 // them: the editor, the reports, the reference data, the register.
 TForm_MainFaktury* UtworzOknoGlowne();

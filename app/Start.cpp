@@ -11,7 +11,6 @@
 #include "platform/widgets/Gauge.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/FormyWydrukow.h"
-#include "shell/Login.h"
 #include "shell/MainFaktury.h"
 #include "shell/Password.h"
 #include "shell/SplashScreen.h"
@@ -21,46 +20,36 @@
 
 #include <memory>
 
-namespace {
+TUruchomienie::TUruchomienie() = default;
 
-std::unique_ptr<k7::SingleInstance> blokada;
-int postep = 0;
-int maksimum = 0;
-
-void zwolnijBlokade()
+TUruchomienie::~TUruchomienie()
 {
-    blokada.reset();
+    KoniecProgramu();
 }
 
-} // namespace
-
-int PostepStartu()
+void TUruchomienie::zwolnijBlokade()
 {
-    return postep;
-}
-int MaksimumStartu()
-{
-    return maksimum;
+    m_blokada.reset();
 }
 
-int StartProgramu(const QString& katalogProgramu)
+int TUruchomienie::StartProgramu(const QString& katalogProgramu)
 {
     try {
         // 1.-2. One copy at a time: a second one brings the running copy's window to the front.
         UstawKatalogProgramu(katalogProgramu);
-        blokada = std::make_unique<k7::SingleInstance>(KatalogProgramu());
-        switch (blokada->acquire()) {
+        m_blokada = std::make_unique<k7::SingleInstance>(KatalogProgramu());
+        switch (m_blokada->acquire()) {
         case k7::SingleInstance::Result::Acquired:
             break;
         case k7::SingleInstance::Result::OtherRaised:
-            blokada.reset();
+            m_blokada.reset();
             return 1;
         case k7::SingleInstance::Result::OtherNoAnswer:
         case k7::SingleInstance::Result::Failed:
             k7::messageBox(QStringLiteral("Błąd aplikacji"),
                            QStringLiteral("Wystąpił błąd podczas startowania programu."),
                            k7::MessageIcon::Error, k7::MessageButton::Ok);
-            blokada.reset();
+            m_blokada.reset();
             return 1;
         }
 
@@ -119,10 +108,10 @@ int StartProgramu(const QString& katalogProgramu)
 
         // 11. The long-lived forms: the main window, then each folder's own, which read the window's
         // settings as they stand after its creation.
-        UtworzOknoGlowne(); // sets Form_MainFaktury
-        if (!Form_MainFaktury->Engine) {
+        m_okno.reset(UtworzOknoGlowne());
+        if (!m_okno->Engine) {
             // The data module could not be made and that has been reported: nothing can work.
-            delete Form_MainFaktury;
+            m_okno.reset();
             zwolnijBlokade();
             return 0;
         }
@@ -132,18 +121,18 @@ int StartProgramu(const QString& katalogProgramu)
             krok();
         UtworzFormeExpo();
         krok();
-        Dlg_Login = new TDlg_Login();
+        m_okno->Logowanie();
         krok();
-        UtworzFormyWydrukow(*Form_MainFaktury, krok);
-        postep = splash->ProgressBar->progress();
-        maksimum = splash->ProgressBar->maxValue();
+        UtworzFormyWydrukow(*m_okno, krok);
+        m_postep = splash->ProgressBar->progress();
+        m_maksimum = splash->ProgressBar->maxValue();
 
         // 12.
         QThread::msleep(100);
         splash->hide();
         splash.reset();
 
-        blokada->setWindow(Form_MainFaktury);
+        m_blokada->setWindow(m_okno.get());
         return -1;
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("WINMAIN function"), TekstWyjatku(e), true);
@@ -153,12 +142,10 @@ int StartProgramu(const QString& katalogProgramu)
     }
 }
 
-int KoniecProgramu()
+int TUruchomienie::KoniecProgramu()
 {
-    delete Dlg_Login;
-    Dlg_Login = nullptr;
     ZwolnijFormeExpo();
-    delete Form_MainFaktury; // clears the global pointer
+    m_okno.reset();
     zwolnijBlokade();
     return 0;
 }

@@ -4,19 +4,44 @@
 // ends the program: the main window closes (its settings are written, transactions end, the connections
 // close), the message loop ends and the start's end releases the lock.
 //
-// The raw handler only writes the signal's number into a pipe; the message loop reads it. The window is
-// closed only from the outermost loop and never while the main database is in a transaction, so a save
-// under way completes or rolls back first; open modal boxes are dismissed (their escape answer, which
-// writes nothing). An unsaved document is lost as on a close without saving.
+// The window is closed only from the outermost loop and never while the main database is in a
+// transaction, so a save under way completes or rolls back first; open modal boxes are dismissed (their
+// escape answer, which writes nothing). An unsaved document is lost as on a close without saving.
 //
 // The database client sets handlers of its own at its first connection (its embedded engine would shut
 // itself down under the program on these signals), so the handlers are installed twice: at the very
 // start, so that a signal during the start ends the program once its window is up, and again once the
 // start has connected, to take the signals back from the client.
 
-// Installs the handlers (again) for the main window Form_MainFaktury. False when the pipe or a handler
-// could not be set (the program runs on without them).
-bool ZamykajNaSygnaly();
+#include "platform/system/TerminationSignals.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class TForm_MainFaktury;
+
+class TZamykanieNaSygnaly : public QObject
+{
+public:
+    // okno: the main window as it stands when a signal comes, null while the start has not made it.
+    explicit TZamykanieNaSygnaly(std::function<TForm_MainFaktury*()> okno);
+
+    // Installs the handlers (again). False when the pipe or a handler could not be set (the program runs on
+    // without them).
+    bool ZamykajNaSygnaly();
+
+private:
+    void sprobuj();
+    bool zajety() const;
+
+    std::function<TForm_MainFaktury*()> m_okno;
+    k7::TerminationSignals m_sygnaly;
+    QTimer m_ponow;
+    bool m_zamykanie = false;
+    bool m_zamknieto = false;
+};
 
 // Signals received since the handlers were first installed (tests).
 int OdebraneSygnaly();

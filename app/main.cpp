@@ -22,15 +22,17 @@ int main(int argc, char** argv)
     try {
         // A signal closes the program as the user does; the client's handlers set by the start's first
         // connection are replaced by ours again once it has connected.
-        ZamykajNaSygnaly();
-        const int kod = StartProgramu(QCoreApplication::applicationDirPath());
+        TUruchomienie program;
+        TZamykanieNaSygnaly sygnaly([&program] { return program.OknoGlowne(); });
+        sygnaly.ZamykajNaSygnaly();
+        const int kod = program.StartProgramu(QCoreApplication::applicationDirPath());
         if (kod >= 0)
             return kod;
-        ZamykajNaSygnaly();
+        sygnaly.ZamykajNaSygnaly();
         // 13. The message loop; the main window's show handler starts the work.
-        Form_MainFaktury->show();
+        program.OknoGlowne()->show();
         app.exec();
-        return KoniecProgramu();
+        return program.KoniecProgramu();
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("WINMAIN function"), TekstWyjatku(e), true);
         k7::showException(e);

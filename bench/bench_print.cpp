@@ -132,8 +132,8 @@ int main(int argc, char** argv)
 
     k7::ScriptedMessageService odpowiedzi;
     k7::MessageService::install(&odpowiedzi);
-    Dlg_Login = new TDlg_Login();
     std::unique_ptr<TForm_MainFaktury> okno(UtworzOknoGlowne());
+    okno->Logowanie();
     okno->show();
     TForm_MainFaktury& o = *okno;
     if (!o.Engine || !o.Engine->DB->isConnected())

@@ -168,8 +168,8 @@ int main(int argc, char** argv)
     std::printf("rows %d\n", n);
     std::printf("fill_ms %.0f\n", ms(t));
 
-    Dlg_Login = new TDlg_Login();
     std::unique_ptr<TForm_MainFaktury> okno(UtworzOknoGlowne());
+    okno->Logowanie();
     okno->show();
     TForm_Engine_FireBird& e = *okno->Engine;
     if (!e.DB->isConnected())
@@ -314,8 +314,6 @@ int main(int argc, char** argv)
         okno->close();
         szukanie.reset();
         okno.reset();
-        delete Dlg_Login;
-        Dlg_Login = nullptr;
         k7::MessageService::install(nullptr);
     };
     if (!blad.isEmpty()) {

@@ -236,8 +236,8 @@ int main(int argc, char** argv)
 
     k7::ScriptedMessageService odpowiedzi; // any box is answered at once and counted
     k7::MessageService::install(&odpowiedzi);
-    Dlg_Login = new TDlg_Login();
     std::unique_ptr<TForm_MainFaktury> okno(UtworzOknoGlowne());
+    okno->Logowanie();
     okno->show();
     TForm_Engine_FireBird& e = *okno->Engine;
     if (!e.DB->isConnected())
@@ -346,8 +346,6 @@ int main(int argc, char** argv)
 
     okno->close();
     okno.reset();
-    delete Dlg_Login;
-    Dlg_Login = nullptr;
     k7::MessageService::install(nullptr);
     return 0;
 }

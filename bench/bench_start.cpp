@@ -129,19 +129,20 @@ Pomiar uruchom(const QString& katalog)
     Pomiar m;
     QElapsedTimer t;
     t.start();
-    if (StartProgramu(katalog) != -1)
+    TUruchomienie program;
+    if (program.StartProgramu(katalog) != -1)
         bench::fail(QStringLiteral("the start ended early"));
     m.formy = t.nsecsElapsed() / 1e6;
     t.restart();
-    Form_MainFaktury->show();
+    TForm_MainFaktury& okno = *program.OknoGlowne();
+    okno.show();
     QApplication::processEvents();
     m.pokaz = t.nsecsElapsed() / 1e6;
-    if (Form_MainFaktury->StatusPanel(0) != QStringLiteral("Status połączenia: ok") ||
-        Form_MainFaktury->licznik_polaczen != 1)
+    if (okno.StatusPanel(0) != QStringLiteral("Status połączenia: ok") || okno.licznik_polaczen != 1)
         bench::fail(QStringLiteral("the main window is not connected"));
     t.restart();
-    Form_MainFaktury->close();
-    KoniecProgramu();
+    okno.close();
+    program.KoniecProgramu();
     m.zamkniecie = t.nsecsElapsed() / 1e6;
     return m;
 }

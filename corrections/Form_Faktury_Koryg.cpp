@@ -16,7 +16,6 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/StanDokumentu.h"
-#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -86,7 +85,8 @@ QString formatPrecyzji(int p)
 // The precision of prices, kept to what a price column can hold.
 int precyzja()
 {
-    return std::clamp(Precyzja, 0, 4);
+    const int p = Form_MainFaktury ? Form_MainFaktury->Uslugi().ustawienia->Ustawienia().precyzja : 2;
+    return std::clamp(p, 0, 4);
 }
 
 } // namespace

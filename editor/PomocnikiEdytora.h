@@ -3,7 +3,6 @@
 // Small helpers shared by the editor's handler files.
 
 #include "shell/IKartoteki.h"
-#include "shell/Login.h"
 #include "shell/MainFaktury.h"
 
 #include "common/Util.h"
@@ -43,9 +42,7 @@ inline QString PlikWalut()
 // Whether the window works on a connected database: the connection dialog's view when it exists.
 inline bool Polaczony(const TForm_MainFaktury& okno)
 {
-    if (Dlg_Login)
-        return Dlg_Login->SprawdzPolaczenie();
-    return okno.Engine && okno.Engine->DB->isConnected();
+    return okno.SprawdzPolaczenie();
 }
 
 // The favourite contractor when it is still stored, else empty: one deleted since it was chosen must not

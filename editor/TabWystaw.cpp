@@ -7,7 +7,6 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/system/Exception.h"
 #include "printouts/StanDokumentu.h"
-#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -24,7 +23,7 @@ class StanEdytoraZakladki : public IStanEdytora
 {
 public:
     explicit StanEdytoraZakladki(const TTabWystaw& tab) : m_tab(tab) {}
-    int Precyzja() const override { return ::Precyzja; }
+    int Precyzja() const override { return Opcje().precyzja; }
     bool LiczOdNetto() const override { return m_tab.checkLiczOdNetto->isChecked(); }
     bool WersjaMagazynowa() const override { return Opcje().wersjaMagazynowa; }
     bool FlagaWydruku() const override { return m_tab.Okno().flaga_wydruku; }

@@ -14,7 +14,6 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
-#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
@@ -114,7 +113,7 @@ void TTabWystaw::btnDodajTowarClick(QObject*)
               vat == QLatin1String("np.")))
             stawka = k7::strToFloatDef(vat, 0);
         // 10.
-        const unsigned int n = unsigned(std::max(0, Precyzja));
+        const unsigned int n = unsigned(std::max(0, m_okno.Uslugi().ustawienia->Ustawienia().precyzja));
         if (checkLiczOdNetto->isChecked()) {
             const double netto = T.fieldByName(QStringLiteral("NETTO"))->asFloat();
             P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(netto);
@@ -347,7 +346,8 @@ bool TTabWystaw::PrzeliczRabat()
             m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
                                                LocateOption::CaseInsensitive);
         const int wiersz = P.recNo();
-        const bool wynik = PrzeliczRabatPozycji(P, checkLiczOdNetto->isChecked(), Precyzja);
+        const bool wynik = PrzeliczRabatPozycji(P, checkLiczOdNetto->isChecked(),
+                                                m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
         if (wiersz > 0)
             P.setRecNo(wiersz);
         return wynik;
@@ -381,7 +381,7 @@ void TTabWystaw::Wylicz()
         par.rodzaj = CB_Rodzaj->currentText();
         par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
         par.formaPl = CB_FormaPl->currentText();
-        par.precyzja = Precyzja;
+        par.precyzja = m_okno.Uslugi().ustawienia->Ustawienia().precyzja;
         par.ponumerowane = m_pozycjePonumerowane;
         double kurs = 0;
         const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);

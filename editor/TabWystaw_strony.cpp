@@ -13,7 +13,6 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
-#include "shell/Administracja.h"
 #include "shell/IKartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
@@ -159,7 +158,8 @@ void TTabWystaw::CB_TowaryChange(QObject*)
         return;
     CB_Towary->setToolTip(T.fieldByName(QStringLiteral("NAZWA"))->asString() + QStringLiteral("   ") +
                           k7::floatToStrF(T.fieldByName(QStringLiteral("BRUTTO"))->asFloat(),
-                                          k7::FloatFormat::Fixed, 15, PrecyzjaWyswietlania));
+                                          k7::FloatFormat::Fixed, 15,
+                                          m_okno.Uslugi().ustawienia->Ustawienia().precyzjaWyswietlania));
 }
 
 void TTabWystaw::SpeedButton4Click(QObject*)

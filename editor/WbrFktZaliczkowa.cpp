@@ -9,7 +9,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RadioGroup.h"
-#include "shell/Administracja.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QGroupBox>
@@ -282,7 +282,7 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         const double ilosc = zrodlo("ILOSC")->asFloat();
         const double netto = zrodlo("NETTO")->asFloat();
         const double rabatpr = zrodlo("RABATPR")->asFloat();
-        const unsigned precyzja = unsigned(Precyzja);
+        const unsigned precyzja = unsigned(m_okno->Okno().Uslugi().ustawienia->Ustawienia().precyzja);
         double bruttoJedn = 0, rabat = 0;
         if (ilosc != 0) {
             bruttoJedn = Zaokraglij(zrodlo("BRUTTO")->asFloat() / ilosc, precyzja);

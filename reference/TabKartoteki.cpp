@@ -2,7 +2,6 @@
 // the editors, loading into the document, deleting and restoring, favourites and the group menus.
 
 #include "reference/TabKartoteki.h"
-#include "shell/Administracja.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -371,7 +370,7 @@ void TTabKartoteki::pnEdytujKontrahentaClick(QObject*)
 void TTabKartoteki::pnDodajTowarClick(QObject*)
 {
     m_okno.Engine->Towary->setFiltered(false);
-    TfrDodajTowar okno(&m_okno, Precyzja);
+    TfrDodajTowar okno(&m_okno, m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
     okno.tryb_edycji = false;
     const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     okno.edtMiara->setText(ini.readString(QStringLiteral("Towary"), QStringLiteral("Miara"), QString()));
@@ -384,7 +383,7 @@ void TTabKartoteki::pnEdytujTowaryClick(QObject*)
 {
     if (m_okno.Engine->Towary->isEmpty())
         return;
-    TfrDodajTowar okno(&m_okno, Precyzja);
+    TfrDodajTowar okno(&m_okno, m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
     okno.tryb_edycji = true;
     okno.exec();
 }
@@ -395,7 +394,7 @@ void TTabKartoteki::Klonujtowar1Click(QObject*)
     if (!L.isActive() || L.isEmpty())
         return;
     m_okno.Engine->Towary->setFiltered(false);
-    TfrDodajTowar okno(&m_okno, Precyzja);
+    TfrDodajTowar okno(&m_okno, m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
     okno.tryb_edycji = false;
     auto tekst = [&L](const char* k) { return L.fieldByName(QLatin1String(k))->asString(); };
     okno.cena_netto = L.fieldByName(QStringLiteral("NETTO"))->asFloat();

@@ -9,9 +9,9 @@
 #include "platform/widgets/MessageService.h"
 #include "register/TabFaktury.h"
 #include "register/WierszSchowka.h"
-#include "shell/Administracja.h"
 #include "shell/IDokumentyDodatkowe.h"
 #include "shell/IKorekty.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QAction>
@@ -140,5 +140,6 @@ void TTabFaktury::Kopiujdanedobuforapamici1Click(QObject*)
     d.netto = f.fieldByName(QStringLiteral("NETTO"))->asFloat();
     d.vat = f.fieldByName(QStringLiteral("WARTOSCVAT"))->asFloat();
     d.brutto = f.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
-    QGuiApplication::clipboard()->setText(WierszSchowka(d, Precyzja, k7::formats()));
+    QGuiApplication::clipboard()->setText(
+        WierszSchowka(d, m_okno.Uslugi().ustawienia->Ustawienia().precyzja, k7::formats()));
 }

@@ -13,8 +13,8 @@
 #include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
-#include "shell/Administracja.h"
 #include "shell/IEdytorDokumentu.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -549,7 +549,8 @@ void TTabFaktury::Edit2Exit(QObject*)
 {
     if (!Edit2->text().isEmpty())
         if (const auto kwota = KwotaFiltra(Edit2->text()))
-            Edit2->setText(k7::floatToStrF(*kwota, k7::FloatFormat::Fixed, 15, PrecyzjaWyswietlania));
+            Edit2->setText(k7::floatToStrF(*kwota, k7::FloatFormat::Fixed, 15,
+                                           m_okno.Uslugi().ustawienia->Ustawienia().precyzjaWyswietlania));
     FiltrujKP();
 }
 

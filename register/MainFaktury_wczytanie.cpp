@@ -17,8 +17,8 @@
 #include "register/Dlg_Find_Faktury.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
-#include "shell/Administracja.h"
 #include "shell/IKorekty.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -136,7 +136,9 @@ void Pozycje(TForm_MainFaktury& o, Query& zapisane, Rodzina r)
         double bruttoJedn = 0;
         if (ilosc != 0)
             bruttoJedn =
-                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(Precyzja));
+                r == Rodzina::Faktura
+                    ? brutto / ilosc
+                    : Zaokraglij(brutto / ilosc, unsigned(o.Uslugi().ustawienia->Ustawienia().precyzja));
         p.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(bruttoJedn);
         if (r != Rodzina::Eksportowa) {
             for (const char* pole : {"PKWIU", "KLASA", "RABATPR"})
@@ -148,10 +150,11 @@ void Pozycje(TForm_MainFaktury& o, Query& zapisane, Rodzina r)
             double rabat = 0;
             if (ilosc != 0) {
                 if (r == Rodzina::Faktura) {
-                    rabat = Zaokraglij(netto / ilosc, unsigned(Precyzja));
+                    rabat = Zaokraglij(netto / ilosc, unsigned(o.Uslugi().ustawienia->Ustawienia().precyzja));
                 } else {
                     const float przed = float(netto / (1 - rabatpr * 0.01));
-                    rabat = Zaokraglij((double(przed) - netto) / ilosc, unsigned(Precyzja));
+                    rabat = Zaokraglij((double(przed) - netto) / ilosc,
+                                       unsigned(o.Uslugi().ustawienia->Ustawienia().precyzja));
                 }
             }
             p.fieldByName(QStringLiteral("RABAT"))->setAsFloat(rabat);
@@ -477,8 +480,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
-                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(
+                Zaokraglij(m_okno.do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             ZakladkaWystaw(m_okno).Wylicz();
@@ -499,8 +502,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                         m_okno, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
-                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(
+                Zaokraglij(m_okno.do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             m_okno.flaga_wydruku = true;
@@ -532,8 +535,8 @@ void TTabFaktury::btnWczytajFaktureClick(QObject* Sender)
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ZakladkaWystaw(m_okno).ED_Wplacono->setText(
-                k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ZakladkaWystaw(m_okno).ED_Wplacono->setText(k7::floatToStr(
+                Zaokraglij(m_okno.do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ZakladkaWystaw(m_okno).ED_WplaconoChange(ZakladkaWystaw(m_okno).ED_Wplacono);
             ZakladkaWystaw(m_okno).CB_TerminPlChange(ZakladkaWystaw(m_okno).CB_TerminPl);
             ZakladkaWystaw(m_okno).Wylicz();

@@ -35,16 +35,6 @@ int NowaPrecyzja(const QString& tekst, int biezaca)
     return p >= PrecyzjaMin && p <= PrecyzjaMax ? p : biezaca;
 }
 
-int Precyzja = 2;
-int PrecyzjaWyswietlania = 2;
-
-void UstawPrecyzje(int precyzja)
-{
-    k7::formats().currencyDecimals = precyzja;
-    Precyzja = precyzja;
-    PrecyzjaWyswietlania = precyzja;
-}
-
 QByteArray Bitmapa(const QImage& obraz)
 {
     QByteArray bajty;

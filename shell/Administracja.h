@@ -25,11 +25,6 @@ inline constexpr int PrecyzjaMax = 4;
 // The precision for the typed text: a text that is not a whole number gives 2; a number outside
 // 0..4 ("300", "-1") is refused and the current precision stays (it is never wrapped to a byte).
 int NowaPrecyzja(const QString& tekst, int biezaca);
-// The precision of the program's calculations and of the amounts it shows (CB_Precyzja).
-extern int Precyzja;
-extern int PrecyzjaWyswietlania;
-// Sets the currency decimals of the number formats and both precisions.
-void UstawPrecyzje(int precyzja);
 
 // ---- pictures in the database ----
 

@@ -18,13 +18,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TDlg_Login* Dlg_Login = nullptr;
-
 namespace {
 const QString sekcja = QStringLiteral("Connection");
 }
 
-TDlg_Login::TDlg_Login(QWidget* owner) : QDialog(owner)
+TDlg_Login::TDlg_Login(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
 {
     setObjectName(QStringLiteral("Dlg_Login"));
     setWindowTitle(QStringLiteral("Połączenie z bazą danych"));
@@ -187,8 +185,8 @@ void TDlg_Login::btnPolaczClick(QObject*)
 
 bool TDlg_Login::Connect()
 {
-    TForm_MainFaktury* okno = Form_MainFaktury;
-    TForm_Engine_FireBird* E = okno ? okno->Engine : nullptr;
+    TForm_MainFaktury* okno = &m_okno;
+    TForm_Engine_FireBird* E = okno->Engine;
     if (!E)
         return false;
 
@@ -233,8 +231,8 @@ void TDlg_Login::btnAnulujClick(QObject*)
             .writeBool(sekcja, QStringLiteral("AutoConnect"), checkAuto->isChecked());
     } catch (...) {
     }
-    TForm_MainFaktury* okno = Form_MainFaktury;
-    TForm_Engine_FireBird* E = okno ? okno->Engine : nullptr;
+    TForm_MainFaktury* okno = &m_okno;
+    TForm_Engine_FireBird* E = okno->Engine;
     if (E && !E->DB->isConnected() && E->DB->database() != bazaPrzyPokazaniu) {
         okno->ZamknijTabele();
         E->DB->setDatabase(bazaPrzyPokazaniu);
@@ -264,8 +262,8 @@ void TDlg_Login::btnResetClick(QObject*)
 
 bool TDlg_Login::SprawdzPolaczenie()
 {
-    TForm_MainFaktury* okno = Form_MainFaktury;
-    if (okno && okno->Engine && okno->Engine->DB->isConnected())
+    const TForm_MainFaktury* okno = &m_okno;
+    if (okno->Engine && okno->Engine->DB->isConnected())
         return true;
     if (k7::messageBox(QStringLiteral("Pytanie"),
                        QStringLiteral("Brak połączenia z bazą danych! Czy chcesz otworzyć połączenie?"),
@@ -277,8 +275,8 @@ bool TDlg_Login::SprawdzPolaczenie()
 
 void TDlg_Login::Rozlacz()
 {
-    TForm_MainFaktury* okno = Form_MainFaktury;
-    if (!okno || !okno->Engine)
+    TForm_MainFaktury* okno = &m_okno;
+    if (!okno->Engine)
         return;
     try {
         if (okno->Engine->DB->isConnected()) {

@@ -11,12 +11,14 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class TForm_MainFaktury;
 
 class TDlg_Login : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDlg_Login(QWidget* owner = nullptr);
+    // okno: the window whose connections the dialog opens, checks and closes.
+    explicit TDlg_Login(TForm_MainFaktury& okno, QWidget* owner = nullptr);
 
     QLineEdit* Server = nullptr;   // "Host:"
     QLineEdit* Database = nullptr; // "Baza danych:"
@@ -61,6 +63,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-extern TDlg_Login* Dlg_Login;
+private:
+    TForm_MainFaktury& m_okno;
+};

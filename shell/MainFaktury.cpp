@@ -166,9 +166,9 @@ UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const
     // option whose room is not there keeps its default.
     UstawieniaWydruku u;
     u.styl_naglowka = styl_naglowka;
-    u.precyzja = Precyzja;
     if (const IUstawieniaProgramu* opcje = m_uslugi.ustawienia) {
         const UstawieniaProgramu p = opcje->Ustawienia();
+        u.precyzja = p.precyzja;
         u.precyzjaTekst = p.precyzjaTekst;
         u.rozmiarCzcionki = p.rozmiarCzcionki;
         u.fakturaBrutto = p.fakturaBrutto;
@@ -395,11 +395,23 @@ void TForm_MainFaktury::SkalujFormularz(TForm_MainFaktury* okno)
 void TForm_MainFaktury::btnPolaczClick(QObject*)
 {
     try {
-        if (!Dlg_Login)
-            Dlg_Login = new TDlg_Login(this);
-        Dlg_Login->exec();
+        Logowanie().exec();
     } catch (...) {
     }
+}
+
+TDlg_Login& TForm_MainFaktury::Logowanie()
+{
+    if (!m_logowanie)
+        m_logowanie = new TDlg_Login(*this, this);
+    return *m_logowanie;
+}
+
+bool TForm_MainFaktury::SprawdzPolaczenie() const
+{
+    if (m_logowanie)
+        return m_logowanie->SprawdzPolaczenie();
+    return Engine && Engine->DB->isConnected();
 }
 
 void TForm_MainFaktury::btnZamknijClick(QObject*)

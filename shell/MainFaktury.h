@@ -34,7 +34,10 @@ class QFrame;
 class QGroupBox;
 class QRadioButton;
 class QProgressBar;
+class TDlg_Login;
+class TDlg_WyliczIlosc;
 class TForm_Engine_FireBird;
+class TForm_Notes;
 class TForm_MainFaktury;
 class IEdytorDokumentu;
 class TTabAdministracja;
@@ -59,7 +62,8 @@ using TRadioGroup = k7::RadioGroup; // the forms' name for the platform's radio 
 // The data grids of the window.
 using TDBGrid = k7::DataGrid;
 
-// The one main window.
+// The main window, for the forms that do not yet receive it at creation (the corrective and export
+// invoice editors, the corrective printout); the start and the window's own code hold it otherwise.
 extern TForm_MainFaktury* Form_MainFaktury;
 
 // The rooms of the window, in the order in which the frame hands over to them.
@@ -174,6 +178,11 @@ public:
     void SpeedButton60Click(QObject* Sender);
     void btnPolaczClick(QObject* Sender);
     void btnZamknijClick(QObject* Sender);
+    // The connection dialog, made on first use and freed with the window.
+    TDlg_Login& Logowanie();
+    // Whether the window may go on with database work: once the connection dialog is made, its check,
+    // which offers to connect; before, whether the main connection is open.
+    bool SprawdzPolaczenie() const;
     // Shows exactly the headline label of the tab now shown.
     void PokazNaglowek();
 
@@ -221,6 +230,10 @@ private:
     QList<TDBGrid*> Siatki() const;
 
     PokojeOkna m_pokoje;
+    // Dialogs made on first use, children of the window.
+    TDlg_Login* m_logowanie = nullptr;            // "Połącz / Rozłącz"
+    TForm_Notes* m_notes = nullptr;               // "Terminarz"
+    TDlg_WyliczIlosc* m_kalkulator = nullptr;     // "Kalkulacje"
     TTabAdministracja* m_administracja = nullptr; // the frame's own tab, "Administracja"
     UslugiOkna m_uslugi;
     bool m_pokazany = false;

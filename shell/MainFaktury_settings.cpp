@@ -152,7 +152,7 @@ void TForm_MainFaktury::FormCreate(QObject*)
         wczytaj(ini, "Faktury", "StylFaktury");
         wczytaj(ini, "Admin", "Precyzja");
         // Not a number, or outside 0..4: 2 decimals.
-        UstawPrecyzje(NowaPrecyzja(a.CB_Precyzja->currentText(), 2));
+        a.UstawPrecyzje(NowaPrecyzja(a.CB_Precyzja->currentText(), 2));
 
         // 9. Printers, by position in the system's list.
         try {
@@ -275,8 +275,8 @@ void TForm_MainFaktury::FormClose(QObject*)
 
     // 4. Disconnect.
     try {
-        if (Dlg_Login)
-            Dlg_Login->Rozlacz();
+        if (m_logowanie)
+            m_logowanie->Rozlacz();
         else if (Engine) {
             if (Engine->DB->isConnected()) {
                 Engine->DB->close();

@@ -64,9 +64,9 @@ void TForm_MainFaktury::btnAboutClick(QObject*)
 void TForm_MainFaktury::btnKalendarzClick(QObject*)
 {
     try {
-        if (!Form_Notes)
-            Form_Notes = new TForm_Notes(Engine, this);
-        Form_Notes->exec();
+        if (!m_notes)
+            m_notes = new TForm_Notes(Engine, this);
+        m_notes->exec();
     } catch (...) {
     }
 }
@@ -74,9 +74,9 @@ void TForm_MainFaktury::btnKalendarzClick(QObject*)
 void TForm_MainFaktury::btnCaclClick(QObject*)
 {
     try {
-        if (!Dlg_WyliczIlosc)
-            Dlg_WyliczIlosc = new TDlg_WyliczIlosc(this);
-        Dlg_WyliczIlosc->exec();
+        if (!m_kalkulator)
+            m_kalkulator = new TDlg_WyliczIlosc(this);
+        m_kalkulator->exec();
     } catch (...) {
     }
 }

@@ -15,8 +15,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-TForm_Notes* Form_Notes = nullptr;
-
 namespace {
 const char* const Kolumny[7] = {"PN", "WT", "SR", "CZ", "PT", "SO", "ND"};
 } // namespace
@@ -88,11 +86,7 @@ TForm_Notes::TForm_Notes(TForm_Engine_FireBird* engine, QWidget* owner) : QDialo
     FormCreate();
 }
 
-TForm_Notes::~TForm_Notes()
-{
-    if (Form_Notes == this)
-        Form_Notes = nullptr;
-}
+TForm_Notes::~TForm_Notes() = default;
 
 void TForm_Notes::FormCreate()
 {

@@ -74,6 +74,3 @@ private:
     std::array<QLabel*, 7> m_dni{};
     bool m_ustawianie = false;
 };
-
-// Created on first use by the toolbar's "Terminarz" and kept for the rest of the run.
-extern TForm_Notes* Form_Notes;

@@ -9,6 +9,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
@@ -90,6 +91,8 @@ UstawieniaProgramu TTabAdministracja::Ustawienia() const
     u.miejsceWystawienia = MiejsceWyst->text();
     u.drukarka = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
     u.drukarkaPDF = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    u.precyzja = m_precyzja;
+    u.precyzjaWyswietlania = m_precyzja;
     u.precyzjaTekst = CB_Precyzja->currentText();
     u.rozmiarCzcionki = CB_Rozmiar->currentText();
     u.papierFirmowy = rgWydrukNaPapierze->itemIndex() == 1;
@@ -107,6 +110,12 @@ UstawieniaProgramu TTabAdministracja::Ustawienia() const
     u.uwagaStalaWlaczona = checkUwagi->isChecked();
     u.odwrotneObciazenie = chkzlom->isChecked();
     return u;
+}
+
+void TTabAdministracja::UstawPrecyzje(int precyzja)
+{
+    k7::formats().currencyDecimals = precyzja;
+    m_precyzja = precyzja;
 }
 
 void TTabAdministracja::Aktywuj()
@@ -576,7 +585,7 @@ void TTabAdministracja::ComboBox1Change(QObject*)
 
 void TTabAdministracja::CB_PrecyzjaChange(QObject* Sender)
 {
-    const int p = NowaPrecyzja(CB_Precyzja->currentText(), Precyzja);
+    const int p = NowaPrecyzja(CB_Precyzja->currentText(), m_precyzja);
     UstawPrecyzje(p);
     {
         const QSignalBlocker cisza(CB_Precyzja);

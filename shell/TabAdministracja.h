@@ -117,9 +117,13 @@ public:
     void ArchiwizacjaAutomatyczna();
 
     UstawieniaProgramu Ustawienia() const override;
+    // Sets the precision of calculations and shown amounts, and the currency decimals of the number
+    // formats; the rooms read it in Ustawienia().
+    void UstawPrecyzje(int precyzja);
 
 private:
     void Buduj();
 
     TForm_MainFaktury& m_okno;
+    int m_precyzja = 2;
 };

@@ -18,8 +18,10 @@ struct UstawieniaProgramu
     QString miejsceWystawienia;            // MiejsceWyst
 
     // Printing.
-    QString drukarka;    // ComboBox2: the chosen entry's text, empty when none is chosen
-    QString drukarkaPDF; // ComboBox1: the same for the PDF printer
+    QString drukarka;             // ComboBox2: the chosen entry's text, empty when none is chosen
+    QString drukarkaPDF;          // ComboBox1: the same for the PDF printer
+    int precyzja = 2;             // CB_Precyzja as accepted: decimals of calculations
+    int precyzjaWyswietlania = 2; // decimals of the amounts shown
     QString precyzjaTekst = QStringLiteral("2");         // CB_Precyzja as typed
     QString rozmiarCzcionki = QStringLiteral("8");       // CB_Rozmiar
     bool papierFirmowy = false;                          // rgWydrukNaPapierze item 1

@@ -16,8 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TDlg_WyliczIlosc* Dlg_WyliczIlosc = nullptr;
-
 namespace {
 
 bool Liczba(const QString& tekst, double& wartosc)
@@ -90,11 +88,7 @@ TDlg_WyliczIlosc::TDlg_WyliczIlosc(QWidget* owner) : QDialog(owner)
     grpCeny->installEventFilter(this);
 }
 
-TDlg_WyliczIlosc::~TDlg_WyliczIlosc()
-{
-    if (Dlg_WyliczIlosc == this)
-        Dlg_WyliczIlosc = nullptr;
-}
+TDlg_WyliczIlosc::~TDlg_WyliczIlosc() = default;
 
 void TDlg_WyliczIlosc::rbNettoClick()
 {

@@ -54,6 +54,3 @@ private:
     // Rewrites the box with two decimals; the new value, or false when the text is not a number.
     bool DwaMiejsca(QLineEdit* pole, double& wartosc);
 };
-
-// Created on first use by the toolbar's "Kalkulacje" and kept for the rest of the run.
-extern TDlg_WyliczIlosc* Dlg_WyliczIlosc;

@@ -15,6 +15,7 @@
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -43,7 +44,7 @@ protected:
         o = okno->okno;
         ASSERT_NE(o->Engine, nullptr);
         db = o->Engine->DB;
-        Precyzja = 2;
+        Zakladka<TTabAdministracja>(*o).UstawPrecyzje(2);
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYKOR = 1 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, BANK, NR_RKU1, NR_RKU2, "
              "NR_RKU3, "
@@ -69,7 +70,6 @@ protected:
     {
         k = nullptr;
         okno.reset();
-        Precyzja = 2;
         k7::Printers::setFakeSystemPrinters(std::nullopt);
         k7::report::Report::setJobHook(nullptr);
         k7::report::Report::setPreviewHook(nullptr);
@@ -540,7 +540,8 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
                 1e-9);
 
     // A precision out of range reaches no statement: the sum is still read.
-    Precyzja = 19;
+    Zakladka<TTabAdministracja>(*o).UstawPrecyzje(19);
+    k7::formats().currencyDecimals = 2; // only the calculations' precision is out of range
     zadania.clear();
     k7::report::Report::setJobHook(nullptr);
 

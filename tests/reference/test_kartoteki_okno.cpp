@@ -18,6 +18,7 @@
 #include "reference/TabKartoteki.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
+#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -870,8 +871,8 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
     exec("INSERT INTO TOWARY (IDENT) VALUES ('herbata')");
     odswiez();
     w()->PageControl1->setCurrentIndex(4);
-    const int precyzja = Precyzja;
-    Precyzja = 0;
+    const k7::FormatSettings formaty = k7::formats();
+    Zakladka<TTabAdministracja>(*w()).UstawPrecyzje(0);
     ASSERT_TRUE(e()->L_Towary->locate(QStringLiteral("IDENT"), QStringLiteral("kawa")));
     wDialogu<TfrDodajTowar>([this](TfrDodajTowar* d) {
         EXPECT_FALSE(d->tryb_edycji);
@@ -906,7 +907,8 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
         d->pnlbtnOk->click();
     });
     tab().Klonujtowar1Click(nullptr);
-    Precyzja = precyzja;
+    Zakladka<TTabAdministracja>(*w()).UstawPrecyzje(2);
+    k7::formats() = formaty;
     EXPECT_EQ(
         wartosc("SELECT NETTO || '|' || BRUTTO || '|' || NAZWA FROM TOWARY WHERE IDENT = 'kawa2'").toString(),
         QStringLiteral("200.0000|246.0000|Kawa"));

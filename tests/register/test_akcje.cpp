@@ -5,6 +5,7 @@
 #include "register/TabFaktury.h"
 #include "shell/Administracja.h"
 #include "shell/test_mainform_support.h"
+#include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
@@ -49,7 +50,6 @@ protected:
         o = okno->okno;
         db = o->Engine->DB;
         formaty = k7::formats();
-        precyzja = Precyzja;
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('ŻURAW', 'Żuraw "
              "Sp. z o.o.', 'Kraków', 1)");
@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         k7::formats() = formaty;
-        Precyzja = precyzja;
+
         okno.reset();
     }
 
@@ -156,7 +156,6 @@ protected:
     TForm_MainFaktury* o = nullptr;
     k7::db::Connection* db = nullptr;
     k7::FormatSettings formaty;
-    int precyzja = 2;
 };
 
 TEST_F(Akcje, CorrectiveInvoiceStartsForTheSelectedBasicOrAdvanceInvoiceAndShowsModeless)
@@ -398,7 +397,7 @@ TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wiersz);
         wybierz(QString::fromUtf8(p.nr));
-        Precyzja = p.precyzja;
+        Zakladka<TTabAdministracja>(*o).UstawPrecyzje(p.precyzja);
         k7::formats().decimalSeparator = QLatin1Char(p.separator);
         QGuiApplication::clipboard()->setText(QStringLiteral("poprzednia zawartość"));
         kopiuj->trigger();

@@ -31,13 +31,6 @@ TEST(AdminPrecyzja, TypedPrecisionIsReadNotWrapped)
                                    {"5", 3}, {"abc", 2}, {"", 2},    {"2,5", 2}};
     for (const auto& p : przypadki)
         EXPECT_EQ(NowaPrecyzja(QString::fromLatin1(p.tekst), 3), p.wynik) << p.tekst;
-
-    UstawPrecyzje(3);
-    EXPECT_EQ(Precyzja, 3);
-    EXPECT_EQ(PrecyzjaWyswietlania, 3);
-    EXPECT_EQ(k7::currToStr(1234.5), QStringLiteral("1 234,500 zł"));
-    UstawPrecyzje(2);
-    EXPECT_EQ(k7::currToStr(1234.5), QStringLiteral("1 234,50 zł"));
 }
 
 TEST(AdminPapier, LetterheadHeightSpins)

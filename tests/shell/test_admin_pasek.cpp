@@ -92,23 +92,25 @@ TEST_F(Pasek, AboutDiaryAndCalculatorOpenModally)
     zamknijModalne(&klasa);
     QTest::mouseClick(okno->SpeedButton12, Qt::LeftButton);
     EXPECT_EQ(klasa, QStringLiteral("TForm_Notes"));
-    TForm_Notes* notes = Form_Notes;
+    TForm_Notes* notes = okno->findChild<TForm_Notes*>();
     ASSERT_NE(notes, nullptr);
     // The diary opened on the current week and made its rows.
     EXPECT_EQ(notes->Label1->text(), TForm_Notes::NazwaDnia(QDate::currentDate()));
     EXPECT_EQ(okno->Engine->DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM NOTES")).toInt(), 7);
     zamknijModalne(&klasa);
     QTest::mouseClick(okno->SpeedButton12, Qt::LeftButton);
-    EXPECT_EQ(Form_Notes, notes); // kept for the rest of the run
+    EXPECT_EQ(okno->findChildren<TForm_Notes*>(), QList<TForm_Notes*>{notes}); // kept by the window
 
     zamknijModalne(&klasa);
     QTest::mouseClick(okno->SpeedButton13, Qt::LeftButton);
     EXPECT_EQ(klasa, QStringLiteral("TDlg_WyliczIlosc"));
-    ASSERT_NE(Dlg_WyliczIlosc, nullptr);
-    Dlg_WyliczIlosc->edtNetto->setText(QStringLiteral("100"));
+    TDlg_WyliczIlosc* kalkulator = okno->findChild<TDlg_WyliczIlosc*>();
+    ASSERT_NE(kalkulator, nullptr);
+    kalkulator->edtNetto->setText(QStringLiteral("100"));
     zamknijModalne(&klasa);
     QTest::mouseClick(okno->SpeedButton13, Qt::LeftButton);
-    EXPECT_EQ(Dlg_WyliczIlosc->edtNetto->text(), QStringLiteral("100"));
+    EXPECT_EQ(okno->findChildren<TDlg_WyliczIlosc*>(), QList<TDlg_WyliczIlosc*>{kalkulator});
+    EXPECT_EQ(kalkulator->edtNetto->text(), QStringLiteral("100"));
 }
 
 TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
@@ -132,7 +134,8 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_FALSE(okno->isVisible());
     ASSERT_EQ(launcher.calls().size(), 1);
     EXPECT_EQ(launcher.calls()[0].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
-    EXPECT_EQ(launcher.calls()[0].program, QCoreApplication::applicationDirPath() + QStringLiteral("/import"));
+    EXPECT_EQ(launcher.calls()[0].program,
+              QCoreApplication::applicationDirPath() + QStringLiteral("/import"));
     EXPECT_TRUE(QFileInfo(launcher.calls()[0].program).isAbsolute());
     EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
     // The shutdown ran: the settings were written.

@@ -38,6 +38,15 @@ protected:
     void TearDown() override { k7::Printers::setFakeSystemPrinters(std::nullopt); }
 
     k7::db::Connection& db() { return *okno->Engine->DB; }
+    // The precision typed into its box as a person does, ended with Enter.
+    void wpiszPrecyzje(const QString& tekst)
+    {
+        QLineEdit* e = Zakladka<TTabAdministracja>(*okno).CB_Precyzja->lineEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, tekst);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
     k7::IniFile ini() { return oknotest::ustawienia(folder); }
 };
 
@@ -117,26 +126,50 @@ TEST_F(Administracja, NumberingTitlesFitTheirColumns)
 
 TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)
 {
-    auto wpisz = [&](const QString& tekst) {
-        QLineEdit* e = Zakladka<TTabAdministracja>(*okno).CB_Precyzja->lineEdit();
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, tekst);
-        QTest::keyClick(e, Qt::Key_Return);
-    };
+    auto wpisz = [&](const QString& tekst) { wpiszPrecyzje(tekst); };
+    auto precyzja = [&] { return Zakladka<TTabAdministracja>(*okno).Ustawienia().precyzja; };
     wpisz(QStringLiteral("3"));
-    EXPECT_EQ(Precyzja, 3);
-    EXPECT_EQ(PrecyzjaWyswietlania, 3);
+    EXPECT_EQ(precyzja(), 3);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).Ustawienia().precyzjaWyswietlania, 3);
     EXPECT_EQ(k7::formats().currencyDecimals, 3);
+    EXPECT_EQ(k7::currToStr(1234.5), QStringLiteral("1 234,500 zł"));
     wpisz(QStringLiteral("300"));
-    EXPECT_EQ(Precyzja, 3);
+    EXPECT_EQ(precyzja(), 3);
     EXPECT_EQ(k7::formats().currencyDecimals, 3);
     EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).CB_Precyzja->currentText(), QStringLiteral("3"));
     wpisz(QStringLiteral("-1"));
-    EXPECT_EQ(Precyzja, 3);
+    EXPECT_EQ(precyzja(), 3);
     wpisz(QStringLiteral("abc"));
-    EXPECT_EQ(Precyzja, 2);
+    EXPECT_EQ(precyzja(), 2);
+    EXPECT_EQ(k7::currToStr(1234.5), QStringLiteral("1 234,50 zł"));
     EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).CB_Precyzja->currentText(), QStringLiteral("2"));
+}
+
+// The editor's line arithmetic rounds to the precision typed here: the window's options carry it there.
+TEST_F(Administracja, AnEditorLineIsRoundedToThePrecisionTypedHere)
+{
+    struct Przypadek
+    {
+        const char* precyzja;
+        double netto, vat; // 3 x 1,23456 (kept as 1,2346) at 23 %
+    };
+    const Przypadek przypadki[] = {
+        {"0", 4, 1}, {"2", 3.70, 0.85}, {"3", 3.704, 0.852}, {"4", 3.7038, 0.8519}};
+    Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->setChecked(true);
+    k7::db::Table& p = *okno->Engine->pozycje;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.precyzja);
+        wpiszPrecyzje(QString::fromLatin1(c.precyzja));
+        p.append();
+        p.fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Śruba"));
+        p.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(3);
+        p.fieldByName(QStringLiteral("VAT"))->setAsString(QStringLiteral("23"));
+        p.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(1.23456);
+        p.post();
+        EXPECT_NEAR(p.fieldByName(QStringLiteral("NETTO"))->asFloat(), c.netto, 1e-9);
+        EXPECT_NEAR(p.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat(), c.vat, 1e-9);
+    }
+    wpiszPrecyzje(QStringLiteral("2"));
 }
 
 TEST_F(Administracja, PasswordBoxOnAndOff)

@@ -184,7 +184,7 @@ TEST_F(MainForm, DisconnectEmptiesTheEditorsPartiesAndStatus)
     Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->addItem(QStringLiteral("FIRMA"));
     Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setToolTip(QStringLiteral("Firma sp. z o.o."));
     Zakladka<TTabWystaw>(*okno).CB_Towary->addItem(QStringLiteral("T1"));
-    Dlg_Login->Rozlacz();
+    okno->Logowanie().Rozlacz();
     EXPECT_FALSE(okno->Engine->DB->isConnected());
     EXPECT_FALSE(okno->Engine->DB2->isConnected());
     EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status: brak połączenia"));

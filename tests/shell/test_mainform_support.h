@@ -60,21 +60,19 @@ inline void kopiujBazy(const k7test::ProgramFolder& folder)
                                        "[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"));
 }
 
-// A main window on the program folder's databases, shown as start-up shows it, closed and freed at the end
-// with the connection dialog that start-up creates beside it.
+// A main window on the program folder's databases, with the connection dialog that start-up makes, shown as
+// start-up shows it, closed and freed at the end.
 class Okno
 {
 public:
     Okno()
     {
         okno = UtworzOknoGlowne();
-        Dlg_Login = new TDlg_Login();
+        okno->Logowanie();
     }
     ~Okno()
     {
         zamknij();
-        delete Dlg_Login;
-        Dlg_Login = nullptr;
         delete okno;
     }
     void pokaz() { okno->show(); }

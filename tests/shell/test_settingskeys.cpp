@@ -115,8 +115,8 @@ TEST_F(SettingsKeys, EveryKeyWrittenAtCloseIsReadBackAtTheNextCreation)
         EXPECT_EQ(tekst(*k, k->wartosc(*b.okno)), tekst(*k, zapisane[nazwa(*k)])) << nazwa(*k).toStdString();
     }
     // What the loaded values drive beyond their own controls.
-    EXPECT_EQ(::Precyzja, 3);
-    EXPECT_EQ(PrecyzjaWyswietlania, 3);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*b.okno).Ustawienia().precyzja, 3);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*b.okno).Ustawienia().precyzjaWyswietlania, 3);
     EXPECT_EQ(b->AktPodzakladka, 5);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*b).checkOrgKopia2->isChecked());
     EXPECT_FALSE(Zakladka<TTabWystaw>(*b).checkOrgKopia->isChecked());
@@ -193,7 +193,7 @@ TEST_F(SettingsKeys, OddStoredValuesFallBackAsTheLoadSays)
         << "a printer position beyond the list: no selection";
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).cbbOkres->currentIndex(), -1);
     EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).CB_Precyzja->currentText(), QStringLiteral("dwa"));
-    EXPECT_EQ(::Precyzja, 2);
+    EXPECT_EQ(Zakladka<TTabAdministracja>(*okno.okno).Ustawienia().precyzja, 2);
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).CB_OdKiedy->date(), QDate(2000, 1, 1));
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).DateTimePicker4->date(), QDate(2012, 3, 15));
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno.okno).CB_DoKiedy->date(), QDate::currentDate().addDays(1));

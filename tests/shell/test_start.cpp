@@ -45,23 +45,26 @@ const QString serwerMilczacy = QStringLiteral("127.0.0.1/1");
 TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
 {
     ASSERT_FALSE(QDir(folder.filePath(QStringLiteral("db"))).exists());
-    ASSERT_EQ(StartProgramu(folder.path()), -1);
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder.path()), -1);
 
     for (const char* plik : {"db/Kalvento7.fdb", "db/Kalvento7tmp.fdb", "KODY.fdb"})
         EXPECT_TRUE(QFile::exists(folder.filePath(QLatin1String(plik)))) << plik;
-    EXPECT_EQ(PostepStartu(), 7);
-    EXPECT_EQ(MaksimumStartu(), 7);
-    ASSERT_NE(Form_MainFaktury, nullptr);
+    EXPECT_EQ(program.PostepStartu(), 7);
+    EXPECT_EQ(program.MaksimumStartu(), 7);
+    QPointer<TForm_MainFaktury> okno = program.OknoGlowne();
+    ASSERT_NE(okno, nullptr);
     EXPECT_NE(Form_Faktury_Expo, nullptr);
-    EXPECT_NE(Dlg_Login, nullptr);
+    QPointer<TDlg_Login> logowanie = okno->findChild<TDlg_Login*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(logowanie, nullptr) << "the start makes the connection dialog";
     // The corrections room makes its forms on first use; its printout takes the window's header style.
-    EXPECT_EQ(Korekty(*Form_MainFaktury).Korekta(), nullptr);
-    EXPECT_EQ(Korekty(*Form_MainFaktury).WydrukKorekty().styl_naglowka, Form_MainFaktury->styl_naglowka);
+    EXPECT_EQ(Korekty(*okno).Korekta(), nullptr);
+    EXPECT_EQ(Korekty(*okno).WydrukKorekty().styl_naglowka, okno->styl_naglowka);
 
     // The message loop shows the main window, whose show handler connects and upgrades.
-    Form_MainFaktury->show();
-    EXPECT_EQ(Form_MainFaktury->licznik_polaczen, 1);
-    EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
+    okno->show();
+    EXPECT_EQ(okno->licznik_polaczen, 1);
+    EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
     EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
               AktualnaWersjaBazy);
     // A new installation has no exchange-rate table yet: the editor says so, and nothing else is shown.
@@ -73,10 +76,11 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
         k7::SingleInstance druga(KatalogProgramu());
         EXPECT_NE(druga.acquire(500), k7::SingleInstance::Result::Acquired);
     }
-    Form_MainFaktury->close();
-    EXPECT_EQ(KoniecProgramu(), 0);
-    EXPECT_EQ(Form_MainFaktury, nullptr);
-    EXPECT_EQ(Dlg_Login, nullptr);
+    okno->close();
+    EXPECT_EQ(program.KoniecProgramu(), 0);
+    EXPECT_EQ(program.OknoGlowne(), nullptr);
+    EXPECT_EQ(okno, nullptr);
+    EXPECT_EQ(logowanie, nullptr) << "freed with the window";
     k7::SingleInstance potem(KatalogProgramu());
     EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
 }
@@ -107,7 +111,8 @@ TEST_F(Start, ABoxDuringStartUpIsNotCoveredByTheSplash)
     });
     osoba.start(5);
     k7::MessageService* skrypt = k7::MessageService::install(nullptr); // the program's own boxes
-    const int kod = StartProgramu(folder.path());
+    TUruchomienie program;
+    const int kod = program.StartProgramu(folder.path());
     k7::MessageService::install(skrypt);
     osoba.stop();
 
@@ -115,17 +120,18 @@ TEST_F(Start, ABoxDuringStartUpIsNotCoveredByTheSplash)
     ASSERT_EQ(widziane.size(), 1);
     EXPECT_TRUE(widziane[0].tekst.startsWith(QStringLiteral("Brak danych o kursach walut")));
     EXPECT_FALSE(widziane[0].splash) << "the splash covers the box";
-    Form_MainFaktury->show();
-    Form_MainFaktury->close();
-    EXPECT_EQ(KoniecProgramu(), 0);
+    program.OknoGlowne()->show();
+    program.OknoGlowne()->close();
+    EXPECT_EQ(program.KoniecProgramu(), 0);
 }
 
 TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
 {
     oknotest::kopiujBazy(folder);
     folder.writeFile(QStringLiteral("db/Kalvento7.fdb"), QByteArray(8192, 'x'));
-    EXPECT_EQ(StartProgramu(folder.path()), 0);
-    EXPECT_EQ(Form_MainFaktury, nullptr);
+    TUruchomienie program;
+    EXPECT_EQ(program.StartProgramu(folder.path()), 0);
+    EXPECT_EQ(program.OknoGlowne(), nullptr);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Kalvento 7.40"));
     EXPECT_TRUE(
@@ -144,8 +150,9 @@ TEST_F(Start, ADatabaseARestoreLeftAsideIsOfferedBackNotMadeAnew)
     ASSERT_TRUE(QFile::rename(baza, KopiaPrzedPrzywroceniem(baza)));
     folder.writeFile(QStringLiteral("db/.przywracanie-Ab12Cd/db/Kalvento7.fdb"), QByteArray(100, 'x'));
     boxes->answer(k7::MessageButton::No);
-    EXPECT_EQ(StartProgramu(folder.path()), 0);
-    EXPECT_EQ(Form_MainFaktury, nullptr);
+    TUruchomienie program;
+    EXPECT_EQ(program.StartProgramu(folder.path()), 0);
+    EXPECT_EQ(program.OknoGlowne(), nullptr);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Czy przywrócić poprzednią bazę danych?")));
     EXPECT_FALSE(QFile::exists(baza));

@@ -6,13 +6,13 @@
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
+#include "app/Start.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/SchemaBazy.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/SingleInstance.h"
 #include "shell/Archiwizacja.h"
-#include "app/Start.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -38,12 +38,13 @@ TEST(StartDziecko, DISABLED_PierwszyStart)
             _exit(kodPrzerwania);
     });
     k7test::ScriptedMessages boxes;
-    ASSERT_EQ(StartProgramu(katalog), -1);
-    Form_MainFaktury->show();
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(katalog), -1);
+    program.OknoGlowne()->show();
     k7::db::Connection::setAfterDurableHook({});
     std::printf("wykonano: %d\n", licznik);
-    Form_MainFaktury->close();
-    KoniecProgramu();
+    program.OknoGlowne()->close();
+    program.KoniecProgramu();
 }
 
 // A start as the entry runs it, shown; the window must be complete and say nothing but the missing
@@ -51,23 +52,25 @@ TEST(StartDziecko, DISABLED_PierwszyStart)
 void startujISprawdz(const QString& katalog)
 {
     k7test::ScriptedMessages boxes;
-    ASSERT_EQ(StartProgramu(katalog), -1);
-    ASSERT_NE(Form_MainFaktury, nullptr);
-    Form_MainFaktury->show();
-    EXPECT_EQ(Form_MainFaktury->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
-    k7::db::Connection& DB = *Form_MainFaktury->Engine->DB;
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(katalog), -1);
+    TForm_MainFaktury* okno = program.OknoGlowne();
+    ASSERT_NE(okno, nullptr);
+    okno->show();
+    EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
+    k7::db::Connection& DB = *okno->Engine->DB;
     DB.clearMetadataCache();
     EXPECT_EQ(DB.tableNames().size(), 33); // with the schema version's table
     EXPECT_EQ(DB.viewNames().size(), 20);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
-    EXPECT_EQ(Form_MainFaktury->Engine->DB2->tableNames().size(), 5);
+    EXPECT_EQ(okno->Engine->DB2->tableNames().size(), 5);
     EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
                   .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
               AktualnaWersjaBazy);
     for (const k7::MessageRecord& r : boxes->messages())
         EXPECT_EQ(r.caption, QStringLiteral("Info!")) << r.text.toStdString();
-    Form_MainFaktury->close();
-    KoniecProgramu();
+    okno->close();
+    program.KoniecProgramu();
 }
 
 // Child side of the same test: the start after the killed one, in the folder it left.
@@ -84,8 +87,9 @@ protected:
     // A start that must end after its one message, with no window and the lock given back.
     void startBezOkna(k7test::ScriptedMessages& boxes)
     {
-        EXPECT_EQ(StartProgramu(folder.path()), 0);
-        EXPECT_EQ(Form_MainFaktury, nullptr);
+        TUruchomienie program;
+        EXPECT_EQ(program.StartProgramu(folder.path()), 0);
+        EXPECT_EQ(program.OknoGlowne(), nullptr);
         EXPECT_EQ(boxes->messages().size(), 1);
         k7::SingleInstance potem(KatalogProgramu());
         EXPECT_EQ(potem.acquire(500), k7::SingleInstance::Result::Acquired);
@@ -232,8 +236,9 @@ TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAnd
     // (its name has a backslash), the settlement file.
     {
         k7test::ScriptedMessages boxes;
-        ASSERT_EQ(StartProgramu(katalog), -1);
-        TForm_MainFaktury* o = Form_MainFaktury;
+        TUruchomienie program;
+        ASSERT_EQ(program.StartProgramu(katalog), -1);
+        TForm_MainFaktury* o = program.OknoGlowne();
         o->show();
         k7::db::Connection& DB = *o->Engine->DB;
         DB.execSql(
@@ -259,7 +264,7 @@ TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAnd
             << boxes->texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(QFile::exists(katalog + QLatin1Char('/') + NazwaArchiwum(dzis) + QStringLiteral(".zip")));
         o->close();
-        KoniecProgramu();
+        program.KoniecProgramu();
     }
     EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
                   .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),

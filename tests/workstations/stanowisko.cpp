@@ -151,7 +151,13 @@ public:
     int bledy() const { return m_bledy; }
 
 private:
-    static TForm_MainFaktury* okno() { return Form_MainFaktury; }
+    static TForm_MainFaktury* okno()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<TForm_MainFaktury*>(w))
+                return o;
+        return nullptr;
+    }
 
     void czekajNaStart()
     {
@@ -348,17 +354,19 @@ int main(int argc, char** argv)
     k7::ScriptedMessageService boxy;
     k7::MessageService::install(&boxy);
 
-    ZamykajNaSygnaly();
-    const int kod = StartProgramu(opcje.folder);
+    TUruchomienie program;
+    TZamykanieNaSygnaly sygnaly([&program] { return program.OknoGlowne(); });
+    sygnaly.ZamykajNaSygnaly();
+    const int kod = program.StartProgramu(opcje.folder);
     if (kod >= 0) {
         for (const QString& t : boxy.texts())
             wypisz(QStringLiteral("blad: ") + t);
         wypisz(QStringLiteral("koniec start=%1").arg(kod));
         return 3;
     }
-    ZamykajNaSygnaly();
+    sygnaly.ZamykajNaSygnaly();
     Stanowisko stanowisko(opcje, boxy);
-    Form_MainFaktury->show();
+    program.OknoGlowne()->show();
     for (const k7::MessageRecord& r : boxy.records())
         wypisz((r.kind == k7::MessageRecord::Kind::Notice ? QStringLiteral("uwaga: ")
                                                           : QStringLiteral("start: ")) +
@@ -366,7 +374,7 @@ int main(int argc, char** argv)
     boxy.clear();
     QTimer::singleShot(0, &stanowisko, [&stanowisko] { stanowisko.rusz(); });
     app.exec();
-    KoniecProgramu();
+    program.KoniecProgramu();
     stanowisko.podsumuj();
     return stanowisko.bledy() == 0 ? 0 : 1;
 }
