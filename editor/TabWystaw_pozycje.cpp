@@ -212,7 +212,7 @@ void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
             for (int c = 0; c < P.fieldCount(); ++c)
                 out << P.valueAt(r, c);
         }
-        out << checkLiczOdNetto->isChecked() << Precyzja << CB_Rodzaj->currentText()
+        out << checkLiczOdNetto->isChecked() << m_okno.Uslugi().ustawienia->Ustawienia().precyzja << CB_Rodzaj->currentText()
             << CB_Rodzaj_Tmp->currentText() << CB_FormaPl->currentText() << ED_Kurs->text()
             << CB_Kontrahenci->currentText() << m_okno.suma_netto << m_okno.suma_vat << m_okno.suma_brutto
             << m_okno.do_zaplaty << m_okno.pozostalo << ED_Wplacono->text()
