@@ -6,7 +6,6 @@
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "editor/Form_Faktury_Expo.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/widgets/Gauge.h"
@@ -130,7 +129,6 @@ int StartProgramu(const QString& katalogProgramu)
         krok();
         const UstawieniaWydruku ustawienia = Form_MainFaktury->UstawieniaWydrukow();
         UtworzFormyKorekt(ustawienia, krok);
-        UtworzFormeExpo();
         krok();
         Dlg_Login = new TDlg_Login();
         krok();
@@ -157,7 +155,6 @@ int KoniecProgramu()
 {
     delete Dlg_Login;
     Dlg_Login = nullptr;
-    ZwolnijFormeExpo();
     ZwolnijFormyKorekt();
     delete Form_MainFaktury; // clears the global pointer
     zwolnijBlokade();

@@ -1,5 +1,6 @@
 #include "editor/PokojEdytora.h"
 
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/TabWystaw.h"
 #include "platform/widgets/Events.h"
@@ -90,6 +91,20 @@ public:
             m_t.CB_Kontrahenci->setFocus();
     }
     void OpiszDokument(StanDokumentu& stan) const override { m_t.OpiszDokument(stan); }
+    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz) override
+    {
+        m_t.OtworzDokument(rodzina, numer, kopia, pokaz);
+    }
+    void OtworzFakture(const QString& numer, bool zWynikuSzukania) override
+    {
+        m_t.WczytajFakture(numer, zWynikuSzukania);
+    }
+    QString ZapiszJakoRodzaj(int rodzaj) override { return m_t.ZapiszJakoRodzaj(rodzaj); }
+    QString PrzekazDoFakturyEksportowej() override
+    {
+        m_t.btnFakturySzczClick(m_t.btnZapisz);
+        return m_t.FormaExpo().DB_Numer->text();
+    }
     void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
     void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
     void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }

@@ -4,6 +4,7 @@
 #include "editor/TabWystaw.h"
 
 #include "common/Util.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/system/Exception.h"
 #include "printouts/StanDokumentu.h"
@@ -68,12 +69,11 @@ TTabWystaw::TTabWystaw(TForm_MainFaktury& okno, QWidget* parent)
 
 TTabWystaw::~TTabWystaw() = default;
 
-TTabWystaw& ZakladkaWystaw(TForm_MainFaktury& okno)
+TForm_Faktury_Expo& TTabWystaw::FormaExpo()
 {
-    auto* tab = qobject_cast<TTabWystaw*>(okno.TabSheet1);
-    if (!tab)
-        throw std::logic_error("the window has no \"Wystaw\" tab");
-    return *tab;
+    if (!m_formaExpo)
+        m_formaExpo = std::make_unique<TForm_Faktury_Expo>(m_okno);
+    return *m_formaExpo;
 }
 
 // ---------------------------------------------------------------- column layout of the lines grid

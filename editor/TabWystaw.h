@@ -24,8 +24,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class TForm_MainFaktury;
+class TForm_Faktury_Expo;
+enum class Rodzina;
 struct StanDokumentu;
 class TfrDlgWbrFktZaliczkowa;
 enum class OperacjaNumeru : int;
@@ -232,6 +235,19 @@ public:
     // The document's part of the printouts' state, as the controls hold it.
     void OpiszDokument(StanDokumentu& s) const;
 
+    // Stored documents of the lists (TabWystaw_wczytanie.cpp): the document of this family and number into
+    // the editor, as itself or as a copy to be saved as new, and the tab shown when pokaz; a family the
+    // editor does not hold (none, a corrective invoice) or an empty number loads nothing, the editor's
+    // state settling as after any load. WczytajFakture takes the basic invoice's header from the invoice
+    // search's result (the data module's Query1) when z_wyniku, else from its stored row.
+    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz);
+    void WczytajFakture(const QString& numer, bool z_wyniku);
+    // The document in the editor saved as another kind (not a pro forma); the number it was saved under.
+    QString ZapiszJakoRodzaj(int rodzaj);
+
+    // The export invoice editor of this tab, created on first use and freed with the tab.
+    TForm_Faktury_Expo& FormaExpo();
+
     // The editor state that the line arithmetic of the data module reads (over this tab's controls).
     IStanEdytora* StanEdytora() const { return m_stanEdytora.get(); }
 
@@ -246,8 +262,5 @@ private:
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
+    std::unique_ptr<TForm_Faktury_Expo> m_formaExpo;
 };
-
-// The "Wystaw" tab of a built window. Transitional: only the register's load of a stored document into
-// the editor still fills the tab's controls itself; everything else goes through IEdytorDokumentu.
-TTabWystaw& ZakladkaWystaw(TForm_MainFaktury& okno);

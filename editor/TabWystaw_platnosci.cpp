@@ -286,9 +286,8 @@ void TTabWystaw::sbtnDrukujPDFClick(QObject*)
 
 void TTabWystaw::btnFakturySzczClick(QObject*)
 {
-    if (!Form_Faktury_Expo)
-        return;
+    TForm_Faktury_Expo& expo = FormaExpo();
     m_okno.dialog_szukania = true;
-    Form_Faktury_Expo->exec();
+    expo.exec();
     m_okno.dialog_szukania = false;
 }

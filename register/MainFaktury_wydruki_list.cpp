@@ -8,8 +8,7 @@
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
 #include "documents/kop_format.h"
-#include "editor/Form_Faktury_Expo.h"
-#include "editor/TabWystaw.h"
+#include "data/PozycjeExpo.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -27,6 +26,7 @@
 #include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -94,14 +94,14 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.m_okno.btnPodgladClick(ZakladkaWystaw(o.m_okno).btnPodglad);
+        o.m_okno.btnPodgladClick(nullptr);
     } else if (o.m_okno.znacznik_korekty) {
         o.m_okno.znacznik_korekty = false;
         o.m_okno.DrukujDokument(2);
     } else {
         o.m_okno.DrukujDokument(1);
     }
-    ZakladkaWystaw(o.m_okno).btnNowaClick(ZakladkaWystaw(o.m_okno).btnNowa);
+    o.m_okno.Uslugi().edytor->NowyDokument();
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is

@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IStanEdytora;
+enum class Rodzina;
 class QComboBox;
 struct StanDokumentu;
 
@@ -92,6 +94,23 @@ public:
     virtual void UstawGrupeKontrahentow(const QString& grupa) = 0;
     // Fills the document's part of the printouts' state (StanDokumentu) from the editor's controls.
     virtual void OpiszDokument(StanDokumentu& stan) const = 0;
+
+    // Opens the stored document of this family and number (the row its list shows) in the editor: as
+    // itself, saved back under its number, or as a copy with today's dates and the next number of its
+    // kind, saved as a new document; the "Wystaw" tab is shown when pokaz. A family the editor does not
+    // hold (none, a corrective invoice, which its own editor opens) or an empty number loads nothing; the
+    // editor then only settles as after any load.
+    virtual void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia,
+                                bool pokaz) = 0;
+    // The basic invoice with this number, its header as the invoice search found it (the data module's
+    // Query1) or as stored.
+    virtual void OtworzFakture(const QString& numer, bool zWynikuSzukania) = 0;
+    // Saves the document in the editor as this kind (its index in the kind list, never a pro forma);
+    // the number it was saved under.
+    virtual QString ZapiszJakoRodzaj(int rodzaj) = 0;
+    // Hands the document in the editor to the export invoice editor; the number that editor shows when
+    // it closes.
+    virtual QString PrzekazDoFakturyEksportowej() = 0;
 
     // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
     // groups, as the editor's own lists are filled; null fills the editor's own list.

@@ -40,7 +40,6 @@ protected:
         o = okno->okno;
         db = o->Engine->DB;
         UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
-        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 3 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
              "'Kraków', 1)");
@@ -65,14 +64,13 @@ protected:
     }
     void TearDown() override
     {
-        ZwolnijFormeExpo();
         ZwolnijFormyKorekt();
         okno.reset();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
 
     TForm_Engine_FireBird* e() const { return o->Engine; }
-    TForm_Faktury_Expo& x() const { return *Form_Faktury_Expo; }
+    TForm_Faktury_Expo& x() const { return Zakladka<TTabWystaw>(*o).FormaExpo(); }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
     QVariant val(const char* sql, const QVariantMap& p = {})
     {
@@ -476,13 +474,10 @@ TEST_F(Expo, SizeAndColumnLayoutAreKeptOverARestart)
     EXPECT_EQ(ile("FAKTURY_EXPO"), 0);
     EXPECT_TRUE(QFile::exists(TForm_Faktury_Expo::PlikKolumn()));
 
-    ZwolnijFormeExpo();
-
-    ZwolnijFormyKorekt();
-    UtworzFormyKorekt(o->UstawieniaWydrukow(), [] {});
-    UtworzFormeExpo();
-    EXPECT_EQ(x().size(), QSize(910, 540));
-    const QList<k7::GridColumn> poRestarcie = x().DBGrid_Pozycje_Expo->columns();
+    // The next run's editor of the window reads both back.
+    TForm_Faktury_Expo nowa(*o);
+    EXPECT_EQ(nowa.size(), QSize(910, 540));
+    const QList<k7::GridColumn> poRestarcie = nowa.DBGrid_Pozycje_Expo->columns();
     ASSERT_EQ(poRestarcie.size(), kolumny.size());
     for (int i = 0; i < kolumny.size(); ++i) {
         EXPECT_EQ(poRestarcie[i].fieldName, kolumny[i].fieldName) << i;

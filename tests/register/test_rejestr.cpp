@@ -643,25 +643,25 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     podzakladka(1);
     Zakladka<TTabFaktury>(*okno).checkUsun->setChecked(true);
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
-    // The export editor stores nothing here: no question, the pro forma stays.
+    // The export editor is closed without storing: no question, the pro forma stays.
+    TForm_Faktury_Expo& expo = Zakladka<TTabWystaw>(*okno).FormaExpo();
+    QTimer::singleShot(0, [&expo] { expo.btnZamknij->click(); });
     Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
     // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
     // then the pro forma goes.
     UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
-    UtworzFormeExpo();
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
-    QTimer::singleShot(0, [] { Form_Faktury_Expo->btnZapisz->click(); });
+    QTimer::singleShot(0, [&expo] { expo.btnZapisz->click(); });
     Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
-    const QString numer = Form_Faktury_Expo->DB_Numer->text();
+    const QString numer = expo.DB_Numer->text();
     EXPECT_EQ(val("SELECT LIST(NR_F_EXPO) FROM FAKTURY_EXPO WHERE NR_F_EXPO <> 'E/1/2024'").toString(),
               numer);
     EXPECT_FALSE(numer.endsWith("/pro")) << numer.toStdString();
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", numer}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
-    ZwolnijFormeExpo();
     ZwolnijFormyKorekt();
 }
 

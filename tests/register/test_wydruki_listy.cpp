@@ -60,7 +60,6 @@ protected:
         db = okno->Engine->DB;
         // The forms start-up makes beside the window.
         UtworzFormyKorekt(okno->UstawieniaWydrukow(), [] {});
-        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, ID_NUMERACJI) VALUES "
              "('FIRMA', 'Żuraw Sp. z o.o.', 'Nowak', 'ul. Łąkowa 7', '30-001', 'Kraków', 1)");
@@ -114,7 +113,6 @@ protected:
     {
         k7::report::Report::setJobHook(nullptr);
         k7::report::Report::setPreviewHook(nullptr);
-        ZwolnijFormeExpo();
         ZwolnijFormyKorekt();
         PokazaneOkno::TearDown();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
@@ -257,8 +255,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
 TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines)
 {
     // Left-overs of earlier work: another invoice in the export editor and a stray scratch line.
-    Form_Faktury_Expo->DB_Numer->setText(QStringLiteral("OBCY/1"));
-    Form_Faktury_Expo->DB_Waga->setText(QStringLiteral("500 kg"));
+    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Numer->setText(QStringLiteral("OBCY/1"));
+    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Waga->setText(QStringLiteral("500 kg"));
     e()->DB2->execSql(
         QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('X', 1, 'Stara')"));
     podzakladka(2);

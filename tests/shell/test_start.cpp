@@ -10,7 +10,6 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/KopiaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "editor/Form_Faktury_Expo.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
 #include "support/ScriptedMessages.h"
@@ -54,7 +53,6 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     EXPECT_EQ(MaksimumStartu(), 7);
     ASSERT_NE(Form_MainFaktury, nullptr);
     EXPECT_NE(Form_Faktury_Koryg, nullptr);
-    EXPECT_NE(Form_Faktury_Expo, nullptr);
     EXPECT_NE(Dlg_Login, nullptr);
     EXPECT_NE(QR_Faktura_Koryg, nullptr);
     EXPECT_NE(QR_Nota, nullptr);
