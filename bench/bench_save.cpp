@@ -253,17 +253,17 @@ int main(int argc, char** argv)
     Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(false);
     Zakladka<TTabWystaw>(*okno).ED_Kurs->setText(QStringLiteral("1"));
     Zakladka<TTabWystaw>(*okno).DateTimePicker1->setDate(QDate(2025, 3, 5));
-    okno->suma_netto = 30.0 * n;
-    okno->suma_vat = 6.9 * n;
-    okno->suma_brutto = 36.9 * n;
-    okno->pozostalo = okno->suma_brutto;
+    Zakladka<TTabWystaw>(*okno).suma_netto = 30.0 * n;
+    Zakladka<TTabWystaw>(*okno).suma_vat = 6.9 * n;
+    Zakladka<TTabWystaw>(*okno).suma_brutto = 36.9 * n;
+    Zakladka<TTabWystaw>(*okno).pozostalo = Zakladka<TTabWystaw>(*okno).suma_brutto;
 
     std::vector<double> program, potwierdzenie, surowy;
     QString pierwsza; // the first invoice saved, which the corrections correct
     QElapsedTimer t;
     // Round 0 warms both paths up (first statements, caches) and is not counted.
     for (int r = 0; r <= rundy; ++r) {
-        okno->flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*okno).flaga_wydruku = false;
         // The counter's next number in the scheme "#N/#MM/#YYYY", as the save requires (the raw inserts
         // raise the counter too).
         const int licznik =

@@ -330,7 +330,7 @@ void TForm_Faktury_Expo::FormShow()
     // 5. Only a stored export invoice keeps the number the main editor shows: a stored invoice or pro forma
     // there (one just saved, or a pro forma being saved as an export invoice) is not this document, and
     // its number is its own.
-    nowa_expo = !m.flaga_wydruku ||
+    nowa_expo = !m.Uslugi().edytor->StanEdytora()->FlagaWydruku() ||
                 d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
                                   {{QStringLiteral("NR"), m.Uslugi().edytor->Naglowek().numer}})
                         .toInt() == 0;

@@ -28,7 +28,7 @@ public:
     int Precyzja() const override { return ::Precyzja; }
     bool LiczOdNetto() const override { return m_tab.checkLiczOdNetto->isChecked(); }
     bool WersjaMagazynowa() const override { return Opcje().wersjaMagazynowa; }
-    bool FlagaWydruku() const override { return m_tab.Okno().flaga_wydruku; }
+    bool FlagaWydruku() const override { return m_tab.flaga_wydruku; }
     bool DomyslnyVat() const override { return Opcje().domyslnyVat; }
     QString TekstDomyslnegoVat() const override { return Opcje().stawkaDomyslnegoVat; }
 
@@ -62,6 +62,8 @@ TTabWystaw::TTabWystaw(TForm_MainFaktury& okno, QWidget* parent)
     chkDataSprzedazy->setObjectName(QStringLiteral("chkDataSprzedazy"));
     chkSlownie->setObjectName(QStringLiteral("chkSlownie"));
     varnel->setObjectName(QStringLiteral("varnel"));
+    edtPoprzedniaFktZal = new QLineEdit(this);
+    edtPoprzedniaFktZal->setVisible(false);
     Popup_Pozycje = new QMenu(this);
     DataSource4 = new k7::db::DataSource(this);
     DBGrid_Pozycje->setDataSource(DataSource4);

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TForm_MainFaktury;
 class TForm_Faktury_Expo;
@@ -212,6 +213,29 @@ public:
     void ZapamietajDokument();
     bool NiezapisaneZmiany();
     bool ZapytajOZapisie();
+
+    // The document's working values: the loaded rate table, the counter value the number was built from,
+    // the remembered seller, the number of the stored invoice being edited, the currency's unit, the
+    // discount in percent, the totals, the amount paid and left, the earlier advances' sum and the fund
+    // levy; a flag the print of corrections takes as "to PDF"; the advance settles its chain; a copy is
+    // being loaded; a stored document taken from the lists is being edited (no stock check, the number
+    // kept); the previous advance invoice of the chain (hidden).
+    std::vector<_kurs_waluty> kursy_walut;
+    int aktualny_licznik = 0;
+    QString domyslny_sprzedawca;
+    QString wczytany_numer;
+    int przelicznik = 1;
+    int rabat = 0;
+    double suma_netto = 0, suma_brutto = 0, suma_vat = 0;
+    double do_zaplaty = 0;
+    double pozostalo = 0;
+    double suma_zaliczek = 0;
+    double kwota_funduszu = 0;
+    bool znacznik_korekty = false;
+    bool rozliczenie_zaliczek = false;
+    bool wczytywanie_kopii = false;
+    bool flaga_wydruku = false;
+    QLineEdit* edtPoprzedniaFktZal = nullptr;
 
     // Working values of the editor's handlers.
     bool edytor_polaczony = false;

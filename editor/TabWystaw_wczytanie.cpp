@@ -207,7 +207,7 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         // 3.
         if (z_wyniku) {
             ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
-            m_okno.wczytany_numer = Tekst(w, "NR_FAKTURY");
+            wczytany_numer = Tekst(w, "NR_FAKTURY");
             CB_Sprzedawcy->setEditText(Tekst(w, "ID_SPRZEDAWCY"));
             CB_Kontrahenci->setEditText(Tekst(w, "ID_KONTRAHENTA"));
             ED_ImieNazwS->setText(
@@ -224,9 +224,9 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
             ED_NrFaktury->setText(Tekst(w, "NR_FAKTURY"));
         }
         CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
-        m_okno.suma_netto = Liczba(w, "NETTO");
-        m_okno.suma_vat = Liczba(w, "WARTOSCVAT");
-        m_okno.suma_brutto = Liczba(w, "BRUTTO");
+        suma_netto = Liczba(w, "NETTO");
+        suma_vat = Liczba(w, "WARTOSCVAT");
+        suma_brutto = Liczba(w, "BRUTTO");
         DateTimePicker1->setDate(Data(w, "DATA_WYST"));
         DateTimePicker2->setDate(Data(w, "DATA_PL"));
         DateTimePicker3->setDate(Data(w, "DATA_SP"));
@@ -234,14 +234,14 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         CB_FormaPl->setEditText(Tekst(w, "FORMA_PL"));
         ED_Zamowienie->setText(Tekst(w, "ZAMOWIENIE"));
         checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
-        m_okno.do_zaplaty = Liczba(w, "WPLACONO");
-        m_okno.pozostalo = Liczba(w, "POZOSTALO");
+        do_zaplaty = Liczba(w, "WPLACONO");
+        pozostalo = Liczba(w, "POZOSTALO");
         ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
         ED_Uwagi->setText(Tekst(w, "UWAGI"));
         Zdarzenie->setEditText(Tekst(F, "ZDARZENIE"));
         Kolumna->setCurrentIndex(Kolumna->findText(Tekst(F, "KOL")));
         // 4.
-        if (m_okno.wczytywanie_kopii && !F.isEmpty()) {
+        if (wczytywanie_kopii && !F.isEmpty()) {
             const QDate dzis = QDate::currentDate();
             for (QDateEdit* d : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
                 const QSignalBlocker b(d);
@@ -271,9 +271,9 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         Waluta(*this, Tekst(F, "WALUTA"));
         CB_WalutaChange(CB_Waluta);
         const int iw = CB_Waluta->currentIndex();
-        if (iw >= 0 && iw < int(m_okno.kursy_walut.size()))
-            m_okno.przelicznik = m_okno.kursy_walut[size_t(iw)].przelicznik;
-        m_okno.rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
+        if (iw >= 0 && iw < int(kursy_walut.size()))
+            przelicznik = kursy_walut[size_t(iw)].przelicznik;
+        rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
         ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
         data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
         ED_Uwagi->setText(Tekst(F, "UWAGI"));
@@ -283,7 +283,7 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
                     *this, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"), numer),
                 Rodzina::Faktura);
         // 9.
-        ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, 4)));
+        ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, 4)));
         ED_WplaconoChange(ED_Wplacono);
         // 10.
         if (CB_TerminPl->currentText().toLower() == QLatin1String("dzisiaj") &&
@@ -322,9 +322,9 @@ void Naglowek(TTabWystaw& t, const DataSet& w, const OpisWczytania& d)
         t.CB_Rodzaj->setCurrentIndex(t.CB_Rodzaj->findText(QLatin1String(RodzajZakupowa)));
     else
         t.CB_Rodzaj->setCurrentIndex(w.fieldByName(QStringLiteral("RODZAJ"))->asInteger());
-    t.Okno().suma_netto = Liczba(w, "NETTO");
-    t.Okno().suma_vat = Liczba(w, "WARTOSCVAT");
-    t.Okno().suma_brutto = Liczba(w, "BRUTTO");
+    t.suma_netto = Liczba(w, "NETTO");
+    t.suma_vat = Liczba(w, "WARTOSCVAT");
+    t.suma_brutto = Liczba(w, "BRUTTO");
     t.DateTimePicker1->setDate(Data(w, "DATA_WYST"));
     t.DateTimePicker2->setDate(Data(w, "DATA_PL"));
     if (!eksport)
@@ -336,8 +336,8 @@ void Naglowek(TTabWystaw& t, const DataSet& w, const OpisWczytania& d)
     if (d.rodzina == Rodzina::Proforma || d.rodzina == Rodzina::Zaliczkowa)
         t.checkMs->setChecked(w.fieldByName(QStringLiteral("MIES_SP"))->asInteger() != 0);
     if (d.rodzina == Rodzina::Proforma || zakup) {
-        t.Okno().do_zaplaty = Liczba(w, "WPLACONO");
-        t.Okno().pozostalo = Liczba(w, "POZOSTALO");
+        t.do_zaplaty = Liczba(w, "WPLACONO");
+        t.pozostalo = Liczba(w, "POZOSTALO");
     }
     t.ED_MiejscWyst->setText(Tekst(w, "MIEJSCE_WYST"));
     Waluta(t, Tekst(w, "WALUTA"));
@@ -359,8 +359,8 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     TForm_Engine_FireBird& e = *t.Okno().Engine;
     k7::db::Table& Z = *e.Faktury_zal;
     // 1.
-    t.Okno().rozliczenie_zaliczek = false;
-    t.Okno().suma_zaliczek = 0;
+    t.rozliczenie_zaliczek = false;
+    t.suma_zaliczek = 0;
     t.ED_Wplacono2->setText(QStringLiteral("0"));
     t.ED_Wplacono2->setVisible(true);
     t.Label22->move(8, t.Label22->y());
@@ -374,11 +374,11 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     t.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
     // 5.
     try {
-        t.ED_Netto->setText(k7::floatToStrF(t.Okno().suma_netto, k7::FloatFormat::Fixed, 15, 2));
-        t.ED_VAT->setText(k7::floatToStrF(t.Okno().suma_vat, k7::FloatFormat::Fixed, 15, 2));
-        t.ED_Brutto->setText(k7::floatToStrF(t.Okno().suma_brutto, k7::FloatFormat::Fixed, 15, 2));
+        t.ED_Netto->setText(k7::floatToStrF(t.suma_netto, k7::FloatFormat::Fixed, 15, 2));
+        t.ED_VAT->setText(k7::floatToStrF(t.suma_vat, k7::FloatFormat::Fixed, 15, 2));
+        t.ED_Brutto->setText(k7::floatToStrF(t.suma_brutto, k7::FloatFormat::Fixed, 15, 2));
         t.ED_Slownie->setText(
-            KwotaSlownie(k7::floatToStrF(t.Okno().suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
+            KwotaSlownie(k7::floatToStrF(t.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
         t.ED_WplaconoChange(t.ED_Wplacono);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&t.Okno(), QStringLiteral("btnWczytajClick()"), blad, true);
@@ -390,10 +390,10 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
             Rodzina::Zaliczkowa);
     // 7.
     try {
-        t.Okno().rozliczenie_zaliczek =
+        t.rozliczenie_zaliczek =
             CzytajRozliczenieZaliczki(numer, Z.fieldByName(QStringLiteral("NUMERFAKT"))->asInteger());
     } catch (...) {
-        t.Okno().rozliczenie_zaliczek = false;
+        t.rozliczenie_zaliczek = false;
     }
     // 8. The walk reads the chain through the database, so the list keeps its row.
     const double wplacono = Liczba(Z, "WPLACONO");
@@ -411,15 +411,15 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
         return w;
     });
     // 9.
-    t.Okno().do_zaplaty = wplacono;
+    t.do_zaplaty = wplacono;
     t.ED_Wplacono->setText(k7::floatToStr(wplacono));
-    t.Okno().suma_zaliczek = suma;
+    t.suma_zaliczek = suma;
     t.ED_Wplacono2->setText(k7::floatToStr(suma));
-    t.Okno().pozostalo = pozostalo;
+    t.pozostalo = pozostalo;
     t.ED_Pozostalo->setText(k7::floatToStr(pozostalo));
     t.checkWplacono->setChecked(true);
     // 10.
-    t.Okno().edtPoprzedniaFktZal->setText(poprzednia);
+    t.edtPoprzedniaFktZal->setText(poprzednia);
 }
 
 } // namespace
@@ -427,10 +427,10 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
 void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    m_okno.wczytywanie_kopii = kopia;
+    wczytywanie_kopii = kopia;
     // 1.
     checkProforma->setChecked(false);
-    m_okno.flaga_wydruku = !m_okno.wczytywanie_kopii;
+    flaga_wydruku = !wczytywanie_kopii;
     // 3. An empty number: the list shows no row, nothing is loaded.
     try {
         // The corrective invoice has an editor of its own.
@@ -451,18 +451,18 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             checkProformaClick(checkProforma);
             Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
             CB_WalutaChange(CB_Waluta);
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             Pozycje(*this,
                     ZapisanePozycje(
                         *this,
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
             Wylicz();
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             break;
         }
         case Rodzina::Eksportowa: {
@@ -475,16 +475,16 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             if (!e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(X, "ID_ODBIORCY")))
                 Uwaga(QStringLiteral("Nie znaleziono odbiorcy wyszczególnionego w fakturze"));
             Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             Pozycje(*this,
                     ZapisanePozycje(
                         *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             break;
         }
         case Rodzina::Zaliczkowa:
@@ -500,17 +500,17 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                 Z.locate(QStringLiteral("NR_FAKTURY"), numer);
             Strony(*this, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
             Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             Pozycje(*this,
                     ZapisanePozycje(*this,
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(m_okno.do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
             Wylicz();
-            m_okno.flaga_wydruku = true;
+            flaga_wydruku = true;
             break;
         }
         default:
@@ -542,12 +542,12 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
     if (rodzina == Rodzina::Faktura || rodzina == Rodzina::Proforma || rodzina == Rodzina::Zaliczkowa ||
         rodzina == Rodzina::Zakupowa) {
-        if (m_okno.flaga_wydruku)
+        if (flaga_wydruku)
             ZapamietajDokument();
         else
             stan_zapisany.clear();
     }
-    m_okno.wczytywanie_kopii = false;
+    wczytywanie_kopii = false;
 }
 
 QString TTabWystaw::ZapiszJakoRodzaj(int rodzaj)

@@ -35,6 +35,19 @@ struct NaglowekEdytora
     QString brutto;            // ED_Brutto
 };
 
+// The editor's working values of its document, as a printout of it reads them.
+struct WartosciDokumentu
+{
+    int przelicznik = 1; // the currency's unit
+    double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
+    int rabat = 0;                     // the document's discount in percent
+    bool flaga_wydruku = false;        // a stored document taken from the lists
+    bool rozliczenie_zaliczek = false; // the advance is the final settlement of its chain
+    double do_zaplaty = 0;             // the amount paid
+    double kwota_funduszu = 0;         // the fund levy of a "VAT RR fundusz"
+    QString poprzedniaZaliczka;        // the previous advance invoice of the chain
+};
+
 class IEdytorDokumentu
 {
 public:
@@ -111,6 +124,19 @@ public:
     // Hands the document in the editor to the export invoice editor; the number that editor shows when
     // it closes.
     virtual QString PrzekazDoFakturyEksportowej() = 0;
+
+    // The working values of the document in the editor.
+    virtual WartosciDokumentu Wartosci() const = 0;
+    // Whether the editor holds a stored document taken from the lists (a list print sets it around its
+    // load and gives the earlier state back).
+    virtual void UstawDokumentZListy(bool zListy) = 0;
+    // The seller a new document starts with (the settings file's Id_sprzed).
+    virtual QString DomyslnySprzedawca() const = 0;
+    virtual void UstawDomyslnegoSprzedawce(const QString& ident) = 0;
+    // The next print of a correction or of a list's document goes to PDF: set by the PDF buttons, read
+    // and cleared by the print.
+    virtual bool WydrukDoPdf() const = 0;
+    virtual void UstawWydrukDoPdf(bool pdf) = 0;
 
     // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
     // groups, as the editor's own lists are filled; null fills the editor's own list.

@@ -12,6 +12,7 @@
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -548,7 +549,7 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     const QString plik = folder.filePath("korekta.pdf");
     boxes->answerPath(plik);
     k->sbtnDrukujPDF->click();
-    EXPECT_FALSE(o->znacznik_korekty);
+    EXPECT_FALSE(o->Uslugi().edytor->WydrukDoPdf());
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);
     for (const char* s :

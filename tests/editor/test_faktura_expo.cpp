@@ -50,7 +50,7 @@ protected:
 
         Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-        o->flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*o).flaga_wydruku = false;
         Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
         Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(wystawienie);
         Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 19));
@@ -220,7 +220,7 @@ TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsIts
 {
     exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
          "'KLIENT')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     Zakladka<TTabWystaw>(*o).CB_Waluta->addItem(QStringLiteral("EUR"));
     Zakladka<TTabWystaw>(*o).CB_Waluta->setCurrentIndex(
         Zakladka<TTabWystaw>(*o).CB_Waluta->findText(QStringLiteral("EUR")));
@@ -246,7 +246,7 @@ TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
     exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES ('3/03/2024', 3, '2024-03-05')");
     exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('4/03/2024', 4, "
          "'2024-03-05')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     x().odbiorca_wczytany = QStringLiteral("ODBIORCA");
     struct Przypadek
     {
@@ -309,7 +309,7 @@ TEST_F(Expo, AStoredInvoiceOrProFormaInTheMainEditorBecomesANewExportInvoice)
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024', 1, '2024-03-05')");
     exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024/pro', 1, "
          "'2024-03-05')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     int n = 3;
     for (const char* zapisany : {"1/03/2024", "1/03/2024/pro"}) {
         boxes->clear();

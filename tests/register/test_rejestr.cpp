@@ -451,15 +451,15 @@ TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker2->date(), QDate(2024, 5, 16));
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentIndex(), 0);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->isChecked()) << "LICZOD netto";
-    EXPECT_TRUE(okno->flaga_wydruku);
-    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).do_zaplaty, 100);
     k7::db::Table* p = e()->pozycje;
     ASSERT_EQ(p->rowCount(), 2);
     p->first();
     EXPECT_EQ(p->fieldByName("NAZWA")->asString(), QStringLiteral("Śruba M8"));
     EXPECT_DOUBLE_EQ(p->fieldByName("BRUTTO_JEDN")->asFloat(), 30.75);
     EXPECT_DOUBLE_EQ(p->fieldByName("RABAT")->asFloat(), 25);
-    EXPECT_NEAR(okno->suma_brutto, 150, 0.01);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_brutto, 150, 0.01);
 }
 
 TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
@@ -472,9 +472,9 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker3->date(), dzis);
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(),
               QStringLiteral("12/%1").arg(dzis.toString("MM/yyyy")));
-    EXPECT_FALSE(okno->flaga_wydruku);
-    EXPECT_FALSE(okno->wczytywanie_kopii);
-    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100) << "the paid amount is copied";
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).wczytywanie_kopii);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).do_zaplaty, 100) << "the paid amount is copied";
     EXPECT_EQ(e()->pozycje->rowCount(), 2);
 
     // A farmer's invoice is copied under the next number of its own series, not the VAT one.
@@ -508,8 +508,8 @@ TEST_F(Rejestr, LoadingTheOtherFamilies)
     podzakladka(3);
     ASSERT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", "3/05/2024/ZAL"));
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
-    EXPECT_DOUBLE_EQ(okno->suma_zaliczek, 300);
-    EXPECT_EQ(okno->edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).suma_zaliczek, 300);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
     EXPECT_EQ(e()->Faktury_zal->fieldByName("NR_F_ZAL")->asString(), "3/05/2024/ZAL");
 
     // Cash receipts load nothing, yet the window goes to the editor.
@@ -574,7 +574,7 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
     QTest::keyClick(d.DBGrid_Find, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "10/05/2024");
-    EXPECT_EQ(okno->wczytany_numer, "10/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).wczytany_numer, "10/05/2024");
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
 }
 

@@ -184,7 +184,7 @@ protected:
     {
         EXPECT_FALSE(DrukZListy);
         EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).PrzejdzDoEdytora);
-        EXPECT_FALSE(okno->znacznik_korekty);
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).znacznik_korekty);
         EXPECT_FALSE(okno->podglad_otwarty);
     }
 
@@ -228,7 +228,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
         EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
         EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
-        EXPECT_FALSE(okno->flaga_wydruku);
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
         flagiPrzywrocone();
     }
     // "PDF" from the popup menu writes the file and the request does not outlive it.

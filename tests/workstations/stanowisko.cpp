@@ -250,9 +250,9 @@ private:
         Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(true);
         Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
         Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
-        o->flaga_wydruku = false;
-        o->wczytany_numer.clear();
-        o->rozliczenie_zaliczek = false;
+        Zakladka<TTabWystaw>(*o).flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*o).wczytany_numer.clear();
+        Zakladka<TTabWystaw>(*o).rozliczenie_zaliczek = false;
         Zakladka<TTabWystaw>(*o).ED_Wplacono2->setVisible(false);
         Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("1"));
         Zakladka<TTabWystaw>(*o).PokazNumer(r.operacja, false);
@@ -281,11 +281,11 @@ private:
             vat += v;
         }
         e->pozycje->refresh();
-        o->suma_netto = netto;
-        o->suma_vat = vat;
-        o->suma_brutto = netto + vat;
-        o->do_zaplaty = 0;
-        o->pozostalo = netto + vat;
+        Zakladka<TTabWystaw>(*o).suma_netto = netto;
+        Zakladka<TTabWystaw>(*o).suma_vat = vat;
+        Zakladka<TTabWystaw>(*o).suma_brutto = netto + vat;
+        Zakladka<TTabWystaw>(*o).do_zaplaty = 0;
+        Zakladka<TTabWystaw>(*o).pozostalo = netto + vat;
         m_numerZapisany = Zakladka<TTabWystaw>(*o).ED_NrFaktury->text();
         return m_numerZapisany;
     }

@@ -165,10 +165,10 @@ protected:
             "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
             "BRUTTO, BRUTTO_JEDN) VALUES (1, 'Usługa', 1, '23', 'szt.', 100, 100, 23, 123, 123)");
         okno->Engine->pozycje->refresh();
-        okno->suma_netto = 100;
-        okno->suma_vat = 23;
-        okno->suma_brutto = 123;
-        okno->pozostalo = 123;
+        Zakladka<TTabWystaw>(*okno).suma_netto = 100;
+        Zakladka<TTabWystaw>(*okno).suma_vat = 23;
+        Zakladka<TTabWystaw>(*okno).suma_brutto = 123;
+        Zakladka<TTabWystaw>(*okno).pozostalo = 123;
         boxes->clear();
         return Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text();
     }
