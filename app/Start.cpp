@@ -5,7 +5,6 @@
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "editor/Form_Faktury_Expo.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/widgets/Gauge.h"
@@ -119,7 +118,6 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
         // The corrective forms are made by their room on first use; the gauge keeps their three steps.
         for (int i = 0; i < 3; ++i)
             krok();
-        UtworzFormeExpo();
         krok();
         m_okno->Logowanie();
         krok();
@@ -144,7 +142,6 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
 
 int TUruchomienie::KoniecProgramu()
 {
-    ZwolnijFormeExpo();
     m_okno.reset();
     zwolnijBlokade();
     return 0;

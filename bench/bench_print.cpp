@@ -63,7 +63,7 @@ void wiersze(TForm_MainFaktury& o, int n)
                      {QStringLiteral("VAT"), lp % 3 ? QStringLiteral("23") : QStringLiteral("8")}});
     db2.commit();
     o.Engine->pozycje->refresh();
-    ZakladkaWystaw(o).Wylicz();
+    Zakladka<TTabWystaw>(o).Wylicz();
 }
 
 struct Wynik
@@ -138,15 +138,15 @@ int main(int argc, char** argv)
     TForm_MainFaktury& o = *okno;
     if (!o.Engine || !o.Engine->DB->isConnected())
         bench::fail(QStringLiteral("the main window did not connect"));
-    ZakladkaWystaw(o).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
-    ZakladkaWystaw(o).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
-    ZakladkaWystaw(o).CB_Rodzaj->setCurrentIndex(0);
-    ZakladkaWystaw(o).checkProforma->setChecked(false);
-    ZakladkaWystaw(o).checkDuplikat->setChecked(false);
-    ZakladkaWystaw(o).checkCzysc->setChecked(false);
-    ZakladkaWystaw(o).checkBezNapisu->setChecked(true);
-    ZakladkaWystaw(o).ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
-    ZakladkaWystaw(o).ED_Kurs->setText(QStringLiteral("1"));
+    Zakladka<TTabWystaw>(o).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    Zakladka<TTabWystaw>(o).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    Zakladka<TTabWystaw>(o).CB_Rodzaj->setCurrentIndex(0);
+    Zakladka<TTabWystaw>(o).checkProforma->setChecked(false);
+    Zakladka<TTabWystaw>(o).checkDuplikat->setChecked(false);
+    Zakladka<TTabWystaw>(o).checkCzysc->setChecked(false);
+    Zakladka<TTabWystaw>(o).checkBezNapisu->setChecked(true);
+    Zakladka<TTabWystaw>(o).ED_NrFaktury->setText(QStringLiteral("1/03/2025"));
+    Zakladka<TTabWystaw>(o).ED_Kurs->setText(QStringLiteral("1"));
     Zakladka<TTabAdministracja>(o).ComboBox1->setCurrentIndex(
         Zakladka<TTabAdministracja>(o).ComboBox1->findText(k7::Printers::pdfName()));
     DrukZListy = true; // printing only: no save after it
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { doPierwszej = t.nsecsElapsed() / 1e6; });
     for (int r = 0; r <= rundy; ++r) {
         t.start();
-        o.btnPodgladClick(ZakladkaWystaw(o).btnPodglad);
+        o.btnPodgladClick(Zakladka<TTabWystaw>(o).btnPodglad);
         if (r > 0)
             podglad.push_back(doPierwszej);
     }

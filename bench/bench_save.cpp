@@ -245,40 +245,40 @@ int main(int argc, char** argv)
 
     wierszeRobocze(*e.DB2, n);
     e.pozycje->refresh();
-    ZakladkaWystaw(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
-    ZakladkaWystaw(*okno).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
-    ZakladkaWystaw(*okno).CB_Rodzaj->setCurrentIndex(0);
-    ZakladkaWystaw(*okno).checkProforma->setChecked(false);
-    ZakladkaWystaw(*okno).checkCzysc->setChecked(false);
+    Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("Firma"));
+    Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText(QStringLiteral("Klient"));
+    Zakladka<TTabWystaw>(*okno).CB_Rodzaj->setCurrentIndex(0);
+    Zakladka<TTabWystaw>(*okno).checkProforma->setChecked(false);
+    Zakladka<TTabWystaw>(*okno).checkCzysc->setChecked(false);
     Zakladka<TTabAdministracja>(*okno).checkMagazyn->setChecked(false);
-    ZakladkaWystaw(*okno).ED_Kurs->setText(QStringLiteral("1"));
-    ZakladkaWystaw(*okno).DateTimePicker1->setDate(QDate(2025, 3, 5));
-    okno->suma_netto = 30.0 * n;
-    okno->suma_vat = 6.9 * n;
-    okno->suma_brutto = 36.9 * n;
-    okno->pozostalo = okno->suma_brutto;
+    Zakladka<TTabWystaw>(*okno).ED_Kurs->setText(QStringLiteral("1"));
+    Zakladka<TTabWystaw>(*okno).DateTimePicker1->setDate(QDate(2025, 3, 5));
+    Zakladka<TTabWystaw>(*okno).suma_netto = 30.0 * n;
+    Zakladka<TTabWystaw>(*okno).suma_vat = 6.9 * n;
+    Zakladka<TTabWystaw>(*okno).suma_brutto = 36.9 * n;
+    Zakladka<TTabWystaw>(*okno).pozostalo = Zakladka<TTabWystaw>(*okno).suma_brutto;
 
     std::vector<double> program, potwierdzenie, surowy;
     QString pierwsza; // the first invoice saved, which the corrections correct
     QElapsedTimer t;
     // Round 0 warms both paths up (first statements, caches) and is not counted.
     for (int r = 0; r <= rundy; ++r) {
-        okno->flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*okno).flaga_wydruku = false;
         // The counter's next number in the scheme "#N/#MM/#YYYY", as the save requires (the raw inserts
         // raise the counter too).
         const int licznik =
             e.DB->selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
                 .toInt();
-        ZakladkaWystaw(*okno).ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
+        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("%1/03/2025").arg(licznik));
         if (r == 0)
-            pierwsza = ZakladkaWystaw(*okno).ED_NrFaktury->text();
+            pierwsza = Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text();
         // The save starts by confirming the lines (discounts and totals again); timed alone as well.
         t.start();
-        ZakladkaWystaw(*okno).btnPotwierdzPozClick(ZakladkaWystaw(*okno).btnPotwierdzPoz);
+        Zakladka<TTabWystaw>(*okno).btnPotwierdzPozClick(Zakladka<TTabWystaw>(*okno).btnPotwierdzPoz);
         if (r > 0)
             potwierdzenie.push_back(t.nsecsElapsed() / 1e6);
         t.start();
-        ZakladkaWystaw(*okno).btnZapiszClick(ZakladkaWystaw(*okno).btnZapisz);
+        Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
         if (r > 0)
             program.push_back(t.nsecsElapsed() / 1e6);
 

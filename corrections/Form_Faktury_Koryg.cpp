@@ -16,6 +16,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/StanDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -986,8 +987,8 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
     QString drukarka;
     if (o) {
         const UstawieniaProgramu u = o->Uslugi().ustawienia->Ustawienia();
-        doPdf = o->znacznik_korekty;
-        o->znacznik_korekty = false;
+        doPdf = o->Uslugi().edytor->WydrukDoPdf();
+        o->Uslugi().edytor->UstawWydrukDoPdf(false);
         drukarka = doPdf ? u.drukarkaPDF : u.drukarka;
     }
     m_wydruk->UstawDrukarke(drukarka);
@@ -1004,7 +1005,7 @@ void TForm_Faktury_Koryg::sbtnDrukujPDFClick(QObject*)
                        k7::MessageIcon::None, k7::MessageButton::Ok);
         return;
     }
-    o->znacznik_korekty = true;
+    o->Uslugi().edytor->UstawWydrukDoPdf(true);
     btnDrukujClick(sbtnDrukujPDF);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -506,8 +507,8 @@ void TForm_Nota::SpeedButton2Click()
                 e().Faktury_Noty->locate(QStringLiteral("NR_NOTY"), numer);
         }
         // 2. The PDF printer once, when "PDF" asked for it; else the default printer.
-        const bool pdf = m_okno.znacznik_korekty;
-        m_okno.znacznik_korekty = false;
+        const bool pdf = m_okno.Uslugi().edytor->WydrukDoPdf();
+        m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
         const QString nazwa = DrukarkaTrybu(pdf ? m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
                                                 : m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
         if (!m_wydruk || !UstawWiersze())
@@ -525,7 +526,7 @@ void TForm_Nota::sbtnDrukujPDFClick()
                        k7::MessageIcon::None, k7::MessageButton::Ok);
         return;
     }
-    m_okno.znacznik_korekty = true;
+    m_okno.Uslugi().edytor->UstawWydrukDoPdf(true);
     SpeedButton2Click();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the line arithmetic of the data module reads from the editor of the "Wystaw" tab. The main
-// window implements it over its own controls and members; the data module only holds a pointer.
+// What the line arithmetic of the data module reads from the editor of the "Wystaw" tab. The editor's tab
+// implements it over its controls and working values; the data module only holds a pointer.
 
 #include <QString>
 #include <QStringList>

@@ -60,9 +60,9 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
     // A purchase invoice names its parties as typed.
     n.idSprzedawcy = zakupowa ? o.CB_Sprzedawcy->currentText() : u.idSprzedawcy;
     n.idKontrahenta = zakupowa ? o.CB_Kontrahenci->currentText() : u.idKontrahenta;
-    n.netto = o.Okno().suma_netto;
-    n.vat = o.Okno().suma_vat;
-    n.brutto = o.Okno().suma_brutto;
+    n.netto = o.suma_netto;
+    n.vat = o.suma_vat;
+    n.brutto = o.suma_brutto;
     n.dataWystawienia = o.DateTimePicker1->date();
     n.dataPlatnosci = o.DateTimePicker2->date();
     n.dataSprzedazy = o.DateTimePicker3->date();
@@ -70,16 +70,16 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
     n.formaPlatnosci = o.CB_FormaPl->currentText();
     n.zamowienie = o.ED_Zamowienie->text();
     n.miesiacSprzedazy = o.checkMs->isChecked() ? 1 : 0;
-    n.rabat = o.Okno().rabat;
-    n.wplacono = o.Okno().do_zaplaty;
-    n.pozostalo = o.Okno().pozostalo;
+    n.rabat = o.rabat;
+    n.wplacono = o.do_zaplaty;
+    n.pozostalo = o.pozostalo;
     n.miejsceWystawienia = o.ED_MiejscWyst->text();
     n.waluta = Waluta(o.CB_Waluta->currentText());
     n.kurs = Kurs(o.ED_Kurs->text(), !faktura && !proforma);
     n.uwagi = o.ED_Uwagi->text();
     if (faktura || zakupowa) {
         // Settled when less than half a grosz is left.
-        n.zaplacona = KwotaZerowa(o.Okno().pozostalo) ? 0 : 1;
+        n.zaplacona = KwotaZerowa(o.pozostalo) ? 0 : 1;
         n.liczOd = o.checkLiczOdNetto->isChecked() ? QStringLiteral("netto") : QStringLiteral("brutto");
         n.zdarzenie = o.Zdarzenie->currentText();
         n.kolumna = o.Kolumna->currentText();
@@ -89,9 +89,9 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
     if (faktura)
         n.kursZ = o.data_kursu;
     if (rodzina == RodzinaZapisu::Zaliczkowa) {
-        n.nrPoprzedniej = o.Okno().edtPoprzedniaFktZal->text();
+        n.nrPoprzedniej = o.edtPoprzedniaFktZal->text();
         // The registers take a final settlement with what it adds to its chain's earlier advances.
-        n.koncowa = o.Okno().rozliczenie_zaliczek ? 1 : 0;
+        n.koncowa = o.rozliczenie_zaliczek ? 1 : 0;
     }
 
     d.pozycje.reserve(pozycje.size());

@@ -36,19 +36,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TForm_Faktury_Expo* Form_Faktury_Expo = nullptr;
-
-void UtworzFormeExpo()
-{
-    Form_Faktury_Expo = new TForm_Faktury_Expo();
-}
-
-void ZwolnijFormeExpo()
-{
-    delete Form_Faktury_Expo;
-    Form_Faktury_Expo = nullptr;
-}
-
 using namespace kontrolki;
 
 namespace {
@@ -84,34 +71,6 @@ bool liczba(const QString& tekst, int& n)
 }
 
 } // namespace
-
-QVariant PoleWiersza(const k7::db::DataSet& linie, int r, const char* pole)
-{
-    return linie.valueAt(r, linie.fieldByName(QLatin1String(pole))->index());
-}
-
-void WstawPozycjeExpo(k7::db::Connection& db, const char* tabela, const k7::db::DataSet& linie, int r,
-                      const QVariant& nr, const QVariant& lp, const QVariant& kod, const QVariant& kraj)
-{
-    const auto v = [&](const char* f) { return PoleWiersza(linie, r, f); };
-    db.execSql(
-        QStringLiteral("INSERT INTO %1 (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                       "BRUTTO, KODTARYFY, KRAJ) VALUES (:NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO, :NJ, "
-                       ":KV, :BRUTTO, :KOD, :KRAJ)")
-            .arg(QLatin1String(tabela)),
-        {{QStringLiteral("NR"), nr},
-         {QStringLiteral("LP"), lp},
-         {QStringLiteral("NAZWA"), v("NAZWA")},
-         {QStringLiteral("ILOSC"), v("ILOSC")},
-         {QStringLiteral("VAT"), v("VAT")},
-         {QStringLiteral("JM"), v("JM")},
-         {QStringLiteral("NETTO"), v("NETTO")},
-         {QStringLiteral("NJ"), v("NETTO_JEDN")},
-         {QStringLiteral("KV"), v("KWOTAVAT")},
-         {QStringLiteral("BRUTTO"), v("BRUTTO")},
-         {QStringLiteral("KOD"), kod},
-         {QStringLiteral("KRAJ"), kraj}});
-}
 
 TerminExpo CzytajTerminExpo(const QString& t, const QDate& wystawienie, const QDate& dzis)
 {
@@ -151,7 +110,7 @@ TerminExpo CzytajTerminExpo(const QString& t, const QDate& wystawienie, const QD
     return w;
 }
 
-TForm_Faktury_Expo::TForm_Faktury_Expo(QWidget* owner) : QDialog(owner)
+TForm_Faktury_Expo::TForm_Faktury_Expo(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
 {
     setObjectName(QStringLiteral("Form_Faktury_Expo"));
     setWindowTitle(QStringLiteral("Faktura invoice"));
@@ -294,9 +253,7 @@ TForm_Faktury_Expo::~TForm_Faktury_Expo()
 
 TForm_MainFaktury& TForm_Faktury_Expo::okno() const
 {
-    if (!Form_MainFaktury)
-        throw k7::Exception(QStringLiteral("Brak głównego okna programu"));
-    return *Form_MainFaktury;
+    return m_okno;
 }
 
 TForm_Engine_FireBird& TForm_Faktury_Expo::e() const
@@ -311,8 +268,8 @@ QString TForm_Faktury_Expo::PlikKolumn()
 
 void TForm_Faktury_Expo::FormCreate()
 {
-    if (Form_MainFaktury && Form_MainFaktury->Engine)
-        DBGrid_Pozycje_Expo->setDataSource(Form_MainFaktury->Engine->IBCDataSource2);
+    if (m_okno.Engine)
+        DBGrid_Pozycje_Expo->setDataSource(m_okno.Engine->IBCDataSource2);
     // Size and columns as last left; what cannot be read leaves the designed ones.
     try {
         k7::IniFile ini(PlikUstawien());
@@ -373,7 +330,7 @@ void TForm_Faktury_Expo::FormShow()
     // 5. Only a stored export invoice keeps the number the main editor shows: a stored invoice or pro forma
     // there (one just saved, or a pro forma being saved as an export invoice) is not this document, and
     // its number is its own.
-    nowa_expo = !m.flaga_wydruku ||
+    nowa_expo = !m.Uslugi().edytor->StanEdytora()->FlagaWydruku() ||
                 d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
                                   {{QStringLiteral("NR"), m.Uslugi().edytor->Naglowek().numer}})
                         .toInt() == 0;
@@ -656,7 +613,7 @@ void TForm_Faktury_Expo::FormClose()
 {
     try {
         // 1-2.
-        if (Form_MainFaktury && Form_MainFaktury->Engine) {
+        if (m_okno.Engine) {
             e().pozycje_expo->close();
             k7::db::Table& f = *e().Faktury_expo;
             if (f.isActive() && f.state() != k7::db::DataSetState::Browse)

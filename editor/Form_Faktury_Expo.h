@@ -3,7 +3,9 @@
 // The export invoice editor "Faktura invoice": takes over the document of the "Wystaw" tab, adds a
 // receiver, the weight, the delivery terms, a tariff code and a country per line and its own number from
 // the export counter, saves it into FAKTURY_EXPO and WYST_POZYCJE_EXPO and hands it to the export
-// printout. Created at start-up and kept for the whole run; shown modally.
+// printout. Owned by the "Wystaw" tab of its window, made on first use; shown modally.
+
+#include "data/PozycjeExpo.h"
 
 #include <QDate>
 #include <QDialog>
@@ -46,18 +48,12 @@ struct TerminExpo
 // text is a number of days, or a number before " dzień". Comparisons are exact.
 TerminExpo CzytajTerminExpo(const QString& termin, const QDate& wystawienie, const QDate& dzis);
 
-// Row r of lines as an export invoice line of invoice nr at position lp, with its tariff code and
-// country, into tabela: "WYST_POZYCJE_EXPO" (the stored lines) or "POZYCJE_EXPO" (the editor's).
-void WstawPozycjeExpo(k7::db::Connection& db, const char* tabela, const k7::db::DataSet& linie, int r,
-                      const QVariant& nr, const QVariant& lp, const QVariant& kod, const QVariant& kraj);
-// The value of a field of row r of a data set, without moving it.
-QVariant PoleWiersza(const k7::db::DataSet& linie, int r, const char* pole);
-
 class TForm_Faktury_Expo : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_Faktury_Expo(QWidget* owner = nullptr);
+    // The export invoice editor of this window (the editor tab owns it).
+    explicit TForm_Faktury_Expo(TForm_MainFaktury& okno, QWidget* owner = nullptr);
     ~TForm_Faktury_Expo() override;
 
     QLineEdit* DB_Numer = nullptr;
@@ -124,10 +120,6 @@ private:
     bool ZnajdzStrone(bool sprzedawca, const QString& ident, const QString& komunikat);
     // The printout filled for the editor's invoice, on the printer the combo names (mode 0: preview).
     void Drukuj(int tryb);
+
+    TForm_MainFaktury& m_okno;
 };
-
-extern TForm_Faktury_Expo* Form_Faktury_Expo;
-
-// The export invoice editor is kept for the whole run, made at start-up and freed at the end.
-void UtworzFormeExpo();
-void ZwolnijFormeExpo();

@@ -1,5 +1,6 @@
 #include "editor/PokojEdytora.h"
 
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/TabWystaw.h"
 #include "platform/widgets/Events.h"
@@ -90,6 +91,40 @@ public:
             m_t.CB_Kontrahenci->setFocus();
     }
     void OpiszDokument(StanDokumentu& stan) const override { m_t.OpiszDokument(stan); }
+    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz) override
+    {
+        m_t.OtworzDokument(rodzina, numer, kopia, pokaz);
+    }
+    void OtworzFakture(const QString& numer, bool zWynikuSzukania) override
+    {
+        m_t.WczytajFakture(numer, zWynikuSzukania);
+    }
+    QString ZapiszJakoRodzaj(int rodzaj) override { return m_t.ZapiszJakoRodzaj(rodzaj); }
+    QString PrzekazDoFakturyEksportowej() override
+    {
+        m_t.btnFakturySzczClick(m_t.btnZapisz);
+        return m_t.FormaExpo().DB_Numer->text();
+    }
+    WartosciDokumentu Wartosci() const override
+    {
+        WartosciDokumentu w;
+        w.przelicznik = m_t.przelicznik;
+        w.suma_netto = m_t.suma_netto;
+        w.suma_vat = m_t.suma_vat;
+        w.suma_brutto = m_t.suma_brutto;
+        w.rabat = m_t.rabat;
+        w.flaga_wydruku = m_t.flaga_wydruku;
+        w.rozliczenie_zaliczek = m_t.rozliczenie_zaliczek;
+        w.do_zaplaty = m_t.do_zaplaty;
+        w.kwota_funduszu = m_t.kwota_funduszu;
+        w.poprzedniaZaliczka = m_t.edtPoprzedniaFktZal->text();
+        return w;
+    }
+    void UstawDokumentZListy(bool zListy) override { m_t.flaga_wydruku = zListy; }
+    QString DomyslnySprzedawca() const override { return m_t.domyslny_sprzedawca; }
+    void UstawDomyslnegoSprzedawce(const QString& ident) override { m_t.domyslny_sprzedawca = ident; }
+    bool WydrukDoPdf() const override { return m_t.znacznik_korekty; }
+    void UstawWydrukDoPdf(bool pdf) override { m_t.znacznik_korekty = pdf; }
     void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
     void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
     void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }
@@ -145,7 +180,7 @@ public:
         t.CB_SprzedawcyChange(t.CB_Sprzedawcy);
         t.ED_NrFaktury->setText(numer);
         // A stored document keeps the place it was issued in: saved unchanged, it must not change.
-        if (o.flaga_wydruku)
+        if (t.flaga_wydruku)
             t.ED_MiejscWyst->setText(miejsce);
         if (t.CB_Towary->isVisible() && t.CB_Towary->isEnabled())
             t.CB_Towary->setFocus();
@@ -191,7 +226,7 @@ private:
     {
         // Sellers, with the remembered one.
         t.WczytajSprzedawcow(t.CB_Sprzedawcy);
-        t.CB_Sprzedawcy->setEditText(o.domyslny_sprzedawca);
+        t.CB_Sprzedawcy->setEditText(t.domyslny_sprzedawca);
         t.CB_SprzedawcyChange(t.CB_Sprzedawcy);
 
         // Group filters.

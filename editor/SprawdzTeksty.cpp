@@ -71,7 +71,7 @@ bool SprawdzTekstyDokumentu(TTabWystaw& o, RodzinaZapisu rodzina)
                            zLinii("Uwagi", "UWAGI", o.ED_Uwagi),
                            zListy("Waluta", "", o.CB_Waluta)};
     if (rodzina == RodzinaZapisu::Zaliczkowa)
-        pola.push_back(zLinii("Poprzednia faktura zaliczkowa", "NR_POD", o.Okno().edtPoprzedniaFktZal));
+        pola.push_back(zLinii("Poprzednia faktura zaliczkowa", "NR_POD", o.edtPoprzedniaFktZal));
     if (rodzina == RodzinaZapisu::Faktura || rodzina == RodzinaZapisu::Zakupowa) {
         pola.push_back(zListy("Zdarzenie", "ZDARZENIE", o.Zdarzenie));
         pola.push_back(zListy("Kolumna", "KOL", o.Kolumna));

@@ -4,6 +4,7 @@
 #include "editor/TabWystaw.h"
 
 #include "common/Util.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/system/Exception.h"
 #include "printouts/StanDokumentu.h"
@@ -26,7 +27,7 @@ public:
     int Precyzja() const override { return Opcje().precyzja; }
     bool LiczOdNetto() const override { return m_tab.checkLiczOdNetto->isChecked(); }
     bool WersjaMagazynowa() const override { return Opcje().wersjaMagazynowa; }
-    bool FlagaWydruku() const override { return m_tab.Okno().flaga_wydruku; }
+    bool FlagaWydruku() const override { return m_tab.flaga_wydruku; }
     bool DomyslnyVat() const override { return Opcje().domyslnyVat; }
     QString TekstDomyslnegoVat() const override { return Opcje().stawkaDomyslnegoVat; }
 
@@ -60,6 +61,8 @@ TTabWystaw::TTabWystaw(TForm_MainFaktury& okno, QWidget* parent)
     chkDataSprzedazy->setObjectName(QStringLiteral("chkDataSprzedazy"));
     chkSlownie->setObjectName(QStringLiteral("chkSlownie"));
     varnel->setObjectName(QStringLiteral("varnel"));
+    edtPoprzedniaFktZal = new QLineEdit(this);
+    edtPoprzedniaFktZal->setVisible(false);
     Popup_Pozycje = new QMenu(this);
     DataSource4 = new k7::db::DataSource(this);
     DBGrid_Pozycje->setDataSource(DataSource4);
@@ -67,12 +70,11 @@ TTabWystaw::TTabWystaw(TForm_MainFaktury& okno, QWidget* parent)
 
 TTabWystaw::~TTabWystaw() = default;
 
-TTabWystaw& ZakladkaWystaw(TForm_MainFaktury& okno)
+TForm_Faktury_Expo& TTabWystaw::FormaExpo()
 {
-    auto* tab = qobject_cast<TTabWystaw*>(okno.TabSheet1);
-    if (!tab)
-        throw std::logic_error("the window has no \"Wystaw\" tab");
-    return *tab;
+    if (!m_formaExpo)
+        m_formaExpo = std::make_unique<TForm_Faktury_Expo>(m_okno);
+    return *m_formaExpo;
 }
 
 // ---------------------------------------------------------------- column layout of the lines grid

@@ -24,8 +24,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TForm_MainFaktury;
+class TForm_Faktury_Expo;
+enum class Rodzina;
 struct StanDokumentu;
 class TfrDlgWbrFktZaliczkowa;
 enum class OperacjaNumeru : int;
@@ -210,6 +214,29 @@ public:
     bool NiezapisaneZmiany();
     bool ZapytajOZapisie();
 
+    // The document's working values: the loaded rate table, the counter value the number was built from,
+    // the remembered seller, the number of the stored invoice being edited, the currency's unit, the
+    // discount in percent, the totals, the amount paid and left, the earlier advances' sum and the fund
+    // levy; a flag the print of corrections takes as "to PDF"; the advance settles its chain; a copy is
+    // being loaded; a stored document taken from the lists is being edited (no stock check, the number
+    // kept); the previous advance invoice of the chain (hidden).
+    std::vector<_kurs_waluty> kursy_walut;
+    int aktualny_licznik = 0;
+    QString domyslny_sprzedawca;
+    QString wczytany_numer;
+    int przelicznik = 1;
+    int rabat = 0;
+    double suma_netto = 0, suma_brutto = 0, suma_vat = 0;
+    double do_zaplaty = 0;
+    double pozostalo = 0;
+    double suma_zaliczek = 0;
+    double kwota_funduszu = 0;
+    bool znacznik_korekty = false;
+    bool rozliczenie_zaliczek = false;
+    bool wczytywanie_kopii = false;
+    bool flaga_wydruku = false;
+    QLineEdit* edtPoprzedniaFktZal = nullptr;
+
     // Working values of the editor's handlers.
     bool edytor_polaczony = false;
     bool backspace_wcisniety = false;
@@ -232,6 +259,19 @@ public:
     // The document's part of the printouts' state, as the controls hold it.
     void OpiszDokument(StanDokumentu& s) const;
 
+    // Stored documents of the lists (TabWystaw_wczytanie.cpp): the document of this family and number into
+    // the editor, as itself or as a copy to be saved as new, and the tab shown when pokaz; a family the
+    // editor does not hold (none, a corrective invoice) or an empty number loads nothing, the editor's
+    // state settling as after any load. WczytajFakture takes the basic invoice's header from the invoice
+    // search's result (the data module's Query1) when z_wyniku, else from its stored row.
+    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz);
+    void WczytajFakture(const QString& numer, bool z_wyniku);
+    // The document in the editor saved as another kind (not a pro forma); the number it was saved under.
+    QString ZapiszJakoRodzaj(int rodzaj);
+
+    // The export invoice editor of this tab, created on first use and freed with the tab.
+    TForm_Faktury_Expo& FormaExpo();
+
     // The editor state that the line arithmetic of the data module reads (over this tab's controls).
     IStanEdytora* StanEdytora() const { return m_stanEdytora.get(); }
 
@@ -246,8 +286,5 @@ private:
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
+    std::unique_ptr<TForm_Faktury_Expo> m_formaExpo;
 };
-
-// The "Wystaw" tab of a built window. Transitional: only the register's load of a stored document into
-// the editor still fills the tab's controls itself; everything else goes through IEdytorDokumentu.
-TTabWystaw& ZakladkaWystaw(TForm_MainFaktury& okno);

@@ -349,14 +349,14 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
         m_okno.Engine->L_pozycje->execSql();
         m_okno.Engine->pozycje->open();
         m_okno.Engine->Numeracje->refresh();
-        m_okno.aktualny_licznik =
+        aktualny_licznik =
             m_okno.Engine->Numeracje->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger();
     } catch (const std::exception& e) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnNowaClick()"), e, true);
     }
     // 5.
-    m_okno.flaga_wydruku = false;
-    m_okno.wczytany_numer.clear();
+    flaga_wydruku = false;
+    wczytany_numer.clear();
     // 6.
     const int rodzaj =
         k7::IniFile(PlikUstawien()).readInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 0);
@@ -381,11 +381,11 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     // 9. A new document starts in the home currency at the table's rate, whatever the document before
     // used; the contractor's default may choose another (step 16). Codes a loaded document added to the
     // list, which have no rate, leave it.
-    m_okno.rabat = 0;
-    while (CB_Waluta->count() > std::max(1, int(m_okno.kursy_walut.size())))
+    rabat = 0;
+    while (CB_Waluta->count() > std::max(1, int(kursy_walut.size())))
         CB_Waluta->removeItem(CB_Waluta->count() - 1);
     CB_Waluta->setCurrentIndex(0);
-    if (m_okno.kursy_walut.empty())
+    if (kursy_walut.empty())
         ED_Kurs->setText(QStringLiteral("1"));
     CB_WalutaChange(CB_Waluta);
     // 10.
@@ -402,19 +402,18 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     ED_Brutto->setText(QStringLiteral("0"));
     CB_Kontrahenci->setEditText(QString());
     CB_Towary->setEditText(QString());
-    m_okno.edtPoprzedniaFktZal->clear();
+    edtPoprzedniaFktZal->clear();
     ED_Wplacono2->setVisible(false);
     ED_Wplacono2->setText(QStringLiteral("0"));
     ED_Zamowienie->clear();
     ED_Slownie->clear();
     // 12. (Nothing of an earlier advance chain is carried into the new document.)
-    m_okno.suma_netto = m_okno.suma_vat = m_okno.suma_brutto = m_okno.suma_zaliczek = m_okno.kwota_funduszu =
-        0;
-    m_okno.do_zaplaty = m_okno.pozostalo = 0;
+    suma_netto = suma_vat = suma_brutto = suma_zaliczek = kwota_funduszu = 0;
+    do_zaplaty = pozostalo = 0;
     // 13. (The lines, and with them their goods, went in step 4.)
     // 14.
     WczytajSprzedawcow(CB_Sprzedawcy);
-    CB_Sprzedawcy->setEditText(m_okno.domyslny_sprzedawca);
+    CB_Sprzedawcy->setEditText(domyslny_sprzedawca);
     CB_SprzedawcyChange(CB_Sprzedawcy);
     // 15.
     WczytajGrupyKontrahentow(CB_Grupy_K);
@@ -465,7 +464,7 @@ QString ObrazDokumentu(TTabWystaw& o)
                   o.Zdarzenie->currentText(),
                   o.Kolumna->currentText(),
                   znacznik(o.checkLiczOdNetto),
-                  o.Okno().edtPoprzedniaFktZal->text()};
+                  o.edtPoprzedniaFktZal->text()};
     const auto liczba = [](double v) { return QString::number(v, 'g', 15); };
     for (const PozycjaZapisu& p : PozycjeRobocze(o))
         t << QString::number(p.lp) << p.nazwa << liczba(p.ilosc) << p.vat << p.jm << liczba(p.netto)

@@ -45,7 +45,7 @@ void TTabWystaw::UstawNumeracje(bool czesciowo)
 bool TTabWystaw::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
 {
     const auto r = RodzinaDlaOperacji(operacja, checkProforma->isChecked(), CB_Rodzaj->currentText(),
-                                      CB_Rodzaj_Tmp->currentText(), m_okno.rozliczenie_zaliczek);
+                                      CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
     if (!r)
         return false;
     k7::db::Table& N = *m_okno.Engine->Numeracje;
@@ -62,7 +62,7 @@ bool TTabWystaw::PokazNumer(OperacjaNumeru operacja, bool ustawLicznik)
         licznik = WolnyLicznik(*m_okno.Engine, r->licznik, licznik, DateTimePicker1->date(), wzor, r->sufiks);
     ED_NrFaktury->setText(numer_faktury(licznik, DateTimePicker1->date(), wzor) + r->sufiks);
     if (ustawLicznik)
-        m_okno.aktualny_licznik = licznik;
+        aktualny_licznik = licznik;
     return true;
 }
 
@@ -77,9 +77,9 @@ void TTabWystaw::ZmienNumer(bool wGore)
         return;
     }
     N.edit();
-    const auto r = RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
-                                      CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(),
-                                      m_okno.rozliczenie_zaliczek);
+    const auto r =
+        RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
+                           CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
     k7::db::Field* f = N.fieldByName(r->licznik);
     int licznik = f->asInteger();
     if (wGore)

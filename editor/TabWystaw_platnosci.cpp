@@ -82,7 +82,7 @@ void TTabWystaw::CB_TerminPlChange(QObject*)
 
 void TTabWystaw::DateTimePicker1Change(QObject*)
 {
-    if (m_okno.flaga_wydruku)
+    if (flaga_wydruku)
         return;
     try {
         DateTimePicker3->setDate(DateTimePicker1->date());
@@ -98,10 +98,10 @@ void TTabWystaw::ED_WplaconoChange(QObject*)
 {
     // Typed amounts are read with either decimal separator: "12.50" is twelve and
     // a half.
-    m_okno.do_zaplaty = KwotaZTekstu(ED_Wplacono->text());
-    m_okno.suma_zaliczek = KwotaZTekstu(ED_Wplacono2->text());
-    m_okno.pozostalo = Pozostalo(m_okno.suma_brutto, m_okno.do_zaplaty, m_okno.suma_zaliczek);
-    ED_Pozostalo->setText(Kwota2(m_okno.pozostalo));
+    do_zaplaty = KwotaZTekstu(ED_Wplacono->text());
+    suma_zaliczek = KwotaZTekstu(ED_Wplacono2->text());
+    pozostalo = Pozostalo(suma_brutto, do_zaplaty, suma_zaliczek);
+    ED_Pozostalo->setText(Kwota2(pozostalo));
 }
 
 void TTabWystaw::CB_FormaPlChange(QObject*)
@@ -125,14 +125,14 @@ void TTabWystaw::CB_WalutaChange(QObject*)
     // 1. (A code the rate table lacks, kept from a loaded document, selects no record: its rate stays
     // as loaded, and amounts are named by its code.)
     const int i = CB_Waluta->currentIndex();
-    if (m_okno.kursy_walut.empty() || i < 0 || i >= int(m_okno.kursy_walut.size())) {
-        if (i >= 0 && !m_okno.kursy_walut.empty())
+    if (kursy_walut.empty() || i < 0 || i >= int(kursy_walut.size())) {
+        if (i >= 0 && !kursy_walut.empty())
             k7::formats().currencyString = SymbolWaluty(CB_Waluta->currentText());
         return;
     }
     // 2. The rate is the table's, and so is its date.
-    const _kurs_waluty& k = m_okno.kursy_walut[size_t(i)];
-    m_okno.przelicznik = k.przelicznik;
+    const _kurs_waluty& k = kursy_walut[size_t(i)];
+    przelicznik = k.przelicznik;
     // A currency without a loaded rate shows no made-up one: the rate left from the list of the currency
     // chosen before is cleared for the user to type. A rate typed or stored for the document stays.
     const QString kod = SymbolWaluty(k.kod);
@@ -143,9 +143,9 @@ void TTabWystaw::CB_WalutaChange(QObject*)
         const QString poprzednia = k7::formats().currencyString == QStringLiteral("zł")
                                        ? QStringLiteral("PLN")
                                        : k7::formats().currencyString;
-        const auto p = std::find_if(m_okno.kursy_walut.begin(), m_okno.kursy_walut.end(),
+        const auto p = std::find_if(kursy_walut.begin(), kursy_walut.end(),
                                     [&](const _kurs_waluty& w) { return w.kod == poprzednia; });
-        if (p == m_okno.kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs)) {
+        if (p == kursy_walut.end() || p->kurs <= 0 || ED_Kurs->text() == TekstKursu(p->kurs)) {
             ED_Kurs->clear();
             data_kursu.clear(); // a typed rate comes from no table
         }
@@ -206,10 +206,10 @@ void TTabWystaw::WczytajWaluty()
     if (!tabela || tabela->kursy.size() < 2)
         tabela = WalutyBezKursow(PlikWalut());
     CB_Waluta->clear();
-    m_okno.kursy_walut.clear();
+    kursy_walut.clear();
     for (const _kurs_waluty& k : tabela->kursy) {
         CB_Waluta->addItem(k.kod);
-        m_okno.kursy_walut.push_back(k);
+        kursy_walut.push_back(k);
     }
     CB_Waluta->setCurrentIndex(0);
     CB_WalutaChange(CB_Waluta);
@@ -286,9 +286,8 @@ void TTabWystaw::sbtnDrukujPDFClick(QObject*)
 
 void TTabWystaw::btnFakturySzczClick(QObject*)
 {
-    if (!Form_Faktury_Expo)
-        return;
+    TForm_Faktury_Expo& expo = FormaExpo();
     m_okno.dialog_szukania = true;
-    Form_Faktury_Expo->exec();
+    expo.exec();
     m_okno.dialog_szukania = false;
 }

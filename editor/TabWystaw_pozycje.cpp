@@ -140,8 +140,8 @@ void TTabWystaw::btnDodajTowarClick(QObject*)
                                   ->asString()
                                   .compare(CB_Kontrahenci->currentText(), Qt::CaseInsensitive) == 0;
         const QString r = swoj ? K.fieldByName(QStringLiteral("RABAT"))->asString() : QString();
-        m_okno.rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
-        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
+        rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
         // 12.
         P.post();
         PrzeliczRabat();
@@ -164,7 +164,7 @@ void TTabWystaw::btnDodajPozClick(QObject*)
         P.fieldByName(QStringLiteral("LP"))->setAsInteger(linii + 1);
         P.fieldByName(QStringLiteral("NAZWA"))->setAsString(QString());
         P.fieldByName(QStringLiteral("PKWIU"))->setAsString(QString());
-        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
+        P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
         if (m_okno.Uslugi().ustawienia->Ustawienia().domyslnyVat)
             P.fieldByName(QStringLiteral("VAT"))
                 ->setAsString(m_okno.Uslugi().ustawienia->Ustawienia().stawkaDomyslnegoVat);
@@ -248,9 +248,9 @@ void TTabWystaw::ZaplaconoWCalosci()
         return;
     // What is left joins what is paid: the whole amount is paid, whether or not
     // the totals had already counted it as paid.
-    m_okno.do_zaplaty += m_okno.pozostalo;
-    m_okno.pozostalo = 0;
-    ED_Wplacono->setText(Kwota2(m_okno.do_zaplaty));
+    do_zaplaty += pozostalo;
+    pozostalo = 0;
+    ED_Wplacono->setText(Kwota2(do_zaplaty));
     ED_Pozostalo->setText(Kwota2(0));
 }
 
@@ -388,19 +388,19 @@ void TTabWystaw::Wylicz()
         if (kursJest)
             par.kurs = kurs;
         const SumyDokumentu s = WyliczStawki(P, *m_okno.Engine->stawkiVAT, par);
-        m_okno.suma_netto = s.netto;
-        m_okno.suma_vat = s.vat;
-        m_okno.suma_brutto = s.brutto;
+        suma_netto = s.netto;
+        suma_vat = s.vat;
+        suma_brutto = s.brutto;
         if (s.kwotaFunduszu)
-            m_okno.kwota_funduszu = *s.kwotaFunduszu;
+            kwota_funduszu = *s.kwotaFunduszu;
         if (s.doZaplaty)
-            m_okno.do_zaplaty = *s.doZaplaty;
-        ED_Wplacono->setText(k7::floatToStr(m_okno.do_zaplaty));
-        ED_Netto->setText(Kwota2(m_okno.suma_netto));
-        ED_VAT->setText(Kwota2(m_okno.suma_vat));
-        ED_Brutto->setText(Kwota2(m_okno.suma_brutto));
+            do_zaplaty = *s.doZaplaty;
+        ED_Wplacono->setText(k7::floatToStr(do_zaplaty));
+        ED_Netto->setText(Kwota2(suma_netto));
+        ED_VAT->setText(Kwota2(suma_vat));
+        ED_Brutto->setText(Kwota2(suma_brutto));
         // A document without lines has no amount to write out.
-        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(m_okno.suma_brutto), false));
+        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
         ED_WplaconoChange(ED_Wplacono);
         // A rate that is no number is reported once the totals are shown; the home-currency columns stay
         // empty (also while a rate that no table gave is still to be typed).

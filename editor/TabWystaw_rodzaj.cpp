@@ -99,7 +99,7 @@ void TTabWystaw::checkProformaClick(QObject*)
         const int r = F.fieldByName(QStringLiteral("RODZAJ"))->asInteger();
         CB_Rodzaj->setCurrentIndex(r);
         CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));
-        m_okno.flaga_wydruku = false;
+        flaga_wydruku = false;
     }
     // 2.
     UstawNumeracje(false);
@@ -117,7 +117,7 @@ void TTabWystaw::UstawEtykietyRodzaju()
     lblZamowienie->setText(zakup ? QStringLiteral("Numer dokumentu") : QStringLiteral("Zamówienie"));
     for (QToolButton* b : {btnPodglad, btnDrukujSmall, sbtnDrukujPDF})
         b->setEnabled(!zakup);
-    Zdarzenie->setCurrentIndex(
-        Zdarzenie->findText(m_okno.Uslugi().rejestry ? m_okno.Uslugi().rejestry->DomyslneZdarzenie(zakup) : QString()));
+    Zdarzenie->setCurrentIndex(Zdarzenie->findText(
+        m_okno.Uslugi().rejestry ? m_okno.Uslugi().rejestry->DomyslneZdarzenie(zakup) : QString()));
     Kolumna->setCurrentIndex(Kolumna->findText(zakup ? QStringLiteral("14") : QStringLiteral("07")));
 }

@@ -41,9 +41,9 @@ void TTabWystaw::CB_SprzedawcyChange(QObject*)
         if (CB_Rodzaj_Tmp->currentText() == QLatin1String(RodzajZakupowa))
             return;
         // 2.-3.
-        m_okno.domyslny_sprzedawca = CB_Sprzedawcy->currentText();
+        domyslny_sprzedawca = CB_Sprzedawcy->currentText();
         k7::db::Table& S = *m_okno.Engine->Sprzedawcy;
-        S.locate(QStringLiteral("IDENT"), m_okno.domyslny_sprzedawca, LocateOption::PartialKey);
+        S.locate(QStringLiteral("IDENT"), domyslny_sprzedawca, LocateOption::PartialKey);
         // 4.-5.
         ED_MiejscWyst->setText(m_okno.Uslugi().ustawienia->Ustawienia().miejsceAlternatywne
                                    ? m_okno.Uslugi().ustawienia->Ustawienia().miejsceWystawienia
@@ -132,7 +132,7 @@ void TTabWystaw::CB_KontrahenciChange(QObject*)
         }
         // 5.
         const QString r = K.fieldByName(QStringLiteral("RABAT"))->asString();
-        m_okno.rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
+        rabat = !r.isEmpty() && TekstNaCalkowita(r) != 0 ? TekstNaCalkowita(r) : 0;
         // 6.
         k7::db::Table& P = *m_okno.Engine->pozycje;
         if (!P.isActive())
@@ -141,7 +141,7 @@ void TTabWystaw::CB_KontrahenciChange(QObject*)
             P.post();
         for (P.first(); !P.eof(); P.next()) {
             P.edit();
-            P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(m_okno.rabat);
+            P.fieldByName(QStringLiteral("RABATPR"))->setAsInteger(rabat);
             P.post();
         }
         // 7.

@@ -165,10 +165,10 @@ void TfrDlgWbrFktZaliczkowa::btnOkClick(QObject*)
     TTabWystaw& o = *m_okno;
     const int wybor = rgRodzajFakturyZal->itemIndex();
     if (wybor <= 0) {
-        o.Okno().rozliczenie_zaliczek = false;
-        o.Okno().edtPoprzedniaFktZal->clear();
+        o.rozliczenie_zaliczek = false;
+        o.edtPoprzedniaFktZal->clear();
         // A new chain owes nothing to an earlier choice made for this document.
-        o.Okno().suma_zaliczek = 0;
+        o.suma_zaliczek = 0;
         o.ED_Wplacono2->setText(QStringLiteral("0"));
         o.ED_Wplacono2->setVisible(false);
         WspolnyKoniec();
@@ -210,11 +210,11 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         throw k7::EAbort(QString());
     }
 
-    o.Okno().rozliczenie_zaliczek = koncowa;
-    o.Okno().suma_zaliczek = 0;
+    o.rozliczenie_zaliczek = koncowa;
+    o.suma_zaliczek = 0;
     o.ED_Wplacono2->setText(QStringLiteral("0"));
     wybrany_numer = numer;
-    o.Okno().edtPoprzedniaFktZal->setText(wybrany_numer);
+    o.edtPoprzedniaFktZal->setText(wybrany_numer);
     o.ED_Wplacono2->setVisible(true);
 
     const auto pole = [fz](const char* n) { return fz->fieldByName(QLatin1String(n)); };
@@ -242,9 +242,9 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         o.ED_NrFaktury->setText(pole("NR_F_ZAL")->asString());
         o.CB_Rodzaj->setCurrentIndex(pole("RODZAJ")->asInteger());
     }
-    o.Okno().suma_netto = pole("NETTO")->asFloat();
-    o.Okno().suma_vat = pole("WARTOSCVAT")->asFloat();
-    o.Okno().suma_brutto = pole("BRUTTO")->asFloat();
+    o.suma_netto = pole("NETTO")->asFloat();
+    o.suma_vat = pole("WARTOSCVAT")->asFloat();
+    o.suma_brutto = pole("BRUTTO")->asFloat();
 
     o.DateTimePicker1->setDate(QDate::currentDate());
     o.DateTimePicker2->setDate(pole("DATA_PL")->asDate());
@@ -311,9 +311,9 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
             Q_UNUSED(cNr);
             return OgniwoZaliczki{fz->valueAt(r, cWpl).toDouble(), fz->valueAt(r, cPod).toString()};
         });
-    o.Okno().suma_zaliczek = suma;
+    o.suma_zaliczek = suma;
     o.ED_Wplacono2->setText(k7::floatToStr(suma));
-    o.Okno().do_zaplaty = pozostaloNaWybranej;
+    o.do_zaplaty = pozostaloNaWybranej;
     o.ED_Wplacono->setText(k7::floatToStr(pozostaloNaWybranej));
 }
 
@@ -321,12 +321,12 @@ void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()
 {
     TTabWystaw& o = *m_okno;
     try {
-        o.ED_Wplacono->setText(k7::floatToStr(o.Okno().do_zaplaty));
-        o.ED_Netto->setText(k7::floatToStrF(o.Okno().suma_netto, k7::FloatFormat::Currency, 15, 2));
-        o.ED_VAT->setText(k7::floatToStrF(o.Okno().suma_vat, k7::FloatFormat::Currency, 15, 2));
-        o.ED_Brutto->setText(k7::floatToStrF(o.Okno().suma_brutto, k7::FloatFormat::Currency, 15, 2));
+        o.ED_Wplacono->setText(k7::floatToStr(o.do_zaplaty));
+        o.ED_Netto->setText(k7::floatToStrF(o.suma_netto, k7::FloatFormat::Currency, 15, 2));
+        o.ED_VAT->setText(k7::floatToStrF(o.suma_vat, k7::FloatFormat::Currency, 15, 2));
+        o.ED_Brutto->setText(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Currency, 15, 2));
         o.ED_Slownie->setText(
-            KwotaSlownie(k7::floatToStrF(o.Okno().suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
+            KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
         o.ED_WplaconoChange(this);
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("Button3Click()"), e, true);

@@ -439,7 +439,7 @@ bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
     const QString rodzaj = o.CB_Rodzaj->currentText();
     const auto rodzina =
         RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
-                           proforma, rodzaj, rodzaj, o.Okno().rozliczenie_zaliczek);
+                           proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek);
     if (wczytana || zablokowany.isEmpty() || !rodzina || rodzina->licznik != zablokowany)
         throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, tabela, QString()));
     const QDate data = o.DateTimePicker1->date();
@@ -550,7 +550,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         if (!r.dalejPoBledzieIstnienia)
             return false;
     }
-    wczytana = o.Okno().flaga_wydruku;
+    wczytana = o.flaga_wydruku;
     if (r.licznik.isEmpty()) {
         // An invoice: the counter of its kind.
         const QString rodzaj = o.CB_Rodzaj->currentText();
@@ -608,7 +608,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         },
         {f});
     if (r.zapominaWczytany)
-        o.Okno().wczytany_numer.clear();
+        o.wczytany_numer.clear();
     if (!ok)
         return false;
     try {
@@ -633,7 +633,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         // A settlement file that cannot be written is reported; the advance stays stored.
         if (r.plikZaliczek)
-            ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.Okno().rozliczenie_zaliczek);
+            ZapiszRozliczenieZaliczki(numer, LicznikZNumeru(numer, format), o.rozliczenie_zaliczek);
         if (r.nastepnyNumer)
             (this->*r.nastepnyNumer)(r);
         // What the editor now shows is held by the save.
@@ -724,7 +724,7 @@ void Zapis::przygotujFakture(const OpisRodziny&, bool jest)
     if (jest)
         stary = numer;
     else if (wczytana)
-        stary = o.Okno().wczytany_numer.isEmpty() ? numer : o.Okno().wczytany_numer;
+        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
 }
 
 void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
@@ -747,8 +747,8 @@ void Zapis::numerPoFakturze(const OpisRodziny&)
     // carries that number, and saving it again updates it in place instead of storing its content once
     // more as a new invoice. "Nowa" (or "Czyść po zapisie/wydruku") starts the next one.
     o.ED_NrFaktury->setText(numer);
-    o.Okno().wczytany_numer = numer;
-    o.Okno().flaga_wydruku = true;
+    o.wczytany_numer = numer;
+    o.flaga_wydruku = true;
     OdswiezListeFaktur(o.Okno());
 }
 
@@ -771,7 +771,7 @@ void Zapis::numerPoProformie(const OpisRodziny&)
     e.Faktury_proforma->open();
     // As after an invoice: the editor stays on the stored pro forma and its number.
     o.ED_NrFaktury->setText(numer);
-    o.Okno().flaga_wydruku = true;
+    o.flaga_wydruku = true;
 }
 
 // ---------------------------------------------------------------- advance invoice
@@ -806,7 +806,7 @@ bool Zapis::numerDoZapisu()
                         : edytor::BrakNumeracji);
         return false;
     }
-    if (!o.Okno().flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
+    if (!o.flaga_wydruku && rodzina != RodzinaZapisu::Zakupowa && LicznikZNumeru(numer, format) < 0) {
         Uwaga(numeracja ? QStringLiteral("Numer \"%1\" nie pasuje do formatu numeracji \"%2\". Popraw numer "
                                          "albo format w zakładce \"Administracja\".")
                               .arg(numer, format)
@@ -831,7 +831,7 @@ bool Zapis::wykonaj()
     if (!numerDoZapisu())
         return false;
     pozycje = PozycjeRobocze(o);
-    zmieniaMagazyn = o.Okno().Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.Okno().flaga_wydruku &&
+    zmieniaMagazyn = o.Okno().Uslugi().ustawienia->Ustawienia().wersjaMagazynowa && !o.flaga_wydruku &&
                      o.ED_Wplacono2->isHidden() && rodzina != RodzinaZapisu::Proforma;
     return zapisz(opis(rodzina));
 }
@@ -878,9 +878,9 @@ bool SaZmianyWDokumencie(TTabWystaw& o)
     porownaj(pole("NR_FAKTURY")->asString(), o.ED_NrFaktury->text());
     porownaj(pole("ID_KONTRAHENTA")->asString(), o.CB_Kontrahenci->currentText());
     porownaj(pole("RODZAJ")->asInteger(), o.CB_Rodzaj->currentIndex());
-    porownaj(kwota(pole("NETTO")->asFloat()), kwota(o.Okno().suma_netto));
-    porownaj(kwota(pole("WARTOSCVAT")->asFloat()), kwota(o.Okno().suma_vat));
-    porownaj(kwota(pole("BRUTTO")->asFloat()), kwota(o.Okno().suma_brutto));
+    porownaj(kwota(pole("NETTO")->asFloat()), kwota(o.suma_netto));
+    porownaj(kwota(pole("WARTOSCVAT")->asFloat()), kwota(o.suma_vat));
+    porownaj(kwota(pole("BRUTTO")->asFloat()), kwota(o.suma_brutto));
     porownaj(data(pole("DATA_WYST")->asDate()), data(o.DateTimePicker1->date()));
     porownaj(data(pole("DATA_PL")->asDate()), data(o.DateTimePicker2->date()));
     porownaj(data(pole("DATA_SP")->asDate()), data(o.DateTimePicker3->date()));
@@ -889,9 +889,9 @@ bool SaZmianyWDokumencie(TTabWystaw& o)
     porownaj(pole("FORMA_PL")->asString(), o.CB_FormaPl->currentText());
     porownaj(pole("ZAMOWIENIE")->asString(), o.ED_Zamowienie->text());
     porownaj(pole("MIES_SP")->asInteger(), o.checkMs->isChecked() ? 1 : 0);
-    porownaj(pole("WPLACONO")->asFloat(), o.Okno().do_zaplaty);
+    porownaj(pole("WPLACONO")->asFloat(), o.do_zaplaty);
     porownaj(k7::floatToStrF(pole("POZOSTALO")->asFloat(), k7::FloatFormat::Fixed, 15, 2),
-             k7::floatToStrF(o.Okno().pozostalo, k7::FloatFormat::Fixed, 15, 2));
+             k7::floatToStrF(o.pozostalo, k7::FloatFormat::Fixed, 15, 2));
     porownaj(pole("MIEJSCE_WYST")->asString(), o.ED_MiejscWyst->text());
     porownaj(pole("UWAGI")->asString(), o.ED_Uwagi->text());
     porownaj(pole("WALUTA")->asString(), Waluta(o.CB_Waluta->currentText()));

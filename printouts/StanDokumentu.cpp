@@ -12,16 +12,16 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
 {
     StanDokumentu s;
     o.Uslugi().edytor->OpiszDokument(s);
-    s.przelicznik = o.przelicznik;
-    s.suma_netto = o.suma_netto;
-    s.suma_vat = o.suma_vat;
-    s.suma_brutto = o.suma_brutto;
-    s.rabat = o.rabat;
-    s.flaga_wydruku = o.flaga_wydruku;
-    s.rozliczenie_zaliczek = o.rozliczenie_zaliczek;
-    s.do_zaplaty = o.do_zaplaty;
-    s.kwota_funduszu = o.kwota_funduszu;
-    s.poprzedniaZaliczka = o.edtPoprzedniaFktZal->text();
+    s.przelicznik = o.Uslugi().edytor->Wartosci().przelicznik;
+    s.suma_netto = o.Uslugi().edytor->Wartosci().suma_netto;
+    s.suma_vat = o.Uslugi().edytor->Wartosci().suma_vat;
+    s.suma_brutto = o.Uslugi().edytor->Wartosci().suma_brutto;
+    s.rabat = o.Uslugi().edytor->Wartosci().rabat;
+    s.flaga_wydruku = o.Uslugi().edytor->Wartosci().flaga_wydruku;
+    s.rozliczenie_zaliczek = o.Uslugi().edytor->Wartosci().rozliczenie_zaliczek;
+    s.do_zaplaty = o.Uslugi().edytor->Wartosci().do_zaplaty;
+    s.kwota_funduszu = o.Uslugi().edytor->Wartosci().kwota_funduszu;
+    s.poprzedniaZaliczka = o.Uslugi().edytor->Wartosci().poprzedniaZaliczka;
 
     return s;
 }

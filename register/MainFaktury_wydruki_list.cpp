@@ -3,8 +3,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
-#include "editor/Form_Faktury_Expo.h"
-#include "editor/TabWystaw.h"
+#include "data/PozycjeExpo.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -23,6 +22,7 @@
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
 #include "shell/IDokumentyDodatkowe.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IKorekty.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -60,17 +60,17 @@ void Uwaga(const QString& tekst)
 class FlagiWydruku
 {
 public:
-    FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.flaga_wydruku) {}
+    FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.Uslugi().edytor->Wartosci().flaga_wydruku) {}
     ~FlagiWydruku()
     {
         m_o.PrzejdzDoEdytora = true;
         DrukZListy = false;
         // The branches that load into the editor leave a new document behind; the others leave the
         // editor's document as they found it.
-        m_o.m_okno.flaga_wydruku = m_noweDokument ? false : m_flaga;
+        m_o.m_okno.Uslugi().edytor->UstawDokumentZListy(m_noweDokument ? false : m_flaga);
         // A PDF request the sub-tab did not use is dropped.
         if (m_wydruk)
-            m_o.m_okno.znacznik_korekty = false;
+            m_o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
     }
     void noweDokument() { m_noweDokument = true; }
 
@@ -86,19 +86,19 @@ private:
 void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
 {
     flagi.noweDokument();
-    o.m_okno.flaga_wydruku = true;
+    o.m_okno.Uslugi().edytor->UstawDokumentZListy(true);
     DrukZListy = wydruk;
     o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.m_okno.btnPodgladClick(ZakladkaWystaw(o.m_okno).btnPodglad);
-    } else if (o.m_okno.znacznik_korekty) {
-        o.m_okno.znacznik_korekty = false;
+        o.m_okno.btnPodgladClick(nullptr);
+    } else if (o.m_okno.Uslugi().edytor->WydrukDoPdf()) {
+        o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
         o.m_okno.DrukujDokument(2);
     } else {
         o.m_okno.DrukujDokument(1);
     }
-    ZakladkaWystaw(o.m_okno).btnNowaClick(ZakladkaWystaw(o.m_okno).btnNowa);
+    o.m_okno.Uslugi().edytor->NowyDokument();
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is
@@ -115,8 +115,8 @@ void Korekta(TTabFaktury& o, bool wydruk)
 // the "Administracja" tab; true when the output is a PDF file.
 bool Drukarka(TTabFaktury& o, QString& nazwa)
 {
-    const bool pdf = o.m_okno.znacznik_korekty;
-    o.m_okno.znacznik_korekty = false;
+    const bool pdf = o.m_okno.Uslugi().edytor->WydrukDoPdf();
+    o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
     nazwa = DrukarkaTrybu(pdf ? o.m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF
                               : o.m_okno.Uslugi().ustawienia->Ustawienia().drukarka);
     return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
@@ -179,8 +179,8 @@ void Eksportowa(TTabFaktury& o, bool wydruk)
             o.m_okno.podglad_raport = nullptr;
             return;
         }
-        const bool pdf = o.m_okno.znacznik_korekty;
-        o.m_okno.znacznik_korekty = false;
+        const bool pdf = o.m_okno.Uslugi().edytor->WydrukDoPdf();
+        o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
         expo.Wyjscie(pdf ? 2 : 1, o.m_okno);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o.m_okno, QStringLiteral("View()"), blad, true);
@@ -325,7 +325,7 @@ void TTabFaktury::SpeedButton28Click(QObject*)
 
 void TTabFaktury::SpeedButton7Click(QObject*)
 {
-    m_okno.znacznik_korekty = true;
+    m_okno.Uslugi().edytor->UstawWydrukDoPdf(true);
     SpeedButton28Click(SpeedButton28);
 }
 

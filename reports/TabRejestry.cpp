@@ -231,7 +231,7 @@ void TTabRejestry::SpeedButton55Click(QObject*)
     ComboBox7->setEditText(m_okno.Uslugi().kartoteki ? m_okno.Uslugi().kartoteki->UlubionyKontrahent()
                                                      : QString());
     m_okno.Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
-    ComboBox6->setEditText(m_okno.domyslny_sprzedawca);
+    ComboBox6->setEditText(m_okno.Uslugi().edytor->DomyslnySprzedawca());
     ComboBox6Change(ComboBox6);
     Edit5->clear();
     DateTimePicker6->setDate(QDate::currentDate());

@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IStanEdytora;
+enum class Rodzina;
 class QComboBox;
 struct StanDokumentu;
 
@@ -31,6 +33,19 @@ struct NaglowekEdytora
     QString terminPlatnosci;   // CB_TerminPl
     QString waluta;            // CB_Waluta
     QString brutto;            // ED_Brutto
+};
+
+// The editor's working values of its document, as a printout of it reads them.
+struct WartosciDokumentu
+{
+    int przelicznik = 1; // the currency's unit
+    double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
+    int rabat = 0;                     // the document's discount in percent
+    bool flaga_wydruku = false;        // a stored document taken from the lists
+    bool rozliczenie_zaliczek = false; // the advance is the final settlement of its chain
+    double do_zaplaty = 0;             // the amount paid
+    double kwota_funduszu = 0;         // the fund levy of a "VAT RR fundusz"
+    QString poprzedniaZaliczka;        // the previous advance invoice of the chain
 };
 
 class IEdytorDokumentu
@@ -92,6 +107,36 @@ public:
     virtual void UstawGrupeKontrahentow(const QString& grupa) = 0;
     // Fills the document's part of the printouts' state (StanDokumentu) from the editor's controls.
     virtual void OpiszDokument(StanDokumentu& stan) const = 0;
+
+    // Opens the stored document of this family and number (the row its list shows) in the editor: as
+    // itself, saved back under its number, or as a copy with today's dates and the next number of its
+    // kind, saved as a new document; the "Wystaw" tab is shown when pokaz. A family the editor does not
+    // hold (none, a corrective invoice, which its own editor opens) or an empty number loads nothing; the
+    // editor then only settles as after any load.
+    virtual void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia,
+                                bool pokaz) = 0;
+    // The basic invoice with this number, its header as the invoice search found it (the data module's
+    // Query1) or as stored.
+    virtual void OtworzFakture(const QString& numer, bool zWynikuSzukania) = 0;
+    // Saves the document in the editor as this kind (its index in the kind list, never a pro forma);
+    // the number it was saved under.
+    virtual QString ZapiszJakoRodzaj(int rodzaj) = 0;
+    // Hands the document in the editor to the export invoice editor; the number that editor shows when
+    // it closes.
+    virtual QString PrzekazDoFakturyEksportowej() = 0;
+
+    // The working values of the document in the editor.
+    virtual WartosciDokumentu Wartosci() const = 0;
+    // Whether the editor holds a stored document taken from the lists (a list print sets it around its
+    // load and gives the earlier state back).
+    virtual void UstawDokumentZListy(bool zListy) = 0;
+    // The seller a new document starts with (the settings file's Id_sprzed).
+    virtual QString DomyslnySprzedawca() const = 0;
+    virtual void UstawDomyslnegoSprzedawce(const QString& ident) = 0;
+    // The next print of a correction or of a list's document goes to PDF: set by the PDF buttons, read
+    // and cleared by the print.
+    virtual bool WydrukDoPdf() const = 0;
+    virtual void UstawWydrukDoPdf(bool pdf) = 0;
 
     // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
     // groups, as the editor's own lists are filled; null fills the editor's own list.

@@ -1,3 +1,4 @@
+#include "shell/IEdytorDokumentu.h"
 #include "shell/KluczeUstawien.h"
 
 #include "common/Util.h"
@@ -275,10 +276,13 @@ std::vector<KluczUstawien> zbuduj()
     t.push_back({MF, "Height", F::Integer, stala(685), [](const M& m) -> QVariant { return m.height(); },
                  nullptr, "window size"});
     t.push_back({MF, "Id_sprzed", F::Text, stala(QString()),
-                 [](const M& m) -> QVariant { return m.domyslny_sprzedawca; },
+                 [](const M& m) -> QVariant {
+                     return m.Uslugi().edytor ? m.Uslugi().edytor->DomyslnySprzedawca() : QString();
+                 },
                  [](M& m, const QVariant& v) {
-                     m.domyslny_sprzedawca = v.toString();
-                     kontrolka<QComboBox>(m, "CB_Sprzedawcy")->setEditText(m.domyslny_sprzedawca);
+                     if (m.Uslugi().edytor)
+                         m.Uslugi().edytor->UstawDomyslnegoSprzedawce(v.toString());
+                     kontrolka<QComboBox>(m, "CB_Sprzedawcy")->setEditText(v.toString());
                  },
                  "domyslny_sprzedawca, CB_Sprzedawcy"});
     t.push_back(tekst(MF, "FormaPl", QStringLiteral("gotówką"), "CB_FormaPl", "CB_FormaPl"));

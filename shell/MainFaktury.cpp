@@ -84,7 +84,6 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, QColor(231, 228, 225)); // 14804455
     setPalette(tlo);
-    kursy_walut.clear();
     DS_pozycje = new k7::db::DataSource(this);
     auto* filtr = new KlawiszeKolka(this);
     filtr->install();
@@ -103,7 +102,6 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
             Uslugi().edytor->PokazPozycje(pozycje);
         Query1 = new k7::db::Query(Engine->DB);
         Engine->DB2->setAfterDisconnect([this](k7::db::Connection& c) { disconnected(&c); });
-        flaga_wydruku = false;
         modul = true;
     } catch (const std::exception& e) {
         // Without a data module nothing of the window can work; the report is all that is left, and
@@ -120,7 +118,6 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
         try {
             // 7.-10.
             setWindowTitle(QStringLiteral("Kalvento ") + WersjaProgramu());
-            wczytywanie_kopii = false;
         } catch (const std::exception& e) {
             ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
         }

@@ -132,8 +132,6 @@ public:
     k7::db::DataSource* DS_pozycje = nullptr;
     k7::db::Query* Query1 = nullptr;
 
-    QLineEdit* edtPoprzedniaFktZal = nullptr; // not visible
-
     // What the rooms offer each other (each room sets its own when built).
     UslugiOkna& Uslugi() { return m_uslugi; }
     const UslugiOkna& Uslugi() const { return m_uslugi; }
@@ -141,25 +139,10 @@ public:
     void Przekaz(TPokoj::Etap etap);
 
     // ---------------------------------------------------------------- members
-    std::vector<_kurs_waluty> kursy_walut;
-    int aktualny_licznik = 0;
     TForm_Engine_FireBird* Engine = nullptr;
-    QString domyslny_sprzedawca;
-    QString wczytany_numer;
     int styl_naglowka = 1;
-    int przelicznik = 1;
-    int rabat = 0;
     float skala_dpi = 1.0f;
     QObject* podglad_raport = nullptr;
-    double suma_netto = 0, suma_brutto = 0, suma_vat = 0;
-    double do_zaplaty = 0;
-    double pozostalo = 0;
-    double suma_zaliczek = 0;
-    double kwota_funduszu = 0;
-    bool znacznik_korekty = false;
-    bool rozliczenie_zaliczek = false;
-    bool wczytywanie_kopii = false;
-    bool flaga_wydruku = false;
     bool dialog_szukania = false;
     bool podglad_otwarty = false;
     // How many times the after-connect start has run in this window (status and tests).

@@ -308,11 +308,4 @@ void TForm_MainFaktury::FormClose(QObject*)
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("FormClose()"), e, false);
     }
-
-    // 6.
-    try {
-        kursy_walut.clear();
-    } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("FormClose()"), e, false);
-    }
 }

@@ -166,10 +166,6 @@ void TForm_MainFaktury::BudujOkno()
         StatusBarPanels << p;
     }
     setStatusBar(StatusBar);
-
-    // ---- components without a place on a tab
-    edtPoprzedniaFktZal = new QLineEdit(this);
-    edtPoprzedniaFktZal->setVisible(false);
 }
 
 // The settings keys find their controls by name (shell/KluczeUstawien.cpp). A room that builds one of these

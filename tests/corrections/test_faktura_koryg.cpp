@@ -16,6 +16,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/system/Formats.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -555,7 +556,7 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     const QString plik = folder.filePath("korekta.pdf");
     boxes->answerPath(plik);
     k->sbtnDrukujPDF->click();
-    EXPECT_FALSE(o->znacznik_korekty);
+    EXPECT_FALSE(o->Uslugi().edytor->WydrukDoPdf());
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);
     for (const char* s :

@@ -15,6 +15,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/RunProgram.h"
 #include "support/Zakladki.h"
@@ -368,7 +369,7 @@ TEST_F(Nota, PdfOfASavedNoteAndEscapeCloses)
     const QString plik = folder.filePath(QStringLiteral("nota.pdf"));
     boxes->answerPath(plik);
     n().sbtnDrukujPDF->click();
-    EXPECT_FALSE(o->znacznik_korekty);
+    EXPECT_FALSE(o->Uslugi().edytor->WydrukDoPdf());
     EXPECT_EQ(noty(), 1);
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = k7test::pdfText(plik);

@@ -38,7 +38,6 @@ protected:
         okno->pokaz();
         o = okno->okno;
         db = o->Engine->DB;
-        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 3 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('FIRMA', 'Firma', "
              "'Kraków', 1)");
@@ -49,7 +48,7 @@ protected:
 
         Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-        o->flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*o).flaga_wydruku = false;
         Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
         Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(wystawienie);
         Zakladka<TTabWystaw>(*o).DateTimePicker2->setDate(QDate(2024, 3, 19));
@@ -63,13 +62,12 @@ protected:
     }
     void TearDown() override
     {
-        ZwolnijFormeExpo();
         okno.reset();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
 
     TForm_Engine_FireBird* e() const { return o->Engine; }
-    TForm_Faktury_Expo& x() const { return *Form_Faktury_Expo; }
+    TForm_Faktury_Expo& x() const { return Zakladka<TTabWystaw>(*o).FormaExpo(); }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
     QVariant val(const char* sql, const QVariantMap& p = {})
     {
@@ -219,7 +217,7 @@ TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsIts
 {
     exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
          "'KLIENT')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     Zakladka<TTabWystaw>(*o).CB_Waluta->addItem(QStringLiteral("EUR"));
     Zakladka<TTabWystaw>(*o).CB_Waluta->setCurrentIndex(
         Zakladka<TTabWystaw>(*o).CB_Waluta->findText(QStringLiteral("EUR")));
@@ -245,7 +243,7 @@ TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
     exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES ('3/03/2024', 3, '2024-03-05')");
     exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('4/03/2024', 4, "
          "'2024-03-05')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     x().odbiorca_wczytany = QStringLiteral("ODBIORCA");
     struct Przypadek
     {
@@ -308,7 +306,7 @@ TEST_F(Expo, AStoredInvoiceOrProFormaInTheMainEditorBecomesANewExportInvoice)
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024', 1, '2024-03-05')");
     exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('1/03/2024/pro', 1, "
          "'2024-03-05')");
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     int n = 3;
     for (const char* zapisany : {"1/03/2024", "1/03/2024/pro"}) {
         boxes->clear();
@@ -473,11 +471,10 @@ TEST_F(Expo, SizeAndColumnLayoutAreKeptOverARestart)
     EXPECT_EQ(ile("FAKTURY_EXPO"), 0);
     EXPECT_TRUE(QFile::exists(TForm_Faktury_Expo::PlikKolumn()));
 
-    ZwolnijFormeExpo();
-
-    UtworzFormeExpo();
-    EXPECT_EQ(x().size(), QSize(910, 540));
-    const QList<k7::GridColumn> poRestarcie = x().DBGrid_Pozycje_Expo->columns();
+    // The next run's editor of the window reads both back.
+    TForm_Faktury_Expo nowa(*o);
+    EXPECT_EQ(nowa.size(), QSize(910, 540));
+    const QList<k7::GridColumn> poRestarcie = nowa.DBGrid_Pozycje_Expo->columns();
     ASSERT_EQ(poRestarcie.size(), kolumny.size());
     for (int i = 0; i < kolumny.size(); ++i) {
         EXPECT_EQ(poRestarcie[i].fieldName, kolumny[i].fieldName) << i;

@@ -229,12 +229,12 @@ TEST_F(Wystaw, CounterSteps)
     TForm_MainFaktury& w = W();
     Zakladka<TTabWystaw>(w).SpeedButton58->click();
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("2/") + MiesiacRok());
-    EXPECT_EQ(w.aktualny_licznik, 2);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).aktualny_licznik, 2);
     Zakladka<TTabWystaw>(w).SpeedButton57->click();
     Zakladka<TTabWystaw>(w).SpeedButton57->click();
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_NrFaktury->text(), QStringLiteral("0/") + MiesiacRok());
     Zakladka<TTabWystaw>(w).SpeedButton57->click(); // 0 stays 0
-    EXPECT_EQ(w.aktualny_licznik, 0);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).aktualny_licznik, 0);
     Zakladka<TTabWystaw>(w).SpeedButton58->click();
     // Starting the program with no invoice at all restarts no counter.
     Zakladka<TTabWystaw>(w).SpeedButton58->click();
@@ -341,7 +341,7 @@ TEST_F(Wystaw, FarmerFundLevy)
     TForm_MainFaktury& w = W();
     Wybierz(Zakladka<TTabWystaw>(w).CB_Rodzaj_Tmp, QStringLiteral("VAT RR fundusz"));
     DodajTowar("R1500");
-    EXPECT_DOUBLE_EQ(w.kwota_funduszu, 2);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(w).kwota_funduszu, 2);
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Netto->text(), QStringLiteral("1498,00"));
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Brutto->text(), QStringLiteral("1498,00"));
 }
@@ -354,7 +354,7 @@ TEST_F(Wystaw, ContractorDiscountRepricesEveryLine)
     Zakladka<TTabWystaw>(w).CB_Kontrahenci->setEditText(QStringLiteral("rabatowy")); // another letter case
     emit Zakladka<TTabWystaw>(w).CB_Kontrahenci->lineEdit()->textEdited(
         Zakladka<TTabWystaw>(w).CB_Kontrahenci->currentText());
-    EXPECT_EQ(w.rabat, 10);
+    EXPECT_EQ(Zakladka<TTabWystaw>(w).rabat, 10);
     QList<double> ceny;
     auto& p = Pozycje();
     for (p.first(); !p.eof(); p.next())
@@ -394,14 +394,14 @@ TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
     DodajTowar("T23");
     Zakladka<TTabWystaw>(w).ED_Wplacono->clear();
     QTest::keyClicks(Zakladka<TTabWystaw>(w).ED_Wplacono, QStringLiteral("12.50"));
-    EXPECT_DOUBLE_EQ(w.do_zaplaty, 12.5);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(w).do_zaplaty, 12.5);
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("110,50"));
     // Paid in full by the payment form: the whole amount is paid, nothing is
     // left.
     Wybierz(Zakladka<TTabWystaw>(w).CB_FormaPl, QStringLiteral("zapłacono gotówką"));
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("0,00"));
     DodajTowar("T8");
-    EXPECT_DOUBLE_EQ(w.do_zaplaty, 231);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(w).do_zaplaty, 231);
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Wplacono->text(), QStringLiteral("231,00"));
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
@@ -432,7 +432,7 @@ TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
             Zakladka<TTabWystaw>(w).ED_Wplacono->insert(tekst);
         else
             QTest::keyClicks(Zakladka<TTabWystaw>(w).ED_Wplacono, tekst);
-        EXPECT_DOUBLE_EQ(w.do_zaplaty, p.zaplacono) << p.wpisane;
+        EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(w).do_zaplaty, p.zaplacono) << p.wpisane;
         EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QString::fromUtf8(p.pozostalo)) << p.wpisane;
     }
 }

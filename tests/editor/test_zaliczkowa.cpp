@@ -136,13 +136,13 @@ TEST_F(Zaliczkowa, ShowingListsEveryAdvanceInvoiceAndStartsOnNowa)
     EXPECT_EQ(boxes->texts(), QStringList{"Należy wybrać fakturę z listy!"});
     EXPECT_EQ(boxes->messages()[0].caption, "Info!");
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(w()->rozliczenie_zaliczek);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
 
     // Anuluj changes nothing.
-    w()->rozliczenie_zaliczek = true;
+    Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek = true;
     dlg->btnAnuluj->click();
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_TRUE(w()->rozliczenie_zaliczek);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
 }
 
 TEST_F(Zaliczkowa, OpensAtASizeThatShowsTheRadioGroupAndTheList)
@@ -174,17 +174,18 @@ TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
     TForm_MainFaktury* o = w();
-    EXPECT_FALSE(o->rozliczenie_zaliczek);
-    EXPECT_EQ(o->edtPoprzedniaFktZal->text(), "2/ZAL");
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*o).rozliczenie_zaliczek);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->text(), "2/ZAL");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), "2/ZAL");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Rodzaj->currentIndex(), 6);
     EXPECT_FALSE(Zakladka<TTabWystaw>(*o).ED_Wplacono2->isHidden());
-    EXPECT_DOUBLE_EQ(o->suma_zaliczek, 300);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).suma_zaliczek, 300);
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Wplacono2->text(), "300");
-    EXPECT_DOUBLE_EQ(o->do_zaplaty, 500);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).do_zaplaty, 500);
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Wplacono->text(), "500");
-    EXPECT_DOUBLE_EQ(o->suma_brutto, 999.99);
-    EXPECT_NEAR(o->pozostalo, 199.99, 1e-9) << "the gross total less this payment and the chain's";
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).suma_brutto, 999.99);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*o).pozostalo, 199.99, 1e-9)
+        << "the gross total less this payment and the chain's";
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->currentText(), "FIRMA");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Kontrahenci->currentText(), "KLIENT");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker1->date(), QDate::currentDate());
@@ -214,24 +215,25 @@ TEST_F(Zaliczkowa, FinalSettlementMarksTheChainAndKeepsNumberAndKind)
 {
     Zakladka<TTabWystaw>(*w()).CB_Rodzaj->setCurrentIndex(0);
     wybierz(2, QStringLiteral("3/ZAL"));
-    EXPECT_TRUE(w()->rozliczenie_zaliczek);
-    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
-    EXPECT_DOUBLE_EQ(w()->do_zaplaty, 400);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 600);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).do_zaplaty, 400);
     EXPECT_NE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "3/ZAL") << "the picked number is not taken";
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj->currentIndex(), 0);
-    const auto rodzina = RodzinaDlaOperacji(OperacjaNumeru::WyborRodzaju, false, "faktura zaliczkowa",
-                                            "faktura zaliczkowa", w()->rozliczenie_zaliczek);
+    const auto rodzina =
+        RodzinaDlaOperacji(OperacjaNumeru::WyborRodzaju, false, "faktura zaliczkowa", "faktura zaliczkowa",
+                           Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
     ASSERT_TRUE(rodzina);
     EXPECT_EQ(rodzina->sufiks, "/ZALK");
 
     // Picking the first of the chain sums it alone; then "Nowa" clears the chain.
     wybierz(1, QStringLiteral("1/ZAL"));
-    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 100);
-    EXPECT_FALSE(w()->rozliczenie_zaliczek);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 100);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
     wybierz(0, QString());
-    EXPECT_FALSE(w()->rozliczenie_zaliczek);
-    EXPECT_TRUE(w()->edtPoprzedniaFktZal->text().isEmpty());
-    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 0);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->text().isEmpty());
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 0);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).ED_Wplacono2->isHidden());
 }
 
@@ -251,8 +253,8 @@ TEST_F(Zaliczkowa, PickingTheKindAsksAndNumbersTheFinalSettlementWithZalk)
     Zakladka<TTabWystaw>(*w()).CB_Rodzaj_TmpChange(Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp);
     ASSERT_TRUE(Zakladka<TTabWystaw>(*w()).frDlgWbrFktZaliczkowa);
     EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).frDlgWbrFktZaliczkowa->isVisible());
-    EXPECT_TRUE(w()->rozliczenie_zaliczek);
-    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 600);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text().endsWith("/ZALK"))
         << Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text().toStdString();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
@@ -263,7 +265,7 @@ TEST_F(Zaliczkowa, StoredLinksThatLoopAreCountedOnce)
     exec("UPDATE FAKTURY_ZAL SET NR_POD = '2/ZAL' WHERE NR_F_ZAL = '1/ZAL'");
     e()->Faktury_zal->refresh();
     wybierz(1, QStringLiteral("3/ZAL"));
-    EXPECT_DOUBLE_EQ(w()->suma_zaliczek, 600);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 600);
     EXPECT_FALSE(dlg->isVisible());
 }
 
@@ -277,7 +279,7 @@ TEST_F(Zaliczkowa, AnInvoiceDeletedMeanwhileIsRefused)
     EXPECT_EQ(boxes->texts(), QStringList{"Należy wybrać fakturę z listy!"});
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->lstWybierzFakture->count(), 2);
-    EXPECT_TRUE(w()->edtPoprzedniaFktZal->text().isEmpty());
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->text().isEmpty());
 }
 
 } // namespace

@@ -52,8 +52,8 @@ protected:
         Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
         Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(false);
         Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
-        o->flaga_wydruku = false;
-        o->wczytany_numer.clear();
+        Zakladka<TTabWystaw>(*o).flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*o).wczytany_numer.clear();
         Zakladka<TTabWystaw>(*o).ED_Wplacono2->setVisible(false);
         rodzaj("faktura VAT");
         Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("1/03/2024"));
@@ -70,11 +70,11 @@ protected:
         Zakladka<TTabWystaw>(*o).data_kursu = QStringLiteral("2024-03-04");
         Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("Dla O'Briena; \"pilne\""));
         Zakladka<TTabWystaw>(*o).checkLiczOdNetto->setChecked(true);
-        o->rabat = 5;
+        Zakladka<TTabWystaw>(*o).rabat = 5;
         linie({{1, "Śruba", 2, 100, "T1"}, {2, "Nakrętka", 3, 60, "T2"}});
-        o->do_zaplaty = 100;
+        Zakladka<TTabWystaw>(*o).do_zaplaty = 100;
         Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("100"));
-        o->pozostalo = 96.8;
+        Zakladka<TTabWystaw>(*o).pozostalo = 96.8;
     }
 
     TForm_Engine_FireBird* e() const { return (*okno)->Engine; }
@@ -149,9 +149,9 @@ protected:
             v += vat;
         }
         e()->pozycje->refresh();
-        w()->suma_netto = n;
-        w()->suma_vat = v;
-        w()->suma_brutto = n + v;
+        Zakladka<TTabWystaw>(*w()).suma_netto = n;
+        Zakladka<TTabWystaw>(*w()).suma_vat = v;
+        Zakladka<TTabWystaw>(*w()).suma_brutto = n + v;
     }
 
     // Failures the save reported (the editor's own handlers may report others before it).
@@ -169,8 +169,8 @@ protected:
     // content under this number.
     void nowyDokument(const QString& numer)
     {
-        w()->flaga_wydruku = false;
-        w()->wczytany_numer.clear();
+        Zakladka<TTabWystaw>(*w()).flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*w()).wczytany_numer.clear();
         Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(numer);
     }
 
@@ -233,8 +233,8 @@ TEST_F(Zapis, InvoiceStoresEveryColumnAndItsLinesRaisesTheCounterAndStaysOnTheSt
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 2);
     // A print made now carries the stored number, and saving again updates the same invoice.
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024");
-    EXPECT_TRUE(w()->flaga_wydruku);
-    EXPECT_EQ(w()->wczytany_numer, "1/03/2024");
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).flaga_wydruku);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*w()).wczytany_numer, "1/03/2024");
     EXPECT_EQ(Zakladka<TTabWystaw>(*w())
                   .lbPodpowiedz->findItems("Dla O'Briena; \"pilne\"", Qt::MatchExactly)
                   .size(),
@@ -417,8 +417,8 @@ TEST_F(Zapis, ALoadedInvoiceRenumberedOrSavedTwiceStaysOneDocument)
     ASSERT_EQ(ile("FAKTURY"), 1);
     // Loaded from the register and given a new number; stock keeping on changes no stock for it.
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
-    w()->flaga_wydruku = true;
-    w()->wczytany_numer = QStringLiteral("1/03/2024");
+    Zakladka<TTabWystaw>(*w()).flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*w()).wczytany_numer = QStringLiteral("1/03/2024");
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("7/03/2024"));
     linie({{1, "Śruba", 1, 100}, {2, "Nakrętka", 1, 50}, {3, "Podkładka", 1, 5}});
     zapisz();
@@ -457,7 +457,7 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
     exec("UPDATE FAKTURY_PROFORMA SET SP_WYSYLKI = 'kurier'");
 
     // Loaded again in euro with the rate 4,2150 and a remark with an apostrophe.
-    w()->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*w()).flaga_wydruku = true;
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
     ustawWalute(QStringLiteral("EUR"));
     Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QStringLiteral("4,2150"));
@@ -483,8 +483,8 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
     Zakladka<TTabWystaw>(*w()).ED_Wplacono->setText(QStringLiteral("196,796"));
-    w()->do_zaplaty = 196.796;
-    w()->pozostalo = 0.004;
+    Zakladka<TTabWystaw>(*w()).do_zaplaty = 196.796;
+    Zakladka<TTabWystaw>(*w()).pozostalo = 0.004;
     zapisz();
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(licznik("NR_ZAK"), 2);
@@ -527,8 +527,8 @@ TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)
 
     // The final one of the chain, by another seller's scheme with the same counter value.
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZALK"));
-    w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/03/2024/ZAL"));
-    w()->rozliczenie_zaliczek = true;
+    Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->setText(QStringLiteral("1/03/2024/ZAL"));
+    Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek = true;
     Zakladka<TTabWystaw>(*w()).ED_Wplacono2->setVisible(true);
     zapisz();
     EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = '1/03/2024/ZALK'").toString(),
@@ -563,7 +563,7 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
 
     const auto przywroc = [this] {
         linie({{1, "Śruba", 2, 100}, {2, "Nakrętka", 3, 60}});
-        w()->do_zaplaty = 100;
+        Zakladka<TTabWystaw>(*w()).do_zaplaty = 100;
         Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText(QStringLiteral("14 dni"));
         Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
         Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
@@ -575,8 +575,8 @@ TEST_F(Zapis, ChangeCheckAfterPrinting)
         bool zmiana;
     };
     const Przypadek przypadki[] = {
-        {"net total by 0.004", [this] { w()->suma_netto += 0.004; }, false},
-        {"paid by 0.001", [this] { w()->do_zaplaty += 0.001; }, true},
+        {"net total by 0.004", [this] { Zakladka<TTabWystaw>(*w()).suma_netto += 0.004; }, false},
+        {"paid by 0.001", [this] { Zakladka<TTabWystaw>(*w()).do_zaplaty += 0.001; }, true},
         {"term", [this] { Zakladka<TTabWystaw>(*w()).CB_TerminPl->setEditText("7 dni"); }, true},
         {"contractor", [this] { Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText("INNY"); }, true},
         {"seller (not compared)", [this] { Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText("INNY"); },
@@ -667,7 +667,7 @@ TEST_F(Zapis, TheNumberShownNeverRepeatsAStoredOneAfterTheSchemesChange)
 {
     zapisz(); // 1/03/2024 is stored and the counter is 2
     ASSERT_EQ(ile("FAKTURY"), 1);
-    w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
+    Zakladka<TTabWystaw>(*w()).domyslny_sprzedawca = QStringLiteral("FIRMA");
     Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
     Zakladka<TTabWystaw>(*w()).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     Zakladka<TTabWystaw>(*w()).DateTimePicker1->setDate(wystawienie);
@@ -771,7 +771,7 @@ TEST_F(Zapis, EveryRestoredKindShowsAndStoresItsOwnFamilysNumber)
     // The program restarted with the advance kind remembered: the start's new document restores it.
     k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
         .writeInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 6);
-    w()->domyslny_sprzedawca = QStringLiteral("FIRMA");
+    Zakladka<TTabWystaw>(*w()).domyslny_sprzedawca = QStringLiteral("FIRMA");
     Zakladka<TTabWystaw>(*w()).btnNowaClick(nullptr);
     ASSERT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj_Tmp->currentText(), "faktura zaliczkowa");
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(),
@@ -1051,9 +1051,9 @@ TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFil
 {
     rodzaj("faktura zaliczkowa");
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
-    w()->edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
+    Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
     Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QString());
-    w()->rozliczenie_zaliczek = true;
+    Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek = true;
     Zakladka<TTabWystaw>(*w()).ED_Wplacono2->setVisible(true);
     zapisz();
     EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();

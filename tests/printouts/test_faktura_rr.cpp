@@ -88,7 +88,7 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
 {
     rodzaj("VAT RR fundusz");
     linie({{"Pszenica ozima", 1, 12345.67, "7"}});
-    ASSERT_DOUBLE_EQ(o->kwota_funduszu, 12.0);
+    ASSERT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).kwota_funduszu, 12.0);
     for (int i = 0; i < 2; ++i)
         podglad();
     EXPECT_EQ(tekst("QRLabel8"), QStringLiteral("12345,67"));

@@ -246,7 +246,7 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
         w->addItem(QStringLiteral("EUR"));
     w->setCurrentIndex(w->findText(QStringLiteral("EUR")));
     Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("4,5"));
-    o->przelicznik = 1;
+    Zakladka<TTabWystaw>(*o).przelicznik = 1;
     Zakladka<TTabWystaw>(*o).checkDrukujKurs->setChecked(true);
     Zakladka<TTabWystaw>(*o).ED_Wplacono->setText(QStringLiteral("12,5"));
     Zakladka<TTabWystaw>(*o).ED_WplaconoChange(Zakladka<TTabWystaw>(*o).ED_Wplacono);

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Zaliczkowa, ThreeEqualRatesShareThePaidAmountToTheGrosz)
 {
-    ASSERT_DOUBLE_EQ(o->do_zaplaty, 100.0);
+    ASSERT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).do_zaplaty, 100.0);
     podglad();
     QStringList brutto = teksty("QRDBText25");
     ASSERT_EQ(brutto.size(), 3);
@@ -76,7 +76,7 @@ TEST_F(Zaliczkowa, PaidAmountWithBlanksIsSplitAsTheEditorReadsIt)
 {
     // "1 000,00" is what the editor keeps as 1000; every row is its share of it, not only the last.
     wplata("1 000,00");
-    ASSERT_DOUBLE_EQ(o->do_zaplaty, 1000.0);
+    ASSERT_DOUBLE_EQ(Zakladka<TTabWystaw>(*o).do_zaplaty, 1000.0);
     podglad();
     QStringList brutto = teksty("QRDBText25");
     brutto.sort();
@@ -133,8 +133,8 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     zaliczka("9/01/2024", "8/01/2024", "2024-01-05", 30);
     zaliczka("8/01/2024", "10/01/2024", "2024-01-05", 40);
     zaliczka("7/01/2024", "", "2024-01-04", 50);
-    o->edtPoprzedniaFktZal->setText(QStringLiteral("Z'1/2024"));
-    o->rozliczenie_zaliczek = true;
+    Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("Z'1/2024"));
+    Zakladka<TTabWystaw>(*o).rozliczenie_zaliczek = true;
     Zakladka<TTabWystaw>(*o).checkDuplikat->setChecked(false);
     Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
         Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
@@ -178,8 +178,8 @@ TEST_F(Zaliczkowa, AmountDueIsTheAdvanceOrWhatTheAdvancesLeft)
     EXPECT_EQ(tekst("QRLabel22"), KwotaSlownie(QStringLiteral("3240,00"), false));
 
     zaliczka("FV/1/ZAL", "", "2026-12-02", 3240);
-    o->edtPoprzedniaFktZal->setText(QStringLiteral("FV/1/ZAL"));
-    o->rozliczenie_zaliczek = true;
+    Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("FV/1/ZAL"));
+    Zakladka<TTabWystaw>(*o).rozliczenie_zaliczek = true;
     wplata("7000");
     const QString t = wydruktest::tekstPdf(pdf(QStringLiteral("koncowa.pdf")));
     EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("7 560,00 zł"));
@@ -191,7 +191,7 @@ TEST_F(Zaliczkowa, AmountDueIsTheAdvanceOrWhatTheAdvancesLeft)
 TEST_F(Zaliczkowa, ContinuationListsWithoutTheNote)
 {
     zaliczka("1/2024", "", "2024-01-02", 25);
-    o->edtPoprzedniaFktZal->setText(QStringLiteral("1/2024"));
+    Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("1/2024"));
     podglad();
     EXPECT_EQ(teksty("QRDBText26"), QStringList{QStringLiteral("1/2024")});
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT Zaliczkowa"));
@@ -206,8 +206,8 @@ TEST_F(Zaliczkowa, StoredAdvanceTakesItsRowAndItsOwnLink)
     db->execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET POZOSTALO = 60 WHERE NR_F_ZAL = '12/03/2024'"));
     e()->Faktury_zal->refresh();
     // The editor's link is not the stored document's.
-    o->edtPoprzedniaFktZal->setText(QStringLiteral("2/2024"));
-    o->flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("2/2024"));
+    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     podglad();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("40,00 zł"));
@@ -219,7 +219,7 @@ TEST_F(Zaliczkowa, StoredAdvanceTakesItsRowAndItsOwnLink)
 TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
 {
     zaliczka("1/2024", "", "2024-01-02", 25);
-    o->edtPoprzedniaFktZal->setText(QStringLiteral("1/2024"));
+    Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("1/2024"));
     Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     const QString plik = pdf(QStringLiteral("zaliczkowa.pdf"));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();

@@ -68,7 +68,7 @@ TEST_F(Rachunek, NameWidthFollowsThePKWiUColumnAndRowsMoveWithThePaidBox)
         bool wplacono;
         int szerokosc, rabatGora, zamowienieGora;
     };
-    o->rabat = 5;
+    Zakladka<TTabWystaw>(*o).rabat = 5;
     Zakladka<TTabWystaw>(*o).ED_Zamowienie->setText(QStringLiteral("ZAM/7/2024"));
     for (const Przypadek& c : {Przypadek{"", false, 321, 90, 110}, {"62.01", true, 233, 130, 150}}) {
         linie({{"Usługa projektowa", 2, 150, "zw.", c.pkwiu}});

@@ -187,7 +187,7 @@ TEST_F(ImportFaktury, TextFileBecomesANewDocument)
     EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->isChecked());
     EXPECT_EQ(Linie(), (QStringList{"Śruba M8|100|23", "\"Usługa #1\"|1|zw."}));
     // 35 + 150 net, recomputed.
-    EXPECT_NEAR(okno->suma_netto, 185, 0.001);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 185, 0.001);
     EXPECT_EQ(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()),
               QDir(folder.path()).absolutePath() + "/");
 }
@@ -202,7 +202,7 @@ TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
         QStringLiteral("Import faktury został przerwany w wierszu 5 pliku:\nTowar##szt#10,00#23")))
         << boxes->texts()[1].toStdString();
     EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"});
-    EXPECT_NEAR(okno->suma_netto, 3, 0.001);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
     EXPECT_TRUE(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()).isEmpty());
 
     // A quantity with a point on a comma system stops it too.
@@ -236,7 +236,7 @@ TEST_F(ImportFaktury, AVatCodeThatIsNoRateStopsTheImport)
         EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.powod)))
             << boxes->texts()[0].toStdString();
         EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"}) << p.vat;
-        EXPECT_NEAR(okno->suma_netto, 3, 0.001);
+        EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
     }
 }
 

@@ -450,15 +450,15 @@ TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker2->date(), QDate(2024, 5, 16));
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentIndex(), 0);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).checkLiczOdNetto->isChecked()) << "LICZOD netto";
-    EXPECT_TRUE(okno->flaga_wydruku);
-    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100);
+    EXPECT_TRUE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).do_zaplaty, 100);
     k7::db::Table* p = e()->pozycje;
     ASSERT_EQ(p->rowCount(), 2);
     p->first();
     EXPECT_EQ(p->fieldByName("NAZWA")->asString(), QStringLiteral("Śruba M8"));
     EXPECT_DOUBLE_EQ(p->fieldByName("BRUTTO_JEDN")->asFloat(), 30.75);
     EXPECT_DOUBLE_EQ(p->fieldByName("RABAT")->asFloat(), 25);
-    EXPECT_NEAR(okno->suma_brutto, 150, 0.01);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_brutto, 150, 0.01);
 }
 
 TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
@@ -471,9 +471,9 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).DateTimePicker3->date(), dzis);
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(),
               QStringLiteral("12/%1").arg(dzis.toString("MM/yyyy")));
-    EXPECT_FALSE(okno->flaga_wydruku);
-    EXPECT_FALSE(okno->wczytywanie_kopii);
-    EXPECT_DOUBLE_EQ(okno->do_zaplaty, 100) << "the paid amount is copied";
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).wczytywanie_kopii);
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).do_zaplaty, 100) << "the paid amount is copied";
     EXPECT_EQ(e()->pozycje->rowCount(), 2);
 
     // A farmer's invoice is copied under the next number of its own series, not the VAT one.
@@ -507,8 +507,8 @@ TEST_F(Rejestr, LoadingTheOtherFamilies)
     podzakladka(3);
     ASSERT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", "3/05/2024/ZAL"));
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
-    EXPECT_DOUBLE_EQ(okno->suma_zaliczek, 300);
-    EXPECT_EQ(okno->edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*okno).suma_zaliczek, 300);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).edtPoprzedniaFktZal->text(), "2/05/2024/ZAL");
     EXPECT_EQ(e()->Faktury_zal->fieldByName("NR_F_ZAL")->asString(), "3/05/2024/ZAL");
 
     // Cash receipts load nothing, yet the window goes to the editor.
@@ -573,7 +573,7 @@ TEST_F(Rejestr, SearchByNumberContractorAndSoldItems)
     QTest::keyClick(d.DBGrid_Find, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "10/05/2024");
-    EXPECT_EQ(okno->wczytany_numer, "10/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).wczytany_numer, "10/05/2024");
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
 }
 
@@ -642,24 +642,24 @@ TEST_F(Rejestr, TheProFormaIsOfferedForDeletionOnlyOnceItsNewFormIsStored)
     podzakladka(1);
     Zakladka<TTabFaktury>(*okno).checkUsun->setChecked(true);
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
-    // The export editor stores nothing here: no question, the pro forma stays.
+    // The export editor is closed without storing: no question, the pro forma stays.
+    TForm_Faktury_Expo& expo = Zakladka<TTabWystaw>(*okno).FormaExpo();
+    QTimer::singleShot(0, [&expo] { expo.btnZamknij->click(); });
     Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
     EXPECT_TRUE(boxes->records().isEmpty());
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 1);
     // Stored by the export editor under a new export number, not the pro forma's own: its lines stay,
     // then the pro forma goes.
-    UtworzFormeExpo();
     okno->PageControl1->setCurrentIndex(1);
     podzakladka(1);
-    QTimer::singleShot(0, [] { Form_Faktury_Expo->btnZapisz->click(); });
+    QTimer::singleShot(0, [&expo] { expo.btnZapisz->click(); });
     Zakladka<TTabFaktury>(*okno).ZapiszJako(-1);
-    const QString numer = Form_Faktury_Expo->DB_Numer->text();
+    const QString numer = expo.DB_Numer->text();
     EXPECT_EQ(val("SELECT LIST(NR_F_EXPO) FROM FAKTURY_EXPO WHERE NR_F_EXPO <> 'E/1/2024'").toString(),
               numer);
     EXPECT_FALSE(numer.endsWith("/pro")) << numer.toStdString();
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", numer}}).toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_PROFORMA").toInt(), 0);
-    ZwolnijFormeExpo();
 }
 
 } // namespace

@@ -59,7 +59,6 @@ protected:
             return;
         db = okno->Engine->DB;
         // The forms start-up makes beside the window.
-        UtworzFormeExpo();
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1");
         exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ULICA, KOD, MIEJSCOWOSC, ID_NUMERACJI) VALUES "
              "('FIRMA', 'Żuraw Sp. z o.o.', 'Nowak', 'ul. Łąkowa 7', '30-001', 'Kraków', 1)");
@@ -113,7 +112,6 @@ protected:
     {
         k7::report::Report::setJobHook(nullptr);
         k7::report::Report::setPreviewHook(nullptr);
-        ZwolnijFormeExpo();
         PokazaneOkno::TearDown();
         k7::Printers::setFakeSystemPrinters(std::nullopt);
     }
@@ -184,7 +182,7 @@ protected:
     {
         EXPECT_FALSE(DrukZListy);
         EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).PrzejdzDoEdytora);
-        EXPECT_FALSE(okno->znacznik_korekty);
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).znacznik_korekty);
         EXPECT_FALSE(okno->podglad_otwarty);
     }
 
@@ -228,7 +226,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
         EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
         EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
-        EXPECT_FALSE(okno->flaga_wydruku);
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
         flagiPrzywrocone();
     }
     // "PDF" from the popup menu writes the file and the request does not outlive it.
@@ -255,8 +253,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
 TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines)
 {
     // Left-overs of earlier work: another invoice in the export editor and a stray scratch line.
-    Form_Faktury_Expo->DB_Numer->setText(QStringLiteral("OBCY/1"));
-    Form_Faktury_Expo->DB_Waga->setText(QStringLiteral("500 kg"));
+    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Numer->setText(QStringLiteral("OBCY/1"));
+    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Waga->setText(QStringLiteral("500 kg"));
     e()->DB2->execSql(
         QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('X', 1, 'Stara')"));
     podzakladka(2);

@@ -309,7 +309,7 @@ TEST_F(Formy, FormsShownWithoutAModalLoop)
     const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> formy[] = {
         {"korekta", [o] { return std::make_unique<TForm_Faktury_Koryg>(nullptr, o->Engine); }},
         {"nota-korygujaca", [o] { return std::make_unique<TForm_Nota>(*o); }},
-        {"faktura-eksportowa", [] { return std::make_unique<TForm_Faktury_Expo>(); }},
+        {"faktura-eksportowa", [o] { return std::make_unique<TForm_Faktury_Expo>(*o); }},
         {"nota-ksiegowa", [o] { return std::make_unique<Tnotaksg>(o); }},
         {"noty-ksiegowe", [o] { return std::make_unique<Tarch_nksg>(o); }},
         {"grupy", [o] { return std::make_unique<TForm_Grupy_Arch>(o, Rodzina::Kontrahenci); }},

@@ -9,7 +9,6 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/KopiaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "editor/Form_Faktury_Expo.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
 #include "support/ScriptedMessages.h"
@@ -54,7 +53,6 @@ TEST_F(Start, FirstStartInAFolderWithoutDatabasesReachesAReadyWindow)
     EXPECT_EQ(program.MaksimumStartu(), 7);
     QPointer<TForm_MainFaktury> okno = program.OknoGlowne();
     ASSERT_NE(okno, nullptr);
-    EXPECT_NE(Form_Faktury_Expo, nullptr);
     QPointer<TDlg_Login> logowanie = okno->findChild<TDlg_Login*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_NE(logowanie, nullptr) << "the start makes the connection dialog";
     // The corrections room makes its forms on first use; its printout takes the window's header style.

@@ -215,7 +215,7 @@ private:
             m_boxy.clear();
             QElapsedTimer zapis;
             zapis.start();
-            ZakladkaWystaw(*okno()).btnZapiszClick(ZakladkaWystaw(*okno()).btnZapisz);
+            Zakladka<TTabWystaw>(*okno()).btnZapiszClick(Zakladka<TTabWystaw>(*okno()).btnZapisz);
             m_czasSamychZapisow += zapis.elapsed();
             bool zapisany = true;
             for (const k7::MessageRecord& r : m_boxy.messages()) {
@@ -247,24 +247,24 @@ private:
         TForm_MainFaktury* o = okno();
         TForm_Engine_FireBird* e = o->Engine;
         const Rodzina& r = rodziny[i % 4];
-        ZakladkaWystaw(*o).btnNowaClick(nullptr);
-        ZakladkaWystaw(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-        ZakladkaWystaw(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT ") + m_o.znak);
-        ZakladkaWystaw(*o).CB_Rodzaj->setCurrentIndex(ZakladkaWystaw(*o).CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
-        ZakladkaWystaw(*o).CB_Rodzaj_Tmp->setCurrentIndex(ZakladkaWystaw(*o).CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
-        ZakladkaWystaw(*o).checkProforma->setChecked(r.proforma);
+        Zakladka<TTabWystaw>(*o).btnNowaClick(nullptr);
+        Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT ") + m_o.znak);
+        Zakladka<TTabWystaw>(*o).CB_Rodzaj->setCurrentIndex(Zakladka<TTabWystaw>(*o).CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
+        Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->setCurrentIndex(Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
+        Zakladka<TTabWystaw>(*o).checkProforma->setChecked(r.proforma);
         Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(true);
         Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
-        ZakladkaWystaw(*o).checkCzysc->setChecked(false);
-        o->flaga_wydruku = false;
-        o->wczytany_numer.clear();
-        o->rozliczenie_zaliczek = false;
-        ZakladkaWystaw(*o).ED_Wplacono2->setVisible(false);
-        ZakladkaWystaw(*o).ED_Kurs->setText(QStringLiteral("1"));
-        ZakladkaWystaw(*o).PokazNumer(r.operacja, false);
+        Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*o).flaga_wydruku = false;
+        Zakladka<TTabWystaw>(*o).wczytany_numer.clear();
+        Zakladka<TTabWystaw>(*o).rozliczenie_zaliczek = false;
+        Zakladka<TTabWystaw>(*o).ED_Wplacono2->setVisible(false);
+        Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("1"));
+        Zakladka<TTabWystaw>(*o).PokazNumer(r.operacja, false);
 
         const int linie = m_o.linie > 0 ? m_o.linie : i % 4 + 1;
-        ZakladkaWystaw(*o).ED_Uwagi->setText(QStringLiteral("%1:%2:%3").arg(m_o.znak).arg(i).arg(linie));
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("%1:%2:%3").arg(m_o.znak).arg(i).arg(linie));
         k7::db::Connection* db2 = e->DB2;
         db2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
         double netto = 0, vat = 0;
@@ -287,12 +287,12 @@ private:
             vat += v;
         }
         e->pozycje->refresh();
-        o->suma_netto = netto;
-        o->suma_vat = vat;
-        o->suma_brutto = netto + vat;
-        o->do_zaplaty = 0;
-        o->pozostalo = netto + vat;
-        m_numerZapisany = ZakladkaWystaw(*o).ED_NrFaktury->text();
+        Zakladka<TTabWystaw>(*o).suma_netto = netto;
+        Zakladka<TTabWystaw>(*o).suma_vat = vat;
+        Zakladka<TTabWystaw>(*o).suma_brutto = netto + vat;
+        Zakladka<TTabWystaw>(*o).do_zaplaty = 0;
+        Zakladka<TTabWystaw>(*o).pozostalo = netto + vat;
+        m_numerZapisany = Zakladka<TTabWystaw>(*o).ED_NrFaktury->text();
         return m_numerZapisany;
     }
 

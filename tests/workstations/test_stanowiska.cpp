@@ -151,26 +151,26 @@ protected:
     // A new document of the kind, with one line, its number proposed by the editor.
     QString nowy(const char* rodzaj)
     {
-        ZakladkaWystaw(*okno).btnNowaClick(nullptr);
-        ZakladkaWystaw(*okno).CB_Sprzedawcy->setEditText("FIRMA");
-        ZakladkaWystaw(*okno).CB_Kontrahenci->setEditText("KLIENT");
-        ZakladkaWystaw(*okno).CB_Rodzaj->setCurrentIndex(ZakladkaWystaw(*okno).CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
+        Zakladka<TTabWystaw>(*okno).btnNowaClick(nullptr);
+        Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText("FIRMA");
+        Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText("KLIENT");
+        Zakladka<TTabWystaw>(*okno).CB_Rodzaj->setCurrentIndex(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
         Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
-        ZakladkaWystaw(*okno).checkCzysc->setChecked(false);
-        ZakladkaWystaw(*okno).ED_Wplacono2->setVisible(false);
-        ZakladkaWystaw(*okno).ED_Kurs->setText("1");
-        ZakladkaWystaw(*okno).PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+        Zakladka<TTabWystaw>(*okno).checkCzysc->setChecked(false);
+        Zakladka<TTabWystaw>(*okno).ED_Wplacono2->setVisible(false);
+        Zakladka<TTabWystaw>(*okno).ED_Kurs->setText("1");
+        Zakladka<TTabWystaw>(*okno).PokazNumer(OperacjaNumeru::WyborRodzaju, false);
         okno->Engine->DB2->execSql("DELETE FROM POZYCJE");
         okno->Engine->DB2->execSql(
             "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
             "BRUTTO, BRUTTO_JEDN) VALUES (1, 'Usługa', 1, '23', 'szt.', 100, 100, 23, 123, 123)");
         okno->Engine->pozycje->refresh();
-        okno->suma_netto = 100;
-        okno->suma_vat = 23;
-        okno->suma_brutto = 123;
-        okno->pozostalo = 123;
+        Zakladka<TTabWystaw>(*okno).suma_netto = 100;
+        Zakladka<TTabWystaw>(*okno).suma_vat = 23;
+        Zakladka<TTabWystaw>(*okno).suma_brutto = 123;
+        Zakladka<TTabWystaw>(*okno).pozostalo = 123;
         boxes->clear();
-        return ZakladkaWystaw(*okno).ED_NrFaktury->text();
+        return Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text();
     }
     // The other workstation stores a document of that number and raises the counter past it.
     void innyZapisuje(const char* tabela, const char* kolumna, const QString& nr, const char* licznik)
@@ -205,7 +205,7 @@ TEST_F(NumerZajety, ANumberTakenMeanwhileIsSavedUnderTheNextOneAndTheEditorFollo
         ASSERT_EQ(proponowany, "5" + mmrrrr + p.sufiks);
         innyZapisuje(p.tabela, p.kolumna, proponowany, p.licznik);
 
-        ZakladkaWystaw(*okno).btnZapiszClick(ZakladkaWystaw(*okno).btnZapisz);
+        Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
         const QString zapisany = "6" + mmrrrr + p.sufiks;
         ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join('|').toStdString();
         EXPECT_EQ(boxes->messages()[0].caption, "Uwaga");
@@ -225,7 +225,7 @@ TEST_F(NumerZajety, ANumberTakenMeanwhileIsSavedUnderTheNextOneAndTheEditorFollo
         EXPECT_EQ(val(QStringLiteral("SELECT %1 FROM NUMERACJE").arg(p.licznik)).toInt(), 7) << p.tabela;
     }
     // The invoice editor shows the next number; the advance invoice (no next number) the stored one.
-    EXPECT_EQ(ZakladkaWystaw(*okno).ED_NrFaktury->text(), "6" + mmrrrr + "/ZAL");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "6" + mmrrrr + "/ZAL");
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE").toInt() +
                   val("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL").toInt(),
               2);
@@ -234,15 +234,15 @@ TEST_F(NumerZajety, ANumberTakenMeanwhileIsSavedUnderTheNextOneAndTheEditorFollo
 TEST_F(NumerZajety, ANumberTypedBelowTheCounterStillAsksBeforeOverwriting)
 {
     nowy("faktura VAT");
-    ZakladkaWystaw(*okno).btnZapiszClick(ZakladkaWystaw(*okno).btnZapisz);
+    Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
     ASSERT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join('|').toStdString();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
     // Another workstation saves 6 meanwhile; this one types the number 5 it stored itself.
     innyZapisuje("FAKTURY", "NR_FAKTURY", "6" + mmrrrr, "AKTUALNY_NUMER");
     nowy("faktura VAT");
-    ZakladkaWystaw(*okno).ED_NrFaktury->setText("5" + mmrrrr);
+    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText("5" + mmrrrr);
     boxes->answer(k7::MessageButton::No);
-    ZakladkaWystaw(*okno).btnZapiszClick(ZakladkaWystaw(*okno).btnZapisz);
+    Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 2);
