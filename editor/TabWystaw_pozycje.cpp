@@ -214,8 +214,8 @@ void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
         }
         out << checkLiczOdNetto->isChecked() << m_okno.Uslugi().ustawienia->Ustawienia().precyzja << CB_Rodzaj->currentText()
             << CB_Rodzaj_Tmp->currentText() << CB_FormaPl->currentText() << ED_Kurs->text()
-            << CB_Kontrahenci->currentText() << m_okno.suma_netto << m_okno.suma_vat << m_okno.suma_brutto
-            << m_okno.do_zaplaty << m_okno.pozostalo << ED_Wplacono->text()
+            << CB_Kontrahenci->currentText() << suma_netto << suma_vat << suma_brutto
+            << do_zaplaty << pozostalo << ED_Wplacono->text()
             << m_okno.Engine->stawkiVAT->rowCount();
         return s;
     };

@@ -18,7 +18,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
-#include "shell/Administracja.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -133,7 +133,7 @@ void Pozycje(TTabWystaw& t, Query& zapisane, Rodzina r)
         double bruttoJedn = 0;
         if (ilosc != 0)
             bruttoJedn =
-                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(Precyzja));
+                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
         p.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(bruttoJedn);
         if (r != Rodzina::Eksportowa) {
             for (const char* pole : {"PKWIU", "KLASA", "RABATPR"})
@@ -145,10 +145,10 @@ void Pozycje(TTabWystaw& t, Query& zapisane, Rodzina r)
             double rabat = 0;
             if (ilosc != 0) {
                 if (r == Rodzina::Faktura) {
-                    rabat = Zaokraglij(netto / ilosc, unsigned(Precyzja));
+                    rabat = Zaokraglij(netto / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
                 } else {
                     const float przed = float(netto / (1 - rabatpr * 0.01));
-                    rabat = Zaokraglij((double(przed) - netto) / ilosc, unsigned(Precyzja));
+                    rabat = Zaokraglij((double(przed) - netto) / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
                 }
             }
             p.fieldByName(QStringLiteral("RABAT"))->setAsFloat(rabat);
@@ -458,7 +458,7 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                         QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
                         numer),
                     Rodzina::Proforma);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
             Wylicz();
@@ -481,7 +481,7 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                         *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
                         Tekst(X, "NR_F_EXPO")),
                     Rodzina::Eksportowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
             flaga_wydruku = true;
@@ -506,7 +506,7 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                                     QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
                                     Tekst(Z, "NR_FAKTURY")),
                     Rodzina::Zakupowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(Precyzja))));
+            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
             ED_WplaconoChange(ED_Wplacono);
             CB_TerminPlChange(CB_TerminPl);
             Wylicz();
