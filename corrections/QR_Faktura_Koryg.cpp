@@ -10,8 +10,6 @@
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
-#include "shell/Administracja.h"
-#include "shell/MainFaktury.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -404,7 +402,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     TForm_Engine_FireBird& e = *k.Engine();
     const StanDokumentu& s = m_stan;
     const bool zaliczkowa = k.rodzaj_faktury == 6;
-    const int P = std::clamp(Precyzja, 0, 4);
+    const int P = std::clamp(m_ust.precyzja, 0, 4);
     const int CD = k7::formats().currencyDecimals;
 
     // 1-2. Scale and header style.
