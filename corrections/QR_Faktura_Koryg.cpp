@@ -10,6 +10,8 @@
 #include "platform/system/Formats.h"
 #include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
+#include "shell/Administracja.h"
+#include "shell/MainFaktury.h"
 
 #include <QComboBox>
 #include <QDateEdit>
