@@ -4,7 +4,6 @@
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/QR_Nota.h"
-#include "data/DB_Engine_FireBird.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>

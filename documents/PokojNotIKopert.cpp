@@ -35,6 +35,10 @@ void PokojNotIKopert::Polacz(TForm_MainFaktury& okno)
 void PokojNotIKopert::Zwolnij(TForm_MainFaktury& okno)
 {
     m_kp.reset();
+    // The accounting notes' editor and archive, made on first use as the window's children, read the data
+    // module's tables: they go before it.
+    delete okno.findChild<Tnotaksg*>(QString(), Qt::FindDirectChildrenOnly);
+    delete okno.findChild<Tarch_nksg*>(QString(), Qt::FindDirectChildrenOnly);
     if (okno.Uslugi().dokumenty == this)
         okno.Uslugi().dokumenty = nullptr;
 }

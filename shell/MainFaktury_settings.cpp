@@ -288,6 +288,8 @@ void TForm_MainFaktury::FormClose(QObject*)
     }
 
     // 5. Leftover working lines (only when the scratch connection is still open), then the data module.
+    for (const auto& pokoj : m_pokoje)
+        pokoj->Zwolnij(*this);
     try {
         while (Engine) {
             if (!Engine->pozycje->isActive() || Engine->pozycje->isEmpty()) {

@@ -34,7 +34,8 @@ public:
     // The user closes the window ("Wyjście" or the window's own close): false keeps it open, e.g. when the
     // user keeps unsaved work. A close by a signal asks no room.
     virtual bool ZgodaNaZamkniecie(TForm_MainFaktury& okno) { return true; }
-    // The window is being destroyed and its data module still stands: the room frees the forms it made
-    // that are bound to the data module's data sets.
+    // The window is closing or being destroyed and its data module still stands: the room frees the forms
+    // it made that are bound to the data module's data sets. It may come twice (the close, then the
+    // destruction).
     virtual void Zwolnij(TForm_MainFaktury& okno) {}
 };

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -108,8 +109,10 @@ class NotaKsiegowa : public stronytest::Strony
 protected:
     void TearDown() override
     {
-        delete okno->findChild<Tnotaksg*>();
-        delete okno->findChild<Tarch_nksg*>();
+        if (okno) {
+            delete okno->findChild<Tnotaksg*>();
+            delete okno->findChild<Tarch_nksg*>();
+        }
         Strony::TearDown();
     }
     Tnotaksg* otworz()
@@ -485,4 +488,15 @@ TEST_F(NotaKsiegowa, RecipientsOfAGroupAreItsVisibleMembers)
         odbiorcy << n->ComboBox2->itemText(i);
     EXPECT_EQ(odbiorcy, QStringList{QStringLiteral("KLIENT")});
     EXPECT_TRUE(boxes->records().isEmpty());
+}
+
+TEST_F(NotaKsiegowa, TheEditorAndTheArchiveGoWithTheWindowBeforeItsDataModule)
+{
+    const QPointer<QObject> edytor(otworz()), archiwum(&ArchiwumNotOkna(*okno));
+    bool przedModulem = false;
+    QObject::connect(okno->Engine, &QObject::destroyed,
+                     [&] { przedModulem = edytor.isNull() && archiwum.isNull(); });
+    m_okno.reset();
+    okno = nullptr;
+    EXPECT_TRUE(przedModulem);
 }
