@@ -83,10 +83,11 @@ QString formatPrecyzji(int p)
     }
 }
 
-// The precision of prices, kept to what a price column can hold.
-int precyzja()
+// The precision of prices of the window's settings (2 without a window), kept to what a price column can
+// hold.
+int precyzja(const TForm_MainFaktury* okno)
 {
-    const int p = Form_MainFaktury ? Form_MainFaktury->Uslugi().ustawienia->Ustawienia().precyzja : 2;
+    const int p = okno ? okno->Uslugi().ustawienia->Ustawienia().precyzja : 2;
     return std::clamp(p, 0, 4);
 }
 
@@ -356,7 +357,7 @@ void TForm_Faktury_Koryg::L_poz_korBeforePost(k7::db::DataSet& ds)
     l.ilosc = liczbaPola(f("ILOSC"));
     l.nettoJedn = liczbaPola(f("NETTO_JEDN"));
     l.bruttoJedn = liczbaPola(f("BRUTTO_JEDN"));
-    PrzeliczLinieKorekty(l, m_brutto, precyzja());
+    PrzeliczLinieKorekty(l, m_brutto, precyzja(m_okno));
     f("SYMBOL")->setAsString(l.symbol);
     f("VAT")->setAsString(l.vat);
     f("ILOSC")->setAsFloat(*l.ilosc);
@@ -387,7 +388,7 @@ void TForm_Faktury_Koryg::OtworzLinie()
     }
     if (!L_poz_kor->isActive())
         L_poz_kor->open();
-    const QString format = formatPrecyzji(precyzja());
+    const QString format = formatPrecyzji(precyzja(m_okno));
     for (const char* n : {"NETTO_JEDN", "NETTO", "BRUTTO", "BRUTTO_JEDN", "KWOTAVAT"})
         L_poz_kor->fieldByName(QLatin1String(n))->setDisplayFormat(format);
 }
@@ -422,7 +423,7 @@ void TForm_Faktury_Koryg::KopiujLinie(const QString& sql, const QString& numer)
             const double ilosc = q("ILOSC")->asFloat();
             if (ilosc != 0 && !q("ILOSC")->isNull())
                 f("BRUTTO_JEDN")
-                    ->setAsFloat(Zaokraglij(q("BRUTTO")->asFloat() / ilosc, unsigned(precyzja())));
+                    ->setAsFloat(Zaokraglij(q("BRUTTO")->asFloat() / ilosc, unsigned(precyzja(m_okno))));
             L.post();
         }
         t.commit();
@@ -716,7 +717,7 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
         roznica_netto = roznica_vat = roznica_brutto = 0;
         if (!nowa) {
             const RoznicaKorekty r = RoznicaKorektyZStawek(m_stawki, m_nettoPrzed, m_vatPrzed, m_bruttoPrzed,
-                                                           rodzaj_faktury == 6, precyzja());
+                                                           rodzaj_faktury == 6, precyzja(m_okno));
             roznica_netto = r.netto;
             roznica_vat = r.vat;
             roznica_brutto = r.brutto;
