@@ -67,7 +67,7 @@ void Wybierz(QComboBox* c, const QString& tekst)
 
 // ================================================================= the parties and the lines
 
-namespace wczytanie {
+namespace {
 
 // The seller and the contractor of a stored header; a purchase invoice swaps the two messages.
 void Strony(TTabWystaw& t, const QString& sprzedawca, const QString& kontrahent, bool zakupowa)
@@ -183,9 +183,7 @@ void Waluta(TTabWystaw& t, const QString& waluta)
         t.CB_Waluta->setCurrentIndex(i);
 }
 
-} // namespace wczytanie
-
-using namespace wczytanie;
+} // namespace
 
 // ================================================================= basic invoice
 
@@ -422,6 +420,21 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     t.edtPoprzedniaFktZal->setText(poprzednia);
 }
 
+// The stored lines of a pro forma, export or purchase document into the working lines, then its paid
+// amount and payment term as the editor shows them; the totals are computed again from the lines unless
+// the export invoice keeps them as stored. The document counts as taken from the lists throughout.
+void PozycjeIPlatnosc(TTabWystaw& t, const char* sql, const QString& numer, Rodzina r, bool wylicz)
+{
+    t.flaga_wydruku = true;
+    Pozycje(t, ZapisanePozycje(t, QString::fromLatin1(sql), numer), r);
+    t.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(t.do_zaplaty, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja))));
+    t.ED_WplaconoChange(t.ED_Wplacono);
+    t.CB_TerminPlChange(t.CB_TerminPl);
+    if (wylicz)
+        t.Wylicz();
+    t.flaga_wydruku = true;
+}
+
 } // namespace
 
 void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz)
@@ -431,10 +444,10 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     // 1.
     checkProforma->setChecked(false);
     flaga_wydruku = !wczytywanie_kopii;
-    // 3. An empty number: the list shows no row, nothing is loaded.
+    // 3. Nothing is loaded for an empty number (the list shows no row) or a family with an editor of its
+    // own (the corrective invoice).
     try {
-        // The corrective invoice has an editor of its own.
-        switch (numer.isEmpty() || !rodzina ? Rodzina::Korygujaca : *rodzina) {
+        switch (rodzina && !numer.isEmpty() ? *rodzina : Rodzina::Korygujaca) {
         case Rodzina::Faktura:
             WczytajFakture(numer, false);
             break;
@@ -451,18 +464,8 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             checkProformaClick(checkProforma);
             Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
             CB_WalutaChange(CB_Waluta);
-            flaga_wydruku = true;
-            Pozycje(*this,
-                    ZapisanePozycje(
-                        *this,
-                        QStringLiteral("SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury"),
-                        numer),
-                    Rodzina::Proforma);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
-            flaga_wydruku = true;
+            PozycjeIPlatnosc(*this, "SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury",
+                             numer, Rodzina::Proforma, true);
             break;
         }
         case Rodzina::Eksportowa: {
@@ -475,16 +478,8 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             if (!e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(X, "ID_ODBIORCY")))
                 Uwaga(QStringLiteral("Nie znaleziono odbiorcy wyszczególnionego w fakturze"));
             Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
-            flaga_wydruku = true;
-            Pozycje(*this,
-                    ZapisanePozycje(
-                        *this, QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury"),
-                        Tekst(X, "NR_F_EXPO")),
-                    Rodzina::Eksportowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            flaga_wydruku = true;
+            PozycjeIPlatnosc(*this, "SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury",
+                             Tekst(X, "NR_F_EXPO"), Rodzina::Eksportowa, false);
             break;
         }
         case Rodzina::Zaliczkowa:
@@ -500,17 +495,8 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                 Z.locate(QStringLiteral("NR_FAKTURY"), numer);
             Strony(*this, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
             Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
-            flaga_wydruku = true;
-            Pozycje(*this,
-                    ZapisanePozycje(*this,
-                                    QStringLiteral("SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury"),
-                                    Tekst(Z, "NR_FAKTURY")),
-                    Rodzina::Zakupowa);
-            ED_Wplacono->setText(k7::floatToStr(Zaokraglij(do_zaplaty, unsigned(m_okno.Uslugi().ustawienia->Ustawienia().precyzja))));
-            ED_WplaconoChange(ED_Wplacono);
-            CB_TerminPlChange(CB_TerminPl);
-            Wylicz();
-            flaga_wydruku = true;
+            PozycjeIPlatnosc(*this, "SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury",
+                             Tekst(Z, "NR_FAKTURY"), Rodzina::Zakupowa, true);
             break;
         }
         default:

@@ -134,7 +134,7 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
                                                           btnWykresy, btnWezwanie})
             x->setVisible(true);
         wierszNawigacji->setVisible(false);
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
         DB_Termin->setDataSource(e.DS_Faktury);
         DB_Zaplacona->setDataSource(e.DS_LFaktury);
         m_okno.Uslugi().edytor->WczytajKontrahentow(CB_Kontr);
@@ -146,21 +146,21 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
     case 1:
         checkUsun->setVisible(true);
         Panel5->setVisible(true);
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyProforma);
+        DS_pozycje->setDataSet(e.pozycjeFakturyProforma);
         e.Proforma->setAfterScroll([w](DataSet& ds) { w->faktury_proformaAfterScroll(&ds); });
         break;
     case 2:
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyExpo);
+        DS_pozycje->setDataSet(e.pozycjeFakturyExpo);
         e.Faktury_expo->setAfterScroll([w](DataSet& ds) { w->faktury_expoAfterScroll(&ds); });
         break;
     case 3:
         btnKorekta->setVisible(true);
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyZal);
+        DS_pozycje->setDataSet(e.pozycjeFakturyZal);
         e.Faktury_zal->setAfterScroll([w](DataSet& ds) { w->faktury_zalAfterScroll(&ds); });
         break;
     case 4:
         CheckBox_Uwzgledniaj->setVisible(true);
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFakturyKoryg);
+        DS_pozycje->setDataSet(e.pozycjeFakturyKoryg);
         e.Faktury_koryg->setAfterScroll([w](DataSet& ds) { w->faktury_korygAfterScroll(&ds); });
         break;
     case 5:
@@ -168,7 +168,7 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
         btnRejestr->setVisible(true);
         for (QWidget* x : std::initializer_list<QWidget*>{SpeedButton27, SpeedButton28, SpeedButton7})
             x->setVisible(false);
-        m_okno.DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
+        DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
         e.Q_Zakupowe->setAfterScroll([w](DataSet& ds) { w->ZakupoweAfterScroll(&ds); });
         for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
             d->setDataSource(e.dsQ_Zakupowe);
@@ -178,13 +178,13 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
         chkFiltrujZakupClick(Sender);
         break;
     case 6:
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
         e.Faktury_Noty->setAfterScroll([w](DataSet& ds) { w->notyAfterScroll(&ds); });
         break;
     case 7:
         Panel6->setVisible(true);
         btnWczytajFakture->setVisible(false);
-        m_okno.DS_pozycje->setDataSet(e.pozycjeFaktury);
+        DS_pozycje->setDataSet(e.pozycjeFaktury);
         e.Q_KP->setAfterScroll([w](DataSet& ds) { w->KPAfterScroll(&ds); });
         chkFiltry1Click(Sender);
         break;

@@ -5,6 +5,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/Events.h"
@@ -24,6 +25,7 @@
 
 TTabFaktury::TTabFaktury(TForm_MainFaktury& okno, QWidget* parent) : QWidget(parent), m_okno(okno)
 {
+    DS_pozycje = new k7::db::DataSource(this);
     Buduj();
 }
 
@@ -279,7 +281,7 @@ void TTabFaktury::PoUtworzeniuModulu()
     // table finds them among its first rows instead of reading every invoice.
     e.Faktury->setIndexFieldNames(QStringLiteral("DATA_WYST DESC"));
     dbgrdFaktury0->setDataSource(e.DS_LFaktury);
-    DBGrid1->setDataSource(m_okno.DS_pozycje);
+    DBGrid1->setDataSource(DS_pozycje);
     // The basic list and the receipts show their amounts with two decimals.
     for (const char* pole : {"NETTO", "WARTOSCVAT", "BRUTTO"})
         e.L_Faktury->fieldByName(QString::fromLatin1(pole))->setDisplayFormat(QStringLiteral("#0.00"));

@@ -28,7 +28,8 @@ class DataEdit;
 class DataCheckBox;
 namespace db {
 class DataSet;
-}
+class DataSource;
+} // namespace db
 } // namespace k7
 
 class TTabFaktury : public QWidget, public IListyDokumentow
@@ -252,6 +253,8 @@ public:
     int SortowanieZakupowe = 0;
     // False while a load from the lists must leave the "Wystaw" tab hidden (printing, "Zapisz jako...").
     bool PrzejdzDoEdytora = true;
+    // The lines of the document the shown list selects (DBGrid1), bound to that list's lines query.
+    k7::db::DataSource* DS_pozycje = nullptr;
     // Number of the basic invoice the pane shows (the data module's FAKTURY row follows it).
     QString biezacaFaktura;
 

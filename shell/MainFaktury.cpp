@@ -84,7 +84,6 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, QColor(231, 228, 225)); // 14804455
     setPalette(tlo);
-    DS_pozycje = new k7::db::DataSource(this);
     auto* filtr = new KlawiszeKolka(this);
     filtr->install();
     ApplicationEvents1 = filtr;

@@ -126,10 +126,8 @@ public:
     // Message hook: the wheel becomes arrow keys while dialog_szukania is set.
     k7::WheelKeyFilter* ApplicationEvents1 = nullptr;
 
-    // The window's own working-lines table on the scratch connection (used by the schema upgrade), and the
-    // data source that the editor grid shows (rebound to the data module's pozycje at creation).
+    // The window's own working-lines table on the scratch connection (used by the schema upgrade).
     k7::db::Table* pozycje = nullptr;
-    k7::db::DataSource* DS_pozycje = nullptr;
     k7::db::Query* Query1 = nullptr;
 
     // What the rooms offer each other (each room sets its own when built).

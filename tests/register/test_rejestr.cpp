@@ -8,11 +8,13 @@
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "register/Dlg_Find_Faktury.h"
+#include "shell/IEdytorDokumentu.h"
 
 #include <QTest>
 #include <QTimer>
@@ -179,7 +181,7 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
         SCOPED_TRACE(p.i);
         EXPECT_EQ(siatki[p.i]->dataSet(), p.lista);
         EXPECT_TRUE(p.lista->isActive());
-        EXPECT_EQ(okno->DS_pozycje->dataSet(), p.pane);
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).DS_pozycje->dataSet(), p.pane);
         EXPECT_EQ(Zakladka<TTabFaktury>(*okno).DBGrid1->dataSet(), p.pane);
         EXPECT_EQ(Zakladka<TTabFaktury>(*okno).wierszNawigacji->isVisible(), p.nawigacja);
         EXPECT_EQ(Zakladka<TTabFaktury>(*okno).SpeedButton27->isVisible(), p.podglad);
@@ -484,7 +486,8 @@ TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     Zakladka<TTabFaktury>(*okno).btnWczytajKopieClick(Zakladka<TTabFaktury>(*okno).btnWczytajKopie);
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->currentText(), QStringLiteral("VAT RR"));
-    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(),
+              QStringLiteral("4/%1/RR").arg(dzis.toString("MM/yyyy")));
 }
 
 TEST_F(Rejestr, LoadingTheOtherFamilies)
@@ -516,6 +519,80 @@ TEST_F(Rejestr, LoadingTheOtherFamilies)
     podzakladka(7);
     Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
     EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
+}
+
+// The editor opens a stored document by its family and number, whatever row its list stands on: the
+// header, the lines and the working values as stored, the tab shown, and the document counted as saved;
+// a copy takes today's date and the next number of its kind and counts as a new document.
+TEST_F(Rejestr, TheEditorOpensEachFamilyByNumber)
+{
+    const QDate dzis = QDate::currentDate();
+    struct Przypadek
+    {
+        Rodzina rodzina;
+        int lista;
+        const char* numer;
+        bool kopia;
+        QString pokazanyNumer;
+        const char* kontrahent;
+        int linie;
+        double brutto, wplacono; // the totals as the lines give them, the amount paid as stored
+        const char* rodzaj;      // the kind shown
+    };
+    const Przypadek przypadki[] = {
+        {Rodzina::Faktura, 0, "2/05/2024", false, "2/05/2024", "O'Brien", 1, 61.5, 150,
+         "faktura VAT z przelewem"},
+        {Rodzina::Faktura, 0, "2/05/2024", true, "1/" + dzis.toString("MM/yyyy"), "O'Brien", 1, 61.5, 150,
+         "faktura VAT z przelewem"},
+        {Rodzina::Proforma, 1, "1/05/2024/pro", false, "1/05/2024/pro", "KLIENT", 1, 123, 0, "faktura VAT"},
+        {Rodzina::Zaliczkowa, 3, "2/05/2024/ZAL", false, "2/05/2024/ZAL", "KLIENT", 0, 0, 200,
+         "faktura zaliczkowa"},
+        {Rodzina::Zakupowa, 5, "Z/7/2024", false, "Z/7/2024", "KLIENT", 1, 12.3, 0, "faktura zakupowa"},
+        {Rodzina::Eksportowa, 2, "E/1/2024", false, "E/1/2024", "KLIENT", 0, 100, 0, "faktura VAT"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.numer) + (p.kopia ? " (copy)" : ""));
+        okno->PageControl1->setCurrentIndex(1);
+        podzakladka(p.lista);
+        // The lists stand on another row where they have one.
+        e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
+        e()->Faktury_zal->locate("NR_F_ZAL", "3/05/2024/ZAL");
+        Zakladka<TTabWystaw>(*okno).btnNowaClick(nullptr);
+        boxes->clear();
+        TForm_Faktury_Expo& expo = Zakladka<TTabWystaw>(*okno).FormaExpo();
+        if (p.rodzina == Rodzina::Eksportowa)
+            QTimer::singleShot(0, [&expo] { expo.btnZamknij->click(); });
+        okno->Uslugi().edytor->OtworzDokument(p.rodzina, QString::fromUtf8(p.numer), p.kopia, true);
+
+        TTabWystaw& t = Zakladka<TTabWystaw>(*okno);
+        EXPECT_TRUE(boxes->records().isEmpty()) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(okno->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(t.ED_NrFaktury->text(), p.pokazanyNumer);
+        EXPECT_EQ(t.CB_Sprzedawcy->currentText(), "FIRMA");
+        EXPECT_EQ(t.CB_Kontrahenci->currentText(), QString::fromUtf8(p.kontrahent));
+        EXPECT_EQ(t.CB_Rodzaj->currentText(), QString::fromUtf8(p.rodzaj));
+        EXPECT_EQ(t.checkProforma->isChecked(), p.rodzina == Rodzina::Proforma);
+        EXPECT_EQ(e()->pozycje->rowCount(), p.linie);
+        EXPECT_NEAR(t.suma_brutto, p.brutto, 0.005);
+        EXPECT_NEAR(t.do_zaplaty, p.wplacono, 0.005);
+        EXPECT_EQ(t.flaga_wydruku, !p.kopia) << "a stored document keeps its number and stock";
+        EXPECT_FALSE(t.wczytywanie_kopii);
+        if (p.kopia) {
+            EXPECT_EQ(t.DateTimePicker1->date(), dzis);
+            EXPECT_TRUE(t.stan_zapisany.isEmpty()) << "a copy is a new document";
+        } else if (p.rodzina != Rodzina::Eksportowa) {
+            EXPECT_FALSE(t.NiezapisaneZmiany()) << "as loaded, it is what the store holds";
+        }
+        if (p.rodzina == Rodzina::Zaliczkowa) {
+            EXPECT_DOUBLE_EQ(t.suma_zaliczek, 100) << "the chain before it";
+            EXPECT_EQ(t.edtPoprzedniaFktZal->text(), "1/05/2024/ZAL");
+        }
+    }
+    // A family the editor does not hold, or no number: nothing is loaded.
+    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText("W edycji");
+    okno->Uslugi().edytor->OtworzDokument(Rodzina::Korygujaca, "K/1/2024", false, false);
+    okno->Uslugi().edytor->OtworzDokument(Rodzina::Faktura, QString(), false, false);
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
 }
 
 TEST_F(Rejestr, SaveProformaAsABill)
