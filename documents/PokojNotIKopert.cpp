@@ -3,6 +3,8 @@
 #include "platform/widgets/Events.h"
 #include "shell/MainFaktury.h"
 
+#include <QToolButton>
+
 void PokojNotIKopert::Polacz(TForm_MainFaktury& okno)
 {
     k7::onClick(okno.SpeedButton6, &okno, &TForm_MainFaktury::btnKopertaClick);

@@ -11,6 +11,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
+#include <QComboBox>
 #include <QTest>
 
 namespace {
