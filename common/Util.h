@@ -115,12 +115,11 @@ QString FormatujDate(const QDate& data, const QString& wzor);
 // ".png" through Qt, its transparent parts laid on white (an unreadable one throws EInvalidGraphic); any
 // other extension an empty picture.
 std::optional<QImage> WczytajObraz(const QString& plik);
-// Makes the file's picture the signature picture and keeps a copy as "Podpis.bmp" in the program folder.
-void UstawPodpis(const QString& plik);
-// The signature picture, loaded from "Podpis.bmp" in the program folder on first use; nullopt when none.
+// Makes the file's picture the signature picture and keeps a copy as "Podpis.bmp" in the program folder;
+// returns the picture read (as WczytajObraz).
+std::optional<QImage> UstawPodpis(const QString& plik);
+// The signature picture as "Podpis.bmp" in the program folder holds it now; nullopt when none or unreadable.
 std::optional<QImage> PobierzPodpis();
-// Forgets the signature picture held (tests and a changed program folder).
-void ZapomnijPodpis();
 
 inline constexpr const char* PlikPodpisu = "Podpis.bmp";
 

@@ -4,6 +4,7 @@
 
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/system/ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,24 +21,6 @@ extern "C" {
 }
 
 namespace {
-
-QString& katalogProgramu()
-{
-    static QString k;
-    return k;
-}
-
-QString& wersjaProgramu()
-{
-    static QString w = QStringLiteral("7.40");
-    return w;
-}
-
-std::optional<QImage>& podpis()
-{
-    static std::optional<QImage> p;
-    return p;
-}
 
 QString zUkosnikiem(QString k)
 {
@@ -124,14 +107,14 @@ QImage dekodujJpeg(const QString& plik)
 
 void UstawKatalogProgramu(const QString& katalog)
 {
-    katalogProgramu() = zUkosnikiem(katalog);
+    k7::setProgramFolder(zUkosnikiem(katalog));
 }
 
 QString KatalogProgramu()
 {
-    if (katalogProgramu().isEmpty() && QCoreApplication::instance())
-        katalogProgramu() = zUkosnikiem(QCoreApplication::applicationDirPath());
-    return katalogProgramu();
+    if (k7::programFolder().isEmpty() && QCoreApplication::instance())
+        k7::setProgramFolder(zUkosnikiem(QCoreApplication::applicationDirPath()));
+    return k7::programFolder();
 }
 
 QString PlikUstawien()
@@ -141,12 +124,13 @@ QString PlikUstawien()
 
 void UstawWersjeProgramu(const QString& wersja)
 {
-    wersjaProgramu() = wersja;
+    k7::setProgramVersion(wersja);
 }
 
 QString WersjaProgramu()
 {
-    return wersjaProgramu();
+    const QString wersja = k7::programVersion();
+    return wersja.isEmpty() ? QStringLiteral("7.40") : wersja;
 }
 
 QString KatalogWspolny()
@@ -257,33 +241,27 @@ std::optional<QImage> WczytajObraz(const QString& plik)
     return QImage();
 }
 
-void UstawPodpis(const QString& plik)
+std::optional<QImage> UstawPodpis(const QString& plik)
 {
     // The bare name means the copy kept in the program folder, not a file in whatever folder is current.
     const QString kopia = KatalogProgramu() + QLatin1String(PlikPodpisu);
     const bool samaKopia = plik == QLatin1String(PlikPodpisu) ||
                            QFileInfo(plik).absoluteFilePath() == QFileInfo(kopia).absoluteFilePath();
-    podpis() = WczytajObraz(samaKopia ? kopia : plik);
-    if (!samaKopia && podpis() && !podpis()->isNull()) {
-        if (!podpis()->save(kopia, "BMP"))
+    std::optional<QImage> obraz = WczytajObraz(samaKopia ? kopia : plik);
+    if (!samaKopia && obraz && !obraz->isNull()) {
+        if (!obraz->save(kopia, "BMP"))
             throw k7::EFCreateError(QStringLiteral("Cannot create file \"%1\"").arg(kopia));
     }
+    return obraz;
 }
 
 std::optional<QImage> PobierzPodpis()
 {
-    if (!podpis()) {
-        try {
-            UstawPodpis(QLatin1String(PlikPodpisu));
-        } catch (...) {
-        }
+    try {
+        return WczytajObraz(KatalogProgramu() + QLatin1String(PlikPodpisu));
+    } catch (...) {
+        return std::nullopt;
     }
-    return podpis();
-}
-
-void ZapomnijPodpis()
-{
-    podpis().reset();
 }
 
 // ---- company header ----

@@ -32,9 +32,9 @@ void TTabWystaw::BudujWystaw()
 
     auto [gDok, fDok] = ramkaZwarta(QStringLiteral("Dokument"), tab);
     ED_NrFaktury = pole(gDok);
-    CB_Rodzaj = lista(tab, m_okno.RodzajeDokumentow(), false);
+    CB_Rodzaj = lista(tab, RodzajeWKolejnosciZapisu(), false);
     CB_Rodzaj->setVisible(false);
-    CB_Rodzaj_Tmp = lista(gDok, m_okno.RodzajeDokumentowWidoczne(), false, QStringLiteral("faktura VAT"));
+    CB_Rodzaj_Tmp = lista(gDok, RodzajeWKolejnosciWidocznej(), false, QStringLiteral("faktura VAT"));
     checkProforma = new QCheckBox(QStringLiteral("pro-forma"), gDok);
     checkDuplikat = new QCheckBox(QStringLiteral("duplikat"), gDok);
     ED_MiejscWyst = pole(gDok, QStringLiteral("Kraków"));

@@ -22,6 +22,7 @@
 #include "reference/ufrDodajTowar.h"
 #include "shell/IEdytorDokumentu.h"
 
+#include <QCheckBox>
 #include <QHash>
 #include <QMenu>
 #include <QPlainTextEdit>

@@ -5,6 +5,7 @@
 // the three sheets in PageControl1 at their own indexes.
 
 #include "shell/IKartoteki.h"
+#include "shell/NazwyKontrolek.h"
 
 #include <QPointer>
 #include <QString>

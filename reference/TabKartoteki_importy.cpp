@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QStringDecoder>
 
 using k7::db::LocateOption;

@@ -5,6 +5,7 @@
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>

@@ -17,7 +17,12 @@
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QLabel>
+#include <QToolButton>
 
 using k7::db::DataSet;
 using k7::db::Query;

@@ -4,9 +4,8 @@
 // other rooms ask of them (IListyDokumentow). The window keeps the frame; the tab reaches it through
 // m_okno only.
 
-#include "platform/widgets/DataGrid.h"
-#include "platform/widgets/RadioGroup.h"
 #include "shell/IListyDokumentow.h"
+#include "shell/NazwyKontrolek.h"
 
 #include <QString>
 #include <QWidget>

@@ -5,8 +5,13 @@
 #include "shell/IKartoteki.h"
 #include "shell/IRejestry.h"
 #include "shell/MainFaktury.h"
+#include "shell/NazwyKontrolek.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>

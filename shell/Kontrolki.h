@@ -4,6 +4,7 @@
 // combos that insert nothing, grids that select rows. Shared by the rooms so the tabs look alike.
 
 #include "shell/MainFaktury.h"
+#include "shell/NazwyKontrolek.h"
 
 #include <QComboBox>
 #include <QDateEdit>

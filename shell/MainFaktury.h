@@ -5,62 +5,39 @@
 
 #include "common/KursWaluty.h"
 #include "common/UstawieniaWydruku.h"
-#include "data/IStanEdytora.h"
-#include "platform/widgets/DataGrid.h"
-#include "platform/widgets/RadioGroup.h"
 #include "shell/Pokoj.h"
 #include "shell/UslugiOkna.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QList>
 #include <QMainWindow>
-#include <QMenu>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QStringList>
-#include <QTabWidget>
-#include <QTableView>
-#include <QToolButton>
+#include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class QFrame;
-class QGroupBox;
-class QRadioButton;
-class QProgressBar;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
 class TDlg_Login;
 class TDlg_WyliczIlosc;
 class TForm_Engine_FireBird;
-class TForm_Notes;
 class TForm_MainFaktury;
-class IEdytorDokumentu;
+class TForm_Notes;
 class TTabAdministracja;
 
 namespace k7 {
-class IniFile;
-class SpinButton;
-class DataEdit;
-class DataCheckBox;
+class DataGrid;
 class WheelKeyFilter;
 namespace db {
 class Connection;
-class DataSet;
 class DataSource;
 class Query;
 class Table;
 } // namespace db
 } // namespace k7
-
-using TRadioGroup = k7::RadioGroup; // the forms' name for the platform's radio group
-
-// The data grids of the window.
-using TDBGrid = k7::DataGrid;
 
 // The main window, for the forms that do not yet receive it at creation (the corrective and export
 // invoice editors, the corrective printout); the start and the window's own code hold it otherwise.
@@ -186,11 +163,6 @@ public:
     void btnfacebookClick(QObject* Sender);
     void btnwebClick(QObject* Sender);
 
-    // Texts of the kind list in stored order (the item index is the stored kind).
-    static QStringList RodzajeDokumentow();
-    // The same texts in the order the user sees them.
-    static QStringList RodzajeDokumentowWidoczne();
-
     // The settings file of the program (Kalvento7.ini in the program folder).
     static QString PlikUstawien();
 
@@ -208,7 +180,7 @@ private:
     // Every room agrees to the user's closing of the window.
     bool ZgodaPokojowNaZamkniecie();
     QList<QLabel*> Naglowki() const;
-    QList<TDBGrid*> Siatki() const;
+    QList<k7::DataGrid*> Siatki() const;
 
     PokojeOkna m_pokoje;
     // Dialogs made on first use, children of the window.

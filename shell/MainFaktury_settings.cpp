@@ -17,8 +17,11 @@
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace {

@@ -9,7 +9,9 @@
 #include "shell/WyliczIlosc.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 

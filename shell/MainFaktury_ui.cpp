@@ -19,21 +19,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "shell/Kontrolki.h"
 
 using namespace kontrolki;
-
-QStringList TForm_MainFaktury::RodzajeDokumentow()
-{
-    return RodzajeWKolejnosciZapisu();
-}
-
-QStringList TForm_MainFaktury::RodzajeDokumentowWidoczne()
-{
-    return RodzajeWKolejnosciWidocznej();
-}
 
 void TForm_MainFaktury::BudujOkno()
 {

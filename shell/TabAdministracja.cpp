@@ -691,8 +691,7 @@ void TTabAdministracja::SpeedButton1Click(QObject*)
     if (plik.isEmpty() || !QFileInfo::exists(plik))
         return;
     try {
-        UstawPodpis(plik);
-        const std::optional<QImage> obraz = PobierzPodpis();
+        const std::optional<QImage> obraz = UstawPodpis(plik);
         // Nothing readable: the stored signature stays as it is.
         if (!obraz || obraz->isNull())
             throw k7::EInvalidGraphic(QStringLiteral("Nieprawidłowy obraz: ") + plik);

@@ -11,6 +11,18 @@ ProgramIdentity& stored()
     static ProgramIdentity identity;
     return identity;
 }
+
+QString& storedFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& storedVersion()
+{
+    static QString version;
+    return version;
+}
 } // namespace
 
 void setProgramIdentity(const ProgramIdentity& identity)
@@ -30,6 +42,26 @@ ProgramIdentity programIdentity()
     if (i.fileTag.isEmpty())
         i.fileTag = i.name.toLower();
     return i;
+}
+
+void setProgramFolder(const QString& folder)
+{
+    storedFolder() = folder;
+}
+
+QString programFolder()
+{
+    return storedFolder();
+}
+
+void setProgramVersion(const QString& version)
+{
+    storedVersion() = version;
+}
+
+QString programVersion()
+{
+    return storedVersion();
 }
 
 } // namespace k7

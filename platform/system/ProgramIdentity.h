@@ -24,4 +24,11 @@ void setProgramIdentity(const ProgramIdentity& identity);
 // case for `fileTag`.
 ProgramIdentity programIdentity();
 
+// The folder the program works in and its version text, as the program sets them at start (tests point
+// the folder at a temporary one); empty until set.
+void setProgramFolder(const QString& folder);
+QString programFolder();
+void setProgramVersion(const QString& version);
+QString programVersion();
+
 } // namespace k7

@@ -490,7 +490,6 @@ TEST_F(Obrazy, SignatureIsCopiedBesideTheProgram)
     ASSERT_TRUE(PobierzPodpis().has_value());
 
     // Next run: the copy is found in the program folder; the bare name saves nothing.
-    ZapomnijPodpis();
     const QDateTime written = QFileInfo(copy).lastModified();
     const auto loaded = PobierzPodpis();
     ASSERT_TRUE(loaded.has_value());

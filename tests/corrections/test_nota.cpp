@@ -20,7 +20,11 @@
 #include "support/RunProgram.h"
 #include "support/Zakladki.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 namespace {

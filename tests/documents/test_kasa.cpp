@@ -12,6 +12,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
+#include <QComboBox>
 #include <QTest>
 
 namespace {

@@ -20,13 +20,8 @@ public:
     {
         EXPECT_TRUE(m_dir.isValid());
         UstawKatalogProgramu(m_dir.path());
-        ZapomnijPodpis();
     }
-    ~ProgramFolder()
-    {
-        UstawKatalogProgramu(m_previous);
-        ZapomnijPodpis();
-    }
+    ~ProgramFolder() { UstawKatalogProgramu(m_previous); }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
