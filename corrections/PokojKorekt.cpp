@@ -7,6 +7,7 @@
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/IStanEdytora.h"
 #include "data/NumerySprzedazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"

@@ -4,7 +4,7 @@
 // the print dispatcher: the export invoice editor and the register's export list call it directly.
 //
 // How a caller prints an export invoice
-//   StanFakturyExpo s = OpcjeWydrukuExpo(*Form_MainFaktury); // the main window's print options
+//   StanFakturyExpo s = OpcjeWydrukuExpo(okno); // the main window's print options
 //   s.numer = DB_Numer->text(); ... s.warunki = DB_Warunki lines;   // the editor's controls
 //   // Engine->Sprzedawcy stands on the invoice's seller, Engine->pozycje_expo holds its lines (open).
 //   TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(okno).FakturaExpo();

@@ -40,8 +40,6 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
-TForm_MainFaktury* Form_MainFaktury = nullptr;
-
 namespace {
 
 // The message hook: the wheel turns into arrow keys exactly while dialog_szukania is set and no
@@ -73,7 +71,6 @@ private:
 TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
     : QMainWindow(owner), m_pokoje(std::move(pokoje))
 {
-    Form_MainFaktury = this;
 
     // 1. The form and its components, in the forms' 8-point type.
     QFont czcionka = font();
@@ -155,8 +152,6 @@ TForm_MainFaktury::~TForm_MainFaktury()
         Uslugi().edytor->PokazPozycje(nullptr);
     delete Engine;
     Engine = nullptr;
-    if (Form_MainFaktury == this)
-        Form_MainFaktury = nullptr;
 }
 
 UstawieniaWydruku TForm_MainFaktury::UstawieniaWydrukow() const

@@ -39,10 +39,6 @@ class Table;
 } // namespace db
 } // namespace k7
 
-// The main window, for the forms that do not yet receive it at creation (the corrective and export
-// invoice editors, the corrective printout); the start and the window's own code hold it otherwise.
-extern TForm_MainFaktury* Form_MainFaktury;
-
 // The rooms of the window, in the order in which the frame hands over to them.
 using PokojeOkna = std::vector<std::unique_ptr<TPokoj>>;
 
