@@ -14,6 +14,9 @@
 #include "shell/IKorekty.h"
 #include "shell/MainFaktury.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 #include <optional>
 
 using k7::db::DataSet;

@@ -27,6 +27,9 @@
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 #include <QAction>
 
 using k7::db::DataSet;
