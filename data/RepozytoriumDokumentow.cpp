@@ -556,6 +556,20 @@ void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QSt
     UstawLicznikNa(idNumeracji, kolumna, wartosc);
 }
 
+QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
+{
+    return m_db.withLink([&] {
+        Polecenie q(m_db, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), {idNumeracji});
+        QVariantMap wiersz;
+        if (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                wiersz.insert(r.fieldName(i), r.value(i));
+        }
+        return wiersz;
+    });
+}
+
 void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
 {
     const QString& k = KolumnaLicznika(kolumna);

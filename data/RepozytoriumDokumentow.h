@@ -63,6 +63,8 @@ public:
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
+    // The numbering row by its columns' names; empty when there is none.
+    QVariantMap WierszNumeracji(const QVariant& idNumeracji);
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
     // The header row: written over the stored row numbered `zastap` (which then takes the document's

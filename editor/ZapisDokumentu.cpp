@@ -182,10 +182,11 @@ private:
     // The counter locked in the save's transaction, and the value it takes: its next number.
     QString zablokowany;
     int nowyLicznik = 0;
-    QString numerKolizji;       // the number another workstation took meanwhile; empty when none did
-    QString zajetyJako;         // the sales table of another family that holds numerKolizji
-    bool poBlokadzie = false;   // the transaction got past the lock: data sets may have seen its writes
-    bool jestNumeracja = false; // the seller's numbering row exists
+    QString numerKolizji;           // the number another workstation took meanwhile; empty when none did
+    QString zajetyJako;             // the sales table of another family that holds numerKolizji
+    bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
+    QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
+    bool jestNumeracja = false;     // the seller's numbering row exists
     // Whether the number read with the parties was stored then (or the failure of that check).
     QString sprawdzonyNumer;
     bool sprawdzonyJest = false;
@@ -290,7 +291,7 @@ bool Zapis::sprawdzIWyszukaj()
     RepozytoriumDokumentow::Strony strony;
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join,
-                                        Connection::Isolation::ReadCommitted);
+                                        Connection::Isolation::ReadCommittedReadOnly);
         strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
         // Whether the number is stored is read in the same transaction; a failure is reported where the
         // save asks for it.
@@ -605,6 +606,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
             if (!r.originPozycji.isEmpty())
                 originKroku = r.originPozycji;
             repo.ZapiszPozycje(dokument);
+            // Read under the counter's lock, which the transaction holds until its commit: the row as
+            // committed, which the numbering list then takes without being read again.
+            numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
         },
         {f});
     if (r.zapominaWczytany)
@@ -612,7 +616,11 @@ bool Zapis::zapisz(const OpisRodziny& r)
     if (!ok)
         return false;
     try {
-        e.Numeracje->refresh();
+        const int wiersz = numeracjaPoZapisie.isEmpty() || !e.Numeracje->isActive()
+                               ? -1
+                               : e.Numeracje->findRow(QStringLiteral("ID_NUMERACJI"), {idNumeracji});
+        if (wiersz < 0 || !e.Numeracje->takeStoredValues(wiersz, numeracjaPoZapisie))
+            e.Numeracje->refresh();
         // The family's list shows the stored row, the current one as after its own post.
         if (f && f->isActive()) {
             f->refresh();

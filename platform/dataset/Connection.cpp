@@ -302,8 +302,8 @@ void Connection::startTransaction(Isolation isolation)
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
-    if (isolation == Isolation::ReadCommitted) {
-        withLink([this] {
+    if (isolation != Isolation::Snapshot) {
+        withLink([this, isolation] {
             dropRetired();
             // The driver's kept statements read the snapshot of the transaction they were prepared in:
             // dropped at every boundary, whichever kind, so that data sets read what was committed.
@@ -311,8 +311,9 @@ void Connection::startTransaction(Isolation isolation)
             m_native->db = driverHandle(m_db);
             if (!m_native->db)
                 throw EDatabaseError(QStringLiteral("No native database handle"));
-            static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                       isc_tpb_rec_version, isc_tpb_wait};
+            const char tpb[] = {isc_tpb_version3,
+                                isolation == Isolation::ReadCommittedReadOnly ? isc_tpb_read : isc_tpb_write,
+                                isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
             ISC_STATUS_ARRAY status;
             if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(sizeof tpb), tpb)) {
                 m_native->tr = 0;

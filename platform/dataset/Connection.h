@@ -120,7 +120,9 @@ public:
     //    a statement that meets a row locked by another transaction waits for it and then goes on with
     //    the row as committed, instead of failing with an update conflict. Only native statements,
     //    execSql and selectValue take part in it; a data set that would write in it is refused.
-    enum class Isolation { Snapshot, ReadCommitted };
+    //  - ReadCommittedReadOnly: the same for reading only; the engine counts such a transaction as
+    //    committed from its start, so its end costs no write of the transaction state.
+    enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };
     void startTransaction(Isolation isolation = Isolation::Snapshot);
     void commit();
     void rollback();

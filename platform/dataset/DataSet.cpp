@@ -1274,8 +1274,7 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
                         binds + QVariantList{prefix});
         if (least.isEmpty() || least[0].isNull())
             return remember(-1);
-        const int at =
-            keyPosition(column, fn, key, least[0].toString(), where, binds);
+        const int at = keyPosition(column, fn, key, least[0].toString(), where, binds);
         if (at < 0 || at > int(m_rows.size()))
             return -2;
         readFrom(at, least[0], kFetchBatch);
@@ -1384,6 +1383,23 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     if (row == m_cur && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
         return m_buffer.values.value(col);
     return rowAtVisible(row)->values.value(col);
+}
+
+bool DataSet::takeStoredValues(int row, const QVariantMap& values)
+{
+    if (m_state != DataSetState::Browse || row < 0 || row >= fetchedRowCount())
+        return false;
+    Row* r = rowAtVisible(row);
+    if (!r || !r->loaded)
+        return false;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const Field* f = findField(it.key());
+        if (!f || f->m_column < 0 || f->m_column >= r->values.size())
+            continue;
+        r->values[f->m_column] = convertForColumn(it.value(), f->m_column);
+    }
+    notify(DataEvent::RowChanged, row);
+    return true;
 }
 
 QString DataSet::displayTextAt(int row, int fieldIndex) const

@@ -85,8 +85,8 @@
 
 #include <climits>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -244,6 +244,10 @@ public:
     void fetchAll() const { fetchTo(INT_MAX); }
     int currentRow() const { return m_cur; } // 0-based, -1 none
     QVariant valueAt(int row, int fieldIndex) const;
+    // A row the program has just written in its own transaction takes the values it now holds in the
+    // database (by field name; names the data set lacks are skipped), without reading the table again.
+    // False, and nothing changed, when the data set is not browsing or has no such row.
+    bool takeStoredValues(int row, const QVariantMap& values);
     QString displayTextAt(int row, int fieldIndex) const;
     Bookmark bookmarkAt(int row) const;
     int rowOfBookmark(const Bookmark& b) const; // -1 when gone

@@ -1,14 +1,20 @@
 // The document repository on an upgraded database: a document written is read back equal, in every
 // family the sales editor saves, with its lines in order; writing over a stored document replaces its
 // lines and leaves the counter; values are kept as the columns keep them; a failed write leaves nothing;
-// the counter is locked, read and set inside the caller's transaction.
+// the counter is locked, read and set inside the caller's transaction; in the save's read-committed
+// transaction a failed statement rolls back, kept statements serve the next one, and a second workstation
+// waiting on the counter goes on once it is committed.
 
 #include "test_engine_fixture.h"
 
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/TransactionGuard.h"
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 using k7test::FolderZBazami;
 
@@ -231,4 +237,75 @@ TEST_F(RepozytoriumTest, TheCounterIsLockedReadAndSetInTheTransaction)
     }
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 43);
     EXPECT_EQ(licznik("NR_ZAK"), 5);
+}
+
+// The save's read-committed transaction: a statement that fails is undone with its transaction, and the
+// statements kept for the connection serve the next transaction (prepared once, not tied to the first).
+TEST_F(RepozytoriumTest, AFailedStatementRollsBackAndTheKeptStatementsServeTheNextTransaction)
+{
+    using Izolacja = k7::db::Connection::Isolation;
+    RepozytoriumDokumentow repo(db());
+    const Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("5/03/2025"), 2);
+    const int przed = licznik("AKTUALNY_NUMER");
+    {
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
+        ASSERT_TRUE(db().inNativeTransaction());
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER")), przed);
+        repo.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), przed + 1);
+        repo.DopiszNaglowek(d);
+        EXPECT_THROW(repo.DopiszNaglowek(d), k7::EDatabaseError) << "the same number twice";
+        // The driver's statements would write outside this transaction: refused.
+        EXPECT_THROW(db().cachedStatement(QStringLiteral("DELETE FROM FAKTURY")), k7::EDatabaseError);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_FALSE(repo.Istnieje(Rodzina::Faktura, d.naglowek.numer));
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), przed);
+
+    repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+    const std::optional<Dokument> zapisany = repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer);
+    ASSERT_TRUE(zapisany);
+    EXPECT_EQ(zapisany->pozycje.size(), 2u);
+    EXPECT_EQ(zapisany->naglowek.dataWystawienia, d.naglowek.dataWystawienia);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), przed + 1);
+}
+
+// Two workstations lock the same counter: the second waits for the first's commit and then goes on with
+// the counter as the first committed it, instead of failing with an update conflict.
+TEST_F(RepozytoriumTest, ASaveWaitingForTheCounterGoesOnWithTheCommittedValue)
+{
+    using Izolacja = k7::db::Connection::Isolation;
+    db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 10 WHERE ID_NUMERACJI = 1"));
+    RepozytoriumDokumentow repo(db());
+    k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
+    ASSERT_EQ(repo.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER")), 10);
+
+    std::atomic<bool> zablokowany{false};
+    std::atomic<int> odczytany{-2};
+    std::string blad;
+    std::thread drugie([&] {
+        try {
+            k7::db::Connection inne(db().database());
+            inne.open();
+            RepozytoriumDokumentow r(inne);
+            k7::db::TransactionGuard u(inne, k7::db::TransactionGuard::Nesting::Refuse,
+                                       Izolacja::ReadCommitted);
+            zablokowany = true;
+            const int v = r.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER"));
+            r.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), v + 1);
+            u.commit();
+            odczytany = v;
+        } catch (const std::exception& e) {
+            blad = e.what();
+        }
+    });
+    while (!zablokowany)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(odczytany, -2) << "the second workstation waits while the first holds the counter";
+    repo.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), 11);
+    t.commit();
+    drugie.join();
+    EXPECT_EQ(blad, "");
+    EXPECT_EQ(odczytany, 11);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 12);
 }
