@@ -1,5 +1,6 @@
 #include "editor/PokojEdytora.h"
 
+#include "editor/DokumentEdytora.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/TabWystaw.h"
 #include "platform/widgets/Events.h"
@@ -90,6 +91,15 @@ public:
             m_t.CB_Kontrahenci->setFocus();
     }
     void OpiszDokument(StanDokumentu& stan) const override { m_t.OpiszDokument(stan); }
+    Dokument DokumentDoWydruku() override
+    {
+        const RodzinaZapisu rodzina =
+            RodzinaDokumentu(m_t.checkProforma->isChecked(), m_t.CB_Rodzaj->currentText());
+        return DokumentEdytora(m_t, rodzina,
+                               {m_t.ED_NrFaktury->text(), QString(), m_t.CB_Sprzedawcy->currentText(),
+                                m_t.CB_Kontrahenci->currentText()},
+                               PozycjeRobocze(m_t));
+    }
     void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
     void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
     void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }

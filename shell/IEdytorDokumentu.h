@@ -10,6 +10,7 @@
 #include <functional>
 
 class IStanEdytora;
+struct Dokument;
 class QComboBox;
 struct StanDokumentu;
 
@@ -92,6 +93,8 @@ public:
     virtual void UstawGrupeKontrahentow(const QString& grupa) = 0;
     // Fills the document's part of the printouts' state (StanDokumentu) from the editor's controls.
     virtual void OpiszDokument(StanDokumentu& stan) const = 0;
+    // The document the editor shows, as the value the printouts print (its number and parties as typed).
+    virtual Dokument DokumentDoWydruku() = 0;
 
     // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
     // groups, as the editor's own lists are filled; null fills the editor's own list.
