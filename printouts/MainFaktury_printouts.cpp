@@ -3,6 +3,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -15,6 +16,7 @@
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/RejestrWydrukow.h"
+#include "printouts/WierszeDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -47,6 +49,7 @@ private:
     const int tryb;
     StanDokumentu stan;
     UstawieniaWydruku ustawienia;
+    Dokument dokument;
 };
 
 bool Dyspozytor::stronyWybrane()
@@ -132,6 +135,7 @@ void Dyspozytor::wykonaj()
         o.podglad_otwarty = true;
         stan = OdczytajStanDokumentu(o);
         ustawienia = o.UstawieniaWydrukow();
+        ustawienia.zadanie = ZadanieZeStanu(stan);
         wynik = drukuj(rodzaj, zRabatem);
     } catch (const std::exception& e) {
         ObslugaWyjatku(&o, originDruku, e, true);
@@ -157,6 +161,13 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
     if (!znaleziona)
         return Wynik::Wydrukowano;
     TFormaWydruku& forma = *znaleziona;
+    if (forma.DrukujeDokument()) {
+        // The form prints the document as a value; the kind settings read the texts derived from it.
+        dokument = o.Uslugi().edytor->DokumentDoWydruku();
+        stan = StanWydruku(dokument, ustawienia);
+        zRabatem = MaRabat(dokument);
+    }
+    forma.UstawBaze(*o.Engine);
     forma.UstawStanDokumentu(stan, ustawienia);
     forma.ObliczDPI();
     if (forma.MaKolumnyRabatu())
@@ -165,7 +176,10 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
         forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarka));
     else if (tryb == 2)
         forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarkaPDF));
-    forma.Wczytaj(stan, ustawienia, *o.Engine);
+    if (forma.DrukujeDokument())
+        forma.Wczytaj(dokument, ustawienia);
+    else
+        forma.Wczytaj(stan, ustawienia, *o.Engine);
 
     const bool unijna = rodzajMaly == QLatin1String("faktura unijna");
     const PlanKopii plan = forma.MaNapisKopii()

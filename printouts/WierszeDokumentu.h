@@ -1,0 +1,25 @@
+#pragma once
+
+// The lines and the per-rate totals of a document as the forms' data bands print them, held in memory:
+// the texts the editor's working tables show, so that a form prints any document the same way.
+
+#include "platform/report/MemoryRows.h"
+
+struct Dokument;
+
+struct WierszeDokumentu
+{
+    // LP NAZWA PKWIU ILOSC JM RABATPR NETTO_JEDN BRUTTO_JEDN NETTO VAT SYMBOL KWOTAVAT BRUTTO KLASA
+    k7::report::MemoryRows pozycje;
+    // VAT SYMBOL NETTO KWOTAVAT BRUTTO
+    k7::report::MemoryRows stawki;
+
+    WierszeDokumentu();
+    // The line amounts with miejscaPozycji decimals, the per-rate amounts with miejscaStawek; the unit
+    // gross price, which the document does not hold, as the line arithmetic gives it (gross / quantity).
+    void Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek);
+};
+
+// Whether a line of the document has a PKWiU code (the column is printed only then), or a discount.
+bool MaPKWiU(const Dokument& d);
+bool MaRabat(const Dokument& d);
