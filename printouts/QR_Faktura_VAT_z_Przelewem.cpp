@@ -328,29 +328,30 @@ void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
 {
-    return wydruk::JestPKWiU(*m_engine->pozycje);
+    return m_pkwiu;
 }
 
-void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
-                                          TForm_Engine_FireBird& e)
+void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
 
     // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
-    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
-    sb1.setDataSet(e.pozycje);
-    sb2.setDataSet(e.stawkiVAT);
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
+    sb1.setRows(&m_wiersze.pozycje);
+    sb2.setRows(&m_wiersze.stawki);
     QRDBText5.setEnabled(true);
-    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
+    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
                  &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        d->setDataSet(e.pozycje);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
-        d->setDataSet(e.stawkiVAT);
+        t->setRows(&m_wiersze.pozycje);
+    for (D* t : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
+        t->setRows(&m_wiersze.stawki);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
     TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto

@@ -28,9 +28,11 @@ QString Symbol(const QString& vat)
 
 } // namespace
 
-void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek)
+void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek,
+                                int miejscaBruttoJedn)
 {
     const QString fp = FormatKwoty(miejscaPozycji);
+    const QString fbj = miejscaBruttoJedn < 0 ? fp : FormatKwoty(miejscaBruttoJedn);
     const QString fs = FormatKwoty(miejscaStawek);
     const auto kwota = [](const QString& format, double v) { return k7::formatFloat(format, v); };
     pozycje.clear();
@@ -39,7 +41,7 @@ void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejs
             std::fabs(p.ilosc) < 1e-9 ? 0.0 : Zaokraglij(p.brutto / p.ilosc, miejscaPozycji);
         pozycje.append({QString::number(p.lp), p.nazwa, p.pkwiu, k7::floatToStr(p.ilosc), p.jm,
                         p.rabatpr ? QString::number(qRound(*p.rabatpr)) : QString(), kwota(fp, p.nettoJedn),
-                        kwota(fp, bruttoJedn), kwota(fp, p.netto), p.vat, Symbol(p.vat),
+                        kwota(fbj, bruttoJedn), kwota(fp, p.netto), p.vat, Symbol(p.vat),
                         kwota(fp, p.kwotaVat), kwota(fp, p.brutto), p.klasa});
     }
     stawki.clear();

@@ -15,9 +15,10 @@ struct WierszeDokumentu
     k7::report::MemoryRows stawki;
 
     WierszeDokumentu();
-    // The line amounts with miejscaPozycji decimals, the per-rate amounts with miejscaStawek; the unit
-    // gross price, which the document does not hold, as the line arithmetic gives it (gross / quantity).
-    void Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek);
+    // The line amounts with miejscaPozycji decimals (the unit gross price with miejscaBruttoJedn when it
+    // is given), the per-rate amounts with miejscaStawek. The unit gross price, which the document does not
+    // hold, as the line arithmetic gives it (gross / quantity).
+    void Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek, int miejscaBruttoJedn = -1);
 };
 
 // Whether a line of the document has a PKWiU code (the column is printed only then), or a discount.
