@@ -82,6 +82,14 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.rozliczenie_zaliczek = n.koncowa != 0;
     s.poprzedniaZaliczka = n.nrPoprzedniej;
     s.do_zaplaty = n.wplacono;
+    if (s.rodzaj == QLatin1String(RodzajRRFundusz)) {
+        // The fund's levy: 0.1 % of the per-rate net totals, in whole złoty, as the editor's totals take it
+        // off.
+        double netto = 0;
+        for (const SumaStawki& t : d.sumy)
+            netto += t.netto;
+        s.kwota_funduszu = Zaokraglij(netto * 0.1 * 0.01, 0);
+    }
     return s;
 }
 
