@@ -5,6 +5,7 @@
 #include "data/Dokument.h"
 #include "platform/system/Formats.h"
 
+#include <algorithm>
 #include <cmath>
 
 WierszeDokumentu::WierszeDokumentu()
@@ -37,8 +38,7 @@ void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejs
     const auto kwota = [](const QString& format, double v) { return k7::formatFloat(format, v); };
     pozycje.clear();
     for (const PozycjaDokumentu& p : d.pozycje) {
-        const double bruttoJedn =
-            std::fabs(p.ilosc) < 1e-9 ? 0.0 : Zaokraglij(p.brutto / p.ilosc, miejscaPozycji);
+        const double bruttoJedn = BruttoJednostkowe(p, miejscaPozycji);
         pozycje.append({QString::number(p.lp), p.nazwa, p.pkwiu, k7::floatToStr(p.ilosc), p.jm,
                         p.rabatpr ? QString::number(qRound(*p.rabatpr)) : QString(), kwota(fp, p.nettoJedn),
                         kwota(fbj, bruttoJedn), kwota(fp, p.netto), p.vat, Symbol(p.vat),
@@ -48,6 +48,11 @@ void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejs
     for (const SumaStawki& s : d.sumy)
         stawki.append(
             {s.stawka, Symbol(s.stawka), kwota(fs, s.netto), kwota(fs, s.vat), kwota(fs, s.brutto)});
+}
+
+double BruttoJednostkowe(const PozycjaDokumentu& p, int miejsca)
+{
+    return std::fabs(p.ilosc) < 1e-9 ? 0.0 : Zaokraglij(p.brutto / p.ilosc, unsigned(std::max(miejsca, 0)));
 }
 
 bool MaPKWiU(const Dokument& d)

@@ -6,6 +6,7 @@
 #include "platform/report/MemoryRows.h"
 
 struct Dokument;
+struct PozycjaDokumentu;
 
 struct WierszeDokumentu
 {
@@ -20,6 +21,10 @@ struct WierszeDokumentu
     // hold, as the line arithmetic gives it (gross / quantity).
     void Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek, int miejscaBruttoJedn = -1);
 };
+
+// The unit gross price of a line, which the document does not hold, as the line arithmetic gives it:
+// its gross over its quantity, rounded to miejsca decimals; 0 without a quantity.
+double BruttoJednostkowe(const PozycjaDokumentu& p, int miejsca);
 
 // Whether a line of the document has a PKWiU code (the column is printed only then), or a discount.
 bool MaPKWiU(const Dokument& d);

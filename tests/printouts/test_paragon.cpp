@@ -9,7 +9,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "printouts/frParagonFiskalny.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
+#include "shell/UslugiOkna.h"
 #include "support/Zakladki.h"
 
 namespace {
@@ -141,9 +143,8 @@ TEST_F(Paragon, TheSellerBlockComesWhollyFromTheSellerOfTheReceipt)
     e()->Sprzedawcy->refresh();
     // The table stands on another seller whose ident begins the same way.
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA-B")));
-    StanDokumentu s = OdczytajStanDokumentu(*o);
     TfrParagonFiskalny forma;
-    forma.WczytajDane(s, *e());
+    forma.WczytajDane(o->Uslugi().edytor->DokumentDoWydruku(), *e());
     EXPECT_EQ(
         forma.qrmDaneFirmy.lines(),
         (QStringList{QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."),
