@@ -95,6 +95,9 @@ public:
     virtual void OpiszDokument(StanDokumentu& stan) const = 0;
     // The document the editor shows, as the value the printouts print (its number and parties as typed).
     virtual Dokument DokumentDoWydruku() = 0;
+    // The units of a currency (its code as stored, "zł" for the home one) that its rate is quoted for, as
+    // the editor's currency list has them; 1 for a currency the list lacks.
+    virtual int PrzelicznikWaluty(const QString& waluta) const = 0;
 
     // Fills a list with the sellers, contractors (of the chosen group), goods (of the chosen group) or
     // groups, as the editor's own lists are filled; null fills the editor's own list.
