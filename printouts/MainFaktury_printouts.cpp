@@ -321,12 +321,7 @@ void DrukujZapisanyDokument(TForm_MainFaktury& okno, const Dokument& dokument, i
     Dyspozytor(okno, tryb, &dokument).wykonaj();
 }
 
-void TForm_MainFaktury::DrukujDokument(int tryb)
+void DrukujDokumentEdytora(TForm_MainFaktury& okno, int tryb)
 {
-    Dyspozytor(*this, tryb).wykonaj();
-}
-
-void TForm_MainFaktury::btnPodgladClick(QObject*)
-{
-    DrukujDokument(0);
+    Dyspozytor(okno, tryb).wykonaj();
 }

@@ -122,12 +122,12 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.m_okno.btnPodgladClick(ZakladkaWystaw(o.m_okno).btnPodglad);
+        DrukujDokumentEdytora(o.m_okno, 0);
     } else if (o.m_okno.znacznik_korekty) {
         o.m_okno.znacznik_korekty = false;
-        o.m_okno.DrukujDokument(2);
+        DrukujDokumentEdytora(o.m_okno, 2);
     } else {
-        o.m_okno.DrukujDokument(1);
+        DrukujDokumentEdytora(o.m_okno, 1);
     }
     ZakladkaWystaw(o.m_okno).btnNowaClick(ZakladkaWystaw(o.m_okno).btnNowa);
 }
@@ -436,7 +436,7 @@ void TTabFaktury::btnDrukujFakturyClick(QObject*)
     // overwrite question, so no stored invoice is replaced unasked.
     for (const QString& numer : numery) {
         WczytajFakture(numer, false);
-        m_okno.DrukujDokument(1);
+        DrukujDokumentEdytora(m_okno, 1);
     }
 }
 

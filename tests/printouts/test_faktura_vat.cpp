@@ -63,7 +63,7 @@ protected:
     // Previews the document; the page model of that generation.
     const k7::report::Document& podglad()
     {
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return strony();
     }
@@ -188,7 +188,7 @@ TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
     for (const k7::report::Page& s : d.pages)
         wTym += int(s.itemsOf(QStringLiteral("QRLabel4")).size());
     EXPECT_EQ(wTym, 1);
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(wydrukiW_tym.size(), 2);
     // The original goes out as the pages laid out to count them, the copy is laid out again: both
     // carry the same labels.

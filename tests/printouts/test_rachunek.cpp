@@ -46,7 +46,7 @@ protected:
     }
     const k7::report::Document& podglad()
     {
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return d();
     }
