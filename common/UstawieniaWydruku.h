@@ -22,6 +22,7 @@ struct ZadanieWydruku
     bool pominNazwisko = false;                         // checkPominNazw
     bool slownieWidoczne = true;                        // chkSlownie
     bool dataSprzedazyWidoczna = true;                  // chkDataSprzedazy
+    bool liczOdNetto = true;                            // checkLiczOdNetto, for a document that stores none
     QString osobaWystawiajaca, osobaOdbierajaca;        // ED_ImieNazwS, ED_ImieNazwK
     QString tekst;                                      // ED_Tekst: the closing text
     int przelicznik = 1;                                // units of the currency its rate is quoted for

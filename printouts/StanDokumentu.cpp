@@ -73,7 +73,8 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.drukujKurs = z.drukujKurs;
     s.drukujWplacono = z.drukujWplacono;
     s.pominNazwisko = z.pominNazwisko;
-    s.liczOdNetto = n.liczOd != QLatin1String("brutto");
+    // Pro formas and advances store no basis: the editor's box says it.
+    s.liczOdNetto = n.liczOd.isEmpty() ? z.liczOdNetto : n.liczOd != QLatin1String("brutto");
     s.slownieWidoczne = z.slownieWidoczne;
     s.dataSprzedazyWidoczna = z.dataSprzedazyWidoczna;
     s.formaKopii = z.formaKopii;
@@ -105,6 +106,7 @@ ZadanieWydruku ZadanieZeStanu(const StanDokumentu& s)
     z.pominNazwisko = s.pominNazwisko;
     z.slownieWidoczne = s.slownieWidoczne;
     z.dataSprzedazyWidoczna = s.dataSprzedazyWidoczna;
+    z.liczOdNetto = s.liczOdNetto;
     z.osobaWystawiajaca = s.osobaWystawiajaca;
     z.osobaOdbierajaca = s.osobaOdbierajaca;
     z.tekst = s.tekst;

@@ -98,6 +98,24 @@ TEST_F(FakturaVat, ReverseChargeAsksForTheNetAndSaysSo)
     EXPECT_FALSE(drukuje("qrlblOdwrotneObciazenie"));
 }
 
+// The note on agreed gross prices follows the basis the lines are computed from, also for a pro forma,
+// whose stored row keeps no basis.
+TEST_F(FakturaVat, TheAgreedGrossPricesNoteFollowsTheBasisOfInvoicesAndProFormas)
+{
+    const QString nota = QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto");
+    Zakladka<TTabAdministracja>(*o).chkUmowne->setChecked(true);
+    for (bool proforma : {false, true}) {
+        Zakladka<TTabWystaw>(*o).checkProforma->setChecked(proforma);
+        for (bool odNetto : {true, false}) {
+            SCOPED_TRACE(
+                QStringLiteral("pro forma %1, od netto %2").arg(proforma).arg(odNetto).toStdString());
+            Zakladka<TTabWystaw>(*o).checkLiczOdNetto->setChecked(odNetto);
+            podglad();
+            EXPECT_EQ(strony().allText().contains(nota), !odNetto);
+        }
+    }
+}
+
 TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
 {
     const char* podatkowe[] = {"QRLabel16", "QRDBText9", "QRDBText18", "QRLabel18", "QRDBText19",
