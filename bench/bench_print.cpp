@@ -1,6 +1,6 @@
 // Printing a VAT invoice of N and of 10 x N lines (100 and 1 000 by default) in "PDF" mode: from the
-// dispatcher (DrukujDokument(2) on a ready main window: fill, prepare for the page count, generate and
-// write the file) to the closed PDF file, against the same page items drawn raw with QPainter into a
+// dispatcher (DrukujDokumentEdytora(o, 2) on a ready main window: fill, prepare for the page count, generate
+// and write the file) to the closed PDF file, against the same page items drawn raw with QPainter into a
 // QPdfWriter, side by side in one run, several rounds each. Also the time from "Podgląd" to the first
 // page of the 10 x N invoice on screen.
 //
@@ -21,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/QR_Faktura_VAT.h"
 #include "printouts/RejestrWydrukow.h"
@@ -55,12 +56,13 @@ void wiersze(TForm_MainFaktury& o, int n)
     db2.execSql(QStringLiteral("DELETE FROM POZYCJE"));
     db2.startTransaction();
     for (int lp = 1; lp <= n; ++lp)
-        db2.execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-                                   "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR, SYMBOL) VALUES (:LP, :NAZWA, "
-                                   "3, :VAT, 'szt.', 10, 30, 6.9, 36.9, 12.3, '', '', 0, 0, '%')"),
-                    {{QStringLiteral("LP"), lp},
-                     {QStringLiteral("NAZWA"), QStringLiteral("Towar nr %1 – śruba ocynkowana M8").arg(lp)},
-                     {QStringLiteral("VAT"), lp % 3 ? QStringLiteral("23") : QStringLiteral("8")}});
+        db2.execSql(
+            QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                           "BRUTTO, BRUTTO_JEDN, PKWIU, KLASA, RABAT, RABATPR, SYMBOL) VALUES (:LP, :NAZWA, "
+                           "3, :VAT, 'szt.', 10, 30, 6.9, 36.9, 12.3, '', '', 0, 0, '%')"),
+            {{QStringLiteral("LP"), lp},
+             {QStringLiteral("NAZWA"), QStringLiteral("Towar nr %1 – śruba ocynkowana M8").arg(lp)},
+             {QStringLiteral("VAT"), lp % 3 ? QStringLiteral("23") : QStringLiteral("8")}});
     db2.commit();
     o.Engine->pozycje->refresh();
     Zakladka<TTabWystaw>(o).Wylicz();
@@ -72,7 +74,8 @@ struct Wynik
     int strony = 0;
 };
 
-Wynik mierz(TForm_MainFaktury& o, k7::ScriptedMessageService& odpowiedzi, const QString& katalog, int n, int rundy)
+Wynik mierz(TForm_MainFaktury& o, k7::ScriptedMessageService& odpowiedzi, const QString& katalog, int n,
+            int rundy)
 {
     wiersze(o, n);
     std::vector<double> program, surowo, generacja;
@@ -82,7 +85,7 @@ Wynik mierz(TForm_MainFaktury& o, k7::ScriptedMessageService& odpowiedzi, const 
         const QString plik = katalog + QStringLiteral("faktura_%1_%2.pdf").arg(n).arg(r);
         odpowiedzi.answerPath(plik);
         t.start();
-        o.DrukujDokument(2);
+        DrukujDokumentEdytora(o, 2);
         const double ms = t.nsecsElapsed() / 1e6;
         if (!QFileInfo(plik).size())
             bench::fail(QStringLiteral("no PDF written: ") + odpowiedzi.texts().join(QStringLiteral(" | ")));
@@ -122,11 +125,13 @@ int main(int argc, char** argv)
     bench::upgradedDatabases(katalog);
     {
         k7::db::Connection db(katalog + QLatin1String(PlikBazyGlownej));
-        db.execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, BANK, NR_RKU3, "
-                                  "ID_NUMERACJI) VALUES ('Firma', 'Hurtownia Żuraw', 'ul. Łąkowa 7', '30-001', "
-                                  "'Kraków', '677-000-11-22', 'Bank Śląski', '12105000001000009031214452', 1)"));
-        db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, MIEJSCOWOSC) VALUES ('Klient', 'Klient "
-                                  "Łódź', 'Łódź')"));
+        db.execSql(QStringLiteral(
+            "INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, BANK, NR_RKU3, "
+            "ID_NUMERACJI) VALUES ('Firma', 'Hurtownia Żuraw', 'ul. Łąkowa 7', '30-001', "
+            "'Kraków', '677-000-11-22', 'Bank Śląski', '12105000001000009031214452', 1)"));
+        db.execSql(
+            QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, MIEJSCOWOSC) VALUES ('Klient', 'Klient "
+                           "Łódź', 'Łódź')"));
         db.close();
     }
 
@@ -158,10 +163,11 @@ int main(int argc, char** argv)
     std::vector<double> podglad;
     QElapsedTimer t;
     double doPierwszej = 0;
-    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { doPierwszej = t.nsecsElapsed() / 1e6; });
+    k7::report::Report::setPreviewHook(
+        [&](k7::report::PreviewWindow&) { doPierwszej = t.nsecsElapsed() / 1e6; });
     for (int r = 0; r <= rundy; ++r) {
         t.start();
-        o.btnPodgladClick(Zakladka<TTabWystaw>(o).btnPodglad);
+        DrukujDokumentEdytora(o, 0);
         if (r > 0)
             podglad.push_back(doPierwszej);
     }

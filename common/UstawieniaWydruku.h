@@ -1,10 +1,32 @@
 #pragma once
 
 // The print options of the "Administracja" and "Towary" tabs as every printout reads them: filled in one
-// place from the options at the moment of printing and handed to the forms, so that no form reaches into
-// the window.
+// place from the options at the moment of printing and handed to the forms with the request of the one
+// printout, so that no form reaches into the window.
 
 #include <QString>
+
+// The "Forma wydruku" radio buttons.
+enum class FormaKopii { OryginalIKopia, BezNapisu, OryginalKopia, OryginalPlus };
+
+// What the editor's print box adds for one printout, beside the document: the copies, the switches of the
+// printed parts, the persons and the closing text typed for it, and the currency's conversion unit.
+struct ZadanieWydruku
+{
+    bool duplikat = false;                              // checkDuplikat
+    FormaKopii formaKopii = FormaKopii::OryginalIKopia; // the "Forma wydruku" group
+    QString liczbaKopii = QStringLiteral("2");          // ComboBox8
+    bool czysc = true;                                  // checkCzysc: a new document after the print
+    bool drukujKurs = false;                            // checkDrukujKurs
+    bool drukujWplacono = false;                        // checkWplacono
+    bool pominNazwisko = false;                         // checkPominNazw
+    bool slownieWidoczne = true;                        // chkSlownie
+    bool dataSprzedazyWidoczna = true;                  // chkDataSprzedazy
+    bool liczOdNetto = true;                            // checkLiczOdNetto, for a document that stores none
+    QString osobaWystawiajaca, osobaOdbierajaca;        // ED_ImieNazwS, ED_ImieNazwK
+    QString tekst;                                      // ED_Tekst: the closing text
+    int przelicznik = 1;                                // units of the currency its rate is quoted for
+};
 
 struct UstawieniaWydruku
 {
@@ -31,4 +53,5 @@ struct UstawieniaWydruku
     QString tekstMiary = QStringLiteral("Miara");        // edtNaglowek1
     QString drukarka;                                    // ComboBox2: default printer by name
     QString drukarkaPDF;                                 // ComboBox1: the PDF printer by name
+    ZadanieWydruku zadanie;                              // this printout's request
 };

@@ -1,5 +1,6 @@
 #include "editor/PokojEdytora.h"
 
+#include "editor/DokumentEdytora.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
 #include "editor/TabWystaw.h"
@@ -125,6 +126,21 @@ public:
     void UstawDomyslnegoSprzedawce(const QString& ident) override { m_t.domyslny_sprzedawca = ident; }
     bool WydrukDoPdf() const override { return m_t.znacznik_korekty; }
     void UstawWydrukDoPdf(bool pdf) override { m_t.znacznik_korekty = pdf; }
+    Dokument DokumentDoWydruku() override
+    {
+        const RodzinaZapisu rodzina =
+            RodzinaDokumentu(m_t.checkProforma->isChecked(), m_t.CB_Rodzaj->currentText());
+        return DokumentEdytora(m_t, rodzina,
+                               {m_t.ED_NrFaktury->text(), QString(), m_t.CB_Sprzedawcy->currentText(),
+                                m_t.CB_Kontrahenci->currentText()},
+                               PozycjeRobocze(m_t));
+    }
+    int PrzelicznikWaluty(const QString& waluta) const override
+    {
+        const int i = waluta == QStringLiteral("zł") ? 0 : m_t.CB_Waluta->findText(waluta);
+        const auto& kursy = m_t.kursy_walut;
+        return i >= 0 && i < int(kursy.size()) ? kursy[size_t(i)].przelicznik : 1;
+    }
     void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
     void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
     void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }

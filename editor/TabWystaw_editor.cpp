@@ -18,6 +18,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/Events.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/OperacjeEdytora.h"
 #include "shell/Kontrolki.h"
 
@@ -256,7 +257,7 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
     k7::onClick(btnNIP, this, &TTabWystaw::btnNIPClick);
     k7::onClick(SpeedButton47, this, &TTabWystaw::SpeedButton47Click);
     k7::onClick(btnKursy, this, &TTabWystaw::btnKursyClick);
-    k7::onClick(btnPodglad, this, [this] { m_okno.btnPodgladClick(btnPodglad); });
+    k7::onClick(btnPodglad, this, [this] { DrukujDokumentEdytora(m_okno, 0); });
     k7::onClick(btnDrukujSmall, this, &TTabWystaw::btnDrukujSmallClick);
     k7::onClick(sbtnDrukujPDF, this, &TTabWystaw::sbtnDrukujPDFClick);
     k7::onClick(btnFakturySzcz, this, &TTabWystaw::btnFakturySzczClick);

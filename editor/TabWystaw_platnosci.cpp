@@ -13,6 +13,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "printouts/DrukDokumentu.h"
 #include "shell/IKartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
@@ -270,7 +271,7 @@ void TTabWystaw::btnDrukujSmallClick(QObject*)
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
         return;
     }
-    m_okno.DrukujDokument(1);
+    DrukujDokumentEdytora(m_okno, 1);
 }
 
 void TTabWystaw::sbtnDrukujPDFClick(QObject*)
@@ -281,7 +282,7 @@ void TTabWystaw::sbtnDrukujPDFClick(QObject*)
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
         return;
     }
-    m_okno.DrukujDokument(2);
+    DrukujDokumentEdytora(m_okno, 2);
 }
 
 void TTabWystaw::btnFakturySzczClick(QObject*)

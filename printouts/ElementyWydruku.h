@@ -4,6 +4,7 @@
 // date and amount texts they print, the closing-text frame, the party lines and the line font size.
 
 #include "common/UstawieniaWydruku.h"
+#include "platform/report/MemoryRows.h"
 #include "platform/report/Report.h"
 #include "printouts/StanDokumentu.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,42 @@ template <class Forma> void KolumnyPozycjiVat(Forma& f, int rabatLeft, int rabat
     kolumna(f.QRDBText18, 580, 63, Qt::AlignRight);
     kolumna(f.QRDBText19, 644, 72, Qt::AlignRight);
     PolaPozycjiVat(f);
+}
+
+// The per-rate table of the VAT-style forms: a rule band (qrchldbndPodsumowanie, its rule kreska), one row
+// of wysokoscWiersza per rate (sb2: net, rate and its "%", VAT, gross; "W tym:" and the agreed-prices note
+// in the first row's left part), closed by the totals band (QRBand4); the rows kept on one page with it.
+template <class Forma> void TabelaStawek(Forma& f, k7::report::Shape& kreska, int wysokoscWiersza)
+{
+    f.qrchldbndPodsumowanie.setHeight(10);
+    Ksztalt(kreska, k7::report::Shape::Type::HorizontalLine, 472, 3, 246, 4);
+    f.sb2.setHeight(wysokoscWiersza);
+    f.sb2.setHeaderBand(&f.qrchldbndPodsumowanie);
+    f.sb2.setFooterBand(&f.QRBand4);
+    f.sb2.setKeepRowsTogether(true);
+    Etykieta(f.TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
+    f.TypLiczenia.setFontUnderline(true);
+    Pole(f.QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
+    f.QRLabel4.setFontItalic(true);
+    f.QRLabel4.setCaption(QStringLiteral("W tym:"));
+    const std::tuple<k7::report::DBText*, int, int, Qt::Alignment, const char*> kolumny[] = {
+        {&f.QRDBText1, 460, 74, Qt::AlignRight, "NETTO"},
+        {&f.QRDBText2, 546, 24, Qt::AlignRight, "VAT"},
+        {&f.QRDBText15, 570, 17, Qt::AlignLeft, "Symbol"},
+        {&f.QRDBText3, 580, 63, Qt::AlignRight, "KWOTAVAT"},
+        {&f.QRDBText4, 644, 72, Qt::AlignRight, "Brutto"}};
+    for (const auto& [tekst, left, width, a, pole] : kolumny) {
+        Pole(*tekst, left, 2, width, 8, a);
+        tekst->setDataField(QString::fromLatin1(pole));
+    }
+}
+
+// The per-rate table's rows: those of a document held in memory.
+template <class Forma> void WierszeTabeliStawek(Forma& f, k7::report::MemoryRows& stawki)
+{
+    f.sb2.setRows(&stawki);
+    for (k7::report::DBText* t : {&f.QRDBText1, &f.QRDBText2, &f.QRDBText15, &f.QRDBText3, &f.QRDBText4})
+        t->setRows(&stawki);
 }
 
 // The document's currency as printed after amounts: "zł" for PLN.

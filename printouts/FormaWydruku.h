@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TForm_Engine_FireBird;
+struct Dokument;
 
 class TFormaWydruku
 {
@@ -26,9 +27,18 @@ public:
     // Whether the form lays its columns out for discounts; then UstawKolumnyRabatu is called.
     virtual bool MaKolumnyRabatu() const { return false; }
     virtual void UstawKolumnyRabatu(bool zRabatem) {}
-    // The fill from the current document under the print options.
+    // The data module whose seller, contractor and picture rows the fill reads; the dispatcher puts its
+    // party tables on the document's parties before the fill.
+    void UstawBaze(TForm_Engine_FireBird& baza) { m_baza = &baza; }
+    // Whether the form prints a document value (the first Wczytaj); the others still take the editor's
+    // state (the second).
+    virtual bool DrukujeDokument() const { return false; }
+    // The fill from a document under the print options and the request they carry.
+    virtual void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) {}
     virtual void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                         TForm_Engine_FireBird& engine) = 0;
+                         TForm_Engine_FireBird& engine)
+    {
+    }
     // Whether the form has a copy-caption label; the receipt has none and is printed exactly once.
     virtual bool MaNapisKopii() const { return true; }
     virtual void UstawNapisKopii(const QString& napis) {}
@@ -59,4 +69,7 @@ public:
     virtual QString TytulRaportu() const = 0;
     // Writes one PDF file holding a print for each caption, in order.
     virtual void DrukujDoPdf(const QString& plik, const QStringList& napisy) = 0;
+
+protected:
+    TForm_Engine_FireBird* m_baza = nullptr;
 };

@@ -3,11 +3,10 @@
 // The copies of one printout: the caption the copy-caption label shows before the output (what a
 // preview shows) and the caption of each print made, in order.
 
+#include "common/UstawieniaWydruku.h"
+
 #include <QString>
 #include <QStringList>
-
-// The "Forma wydruku" radio buttons.
-enum class FormaKopii { OryginalIKopia, BezNapisu, OryginalKopia, OryginalPlus };
 
 struct PlanKopii
 {

@@ -3,18 +3,21 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/FormaWydruku.h"
 #include "printouts/KopieWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
 #include "printouts/RejestrWydrukow.h"
+#include "printouts/WierszeDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -32,7 +35,11 @@ enum class Wynik { Wydrukowano, Przerwano, Blad };
 class Dyspozytor
 {
 public:
-    Dyspozytor(TForm_MainFaktury& okno, int tryb) : o(okno), tryb(tryb) {}
+    // Without a document: the one the editor shows. With one: that stored document, the editor untouched.
+    Dyspozytor(TForm_MainFaktury& okno, int tryb, const Dokument* zapisany = nullptr)
+        : o(okno), tryb(tryb), zapisany(zapisany)
+    {
+    }
 
     void wykonaj();
 
@@ -43,23 +50,29 @@ private:
     Wynik wyjscie(TFormaWydruku& forma, const PlanKopii& plan);
     void zapiszICzysc(Wynik wynik);
 
+    QString rodzaj() const;
+    QString sprzedawca() const;
+    QString kontrahent() const;
+    ZadanieWydruku zadanieZapisanego();
+
     TForm_MainFaktury& o;
     const int tryb;
+    const Dokument* const zapisany;
     StanDokumentu stan;
     UstawieniaWydruku ustawienia;
+    Dokument dokument;
 };
 
 bool Dyspozytor::stronyWybrane()
 {
     // A failure inside this check lets the dispatch go on.
     try {
-        const QString rodzaj = o.Uslugi().edytor->Rodzaj().toLower();
-        if (o.Uslugi().edytor->Sprzedawca().isEmpty() ||
-            (o.Uslugi().edytor->Kontrahent().isEmpty() && rodzaj != QLatin1String("paragon"))) {
+        if (sprzedawca().isEmpty() || (kontrahent().isEmpty() && rodzaj() != QLatin1String("paragon"))) {
             k7::messageBox(QStringLiteral("Uwaga"),
                            QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani."),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
-            o.Uslugi().edytor->WskazKontrahenta();
+            if (!zapisany)
+                o.Uslugi().edytor->WskazKontrahenta();
             return false;
         }
     } catch (...) {
@@ -72,8 +85,8 @@ bool Dyspozytor::stronyWybrane()
 bool Dyspozytor::ustawStrony()
 {
     TForm_Engine_FireBird& e = *o.Engine;
-    const QString sprzedawca = o.Uslugi().edytor->Sprzedawca();
-    const QString kontrahent = o.Uslugi().edytor->Kontrahent();
+    const QString sprzedawca = this->sprzedawca();
+    const QString kontrahent = this->kontrahent();
     if (!e.Sprzedawcy->isActive())
         e.Sprzedawcy->open();
     if (!e.Sprzedawcy->locate(QStringLiteral("Ident"), sprzedawca)) {
@@ -98,12 +111,43 @@ bool Dyspozytor::ustawStrony()
     return true;
 }
 
+QString Dyspozytor::rodzaj() const
+{
+    return (zapisany ? StanWydruku(*zapisany, ustawienia).rodzaj : o.Uslugi().edytor->Rodzaj()).toLower();
+}
+
+QString Dyspozytor::sprzedawca() const
+{
+    return zapisany ? zapisany->naglowek.idSprzedawcy : o.Uslugi().edytor->Sprzedawca();
+}
+
+QString Dyspozytor::kontrahent() const
+{
+    return zapisany ? zapisany->naglowek.idKontrahenta : o.Uslugi().edytor->Kontrahent();
+}
+
+// A stored document prints under the editor's print box (copies, the parts printed, the closing text),
+// with the persons stored for its parties and its currency's unit.
+ZadanieWydruku Dyspozytor::zadanieZapisanego()
+{
+    ZadanieWydruku z = ZadanieZeStanu(OdczytajStanDokumentu(o));
+    const auto nazwisko = [this](const QString& sql, const QString& ident) {
+        return o.Engine->DB->selectValue(sql, {{QStringLiteral("Ident"), ident}}).toString();
+    };
+    z.osobaWystawiajaca = nazwisko(QStringLiteral("SELECT NAZWISKO FROM Sprzedawcy WHERE Ident=:Ident"),
+                                   zapisany->naglowek.idSprzedawcy);
+    z.osobaOdbierajaca = nazwisko(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
+                                  zapisany->naglowek.idKontrahenta);
+    z.przelicznik = o.Uslugi().edytor->PrzelicznikWaluty(zapisany->naglowek.waluta);
+    return z;
+}
+
 void Dyspozytor::wykonaj()
 {
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
     // The pending line first, so that the printout shows it; the handler reports its own failures.
     try {
-        if (edytor.potwierdzPozycje)
+        if (!zapisany && edytor.potwierdzPozycje)
             edytor.potwierdzPozycje();
     } catch (const std::exception& e) {
         ObslugaWyjatku(&o, QStringLiteral("btnPotwierdzPozClick()"), e, false);
@@ -119,19 +163,31 @@ void Dyspozytor::wykonaj()
 
     Wynik wynik = Wynik::Wydrukowano;
     try {
-        const QString rodzaj = o.Uslugi().edytor->Rodzaj().toLower();
+        ustawienia = o.UstawieniaWydrukow();
+        const QString rodzaj = this->rodzaj();
         if (!stronyWybrane())
             return;
         if (!ustawStrony())
             return;
-        k7::db::Query* q = o.Engine->Query12;
-        q->close();
-        q->setSql(QStringLiteral("SELECT * FROM pozycje WHERE (rabatpr>0)"));
-        q->open();
-        const bool zRabatem = !q->isEmpty();
+        bool zRabatem = false;
+        if (zapisany) {
+            zRabatem = MaRabat(*zapisany);
+        } else {
+            k7::db::Query* q = o.Engine->Query12;
+            q->close();
+            q->setSql(QStringLiteral("SELECT * FROM pozycje WHERE (rabatpr>0)"));
+            q->open();
+            zRabatem = !q->isEmpty();
+        }
         o.podglad_otwarty = true;
-        stan = OdczytajStanDokumentu(o);
-        ustawienia = o.UstawieniaWydrukow();
+        if (zapisany) {
+            ustawienia.zadanie = zadanieZapisanego();
+            dokument = *zapisany;
+            stan = StanWydruku(dokument, ustawienia);
+        } else {
+            stan = OdczytajStanDokumentu(o);
+            ustawienia.zadanie = ZadanieZeStanu(stan);
+        }
         wynik = drukuj(rodzaj, zRabatem);
     } catch (const std::exception& e) {
         ObslugaWyjatku(&o, originDruku, e, true);
@@ -157,6 +213,13 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
     if (!znaleziona)
         return Wynik::Wydrukowano;
     TFormaWydruku& forma = *znaleziona;
+    if (forma.DrukujeDokument() && !zapisany) {
+        // The form prints the document as a value; the kind settings read the texts derived from it.
+        dokument = o.Uslugi().edytor->DokumentDoWydruku();
+        stan = StanWydruku(dokument, ustawienia);
+        zRabatem = MaRabat(dokument);
+    }
+    forma.UstawBaze(*o.Engine);
     forma.UstawStanDokumentu(stan, ustawienia);
     forma.ObliczDPI();
     if (forma.MaKolumnyRabatu())
@@ -165,7 +228,10 @@ Wynik Dyspozytor::drukuj(const QString& rodzajMaly, bool zRabatem)
         forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarka));
     else if (tryb == 2)
         forma.UstawDrukarke(DrukarkaTrybu(ustawienia.drukarkaPDF));
-    forma.Wczytaj(stan, ustawienia, *o.Engine);
+    if (forma.DrukujeDokument())
+        forma.Wczytaj(dokument, ustawienia);
+    else
+        forma.Wczytaj(stan, ustawienia, *o.Engine);
 
     const bool unijna = rodzajMaly == QLatin1String("faktura unijna");
     const PlanKopii plan = forma.MaNapisKopii()
@@ -228,8 +294,9 @@ Wynik Dyspozytor::wyjscie(TFormaWydruku& forma, const PlanKopii& plan)
 
 void Dyspozytor::zapiszICzysc(Wynik wynik)
 {
-    // A preview neither saves nor clears; nor does a print that failed or was called off.
-    if (tryb == 0 || wynik != Wynik::Wydrukowano)
+    // A preview neither saves nor clears; nor does a print that failed or was called off, nor that of a
+    // stored document, which leaves the editor as it is.
+    if (tryb == 0 || wynik != Wynik::Wydrukowano || zapisany)
         return;
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
     bool zapisany = true;
@@ -243,12 +310,18 @@ void Dyspozytor::zapiszICzysc(Wynik wynik)
 
 } // namespace
 
-void TForm_MainFaktury::DrukujDokument(int tryb)
+bool DrukujeZapisane(TForm_MainFaktury& okno, const QString& rodzajMaly)
 {
-    Dyspozytor(*this, tryb).wykonaj();
+    const TFormaWydruku* forma = TRejestrWydrukow::Okna(okno).DlaRodzaju(rodzajMaly);
+    return forma && forma->DrukujeDokument();
 }
 
-void TForm_MainFaktury::btnPodgladClick(QObject*)
+void DrukujZapisanyDokument(TForm_MainFaktury& okno, const Dokument& dokument, int tryb)
 {
-    DrukujDokument(0);
+    Dyspozytor(okno, tryb, &dokument).wykonaj();
+}
+
+void DrukujDokumentEdytora(TForm_MainFaktury& okno, int tryb)
+{
+    Dyspozytor(okno, tryb).wykonaj();
 }

@@ -229,7 +229,7 @@ void TQR_Faktura_RR::ObliczDPI()
 
 bool TQR_Faktura_RR::CzyJestPKWiU()
 {
-    const bool jest = wydruk::JestPKWiU(*m_engine->pozycje);
+    const bool jest = m_pkwiu;
     // The fund form sets the headings here as well.
     if (jest && m_fundusz) {
         QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
@@ -238,30 +238,29 @@ bool TQR_Faktura_RR::CzyJestPKWiU()
     return jest;
 }
 
-void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
+void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
     // 1. Scale and style (the fund form keeps the style it was created with).
     if (!m_fundusz)
         styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
 
-    // 2. Per-rate number format by the currency decimals.
-    const QString format = FormatKwoty(k7::formats().currencyDecimals);
-    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(format);
-
-    // 3. Data.
-    QRSubDetail1.setDataSet(e.pozycje);
-    QRSubDetail2.setDataSet(e.stawkiVAT);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText16, &QRDBText3, &QRDBText4})
-        d->setDataSet(e.stawkiVAT);
+    // 2-3. The lines and the per-rate rows, these by the currency decimals.
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), k7::formats().currencyDecimals);
+    QRSubDetail1.setRows(&m_wiersze.pozycje);
+    QRSubDetail2.setRows(&m_wiersze.stawki);
+    for (D* t : {&QRDBText1, &QRDBText2, &QRDBText16, &QRDBText3, &QRDBText4})
+        t->setRows(&m_wiersze.stawki);
     QRDBText5.setEnabled(true);
-    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &qrdbtxtKlasa, &QRDBText7, &QRDBText6, &QRDBText13,
+    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &qrdbtxtKlasa, &QRDBText7, &QRDBText6, &QRDBText13,
                  &QRDBText8, &QRDBText9, &QRDBText15, &QRDBText10, &QRDBText11})
-        d->setDataSet(e.pozycje);
+        t->setRows(&m_wiersze.pozycje);
 
     // 4. Page footer.
     PageFooterBand1.setHeight(S(30));
@@ -305,9 +304,7 @@ void TQR_Faktura_RR::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
         t != QLatin1String("Inne"))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(DataPelna(s.flaga_wydruku
-                                           ? e.Faktury->fieldByName(QStringLiteral("DATA_PL"))->asDate()
-                                           : s.terminPlatnosci));
+        QRLabel41.setCaption(DataPelna(s.terminPlatnosci));
     // A long term wraps before the page's edge.
     ZaTekstem(QRLabel41, QRLabel39, S(8));
     if (s.miesiacSprzedazy) {

@@ -4,6 +4,7 @@
 // declaration above the signatures. The fund variant (frFakturaRRFundusz.h) builds on it.
 
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 namespace k7::db {
@@ -159,8 +160,8 @@ public:
     }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
 
 protected:
@@ -180,6 +181,9 @@ protected:
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
+    bool m_pkwiu = false;
 
 private:
     void Uklad();

@@ -165,27 +165,7 @@ void TQR_Faktura_VAT::Uklad()
     wydruk::KolumnyPozycjiVat(*this, 352, 22);
 
     // The per-rate rows, their rule and the totals.
-    qrchldbndPodsumowanie.setHeight(10);
-    QRShape4.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape4.setGeometry(472, 3, 246, 4);
-    sb2.setHeight(22);
-    sb2.setHeaderBand(&qrchldbndPodsumowanie);
-    sb2.setFooterBand(&QRBand4);
-    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
-    TypLiczenia.setFontUnderline(true);
-    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight, false, Calibri);
-    QRLabel4.setFontItalic(true);
-    QRLabel4.setCaption(QStringLiteral("W tym:"));
-    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
-    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
-    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
-    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
-    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
-    QRDBText1.setDataField(QStringLiteral("NETTO"));
-    QRDBText2.setDataField(QStringLiteral("VAT"));
-    QRDBText15.setDataField(QStringLiteral("Symbol"));
-    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
-    QRDBText4.setDataField(QStringLiteral("Brutto"));
+    wydruk::TabelaStawek(*this, QRShape4, 22);
 
     QRBand4.setHeight(30);
     QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
@@ -270,10 +250,8 @@ void TQR_Faktura_VAT::Uklad()
     Pole(QRLabel96, 573, 50, 145, 6, Qt::AlignRight, false, Calibri);
     QRLabel96.setCaption(QStringLiteral("Strona 1/1"));
 
-    // Keep-together links of the form; the headings on every page the lines go on to, the per-rate
-    // rows and their totals on one page.
+    // Keep-together links of the form; the headings on every page the lines go on to.
     QRGroup1.setReprintOnNewPage(true);
-    sb2.setKeepRowsTogether(true);
     QRGroup1.setLinkBand(&sb1);
     sb1.setLinkBand(&qrchldbndPodsumowanie);
     qrchldbndPodsumowanie.setLinkBand(&sb2);
@@ -327,30 +305,30 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT::CzyJestPKWiU()
 {
-    return JestPKWiU(*m_engine->pozycje);
+    return m_pkwiu;
 }
 
-void TQR_Faktura_VAT::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
+void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
     const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
 
     // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
     styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
-    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
-    sb1.setDataSet(e.pozycje);
-    sb2.setDataSet(e.stawkiVAT);
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
+    sb1.setRows(&m_wiersze.pozycje);
+    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
     QRDBText5.setEnabled(true);
-    for (k7::report::DBText* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10,
+    for (k7::report::DBText* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10,
                                   &QRDBText13, &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        d->setDataSet(e.pozycje);
-    for (k7::report::DBText* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
-        d->setDataSet(e.stawkiVAT);
+        t->setRows(&m_wiersze.pozycje);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
 

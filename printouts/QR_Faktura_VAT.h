@@ -4,6 +4,7 @@
 // pro formas included. Created on first use by the print dispatcher and kept for the whole run.
 
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
@@ -195,8 +196,8 @@ public:
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- what the dispatcher sets by kind
@@ -219,6 +220,9 @@ private:
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
+    bool m_pkwiu = false;
     // The bank accounts print once; the column headings under them on every page.
     bool m_kontaWydrukowane = false;
 };

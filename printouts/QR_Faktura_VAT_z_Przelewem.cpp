@@ -122,26 +122,7 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
 
     wydruk::KolumnyPozycjiVat(*this, 358, 16);
 
-    qrchldbndPodsumowanie.setHeight(10);
-    Ksztalt(QRShape4, Typ::HorizontalLine, 472, 3, 246, 4);
-    sb2.setHeight(22);
-    sb2.setHeaderBand(&qrchldbndPodsumowanie);
-    sb2.setFooterBand(&QRBand4);
-    sb2.setKeepRowsTogether(true); // the per-rate rows with their total
-    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
-    TypLiczenia.setFontUnderline(true);
-    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
-    QRLabel4.setFontItalic(true);
-    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
-    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
-    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
-    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
-    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
-    QRDBText1.setDataField(QStringLiteral("NETTO"));
-    QRDBText2.setDataField(QStringLiteral("VAT"));
-    QRDBText15.setDataField(QStringLiteral("Symbol"));
-    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
-    QRDBText4.setDataField(QStringLiteral("Brutto"));
+    wydruk::TabelaStawek(*this, QRShape4, 22);
 
     QRBand4.setHeight(30);
     Ksztalt(QRShape2, Typ::HorizontalLine, 472, 0, 246, 2);
@@ -328,29 +309,28 @@ void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
 {
-    return wydruk::JestPKWiU(*m_engine->pozycje);
+    return m_pkwiu;
 }
 
-void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
-                                          TForm_Engine_FireBird& e)
+void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
 
     // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
-    for (const char* f : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        e.stawkiVAT->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
-    sb1.setDataSet(e.pozycje);
-    sb2.setDataSet(e.stawkiVAT);
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
+    sb1.setRows(&m_wiersze.pozycje);
+    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
     QRDBText5.setEnabled(true);
-    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
+    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
                  &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        d->setDataSet(e.pozycje);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
-        d->setDataSet(e.stawkiVAT);
+        t->setRows(&m_wiersze.pozycje);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
     TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto

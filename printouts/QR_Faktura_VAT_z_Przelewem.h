@@ -4,6 +4,7 @@
 // the transfer order, filled with the seller's account, the amount, the buyer and the invoice number.
 
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
@@ -198,8 +199,8 @@ public:
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     // This form prints no page numbers: the dispatcher does not prepare it.
@@ -218,4 +219,7 @@ private:
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
+    bool m_pkwiu = false;
 };

@@ -139,27 +139,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     QRDBText18.setHeight(17);
     QRDBText19.setHeight(17);
 
-    qrchldbndPodsumowanie.setHeight(10);
-    Ksztalt(QRShape1, Typ::HorizontalLine, 472, 3, 246, 4);
-    sb2.setHeight(17);
-    sb2.setHeaderBand(&qrchldbndPodsumowanie);
-    sb2.setFooterBand(&QRBand4);
-    sb2.setKeepRowsTogether(true); // the per-rate rows with their total
-    Etykieta(TypLiczenia, QString(), 8, 2, 8, true, false, Calibri);
-    TypLiczenia.setFontUnderline(true);
-    Pole(QRLabel4, 350, 2, 105, 8, Qt::AlignRight);
-    QRLabel4.setFontItalic(true);
-    QRLabel4.setCaption(QStringLiteral("W tym:"));
-    Pole(QRDBText1, 460, 2, 74, 8, Qt::AlignRight);
-    Pole(QRDBText2, 546, 2, 24, 8, Qt::AlignRight);
-    Pole(QRDBText15, 570, 2, 17, 8, Qt::AlignLeft);
-    Pole(QRDBText3, 580, 2, 63, 8, Qt::AlignRight);
-    Pole(QRDBText4, 644, 2, 72, 8, Qt::AlignRight);
-    QRDBText1.setDataField(QStringLiteral("NETTO"));
-    QRDBText2.setDataField(QStringLiteral("VAT"));
-    QRDBText15.setDataField(QStringLiteral("Symbol"));
-    QRDBText3.setDataField(QStringLiteral("KWOTAVAT"));
-    QRDBText4.setDataField(QStringLiteral("Brutto"));
+    wydruk::TabelaStawek(*this, QRShape1, 17);
 
     // The totals row and the settlement footer share their columns.
     const auto razem = [](Sh& linia, L& napis, L& n, L& v, L& b) {

@@ -180,7 +180,7 @@ void TQR_Rachunek::ObliczDPI()
 
 bool TQR_Rachunek::CzyJestPKWiU()
 {
-    const bool jest = JestPKWiU(*m_engine->pozycje);
+    const bool jest = m_pkwiu;
     if (jest) {
         QRLabel14.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
         QRLabel52.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
@@ -188,19 +188,22 @@ bool TQR_Rachunek::CzyJestPKWiU()
     return jest;
 }
 
-void TQR_Rachunek::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e)
+void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
 
     // 1-3. Scale and style, the item band, the currency label.
     styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
-    sb2.setDataSet(e.pozycje);
-    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8})
-        d->setDataSet(e.pozycje);
-    e.pozycje->fieldByName(QStringLiteral("BRUTTO_JEDN"))->setDisplayFormat(FormatKwoty(2));
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2, 2);
+    sb2.setRows(&m_wiersze.pozycje);
+    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText13, &QRDBText8})
+        t->setRows(&m_wiersze.pozycje);
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
 
     // 4. Page footer.

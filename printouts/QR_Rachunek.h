@@ -4,6 +4,7 @@
 // dispatcher and kept for the whole run.
 
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
@@ -120,8 +121,8 @@ public:
     }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void UstawNapisKopii(const QString& napis) override { QRLabel48.setCaption(napis); }
 
 private:
@@ -132,4 +133,7 @@ private:
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The document's lines (and per-rate totals) the data bands print.
+    WierszeDokumentu m_wiersze;
+    bool m_pkwiu = false;
 };

@@ -1,5 +1,11 @@
 #include "printouts/StanDokumentu.h"
 
+#include "common/RodzajeDokumentow.h"
+#include "common/Util.h"
+#include "data/Dokument.h"
+#include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
+
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IKartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -24,4 +30,86 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.poprzedniaZaliczka = o.Uslugi().edytor->Wartosci().poprzedniaZaliczka;
 
     return s;
+}
+
+StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
+{
+    const NaglowekDokumentu& n = d.naglowek;
+    const ZadanieWydruku& z = u.zadanie;
+    StanDokumentu s;
+    s.rodzaj = n.rodzajTekst.isEmpty() ? RodzajeWKolejnosciZapisu().value(n.rodzaj) : n.rodzajTekst;
+    s.rodzajIndeks = n.rodzaj;
+    s.numer = n.numer;
+    s.dataWystawienia = n.dataWystawienia;
+    s.terminPlatnosci = n.dataPlatnosci;
+    s.dataSprzedazy = n.dataSprzedazy;
+    s.miejsce = n.miejsceWystawienia;
+    s.formaPlatnosci = n.formaPlatnosci;
+    s.terminTekst = n.terminPlatnosci;
+    // The home currency is stored as "zł" and shown as "PLN".
+    s.waluta = n.waluta == QStringLiteral("zł") ? QStringLiteral("PLN") : n.waluta;
+    s.kurs = n.kurs ? k7::floatToStr(*n.kurs) : QString();
+    s.przelicznik = z.przelicznik;
+    s.netto = wydruk::Kwota2(n.netto);
+    s.vat = wydruk::Kwota2(n.vat);
+    s.brutto = wydruk::Kwota2(n.brutto);
+    // A document without lines has no amount to write out.
+    s.slownie = d.pozycje.empty() ? QString() : KwotaSlownie(wydruk::Kwota2(n.brutto), false);
+    s.wplacono = k7::floatToStr(n.wplacono);
+    s.pozostalo = wydruk::Kwota2(n.pozostalo);
+    s.zamowienie = n.zamowienie;
+    s.uwagi = n.uwagi;
+    s.tekst = z.tekst;
+    s.osobaWystawiajaca = z.osobaWystawiajaca;
+    s.osobaOdbierajaca = z.osobaOdbierajaca;
+    s.suma_netto = n.netto;
+    s.suma_vat = n.vat;
+    s.suma_brutto = n.brutto;
+    s.rabat = n.rabat;
+    s.sprzedawca = n.idSprzedawcy;
+    s.proforma = d.rodzina == Rodzina::Proforma;
+    s.duplikat = z.duplikat;
+    s.miesiacSprzedazy = n.miesiacSprzedazy != 0;
+    s.drukujKurs = z.drukujKurs;
+    s.drukujWplacono = z.drukujWplacono;
+    s.pominNazwisko = z.pominNazwisko;
+    // Pro formas and advances store no basis: the editor's box says it.
+    s.liczOdNetto = n.liczOd.isEmpty() ? z.liczOdNetto : n.liczOd != QLatin1String("brutto");
+    s.slownieWidoczne = z.slownieWidoczne;
+    s.dataSprzedazyWidoczna = z.dataSprzedazyWidoczna;
+    s.formaKopii = z.formaKopii;
+    s.liczbaKopii = z.liczbaKopii;
+    s.czysc = z.czysc;
+    s.rozliczenie_zaliczek = n.koncowa != 0;
+    s.poprzedniaZaliczka = n.nrPoprzedniej;
+    s.do_zaplaty = n.wplacono;
+    if (s.rodzaj == QLatin1String(RodzajRRFundusz)) {
+        // The fund's levy: 0.1 % of the per-rate net totals, in whole złoty, as the editor's totals take it
+        // off.
+        double netto = 0;
+        for (const SumaStawki& t : d.sumy)
+            netto += t.netto;
+        s.kwota_funduszu = Zaokraglij(netto * 0.1 * 0.01, 0);
+    }
+    return s;
+}
+
+ZadanieWydruku ZadanieZeStanu(const StanDokumentu& s)
+{
+    ZadanieWydruku z;
+    z.duplikat = s.duplikat;
+    z.formaKopii = s.formaKopii;
+    z.liczbaKopii = s.liczbaKopii;
+    z.czysc = s.czysc;
+    z.drukujKurs = s.drukujKurs;
+    z.drukujWplacono = s.drukujWplacono;
+    z.pominNazwisko = s.pominNazwisko;
+    z.slownieWidoczne = s.slownieWidoczne;
+    z.dataSprzedazyWidoczna = s.dataSprzedazyWidoczna;
+    z.liczOdNetto = s.liczOdNetto;
+    z.osobaWystawiajaca = s.osobaWystawiajaca;
+    z.osobaOdbierajaca = s.osobaOdbierajaca;
+    z.tekst = s.tekst;
+    z.przelicznik = s.przelicznik;
+    return z;
 }

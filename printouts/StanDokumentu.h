@@ -1,8 +1,8 @@
 #pragma once
 
-// The current document as the printouts read it: the controls of the "Wystaw" tab and the window's
-// totals, taken at the moment of printing. The forms read this and the print options
-// (UstawieniaWydruku), never the window.
+// The texts and switches of a document as the printouts read them. The forms that print a document value
+// derive them from it and the print request (StanWydruku); the corrective invoice's printout still takes
+// them from the "Wystaw" tab and the window's totals at the moment of printing (OdczytajStanDokumentu).
 
 #include "printouts/KopieWydruku.h"
 
@@ -10,6 +10,7 @@
 #include <QString>
 
 class TForm_MainFaktury;
+struct Dokument;
 
 struct StanDokumentu
 {
@@ -48,3 +49,10 @@ struct StanDokumentu
 };
 
 StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& okno);
+
+// The printed texts of a document under the print request (u.zadanie): the amounts as the editor shows
+// them, the kind's text by its stored index when the value carries none, the home currency as "PLN".
+StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u);
+
+// The print box's part of an editor's state as the request of one printout.
+ZadanieWydruku ZadanieZeStanu(const StanDokumentu& s);

@@ -142,9 +142,12 @@ void TfrParagonFiskalny::Zeruj()
     poza_grupami_sprzedaz = poza_grupami_ptu = 0;
 }
 
-void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBird& e)
+void TfrParagonFiskalny::WczytajDane(const Dokument& d, TForm_Engine_FireBird& e, int precyzja)
 {
     m_engine = &e;
+    m_dokument = d;
+    m_precyzja = precyzja;
+    const NaglowekDokumentu& s = d.naglowek;
     Zeruj();
     // A receipt without lines shows zero sums, not those of the receipt before it.
     PiszSumy();
@@ -155,7 +158,7 @@ void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBi
         // table happened to stand on, nor another seller whose IDENT merely begins the same way.
         k7::db::Table& t = *e.Sprzedawcy;
         QStringList blok;
-        if (t.locate(QStringLiteral("IDENT"), s.sprzedawca)) {
+        if (t.locate(QStringLiteral("IDENT"), s.idSprzedawcy)) {
             const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
             blok << pole("FIRMA");
             qrlblKasjer.setCaption(QString::number(t.recNo()));
@@ -166,8 +169,9 @@ void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBi
             blok << QString();
         }
         qrmDaneFirmy.setLines(blok);
-        Towar.setDataSet(e.pozycje);
-        QRSubDetail1.setDataSet(e.pozycje);
+        m_wiersze.Wypelnij(d, precyzja, 2);
+        Towar.setRows(&m_wiersze.pozycje);
+        QRSubDetail1.setRows(&m_wiersze.pozycje);
         const QDateTime teraz = zegar() ? zegar()() : QDateTime::currentDateTime();
         qrlblTime.setCaption(k7::formatDateTime(k7::formats().longTimeFormat, teraz));
         qrlblData.setCaption(k7::dateToStr(s.dataWystawienia));
@@ -179,15 +183,15 @@ void TfrParagonFiskalny::WczytajDane(const StanDokumentu& s, TForm_Engine_FireBi
 
 void TfrParagonFiskalny::QRSubDetail1BeforePrint()
 {
-    k7::db::Table* p = m_engine ? m_engine->pozycje : nullptr;
-    if (!p || p->eof())
+    const int wiersz = m_wiersze.pozycje.current();
+    if (wiersz < 0 || wiersz >= int(m_dokument.pozycje.size()))
         return;
     try {
-        const auto pole = [p](const char* n) { return p->fieldByName(QLatin1String(n)); };
-        const double brutto = pole("BRUTTO")->asFloat();
-        const double kwotaVat = pole("KWOTAVAT")->asFloat();
-        const QString ilosc = k7::floatToStr(pole("ILOSC")->asFloat());
-        const QString vat = pole("VAT")->asString().trimmed();
+        const PozycjaDokumentu& p = m_dokument.pozycje[size_t(wiersz)];
+        const double brutto = p.brutto;
+        const double kwotaVat = p.kwotaVat;
+        const QString ilosc = k7::floatToStr(p.ilosc);
+        const QString vat = p.vat.trimmed();
         int stawka = 0;
         const bool liczba = k7::tryStrToInt(vat, stawka);
         QString litera;
@@ -205,7 +209,7 @@ void TfrParagonFiskalny::QRSubDetail1BeforePrint()
             poza_grupami_sprzedaz += brutto;
             poza_grupami_ptu += kwotaVat;
         }
-        qrlblWynik.setCaption(ilosc + QStringLiteral(" * ") + kwota(pole("BRUTTO_JEDN")->asFloat()) +
+        qrlblWynik.setCaption(ilosc + QStringLiteral(" * ") + kwota(BruttoJednostkowe(p, m_precyzja)) +
                               QStringLiteral(" = ") + kwota(brutto) + QLatin1Char(' ') + litera);
         PiszSumy();
     } catch (const std::exception& ex) {

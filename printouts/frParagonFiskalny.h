@@ -3,7 +3,9 @@
 // The receipt ("paragon"): one narrow column laid out like a fiscal till's slip, printed on an ordinary
 // printer. Created on first use by the print dispatcher and kept for the whole run.
 
+#include "data/Dokument.h"
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 #include <QDateTime>
 #include <functional>
@@ -70,8 +72,9 @@ public:
     double suma_ptu = 0, suma_paragonu = 0;
 
     // ---- the form's routines
-    // The seller IDENT (CB_Sprzedawcy), the issue date and number; the lines are the engine's pozycje.
-    void WczytajDane(const StanDokumentu& stan, TForm_Engine_FireBird& engine);
+    // The receipt's seller (its row looked up by IDENT), issue date, number, payment form and lines;
+    // precyzja: the decimals of the unit prices.
+    void WczytajDane(const Dokument& dokument, TForm_Engine_FireBird& engine, int precyzja = 2);
     void QRSubDetail1BeforePrint();
     void QRBand3AfterPrint();
 
@@ -79,9 +82,10 @@ public:
     static void ustawZegar(std::function<QDateTime()> zegar);
 
     // ---- as the dispatcher runs it: no scale, no copy caption, no preparing
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku&, TForm_Engine_FireBird& engine) override
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override
     {
-        WczytajDane(stan, engine);
+        WczytajDane(dokument, *m_baza, ust.precyzja);
     }
     bool MaNapisKopii() const override { return false; }
     bool Przygotowywany() const override { return false; }
@@ -95,4 +99,7 @@ private:
     // Rows whose rate is in none of the four groups.
     double poza_grupami_sprzedaz = 0, poza_grupami_ptu = 0;
     TForm_Engine_FireBird* m_engine = nullptr;
+    Dokument m_dokument;
+    WierszeDokumentu m_wiersze;
+    int m_precyzja = 2;
 };

@@ -1,9 +1,12 @@
 // Printing the stored documents of the "Faktury" tab: preview, print and PDF of the selected document of
 // each sub-tab through the printout its kind already has, and the batch prints of the basic list.
 
+#include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "data/PozycjeExpo.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -14,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
@@ -84,6 +88,30 @@ private:
     bool m_noweDokument = false;
 };
 
+// Basic and pro forma invoices: the selected document loaded as it is stored and printed so; the editor
+// keeps its own document. False when the document's kind has no printout that prints a stored document
+// (the editor's route below takes it).
+bool ZapisanyDokument(TTabFaktury& o, bool wydruk)
+{
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
+    const bool proforma = o.pgcFaktury->currentIndex() == 1;
+    k7::db::Query* const lista = proforma ? e.Proforma : e.L_Faktury;
+    if (Pusty(lista))
+        return true;
+    const QString numer = Tekst(*lista, proforma ? "NR_F_PROFORMA" : "NR_FAKTURY");
+    const std::optional<Dokument> d =
+        RepozytoriumDokumentow(*e.DB).Wczytaj(proforma ? Rodzina::Proforma : Rodzina::Faktura, numer);
+    // Nothing stored under the number: nothing to print.
+    if (!d)
+        return true;
+    if (!DrukujeZapisane(o.m_okno, RodzajeWKolejnosciZapisu().value(d->naglowek.rodzaj).toLower()))
+        return false;
+    const int tryb = !wydruk ? 0 : o.m_okno.Uslugi().edytor->WydrukDoPdf() ? 2 : 1;
+    o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
+    DrukujZapisanyDokument(o.m_okno, *d, tryb);
+    return true;
+}
+
 // Basic, pro forma and advance invoices: loaded into the editor as the list's load does, printed as the
 // editor would print them, but never saved, and then the editor starts a new document.
 void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
@@ -94,12 +122,12 @@ void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
     o.PrzejdzDoEdytora = false;
     o.btnWczytajFaktureClick(o.btnWczytajFakture);
     if (!wydruk) {
-        o.m_okno.btnPodgladClick(nullptr);
+        DrukujDokumentEdytora(o.m_okno, 0);
     } else if (o.m_okno.Uslugi().edytor->WydrukDoPdf()) {
         o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
-        o.m_okno.DrukujDokument(2);
+        DrukujDokumentEdytora(o.m_okno, 2);
     } else {
-        o.m_okno.DrukujDokument(1);
+        DrukujDokumentEdytora(o.m_okno, 1);
     }
     o.m_okno.Uslugi().edytor->NowyDokument();
 }
@@ -278,6 +306,9 @@ void WydrukZListy(TTabFaktury& o, bool wydruk)
     switch (o.pgcFaktury->currentIndex()) {
     case 0:
     case 1:
+        if (!ZapisanyDokument(o, wydruk))
+            DokumentEdytora(o, wydruk, flagi);
+        break;
     case 3:
         DokumentEdytora(o, wydruk, flagi);
         break;
@@ -360,7 +391,7 @@ void TTabFaktury::btnDrukujFakturyClick(QObject*)
     // overwrite question, so no stored invoice is replaced unasked.
     for (const QString& numer : numery) {
         WczytajFakture(numer, false);
-        m_okno.DrukujDokument(1);
+        DrukujDokumentEdytora(m_okno, 1);
     }
 }
 

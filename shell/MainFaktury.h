@@ -143,10 +143,6 @@ public:
     // ---------------------------------------------------------------- data: after-connect start
     void connected(k7::db::Connection* Sender);
 
-    // ---------------------------------------------------------------- printouts
-    // The print dispatcher of the current document: 0 preview, 1 print, 2 PDF.
-    void DrukujDokument(int tryb);
-    void btnPodgladClick(QObject* Sender);
 
     // ---------------------------------------------------------------- toolbar
     // (shell/MainFaktury_toolbar.cpp)

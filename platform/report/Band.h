@@ -16,6 +16,7 @@ class DataSource;
 
 namespace k7::report {
 
+class MemoryRows;
 class Report;
 
 enum class BandType {
@@ -88,9 +89,20 @@ public:
 
     // Data bands: the rows to print, once per row from the first; without a data set the band
     // prints once.
-    void setDataSet(db::DataSet* ds) { m_dataSet = ds; }
+    void setDataSet(db::DataSet* ds)
+    {
+        m_dataSet = ds;
+        m_rows = nullptr;
+    }
     void setDataSource(db::DataSource* source);
     db::DataSet* dataSet() const { return m_dataSet; }
+    // Or rows held in memory (MemoryRows.h), printed the same way; each replaces the other.
+    void setRows(MemoryRows* rows)
+    {
+        m_rows = rows;
+        m_dataSet = nullptr;
+    }
+    MemoryRows* rows() const { return m_rows; }
     // A sub-detail's master: nullptr (the report) or a detail band after whose every row it prints.
     void setMaster(Band* master) { m_master = master; }
     Band* master() const { return m_master; }
@@ -156,6 +168,7 @@ private:
     bool m_parentFont = true;
     Band* m_parent = nullptr;
     db::DataSet* m_dataSet = nullptr;
+    MemoryRows* m_rows = nullptr;
     Band* m_master = nullptr;
     Band* m_header = nullptr;
     Band* m_footer = nullptr;

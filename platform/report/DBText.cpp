@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/report/MemoryRows.h"
 
 namespace k7::report {
 
@@ -17,6 +18,8 @@ void DBText::setDataSource(db::DataSource* source)
 
 QString DBText::text() const
 {
+    if (m_rows)
+        return m_field.isEmpty() ? QString() : m_rows->text(m_field);
     if (!m_dataSet || m_field.isEmpty() || !m_dataSet->isActive() || m_dataSet->recNo() == 0)
         return QString();
     // A field keeps its object while its column keeps its name; look it up again when the column

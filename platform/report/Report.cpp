@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/report/LayoutContext.h"
+#include "platform/report/MemoryRows.h"
 #include "platform/report/PdfPipeline.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/PreviewWindow.h"
@@ -232,9 +233,10 @@ private:
         if (y + h > m_bodyBottom + kEps) {
             // Taller than a whole page: what lies below the printable area is cut off.
             auto& items = page().items;
-            items.erase(std::remove_if(items.begin() + firstItem, items.end(),
-                                       [&](const PageItem& i) { return i.rect.top() >= m_bodyBottom - kEps; }),
-                        items.end());
+            items.erase(
+                std::remove_if(items.begin() + firstItem, items.end(),
+                               [&](const PageItem& i) { return i.rect.top() >= m_bodyBottom - kEps; }),
+                items.end());
             m_cursor = m_bodyBottom;
         }
         m_hasBody = true;
@@ -268,12 +270,16 @@ private:
 
     void printData(Band& b, db::DataSet* ds)
     {
-        const bool hasRows = ds && ds->isActive() && !ds->isEmpty();
-        if (ds && !hasRows && !b.printIfEmpty())
+        MemoryRows* const rows = b.rows();
+        if (rows)
+            ds = nullptr;
+        const bool hasData = ds || rows;
+        const bool hasRows = rows ? !rows->isEmpty() : ds && ds->isActive() && !ds->isEmpty();
+        if (hasData && !hasRows && !b.printIfEmpty())
             return;
         Band* header = b.headerBand();
         if (b.keepRowsTogether() && hasRows && m_hasBody) {
-            double need = ds->recordCount() * b.height();
+            double need = (rows ? rows->count() : ds->recordCount()) * b.height();
             if (header)
                 need += chainHeight(*header);
             if (Band* footer = b.footerBand())
@@ -292,8 +298,16 @@ private:
                 if (sd->master() == &b && sd->bandType() == BandType::SubDetail)
                     printData(*sd, sd->dataSet());
         };
-        if (!ds) {
+        if (!hasData) {
             row(true);
+        } else if (rows) {
+            const int current = rows->current();
+            const int count = rows->count();
+            for (int i = 0; i < count; ++i) {
+                rows->setCurrent(i);
+                row(i + 1 >= count);
+            }
+            rows->setCurrent(current);
         } else if (hasRows) {
             DataSetWalk walk(ds);
             const int count = ds->recordCount();

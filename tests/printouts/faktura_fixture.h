@@ -12,6 +12,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/QR_Faktura_VAT.h"
 #include "printouts/RejestrWydrukow.h"
 #include "shell/TabAdministracja.h"
@@ -144,7 +145,7 @@ protected:
             Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
         const QString plik = folder.filePath(nazwa);
         boxes->answerPath(plik);
-        o->DrukujDokument(2);
+        DrukujDokumentEdytora(*o, 2);
         return plik;
     }
 

@@ -51,7 +51,7 @@ protected:
     const k7::report::Document& podglad()
     {
         const int przed = podgladow;
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         EXPECT_EQ(podgladow, przed + 1);
         static const k7::report::Document pusty;

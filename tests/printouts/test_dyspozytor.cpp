@@ -98,7 +98,7 @@ TEST(PlikPdf, TheTitleNeverChoosesAFolder)
 
 TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
 {
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     ASSERT_EQ(zadania.size(), 2u) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(napisy(), (QStringList{NapisOryginal, NapisKopia}));
     EXPECT_EQ(zadania[0].drukarka, QStringLiteral("Biuro"));
@@ -112,14 +112,14 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
     Zakladka<TTabWystaw>(*o).ComboBox8->setCurrentIndex(
         Zakladka<TTabWystaw>(*o).ComboBox8->findText(QStringLiteral("6")));
     rodzaj("faktura unijna");
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(napisy(), (QStringList{NapisOryginal, NapisKopia, NapisKopia, NapisKopia, NapisKopia,
                                      NapisKopia, NapisKopia}));
 
     // A duplicate is one print whatever the radio group says, dated today.
     zadania.clear();
     Zakladka<TTabWystaw>(*o).checkDuplikat->setChecked(true);
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     ASSERT_EQ(napisy(), QStringList{NapisDuplikat});
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel84")), QStringLiteral("Data wystawienia"));
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel85")),
@@ -145,7 +145,7 @@ TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
         QTest::keyClicks(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), QString::fromLatin1(p.wpisane));
         // Printing before the box is left counts what it would go back to.
         zadania.clear();
-        o->DrukujDokument(1);
+        DrukujDokumentEdytora(*o, 1);
         EXPECT_EQ(int(zadania.size()), 1 + p.kopii);
         QTest::keyClick(Zakladka<TTabWystaw>(*o).ComboBox8->lineEdit(), Qt::Key_Tab);
         EXPECT_EQ(Zakladka<TTabWystaw>(*o).ComboBox8->currentText(), QString::fromLatin1(p.zostaje));
@@ -160,7 +160,7 @@ TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)
 
     // A cancelled file dialog prints nothing and saves and clears nothing.
     Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
-    o->DrukujDokument(2);
+    DrukujDokumentEdytora(*o, 2);
     ASSERT_EQ(boxes->records().size(), 1);
     EXPECT_EQ(boxes->records()[0].kind, k7::MessageRecord::Kind::SaveFile);
     EXPECT_TRUE(boxes->records()[0].text.endsWith(QStringLiteral("/Faktura VAT 12-03-2024 ORYGINAŁ.pdf")))
@@ -180,7 +180,7 @@ TEST_F(Dyspozytor, PdfModeWritesEveryCopyIntoOneFileAndRemembersTheFolder)
 TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
 {
     Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QString());
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sprzedawca lub kontrahent nie zostali wybrani.")});
     EXPECT_EQ(boxes->messages().value(0).caption, QStringLiteral("Uwaga"));
     EXPECT_TRUE(zadania.empty());
@@ -192,7 +192,7 @@ TEST_F(Dyspozytor, MissingOrUnknownPartiesStopThePrintout)
     boxes->clear();
     Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("NIEMA"));
     Zakladka<TTabWystaw>(*o).checkCzysc->setChecked(true);
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_TRUE(zadania.empty());
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("NIEMA")));
@@ -207,7 +207,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
 
     // A failed print is reported; the document is neither saved nor cleared.
     awaria = true;
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     ASSERT_EQ(boxes->texts().size(), 1);
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("Błąd podglądu/druku")))
         << boxes->texts()[0].toStdString();
@@ -226,7 +226,7 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     EXPECT_EQ(faktur(), 0);
 
     // A print saves the changed document and starts a new one.
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(zadania.size(), 2u);
     EXPECT_EQ(faktur(), 1);
     EXPECT_NE(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
@@ -236,14 +236,14 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     Zakladka<TTabWystaw>(*o).ED_NrFaktury->setText(QStringLiteral("12/03/2024"));
     boxes->clear();
     boxes->setDefaultAnswer(k7::MessageButton::No);
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(e()->pozycje->recordCount(), 1) << "the lines are still there";
 
     // Printed from a list: never saved.
     boxes->setDefaultAnswer(k7::MessageButton::Yes);
     DrukZListy = true;
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     DrukZListy = false;
     EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
 }
@@ -255,7 +255,7 @@ TEST_F(Dyspozytor, APrintRightAfterASaveCarriesTheStoredNumberAndStoresNothingMo
     ASSERT_EQ(faktur(), 1) << boxes->texts().join(" | ").toStdString();
     ASSERT_EQ(db->selectValue(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")).toString(),
               QStringLiteral("12/03/2024"));
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     ASSERT_EQ(zadania.size(), 2u) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(zadania[0].nazwa, QStringLiteral("Faktura VAT 12/03/2024 ORYGINAŁ"));
     EXPECT_EQ(zadania[1].nazwa, QStringLiteral("Faktura VAT 12/03/2024 KOPIA"));
@@ -272,13 +272,13 @@ TEST_F(Dyspozytor, APrintRightAfterASaveCarriesTheStoredNumberAndStoresNothingMo
 TEST_F(Dyspozytor, AKindWithoutPrintoutPrintsNothingAndNoConnectionDoesNothing)
 {
     rodzaj("faktura zakupowa");
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_TRUE(zadania.empty());
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
 
     rodzaj("faktura VAT");
     o->Engine->DB->close();
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_TRUE(zadania.empty());
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }

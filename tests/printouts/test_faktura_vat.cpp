@@ -63,7 +63,7 @@ protected:
     // Previews the document; the page model of that generation.
     const k7::report::Document& podglad()
     {
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return strony();
     }
@@ -96,6 +96,24 @@ TEST_F(FakturaVat, ReverseChargeAsksForTheNetAndSaysSo)
     podglad();
     EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("458,70 zł"));
     EXPECT_FALSE(drukuje("qrlblOdwrotneObciazenie"));
+}
+
+// The note on agreed gross prices follows the basis the lines are computed from, also for a pro forma,
+// whose stored row keeps no basis.
+TEST_F(FakturaVat, TheAgreedGrossPricesNoteFollowsTheBasisOfInvoicesAndProFormas)
+{
+    const QString nota = QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto");
+    Zakladka<TTabAdministracja>(*o).chkUmowne->setChecked(true);
+    for (bool proforma : {false, true}) {
+        Zakladka<TTabWystaw>(*o).checkProforma->setChecked(proforma);
+        for (bool odNetto : {true, false}) {
+            SCOPED_TRACE(
+                QStringLiteral("pro forma %1, od netto %2").arg(proforma).arg(odNetto).toStdString());
+            Zakladka<TTabWystaw>(*o).checkLiczOdNetto->setChecked(odNetto);
+            podglad();
+            EXPECT_EQ(strony().allText().contains(nota), !odNetto);
+        }
+    }
 }
 
 TEST_F(FakturaVat, ReverseChargeAndMarginLayoutsAreUndoneForTheNextInvoice)
@@ -188,7 +206,7 @@ TEST_F(FakturaVat, PageLabelsFirstRateRowAndLetterheadOnEveryPage)
     for (const k7::report::Page& s : d.pages)
         wTym += int(s.itemsOf(QStringLiteral("QRLabel4")).size());
     EXPECT_EQ(wTym, 1);
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(wydrukiW_tym.size(), 2);
     // The original goes out as the pages laid out to count them, the copy is laid out again: both
     // carry the same labels.

@@ -97,7 +97,7 @@ TEST_F(Zaliczkowa, SettlementIsNotWrittenToTheSharedTable)
 TEST_F(Zaliczkowa, GrossTotalZeroIsReportedWithoutRows)
 {
     linie({{"Gratis", 1, 0, "23"}});
-    o->DrukujDokument(0);
+    DrukujDokumentEdytora(*o, 0);
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_TRUE(boxes->texts().join(QLatin1Char(' ')).contains(QStringLiteral("0")))
         << boxes->texts().join(" ").toStdString();
@@ -161,7 +161,7 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     EXPECT_FALSE(e()->Q_Faktury_zal->isActive()) << "closed after the output";
 
     // Printed from the window: each copy numbers its list from 1 again.
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     ASSERT_EQ(wydrukiLp.size(), 2) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(wydrukiLp[0], numery);
     EXPECT_EQ(wydrukiLp[1], numery);

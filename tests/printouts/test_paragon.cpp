@@ -9,7 +9,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "printouts/frParagonFiskalny.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
+#include "shell/UslugiOkna.h"
 #include "support/Zakladki.h"
 
 namespace {
@@ -37,7 +39,7 @@ protected:
     }
     const k7::report::Document& podglad()
     {
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return d();
     }
@@ -121,14 +123,14 @@ TEST_F(Paragon, APrintFromThePreviewShowsTheSameSumsAsThePreview)
                 << j.document->text(QStringLiteral("qrlblSpOpA"));
         return true;
     });
-    o->DrukujDokument(0);
+    DrukujDokumentEdytora(*o, 0);
     EXPECT_EQ(podgladu, (QStringList{"30,00", "5,00", "24,60"}));
     EXPECT_EQ(wydruku, podgladu);
     // And a print of its own after that.
     wydruku.clear();
     Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
         Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
-    o->DrukujDokument(1);
+    DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(wydruku, podgladu);
     EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
 }
@@ -141,9 +143,8 @@ TEST_F(Paragon, TheSellerBlockComesWhollyFromTheSellerOfTheReceipt)
     e()->Sprzedawcy->refresh();
     // The table stands on another seller whose ident begins the same way.
     ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA-B")));
-    StanDokumentu s = OdczytajStanDokumentu(*o);
     TfrParagonFiskalny forma;
-    forma.WczytajDane(s, *e());
+    forma.WczytajDane(o->Uslugi().edytor->DokumentDoWydruku(), *e());
     EXPECT_EQ(
         forma.qrmDaneFirmy.lines(),
         (QStringList{QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."),

@@ -5,9 +5,12 @@
 #include "printouts/faktura_fixture.h"
 #include "support/Zakladki.h"
 
+#include "data/Dokument.h"
 #include "platform/system/Formats.h"
 #include "printouts/QR_Rachunek.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
+#include "shell/UslugiOkna.h"
 #include "support/Zakladki.h"
 
 #include <QBuffer>
@@ -43,7 +46,7 @@ protected:
     }
     const k7::report::Document& podglad()
     {
-        o->DrukujDokument(0);
+        DrukujDokumentEdytora(*o, 0);
         EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
         return d();
     }
@@ -93,27 +96,27 @@ TEST_F(Rachunek, NameWidthFollowsThePKWiUColumnAndRowsMoveWithThePaidBox)
     EXPECT_EQ(tekst("QRLabel16"), QStringLiteral("Rachunek"));
 }
 
-TEST_F(Rachunek, AnEmptyPaidBoxPrintsABlankAmountInsteadOfStoppingThePrint)
+TEST_F(Rachunek, PaidLeftAndDueAreInTheDocumentsCurrency)
 {
     podglad();
-    StanDokumentu s = OdczytajStanDokumentu(*o);
-    s.drukujWplacono = true;
-    s.wplacono.clear();
-    s.pozostalo.clear();
-    wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e());
-    wydruki().Rachunek().Przygotuj();
-    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" zł"));
-    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral(" zł"));
-    s.waluta = QStringLiteral("EUR");
-    wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e());
-    wydruki().Rachunek().Przygotuj();
-    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral(" EUR"));
+    Dokument d = o->Uslugi().edytor->DokumentDoWydruku();
+    UstawieniaWydruku u = o->UstawieniaWydrukow();
+    u.zadanie.drukujWplacono = true;
+    d.naglowek.wplacono = 100;
+    d.naglowek.pozostalo = 200;
+    TQR_Rachunek& forma = wydruki().Rachunek();
+    forma.UstawBaze(*e());
+    forma.Wczytaj(d, u);
+    forma.Przygotuj();
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("100,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("200,00 zł"));
+    d.naglowek.waluta = QStringLiteral("EUR");
+    forma.Wczytaj(d, u);
+    forma.Przygotuj();
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("100,00 EUR"));
     // The amount due is in the document's currency, as on the VAT invoice.
-    EXPECT_EQ(tekst("QRLabel79"), k7::floatToStrF(s.suma_brutto, k7::FloatFormat::Number, 15, 2) + " EUR");
-
-    // A paid text that is no number still stops the fill, for the dispatcher to report.
-    s.wplacono = QStringLiteral("sto");
-    EXPECT_ANY_THROW(wydruki().Rachunek().Wczytaj(s, o->UstawieniaWydrukow(), *e()));
+    EXPECT_EQ(tekst("QRLabel79"),
+              k7::floatToStrF(d.naglowek.brutto, k7::FloatFormat::Number, 15, 2) + " EUR");
 }
 
 TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)

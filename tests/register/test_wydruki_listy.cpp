@@ -194,17 +194,27 @@ protected:
     bool podgladOtwarty = false;
 };
 
-TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument)
+// The editor holds another document, unsaved: the printout shows the stored invoice as it is stored, and
+// the editor keeps its own number, lines and modified state.
+TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDocument)
 {
-    // The stored totals disagree with the lines: the editor's copy differs from the stored row.
+    // The stored totals disagree with the lines: the printout shows the stored ones.
     exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
     odswiez();
+    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
+    k7::db::Table& robocze = *e()->pozycje;
+    robocze.append();
+    robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
+    robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
+    robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
+    robocze.post();
+    const OperacjeEdytora& edytor = OperacjeEdytoraOkna(*okno);
+    ASSERT_TRUE(edytor.saZmiany);
+    const bool zmiany = edytor.saZmiany();
     for (bool wydruk : {false, true}) {
         SCOPED_TRACE(wydruk ? "print" : "preview");
         zadania.clear();
         podglady = 0;
-        // A document being edited is dropped without a question.
-        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
         e()->L_Faktury->first();
         stanNa(e()->L_Faktury, "NR_FAKTURY", "2/05/2024");
         QTest::mouseClick(wydruk ? Zakladka<TTabFaktury>(*okno).SpeedButton28
@@ -214,7 +224,15 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
             ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
             EXPECT_TRUE(zadania[0].nazwa.contains("2/05/2024")) << zadania[0].nazwa.toStdString();
             EXPECT_EQ(zadania[0].drukarka, "Biuro");
-            EXPECT_TRUE(zadania[0].strony.allText().contains("Pub O'Brien"));
+            const QString tekst = zadania[0].strony.allText();
+            EXPECT_TRUE(tekst.contains("Pub O'Brien"));
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Śruba M8")));
+            EXPECT_FALSE(tekst.contains("Robocza pozycja"));
+            EXPECT_EQ(Teksty(zadania[0].strony, "QRLabel3"), QStringList{"2/05/2024"});
+            EXPECT_EQ(Teksty(zadania[0].strony, "QRLabel10"), QStringList{"999,00"});
+            // The persons are those stored for the invoice's parties.
+            EXPECT_EQ(Teksty(zadania[0].strony, "QRLabel49"), QStringList{"Nowak"});
+            EXPECT_EQ(Teksty(zadania[0].strony, "QRLabel50"), QStringList{"Brien"});
         } else {
             EXPECT_EQ(podglady, 1);
             EXPECT_TRUE(podgladOtwarty);
@@ -224,8 +242,11 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
         EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
         EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
-        EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
-        EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
+        ASSERT_EQ(robocze.rowCount(), 1);
+        EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
+                  QStringLiteral("Robocza pozycja"));
+        EXPECT_EQ(edytor.saZmiany(), zmiany);
         EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
         flagiPrzywrocone();
     }
@@ -246,7 +267,7 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedUnsavedAndTheEditorStartsANewDocument
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(zadania.empty());
-    EXPECT_NE(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "2/05/2024");
+    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
     flagiPrzywrocone();
 }
 

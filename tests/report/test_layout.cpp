@@ -3,7 +3,9 @@
 
 #include "report_fixture.h"
 
+#include "platform/report/MemoryRows.h"
 #include "platform/report/Report.h"
+#include "platform/system/Exception.h"
 
 #include <QBarSeries>
 #include <QLineSeries>
@@ -101,6 +103,60 @@ TEST(Layout, SixtyRowsBreakIntoPagesWithTheFooterOnEach)
     }
     // The data set is back on the row it was on.
     EXPECT_EQ(rows->recNo(), 1);
+}
+
+// Rows held in memory print as the same rows of a data set do: the same pages, the same texts, the rows
+// of a block kept together counted, an empty set that prints nothing when told so.
+TEST(Layout, RowsInMemoryPrintAsTheDataSetsRowsDo)
+{
+    auto rows = ReportDb::instance().rows(60);
+    ListReport zBazy(rows.get());
+    ASSERT_EQ(zBazy.r.prepare(), 3);
+
+    MemoryRows pamiec({QStringLiteral("LP"), QStringLiteral("NAZWA")});
+    for (int i = 1; i <= 60; ++i)
+        pamiec.append({QString::number(i), QStringLiteral("Pozycja %1 żółć").arg(i)});
+    pamiec.setCurrent(4);
+    ListReport zPamieci(nullptr);
+    zPamieci.det.setRows(&pamiec);
+    zPamieci.lp.setRows(&pamiec);
+    zPamieci.lp.setDataField(QStringLiteral("lp"));
+    ASSERT_EQ(zPamieci.r.prepare(), 3);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(texts(zPamieci.r.document().page(n), QStringLiteral("lp")),
+                  texts(zBazy.r.document().page(n), QStringLiteral("lp")));
+    EXPECT_EQ(pamiec.current(), 4);
+
+    // Five rows kept together with their header and footer move to the next page as a block.
+    MemoryRows piec({QStringLiteral("LP")});
+    for (int i = 1; i <= 5; ++i)
+        piec.append({QString::number(i)});
+    Report r;
+    Band title{&r, QStringLiteral("title"), BandType::Title};
+    Band gh{&r, QStringLiteral("gh"), BandType::GroupHeader};
+    Band sd{&r, QStringLiteral("sd"), BandType::SubDetail};
+    Band gf{&r, QStringLiteral("gf"), BandType::GroupFooter};
+    title.setHeight(900);
+    gh.setHeight(20);
+    sd.setHeight(40);
+    sd.setRows(&piec);
+    sd.setHeaderBand(&gh);
+    sd.setFooterBand(&gf);
+    gf.setHeight(25);
+    sd.setKeepRowsTogether(true);
+    ASSERT_EQ(r.prepare(), 2);
+    EXPECT_EQ(r.document().page(2).bandNames(), (QStringList{"gh", "sd", "sd", "sd", "sd", "sd", "gf"}));
+
+    piec.clear();
+    sd.setPrintIfEmpty(false);
+    ASSERT_EQ(r.prepare(), 1);
+    EXPECT_EQ(r.document().page(1).bandNames(), (QStringList{"title"}));
+
+    // A column the rows do not have fails as a missing field does.
+    piec.append({QStringLiteral("1")});
+    piec.setCurrent(0);
+    EXPECT_EQ(piec.text(QStringLiteral("lp")), QStringLiteral("1"));
+    EXPECT_THROW(piec.text(QStringLiteral("NAZWA")), k7::Exception);
 }
 
 TEST(Layout, ChildBandsFollowTheirParentAlsoWhenAParentIsOff)
