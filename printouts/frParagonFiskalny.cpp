@@ -15,12 +15,6 @@ using namespace wydruk;
 const QString Courier = QStringLiteral("Courier New");
 const QString Klasa = QStringLiteral("TfrParagonFiskalny");
 
-std::function<QDateTime()>& zegar()
-{
-    static std::function<QDateTime()> z;
-    return z;
-}
-
 // An amount as a till prints it: fixed, two decimals, the system's decimal separator.
 QString kwota(double v)
 {
@@ -28,11 +22,6 @@ QString kwota(double v)
 }
 
 } // namespace
-
-void TfrParagonFiskalny::ustawZegar(std::function<QDateTime()> z)
-{
-    zegar() = std::move(z);
-}
 
 TfrParagonFiskalny::TfrParagonFiskalny() : TRamkaWydruku(QuickRep1, &QRLabel1, &qrlblNrWydruku, nullptr)
 {
@@ -172,7 +161,7 @@ void TfrParagonFiskalny::WczytajDane(const Dokument& d, TForm_Engine_FireBird& e
         m_wiersze.Wypelnij(d, precyzja, 2);
         Towar.setRows(&m_wiersze.pozycje);
         QRSubDetail1.setRows(&m_wiersze.pozycje);
-        const QDateTime teraz = zegar() ? zegar()() : QDateTime::currentDateTime();
+        const QDateTime teraz = m_zegar ? m_zegar() : QDateTime::currentDateTime();
         qrlblTime.setCaption(k7::formatDateTime(k7::formats().longTimeFormat, teraz));
         qrlblData.setCaption(k7::dateToStr(s.dataWystawienia));
         qrlblNrWydruku.setCaption(s.numer);

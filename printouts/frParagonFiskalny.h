@@ -79,7 +79,7 @@ public:
     void QRBand3AfterPrint();
 
     // Tests: the clock the fill reads (the current time when empty).
-    static void ustawZegar(std::function<QDateTime()> zegar);
+    void ustawZegar(std::function<QDateTime()> zegar) { m_zegar = std::move(zegar); }
 
     // ---- as the dispatcher runs it: no scale, no copy caption, no preparing
     bool DrukujeDokument() const override { return true; }
@@ -102,4 +102,5 @@ private:
     Dokument m_dokument;
     WierszeDokumentu m_wiersze;
     int m_precyzja = 2;
+    std::function<QDateTime()> m_zegar;
 };

@@ -29,13 +29,8 @@ protected:
             return;
         rodzaj("paragon");
         Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QString());
-        TfrParagonFiskalny::ustawZegar([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+        wydruki().Paragon().ustawZegar([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         Report::setPreviewHook([](k7::report::PreviewWindow&) {});
-    }
-    void TearDown() override
-    {
-        TfrParagonFiskalny::ustawZegar(nullptr);
-        Faktura::TearDown();
     }
     const k7::report::Document& podglad()
     {
