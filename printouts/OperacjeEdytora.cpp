@@ -2,27 +2,39 @@
 
 #include "shell/MainFaktury.h"
 
-#include <QHash>
+#include <QObject>
 
 namespace {
-QHash<const TForm_MainFaktury*, OperacjeEdytora>& operacje()
+
+// The operations of one window, kept as its child so that they go with it.
+class OperacjeOkna : public QObject
 {
-    static QHash<const TForm_MainFaktury*, OperacjeEdytora> h;
-    return h;
+public:
+    OperacjeOkna(TForm_MainFaktury& okno, OperacjeEdytora op) : QObject(&okno), operacje(std::move(op)) {}
+    OperacjeEdytora operacje;
+};
+
+OperacjeOkna* Znalezione(const TForm_MainFaktury& okno)
+{
+    for (QObject* dziecko : okno.children())
+        if (auto* o = dynamic_cast<OperacjeOkna*>(dziecko))
+            return o;
+    return nullptr;
 }
+
 } // namespace
 
 void UstawOperacjeEdytora(TForm_MainFaktury& okno, OperacjeEdytora op)
 {
-    const bool nowe = !operacje().contains(&okno);
-    operacje()[&okno] = std::move(op);
-    if (nowe)
-        QObject::connect(&okno, &QObject::destroyed, [w = &okno] { operacje().remove(w); });
+    if (OperacjeOkna* o = Znalezione(okno))
+        o->operacje = std::move(op);
+    else
+        new OperacjeOkna(okno, std::move(op));
 }
 
 const OperacjeEdytora& OperacjeEdytoraOkna(const TForm_MainFaktury& okno)
 {
     static const OperacjeEdytora brak;
-    const auto it = operacje().constFind(&okno);
-    return it == operacje().constEnd() ? brak : *it;
+    const OperacjeOkna* o = Znalezione(okno);
+    return o ? o->operacje : brak;
 }
