@@ -241,6 +241,8 @@ public:
     bool edytor_polaczony = false;
     bool backspace_wcisniety = false;
     QDate ostatnia_data_wystawienia;
+    // How many times this tab's saves ran again after a conflict with another workstation.
+    int ponowienia_zapisu = 0;
 
     // True when the document in the editor differs from the current FAKTURY row or its stored lines
     // (MainFaktury_zapis.cpp).

@@ -196,7 +196,6 @@ private:
 // Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
 // commit starts again in a fresh transaction. Past this many tries the save gives up and says so.
 constexpr int ProbyZapisu = 50;
-int ponowienia = 0;
 
 // A save refused inside its transaction: the transaction is rolled back and the text shown as a warning.
 struct OdmowaZapisu : std::runtime_error
@@ -254,7 +253,7 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
             }
             if (KonfliktZapisu(blad)) {
                 if (proba < ProbyZapisu) {
-                    ++ponowienia;
+                    ++o.ponowienia_zapisu;
                     continue;
                 }
                 ObslugaWyjatku(
@@ -845,11 +844,6 @@ bool Zapis::wykonaj()
 }
 
 } // namespace
-
-int PonowieniaZapisu()
-{
-    return ponowienia;
-}
 
 bool ZapiszDokument(TTabWystaw& okno)
 {

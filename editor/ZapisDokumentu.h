@@ -45,9 +45,6 @@ struct PozycjaZapisu
 // editor then shows that number.
 bool ZapiszDokument(TTabWystaw& okno);
 
-// How many times saves of this process ran again after a conflict with another workstation.
-int PonowieniaZapisu();
-
 // SprawdzCzySaZmianyWrekordzieZebyNadpisac: the document in the editor differs from the current row of
 // the data module's FAKTURY table or from its stored lines.
 bool SaZmianyWDokumencie(TTabWystaw& okno);

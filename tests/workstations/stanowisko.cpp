@@ -138,7 +138,7 @@ public:
         wypisz(QStringLiteral("koniec zapisane=%1 ponowienia=%2 kolizje=%3 bledy=%4 sygnaly=%5 czas_ms=%6 "
                               "zapis_ms=%7 od=%8 do=%9")
                    .arg(m_zapisane)
-                   .arg(PonowieniaZapisu())
+                   .arg(m_ponowienia)
                    .arg(m_kolizje)
                    .arg(m_bledy)
                    .arg(OdebraneSygnaly())
@@ -217,6 +217,7 @@ private:
             zapis.start();
             Zakladka<TTabWystaw>(*okno()).btnZapiszClick(Zakladka<TTabWystaw>(*okno()).btnZapisz);
             m_czasSamychZapisow += zapis.elapsed();
+            m_ponowienia = Zakladka<TTabWystaw>(*okno()).ponowienia_zapisu; // the window is gone at the end
             bool zapisany = true;
             for (const k7::MessageRecord& r : m_boxy.messages()) {
                 if (r.text.startsWith(QStringLiteral("Inne stanowisko zapisało"))) {
@@ -250,8 +251,10 @@ private:
         Zakladka<TTabWystaw>(*o).btnNowaClick(nullptr);
         Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
         Zakladka<TTabWystaw>(*o).CB_Kontrahenci->setEditText(QStringLiteral("KLIENT ") + m_o.znak);
-        Zakladka<TTabWystaw>(*o).CB_Rodzaj->setCurrentIndex(Zakladka<TTabWystaw>(*o).CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
-        Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->setCurrentIndex(Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
+        Zakladka<TTabWystaw>(*o).CB_Rodzaj->setCurrentIndex(
+            Zakladka<TTabWystaw>(*o).CB_Rodzaj->findText(QString::fromUtf8(r.rodzaj)));
+        Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->setCurrentIndex(
+            Zakladka<TTabWystaw>(*o).CB_Rodzaj_Tmp->findText(QString::fromUtf8(r.rodzaj)));
         Zakladka<TTabWystaw>(*o).checkProforma->setChecked(r.proforma);
         Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(true);
         Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
@@ -264,7 +267,8 @@ private:
         Zakladka<TTabWystaw>(*o).PokazNumer(r.operacja, false);
 
         const int linie = m_o.linie > 0 ? m_o.linie : i % 4 + 1;
-        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(QStringLiteral("%1:%2:%3").arg(m_o.znak).arg(i).arg(linie));
+        Zakladka<TTabWystaw>(*o).ED_Uwagi->setText(
+            QStringLiteral("%1:%2:%3").arg(m_o.znak).arg(i).arg(linie));
         k7::db::Connection* db2 = e->DB2;
         db2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
         double netto = 0, vat = 0;
@@ -299,7 +303,7 @@ private:
     const Opcje m_o;
     k7::ScriptedMessageService& m_boxy;
     int m_i = 0;
-    int m_zapisane = 0, m_kolizje = 0, m_bledy = 0;
+    int m_zapisane = 0, m_ponowienia = 0, m_kolizje = 0, m_bledy = 0;
     QElapsedTimer m_czas;
     qint64 m_czasZapisow = 0;
     qint64 m_czasSamychZapisow = 0; // inside btnZapiszClick only
