@@ -194,6 +194,26 @@ protected:
             l << z.nazwa;
         return l;
     }
+    // The editor holds another document, unsaved: its own number and one working line.
+    void edytorWPracy()
+    {
+        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
+        k7::db::Table& robocze = *e()->pozycje;
+        robocze.append();
+        robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
+        robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
+        robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
+        robocze.post();
+    }
+    void edytorNietkniety()
+    {
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
+        const k7::db::Table& robocze = *e()->pozycje;
+        ASSERT_EQ(robocze.rowCount(), 1);
+        EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
+                  QStringLiteral("Robocza pozycja"));
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    }
     // The flags every action leaves behind.
     void flagiPrzywrocone()
     {
@@ -218,14 +238,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDo
     // The stored totals disagree with the lines: the printout shows the stored ones.
     exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
     odswiez();
-    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
-    k7::db::Table& robocze = *e()->pozycje;
-    robocze.append();
-    robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
-    robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
-    robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
-    robocze.post();
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(*okno);
+    edytorWPracy();
     ASSERT_TRUE(edytor.saZmiany);
     const bool zmiany = edytor.saZmiany();
     for (bool wydruk : {false, true}) {
@@ -259,12 +273,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDo
         EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
         EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
-        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
-        ASSERT_EQ(robocze.rowCount(), 1);
-        EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
-                  QStringLiteral("Robocza pozycja"));
+        edytorNietkniety();
         EXPECT_EQ(edytor.saZmiany(), zmiany);
-        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
         flagiPrzywrocone();
     }
     // "PDF" from the popup menu writes the file and the request does not outlive it.
@@ -294,15 +304,9 @@ TEST_F(WydrukiListy, AnAdvanceIsPrintedAsStoredWithItsChainAndTheEditorKeepsItsD
 {
     zaliczka("Z/1/2024", "", 300, 930);
     zaliczka("Z/2/2024", "Z/1/2024", 400, 530);
-    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
     Zakladka<TTabWystaw>(*okno).checkWplacono->setChecked(true);
-    k7::db::Table& robocze = *e()->pozycje;
-    robocze.append();
-    robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
-    robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
-    robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
-    robocze.post();
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(*okno);
+    edytorWPracy();
     const bool zmiany = edytor.saZmiany();
     podzakladka(3);
     e()->Faktury_zal->refresh();
@@ -323,12 +327,8 @@ TEST_F(WydrukiListy, AnAdvanceIsPrintedAsStoredWithItsChainAndTheEditorKeepsItsD
     EXPECT_EQ(Teksty(d, "QRDBText25"), QStringList{QStringLiteral("400,00")}) << "the paid amount by rate";
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
-    EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
-    ASSERT_EQ(robocze.rowCount(), 1);
-    EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
-              QStringLiteral("Robocza pozycja"));
+    edytorNietkniety();
     EXPECT_EQ(edytor.saZmiany(), zmiany);
-    EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_ZAL").toInt(), 2);
     flagiPrzywrocone();
 }
