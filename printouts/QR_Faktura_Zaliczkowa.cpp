@@ -1,6 +1,7 @@
 #include "printouts/QR_Faktura_Zaliczkowa.h"
 
 #include "common/Util.h"
+#include "data/ArytmetykaPozycji.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -318,15 +319,22 @@ void TQR_Faktura_Zaliczkowa::UstawKolumnyRabatu(bool zRabatem)
 
 bool TQR_Faktura_Zaliczkowa::CzyJestPKWiU()
 {
-    return wydruk::JestPKWiU(*m_engine->pozycje);
+    return m_pkwiu;
 }
 
-void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWydruku& u,
-                                     TForm_Engine_FireBird& e)
+void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
+    const StanDokumentu s = StanWydruku(d, u);
     m_stan = s;
     m_ust = u;
-    m_engine = &e;
+    m_engine = m_baza;
+    TForm_Engine_FireBird& e = *m_baza;
+    m_pkwiu = MaPKWiU(d);
+    m_sumy = d.sumy;
+    // A stored advance prints its paid amounts, term and link as its row keeps them.
+    if (!e.Faktury_zal->isActive())
+        e.Faktury_zal->open();
+    m_zapisana = !s.numer.isEmpty() && e.Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), s.numer);
 
     // 1-3. Header style, titles by mode, scale.
     styl_naglowka = m_ust.styl_naglowka;
@@ -338,14 +346,13 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWyd
 
     // 4-9. Currency label, data, agreed-prices note, page footer, letterhead.
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
-    sb1.setDataSet(e.pozycje);
-    sb2.setDataSet(e.stawkiVAT);
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
+    sb1.setRows(&m_wiersze.pozycje);
     QRDBText5.setEnabled(true);
-    for (D* d : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
+    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
                  &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        d->setDataSet(e.pozycje);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText15, &QRDBText3, &QRDBText4})
-        d->setDataSet(e.stawkiVAT);
+        t->setRows(&m_wiersze.pozycje);
+    WierszeTabeliStawek(*this, m_wiersze.stawki);
     TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
                                ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
                                : QString());
@@ -381,7 +388,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWyd
                                        t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(DataPelna(s.flaga_wydruku
+        QRLabel41.setCaption(DataPelna(m_zapisana
                                            ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
                                            : s.terminPlatnosci));
     QRLabel41.setLeft(QRLabel40.left());
@@ -479,7 +486,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const StanDokumentu& s, const UstawieniaWyd
     QString waluta = s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł")
                          ? QStringLiteral("zł")
                          : etykietaWaluty;
-    if (s.flaga_wydruku && e.Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QRLabel3.caption())) {
+    if (m_zapisana && e.Faktury_zal->locate(QStringLiteral("NR_F_ZAL"), QRLabel3.caption())) {
         wplacono = e.Faktury_zal->fieldByName(QStringLiteral("WPLACONO"))->asFloat();
         m_pozostalo = e.Faktury_zal->fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
         waluta = etykietaWaluty;
@@ -578,7 +585,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
         zal.open();
     // The chain starts at a stored advance's own link, or at the advance the editor continues.
     QString start = s.poprzedniaZaliczka;
-    if (s.flaga_wydruku) {
+    if (m_zapisana) {
         const bool sam = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
         start = sam ? zal.fieldByName(QStringLiteral("NR_POD"))->asString() : QString();
     }
@@ -604,7 +611,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
     q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(FormatKwoty(2));
 
     double suma = 0;
-    if (s.flaga_wydruku)
+    if (m_zapisana)
         suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer)
                    ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat()
                    : 0.0;
@@ -612,8 +619,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
         suma = s.do_zaplaty;
     for (q.first(); !q.eof(); q.next())
         suma += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
-    const bool zl =
-        !s.flaga_wydruku && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
+    const bool zl = !m_zapisana && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
     qrlblRazem.setCaption(Kwota2(suma) +
                           (zl ? QStringLiteral(" zł")
                               : QLatin1Char(' ') + zal.fieldByName(QStringLiteral("Waluta"))->asString()));
@@ -624,30 +630,31 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
 }
 
 std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>
-TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double razem, int precyzja)
+TQR_Faktura_Zaliczkowa::Rozlicz(const std::vector<SumaStawki>& stawki, double wplacono, double razem,
+                                int precyzja)
 {
     std::vector<StawkaRozliczenia> wiersze;
-    const int n = stawki.recordCount();
+    const int n = int(stawki.size());
     if (n > 0 && std::abs(razem) < 0.00005)
         throw k7::Exception(
             QStringLiteral("Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
     double suma = 0;
     int i = 1;
-    for (stawki.first(); !stawki.eof(); stawki.next(), ++i) {
+    for (const SumaStawki& t : stawki) {
         StawkaRozliczenia w;
-        w.vat = stawki.fieldByName(QStringLiteral("VAT"))->asString();
-        w.symbol = stawki.fieldByName(QStringLiteral("SYMBOL"))->asString();
+        w.vat = t.stawka;
+        w.symbol = VatBezStawki(w.vat) ? QString() : QStringLiteral("%");
         double stawka = 0;
         if (!StawkaBezPodatku(w.vat) && !k7::tryStrToFloat(w.vat, stawka))
             stawka = 0;
-        const double udzial = stawki.fieldByName(QStringLiteral("BRUTTO"))->asFloat() / razem;
+        const double udzial = t.brutto / razem;
         w.brutto = i == n ? wplacono - suma : Zaokraglij(udzial * wplacono, unsigned(precyzja));
         w.kwota_vat = Zaokraglij(w.brutto * stawka / (stawka + 100), unsigned(precyzja));
         w.netto = Zaokraglij(w.brutto - w.kwota_vat, unsigned(precyzja));
         suma += w.brutto;
         wiersze.push_back(w);
+        ++i;
     }
-    stawki.first();
     return wiersze;
 }
 
@@ -656,7 +663,7 @@ TQR_Faktura_Zaliczkowa::Rozlicz(k7::db::DataSet& stawki, double wplacono, double
 void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     const std::vector<StawkaRozliczenia> wiersze =
-        Rozlicz(*e.stawkiVAT, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
+        Rozlicz(m_sumy, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
     q.close();
     const QString kolumny = QStringLiteral(

@@ -3,7 +3,9 @@
 // The advance invoice printout: a first or further advance against an order, or the final settlement of
 // the chain, with the list of earlier advances and the paid amount split by VAT rate.
 
+#include "data/Dokument.h"
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 #include <QStringList>
 
@@ -223,8 +225,8 @@ public:
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
+    bool DrukujeDokument() const override { return true; }
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void PoWyjsciu(TForm_Engine_FireBird& engine) override;
 
@@ -241,8 +243,8 @@ public:
     // The paid amount split over the per-rate rows in proportion to their gross values: every row but
     // the last rounded to the precision, the last taking the rest, so that the rows add up to the amount.
     // A gross total of 0 with rows to split raises an error.
-    static std::vector<StawkaRozliczenia> Rozlicz(k7::db::DataSet& stawki, double wplacono, double razem,
-                                                  int precyzja);
+    static std::vector<StawkaRozliczenia> Rozlicz(const std::vector<SumaStawki>& stawki, double wplacono,
+                                                  double razem, int precyzja);
     // The earlier advances of the chain, newest first, starting at numer; a link back to a number
     // already collected ends the walk.
     static QStringList PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer);
@@ -261,4 +263,10 @@ private:
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     TForm_Engine_FireBird* m_engine = nullptr;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
+    std::vector<SumaStawki> m_sumy;
+    bool m_pkwiu = false;
+    // The document's number has a stored row: its paid amounts and its link come from that row.
+    bool m_zapisana = false;
 };

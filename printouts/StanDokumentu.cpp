@@ -23,7 +23,6 @@ StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
     s.suma_vat = o.Uslugi().edytor->Wartosci().suma_vat;
     s.suma_brutto = o.Uslugi().edytor->Wartosci().suma_brutto;
     s.rabat = o.Uslugi().edytor->Wartosci().rabat;
-    s.flaga_wydruku = o.Uslugi().edytor->Wartosci().flaga_wydruku;
     s.rozliczenie_zaliczek = o.Uslugi().edytor->Wartosci().rozliczenie_zaliczek;
     s.do_zaplaty = o.Uslugi().edytor->Wartosci().do_zaplaty;
     s.kwota_funduszu = o.Uslugi().edytor->Wartosci().kwota_funduszu;

@@ -41,7 +41,6 @@ struct StanDokumentu
     FormaKopii formaKopii = FormaKopii::OryginalIKopia;
     QString liczbaKopii = QStringLiteral("2"); // ComboBox8
     bool czysc = true;                         // checkCzysc
-    bool flaga_wydruku = false;                // a stored document loaded from the register
     bool rozliczenie_zaliczek = false;         // the advance is the final settlement of its chain
     QString poprzedniaZaliczka;                // edtPoprzedniaFktZal
     double do_zaplaty = 0;                     // the amount paid as the editor keeps it

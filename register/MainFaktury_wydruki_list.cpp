@@ -62,74 +62,43 @@ void Uwaga(const QString& tekst)
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
-// The flags a print from the lists sets, put back when it ends, however it ends: a failure half-way must
-// not leave the editor believing it holds a stored document, nor the next print going to PDF.
-class FlagiWydruku
+// A PDF request the sub-tab did not use is dropped after a print, however it ends.
+struct ZapomnijPdf
 {
-public:
-    FlagiWydruku(TTabFaktury& o, bool wydruk) : m_o(o), m_wydruk(wydruk), m_flaga(o.m_okno.Uslugi().edytor->Wartosci().flaga_wydruku) {}
-    ~FlagiWydruku()
+    TTabFaktury& o;
+    bool wydruk;
+    ~ZapomnijPdf()
     {
-        m_o.PrzejdzDoEdytora = true;
-        DrukZListy = false;
-        // The branches that load into the editor leave a new document behind; the others leave the
-        // editor's document as they found it.
-        m_o.m_okno.Uslugi().edytor->UstawDokumentZListy(m_noweDokument ? false : m_flaga);
-        // A PDF request the sub-tab did not use is dropped.
-        if (m_wydruk)
-            m_o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
+        if (wydruk)
+            o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
     }
-    void noweDokument() { m_noweDokument = true; }
-
-private:
-    TTabFaktury& m_o;
-    bool m_wydruk;
-    bool m_flaga;
-    bool m_noweDokument = false;
 };
 
-// Basic and pro forma invoices: the selected document loaded as it is stored and printed so; the editor
-// keeps its own document. False when the document's kind has no printout that prints a stored document
-// (the editor's route below takes it).
-bool ZapisanyDokument(TTabFaktury& o, bool wydruk)
+// Basic, pro forma and advance invoices: the selected document loaded as it is stored and printed so; the
+// editor keeps its own document. A kind without a printout prints nothing.
+void ZapisanyDokument(TTabFaktury& o, bool wydruk)
 {
     TForm_Engine_FireBird& e = *o.m_okno.Engine;
-    const bool proforma = o.pgcFaktury->currentIndex() == 1;
-    k7::db::Query* const lista = proforma ? e.Proforma : e.L_Faktury;
-    if (Pusty(lista))
-        return true;
-    const QString numer = Tekst(*lista, proforma ? "NR_F_PROFORMA" : "NR_FAKTURY");
-    const std::optional<Dokument> d =
-        RepozytoriumDokumentow(*e.DB).Wczytaj(proforma ? Rodzina::Proforma : Rodzina::Faktura, numer);
+    struct Lista
+    {
+        DataSet* dane;
+        const char* pole;
+        Rodzina rodzina;
+    };
+    const int zakladka = o.pgcFaktury->currentIndex();
+    const Lista l = zakladka == 1   ? Lista{e.Proforma, "NR_F_PROFORMA", Rodzina::Proforma}
+                    : zakladka == 3 ? Lista{e.Faktury_zal, "NR_F_ZAL", Rodzina::Zaliczkowa}
+                                    : Lista{e.L_Faktury, "NR_FAKTURY", Rodzina::Faktura};
+    if (Pusty(l.dane))
+        return;
+    const QString numer = Tekst(*l.dane, l.pole);
+    const std::optional<Dokument> d = RepozytoriumDokumentow(*e.DB).Wczytaj(l.rodzina, numer);
     // Nothing stored under the number: nothing to print.
-    if (!d)
-        return true;
-    if (!DrukujeZapisane(o.m_okno, RodzajeWKolejnosciZapisu().value(d->naglowek.rodzaj).toLower()))
-        return false;
+    if (!d || !DrukujeZapisane(o.m_okno, RodzajeWKolejnosciZapisu().value(d->naglowek.rodzaj).toLower()))
+        return;
     const int tryb = !wydruk ? 0 : o.m_okno.Uslugi().edytor->WydrukDoPdf() ? 2 : 1;
     o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
     DrukujZapisanyDokument(o.m_okno, *d, tryb);
-    return true;
-}
-
-// Basic, pro forma and advance invoices: loaded into the editor as the list's load does, printed as the
-// editor would print them, but never saved, and then the editor starts a new document.
-void DokumentEdytora(TTabFaktury& o, bool wydruk, FlagiWydruku& flagi)
-{
-    flagi.noweDokument();
-    o.m_okno.Uslugi().edytor->UstawDokumentZListy(true);
-    DrukZListy = wydruk;
-    o.PrzejdzDoEdytora = false;
-    o.btnWczytajFaktureClick(o.btnWczytajFakture);
-    if (!wydruk) {
-        DrukujDokumentEdytora(o.m_okno, 0);
-    } else if (o.m_okno.Uslugi().edytor->WydrukDoPdf()) {
-        o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
-        DrukujDokumentEdytora(o.m_okno, 2);
-    } else {
-        DrukujDokumentEdytora(o.m_okno, 1);
-    }
-    o.m_okno.Uslugi().edytor->NowyDokument();
 }
 
 // Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is
@@ -302,15 +271,12 @@ void WydrukZListy(TTabFaktury& o, bool wydruk)
 {
     if (!o.m_okno.Engine)
         return;
-    FlagiWydruku flagi(o, wydruk);
+    const ZapomnijPdf pdf{o, wydruk};
     switch (o.pgcFaktury->currentIndex()) {
     case 0:
     case 1:
-        if (!ZapisanyDokument(o, wydruk))
-            DokumentEdytora(o, wydruk, flagi);
-        break;
     case 3:
-        DokumentEdytora(o, wydruk, flagi);
+        ZapisanyDokument(o, wydruk);
         break;
     case 2:
         Eksportowa(o, wydruk);

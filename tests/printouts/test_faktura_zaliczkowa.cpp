@@ -205,9 +205,9 @@ TEST_F(Zaliczkowa, StoredAdvanceTakesItsRowAndItsOwnLink)
     zaliczka("12/03/2024", "1/2024", "2024-03-05", 40);
     db->execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET POZOSTALO = 60 WHERE NR_F_ZAL = '12/03/2024'"));
     e()->Faktury_zal->refresh();
-    // The editor's link is not the stored document's.
+    // The editor shows the stored advance's number; its link is not the stored document's.
+    ASSERT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     Zakladka<TTabWystaw>(*o).edtPoprzedniaFktZal->setText(QStringLiteral("2/2024"));
-    Zakladka<TTabWystaw>(*o).flaga_wydruku = true;
     Zakladka<TTabWystaw>(*o).checkWplacono->setChecked(true);
     podglad();
     EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("40,00 zł"));

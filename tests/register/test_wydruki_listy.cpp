@@ -7,6 +7,7 @@
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
+#include "common/RodzajeDokumentow.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
@@ -136,6 +137,22 @@ protected:
              ":D, 'Dzisiaj', 'gotówką', 0, 123, 0, 'zł', 1, 'netto', 0, 0, 'Kraków')",
              {{"NR", nr}, {"K", QString::fromUtf8(kontrahent)}, {"D", QDate::fromString(data, Qt::ISODate)}});
     }
+    // An advance of the chain: its paid and remaining amounts and its link to the advance before it.
+    void zaliczka(const char* nr, const char* poprzednia, double wplacono, double pozostalo)
+    {
+        exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+             "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, "
+             "POZOSTALO, WALUTA, KURS, RABAT, MIES_SP, MIEJSCE_WYST) VALUES (:NR, :POD, 'FIRMA', 'KLIENT', "
+             ":R, "
+             "1000, 230, 1230, '2024-06-03', '2024-06-17', '2024-06-03', '14 dni', 'przelewem', 0, :W, :P, "
+             "'zł', 1, 0, 0, 'Kraków')",
+             {{"NR", nr},
+              {"POD", poprzednia},
+              {"R", RodzajeWKolejnosciZapisu().indexOf(QLatin1String(RodzajZaliczkowa))},
+              {"W", wplacono},
+              {"P", pozostalo}});
+        linia("WYST_POZYCJE_ZAL", "NR_F_ZAL", nr, 1, "Projekt hali", 1, 1000);
+    }
     void eksport(const char* nr, const char* kupujacy, const char* odbiorca, const char* waga,
                  const char* waluta, const char* data)
     {
@@ -177,6 +194,26 @@ protected:
             l << z.nazwa;
         return l;
     }
+    // The editor holds another document, unsaved: its own number and one working line.
+    void edytorWPracy()
+    {
+        Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
+        k7::db::Table& robocze = *e()->pozycje;
+        robocze.append();
+        robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
+        robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
+        robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
+        robocze.post();
+    }
+    void edytorNietkniety()
+    {
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
+        const k7::db::Table& robocze = *e()->pozycje;
+        ASSERT_EQ(robocze.rowCount(), 1);
+        EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
+                  QStringLiteral("Robocza pozycja"));
+        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    }
     // The flags every action leaves behind.
     void flagiPrzywrocone()
     {
@@ -201,14 +238,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDo
     // The stored totals disagree with the lines: the printout shows the stored ones.
     exec("UPDATE FAKTURY SET BRUTTO = 999 WHERE NR_FAKTURY = '2/05/2024'");
     odswiez();
-    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText(QStringLiteral("W edycji"));
-    k7::db::Table& robocze = *e()->pozycje;
-    robocze.append();
-    robocze.fieldByName(QStringLiteral("LP"))->setValue(1);
-    robocze.fieldByName(QStringLiteral("NAZWA"))->setValue(QStringLiteral("Robocza pozycja"));
-    robocze.fieldByName(QStringLiteral("ILOSC"))->setValue(3);
-    robocze.post();
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(*okno);
+    edytorWPracy();
     ASSERT_TRUE(edytor.saZmiany);
     const bool zmiany = edytor.saZmiany();
     for (bool wydruk : {false, true}) {
@@ -242,12 +273,8 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDo
         EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'").toDouble(), 999, 1e-9);
         EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 3);
         EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
-        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
-        ASSERT_EQ(robocze.rowCount(), 1);
-        EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
-                  QStringLiteral("Robocza pozycja"));
+        edytorNietkniety();
         EXPECT_EQ(edytor.saZmiany(), zmiany);
-        EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
         flagiPrzywrocone();
     }
     // "PDF" from the popup menu writes the file and the request does not outlive it.
@@ -268,6 +295,41 @@ TEST_F(WydrukiListy, ABasicInvoiceIsPrintedAsStoredAndTheEditorKeepsItsUnsavedDo
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(zadania.empty());
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "W edycji");
+    flagiPrzywrocone();
+}
+
+// An advance is printed from its stored row and lines, with the earlier advance of its chain, while the
+// editor keeps another document.
+TEST_F(WydrukiListy, AnAdvanceIsPrintedAsStoredWithItsChainAndTheEditorKeepsItsDocument)
+{
+    zaliczka("Z/1/2024", "", 300, 930);
+    zaliczka("Z/2/2024", "Z/1/2024", 400, 530);
+    Zakladka<TTabWystaw>(*okno).checkWplacono->setChecked(true);
+    const OperacjeEdytora& edytor = OperacjeEdytoraOkna(*okno);
+    edytorWPracy();
+    const bool zmiany = edytor.saZmiany();
+    podzakladka(3);
+    e()->Faktury_zal->refresh();
+    stanNa(e()->Faktury_zal, "NR_F_ZAL", "Z/2/2024");
+    QTest::mouseClick(Zakladka<TTabFaktury>(*okno).SpeedButton28, Qt::LeftButton);
+
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    const k7::report::Document& d = zadania[0].strony;
+    EXPECT_TRUE(zadania[0].nazwa.contains("Z/2/2024")) << zadania[0].nazwa.toStdString();
+    EXPECT_EQ(Teksty(d, "QRLabel3"), QStringList{"Z/2/2024"});
+    EXPECT_EQ(Teksty(d, "QRLabel1"), QStringList{QStringLiteral("Faktura VAT Zaliczkowa")});
+    EXPECT_TRUE(d.allText().contains("Projekt hali"));
+    EXPECT_FALSE(d.allText().contains("Robocza pozycja"));
+    EXPECT_EQ(Teksty(d, "QRLwplacono"), QStringList{QStringLiteral("400,00 zł")});
+    EXPECT_EQ(Teksty(d, "QRLpozostalo"), QStringList{QStringLiteral("530,00 zł")});
+    EXPECT_EQ(Teksty(d, "QRDBText26"), QStringList{"Z/1/2024"}) << "the earlier advance of the chain";
+    EXPECT_EQ(Teksty(d, "qrlblRazem"), QStringList{QStringLiteral("700,00 zł")});
+    EXPECT_EQ(Teksty(d, "QRDBText25"), QStringList{QStringLiteral("400,00")}) << "the paid amount by rate";
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 1) << "the user stays on the list";
+    edytorNietkniety();
+    EXPECT_EQ(edytor.saZmiany(), zmiany);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_ZAL").toInt(), 2);
     flagiPrzywrocone();
 }
 
