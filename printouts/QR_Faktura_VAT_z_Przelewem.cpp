@@ -339,12 +339,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
 
     // 7-8. No page footer; the letterhead's top margin.
     PageFooterBand1.setEnabled(false);
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10-13. Number, title, dates, place, payment term.
     for (L* l : {&QRLabel3, &QRLabelP22, &QRLabelP24})
@@ -357,10 +352,9 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                          (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                               ? t
                               : DataBezZera(s.terminPlatnosci)));
-    QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") +
-                         (s.miesiacSprzedazy ? NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
-                                                   QString::number(s.dataSprzedazy.year())
-                                             : DataBezZera(s.dataSprzedazy)));
+    QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") + (s.miesiacSprzedazy
+                                                                   ? MiesiacSprzedazy(s.dataSprzedazy)
+                                                                   : DataBezZera(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
     QRLabel8.setCaption(s.netto);
