@@ -466,20 +466,8 @@ void TQR_Faktura_RR::CzcionkaSymbolu(int F)
 void TQR_Faktura_RR::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 24));
-        QRImage1.setStretch(true);
         // A stored logo that does not decode is left out; nothing else depends on it.
-        if (obraz.isNull())
-            QRImage1.setEnabled(false);
+        WczytajLogo(QRImage1, *e.Sprzedawcy, 24);
     } else {
         QRImage1.setEnabled(false);
     }

@@ -553,29 +553,12 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QByteArray dane = e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes();
-        // Decoded as the printed element decodes it.
-        const QImage obraz = QRImage1.picture();
-        if (!dane.isEmpty() && obraz.isNull()) {
-            // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+        // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+        if (!WczytajLogo(QRImage1, *e.Sprzedawcy, QRImage1.top()))
             ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
                       QStringLiteral("Logo sprzedawcy %1 nie jest obrazem; wydruk bez logo.")
                           .arg(e.Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString()),
                       false);
-            QRImage1.setEnabled(false);
-        }
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + QRImage1.top()));
-        QRImage1.setStretch(true);
-        if (obraz.isNull())
-            QRImage1.setEnabled(false);
     } else {
         QRImage1.setEnabled(false);
     }

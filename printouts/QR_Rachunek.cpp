@@ -366,22 +366,8 @@ void TQR_Rachunek::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
     const int gora = 16;
     QRImage1.setTop(gora);
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        if (obraz.isNull()) {
-            // No logo, or one that does not decode: nothing to print in its place.
-            QRImage1.setEnabled(false);
-        } else {
-            const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-            QRImage1.setWidth(r.width());
-            QRImage1.setHeight(r.height());
-            QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + gora));
-        }
-        QRImage1.setStretch(true);
+        // No logo, or one that does not decode: nothing to print in its place.
+        WczytajLogo(QRImage1, *e.Sprzedawcy, gora);
     } else {
         QRImage1.setEnabled(false);
     }
