@@ -410,8 +410,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     // 1-2. Scale and header style.
     ObliczDPI();
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(QRShape9.left() + S(10));
+    wydruk::Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
     for (Etykieta* l : {&QRLabel1, &QRLabel2, &QRLabel25, &QRLabel61, &QRDBText19})
         l->setLeft(lustrzany ? 0 : S(473));
     QRShape11.setLeft(lustrzany ? 0 : S(473));
@@ -419,12 +418,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRLabel22.setLeft(lustrzany ? QRLabel61.left() + QRLabel61.width() - QRLabel25.width() : S(640));
 
     // 3. Letterhead.
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    wydruk::PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 4-6. The working lines as the data module sees them, ordered; amount formats.
     const QString waluta = WalutaKorekty(k.waluta);

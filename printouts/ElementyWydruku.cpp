@@ -141,6 +141,47 @@ QString EtykietaWaluty(const QString& kod)
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
 }
 
+void PapierFirmowy(k7::report::Band& pasek, const UstawieniaWydruku& u)
+{
+    if (u.papierFirmowy)
+        pasek.setHeightMm(TekstNaLiczbe(u.wysokoscPapieru) * 10);
+    pasek.setEnabled(u.papierFirmowy);
+}
+
+void Pieczec(k7::report::Shape& ramka, k7::report::Label& napis, const k7::report::Band& tytul,
+             bool lustrzany, float skala)
+{
+    ramka.setLeft(lustrzany ? tytul.width() - ramka.width() - 1 : int(skala * 8));
+    napis.setLeft(ramka.left() + int(skala * 10));
+}
+
+void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty)
+{
+    Etykieta(napisy.wystawienie, QStringLiteral("Data wystawienia"), 0, 8, 8);
+    Etykieta(napisy.sprzedaz, QStringLiteral("Data sprzedaży"), 136, 8, 8);
+    Etykieta(napisy.miejsce, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
+    Etykieta(napisy.forma, QStringLiteral("Forma płatności"), 432, 8, 8);
+    Etykieta(napisy.termin, QStringLiteral("Termin płatności"), 600, 8, 8);
+    Etykieta(wartosci.wystawienie, QString(), lewyDaty, gora, 8, true);
+    Etykieta(wartosci.sprzedaz, QString(), 136, gora, 8, true);
+    Etykieta(wartosci.miejsce, QString(), 276, gora, 8, true);
+    Pole(wartosci.forma, 432, gora, 161, 8, Qt::AlignLeft, true, Tahoma, true);
+    Etykieta(wartosci.termin, QString(), 600, gora, 8, true);
+}
+
+QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&))
+{
+    const QString& t = s.terminTekst;
+    const bool slownie =
+        u.terminSlownie || t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy");
+    return slownie && t != QLatin1String("Inne") ? t : data(s.terminPlatnosci);
+}
+
+QString MiesiacSprzedazy(const QDate& d)
+{
+    return NazwaMiesiaca(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+}
+
 QString DataBezZera(const QDate& d)
 {
     return k7::formatDateTime(QStringLiteral("d'/'mm'/'yyyy"), d);

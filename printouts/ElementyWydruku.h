@@ -127,6 +127,33 @@ template <class Forma> void WierszeTabeliStawek(Forma& f, k7::report::MemoryRows
         t->setRows(&stawki);
 }
 
+// The page heading of the sales forms: the letterhead's blank top, the issuer's stamp box by the header
+// style, and the row of dates (issue, sale, place, payment form and term) with their captions.
+
+// The letterhead paper's top margin, left blank on every page by the page header band.
+void PapierFirmowy(k7::report::Band& pasek, const UstawieniaWydruku& u);
+// The stamp box at the title band's right edge in the mirrored style, else at its left; its caption
+// 10 design pixels inside it.
+void Pieczec(k7::report::Shape& ramka, k7::report::Label& napis, const k7::report::Band& tytul,
+             bool lustrzany, float skala);
+// The row of dates: its captions, or its values (bold, the payment form wrapping in its column).
+struct WierszDat
+{
+    k7::report::Label& wystawienie;
+    k7::report::Label& sprzedaz;
+    k7::report::Label& miejsce;
+    k7::report::Label& forma;
+    k7::report::Label& termin;
+};
+// The captions at the row's top and the values under them at gora; the issue date's value starts at
+// lewyDaty.
+void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty = 0);
+// The payment term as printed: its text when the options ask for it in words or it names no day ("Inne"
+// never does), else its date in the form's format.
+QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&));
+// A month of sale: its name and year.
+QString MiesiacSprzedazy(const QDate& d);
+
 // The document's currency as printed after amounts: "zł" for PLN.
 QString EtykietaWaluty(const QString& kod);
 // 5/03/2024: the day without its leading zero.

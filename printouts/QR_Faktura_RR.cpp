@@ -64,16 +64,8 @@ void TQR_Faktura_RR::Uklad()
     QRGroup1.setParentBand(&QRBand1);
     QRGroup1.setHeight(168);
     QRGroup1.setLinkBand(&ChildBand1);
-    Etykieta(QRLabel30, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
-    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    Etykieta(QRLabel6, QString(), 8, 24, 8, true);
-    Etykieta(QRLabel52, QString(), 136, 24, 8, true);
-    Etykieta(QRLabel37, QString(), 276, 24, 8, true);
-    Pole(QRLabel39, 432, 24, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    Etykieta(QRLabel41, QString(), 600, 24, 8, true);
+    UlozWierszDat({QRLabel30, QRLabel51, QRLabel36, QRLabel38, QRLabel40},
+                  {QRLabel6, QRLabel52, QRLabel37, QRLabel39, QRLabel41}, 24, 8);
     for (Sh* s : {&QRShape5, &QRShape7}) {
         s->setBrushColor(QColor(230, 230, 230));
         s->setPenColor(QColor(230, 230, 230));
@@ -271,17 +263,11 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel96.setTop(label_infoMerivane.top());
 
     // 5. Letterhead paper: its top margin stays blank on every page.
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 6. Header layout by style; the number's left uses the width "nr" has before its font changes.
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(int(QRShape9.left() + skala_wydruku * 10));
+    Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
     QRLabel1.setLeft(lustrzany ? 0 : S(475));
     QRShape11.setLeft(lustrzany ? 0 : S(477));
     QRLabel2.setLeft(lustrzany ? 0 : S(475));
@@ -298,19 +284,12 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     FormaPlatnosci(s.formaPlatnosci);
-    const QString t = s.terminTekst;
-    if ((m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
-         t == QLatin1String("W dniu dostawy")) &&
-        t != QLatin1String("Inne"))
-        QRLabel41.setCaption(t);
-    else
-        QRLabel41.setCaption(DataPelna(s.terminPlatnosci));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataPelna));
     // A long term wraps before the page's edge.
     ZaTekstem(QRLabel41, QRLabel39, S(8));
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc zakupu"));
-        QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
-                             QString::number(s.dataSprzedazy.year()));
+        QRLabel52.setCaption(MiesiacSprzedazy(s.dataSprzedazy));
     } else {
         QRLabel51.setCaption(QStringLiteral("Data zakupu"));
         QRLabel52.setCaption(DataBezZera(s.dataSprzedazy));
@@ -487,20 +466,8 @@ void TQR_Faktura_RR::CzcionkaSymbolu(int F)
 void TQR_Faktura_RR::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 24));
-        QRImage1.setStretch(true);
         // A stored logo that does not decode is left out; nothing else depends on it.
-        if (obraz.isNull())
-            QRImage1.setEnabled(false);
+        WczytajLogo(QRImage1, *e.Sprzedawcy, 24);
     } else {
         QRImage1.setEnabled(false);
     }

@@ -87,16 +87,8 @@ void TQR_Faktura_VAT::Uklad()
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(168);
-    Etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
-    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    Etykieta(QRLabel6, QString(), 0, 30, 8, true);
-    Etykieta(QRLabel52, QString(), 136, 30, 8, true);
-    Etykieta(QRLabel37, QString(), 276, 30, 8, true);
-    Pole(QRLabel39, 432, 30, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    Etykieta(QRLabel41, QString(), 600, 30, 8, true);
+    UlozWierszDat({QRLabel5, QRLabel51, QRLabel36, QRLabel38, QRLabel40},
+                  {QRLabel6, QRLabel52, QRLabel37, QRLabel39, QRLabel41}, 30);
     Etykieta(QRLabel67, QStringLiteral("date"), 0, 20, 8, false, true);
     Etykieta(QRLabel69, QStringLiteral("date of sale"), 136, 20, 8, false, true);
     Etykieta(QRLabel68, QStringLiteral("place"), 276, 20, 8, false, true);
@@ -348,12 +340,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
                                                      : QString());
 
     // 9. Letterhead paper: its top margin stays blank on every page.
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10-11. Title band and header style.
     QRLabel55.setTop(S(29));
@@ -367,8 +354,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel3.setTop(S(s.proforma ? 80 : 70));
     QRLabel25.setTop(S(110));
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(QRShape9.left() + S(10));
+    Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
     for (L* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
         l->setLeft(lustrzany ? 0 : S(475));
     QRShape11.setLeft(lustrzany ? 0 : S(476));
@@ -393,18 +379,12 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel3.setCaption(s.numer);
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
-    const QString t = s.terminTekst;
-    if (t != QLatin1String("Inne") && (m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
-                                       t == QLatin1String("W dniu dostawy")))
-        QRLabel41.setCaption(t);
-    else
-        QRLabel41.setCaption(DataBezZera(s.terminPlatnosci));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataBezZera));
     const int dl = int(QRLabel41.caption().size());
     QRLabel41.setLeft(dl < 19 ? QRLabel40.left() : QRLabel40.left() - 7 * (dl - 16));
     if (s.miesiacSprzedazy) {
         QRLabel51.setCaption(QStringLiteral("Miesiąc sprzedaży"));
-        QRLabel52.setCaption(NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
-                             QString::number(s.dataSprzedazy.year()));
+        QRLabel52.setCaption(MiesiacSprzedazy(s.dataSprzedazy));
     } else {
         QRLabel51.setCaption(QStringLiteral("Data sprzedaży"));
         QRLabel52.setCaption(FormatujDate(s.dataSprzedazy, QStringLiteral("d/mm/yyyy")));
@@ -573,29 +553,12 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QByteArray dane = e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes();
-        // Decoded as the printed element decodes it.
-        const QImage obraz = QRImage1.picture();
-        if (!dane.isEmpty() && obraz.isNull()) {
-            // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+        // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+        if (!WczytajLogo(QRImage1, *e.Sprzedawcy, QRImage1.top()))
             ZapiszLog(QStringLiteral("TQR_Faktura_VAT::Wczytaj()"),
                       QStringLiteral("Logo sprzedawcy %1 nie jest obrazem; wydruk bez logo.")
                           .arg(e.Sprzedawcy->fieldByName(QStringLiteral("IDENT"))->asString()),
                       false);
-            QRImage1.setEnabled(false);
-        }
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + QRImage1.top()));
-        QRImage1.setStretch(true);
-        if (obraz.isNull())
-            QRImage1.setEnabled(false);
     } else {
         QRImage1.setEnabled(false);
     }

@@ -339,12 +339,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
 
     // 7-8. No page footer; the letterhead's top margin.
     PageFooterBand1.setEnabled(false);
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10-13. Number, title, dates, place, payment term.
     for (L* l : {&QRLabel3, &QRLabelP22, &QRLabelP24})
@@ -357,10 +352,9 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                          (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                               ? t
                               : DataBezZera(s.terminPlatnosci)));
-    QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") +
-                         (s.miesiacSprzedazy ? NazwaMiesiaca(s.dataSprzedazy.month()) + QLatin1Char(' ') +
-                                                   QString::number(s.dataSprzedazy.year())
-                                             : DataBezZera(s.dataSprzedazy)));
+    QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") + (s.miesiacSprzedazy
+                                                                   ? MiesiacSprzedazy(s.dataSprzedazy)
+                                                                   : DataBezZera(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
     QRLabel8.setCaption(s.netto);
@@ -571,23 +565,11 @@ void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_Fir
 void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        if (!e.Sprzedawcy->fieldByName(QStringLiteral("LOGO"))->asBytes().isEmpty() && obraz.isNull())
-            // A stored logo that does not decode is left out of the printout; nothing else depends on it.
+        // Centred from the design top on every fill. A stored logo that does not decode is left out of
+        // the printout; nothing else depends on it.
+        if (!WczytajLogo(QRImage1, *e.Sprzedawcy, 10))
             ZapiszLog(QStringLiteral("TQR_Faktura_VAT_z_Przelewem::Wczytaj()"),
                       QStringLiteral("Logo sprzedawcy nie jest obrazem; wydruk bez logo."), false);
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        // Centred from the design top on every fill.
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 10));
-        QRImage1.setStretch(true);
-        QRImage1.setEnabled(!obraz.isNull());
     } else {
         QRImage1.setEnabled(false);
     }

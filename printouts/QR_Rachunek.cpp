@@ -57,16 +57,8 @@ void TQR_Rachunek::Uklad()
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand2);
     ChildBand1.setHeight(168);
-    Etykieta(QRLabel10, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    Etykieta(QRLabel69, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    Etykieta(QRLabel65, QStringLiteral("Forma płatności"), 432, 8, 8);
-    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    Etykieta(QRLabel6, QString(), 0, 26, 8, true);
-    Etykieta(QRLabel70, QString(), 136, 26, 8, true);
-    Etykieta(QRLabel37, QString(), 276, 26, 8, true);
-    Pole(QRLabel39, 432, 26, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    Etykieta(QRLabel41, QString(), 600, 26, 8, true);
+    UlozWierszDat({QRLabel10, QRLabel69, QRLabel36, QRLabel65, QRLabel40},
+                  {QRLabel6, QRLabel70, QRLabel37, QRLabel39, QRLabel41}, 26);
     QRShape5.setGeometry(0, 62, 312, 23);
     QRShape5.setBrushColor(QColor(235, 235, 235));
     Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
@@ -214,17 +206,11 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
                                                      : QString());
 
     // 5. Letterhead paper: its top margin stays blank on every page.
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 6-7. Header layout by style, pro forma.
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand2.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(QRShape9.left() + S(10));
+    Pieczec(QRShape9, QRLabel55, QRBand2, lustrzany, skala_wydruku);
     for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
              &QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
         el->setLeft(lustrzany ? 0 : S(475));
@@ -248,13 +234,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QRLabel39.setAlignment(Qt::AlignLeft);
         QRLabel39.setLeft(QRLabel65.left());
     }
-    const QString t = s.terminTekst;
-    if ((m_ust.terminSlownie || t == QStringLiteral("Zgodnie z umową") ||
-         t == QLatin1String("W dniu dostawy")) &&
-        t != QLatin1String("Inne"))
-        QRLabel41.setCaption(t);
-    else
-        QRLabel41.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), s.terminPlatnosci));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataPelna));
     ZaTekstem(QRLabel41, QRLabel39, S(8)); // a long term wraps before the page's edge
     if (s.miesiacSprzedazy) {
         QRLabel69.setCaption(QStringLiteral("Miesiąc sprzedaży"));
@@ -386,22 +366,8 @@ void TQR_Rachunek::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
     const int gora = 16;
     QRImage1.setTop(gora);
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        if (obraz.isNull()) {
-            // No logo, or one that does not decode: nothing to print in its place.
-            QRImage1.setEnabled(false);
-        } else {
-            const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-            QRImage1.setWidth(r.width());
-            QRImage1.setHeight(r.height());
-            QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + gora));
-        }
-        QRImage1.setStretch(true);
+        // No logo, or one that does not decode: nothing to print in its place.
+        WczytajLogo(QRImage1, *e.Sprzedawcy, gora);
     } else {
         QRImage1.setEnabled(false);
     }

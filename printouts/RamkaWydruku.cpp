@@ -2,9 +2,12 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "printouts/PlikPdf.h"
+
+#include <QImage>
 
 TRamkaWydruku::TRamkaWydruku(k7::report::Report& raport, k7::report::Label* tytul, k7::report::Label* numer,
                              k7::report::Label* napis)
@@ -82,6 +85,26 @@ void TRamkaWydruku::DopasujObraz(k7::report::PictureElement& obraz, int szerokos
     const QSize s = DopasujRozmiar(QSize(obraz.width(), obraz.height()), szerokosc, wysokosc);
     obraz.setWidth(s.width());
     obraz.setHeight(s.height());
+}
+
+bool TRamkaWydruku::WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprzedawcy, int gora)
+{
+    logo.setEnabled(true);
+    logo.setStretch(false);
+    logo.setDataSet(&sprzedawcy);
+    logo.setDataField(QStringLiteral("LOGO"));
+    logo.refresh();
+    // Decoded as the printed element decodes it.
+    const QImage obraz = logo.picture();
+    if (!obraz.isNull()) {
+        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
+        logo.setWidth(r.width());
+        logo.setHeight(r.height());
+        logo.setTop(int((skala_wydruku * 100 - logo.height()) * 0.5 + gora));
+    }
+    logo.setStretch(true);
+    logo.setEnabled(!obraz.isNull());
+    return !obraz.isNull() || sprzedawcy.fieldByName(QStringLiteral("LOGO"))->asBytes().isEmpty();
 }
 
 bool TRamkaWydruku::ObrazUwag(int wybor, k7::report::DBImage& obraz, int szerokoscPaska,

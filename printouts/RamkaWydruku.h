@@ -30,6 +30,11 @@ public:
     // Sizes the picture element to its bitmap, then fits it as DopasujRozmiar does.
     void DopasujObraz(k7::report::PictureElement& obraz, int szerokosc, int wysokosc) const;
 
+    // The seller's logo (LOGO of the sellers' current row) in the title band: fitted into 200 x 100 and
+    // centred in that height from gora. Left out when there is none or it does not decode; false when a
+    // stored logo does not decode (the caller logs it).
+    bool WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprzedawcy, int gora);
+
     // The stored remarks picture (UWAGI_OBRAZ) for the remarks options "obraz" and "logo KRD" (2, 3):
     // loaded into the element, fitted into 247 x 88 and placed at the right of a band szerokoscPaska
     // wide (centred in its last 124 pixels when narrower). False, with the element left as it was,
