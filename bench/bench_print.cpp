@@ -154,7 +154,10 @@ int main(int argc, char** argv)
     Zakladka<TTabWystaw>(o).ED_Kurs->setText(QStringLiteral("1"));
     Zakladka<TTabAdministracja>(o).ComboBox1->setCurrentIndex(
         Zakladka<TTabAdministracja>(o).ComboBox1->findText(k7::Printers::pdfName()));
-    DrukZListy = true; // printing only: no save after it
+    // Printing only: no save after it.
+    OperacjeEdytora bezZapisu = OperacjeEdytoraOkna(o);
+    bezZapisu.zapisz = nullptr;
+    UstawOperacjeEdytora(o, bezZapisu);
 
     const Wynik maly = mierz(o, odpowiedzi, katalog, n, rundy);
     const Wynik duzy = mierz(o, odpowiedzi, katalog, 10 * n, rundy);
@@ -172,7 +175,6 @@ int main(int argc, char** argv)
             podglad.push_back(doPierwszej);
     }
     k7::report::Report::setPreviewHook(nullptr);
-    DrukZListy = false;
 
     std::printf("lines %d\n", n);
     std::printf("pages %d\n", maly.strony);

@@ -22,8 +22,6 @@
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
-bool DrukZListy = false;
-
 namespace {
 
 const QString originDruku = QStringLiteral("Błąd podglądu/druku");
@@ -301,7 +299,7 @@ void Dyspozytor::zapiszICzysc(Wynik wynik)
     const OperacjeEdytora& edytor = OperacjeEdytoraOkna(o);
     bool zapisany = true;
     if (o.Uslugi().edytor->Rodzaj() != QLatin1String("paragon") && edytor.saZmiany && edytor.saZmiany() &&
-        !DrukZListy && edytor.zapisz)
+        edytor.zapisz)
         zapisany = edytor.zapisz();
     // A document whose save failed or was declined stays in the editor.
     if (zapisany && o.Uslugi().edytor->CzyscPoWydruku() && edytor.nowa)

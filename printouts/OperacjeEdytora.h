@@ -15,9 +15,6 @@ struct OperacjeEdytora
     std::function<void()> nowa;             // btnNowaClick
 };
 
-// True while the lists print a stored document: a print from a list never saves the editor's document.
-extern bool DrukZListy;
-
 // Kept per window until the window is destroyed.
 void UstawOperacjeEdytora(TForm_MainFaktury& okno, OperacjeEdytora operacje);
 // The window's operations; empty functions when none were handed in.

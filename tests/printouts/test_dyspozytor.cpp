@@ -239,13 +239,6 @@ TEST_F(Dyspozytor, SavedAndClearedOnlyAfterAPrintThatWasMadeAndASaveThatSucceede
     DrukujDokumentEdytora(*o, 1);
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_NrFaktury->text(), QStringLiteral("12/03/2024"));
     EXPECT_EQ(e()->pozycje->recordCount(), 1) << "the lines are still there";
-
-    // Printed from a list: never saved.
-    boxes->setDefaultAnswer(k7::MessageButton::Yes);
-    DrukZListy = true;
-    DrukujDokumentEdytora(*o, 1);
-    DrukZListy = false;
-    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
 }
 
 TEST_F(Dyspozytor, APrintRightAfterASaveCarriesTheStoredNumberAndStoresNothingMore)

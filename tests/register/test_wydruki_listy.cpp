@@ -217,7 +217,6 @@ protected:
     // The flags every action leaves behind.
     void flagiPrzywrocone()
     {
-        EXPECT_FALSE(DrukZListy);
         EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).PrzejdzDoEdytora);
         EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).znacznik_korekty);
         EXPECT_FALSE(okno->podglad_otwarty);
