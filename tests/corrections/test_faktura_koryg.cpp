@@ -36,12 +36,9 @@ class Korekta : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        oknotest::kopiujBazy(folder);
-        if (HasFatalFailure())
+        okno = oknotest::pokazaneOknoBiura(folder);
+        if (!okno)
             return;
-        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
-        okno = std::make_unique<oknotest::Okno>();
-        okno->pokaz();
         o = okno->okno;
         ASSERT_NE(o->Engine, nullptr);
         db = o->Engine->DB;

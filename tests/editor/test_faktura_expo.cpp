@@ -30,12 +30,9 @@ class Expo : public k7test::ProgramFolderTest
 protected:
     void SetUp() override
     {
-        oknotest::kopiujBazy(folder);
-        if (HasFatalFailure())
+        okno = oknotest::pokazaneOknoBiura(folder);
+        if (!okno)
             return;
-        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
-        okno = std::make_unique<oknotest::Okno>();
-        okno->pokaz();
         o = okno->okno;
         db = o->Engine->DB;
         exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 3 WHERE ID_NUMERACJI = 1");

@@ -8,6 +8,7 @@
 #include "data/SchemaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Printers.h"
 #include "shell/Login.h"
 #include "shell/MainFaktury.h"
 #include "support/ProgramFolder.h"
@@ -85,6 +86,19 @@ public:
     TForm_MainFaktury& operator*() const { return *okno; }
     TForm_MainFaktury* okno;
 };
+
+// A main window shown over fresh copies of the upgraded databases, with "Biuro" as the only system
+// printer; none when the copy failed (the test has failed then).
+inline std::unique_ptr<Okno> pokazaneOknoBiura(const k7test::ProgramFolder& folder)
+{
+    kopiujBazy(folder);
+    if (::testing::Test::HasFatalFailure())
+        return nullptr;
+    k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+    auto okno = std::make_unique<Okno>();
+    okno->pokaz();
+    return okno;
+}
 
 // A test on a main window shown over fresh copies of the upgraded databases; message boxes are scripted.
 // The window goes before the boxes' script.
