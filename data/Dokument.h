@@ -70,8 +70,10 @@ struct NaglowekDokumentu
     // Advance invoices.
     QString nrPoprzedniej; // NR_POD: the previous advance of its chain
     int koncowa = 0;       // KONCOWA: 1 for a final settlement
-    // Export invoices.
+    // Export invoices: the consignee, the weight and the delivery terms as typed, and the total as the export
+    // editor shows it (not stored; empty: the printout shows BRUTTO with two decimals).
     QString idOdbiorcy, waga, warunki;
+    QString bruttoTekst;
     // Corrective invoices.
     QString nrKorygowanej; // NR_FAKTURY of the corrected invoice
     QString rodzajKorekty, przyczynaKorekty;

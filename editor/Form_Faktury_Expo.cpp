@@ -3,6 +3,7 @@
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "data/IStanEdytora.h"
 #include "data/NumerySprzedazy.h"
 #include "platform/dataset/Connection.h"
@@ -16,8 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
-#include "printouts/QR_Faktura_Expo.h"
-#include "printouts/RejestrWydrukow.h"
+#include "printouts/DrukDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -652,34 +652,58 @@ void TForm_Faktury_Expo::sbtnDrukujPDFClick()
     strzez(this, "sbtnDrukujPDFClick()", [this] { Drukuj(2); });
 }
 
-void TForm_Faktury_Expo::Drukuj(int tryb)
+Dokument TForm_Faktury_Expo::DokumentDoWydruku()
 {
-    TForm_MainFaktury& m = okno();
-    TForm_Engine_FireBird& d = e();
-    StanFakturyExpo s = OpcjeWydrukuExpo(m);
-    s.numer = DB_Numer->text();
-    s.dataWystawienia = CB_Data->date();
-    s.terminPlatnosci = DateTimePicker2->date();
-    s.miejsce = DB_Miejsce_wyst->text();
-    s.formaPlatnosci = CB_FormaPl->currentText();
-    s.odbiorca = CB_Odbiorca->currentText();
-    s.kupujacy = CB_Kupujacy->currentText();
-    s.waga = DB_Waga->text();
-    s.waluta = DB_Waluta->text();
-    s.brutto = DB_Brutto->text();
-    s.warunki = DB_Warunki->toPlainText().split(QLatin1Char('\n'));
-    // The seller the printout shows is the one chosen here; the lines stay in the scratch table also after
-    // a save has closed the window.
-    if (!d.Sprzedawcy->isActive())
-        d.Sprzedawcy->open();
-    d.Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText());
-    k7::db::Table& p = *d.pozycje_expo;
+    k7::db::Table& p = *e().pozycje_expo;
+    // The lines stay in the working table also after a save has closed the window; the line being edited
+    // goes in first.
     if (!p.isActive())
         p.open();
     if (p.state() != k7::db::DataSetState::Browse)
         p.post();
-    // Made at start-up; a window that has not made it yet makes it here.
-    TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(m).FakturaExpo();
-    expo.Wczytaj(s, d);
-    expo.Wyjscie(tryb, m);
+    Dokument d;
+    d.rodzina = Rodzina::Eksportowa;
+    NaglowekDokumentu& n = d.naglowek;
+    n.numer = DB_Numer->text();
+    n.idSprzedawcy = CB_Sprzedawcy->currentText();
+    n.idKontrahenta = CB_Kupujacy->currentText();
+    n.idOdbiorcy = CB_Odbiorca->currentText();
+    n.dataWystawienia = CB_Data->date();
+    n.dataPlatnosci = DateTimePicker2->date();
+    n.terminPlatnosci = CB_TerminPl->currentText();
+    n.formaPlatnosci = CB_FormaPl->currentText();
+    n.miejsceWystawienia = DB_Miejsce_wyst->text();
+    n.waga = DB_Waga->text();
+    n.waluta = DB_Waluta->text();
+    n.warunki = DB_Warunki->toPlainText();
+    // The total prints as typed; the amount is what a save would read of it.
+    n.bruttoTekst = DB_Brutto->text();
+    if (!k7::tryStrToFloat(n.bruttoTekst, n.brutto))
+        n.brutto = 0;
+    const auto tekst = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toString().trimmed(); };
+    const auto liczba = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toDouble(); };
+    for (int r = 0; r < p.rowCount(); ++r) {
+        PozycjaDokumentu l;
+        // A line added in the grid has no number yet: it prints its place.
+        const QVariant lp = PoleWiersza(p, r, "LP");
+        l.lp = lp.isNull() ? r + 1 : lp.toInt();
+        l.nazwa = tekst(r, "NAZWA");
+        l.ilosc = liczba(r, "ILOSC");
+        l.vat = tekst(r, "VAT");
+        l.jm = tekst(r, "JM");
+        l.netto = liczba(r, "NETTO");
+        l.nettoJedn = liczba(r, "NETTO_JEDN");
+        l.kwotaVat = liczba(r, "KWOTAVAT");
+        l.brutto = liczba(r, "BRUTTO");
+        l.kodTaryfy = tekst(r, "KODTARYFY");
+        l.kraj = tekst(r, "KRAJ");
+        d.pozycje.push_back(l);
+    }
+    d.sumy = SumyStawek(d.pozycje);
+    return d;
+}
+
+void TForm_Faktury_Expo::Drukuj(int tryb)
+{
+    DrukujFaktureEksportowa(okno(), DokumentDoWydruku(), tryb);
 }

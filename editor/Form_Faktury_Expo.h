@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TForm_MainFaktury;
 class TForm_Engine_FireBird;
+struct Dokument;
 
 namespace k7 {
 class DataGrid;
@@ -104,6 +105,9 @@ public:
     void CB_KupujacyChange();
     void CB_TerminPlChange();
 
+    // The export invoice the window shows, as the printout prints it: its fields and the lines of its grid.
+    Dokument DokumentDoWydruku();
+
     // The column layout file of the lines grid.
     static QString PlikKolumn();
 
@@ -118,7 +122,7 @@ private:
     void WybierzGrupe(QComboBox* grupa, QComboBox* lista);
     void PodpowiedzStron(QComboBox* pierwsza, QComboBox* druga);
     bool ZnajdzStrone(bool sprzedawca, const QString& ident, const QString& komunikat);
-    // The printout filled for the editor's invoice, on the printer the combo names (mode 0: preview).
+    // The editor's invoice printed: 0 preview, 1 the default printer, 2 the PDF printer.
     void Drukuj(int tryb);
 
     TForm_MainFaktury& m_okno;

@@ -19,3 +19,8 @@ bool DrukujeZapisane(TForm_MainFaktury& okno, const QString& rodzajMaly);
 
 // A stored document; neither saves nor clears the editor.
 void DrukujZapisanyDokument(TForm_MainFaktury& okno, const Dokument& dokument, int tryb);
+
+// An export invoice, the editor's or a stored one, under the window's print options: it has no copies and
+// does not pass through the dispatcher. Throws on failure (a party not found, the printer); false when the
+// user called the PDF file off.
+bool DrukujFaktureEksportowa(TForm_MainFaktury& okno, const Dokument& dokument, int tryb);

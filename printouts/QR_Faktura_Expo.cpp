@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Exception.h"
@@ -16,16 +17,6 @@
 #include "shell/MainFaktury.h"
 
 using namespace wydruk;
-
-StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& o)
-{
-    const UstawieniaWydruku u = o.UstawieniaWydrukow();
-    StanFakturyExpo s;
-    s.papierFirmowy = u.papierFirmowy;
-    s.wysokoscPapieru = u.wysokoscPapieru;
-    s.rozmiarCzcionki = u.rozmiarCzcionki;
-    return s;
-}
 
 TQR_Faktura_Expo::TQR_Faktura_Expo() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel42, nullptr)
 {
@@ -166,46 +157,47 @@ void TQR_Faktura_Expo::Uklad()
     QRBand3.setLinkBand(&ChildBand1);
 }
 
-void TQR_Faktura_Expo::Wczytaj(const StanDokumentu&, const UstawieniaWydruku&, TForm_Engine_FireBird&)
+void TQR_Faktura_Expo::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    throw k7::Exception(QStringLiteral("Fakturę eksportową drukuje jej okno, nie okno faktur."));
-}
+    TForm_Engine_FireBird& e = *m_baza;
+    const NaglowekDokumentu& n = d.naglowek;
 
-void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& e)
-{
     // 1. Letterhead paper: its top margin stays blank on every page.
-    if (s.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(s.wysokoscPapieru) * 10);
+    if (u.papierFirmowy) {
+        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(u.wysokoscPapieru) * 10);
         QRRodzajPapieru.setEnabled(true);
     } else {
         QRRodzajPapieru.setEnabled(false);
     }
 
     // 2. Header values, as typed.
-    QRLabel42.setCaption(s.numer);
-    QRLabel33.setCaption(s.waga);
-    QRLabel34.setCaption(s.brutto + QLatin1Char(' ') + s.waluta);
-    QRRichText1.setLines(s.warunki);
-    QRLabel32.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
-    QRLabel37.setCaption(s.miejsce);
-    QRLabel39.setCaption(s.formaPlatnosci);
-    QRLabel41.setCaption(FormatujDate(s.terminPlatnosci, QStringLiteral("d/mm/yyyy")));
+    QRLabel42.setCaption(n.numer);
+    QRLabel33.setCaption(n.waga);
+    // A stored invoice prints its total with two decimals, the editor's as it shows it.
+    const QString brutto =
+        n.bruttoTekst.isEmpty() ? k7::floatToStrF(n.brutto, k7::FloatFormat::Fixed, 15, 2) : n.bruttoTekst;
+    QRLabel34.setCaption(brutto + QLatin1Char(' ') + n.waluta);
+    QRRichText1.setLines(n.warunki.split(QLatin1Char('\n')));
+    QRLabel32.setCaption(FormatujDate(n.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel37.setCaption(n.miejsceWystawienia);
+    QRLabel39.setCaption(n.formaPlatnosci);
+    QRLabel41.setCaption(FormatujDate(n.dataPlatnosci, QStringLiteral("d/mm/yyyy")));
 
-    // 3. The rows.
-    k7::db::Table* p = e.pozycje_expo;
-    if (!p->isActive())
-        p->open();
-    for (const char* f : {"NETTO_JEDN", "BRUTTO"})
-        p->fieldByName(QLatin1String(f))->setDisplayFormat(FormatKwoty(2));
-    QRSubDetail1.setDataSet(p);
-    for (D* d :
+    // 3. The rows, amounts with two decimals.
+    m_wiersze.Wypelnij(d, 2, 2);
+    QRSubDetail1.setRows(&m_wiersze.pozycje);
+    for (D* t :
          {&QRDBText2, &QRDBText1, &QRDBText3, &QRDBText5, &QRDBText8, &QRDBText12, &QRDBText13, &QRDBText15})
-        d->setDataSet(p);
+        t->setRows(&m_wiersze.pozycje);
 
     // 4. Vendor.
+    k7::db::Table& s = *e.Sprzedawcy;
+    if (!s.isActive())
+        s.open();
+    if (!s.locate(QStringLiteral("IDENT"), n.idSprzedawcy))
+        throw k7::Exception(QStringLiteral("Nie znaleziono sprzedawcy \"%1\".").arg(n.idSprzedawcy));
     {
-        const k7::db::Table& t = *e.Sprzedawcy;
-        const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
+        const auto pole = [&s](const char* p) { return s.fieldByName(QLatin1String(p))->asString(); };
         QStringList l;
         if (!pole("FIRMA").isEmpty())
             l << pole("FIRMA");
@@ -223,8 +215,7 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
         QRMemo1.setLines(l);
     }
 
-    // 5-6. Consignee and purchaser. A party that is not found stops the printout: the table would
-    // still stand on another document's contractor.
+    // 5-6. Consignee and purchaser.
     k7::db::Table& k = *e.Kontrahenci;
     if (!k.isActive())
         k.open();
@@ -245,12 +236,12 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
             l << QStringLiteral("FAX: ") + pole("FAKS");
         memo.setLines(l);
     };
-    strona(QRMemo2, s.odbiorca);
-    strona(QRMemo3, s.kupujacy);
+    strona(QRMemo2, n.idOdbiorcy);
+    strona(QRMemo3, n.idKontrahenta);
 
     // 7. Font size of the rows.
     int rozmiar = 10;
-    if (!k7::tryStrToInt(s.rozmiarCzcionki, rozmiar)) {
+    if (!k7::tryStrToInt(u.rozmiarCzcionki, rozmiar)) {
         rozmiar = 10;
         k7::messageBox(QStringLiteral("Uwaga"),
                        QStringLiteral("Wystąpił błąd podczas ustawiania rozmiaru czcionki. Zostanie użyty "
@@ -266,8 +257,7 @@ void TQR_Faktura_Expo::Wczytaj(const StanFakturyExpo& s, TForm_Engine_FireBird& 
     QRSubDetail1.setHeight(std::max(20, WysokoscLinii(rozmiar) + 4));
 
     // 8. Bank block.
-    BlokKonta(*e.Sprzedawcy, QRLabel43, QRLabel44, QRMemo4,
-              QStringLiteral("Nr rachunku bankowego (Bank account)"));
+    BlokKonta(s, QRLabel43, QRLabel44, QRMemo4, QStringLiteral("Nr rachunku bankowego (Bank account)"));
     UstawTytul();
 }
 

@@ -1,50 +1,19 @@
 #pragma once
 
-// The export invoice printout, created at start-up and kept for the whole run. It does not go through
-// the print dispatcher: the export invoice editor and the register's export list call it directly.
-//
-// How a caller prints an export invoice
-//   StanFakturyExpo s = OpcjeWydrukuExpo(okno); // the main window's print options
-//   s.numer = DB_Numer->text(); ... s.warunki = DB_Warunki lines;   // the editor's controls
-//   // Engine->Sprzedawcy stands on the invoice's seller, Engine->pozycje_expo holds its lines (open).
+// The export invoice printout, made at start-up and kept with its window's printouts. It prints a
+// document value (family Rodzina::Eksportowa) outside the print dispatcher: no copy captions, no page
+// numbering. The export invoice editor hands it the invoice it shows, the register's export list the
+// stored one; both through DrukujFaktureEksportowa (DrukDokumentu.h):
 //   TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(okno).FakturaExpo();
-//   expo.Wczytaj(s, *okno.Engine);
-//   expo.Wyjscie(tryb, okno);                                        // 0 preview, 1 print, 2 PDF
+//   expo.UstawBaze(*okno.Engine);               // the seller and contractor tables the party blocks read
+//   expo.Wczytaj(dokument, okno.UstawieniaWydrukow());
+//   expo.Wyjscie(tryb, okno);                   // 0 preview, 1 print, 2 PDF
 // Wczytaj and Wyjscie throw on failure (k7::Exception and the engine's errors); the caller reports.
 
 #include "printouts/RamkaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
-#include <QDate>
-#include <QString>
-#include <QStringList>
-
-class TForm_Engine_FireBird;
 class TForm_MainFaktury;
-
-// What the export printout reads of the export invoice editor, and the main window's print options.
-struct StanFakturyExpo
-{
-    // ---- the export invoice editor
-    QString numer;          // DB_Numer
-    QDate dataWystawienia;  // CB_Data
-    QDate terminPlatnosci;  // DateTimePicker2
-    QString miejsce;        // DB_Miejsce_wyst
-    QString formaPlatnosci; // CB_FormaPl
-    QString odbiorca;       // CB_Odbiorca: IDENT of the consignee
-    QString kupujacy;       // CB_Kupujacy: IDENT of the purchaser
-    QString waga;           // DB_Waga, as typed
-    QString waluta;         // DB_Waluta
-    QString brutto;         // DB_Brutto, as the editor shows it
-    QStringList warunki;    // DB_Warunki, one entry a line
-
-    // ---- the main window's print options
-    bool papierFirmowy = false;                          // rgWydrukNaPapierze item 1
-    QString wysokoscPapieru = QStringLiteral("2,00 cm"); // Edpapier
-    QString rozmiarCzcionki = QStringLiteral("8");       // CB_Rozmiar
-};
-
-// A state holding the main window's print options, the editor's fields empty.
-StanFakturyExpo OpcjeWydrukuExpo(const TForm_MainFaktury& okno);
 
 class TQR_Faktura_Expo : public TRamkaWydruku
 {
@@ -140,18 +109,19 @@ public:
     L QRLabel49{&QRBand1, QStringLiteral("QRLabel49")};
 
     // ---- the form's routines
-    // Fills the form from the editor's state, the seller row Sprzedawcy stands on, the consignee and
-    // purchaser (Kontrahenci is moved to them) and the lines of pozycje_expo.
-    void Wczytaj(const StanFakturyExpo& stan, TForm_Engine_FireBird& engine);
+    bool DrukujeDokument() const override { return true; }
+    // Fills the form from the document's header and lines, the print options (letterhead, font size of the
+    // rows) and the rows of its seller, consignee and purchaser in the base's tables, which are moved to
+    // them. A party that is not there raises k7::Exception: the tables would still stand on another one.
+    void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     // The filled report out: 0 preview (podglad_otwarty set while it is open), 1 print on the default
     // printer of the "Administracja" tab, 2 PDF on its PDF printer (a file asked for when that is the
     // program's own PDF entry or none). False when the user called the PDF file off.
     bool Wyjscie(int tryb, TForm_MainFaktury& okno);
 
-    // The export invoice is no document of the "Wystaw" tab: the dispatcher never fills this form.
-    void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
-                 TForm_Engine_FireBird& engine) override;
-
 private:
     void Uklad();
+
+    // The document's lines the row band prints.
+    WierszeDokumentu m_wiersze;
 };

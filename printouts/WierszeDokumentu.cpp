@@ -13,7 +13,8 @@ WierszeDokumentu::WierszeDokumentu()
                QStringLiteral("ILOSC"), QStringLiteral("JM"), QStringLiteral("RABATPR"),
                QStringLiteral("NETTO_JEDN"), QStringLiteral("BRUTTO_JEDN"), QStringLiteral("NETTO"),
                QStringLiteral("VAT"), QStringLiteral("SYMBOL"), QStringLiteral("KWOTAVAT"),
-               QStringLiteral("BRUTTO"), QStringLiteral("KLASA")}),
+               QStringLiteral("BRUTTO"), QStringLiteral("KLASA"), QStringLiteral("KODTARYFY"),
+               QStringLiteral("KRAJ")}),
       stawki({QStringLiteral("VAT"), QStringLiteral("SYMBOL"), QStringLiteral("NETTO"),
               QStringLiteral("KWOTAVAT"), QStringLiteral("BRUTTO")})
 {
@@ -42,7 +43,7 @@ void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejs
         pozycje.append({QString::number(p.lp), p.nazwa, p.pkwiu, k7::floatToStr(p.ilosc), p.jm,
                         p.rabatpr ? QString::number(qRound(*p.rabatpr)) : QString(), kwota(fp, p.nettoJedn),
                         kwota(fbj, bruttoJedn), kwota(fp, p.netto), p.vat, Symbol(p.vat),
-                        kwota(fp, p.kwotaVat), kwota(fp, p.brutto), p.klasa});
+                        kwota(fp, p.kwotaVat), kwota(fp, p.brutto), p.klasa, p.kodTaryfy, p.kraj});
     }
     stawki.clear();
     for (const SumaStawki& s : d.sumy)

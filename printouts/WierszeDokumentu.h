@@ -11,6 +11,7 @@ struct PozycjaDokumentu;
 struct WierszeDokumentu
 {
     // LP NAZWA PKWIU ILOSC JM RABATPR NETTO_JEDN BRUTTO_JEDN NETTO VAT SYMBOL KWOTAVAT BRUTTO KLASA
+    // KODTARYFY KRAJ
     k7::report::MemoryRows pozycje;
     // VAT SYMBOL NETTO KWOTAVAT BRUTTO
     k7::report::MemoryRows stawki;

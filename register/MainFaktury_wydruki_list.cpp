@@ -5,12 +5,10 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
-#include "data/PozycjeExpo.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
@@ -21,8 +19,6 @@
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
-#include "printouts/QR_Faktura_Expo.h"
-#include "printouts/RejestrWydrukow.h"
 #include "register/StrzezZdarzenia.h"
 #include "register/TabFaktury.h"
 #include "shell/IDokumentyDodatkowe.h"
@@ -122,66 +118,27 @@ bool Drukarka(TTabFaktury& o, QString& nazwa)
     return k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty());
 }
 
-// Export invoices: the printout is filled from the selected stored header and its stored lines only.
+// Export invoices: the selected invoice loaded as it is stored and printed so; neither the export editor
+// nor its working lines are touched.
 void Eksportowa(TTabFaktury& o, bool wydruk)
 {
     TForm_Engine_FireBird& e = *o.m_okno.Engine;
     try {
-        k7::db::Table& X = *e.Faktury_expo;
-        if (Pusty(&X))
+        if (Pusty(e.Faktury_expo))
             return;
-        const QString numer = Tekst(X, "NR_F_EXPO");
-        // 1-2. The scratch lines become exactly the stored lines of the selected invoice.
-        k7::db::Query& zrodlo = *e.pozycjeFakturyExpo;
-        zrodlo.close();
-        zrodlo.setSql(
-            QStringLiteral("SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury ORDER BY LP"));
-        zrodlo.paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
-        zrodlo.open();
-        k7::db::Table& p = *e.pozycje_expo;
-        if (!p.isActive())
-            p.open();
-        {
-            k7::db::TransactionGuard t(*e.DB2);
-            e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE_EXPO"));
-            for (int r = 0; r < zrodlo.rowCount(); ++r) {
-                WstawPozycjeExpo(*e.DB2, "POZYCJE_EXPO", zrodlo, r, PoleWiersza(zrodlo, r, "NR_F_EXPO"),
-                                 PoleWiersza(zrodlo, r, "LP"), PoleWiersza(zrodlo, r, "KODTARYFY"),
-                                 PoleWiersza(zrodlo, r, "KRAJ"));
-            }
-            t.commit();
-        }
-        p.refresh();
-        // 3. The header is the selected invoice's own, not whatever the export editor last showed.
-        StanFakturyExpo s = OpcjeWydrukuExpo(o.m_okno);
-        s.numer = numer;
-        s.dataWystawienia = Data(X, "DATA_WYST");
-        s.terminPlatnosci = Data(X, "DATA_PL");
-        s.miejsce = Tekst(X, "MIEJSCE_WYST");
-        s.formaPlatnosci = Tekst(X, "FORMA_PL");
-        s.odbiorca = Tekst(X, "ID_ODBIORCY");
-        s.kupujacy = Tekst(X, "ID_KONTRAHENTA");
-        s.waga = Tekst(X, "WAGA");
-        s.waluta = Tekst(X, "WALUTA");
-        s.brutto = k7::floatToStrF(X.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), k7::FloatFormat::Fixed,
-                                   15, 2);
-        s.warunki = Tekst(X, "WARUNKI").split(QLatin1Char('\n'));
-        if (!e.Sprzedawcy->isActive())
-            e.Sprzedawcy->open();
-        if (!e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(X, "ID_SPRZEDAWCY")))
-            throw k7::Exception(
-                QStringLiteral("Nie znaleziono sprzedawcy \"%1\".").arg(Tekst(X, "ID_SPRZEDAWCY")));
-        TQR_Faktura_Expo& expo = TRejestrWydrukow::Okna(o.m_okno).FakturaExpo();
-        expo.Wczytaj(s, e);
-        // 4.
+        const std::optional<Dokument> d =
+            RepozytoriumDokumentow(*e.DB).Wczytaj(Rodzina::Eksportowa, Tekst(*e.Faktury_expo, "NR_F_EXPO"));
+        // Nothing stored under the number: nothing to print.
+        if (!d)
+            return;
         if (!wydruk) {
-            expo.Wyjscie(0, o.m_okno);
+            DrukujFaktureEksportowa(o.m_okno, *d, 0);
             o.m_okno.podglad_raport = nullptr;
             return;
         }
         const bool pdf = o.m_okno.Uslugi().edytor->WydrukDoPdf();
         o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
-        expo.Wyjscie(pdf ? 2 : 1, o.m_okno);
+        DrukujFaktureEksportowa(o.m_okno, *d, pdf ? 2 : 1);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&o.m_okno, QStringLiteral("View()"), blad, true);
     }

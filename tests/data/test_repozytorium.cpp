@@ -3,7 +3,8 @@
 // lines and leaves the counter; values are kept as the columns keep them; a failed write leaves nothing;
 // the counter is locked, read and set inside the caller's transaction; in the save's read-committed
 // transaction a failed statement rolls back, kept statements serve the next one, and a second workstation
-// waiting on the counter goes on once it is committed.
+// waiting on the counter goes on once it is committed. An export invoice, stored by its own editor, is read
+// with its consignee, weight, terms and its lines' tariff codes and countries.
 
 #include "test_engine_fixture.h"
 
@@ -36,8 +37,9 @@ protected:
     }
     void SetUp() override
     {
-        for (const char* t : {"WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA",
-                              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE"})
+        for (const char* t :
+             {"WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
+              "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
             s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     static k7::db::Connection& db() { return *s_db; }
@@ -165,6 +167,58 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
               QStringLiteral("FAKTURY_ZAL"));
     EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("8/03/2025")), QString());
     EXPECT_FALSE(repo.Wczytaj(Rodzina::Faktura, QStringLiteral("8/03/2025")));
+}
+
+TEST_F(RepozytoriumTest, AnExportInvoiceIsReadAsItsEditorStoresIt)
+{
+    db().execSql(QStringLiteral(
+        "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, ID_ODBIORCY, DATA_WYST, "
+        "MIEJSCE_WYST, WAGA, BRUTTO, WALUTA, WARUNKI, DATA_PL, TERMIN_PL, FORMA_PL) VALUES ('3/E/2025', "
+        "'Firma Łódź', 'Käufer GmbH', 'Lager Süd', '2025-03-05', 'Kraków', '125 kg', 1234.5, 'EUR', "
+        "'DAP Berlin\nIncoterms 2020', '2025-03-19', '14 dni', 'przelewem')"));
+    // Stored out of order: read by LP.
+    for (int lp : {2, 1})
+        db().execSql(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                           "NETTO_JEDN, KWOTAVAT, BRUTTO, KODTARYFY, KRAJ) VALUES ('3/E/2025', :LP, :N, 2.5, "
+                           "'0', 'kg', 250, 100, 0, 250, :K, :KR)"),
+            {{QStringLiteral("LP"), lp},
+             {QStringLiteral("N"), QStringLiteral("Śruby %1").arg(lp)},
+             {QStringLiteral("K"), QStringLiteral("7318 1%1").arg(lp)},
+             {QStringLiteral("KR"), lp == 1 ? QStringLiteral("Polska") : QStringLiteral("Niemcy")}});
+
+    const std::optional<Dokument> d =
+        RepozytoriumDokumentow(db()).Wczytaj(Rodzina::Eksportowa, QStringLiteral("3/E/2025"));
+    ASSERT_TRUE(d);
+    const NaglowekDokumentu& n = d->naglowek;
+    EXPECT_EQ(n.numer, "3/E/2025");
+    EXPECT_EQ(n.idSprzedawcy, QStringLiteral("Firma Łódź"));
+    EXPECT_EQ(n.idKontrahenta, QStringLiteral("Käufer GmbH"));
+    EXPECT_EQ(n.idOdbiorcy, QStringLiteral("Lager Süd"));
+    EXPECT_EQ(n.dataWystawienia, QDate(2025, 3, 5));
+    EXPECT_EQ(n.dataPlatnosci, QDate(2025, 3, 19));
+    EXPECT_EQ(n.terminPlatnosci, "14 dni");
+    EXPECT_EQ(n.formaPlatnosci, "przelewem");
+    EXPECT_EQ(n.miejsceWystawienia, QStringLiteral("Kraków"));
+    EXPECT_EQ(n.waga, "125 kg");
+    EXPECT_EQ(n.warunki, "DAP Berlin\nIncoterms 2020");
+    EXPECT_EQ(n.waluta, "EUR");
+    EXPECT_DOUBLE_EQ(n.brutto, 1234.5);
+    EXPECT_TRUE(n.bruttoTekst.isEmpty()) << "a stored invoice has no typed total";
+    ASSERT_EQ(d->pozycje.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const PozycjaDokumentu& p = d->pozycje[size_t(i)];
+        EXPECT_EQ(p.lp, i + 1);
+        EXPECT_EQ(p.nazwa, QStringLiteral("Śruby %1").arg(i + 1));
+        EXPECT_EQ(p.kodTaryfy, QStringLiteral("7318 1%1").arg(i + 1));
+        EXPECT_DOUBLE_EQ(p.ilosc, 2.5);
+        EXPECT_DOUBLE_EQ(p.nettoJedn, 100);
+        EXPECT_DOUBLE_EQ(p.brutto, 250);
+    }
+    EXPECT_EQ(d->pozycje[0].kraj, "Polska");
+    EXPECT_EQ(d->pozycje[1].kraj, "Niemcy");
+    EXPECT_EQ(d->sumy, (std::vector<SumaStawki>{{QStringLiteral("0"), 500, 0, 500}}));
+    EXPECT_FALSE(RepozytoriumDokumentow(db()).Wczytaj(Rodzina::Eksportowa, QStringLiteral("4/E/2025")));
 }
 
 TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCounter)

@@ -1,9 +1,10 @@
-// The export invoice printout filled from the export editor's state as a test sets it: the party and bank
-// blocks in English with the Polish terms, the font-size warning, letterhead, long and empty invoices,
-// and a PDF.
+// The export invoice printout filled from a document value as a test sets it: the party and bank blocks in
+// English with the Polish terms, the total as typed or as stored, the font-size warning, letterhead, long
+// and empty invoices, parties that are not there, and a PDF.
 
 #include "printouts/faktura_fixture.h"
 
+#include "data/Dokument.h"
 #include "platform/report/PreviewWindow.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "shell/TabAdministracja.h"
@@ -28,60 +29,70 @@ protected:
             "('ODBIORCA', 'Müller Maschinenbau GmbH', 'Hauptstraße 5', '10115', 'Berlin', 'Germany', "
             "'DE123456789', '+49 30 1234', '+49 30 1235')"));
         e()->Kontrahenci->refresh();
-        ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
-        s = OpcjeWydrukuExpo(*o);
-        s.numer = QStringLiteral("7/E/2024");
-        s.dataWystawienia = QDate(2024, 3, 5);
-        s.terminPlatnosci = QDate(2024, 3, 19);
-        s.miejsce = QStringLiteral("Kraków");
-        s.formaPlatnosci = QStringLiteral("przelewem");
-        s.odbiorca = QStringLiteral("ODBIORCA");
-        s.kupujacy = QStringLiteral("KLIENT");
-        s.waga = QStringLiteral("125 kg");
-        s.waluta = QStringLiteral("EUR");
-        s.brutto = QStringLiteral("1 234,50");
-        s.warunki = {QStringLiteral("DAP Berlin"), QStringLiteral("<b>Incoterms</b> 2020")};
+        u = o->UstawieniaWydrukow();
+        dok.rodzina = Rodzina::Eksportowa;
+        NaglowekDokumentu& n = dok.naglowek;
+        n.numer = QStringLiteral("7/E/2024");
+        n.idSprzedawcy = QStringLiteral("FIRMA");
+        n.dataWystawienia = QDate(2024, 3, 5);
+        n.dataPlatnosci = QDate(2024, 3, 19);
+        n.miejsceWystawienia = QStringLiteral("Kraków");
+        n.formaPlatnosci = QStringLiteral("przelewem");
+        n.idOdbiorcy = QStringLiteral("ODBIORCA");
+        n.idKontrahenta = QStringLiteral("KLIENT");
+        n.waga = QStringLiteral("125 kg");
+        n.waluta = QStringLiteral("EUR");
+        n.brutto = 1234.5;
+        n.bruttoTekst = QStringLiteral("1 234,50");
+        n.warunki = QStringLiteral("DAP Berlin\n<b>Incoterms</b> 2020");
         linieExpo(3);
         Report::setPreviewHook([](k7::report::PreviewWindow&) {});
     }
     void linieExpo(int n, const QString& pierwsza = QStringLiteral("Steel bolts M8 (śruby)"))
     {
-        k7::db::Table& p = *e()->pozycje_expo;
-        if (!p.isActive())
-            p.open();
-        p.emptyTable();
+        dok.pozycje.clear();
         for (int i = 1; i <= n; ++i) {
-            p.append();
-            p.fieldByName(QStringLiteral("LP"))->setAsInteger(i);
-            p.fieldByName(QStringLiteral("NAZWA"))
-                ->setAsString(i == 1 ? pierwsza : QStringLiteral("Item %1").arg(i));
-            p.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(i == 1 ? 2.5 : 1);
-            p.fieldByName(QStringLiteral("VAT"))->setAsString(QStringLiteral("0"));
-            p.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(100);
-            p.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(i == 1 ? 250 : 100);
-            p.fieldByName(QStringLiteral("KODTARYFY"))->setAsString(QStringLiteral("7318 15"));
-            p.fieldByName(QStringLiteral("KRAJ"))->setAsString(QStringLiteral("PL"));
-            p.post();
+            PozycjaDokumentu p;
+            p.lp = i;
+            p.nazwa = i == 1 ? pierwsza : QStringLiteral("Item %1").arg(i);
+            p.ilosc = i == 1 ? 2.5 : 1;
+            p.vat = QStringLiteral("0");
+            p.nettoJedn = 100;
+            p.brutto = i == 1 ? 250 : 100;
+            p.kodTaryfy = QStringLiteral("7318 15");
+            p.kraj = QStringLiteral("PL");
+            dok.pozycje.push_back(p);
         }
+        dok.sumy = SumyStawek(dok.pozycje);
+    }
+    TQR_Faktura_Expo& expo() const { return wydruki().FakturaExpo(); }
+    void wczytaj()
+    {
+        expo().UstawBaze(*e());
+        expo().Wczytaj(dok, u);
     }
     const k7::report::Document& podglad()
     {
-        wydruki().FakturaExpo().Wczytaj(s, *e());
-        wydruki().FakturaExpo().Wyjscie(0, *o);
+        wczytaj();
+        expo().Wyjscie(0, *o);
         return d();
     }
     const k7::report::Document& d() const { return wydruki().FakturaExpo().QuickRep1.document(); }
     QString tekst(const char* n) const { return d().text(QString::fromLatin1(n)); }
 
-    StanFakturyExpo s;
+    Dokument dok;
+    UstawieniaWydruku u;
 };
 
 TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
 {
     db->execSql(QStringLiteral(
         "UPDATE SPRZEDAWCY SET SWIFT = 'WBKPPLPP', ADRES_BANKU = 'Katowice' WHERE IDENT = 'FIRMA'"));
+    // The sellers' table stands on another seller: the document's own is printed.
+    db->execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, BANK, NR_RKU1) VALUES ('INNY', 'Inna "
+                               "Firma', 'Inny Bank', '99')"));
     e()->Sprzedawcy->refresh();
-    ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
+    ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("INNY")));
     podglad();
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(wydruki().FakturaExpo().QRMemo1.lines(),
@@ -107,12 +118,18 @@ TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
     EXPECT_EQ(tekst("QRRichText1"), QStringLiteral("DAP Berlin\n<b>Incoterms</b> 2020"));
     EXPECT_EQ(d().page(1).item(QStringLiteral("QRDBText12"))->text, QStringLiteral("100,00"));
     EXPECT_EQ(d().page(1).item(QStringLiteral("QRDBText5"))->text, QStringLiteral("2,5"));
+    EXPECT_EQ(d().page(1).item(QStringLiteral("QRDBText3"))->text, QStringLiteral("7318 15"));
+    EXPECT_EQ(d().page(1).item(QStringLiteral("QRDBText8"))->text, QStringLiteral("PL"));
+
+    // A stored invoice carries no typed total: its amount prints with two decimals.
+    dok.naglowek.bruttoTekst.clear();
+    podglad();
+    EXPECT_EQ(tekst("QRLabel34"), QStringLiteral("1234,50 EUR"));
 
     // A seller without a firm name shows the person's name; one without a bank name prints no bank block.
     db->execSql(QStringLiteral("UPDATE SPRZEDAWCY SET FIRMA = NULL, NAZWISKO = 'Jan Kowalski', BANK = NULL "
                                "WHERE IDENT = 'FIRMA'"));
     e()->Sprzedawcy->refresh();
-    ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("FIRMA")));
     podglad();
     EXPECT_EQ(wydruki().FakturaExpo().QRMemo1.lines().value(0), QStringLiteral("Jan Kowalski"));
     EXPECT_TRUE(tekst("QRLabel43").isEmpty() && tekst("QRLabel44").isEmpty());
@@ -129,7 +146,7 @@ TEST_F(FakturaExpo, FontSizeOfTheRowsAndItsWarning)
     };
     for (const Rozmiar& r : {Rozmiar{"12", 12, false}, {"8,5", 10, true}, {"8", 8, false}}) {
         boxes->clear();
-        s.rozmiarCzcionki = QString::fromLatin1(r.tekst);
+        u.rozmiarCzcionki = QString::fromLatin1(r.tekst);
         podglad();
         EXPECT_EQ(boxes->texts(), r.ostrzezenie ? QStringList{QStringLiteral(
                                                       "Wystąpił błąd podczas ustawiania rozmiaru czcionki. "
@@ -147,8 +164,8 @@ TEST_F(FakturaExpo, FontSizeOfTheRowsAndItsWarning)
 
 TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
 {
-    s.papierFirmowy = true;
-    s.wysokoscPapieru = QStringLiteral("2,00 cm");
+    u.papierFirmowy = true;
+    u.wysokoscPapieru = QStringLiteral("2,00 cm");
     linieExpo(200, QString(300, QLatin1Char('W')));
     podglad();
     ASSERT_GE(d().pageCount(), 3);
@@ -163,7 +180,7 @@ TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
     EXPECT_EQ(wiersze, 200);
     EXPECT_TRUE(d().page(d().pageCount()).band(QStringLiteral("QRBand1")));
 
-    s.papierFirmowy = false;
+    u.papierFirmowy = false;
     linieExpo(0);
     podglad();
     EXPECT_EQ(d().pageCount(), 1);
@@ -171,9 +188,15 @@ TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
     EXPECT_TRUE(d().printed(QStringLiteral("QRLabel17")));
     EXPECT_TRUE(d().printed(QStringLiteral("QRLabel34")));
 
-    // A consignee that is not there stops the printout rather than print another contractor.
-    s.odbiorca = QStringLiteral("NIKT");
-    EXPECT_THROW(wydruki().FakturaExpo().Wczytaj(s, *e()), k7::Exception);
+    // A party that is not there stops the printout rather than print the one its table stands on.
+    for (QString NaglowekDokumentu::*strona :
+         {&NaglowekDokumentu::idOdbiorcy, &NaglowekDokumentu::idKontrahenta,
+          &NaglowekDokumentu::idSprzedawcy}) {
+        Dokument inny = dok;
+        inny.naglowek.*strona = QStringLiteral("NIKT");
+        expo().UstawBaze(*e());
+        EXPECT_THROW(expo().Wczytaj(inny, u), k7::Exception);
+    }
 }
 
 TEST_F(FakturaExpo, PdfOfTheExportInvoice)
@@ -182,7 +205,7 @@ TEST_F(FakturaExpo, PdfOfTheExportInvoice)
         Zakladka<TTabAdministracja>(*o).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("eksport.pdf"));
     boxes->answerPath(plik);
-    wydruki().FakturaExpo().Wczytaj(s, *e());
+    wczytaj();
     ASSERT_TRUE(wydruki().FakturaExpo().Wyjscie(2, *o));
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
     const QString t = wydruktest::tekstPdf(plik);

@@ -22,6 +22,7 @@
 #include "printouts/QR_Faktura_Expo.h"
 #include "printouts/RejestrWydrukow.h"
 #include "shell/TabAdministracja.h"
+#include "support/RunProgram.h"
 #include "support/Zakladki.h"
 
 #include <QAction>
@@ -332,13 +333,29 @@ TEST_F(WydrukiListy, AnAdvanceIsPrintedAsStoredWithItsChainAndTheEditorKeepsItsD
     flagiPrzywrocone();
 }
 
+// The export editor shows another invoice, its working lines in the scratch table: the list prints the
+// stored invoice as stored, and neither the editor's fields nor its lines are touched.
 TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines)
 {
-    // Left-overs of earlier work: another invoice in the export editor and a stray scratch line.
-    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Numer->setText(QStringLiteral("OBCY/1"));
-    Zakladka<TTabWystaw>(*okno).FormaExpo().DB_Waga->setText(QStringLiteral("500 kg"));
-    e()->DB2->execSql(
-        QStringLiteral("INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('X', 1, 'Stara')"));
+    TForm_Faktury_Expo& edytor = Zakladka<TTabWystaw>(*okno).FormaExpo();
+    edytor.DB_Numer->setText(QStringLiteral("OBCY/1"));
+    edytor.DB_Waga->setText(QStringLiteral("500 kg"));
+    edytor.DB_Brutto->setText(QStringLiteral("777,77"));
+    e()->DB2->execSql(QStringLiteral(
+        "INSERT INTO POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA, BRUTTO) VALUES ('OBCY/1', 1, 'Stara', 777.77)"));
+    const auto robocze = [this] {
+        return e()
+            ->DB2
+            ->selectValue(QStringLiteral("SELECT LIST(NR_F_EXPO || '|' || LP || '|' || TRIM(NAZWA)) "
+                                         "FROM POZYCJE_EXPO"))
+            .toString();
+    };
+    const auto edytorNietkniety = [&] {
+        EXPECT_EQ(robocze(), "OBCY/1|1|Stara") << "the scratch lines are not written";
+        EXPECT_EQ(edytor.DB_Numer->text(), "OBCY/1");
+        EXPECT_EQ(edytor.DB_Waga->text(), "500 kg");
+        EXPECT_EQ(edytor.DB_Brutto->text(), "777,77");
+    };
     podzakladka(2);
     stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/1/2024");
     Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
@@ -349,12 +366,15 @@ TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines
     EXPECT_EQ(d.text("QRLabel33"), "10 kg");
     EXPECT_EQ(d.text("QRLabel34"), "100,00 EUR");
     EXPECT_EQ(d.text("QRLabel37"), "Gdańsk");
+    EXPECT_TRUE(d.text("QRMemo1").startsWith(QStringLiteral("Żuraw Sp. z o.o."))) << "seller";
     EXPECT_TRUE(d.text("QRMemo2").startsWith("Pub O'Brien")) << "receiver";
     EXPECT_TRUE(d.text("QRMemo3").startsWith("Klient Łódź")) << "buyer";
+    EXPECT_EQ(Teksty(d, "QRDBText2"), (QStringList{"1", "2"}));
     EXPECT_EQ(Teksty(d, "QRDBText1"), (QStringList{"Łożysko kulkowe", "Wałek"}));
     EXPECT_EQ(Teksty(d, "QRDBText3"), (QStringList{"8482.10", "8483.10"}));
     EXPECT_EQ(Teksty(d, "QRDBText8"), (QStringList{"Polska", "Niemcy"}));
-    EXPECT_EQ(e()->DB2->selectValue(QStringLiteral("SELECT COUNT(*) FROM POZYCJE_EXPO")).toInt(), 2);
+    EXPECT_EQ(Teksty(d, "QRDBText13"), (QStringList{"98,40", "24,60"}));
+    edytorNietkniety();
 
     // The other invoice, previewed, brings its own header and lines.
     stanNa(e()->Faktury_expo, "NR_F_EXPO", "E/2/2024");
@@ -363,7 +383,24 @@ TEST_F(WydrukiListy, AnExportPrintHoldsTheSelectedHeaderAndExactlyItsStoredLines
     EXPECT_TRUE(podgladOtwarty);
     const k7::report::Document& p = TRejestrWydrukow::Okna(*okno).FakturaExpo().QuickRep1.document();
     EXPECT_EQ(p.text("QRLabel42"), "E/2/2024");
+    EXPECT_EQ(p.text("QRLabel34"), "100,00 USD");
     EXPECT_EQ(Teksty(p, "QRDBText1"), QStringList{"Obca pozycja"});
+    edytorNietkniety();
+
+    // Its PDF, as the customer reads it.
+    const QString plik = folder.filePath("eksport_e2.pdf");
+    boxes->answerPath(plik);
+    k7::report::Report::setJobHook(nullptr);
+    Zakladka<TTabFaktury>(*okno).SpeedButton7->click();
+    k7::report::Report::setJobHook(zapis);
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join('\n').toStdString();
+    const QString t = k7test::pdfText(plik);
+    for (const char* w : {"E/2/2024", "Obca pozycja", "0000.00", "USA", "100,00 USD", "99 kg", "Klient Łódź"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(w))) << w;
+    for (const char* w : {"OBCY/1", "Stara", "777,77", "500 kg", "E/1/2024"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(w))) << w;
+    edytorNietkniety();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
     flagiPrzywrocone();
 }
 
