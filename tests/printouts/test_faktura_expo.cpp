@@ -1,14 +1,17 @@
 // The export invoice printout filled from a document value as a test sets it: the party and bank blocks in
 // English with the Polish terms, the total as typed or as stored, the font-size warning, letterhead, long
-// and empty invoices, parties that are not there, and a PDF.
+// and empty invoices, parties that are not there, a PDF, and the export editor's preview of what it shows.
 
 #include "printouts/faktura_fixture.h"
 
 #include "data/Dokument.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "platform/report/PreviewWindow.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -197,6 +200,49 @@ TEST_F(FakturaExpo, LetterheadEmptyAndLongInvoicesAndAnUnknownParty)
         expo().UstawBaze(*e());
         EXPECT_THROW(expo().Wczytaj(inny, u), k7::Exception);
     }
+}
+
+// The editor's preview prints the invoice as the window shows it: its seller whatever row the sellers'
+// table stands on, the total as typed, a line added in the grid at its place.
+TEST_F(FakturaExpo, TheEditorsPreviewShowsTheInvoiceItHolds)
+{
+    db->execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA) VALUES ('INNY', 'Inna Firma')"));
+    e()->Sprzedawcy->refresh();
+    TForm_Faktury_Expo& x = Zakladka<TTabWystaw>(*o).FormaExpo();
+    x.show();
+    x.CB_Odbiorca->setEditText(QStringLiteral("ODBIORCA"));
+    x.DB_Waga->setText(QStringLiteral("12 kg"));
+    x.DB_Brutto->setText(QStringLiteral("1 234,50"));
+    x.DB_Waluta->setText(QStringLiteral("EUR"));
+    x.DB_Warunki->setPlainText(QStringLiteral("CPT Wien"));
+    k7::db::Table& p = *e()->pozycje_expo;
+    ASSERT_EQ(p.rowCount(), 3);
+    p.append();
+    p.fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Dopisana ręcznie"));
+    p.fieldByName(QStringLiteral("KODTARYFY"))->setAsString(QStringLiteral("9999 99"));
+    p.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(10);
+    ASSERT_TRUE(e()->Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("INNY")));
+    boxes->clear();
+    x.btnPodglad->click();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(tekst("QRLabel42"), x.DB_Numer->text());
+    EXPECT_EQ(tekst("QRLabel34"), QStringLiteral("1 234,50 EUR"));
+    EXPECT_EQ(tekst("QRLabel33"), QStringLiteral("12 kg"));
+    EXPECT_EQ(tekst("QRRichText1"), QStringLiteral("CPT Wien"));
+    EXPECT_EQ(expo().QRMemo1.lines().value(0), QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."));
+    EXPECT_EQ(expo().QRMemo2.lines().value(0), QStringLiteral("Müller Maschinenbau GmbH"));
+    QStringList lp, nazwy, kraje;
+    for (const k7::report::PageItem* i : d().page(1).itemsOf(QStringLiteral("QRDBText2")))
+        lp << i->text;
+    for (const k7::report::PageItem* i : d().page(1).itemsOf(QStringLiteral("QRDBText1")))
+        nazwy << i->text;
+    for (const k7::report::PageItem* i : d().page(1).itemsOf(QStringLiteral("QRDBText8")))
+        kraje << i->text;
+    EXPECT_EQ(nazwy, (QStringList{"Śruba M8 ocynkowana", "Książka „Łódź i okolice”", "Usługa szkoleniowa",
+                                  "Dopisana ręcznie"}));
+    EXPECT_EQ(lp, (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(kraje, (QStringList{"Poland", "Poland", "Poland", ""}));
+    x.close();
 }
 
 TEST_F(FakturaExpo, PdfOfTheExportInvoice)
