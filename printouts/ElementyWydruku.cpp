@@ -169,6 +169,54 @@ void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora,
     Etykieta(wartosci.termin, QString(), 600, gora, 8, true);
 }
 
+void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m)
+{
+    Etykieta(b.tytul, m.tytul, m.lewy, m.gora, m.pt, true);
+    Ksztalt(b.kreska, k7::report::Shape::Type::HorizontalLine, m.kreskaLewy, m.kreskaGora, m.kreskaSzerokosc,
+            2);
+    if (b.proforma) {
+        Etykieta(*b.proforma, QStringLiteral("pro-forma"), m.lewy, m.proformaGora, 11, true);
+        b.proforma->setEnabled(false);
+    }
+    Etykieta(b.nr, m.nr, m.nrLewy, m.nrGora, m.nrPt, true);
+    Etykieta(b.numer, QString(), m.numerLewy, m.nrGora, m.nrPt, true);
+    Etykieta(b.kopia, QStringLiteral("Oryginał"), m.lewy, m.kopiaGora, 11, true);
+}
+
+void PolozTytul(const BlokTytulu& b, const MiejscaTytulu& m, bool lustrzany, float skala)
+{
+    const auto lewy = [&](k7::report::Element& e, int x) { e.setLeft(lustrzany ? 0 : int(skala * x)); };
+    lewy(b.tytul, m.lewy);
+    lewy(b.kreska, m.kreskaLewy);
+    if (b.proforma)
+        lewy(*b.proforma, m.lewy);
+    lewy(b.nr, m.nrLewy);
+    lewy(b.kopia, m.lewy);
+    b.numer.setLeft(b.nr.left() + b.nr.width() + int(skala * 4));
+}
+
+void CzcionkiTytulu(const BlokTytulu& b, int ptNumeru, int ptKopii)
+{
+    b.nr.setFontSize(ptNumeru);
+    b.numer.setFontSize(ptNumeru);
+    b.kopia.setFontSize(ptKopii);
+}
+
+void WypelnijTytul(const BlokTytulu& b, const StanDokumentu& s, float skala)
+{
+    b.numer.setCaption(s.numer);
+    if (!b.proforma)
+        return;
+    const int gora = int(skala * (s.proforma ? 80 : 70));
+    b.nr.setTop(gora);
+    b.numer.setTop(gora);
+}
+
+void KreskaPodTytulem(const BlokTytulu& b)
+{
+    b.kreska.setWidth(b.tytul.width());
+}
+
 QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&))
 {
     const QString& t = s.terminTekst;

@@ -148,6 +148,44 @@ struct WierszDat
 // The captions at the row's top and the values under them at gora; the issue date's value starts at
 // lewyDaty.
 void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty = 0);
+// The title block of the title band: the document's kind over a rule, the "pro-forma" caption under the
+// rule on the forms that have one, the number after its caption ("nr") and the copy caption ("Oryginał"
+// in the design; the dispatcher writes it).
+struct BlokTytulu
+{
+    k7::report::Label& tytul;
+    k7::report::Shape& kreska;
+    k7::report::Label* proforma; // null on a form without it
+    k7::report::Label& nr;
+    k7::report::Label& numer;
+    k7::report::Label& kopia;
+};
+// The block's design in the standard header style (design pixels; the title and the number bold).
+struct MiejscaTytulu
+{
+    QString tytul;
+    int lewy, gora, pt; // title; the pro forma and copy captions stand at its left too
+    int kreskaLewy, kreskaGora, kreskaSzerokosc;
+    int proformaGora;
+    QString nr;
+    int nrLewy, nrGora, nrPt; // the number on the same line, in the same type
+    int numerLewy;
+    int kopiaGora;
+};
+// The design: the pro forma caption off until a fill asks for it.
+void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m);
+// The block by the header style: at the band's left edge in the mirrored style, at the design lefts
+// (scaled) otherwise; the number then follows "nr" as wide as it is now. The fonts a form changes by the
+// style are its own (CzcionkiTytulu), before or after this as its layout has it.
+void PolozTytul(const BlokTytulu& b, const MiejscaTytulu& m, bool lustrzany, float skala);
+// The sizes of "nr" with the number, and of the copy caption.
+void CzcionkiTytulu(const BlokTytulu& b, int ptNumeru, int ptKopii);
+// The document's number; on a form with a pro forma caption its line stands under that caption (80)
+// for a pro forma, else where the caption would be (70). Whether the caption prints is the form's.
+void WypelnijTytul(const BlokTytulu& b, const StanDokumentu& s, float skala);
+// The rule as wide as the title as it prints.
+void KreskaPodTytulem(const BlokTytulu& b);
+
 // The payment term as printed: its text when the options ask for it in words or it names no day ("Inne"
 // never does), else its date in the form's format.
 QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&));

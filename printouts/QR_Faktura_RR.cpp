@@ -39,6 +39,29 @@ TQR_Faktura_RR::TQR_Faktura_RR(bool fundusz)
 
 TQR_Faktura_RR::~TQR_Faktura_RR() = default;
 
+wydruk::BlokTytulu TQR_Faktura_RR::Tytul()
+{
+    return {QRLabel1, QRShape11, nullptr, QRLabel2, QRLabel3, QRLabel25};
+}
+
+wydruk::MiejscaTytulu TQR_Faktura_RR::UkladTytulu() const
+{
+    return {.tytul = QStringLiteral("Faktura VAT RR"),
+            .lewy = 475,
+            .gora = 28,
+            .pt = 16,
+            .kreskaLewy = 477,
+            .kreskaGora = 53,
+            .kreskaSzerokosc = 172,
+            .proformaGora = 0,
+            .nr = m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"),
+            .nrLewy = 475,
+            .nrGora = 75,
+            .nrPt = 14,
+            .numerLewy = 510,
+            .kopiaGora = 114};
+}
+
 // The design of the form: A4, 10 mm margins, Tahoma 10.
 void TQR_Faktura_RR::Uklad()
 {
@@ -55,11 +78,7 @@ void TQR_Faktura_RR::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy:"), 33, 38, 8);
     QRImage1.setGeometry(262, 24, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT RR"), 475, 28, 16, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 477, 53, 172, 2);
-    Etykieta(QRLabel2, m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"), 475, 75, 14, true);
-    Etykieta(QRLabel3, QString(), 510, 75, 14, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 114, 11, true);
+    UlozTytul(Tytul(), UkladTytulu());
 
     QRGroup1.setParentBand(&QRBand1);
     QRGroup1.setHeight(168);
@@ -268,19 +287,12 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 6. Header layout by style; the number's left uses the width "nr" has before its font changes.
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
-    QRLabel1.setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(477));
-    QRLabel2.setLeft(lustrzany ? 0 : S(475));
-    QRLabel3.setLeft(int(QRLabel2.left() + QRLabel2.width() + skala_wydruku * 4));
-    QRLabel25.setLeft(lustrzany ? 0 : S(475));
-    const int nr = lustrzany ? CzcionkaLustrzana() : 14;
-    QRLabel2.setFontSize(nr);
-    QRLabel3.setFontSize(nr);
-    QRLabel25.setFontSize(lustrzany ? CzcionkaLustrzana() : 11);
+    PolozTytul(Tytul(), UkladTytulu(), lustrzany, skala_wydruku);
+    CzcionkiTytulu(Tytul(), lustrzany ? CzcionkaLustrzana() : 14, lustrzany ? CzcionkaLustrzana() : 11);
     QRShape11.setWidth(S(172));
 
     // 7-10. Number, dates, place, payment.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     FormaPlatnosci(s.formaPlatnosci);

@@ -162,7 +162,6 @@ public:
     bool CzyJestPKWiU();
     bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
 
 protected:
     // The steps the fund form changes.
@@ -187,5 +186,9 @@ protected:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
+    // Its design; the fund form writes "Nr".
+    wydruk::MiejscaTytulu UkladTytulu() const;
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 };

@@ -21,7 +21,27 @@ const QString Kropki = QString(63, QLatin1Char('.'));
 using Tekst = k7::report::TextElement;
 using namespace wydruk;
 
+const MiejscaTytulu MiejscaTytuluVat{.tytul = QStringLiteral("Faktura VAT"),
+                                     .lewy = 475,
+                                     .gora = 26,
+                                     .pt = 14,
+                                     .kreskaLewy = 476,
+                                     .kreskaGora = 49,
+                                     .kreskaSzerokosc = 120,
+                                     .proformaGora = 55,
+                                     .nr = QStringLiteral("nr"),
+                                     .nrLewy = 476,
+                                     .nrGora = 80,
+                                     .nrPt = 13,
+                                     .numerLewy = 500,
+                                     .kopiaGora = 110};
+
 } // namespace
+
+wydruk::BlokTytulu TQR_Faktura_VAT::Tytul()
+{
+    return {QRLabel1, QRShape11, &proforma, QRLabel2, QRLabel3, QRLabel25};
+}
 
 TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
@@ -69,14 +89,7 @@ void TQR_Faktura_VAT::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 5, 8);
     QRImage1.setGeometry(264, 2, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT"), 475, 26, 14, true);
-    QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape11.setGeometry(476, 49, 120, 2);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
-    proforma.setEnabled(false);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 80, 13, true);
-    Etykieta(QRLabel3, QString(), 500, 80, 13, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluVat);
     Etykieta(QRLabel84, QStringLiteral("Data wystawienia"), 475, 120, 8);
     Etykieta(QRLabel85, QString(), 475, 133, 9, true);
     QRLabel84.setEnabled(false);
@@ -350,17 +363,13 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel1.setTop(S(26));
     QRBand1.setHeight(S(147));
     proforma.setTop(S(55));
-    QRLabel2.setTop(S(s.proforma ? 80 : 70));
-    QRLabel3.setTop(S(s.proforma ? 80 : 70));
     QRLabel25.setTop(S(110));
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
-    for (L* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
-        l->setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(476));
-    QRLabel2.setLeft(lustrzany ? 0 : S(476));
-    QRLabel72.setLeft(lustrzany ? 0 : S(476));
-    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+    PolozTytul(Tytul(), MiejscaTytuluVat, lustrzany, skala_wydruku);
+    for (L* l : {&QRLabel84, &QRLabel85})
+        l->setLeft(QRLabel25.left());
+    QRLabel72.setLeft(QRLabel2.left());
 
     // 12. Duplicate date.
     if (s.duplikat) {
@@ -376,7 +385,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     }
 
     // 13-15. Number, dates, place, payment term.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
     QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataBezZera));
@@ -612,7 +621,7 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
     const StanDokumentu& s = m_stan;
     UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
-    QRShape11.setWidth(QRLabel1.width());
+    KreskaPodTytulem(Tytul());
     const QString forma = s.formaPlatnosci;
     QRLabel39.setCaption(forma);
     if (s.rodzaj != QLatin1String("faktura unijna")) {

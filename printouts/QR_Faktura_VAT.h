@@ -201,7 +201,6 @@ public:
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- what the dispatcher sets by kind
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void UstawieniaRodzaju(const QString& rodzajMaly, const StanDokumentu& stan,
                            const QString& napis) override;
     void PrzywrocUklad(const QString& rodzajMaly, const StanDokumentu& stan) override;
@@ -211,6 +210,8 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void Ukryj17(bool widoczne);
     void PrzesunKolumny(int znak);
     void Marza(bool przywroc);

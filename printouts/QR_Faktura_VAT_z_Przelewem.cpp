@@ -45,6 +45,11 @@ TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
 
 TQR_Faktura_VAT_z_Przelewem::~TQR_Faktura_VAT_z_Przelewem() = default;
 
+wydruk::BlokTytulu TQR_Faktura_VAT_z_Przelewem::Tytul()
+{
+    return {QRLabel1, QRShape11, &proforma, QRLabel2, QRLabel3, QRLabel25};
+}
+
 // The design of the form: A4, 10 mm margins and 15 mm at the bottom, Tahoma 10.
 void TQR_Faktura_VAT_z_Przelewem::Uklad()
 {
@@ -59,9 +64,23 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
 
     // Title block on the left, logo in the middle, stamp box on the right.
     QRBand1.setHeight(131);
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT nr dd/mm/yyyy"), 0, 4, 13, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 0, 26, 200, 2);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 0, 32, 11, true);
+    // The title holds the number; "nr" and the number are off, the number kept for the report title.
+    UlozTytul(Tytul(), {.tytul = QStringLiteral("Faktura VAT nr dd/mm/yyyy"),
+                        .lewy = 0,
+                        .gora = 4,
+                        .pt = 13,
+                        .kreskaLewy = 0,
+                        .kreskaGora = 26,
+                        .kreskaSzerokosc = 200,
+                        .proformaGora = 0,
+                        .nr = QStringLiteral("nr"),
+                        .nrLewy = 0,
+                        .nrGora = 0,
+                        .nrPt = 13,
+                        .numerLewy = 0,
+                        .kopiaGora = 32});
+    QRLabel2.setEnabled(false);
+    QRLabel3.setEnabled(false);
     int gora = 56;
     for (L* l : {&QRLabel85, &QRLabel84, &QRLabel72, &QRLabel97, &QRLabel5}) {
         Etykieta(*l, QString(), 0, gora, 8);
@@ -71,11 +90,6 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     QRImage1.setDataField(QStringLiteral("LOGO"));
     Ksztalt(QRShape9, Typ::Rectangle, 500, 8, 208, 119);
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 504, 10, 8);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 0, 0, 11, true);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 0, 0, 13, true);
-    Etykieta(QRLabel3, QString(), 0, 0, 13, true);
-    for (L* l : {&proforma, &QRLabel2, &QRLabel3})
-        l->setEnabled(false);
 
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(98);
@@ -342,9 +356,10 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10-13. Number, title, dates, place, payment term.
-    for (L* l : {&QRLabel3, &QRLabelP22, &QRLabelP24})
-        l->setCaption(s.numer);
-    QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + QRLabel3.caption());
+    WypelnijTytul(Tytul(), s, skala_wydruku);
+    QRLabelP22.setCaption(s.numer);
+    QRLabelP24.setCaption(s.numer);
+    QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + s.numer);
     QRLabel85.setCaption(QStringLiteral("Data wystawienia: ") + DataBezZera(s.dataWystawienia));
     QRLabel5.setCaption(QStringLiteral("Miejsce wystawienia: ") + s.miejsce);
     const QString t = s.terminTekst;
@@ -589,7 +604,7 @@ void TQR_Faktura_VAT_z_Przelewem::QuickRep1BeforePrint(bool& drukuj)
     drukuj = true;
     UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
-    QRShape11.setWidth(QRLabel1.width());
+    KreskaPodTytulem(Tytul());
     QRLabel97.setCaption(QStringLiteral("Forma płatności: ") + m_stan.formaPlatnosci);
     sb2.setHeight(S(17));
     QRLabel7.setCaption(QStringLiteral("Razem:"));

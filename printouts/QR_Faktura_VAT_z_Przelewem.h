@@ -202,7 +202,6 @@ public:
     bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     // This form prints no page numbers: the dispatcher does not prepare it.
     bool Przygotowywany() const override { return false; }
 
@@ -210,6 +209,8 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void UkladPrzelewu();
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);

@@ -23,6 +23,21 @@ namespace {
 
 using Typ = k7::report::Shape::Type;
 
+const MiejscaTytulu MiejscaTytuluZaliczkowej{.tytul = QStringLiteral("Faktura VAT Zaliczkowa"),
+                                             .lewy = 475,
+                                             .gora = 14,
+                                             .pt = 14,
+                                             .kreskaLewy = 476,
+                                             .kreskaGora = 37,
+                                             .kreskaSzerokosc = 200,
+                                             .proformaGora = 0,
+                                             .nr = QStringLiteral("nr"),
+                                             .nrLewy = 476,
+                                             .nrGora = 58,
+                                             .nrPt = 13,
+                                             .numerLewy = 500,
+                                             .kopiaGora = 96};
+
 bool StawkaBezPodatku(const QString& vat)
 {
     return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
@@ -48,7 +63,7 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
         drukuj = true;
         UstawMiejscaDziesietne(m_ust.precyzjaTekst);
         UstawTytul();
-        QRShape11.setWidth(QRLabel1.width());
+        KreskaPodTytulem(Tytul());
         licznik_lp = 0;
     });
     QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
@@ -60,6 +75,11 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
 }
 
 TQR_Faktura_Zaliczkowa::~TQR_Faktura_Zaliczkowa() = default;
+
+wydruk::BlokTytulu TQR_Faktura_Zaliczkowa::Tytul()
+{
+    return {QRLabel1, QRShape11, nullptr, QRLabel2, QRLabel3, QRLabel25};
+}
 
 // The design of the form: A4 in millimetres, 10 mm margins and 15 mm at the bottom, Tahoma 10.
 void TQR_Faktura_Zaliczkowa::Uklad()
@@ -77,24 +97,12 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 11, 8);
     QRImage1.setGeometry(264, 16, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT Zaliczkowa"), 475, 14, 14, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 476, 37, 200, 2);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 58, 13, true);
-    Etykieta(QRLabel3, QString(), 500, 58, 13, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 96, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluZaliczkowej);
 
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(168);
-    Etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
-    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    Etykieta(QRLabel6, QString(), 0, 26, 8, true);
-    Etykieta(QRLabel52, QString(), 136, 26, 8, true);
-    Etykieta(QRLabel37, QString(), 276, 26, 8, true);
-    Pole(QRLabel39, 432, 26, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    Etykieta(QRLabel41, QString(), 600, 26, 8, true);
+    UlozWierszDat({QRLabel5, QRLabel51, QRLabel36, QRLabel38, QRLabel40},
+                  {QRLabel6, QRLabel52, QRLabel37, QRLabel39, QRLabel41}, 26);
     QRShape5.setGeometry(0, 62, 312, 23);
     QRShape5.setBrushColor(QColor(235, 235, 235));
     Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
@@ -361,25 +369,15 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     QRLabel96.setTop(label_infoMerivane.top());
     label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
                                                      : QString());
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10. Header style.
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(QRShape9.left() + S(10));
-    QRLabel1.setLeft(lustrzany ? 0 : S(475));
-    QRLabel25.setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(476));
-    QRLabel2.setLeft(lustrzany ? 0 : S(476));
-    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+    Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
+    PolozTytul(Tytul(), MiejscaTytuluZaliczkowej, lustrzany, skala_wydruku);
 
     // 11-13. Number, dates, place, payment form and term, sale date.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);

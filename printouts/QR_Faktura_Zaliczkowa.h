@@ -227,7 +227,6 @@ public:
     bool CzyJestPKWiU();
     bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void PoWyjsciu(TForm_Engine_FireBird& engine) override;
 
     // Row number of the earlier-advances list.
@@ -251,6 +250,8 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);

@@ -1,5 +1,6 @@
 #include "printouts/QR_Rachunek.h"
 
+#include "printouts/ElementyWydruku.h"
 #include "printouts/UkladWydruku.h"
 
 #include "common/Util.h"
@@ -12,6 +13,26 @@
 #include <QImage>
 
 using namespace wydruk;
+
+namespace {
+
+// The rule stands at the title's left as the fill places it.
+const MiejscaTytulu MiejscaTytuluRachunku{.tytul = QStringLiteral("Rachunek"),
+                                          .lewy = 475,
+                                          .gora = 20,
+                                          .pt = 16,
+                                          .kreskaLewy = 475,
+                                          .kreskaGora = 50,
+                                          .kreskaSzerokosc = 120,
+                                          .proformaGora = 55,
+                                          .nr = QStringLiteral("Nr"),
+                                          .nrLewy = 475,
+                                          .nrGora = 70,
+                                          .nrPt = 14,
+                                          .numerLewy = 505,
+                                          .kopiaGora = 110};
+
+} // namespace
 
 TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
 {
@@ -27,6 +48,11 @@ TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &
 }
 
 TQR_Rachunek::~TQR_Rachunek() = default;
+
+wydruk::BlokTytulu TQR_Rachunek::Tytul()
+{
+    return {QRLabel16, QRShape2, &proforma, QRLabel17, QRLabel3, QRLabel48};
+}
 
 // The design of the form: A4, 10 mm margins, Tahoma 10 italic.
 void TQR_Rachunek::Uklad()
@@ -45,14 +71,7 @@ void TQR_Rachunek::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy:"), 18, 5, 8);
     QRImage1.setGeometry(264, 16, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel16, QStringLiteral("Rachunek"), 475, 20, 16, true);
-    QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape2.setGeometry(476, 50, 120, 2);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
-    proforma.setEnabled(false);
-    Etykieta(QRLabel17, QStringLiteral("Nr"), 475, 70, 14, true);
-    Etykieta(QRLabel3, QString(), 505, 70, 14, true);
-    Etykieta(QRLabel48, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluRachunku);
 
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand2);
@@ -211,19 +230,13 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 6-7. Header layout by style, pro forma.
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand2, lustrzany, skala_wydruku);
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
-        el->setLeft(lustrzany ? 0 : S(475));
-    QRLabel17.setFontSize(lustrzany ? 13 : 14);
-    QRLabel3.setFontSize(lustrzany ? 13 : 14);
-    QRLabel48.setFontSize(lustrzany ? 13 : 11);
-    QRLabel3.setLeft(int(QRLabel17.left() + QRLabel17.width() + skala_wydruku * 4));
+    // The sizes first: the number follows "Nr" in its new size.
+    CzcionkiTytulu(Tytul(), lustrzany ? 13 : 14, lustrzany ? 13 : 11);
+    PolozTytul(Tytul(), MiejscaTytuluRachunku, lustrzany, skala_wydruku);
     proforma.setEnabled(s.proforma);
-    QRLabel17.setTop(S(s.proforma ? 80 : 70));
-    QRLabel3.setTop(S(s.proforma ? 80 : 70));
 
     // 8-11. Number, dates, place, payment.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);

@@ -123,10 +123,11 @@ public:
     bool CzyJestPKWiU();
     bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
-    void UstawNapisKopii(const QString& napis) override { QRLabel48.setCaption(napis); }
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 

@@ -38,6 +38,12 @@ QString TRamkaWydruku::TytulRaportu() const
            (m_napis ? m_napis->caption() : QString());
 }
 
+void TRamkaWydruku::UstawNapisKopii(const QString& napis)
+{
+    if (m_napis)
+        m_napis->setCaption(napis);
+}
+
 void TRamkaWydruku::UstawTytul()
 {
     m_raport.setReportTitle(TytulRaportu());

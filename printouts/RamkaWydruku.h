@@ -10,6 +10,10 @@
 #include <QSize>
 
 class TForm_Engine_FireBird;
+namespace wydruk {
+struct BlokTytulu;
+struct MiejscaTytulu;
+} // namespace wydruk
 
 class TRamkaWydruku : public TFormaWydruku
 {
@@ -49,6 +53,8 @@ public:
     void UstawDrukarke(const QString& nazwa) override;
     void Drukuj() override;
     QString TytulRaportu() const override;
+    // The copy caption goes into the label the form named for it.
+    void UstawNapisKopii(const QString& napis) override;
     void DrukujDoPdf(const QString& plik, const QStringList& napisy) override;
 
     k7::report::Report& raport() const { return m_raport; }
