@@ -141,6 +141,13 @@ QString EtykietaWaluty(const QString& kod)
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
 }
 
+QString NotaCenUmownych(const StanDokumentu& s, const UstawieniaWydruku& u)
+{
+    return u.umowneCeny && !s.liczOdNetto
+               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
+               : QString();
+}
+
 void PapierFirmowy(k7::report::Band& pasek, const UstawieniaWydruku& u)
 {
     if (u.papierFirmowy)
@@ -215,6 +222,15 @@ void WypelnijTytul(const BlokTytulu& b, const StanDokumentu& s, float skala)
 void KreskaPodTytulem(const BlokTytulu& b)
 {
     b.kreska.setWidth(b.tytul.width());
+}
+
+void StopkaStrony(k7::report::Band& stopka, k7::report::Label& info, k7::report::Label& strona,
+                  const UstawieniaWydruku& u, float skala)
+{
+    stopka.setHeight(int(skala * 30));
+    info.setTop(int(skala * 10));
+    info.setCaption(u.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    strona.setTop(info.top());
 }
 
 QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&))

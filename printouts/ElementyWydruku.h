@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
@@ -53,17 +54,38 @@ void Kreska(k7::report::Label& e, QChar znak, int ile);
 // A frame or rule.
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
 
-// The line columns of the VAT-style forms bound to the working lines' fields; the forms name their
-// line texts alike.
+// The line columns of the VAT-style forms with the working lines' fields they print; the forms name
+// their line texts alike.
+template <class Forma> std::array<std::pair<k7::report::DBText*, const char*>, 12> KolumnyVat(Forma& f)
+{
+    return {{{&f.QRDBText12, "Lp"},
+             {&f.QRDBText5, "Nazwa"},
+             {&f.QRDBText14, "PKWiU"},
+             {&f.QRDBText7, "Ilosc"},
+             {&f.QRDBText6, "Jm"},
+             {&f.QRDBText10, "RabatPr"},
+             {&f.QRDBText13, "Netto_jedn"},
+             {&f.QRDBText8, "Netto"},
+             {&f.QRDBText9, "VAT"},
+             {&f.QRDBText11, "Symbol"},
+             {&f.QRDBText18, "Kwotavat"},
+             {&f.QRDBText19, "Brutto"}}};
+}
+
+// The line columns bound to their fields.
 template <class Forma> void PolaPozycjiVat(Forma& f)
 {
-    const std::pair<k7::report::DBText*, const char*> pola[] = {
-        {&f.QRDBText12, "Lp"},         {&f.QRDBText5, "Nazwa"},     {&f.QRDBText14, "PKWiU"},
-        {&f.QRDBText7, "Ilosc"},       {&f.QRDBText6, "Jm"},        {&f.QRDBText10, "RabatPr"},
-        {&f.QRDBText13, "Netto_jedn"}, {&f.QRDBText8, "Netto"},     {&f.QRDBText9, "VAT"},
-        {&f.QRDBText11, "Symbol"},     {&f.QRDBText18, "Kwotavat"}, {&f.QRDBText19, "Brutto"}};
-    for (const auto& [tekst, pole] : pola)
+    for (const auto& [tekst, pole] : KolumnyVat(f))
         tekst->setDataField(QString::fromLatin1(pole));
+}
+
+// The line band and its columns on the rows of a document held in memory; the name column on.
+template <class Forma> void WierszePozycjiVat(Forma& f, k7::report::MemoryRows& pozycje)
+{
+    f.sb1.setRows(&pozycje);
+    f.QRDBText5.setEnabled(true);
+    for (const auto& kolumna : KolumnyVat(f))
+        kolumna.first->setRows(&pozycje);
 }
 
 // The line band of the VAT-style forms under its group header: the columns laid out and bound. The
@@ -118,6 +140,9 @@ template <class Forma> void TabelaStawek(Forma& f, k7::report::Shape& kreska, in
         tekst->setDataField(QString::fromLatin1(pole));
     }
 }
+
+// The note over the per-rate table when the prices typed were the agreed gross ones; else none.
+QString NotaCenUmownych(const StanDokumentu& s, const UstawieniaWydruku& u);
 
 // The per-rate table's rows: those of a document held in memory.
 template <class Forma> void WierszeTabeliStawek(Forma& f, k7::report::MemoryRows& stawki)
@@ -185,6 +210,11 @@ void CzcionkiTytulu(const BlokTytulu& b, int ptNumeru, int ptKopii);
 void WypelnijTytul(const BlokTytulu& b, const StanDokumentu& s, float skala);
 // The rule as wide as the title as it prints.
 void KreskaPodTytulem(const BlokTytulu& b);
+
+// The page footer as the fill lowers it: 30 high, the program's note (when the options ask for it) at
+// 10 and the page label beside it (at its design top it printed in the margin).
+void StopkaStrony(k7::report::Band& stopka, k7::report::Label& info, k7::report::Label& strona,
+                  const UstawieniaWydruku& u, float skala);
 
 // The payment term as printed: its text when the options ask for it in words or it names no day ("Inne"
 // never does), else its date in the form's format.

@@ -23,7 +23,7 @@ using Typ = k7::report::Shape::Type;
 TQR_Faktura_RR::TQR_Faktura_RR() : TQR_Faktura_RR(false) {}
 
 TQR_Faktura_RR::TQR_Faktura_RR(bool fundusz)
-    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25), m_fundusz(fundusz)
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25), m_fundusz(fundusz)
 {
     Uklad();
     if (!fundusz)
@@ -251,12 +251,8 @@ bool TQR_Faktura_RR::CzyJestPKWiU()
 
 void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     // 1. Scale and style (the fund form keeps the style it was created with).
     if (!m_fundusz)
         styl_naglowka = m_ust.styl_naglowka;
@@ -274,12 +270,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         t->setRows(&m_wiersze.pozycje);
 
     // 4. Page footer.
-    PageFooterBand1.setHeight(S(30));
-    label_infoMerivane.setTop(S(10));
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
-    // The page label stays inside the lowered footer (at its design top it printed in the margin).
-    QRLabel96.setTop(label_infoMerivane.top());
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 5. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);

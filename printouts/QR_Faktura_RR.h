@@ -4,14 +4,13 @@
 // declaration above the signatures. The fund variant (frFakturaRRFundusz.h) builds on it.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 namespace k7::db {
 class DataSet;
 }
 
-class TQR_Faktura_RR : public TRamkaWydruku
+class TQR_Faktura_RR : public TRamkaDokumentu
 {
 protected:
     // The fund form names a few of the shared elements otherwise; read first by the members below.
@@ -153,14 +152,8 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
 
 protected:
@@ -176,13 +169,6 @@ protected:
     virtual void CzcionkaSymbolu(int F);
     // The identity card's issue date, kept as text: a text that is no date prints as it is.
     static QString DataDowodu(const k7::db::DataSet& rolnik);
-
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
 
 private:
     void Uklad();

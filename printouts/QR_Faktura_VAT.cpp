@@ -43,7 +43,7 @@ wydruk::BlokTytulu TQR_Faktura_VAT::Tytul()
     return {QRLabel1, QRShape11, &proforma, QRLabel2, QRLabel3, QRLabel25};
 }
 
-TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -315,12 +315,8 @@ bool TQR_Faktura_VAT::CzyJestPKWiU()
 
 void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
 
     // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
@@ -328,12 +324,8 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
-    QRDBText5.setEnabled(true);
-    for (k7::report::DBText* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10,
-                                  &QRDBText13, &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
+    WierszeTabeliStawek(*this, m_wiersze.stawki);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
 
@@ -343,14 +335,8 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
                                              : QStringLiteral("(Unit net price)"));
     QRDBText13.setDataField(m_ust.fakturaBrutto ? QStringLiteral("Brutto_jedn")
                                                 : QStringLiteral("Netto_jedn"));
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
-    label_infoMerivane.setTop(S(10));
-    PageFooterBand1.setHeight(S(30));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 9. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);

@@ -4,11 +4,10 @@
 // pro formas included. Created on first use by the print dispatcher and kept for the whole run.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_VAT : public TRamkaWydruku
+class TQR_Faktura_VAT : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_VAT();
@@ -187,16 +186,10 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
 
@@ -218,12 +211,6 @@ private:
     void Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
     // The bank accounts print once; the column headings under them on every page.
     bool m_kontaWydrukowane = false;
 };

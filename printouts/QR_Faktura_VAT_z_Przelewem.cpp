@@ -25,7 +25,7 @@ constexpr int MinimumPrzelewu = 5;
 } // namespace
 
 TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
-    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     UkladPrzelewu();
@@ -328,28 +328,18 @@ bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
 
 void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
 
     // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
-    QRDBText5.setEnabled(true);
-    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
-                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
+    WierszeTabeliStawek(*this, m_wiersze.stawki);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
 
     // 7-8. No page footer; the letterhead's top margin.
     PageFooterBand1.setEnabled(false);

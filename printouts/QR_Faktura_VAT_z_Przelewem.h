@@ -4,11 +4,10 @@
 // the transfer order, filled with the seller's account, the amount, the buyer and the invoice number.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_VAT_z_Przelewem : public TRamkaWydruku
+class TQR_Faktura_VAT_z_Przelewem : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_VAT_z_Przelewem();
@@ -190,16 +189,10 @@ public:
     B PageFooterBand1{&QuickRep1, QStringLiteral("PageFooterBand1"), T::PageFooter};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
     // This form prints no page numbers: the dispatcher does not prepare it.
@@ -217,10 +210,4 @@ private:
 
     // The slip's rules between its rows, one shape each.
     std::vector<std::unique_ptr<Sh>> m_linie;
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
 };

@@ -55,7 +55,8 @@ double KwotaZPola(const QString& tekst)
 
 } // namespace
 
-TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa()
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -332,12 +333,8 @@ bool TQR_Faktura_Zaliczkowa::CzyJestPKWiU()
 
 void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     m_sumy = d.sumy;
     // A stored advance prints its paid amounts, term and link as its row keeps them.
     if (!e.Faktury_zal->isActive())
@@ -355,20 +352,10 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     // 4-9. Currency label, data, agreed-prices note, page footer, letterhead.
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    QRDBText5.setEnabled(true);
-    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
-                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
     WierszeTabeliStawek(*this, m_wiersze.stawki);
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
-    label_infoMerivane.setTop(S(10));
-    PageFooterBand1.setHeight(S(30));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
     PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10. Header style.

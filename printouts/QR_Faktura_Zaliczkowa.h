@@ -5,13 +5,12 @@
 
 #include "data/Dokument.h"
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 #include <QStringList>
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_Zaliczkowa : public TRamkaWydruku
+class TQR_Faktura_Zaliczkowa : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_Zaliczkowa();
@@ -216,16 +215,10 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void PoWyjsciu(TForm_Engine_FireBird& engine) override;
 
@@ -261,13 +254,7 @@ private:
 
     double m_pozostalo = 0;
     double m_wplacono = 0; // this document's paid amount (step 27)
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
     std::vector<SumaStawki> m_sumy;
-    bool m_pkwiu = false;
     // The document's number has a stored row: its paid amounts and its link come from that row.
     bool m_zapisana = false;
 };

@@ -34,7 +34,7 @@ const MiejscaTytulu MiejscaTytuluRachunku{.tytul = QStringLiteral("Rachunek"),
 
 } // namespace
 
-TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
+TQR_Rachunek::TQR_Rachunek() : TRamkaDokumentu(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -201,12 +201,8 @@ bool TQR_Rachunek::CzyJestPKWiU()
 
 void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
 
     // 1-3. Scale and style, the item band, the currency label.
     styl_naglowka = m_ust.styl_naglowka;
@@ -218,11 +214,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
 
     // 4. Page footer.
-    PageFooterBand1.setHeight(S(30));
-    label_infoMerivane.setTop(S(10));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 5. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);

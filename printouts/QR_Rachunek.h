@@ -4,11 +4,10 @@
 // dispatcher and kept for the whole run.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
-class TQR_Rachunek : public TRamkaWydruku
+class TQR_Rachunek : public TRamkaDokumentu
 {
 public:
     TQR_Rachunek();
@@ -114,14 +113,8 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
 
 private:
@@ -130,11 +123,4 @@ private:
     wydruk::BlokTytulu Tytul();
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
-
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines (and per-rate totals) the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
 };

@@ -193,3 +193,12 @@ void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
         }
     });
 }
+
+const StanDokumentu& TRamkaDokumentu::Przyjmij(const Dokument& d, const UstawieniaWydruku& u)
+{
+    m_stan = StanWydruku(d, u);
+    m_ust = u;
+    m_engine = m_baza;
+    m_pkwiu = MaPKWiU(d);
+    return m_stan;
+}

@@ -6,6 +6,7 @@
 
 #include "platform/report/Report.h"
 #include "printouts/FormaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 #include <QSize>
 
@@ -96,4 +97,31 @@ private:
     k7::report::Label* m_tytul;
     k7::report::Label* m_numer;
     k7::report::Label* m_napis;
+};
+
+// A sales form that prints a document value: what its fill keeps for the print events and the
+// dispatcher's later steps.
+class TRamkaDokumentu : public TRamkaWydruku
+{
+public:
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
+    bool DrukujeDokument() const override { return true; }
+
+protected:
+    using TRamkaWydruku::TRamkaWydruku;
+
+    // The fill's start: the document's state under the options, kept with the options, the data module
+    // and whether a line names a PKWiU.
+    const StanDokumentu& Przyjmij(const Dokument& d, const UstawieniaWydruku& u);
+
+    StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
+    TForm_Engine_FireBird* m_engine = nullptr;
+    bool m_pkwiu = false;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
 };
