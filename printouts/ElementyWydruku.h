@@ -272,6 +272,26 @@ enum class Uwagi { Brak, Obraz, Tekst };
 Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
                    k7::report::DBImage& obraz, QStringList& linie);
 
+// The signature block's layout on the VAT-style forms, in the band qrchldbndPodpisy under nad: the
+// issuer's side at the left (the signature picture, a line of kropki dots, the name, the caption) and
+// the receiver's at the right (its dotted line, name and caption); the names in pt points, bold as asked.
+template <class Forma>
+void UlozPodpisy(Forma& f, k7::report::Band& nad, int kropki, int pt, bool wystawcaBold, bool odbiorcaBold)
+{
+    f.qrchldbndPodpisy.setParentBand(&nad);
+    f.qrchldbndPodpisy.setHeight(123);
+    f.IMG_podpis.setGeometry(40, 23, 193, 63);
+    f.IMG_podpis.setStretch(true);
+    f.IMG_podpis.setDataField(QStringLiteral("LOGO"));
+    Pole(f.QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
+    f.QRLabel45.setCaption(QString(kropki, QLatin1Char('.')));
+    Pole(f.QRLabel49, 40, 74, 193, pt, Qt::AlignHCenter, wystawcaBold, Tahoma);
+    Pole(f.QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    Pole(f.QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    Pole(f.QRLabel50, 500, 74, 190, pt, Qt::AlignHCenter, odbiorcaBold, Tahoma);
+    Pole(f.QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
+}
+
 // The signature block of the VAT-style forms: the receiver's caption (odbiorca) over a dotted line, both
 // left out with the name (QRLabel50) when the document omits the receiver; the stored signature
 // picture over the issuer's line when the options ask for it.

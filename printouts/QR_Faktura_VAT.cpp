@@ -227,19 +227,8 @@ void TQR_Faktura_VAT::Uklad()
     Pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
 
     // Signatures.
-    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(Kropki);
-    Pole(QRLabel49, 40, 74, 193, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    UlozPodpisy(*this, ZamowienieBand, 63, 8, false, false);
     QRLabel48.setCaption(Kropki);
-    Pole(QRLabel50, 500, 74, 190, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     // The closing text in a frame.
     QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);

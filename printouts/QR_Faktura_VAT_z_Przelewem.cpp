@@ -179,19 +179,8 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 4, 8, false, false, Calibri);
     Pole(QRLabel57, 75, 4, 633, 8, Qt::AlignLeft, false, Calibri, true);
 
-    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(QString(64, QLatin1Char('.')));
-    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    UlozPodpisy(*this, ZamowienieBand, 64, 9, true, false);
     QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury "));
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
-    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
     QRChildBandOstatni.setHeight(40);

@@ -267,19 +267,8 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     Etykieta(QRLabel29, QString(), 8, 5, 8, false, false, Calibri);
     Etykieta(QRLabel30, QString(), 110, 5, 8, true, false, Calibri);
 
-    qrchldbndPodpisy.setParentBand(&qrchldbndUdzielonoRabatu);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(QString(63, QLatin1Char('.')));
-    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    UlozPodpisy(*this, qrchldbndUdzielonoRabatu, 63, 9, true, true);
     QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
-    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     qrchldbndDodatkowyText.setParentBand(&qrchldbndPodpisy);
     qrchldbndDodatkowyText.setHeight(32);

@@ -13,15 +13,6 @@ public:
     TQR_Rachunek();
     ~TQR_Rachunek() override;
 
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
-
     R QuickRep1{QStringLiteral("QuickRep1")};
 
     B QRRodzajPapieru{&QuickRep1, QStringLiteral("QRRodzajPapieru"), T::PageHeader};

@@ -104,6 +104,16 @@ private:
 class TRamkaDokumentu : public TRamkaWydruku
 {
 public:
+    // The element types the forms declare theirs with.
+    using R = k7::report::Report;
+    using B = k7::report::Band;
+    using L = k7::report::Label;
+    using D = k7::report::DBText;
+    using M = k7::report::Memo;
+    using Sh = k7::report::Shape;
+    using I = k7::report::DBImage;
+    using T = k7::report::BandType;
+
     void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
     {
         m_stan = stan;
