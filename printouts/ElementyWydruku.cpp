@@ -178,27 +178,27 @@ void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora,
 
 void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m)
 {
-    Etykieta(b.tytul, m.tytul, m.lewy, m.gora, m.pt, true);
-    Ksztalt(b.kreska, k7::report::Shape::Type::HorizontalLine, m.kreskaLewy, m.kreskaGora, m.kreskaSzerokosc,
-            2);
+    Etykieta(b.tytul, m.tytul.tekst, m.tytul.lewy, m.tytul.gora, m.tytul.pt, true);
+    Ksztalt(b.kreska, k7::report::Shape::Type::HorizontalLine, m.kreska.lewy, m.kreska.gora,
+            m.kreska.szerokosc, 2);
     if (b.proforma) {
-        Etykieta(*b.proforma, QStringLiteral("pro-forma"), m.lewy, m.proformaGora, 11, true);
+        Etykieta(*b.proforma, QStringLiteral("pro-forma"), m.tytul.lewy, m.proformaGora, 11, true);
         b.proforma->setEnabled(false);
     }
-    Etykieta(b.nr, m.nr, m.nrLewy, m.nrGora, m.nrPt, true);
-    Etykieta(b.numer, QString(), m.numerLewy, m.nrGora, m.nrPt, true);
-    Etykieta(b.kopia, QStringLiteral("Oryginał"), m.lewy, m.kopiaGora, 11, true);
+    Etykieta(b.nr, m.nr.tekst, m.nr.lewy, m.nr.gora, m.nr.pt, true);
+    Etykieta(b.numer, QString(), m.numerLewy, m.nr.gora, m.nr.pt, true);
+    Etykieta(b.kopia, QStringLiteral("Oryginał"), m.tytul.lewy, m.kopiaGora, 11, true);
 }
 
 void PolozTytul(const BlokTytulu& b, const MiejscaTytulu& m, bool lustrzany, float skala)
 {
     const auto lewy = [&](k7::report::Element& e, int x) { e.setLeft(lustrzany ? 0 : int(skala * x)); };
-    lewy(b.tytul, m.lewy);
-    lewy(b.kreska, m.kreskaLewy);
+    lewy(b.tytul, m.tytul.lewy);
+    lewy(b.kreska, m.kreska.lewy);
     if (b.proforma)
-        lewy(*b.proforma, m.lewy);
-    lewy(b.nr, m.nrLewy);
-    lewy(b.kopia, m.lewy);
+        lewy(*b.proforma, m.tytul.lewy);
+    lewy(b.nr, m.nr.lewy);
+    lewy(b.kopia, m.tytul.lewy);
     b.numer.setLeft(b.nr.left() + b.nr.width() + int(skala * 4));
 }
 

@@ -185,15 +185,22 @@ struct BlokTytulu
     k7::report::Label& numer;
     k7::report::Label& kopia;
 };
-// The block's design in the standard header style (design pixels; the title and the number bold).
+// The block's design in the standard header style, in design pixels; the title and the number bold.
 struct MiejscaTytulu
 {
-    QString tytul;
-    int lewy, gora, pt; // title; the pro forma and copy captions stand at its left too
-    int kreskaLewy, kreskaGora, kreskaSzerokosc;
+    struct Napis
+    {
+        QString tekst;
+        int lewy, gora, pt;
+    };
+    struct Kreska
+    {
+        int lewy, gora, szerokosc;
+    };
+    Napis tytul; // the pro forma and copy captions stand at its left too
+    Kreska kreska;
     int proformaGora;
-    QString nr;
-    int nrLewy, nrGora, nrPt; // the number on the same line, in the same type
+    Napis nr; // the number on its line, in its type
     int numerLewy;
     int kopiaGora;
 };

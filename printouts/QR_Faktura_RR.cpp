@@ -46,20 +46,12 @@ wydruk::BlokTytulu TQR_Faktura_RR::Tytul()
 
 wydruk::MiejscaTytulu TQR_Faktura_RR::UkladTytulu() const
 {
-    return {.tytul = QStringLiteral("Faktura VAT RR"),
-            .lewy = 475,
-            .gora = 28,
-            .pt = 16,
-            .kreskaLewy = 477,
-            .kreskaGora = 53,
-            .kreskaSzerokosc = 172,
-            .proformaGora = 0,
-            .nr = m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"),
-            .nrLewy = 475,
-            .nrGora = 75,
-            .nrPt = 14,
-            .numerLewy = 510,
-            .kopiaGora = 114};
+    return {{QStringLiteral("Faktura VAT RR"), 475, 28, 16},
+            {477, 53, 172},
+            0,
+            {m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"), 475, 75, 14},
+            510,
+            114};
 }
 
 // The design of the form: A4, 10 mm margins, Tahoma 10.

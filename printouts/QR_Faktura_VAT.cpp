@@ -21,20 +21,12 @@ const QString Kropki = QString(63, QLatin1Char('.'));
 using Tekst = k7::report::TextElement;
 using namespace wydruk;
 
-const MiejscaTytulu MiejscaTytuluVat{.tytul = QStringLiteral("Faktura VAT"),
-                                     .lewy = 475,
-                                     .gora = 26,
-                                     .pt = 14,
-                                     .kreskaLewy = 476,
-                                     .kreskaGora = 49,
-                                     .kreskaSzerokosc = 120,
-                                     .proformaGora = 55,
-                                     .nr = QStringLiteral("nr"),
-                                     .nrLewy = 476,
-                                     .nrGora = 80,
-                                     .nrPt = 13,
-                                     .numerLewy = 500,
-                                     .kopiaGora = 110};
+const MiejscaTytulu MiejscaTytuluVat{{QStringLiteral("Faktura VAT"), 475, 26, 14},
+                                     {476, 49, 120},
+                                     55,
+                                     {QStringLiteral("nr"), 476, 80, 13},
+                                     500,
+                                     110};
 
 } // namespace
 

@@ -65,20 +65,12 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     // Title block on the left, logo in the middle, stamp box on the right.
     QRBand1.setHeight(131);
     // The title holds the number; "nr" and the number are off, the number kept for the report title.
-    UlozTytul(Tytul(), {.tytul = QStringLiteral("Faktura VAT nr dd/mm/yyyy"),
-                        .lewy = 0,
-                        .gora = 4,
-                        .pt = 13,
-                        .kreskaLewy = 0,
-                        .kreskaGora = 26,
-                        .kreskaSzerokosc = 200,
-                        .proformaGora = 0,
-                        .nr = QStringLiteral("nr"),
-                        .nrLewy = 0,
-                        .nrGora = 0,
-                        .nrPt = 13,
-                        .numerLewy = 0,
-                        .kopiaGora = 32});
+    UlozTytul(Tytul(), {{QStringLiteral("Faktura VAT nr dd/mm/yyyy"), 0, 4, 13},
+                        {0, 26, 200},
+                        0,
+                        {QStringLiteral("nr"), 0, 0, 13},
+                        0,
+                        32});
     QRLabel2.setEnabled(false);
     QRLabel3.setEnabled(false);
     int gora = 56;

@@ -23,20 +23,12 @@ namespace {
 
 using Typ = k7::report::Shape::Type;
 
-const MiejscaTytulu MiejscaTytuluZaliczkowej{.tytul = QStringLiteral("Faktura VAT Zaliczkowa"),
-                                             .lewy = 475,
-                                             .gora = 14,
-                                             .pt = 14,
-                                             .kreskaLewy = 476,
-                                             .kreskaGora = 37,
-                                             .kreskaSzerokosc = 200,
-                                             .proformaGora = 0,
-                                             .nr = QStringLiteral("nr"),
-                                             .nrLewy = 476,
-                                             .nrGora = 58,
-                                             .nrPt = 13,
-                                             .numerLewy = 500,
-                                             .kopiaGora = 96};
+const MiejscaTytulu MiejscaTytuluZaliczkowej{{QStringLiteral("Faktura VAT Zaliczkowa"), 475, 14, 14},
+                                             {476, 37, 200},
+                                             0,
+                                             {QStringLiteral("nr"), 476, 58, 13},
+                                             500,
+                                             96};
 
 bool StawkaBezPodatku(const QString& vat)
 {

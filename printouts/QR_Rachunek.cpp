@@ -17,20 +17,12 @@ using namespace wydruk;
 namespace {
 
 // The rule stands at the title's left as the fill places it.
-const MiejscaTytulu MiejscaTytuluRachunku{.tytul = QStringLiteral("Rachunek"),
-                                          .lewy = 475,
-                                          .gora = 20,
-                                          .pt = 16,
-                                          .kreskaLewy = 475,
-                                          .kreskaGora = 50,
-                                          .kreskaSzerokosc = 120,
-                                          .proformaGora = 55,
-                                          .nr = QStringLiteral("Nr"),
-                                          .nrLewy = 475,
-                                          .nrGora = 70,
-                                          .nrPt = 14,
-                                          .numerLewy = 505,
-                                          .kopiaGora = 110};
+const MiejscaTytulu MiejscaTytuluRachunku{{QStringLiteral("Rachunek"), 475, 20, 16},
+                                          {475, 50, 120},
+                                          55,
+                                          {QStringLiteral("Nr"), 475, 70, 14},
+                                          505,
+                                          110};
 
 } // namespace
 
