@@ -141,6 +141,11 @@ QString EtykietaWaluty(const QString& kod)
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
 }
 
+bool DrukujKurs(const StanDokumentu& s)
+{
+    return s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+}
+
 QString NotaCenUmownych(const StanDokumentu& s, const UstawieniaWydruku& u)
 {
     return u.umowneCeny && !s.liczOdNetto

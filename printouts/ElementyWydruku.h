@@ -113,6 +113,51 @@ template <class Forma> void KolumnyPozycjiVat(Forma& f, int rabatLeft, int rabat
     PolaPozycjiVat(f);
 }
 
+// The PKWiU column of the VAT-style forms (its heading naglowek and QRDBText14) when a line names one;
+// without it the name column takes its room, narrower beside the discount columns.
+template <class Forma> void KolumnaPKWiU(Forma& f, k7::report::Label& naglowek, bool jest)
+{
+    naglowek.setEnabled(jest);
+    f.QRDBText14.setEnabled(jest);
+    f.QRDBText5.setWidth(f.S(jest ? (f.kolumny_rabatu ? 182 : 220) : (f.kolumny_rabatu ? 230 : 268)));
+}
+
+// The order reference of the VAT-style forms: its band wysokosc high (design pixels) with
+// "Zamówienie: " and the reference, or off.
+template <class Forma> void Zamowienie(Forma& f, const StanDokumentu& s, int wysokosc)
+{
+    const bool jest = !s.zamowienie.isEmpty();
+    f.QRLabel34.setCaption(jest ? QStringLiteral("Zamówienie: ") : QString());
+    f.QRLabel57.setCaption(s.zamowienie);
+    f.ZamowienieBand.setEnabled(jest);
+    f.ZamowienieBand.setHeight(jest ? f.S(wysokosc) : 0);
+}
+
+// The net, VAT and gross totals converted to złoty at the document's rate ("450,00 zł").
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u);
+// Whether the document's rate prints: asked for and the currency not złoty.
+bool DrukujKurs(const StanDokumentu& s);
+
+// The totals of the VAT-style forms, the rate line and the totals converted to złoty: their band on for
+// a document not in złoty, the rate and the converted totals printed when kurs says so.
+template <class Forma> void SumyIKurs(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, bool kurs)
+{
+    f.QRLabel8.setCaption(s.netto);
+    f.QRLabel9.setCaption(s.vat);
+    f.QRLabel10.setCaption(s.brutto);
+    f.ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
+    f.QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) +
+                           QLatin1Char(' ') + s.waluta);
+    for (k7::report::Element* e :
+         std::initializer_list<k7::report::Element*>{&f.aktualnyKurs, &f.QRLabel53, &f.QRLabel66,
+                                                     &f.nettozKursem, &f.VATzKursem, &f.qrlblBruttoZkursem})
+        e->setEnabled(kurs);
+    const QStringList zl = KwotyPoPrzeliczeniu(s, u);
+    f.nettozKursem.setCaption(zl.at(0));
+    f.VATzKursem.setCaption(zl.at(1));
+    f.qrlblBruttoZkursem.setCaption(zl.at(2));
+}
+
 // The per-rate table of the VAT-style forms: a rule band (qrchldbndPodsumowanie, its rule kreska), one row
 // of wysokoscWiersza per rate (sb2: net, rate and its "%", VAT, gross; "W tym:" and the agreed-prices note
 // in the first row's left part), closed by the totals band (QRBand4); the rows kept on one page with it.
@@ -269,9 +314,6 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
 // An amount as typed, with two decimals and thousands groups; an empty text gives nothing. A text that
 // is no number raises the conversion error.
 QString KwotaWpisana(const QString& tekst);
-
-// The net, VAT and gross totals converted to złoty at the document's rate ("450,00 zł").
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u);
 
 // The remarks a sales form prints, by the "Uwagi na fakturze" option: the stored picture (bound to the
 // element, which is then sized by the caller) or the lines of a text box; none when both are empty.

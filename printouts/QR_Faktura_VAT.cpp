@@ -369,21 +369,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
 
     // 16-20. Totals, the rate and the amounts in złoty.
-    QRLabel8.setCaption(s.netto);
-    QRLabel9.setCaption(s.vat);
-    QRLabel10.setCaption(s.brutto);
-    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
-    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
-                         s.waluta);
-    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
-    const bool kurs = (drukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-        el->setEnabled(kurs);
-    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
-    nettozKursem.setCaption(zl[0]);
-    VATzKursem.setCaption(zl[1]);
-    qrlblBruttoZkursem.setCaption(zl[2]);
+    SumyIKurs(*this, s, m_ust, (DrukujKurs(s) && s.rodzajIndeks != 2) || s.rodzajIndeks == 8);
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -450,17 +436,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     BlokKonta(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4, tytulKonta, iban);
 
     // 27. Order reference.
-    if (!s.zamowienie.isEmpty()) {
-        QRLabel34.setCaption(QStringLiteral("Zamówienie: "));
-        QRLabel57.setCaption(s.zamowienie);
-        ZamowienieBand.setEnabled(true);
-        ZamowienieBand.setHeight(S(24));
-    } else {
-        QRLabel34.setCaption(QString());
-        QRLabel57.setCaption(QString());
-        ZamowienieBand.setEnabled(false);
-        ZamowienieBand.setHeight(0);
-    }
+    Zamowienie(*this, s, 24);
 
     // 29-30. Logo and stamp box.
     Logo(s, e);
@@ -515,15 +491,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     }
 
     // 38. PKWiU column and the name's width.
-    if (CzyJestPKWiU()) {
-        QRLabel26.setEnabled(true);
-        QRDBText14.setEnabled(true);
-        QRDBText5.setWidth(S(kolumny_rabatu ? 182 : 220));
-    } else {
-        QRLabel26.setEnabled(false);
-        QRDBText14.setEnabled(false);
-        QRDBText5.setWidth(S(kolumny_rabatu ? 230 : 268));
-    }
+    KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());
 }
 
 void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
@@ -538,17 +506,7 @@ void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
     } else {
         QRImage1.setEnabled(false);
     }
-    const bool lustrzany = styl_naglowka == 1;
-    if (m_ust.bezPieczeci) {
-        QRLabel55.setCaption(QString());
-        QRShape9.setPenColor(Qt::white);
-        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
-    } else {
-        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
-        QRShape9.setPenColor(Qt::black);
-        QRImage1.setLeft(
-            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 254 : 264)));
-    }
+    PieczecILogo(QRShape9, QRLabel55, QRImage1, QRBand1, m_ust.bezPieczeci, styl_naglowka == 1 ? 254 : 264);
 }
 
 void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
@@ -638,7 +596,7 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel78.setEnabled(m_ust.podatekOdWartosciDodanej);
         QRLabel79.setEnabled(true);
         QRLabel80.setEnabled(s.slownieWidoczne);
-        if (s.drukujKurs && s.waluta.toLower() != QLatin1String("pln"))
+        if (DrukujKurs(s))
             QRBand5.setHeight(S(95));
         else
             for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{

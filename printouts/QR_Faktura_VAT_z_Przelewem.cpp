@@ -343,20 +343,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                                                                    : DataBezZera(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
-    QRLabel8.setCaption(s.netto);
-    QRLabel9.setCaption(s.vat);
-    QRLabel10.setCaption(s.brutto);
-    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
-    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
-                         s.waluta);
-    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-        el->setEnabled(drukujKurs);
-    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
-    nettozKursem.setCaption(zl.at(0));
-    VATzKursem.setCaption(zl.at(1));
-    qrlblBruttoZkursem.setCaption(zl.at(2));
+    SumyIKurs(*this, s, m_ust, DrukujKurs(s));
 
     // 19. Amount due and words; the slip carries them whatever "Słownie" says.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -455,11 +442,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     }
 
     // 25. Order reference.
-    const bool zamowienie = !s.zamowienie.isEmpty();
-    QRLabel34.setCaption(zamowienie ? QStringLiteral("Zamówienie: ") : QString());
-    QRLabel57.setCaption(s.zamowienie);
-    ZamowienieBand.setEnabled(zamowienie);
-    ZamowienieBand.setHeight(zamowienie ? S(22) : 0);
+    Zamowienie(*this, s, 22);
 
     // 26-27. Remarks, then the words line up to their box.
     Uwagi(s, e);
@@ -511,10 +494,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                     skala_wydruku, 8, 8);
 
     // 36. PKWiU column and the name's width.
-    const bool pkwiu = CzyJestPKWiU();
-    QRLabel26.setEnabled(pkwiu);
-    QRDBText14.setEnabled(pkwiu);
-    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+    KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());
 }
 
 void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)

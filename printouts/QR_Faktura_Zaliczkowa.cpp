@@ -494,10 +494,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     // 33-34. Sale date, PKWiU column and the name's width.
     QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
-    const bool pkwiu = CzyJestPKWiU();
-    QRLabel62.setEnabled(pkwiu);
-    QRDBText14.setEnabled(pkwiu);
-    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+    KolumnaPKWiU(*this, QRLabel62, CzyJestPKWiU());
 
     // 35-37. The settlement by rate and the remaining amount; a failure ends the fill.
     try {
@@ -754,30 +751,10 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
 void TQR_Faktura_Zaliczkowa::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 16));
-        QRImage1.setStretch(true);
-        QRImage1.setEnabled(!obraz.isNull());
+        // No logo, or one that does not decode: nothing to print in its place.
+        WczytajLogo(QRImage1, *e.Sprzedawcy, 16);
     } else {
         QRImage1.setEnabled(false);
     }
-    const bool lustrzany = styl_naglowka == 1;
-    if (m_ust.bezPieczeci) {
-        QRLabel55.setCaption(QString());
-        QRShape9.setPenColor(Qt::white);
-        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
-    } else {
-        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
-        QRShape9.setPenColor(Qt::black);
-        QRImage1.setLeft(
-            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 250 : 264)));
-    }
+    PieczecILogo(QRShape9, QRLabel55, QRImage1, QRBand1, m_ust.bezPieczeci, styl_naglowka == 1 ? 250 : 264);
 }

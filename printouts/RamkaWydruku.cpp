@@ -113,6 +113,21 @@ bool TRamkaWydruku::WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprz
     return !obraz.isNull() || sprzedawcy.fieldByName(QStringLiteral("LOGO"))->asBytes().isEmpty();
 }
 
+void TRamkaWydruku::PieczecILogo(k7::report::Shape& ramka, k7::report::Label& napis,
+                                 k7::report::DBImage& logo, const k7::report::Band& tytul, bool bezPieczeci,
+                                 int obokPieczeci)
+{
+    if (bezPieczeci) {
+        napis.setCaption(QString());
+        ramka.setPenColor(Qt::white);
+        logo.setLeft(styl_naglowka == 1 ? tytul.width() - logo.width() - 3 : S(8));
+    } else {
+        napis.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        ramka.setPenColor(Qt::black);
+        logo.setLeft(int((skala_wydruku * 200 - logo.width()) * 0.5 + skala_wydruku * obokPieczeci));
+    }
+}
+
 bool TRamkaWydruku::ObrazUwag(int wybor, k7::report::DBImage& obraz, int szerokoscPaska,
                               TForm_Engine_FireBird& e, const QString& origin)
 {

@@ -39,6 +39,12 @@ public:
     // centred in that height from gora. Left out when there is none or it does not decode; false when a
     // stored logo does not decode (the caller logs it).
     bool WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprzedawcy, int gora);
+    // The stamp box and the logo beside it, by the options' "no stamp": then the box is drawn white
+    // without its caption and the logo stands at the title band's edge (the right one in the mirrored
+    // style); else the box is drawn with "Pieczęć wystawcy" and the logo centred in 200 design pixels
+    // from obokPieczeci.
+    void PieczecILogo(k7::report::Shape& ramka, k7::report::Label& napis, k7::report::DBImage& logo,
+                      const k7::report::Band& tytul, bool bezPieczeci, int obokPieczeci);
 
     // The stored remarks picture (UWAGI_OBRAZ) for the remarks options "obraz" and "logo KRD" (2, 3):
     // loaded into the element, fitted into 247 x 88 and placed at the right of a band szerokoscPaska
