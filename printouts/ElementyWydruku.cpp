@@ -363,29 +363,9 @@ QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku&
             Kwota2(b) + QStringLiteral(" zł")};
 }
 
-Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
-                   k7::report::DBImage& obraz, QStringList& linie)
+void Obrysuj(k7::report::Shape& ramka, const k7::report::Element& e)
 {
-    linie.clear();
-    const int I = u.uwagiNaFakturze;
-    if (I == 2 || I == 3) {
-        if (!e.ibctblUwagiObraz->isActive())
-            e.ibctblUwagiObraz->open();
-        if (e.ibctblUwagiObraz->recordCount() > 0) {
-            e.ibctblUwagiObraz->refresh();
-            e.ibctblUwagiObraz->first();
-            obraz.setDataSet(e.ibctblUwagiObraz);
-            obraz.setDataField(QStringLiteral("OBRAZ"));
-            obraz.refresh();
-            if (!obraz.picture().isNull())
-                return Uwagi::Obraz;
-            // A stored remarks picture that does not decode: said in the log, the text cases apply.
-            ZapiszLog(QStringLiteral("Wczytaj()"),
-                      QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
-        }
-    }
-    linie = TekstUwag(s, u);
-    return linie.isEmpty() ? Uwagi::Brak : Uwagi::Tekst;
+    ramka.setGeometry(e.left() - 1, e.top() - 1, e.width() + 2, e.height() + 2);
 }
 
 void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e)

@@ -315,11 +315,8 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
 // is no number raises the conversion error.
 QString KwotaWpisana(const QString& tekst);
 
-// The remarks a sales form prints, by the "Uwagi na fakturze" option: the stored picture (bound to the
-// element, which is then sized by the caller) or the lines of a text box; none when both are empty.
-enum class Uwagi { Brak, Obraz, Tekst };
-Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
-                   k7::report::DBImage& obraz, QStringList& linie);
+// A frame drawn one pixel around an element.
+void Obrysuj(k7::report::Shape& ramka, const k7::report::Element& e);
 
 // The signature block's layout on the VAT-style forms, in the band qrchldbndPodpisy under nad: the
 // issuer's side at the left (the signature picture, a line of kropki dots, the name, the caption) and
@@ -359,5 +356,32 @@ void Podpisy(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, TForm
 // The remarks as text, by the same option: the payment term, the document's remarks or the standing
 // remark; none when there is nothing to print.
 QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u);
+
+// The remarks box of the VAT-style forms by the "Uwagi na fakturze" option: the stored picture
+// (qrdbimgObrazUwagi) at the right of QRBand5 framed by QRShape3, else the remarks' text (QRLabel54) in
+// the frame's design place, else nothing; what it shows. The band's height is the form's.
+enum class Uwagi { Brak, Obraz, Tekst };
+template <class Forma>
+Uwagi UwagiVat(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
+               const QString& origin)
+{
+    if (f.ObrazUwag(u.uwagiNaFakturze, f.qrdbimgObrazUwagi, f.QRBand5.width(), e, origin)) {
+        f.QRLabel54.setEnabled(false);
+        Obrysuj(f.QRShape3, f.qrdbimgObrazUwagi);
+        f.QRShape3.setEnabled(true);
+        return Uwagi::Obraz;
+    }
+    const QStringList linie = TekstUwag(s, u);
+    f.qrdbimgObrazUwagi.setEnabled(false);
+    f.QRLabel54.setEnabled(!linie.isEmpty());
+    f.QRShape3.setEnabled(!linie.isEmpty());
+    if (linie.isEmpty()) {
+        f.QRLabel54.lines().clear();
+        return Uwagi::Brak;
+    }
+    f.QRLabel54.setLines(linie);
+    f.QRShape3.setGeometry(f.S(472), 0, f.S(249), f.S(90));
+    return Uwagi::Tekst;
+}
 
 } // namespace wydruk

@@ -511,33 +511,17 @@ void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 
 void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    const auto ramkaTekstu = [this] {
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRBand5.setHeight(S(95));
-        QRShape3.setGeometry(S(472), 0, S(249), S(90));
-        QRShape3.setEnabled(true);
-    };
-    const int I = m_ust.uwagiNaFakturze;
-    if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
-        QRLabel54.setEnabled(false);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1,
-                             qrdbimgObrazUwagi.width() + 2, qrdbimgObrazUwagi.height() + 2);
-        QRShape3.setEnabled(true);
+    switch (UwagiVat(*this, s, m_ust, e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
+    case wydruk::Uwagi::Obraz:
         QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
-        return;
-    }
-    const QStringList linie = TekstUwag(s, m_ust);
-    if (linie.isEmpty()) {
-        QRLabel54.setEnabled(false);
-        QRLabel54.lines().clear();
+        break;
+    case wydruk::Uwagi::Tekst:
+        QRBand5.setHeight(S(95));
+        break;
+    case wydruk::Uwagi::Brak:
         QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setEnabled(false);
-        return;
+        break;
     }
-    QRLabel54.setEnabled(true);
-    QRLabel54.setLines(linie);
-    ramkaTekstu();
 }
 
 void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)

@@ -499,33 +499,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
 
 void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    QStringList linie;
-    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
-    case wydruk::Uwagi::Obraz: {
-        QRLabel54.setEnabled(false);
-        qrdbimgObrazUwagi.setEnabled(true);
-        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-        const int w = qrdbimgObrazUwagi.width();
-        qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2 : QRBand5.width() - 124 + (124 - w) / 2);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
-                             qrdbimgObrazUwagi.height() + 2);
-        QRShape3.setEnabled(true);
-        break;
-    }
-    case wydruk::Uwagi::Tekst:
-        QRLabel54.setEnabled(true);
-        QRLabel54.setLines(linie);
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setGeometry(S(472), 0, S(249), S(90));
-        QRShape3.setEnabled(true);
-        break;
-    case wydruk::Uwagi::Brak:
-        QRLabel54.setEnabled(false);
-        QRLabel54.lines().clear();
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setEnabled(false);
-        break;
-    }
+    UwagiVat(*this, s, m_ust, e, QStringLiteral("Wczytaj()"));
 }
 
 void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)

@@ -713,36 +713,26 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
 {
     B& pasek = qrchldbndDoZaplaty;
     QRLabel22.setWidth(S(380));
-    QStringList linie;
-    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
-    case wydruk::Uwagi::Obraz: {
+    const QStringList linie = TekstUwag(s, m_ust);
+    if (ObrazUwag(m_ust.uwagiNaFakturze, qrdbimgObrazUwagi, pasek.width(), e, QStringLiteral("Wczytaj()"))) {
         qrmUwagi.setEnabled(false);
-        qrdbimgObrazUwagi.setEnabled(true);
-        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-        const int w = qrdbimgObrazUwagi.width();
-        qrdbimgObrazUwagi.setLeft(w >= 124 ? pasek.width() - w - 2 : pasek.width() - 124 + (124 - w) / 2);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
-                             qrdbimgObrazUwagi.height() + 2);
+        Obrysuj(QRShape3, qrdbimgObrazUwagi);
         QRShape3.setEnabled(true);
         pasek.setHeight(QRShape3.top() + QRShape3.height() + S(11));
-        break;
-    }
-    case wydruk::Uwagi::Tekst:
+    } else if (!linie.isEmpty()) {
         qrmUwagi.setEnabled(true);
         qrmUwagi.setLines(linie);
         qrdbimgObrazUwagi.setEnabled(false);
         QRShape3.setGeometry(470, 0, 249, 90);
         QRShape3.setEnabled(true);
         pasek.setHeight(S(94));
-        break;
-    case wydruk::Uwagi::Brak:
+    } else {
         QRLabel22.setWidth(pasek.width() - QRLabel22.left());
         qrmUwagi.setEnabled(false);
         qrmUwagi.lines().clear();
         qrdbimgObrazUwagi.setEnabled(false);
         QRShape3.setEnabled(false);
         pasek.setHeight(S(s.slownieWidoczne ? 55 : 30));
-        break;
     }
     QRLabel21.setEnabled(s.slownieWidoczne);
     QRLabel22.setEnabled(s.slownieWidoczne);
