@@ -323,7 +323,7 @@ void Dodaj(QStringList& linie, const QString& linia)
 }
 
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
-                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     const QString& tekst, int wysokoscRamki, int wysokoscTekstu, float skala, int gora,
                      int zapas)
 {
     etykieta.setCaption(tekst);
@@ -333,16 +333,25 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
     pasek.setEnabled(jest);
     if (!jest)
         return;
-    const int L = int(tekst.size());
-    for (const Prog& p : progi)
-        if (L >= p.od) {
-            ramka.setHeight(int(skala * p.ramka));
-            etykieta.setHeight(int(skala * p.tekst));
-            break;
-        }
+    ramka.setHeight(int(skala * wysokoscRamki));
+    etykieta.setHeight(int(skala * wysokoscTekstu));
     ramka.setTop(int(skala * gora));
     pasek.setHeight(int(ramka.height() + skala * zapas));
     etykieta.setTop(ramka.top() + (ramka.height() - etykieta.height()) / 2);
+}
+
+void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas)
+{
+    const int L = int(tekst.size());
+    const Prog* p = progi.end() - 1;
+    for (const Prog& q : progi)
+        if (L >= q.od) {
+            p = &q;
+            break;
+        }
+    TekstZamykajacy(pasek, ramka, etykieta, tekst, p->ramka, p->tekst, skala, gora, zapas);
 }
 
 QString KwotaWpisana(const QString& tekst)

@@ -300,13 +300,18 @@ void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPe
 void Dolacz(QString& linia, const QString& separator, const QString& czesc);
 void Dodaj(QStringList& linie, const QString& linia);
 
-// The closing text's frame: a row of the tier table applies from its length on (tiers longest first).
+// The closing text in its frame: switches the band, frame and label by the text and gives the frame and
+// label the heights wysokoscRamki and wysokoscTekstu (design values, scaled by skala), the label centred
+// in the frame. The frame stands at the design top gora; the band is the frame's height plus zapas.
+void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
+                     const QString& tekst, int wysokoscRamki, int wysokoscTekstu, float skala, int gora,
+                     int zapas);
+// The same with the heights from a tier table: a row applies from its length on (tiers longest first,
+// the last from 1).
 struct Prog
 {
     int od, ramka, tekst;
 };
-// Switches the band, frame and label by the text and sizes them by the tiers (design values, scaled by
-// skala). The frame stands at the design top gora; the band is the frame's height plus zapas.
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
                      const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
                      int zapas);

@@ -473,22 +473,8 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Podpisy(*this, s, m_ust, e);
 
     // 37. Closing text: its frame grows with its length.
-    QRLabel42.setCaption(s.tekst);
-    if (s.tekst.isEmpty()) {
-        QRLabel42.setEnabled(false);
-        QRShape10.setEnabled(false);
-        QRChildBandOstatni.setEnabled(false);
-    } else {
-        QRLabel42.setEnabled(true);
-        QRShape10.setEnabled(true);
-        const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 176);
-        QRShape10.setHeight(S(r.ramka));
-        QRLabel42.setHeight(S(r.tekst));
-        QRChildBandOstatni.setEnabled(true);
-        QRShape10.setTop(S(8));
-        QRChildBandOstatni.setHeight(QRShape10.height() + S(8));
-        QRLabel42.setTop(QRShape10.top() + (QRShape10.height() - QRLabel42.height()) / 2);
-    }
+    const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 176);
+    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst, r.ramka, r.tekst, skala_wydruku, 8, 8);
 
     // 38. PKWiU column and the name's width.
     KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());

@@ -483,15 +483,8 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     Podpisy(*this, s, m_ust, e);
 
     // 35. Closing text; the slip prints after its band also when the band is off.
-    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,
-                    {{561, 128, 112},
-                     {461, 112, 96},
-                     {361, 96, 80},
-                     {255, 82, 64},
-                     {186, 64, 48},
-                     {86, 48, 32},
-                     {1, 32, 16}},
-                    skala_wydruku, 8, 8);
+    const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 128);
+    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst, r.ramka, r.tekst, skala_wydruku, 8, 8);
 
     // 36. PKWiU column and the name's width.
     KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());
