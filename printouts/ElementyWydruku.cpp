@@ -307,6 +307,17 @@ void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPe
     Dodaj(linie, tel);
 }
 
+QString AdresStrony(const k7::db::DataSet& strona, bool zKrajem)
+{
+    QString adres = Pole(strona, "Ulica");
+    Dolacz(adres, QStringLiteral(", "), Pole(strona, "Kod"));
+    if (!Pole(strona, "Miejscowosc").isEmpty())
+        adres += QLatin1Char(' ') + Pole(strona, "Miejscowosc");
+    if (zKrajem)
+        Dolacz(adres, QStringLiteral(", "), Pole(strona, "Kraj"));
+    return adres;
+}
+
 void Dolacz(QString& linia, const QString& separator, const QString& czesc)
 {
     if (czesc.isEmpty())
@@ -320,6 +331,12 @@ void Dodaj(QStringList& linie, const QString& linia)
 {
     if (!linia.isEmpty())
         linie << linia;
+}
+
+void Dodaj(QStringList& linie, const QString& przedrostek, const QString& wartosc)
+{
+    if (!wartosc.isEmpty())
+        linie << przedrostek + wartosc;
 }
 
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,

@@ -296,9 +296,14 @@ void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);
 // The identity line ("NIP: ", with zPeselem "PESEL: ", "REGON: ") and the phone line ("tel. ", "fax: ") of a
 // party block from its row, each added only when it holds a part.
 void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem = false);
+// The address line of a party block: the street, the postal code after a comma, the town after a blank
+// and, zKrajem, the country after a comma; a comma only after a part already there.
+QString AdresStrony(const k7::db::DataSet& strona, bool zKrajem);
 // An address part: nothing when it is empty, its separator only after what the line already holds.
 void Dolacz(QString& linia, const QString& separator, const QString& czesc);
 void Dodaj(QStringList& linie, const QString& linia);
+// A line of the prefix and the value, only when the value is there.
+void Dodaj(QStringList& linie, const QString& przedrostek, const QString& wartosc);
 
 // The closing text in its frame: switches the band, frame and label by the text and gives the frame and
 // label the heights wysokoscRamki and wysokoscTekstu (design values, scaled by skala), the label centred

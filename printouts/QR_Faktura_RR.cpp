@@ -351,8 +351,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Dodaj(l, Pole(nabywca, "FIRMA"));
         Dodaj(l, AdresNabywcy(nabywca));
         NumeryITelefony(l, nabywca);
-        if (!Pole(nabywca, "EMAIL").isEmpty())
-            Dodaj(l, QStringLiteral("e-mail: ") + Pole(nabywca, "EMAIL"));
+        Dodaj(l, QStringLiteral("e-mail: "), Pole(nabywca, "EMAIL"));
         QRMemo2.setLines(l);
     }
     bank(nabywca, QRLabel35, kontoNabywcy);

@@ -393,44 +393,21 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     const QString iban = unijna ? QStringLiteral("IBAN: ") : QString();
     BlokKonta(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3, tytulKonta, iban);
     {
-        k7::db::Table& k = *e.Kontrahenci;
-        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
-        const QString kropka = QStringLiteral(" \u2022 ");
+        const k7::db::Table& k = *e.Kontrahenci;
         QStringList linie;
-        const auto dodaj = [&linie](const QString& l) {
-            if (!l.isEmpty())
-                linie << l;
-        };
-        dodaj(pole("Firma"));
-        QString adres = pole("Ulica");
-        if (!pole("Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kod");
-        if (!pole("Miejscowosc").isEmpty())
-            adres += QLatin1Char(' ') + pole("Miejscowosc");
-        if (!pole("Kraj").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kraj");
-        dodaj(adres);
-        QString ident;
-        const auto dopisz = [&](QString& l, const QString& przedrostek, const QString& wartosc) {
-            if (wartosc.isEmpty())
-                return;
-            if (!l.isEmpty())
-                l += kropka;
-            l += przedrostek + wartosc;
-        };
-        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
-        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
-        dopisz(ident, QStringLiteral("PESEL: "), pole("PESEL"));
-        dodaj(ident);
-        QString tel;
-        dopisz(tel, QStringLiteral("tel. "), pole("Telefon"));
-        dopisz(tel, QStringLiteral("fax: "), pole("Faks"));
-        dodaj(tel);
-        if (!pole("Email").isEmpty())
-            dodaj(QStringLiteral("e-mail: ") + pole("Email"));
-        dodaj(pole("www"));
-        if (!pole("Nr_rej").isEmpty())
-            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
+        Dodaj(linie, Pole(k, "Firma"));
+        Dodaj(linie, AdresStrony(k, true));
+        QString ident, tel;
+        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
+        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
+        Dopisz(ident, QStringLiteral("PESEL: "), Pole(k, "PESEL"));
+        Dodaj(linie, ident);
+        Dopisz(tel, QStringLiteral("tel. "), Pole(k, "Telefon"));
+        Dopisz(tel, QStringLiteral("fax: "), Pole(k, "Faks"));
+        Dodaj(linie, tel);
+        Dodaj(linie, QStringLiteral("e-mail: "), Pole(k, "Email"));
+        Dodaj(linie, Pole(k, "www"));
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(linie);
     }
     BlokKonta(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4, tytulKonta, iban);

@@ -367,12 +367,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     {
         QStringList l;
         Dodaj(l, Pole(sp, "Firma"));
-        QString adres = Pole(sp, "Ulica");
-        if (!Pole(sp, "Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(sp, "Kod");
-        if (!Pole(sp, "Miejscowosc").isEmpty())
-            adres += QLatin1Char(' ') + Pole(sp, "Miejscowosc");
-        Dodaj(l, adres);
+        Dodaj(l, AdresStrony(sp, false));
         NumeryITelefony(l, sp);
         QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(sp, "Email"));
@@ -407,26 +402,18 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
         QStringList linie, zleceniodawca;
         Dodaj(linie, Pole(k, "Firma"));
         Dodaj(zleceniodawca, Pole(k, "Firma"));
-        QString adres = Pole(k, "Ulica");
         Dodaj(zleceniodawca, Pole(k, "Ulica"));
-        if (!Pole(k, "Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kod");
-        if (!Pole(k, "Miejscowosc").isEmpty()) {
-            adres += QLatin1Char(' ') + Pole(k, "Miejscowosc");
+        if (!Pole(k, "Miejscowosc").isEmpty())
             Dodaj(zleceniodawca, Pole(k, "Kod") +
                                      (Pole(k, "Kod").isEmpty() ? QString() : QStringLiteral(" ")) +
                                      Pole(k, "Miejscowosc"));
-        }
-        if (!Pole(k, "Kraj").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
-        Dodaj(linie, adres);
+        Dodaj(linie, AdresStrony(k, true));
         NumeryITelefony(linie, k);
         QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(k, "Email"));
         Dopisz(www, QString(), Pole(k, "www"));
         Dodaj(linie, www);
-        if (!Pole(k, "Nr_rej").isEmpty())
-            Dodaj(linie, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(linie);
         QRMemo3.setLines(zleceniodawca);
         QRMemo4.setLines(zleceniodawca);

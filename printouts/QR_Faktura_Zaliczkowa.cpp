@@ -417,10 +417,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
         if (!Pole(k, "Faks").isEmpty())
             tel += Kropka + QStringLiteral("Fax: ") + Pole(k, "Faks");
         Dodaj(l, tel);
-        if (!Pole(k, "Email").isEmpty())
-            Dodaj(l, QStringLiteral("e-mail: ") + Pole(k, "Email"));
-        if (!Pole(k, "Nr_rej").isEmpty())
-            Dodaj(l, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        Dodaj(l, QStringLiteral("e-mail: "), Pole(k, "Email"));
+        Dodaj(l, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(l);
     }
     konto(k, QRLabel56, QRLabel35, QRMemo4);

@@ -268,40 +268,25 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     BlokKonta(*e.Sprzedawcy, QRLabel4, QRLabel5, QRMemo3, QStringLiteral("Nr rachunku bankowego"));
     {
         const k7::db::Table& k = *e.Kontrahenci;
-        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
-        const QString kropka = QStringLiteral(" \u2022 ");
-        const auto dopisz = [&kropka](QString& l, const QString& przedrostek, const QString& wartosc) {
-            if (wartosc.isEmpty())
-                return;
-            if (!l.isEmpty())
-                l += kropka;
-            l += przedrostek + wartosc;
-        };
         QStringList linie;
-        const auto dodaj = [&linie](const QString& l) {
-            if (!l.isEmpty())
-                linie << l;
-        };
-        dodaj(pole("Firma"));
-        QString adres = pole("Ulica");
+        Dodaj(linie, Pole(k, "Firma"));
+        // The bill's address keeps its comma after the street and the blank between code and town.
+        QString adres = Pole(k, "Ulica");
         if (!adres.isEmpty())
             adres += QStringLiteral(", ");
-        adres += pole("Kod") + QLatin1Char(' ') + pole("Miejscowosc");
-        if (!pole("Kraj").isEmpty())
-            adres += QStringLiteral(", ") + pole("Kraj");
-        dodaj(adres);
-        QString ident;
-        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
-        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
-        dodaj(ident);
-        if (!pole("Nr_rej").isEmpty())
-            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
-        QString tel;
-        dopisz(tel, QStringLiteral("tel."), pole("Telefon"));
-        dopisz(tel, QStringLiteral("Faks: "), pole("Faks"));
-        dodaj(tel);
-        if (!pole("Email").isEmpty())
-            dodaj(QStringLiteral("Email: ") + pole("Email"));
+        adres += Pole(k, "Kod") + QLatin1Char(' ') + Pole(k, "Miejscowosc");
+        if (!Pole(k, "Kraj").isEmpty())
+            adres += QStringLiteral(", ") + Pole(k, "Kraj");
+        Dodaj(linie, adres);
+        QString ident, tel;
+        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
+        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
+        Dodaj(linie, ident);
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
+        Dopisz(tel, QStringLiteral("tel."), Pole(k, "Telefon"));
+        Dopisz(tel, QStringLiteral("Faks: "), Pole(k, "Faks"));
+        Dodaj(linie, tel);
+        Dodaj(linie, QStringLiteral("Email: "), Pole(k, "Email"));
         QRMemo2.setLines(linie);
     }
     BlokKonta(*e.Kontrahenci, QRLabel8, QRLabel9, QRMemo4, QStringLiteral("Nr rachunku bankowego"));
