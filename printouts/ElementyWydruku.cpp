@@ -294,13 +294,15 @@ void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
     linia += przedrostek + wartosc;
 }
 
-void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem)
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, Pesel pesel)
 {
     QString ident, tel;
     Dopisz(ident, QStringLiteral("NIP: "), Pole(strona, "NIP"));
-    if (zPeselem)
+    if (pesel == Pesel::PoNip)
         Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
     Dopisz(ident, QStringLiteral("REGON: "), Pole(strona, "REGON"));
+    if (pesel == Pesel::PoRegon)
+        Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
     Dodaj(linie, ident);
     Dopisz(tel, QStringLiteral("tel. "), Pole(strona, "TELEFON"));
     Dopisz(tel, QStringLiteral("fax: "), Pole(strona, "FAKS"));

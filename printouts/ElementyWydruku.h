@@ -293,9 +293,10 @@ QString Pole(const k7::db::DataSet& ds, const char* nazwa);
 // Line builders of the party blocks: parts joined with " • " where both sides are there.
 extern const QString Kropka;
 void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);
-// The identity line ("NIP: ", with zPeselem "PESEL: ", "REGON: ") and the phone line ("tel. ", "fax: ") of a
-// party block from its row, each added only when it holds a part.
-void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem = false);
+// The identity line ("NIP: ", "REGON: ", and "PESEL: " where pesel places it) and the phone line
+// ("tel. ", "fax: ") of a party block from its row, each added only when it holds a part.
+enum class Pesel { Bez, PoNip, PoRegon };
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, Pesel pesel = Pesel::Bez);
 // The address line of a party block: the street, the postal code after a comma, the town after a blank
 // and, zKrajem, the country after a comma; a comma only after a part already there.
 QString AdresStrony(const k7::db::DataSet& strona, bool zKrajem);

@@ -326,7 +326,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Dolacz(adres, QStringLiteral(", "), Pole(rolnik, "KOD"));
         Dolacz(adres, QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC"));
         Dodaj(l, adres);
-        NumeryITelefony(l, rolnik, true);
+        NumeryITelefony(l, rolnik, Pesel::PoNip);
         Dopisz(email, QStringLiteral("e-mail: "), Pole(rolnik, "EMAIL"));
         Dodaj(l, email);
         Dodaj(l, LiniaDowodu(rolnik));

@@ -397,14 +397,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QStringList linie;
         Dodaj(linie, Pole(k, "Firma"));
         Dodaj(linie, AdresStrony(k, true));
-        QString ident, tel;
-        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
-        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
-        Dopisz(ident, QStringLiteral("PESEL: "), Pole(k, "PESEL"));
-        Dodaj(linie, ident);
-        Dopisz(tel, QStringLiteral("tel. "), Pole(k, "Telefon"));
-        Dopisz(tel, QStringLiteral("fax: "), Pole(k, "Faks"));
-        Dodaj(linie, tel);
+        NumeryITelefony(linie, k, Pesel::PoRegon);
         Dodaj(linie, QStringLiteral("e-mail: "), Pole(k, "Email"));
         Dodaj(linie, Pole(k, "www"));
         Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));

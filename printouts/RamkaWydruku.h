@@ -19,6 +19,16 @@ struct MiejscaTytulu;
 class TRamkaWydruku : public TFormaWydruku
 {
 public:
+    // The element types the forms declare theirs with.
+    using R = k7::report::Report;
+    using B = k7::report::Band;
+    using L = k7::report::Label;
+    using D = k7::report::DBText;
+    using M = k7::report::Memo;
+    using Sh = k7::report::Shape;
+    using I = k7::report::DBImage;
+    using T = k7::report::BandType;
+
     // Layout pixels per inch of the report page, and the scale of the design values (dpi / 96).
     int dpi_drukarki = 0;
     float skala_wydruku = 1.0f;
@@ -110,16 +120,6 @@ private:
 class TRamkaDokumentu : public TRamkaWydruku
 {
 public:
-    // The element types the forms declare theirs with.
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
-
     void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
     {
         m_stan = stan;
