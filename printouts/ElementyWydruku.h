@@ -1,7 +1,8 @@
 #pragma once
 
-// Small pieces the sales-document forms lay out and fill alike: element set-up in design pixels, the
-// date and amount texts they print, the closing-text frame, the party lines and the line font size.
+// The pieces the sales-document forms lay out and fill alike: element set-up in design pixels, the page
+// heading (its title block included) and footer, the line columns, the per-rate table, the date and
+// amount texts they print, the party lines, the remarks box, the signatures and the closing-text frame.
 
 #include "common/UstawieniaWydruku.h"
 #include "platform/report/MemoryRows.h"
@@ -198,7 +199,8 @@ template <class Forma> void WierszeTabeliStawek(Forma& f, k7::report::MemoryRows
 }
 
 // The page heading of the sales forms: the letterhead's blank top, the issuer's stamp box by the header
-// style, and the row of dates (issue, sale, place, payment form and term) with their captions.
+// style, the title block, and the row of dates (issue, sale, place, payment form and term) with their
+// captions.
 
 // The letterhead paper's top margin, left blank on every page by the page header band.
 void PapierFirmowy(k7::report::Band& pasek, const UstawieniaWydruku& u);
@@ -218,6 +220,7 @@ struct WierszDat
 // The captions at the row's top and the values under them at gora; the issue date's value starts at
 // lewyDaty.
 void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty = 0);
+
 // The title block of the title band: the document's kind over a rule, the "pro-forma" caption under the
 // rule on the forms that have one, the number after its caption ("nr") and the copy caption ("Oryginał"
 // in the design; the dispatcher writes it).
