@@ -5,12 +5,14 @@
 
 #include "common/Util.h"
 #include "data/Dokument.h"
+#include "printouts/KopieWydruku.h"
 #include "printouts/QR_Faktura_RR.h"
 #include "printouts/QR_Faktura_VAT.h"
 #include "printouts/QR_Faktura_VAT_z_Przelewem.h"
 #include "printouts/QR_Faktura_Zaliczkowa.h"
 #include "printouts/QR_Rachunek.h"
 #include "shell/IEdytorDokumentu.h"
+#include "shell/TabAdministracja.h"
 #include "shell/UslugiOkna.h"
 
 #include <QBuffer>
@@ -167,6 +169,45 @@ TEST_F(NaglowekStrony, TitleBlockFollowsTheHeaderStyle)
     ASSERT_TRUE(d.item(QStringLiteral("QRShape11")) && d.item(QStringLiteral("QRLabel1")));
     EXPECT_NEAR(d.item(QStringLiteral("QRShape11"))->rect.width(),
                 d.item(QStringLiteral("QRLabel1"))->rect.width(), 0.01);
+}
+
+TEST_F(NaglowekStrony, CopyCaptionInEachFormsOwnLabelAndJobTitle)
+{
+    // Printed to the office printer as original and copy: each job shows its caption in the form's copy
+    // label and ends its title with it, after the title and the number.
+    Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*o).ComboBox2->findText(QStringLiteral("Biuro")));
+    QStringList napisy, tytuly;
+    QString etykieta;
+    Report::setJobHook([&](const k7::report::PrintedJob& j) {
+        napisy << j.document->text(etykieta);
+        tytuly << j.documentName;
+        return true;
+    });
+    const struct
+    {
+        const char* kind;
+        const char* etykieta;
+        const char* tytul;
+    } formy[] = {{"faktura VAT", "QRLabel25", "Faktura VAT 12/03/2024 "},
+                 {"faktura VAT z przelewem", "QRLabel25", "Faktura VAT nr 12/03/2024 12/03/2024 "},
+                 {"VAT RR", "QRLabel25", "Faktura VAT RR 12/03/2024 "},
+                 {"VAT RR fundusz", "QRLabel25", "Faktura VAT RR 12/03/2024 "},
+                 {"rachunek", "QRLabel48", "Rachunek 12/03/2024 "},
+                 {"faktura zaliczkowa", "QRLabel25", "Faktura VAT Zaliczkowa 12/03/2024 "}};
+    for (const auto& f : formy) {
+        SCOPED_TRACE(f.kind);
+        rodzaj(f.kind);
+        etykieta = QString::fromLatin1(f.etykieta);
+        napisy.clear();
+        tytuly.clear();
+        DrukujDokumentEdytora(*o, 1);
+        EXPECT_EQ(napisy, (QStringList{NapisOryginal, NapisKopia}))
+            << boxes->texts().join(" | ").toStdString();
+        const QString tytul = QString::fromUtf8(f.tytul);
+        EXPECT_EQ(tytuly, (QStringList{tytul + NapisOryginal, tytul + NapisKopia}));
+    }
+    Report::setJobHook(nullptr);
 }
 
 TEST_F(NaglowekStrony, MonthOfSaleUnderItsCaption)
