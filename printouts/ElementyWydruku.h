@@ -123,6 +123,16 @@ template <class Forma> void KolumnaPKWiU(Forma& f, k7::report::Label& naglowek, 
     f.QRDBText5.setWidth(f.S(jest ? (f.kolumny_rabatu ? 182 : 220) : (f.kolumny_rabatu ? 230 : 268)));
 }
 
+// The order reference's band of the VAT-style forms under the amount-due band, wysokosc high, its
+// caption and reference on one line at gora.
+template <class Forma> void UlozZamowienie(Forma& f, int wysokosc, int gora)
+{
+    f.ZamowienieBand.setParentBand(&f.QRBand5);
+    f.ZamowienieBand.setHeight(wysokosc);
+    Etykieta(f.QRLabel34, QStringLiteral("Zamówienie:"), 8, gora, 8, false, false, Calibri);
+    Pole(f.QRLabel57, 75, gora, 633, 8, Qt::AlignLeft, false, Calibri, true);
+}
+
 // The order reference of the VAT-style forms: its band wysokosc high (design pixels) with
 // "Zamówienie: " and the reference, or off.
 template <class Forma> void Zamowienie(Forma& f, const StanDokumentu& s, int wysokosc)
@@ -370,6 +380,28 @@ void Podpisy(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, TForm
 // The remarks as text, by the same option: the payment term, the document's remarks or the standing
 // remark; none when there is nothing to print.
 QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u);
+
+// The amount-due band's rows of the VAT-style forms (QRBand5): "Do zapłaty:" with the amount, "Słownie:"
+// with the amount in words, "Wpłacono:" and "Pozostało:" with theirs; at the right the remarks box (its
+// frame, its picture off, its text).
+template <class Forma> void UlozDoZaplaty(Forma& f)
+{
+    Etykieta(f.QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    Etykieta(f.QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
+    Etykieta(f.QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
+    Pole(f.QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
+    Etykieta(f.QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
+    Etykieta(f.QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
+    Etykieta(f.QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
+    Etykieta(f.QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
+    Ksztalt(f.QRShape3, k7::report::Shape::Type::Rectangle, 472, 0, 249, 90);
+    f.qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
+    f.qrdbimgObrazUwagi.setStretch(true);
+    f.qrdbimgObrazUwagi.setEnabled(false);
+    Pole(f.QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
+    f.QRLabel54.setWordWrap(true);
+    f.QRLabel54.setHeight(87);
+}
 
 // The remarks box of the VAT-style forms by the "Uwagi na fakturze" option: the stored picture
 // (qrdbimgObrazUwagi) at the right of QRBand5 framed by QRShape3, else the remarks' text (QRLabel54) in

@@ -192,31 +192,13 @@ void TQR_Faktura_VAT::Uklad()
 
     // Amount due, words, paid and left, the remarks box.
     QRBand5.setHeight(95);
-    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    UlozDoZaplaty(*this);
     Etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
-    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
     Etykieta(qrlblOdwrotneObciazenie, QStringLiteral("odwrotne obciążenie"), 280, 6, 9, true, false, Calibri);
     qrlblOdwrotneObciazenie.setEnabled(false);
-    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
     Etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
-    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
-    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
-    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
-    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
-    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
-    QRShape3.setGeometry(472, 0, 249, 90);
-    QRShape3.setBrushStyle(Qt::NoBrush);
-    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
-    qrdbimgObrazUwagi.setStretch(true);
-    qrdbimgObrazUwagi.setEnabled(false);
-    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
-    QRLabel54.setWordWrap(true);
-    QRLabel54.setHeight(87);
 
-    ZamowienieBand.setParentBand(&QRBand5);
-    ZamowienieBand.setHeight(24);
-    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
-    Pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
+    UlozZamowienie(*this, 24, 5);
 
     // Signatures.
     UlozPodpisy(*this, ZamowienieBand, 63, 8, false, false);

@@ -150,26 +150,9 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     Pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
 
     QRBand5.setHeight(95);
-    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
-    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
-    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
-    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
-    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
-    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
-    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
-    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
-    Ksztalt(QRShape3, Typ::Rectangle, 472, 0, 249, 90);
-    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
-    qrdbimgObrazUwagi.setStretch(true);
-    qrdbimgObrazUwagi.setEnabled(false);
-    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
-    QRLabel54.setWordWrap(true);
-    QRLabel54.setHeight(87);
+    UlozDoZaplaty(*this);
 
-    ZamowienieBand.setParentBand(&QRBand5);
-    ZamowienieBand.setHeight(22);
-    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 4, 8, false, false, Calibri);
-    Pole(QRLabel57, 75, 4, 633, 8, Qt::AlignLeft, false, Calibri, true);
+    UlozZamowienie(*this, 22, 4);
 
     UlozPodpisy(*this, ZamowienieBand, 64, 9, true, false);
     QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury "));
