@@ -114,6 +114,22 @@ template <class Forma> void KolumnyPozycjiVat(Forma& f, int rabatLeft, int rabat
     PolaPozycjiVat(f);
 }
 
+// The line columns of the VAT-style forms placed for the discount columns (shown with zRabatem): the
+// headings of the measure, quantity and PKWiU, and the values under them.
+template <class Forma> void KolumnyRabatu(Forma& f, bool zRabatem)
+{
+    f.kolumny_rabatu = zRabatem;
+    f.QRLabel13.setLeft(f.S(zRabatem ? 313 : 351));
+    f.QRLabel12.setLeft(f.S(zRabatem ? 271 : 309));
+    f.QRLabel26.setLeft(f.S(zRabatem ? 217 : 257));
+    for (k7::report::Element* e :
+         std::initializer_list<k7::report::Element*>{&f.QRRabat1, &f.QRRabat2, &f.QRDBText10})
+        e->setEnabled(zRabatem);
+    f.QRDBText6.setLeft(f.QRLabel13.left() - f.S(8));
+    f.QRDBText7.setLeft(f.QRLabel12.left() - f.S(11));
+    f.QRDBText14.setLeft(f.QRLabel26.left() - f.S(10));
+}
+
 // The PKWiU column of the VAT-style forms (its heading naglowek and QRDBText14) when a line names one;
 // without it the name column takes its room, narrower beside the discount columns.
 template <class Forma> void KolumnaPKWiU(Forma& f, k7::report::Label& naglowek, bool jest)

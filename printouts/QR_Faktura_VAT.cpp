@@ -241,18 +241,11 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
     try {
         QRLabel26.setCaption(QStringLiteral("PKWiU"));
         QRLabel13.setCaption(QStringLiteral("Miara"));
-        kolumny_rabatu = zRabatem;
-        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
-        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
-        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e :
-             std::initializer_list<k7::report::Element*>{&QRLabel94, &QRRabat1, &QRRabat2, &QRDBText10})
-            e->setEnabled(zRabatem);
-        QRDBText6.setLeft(QRLabel13.left() - S(8));
+        KolumnyRabatu(*this, zRabatem);
+        // The English headings under them.
+        QRLabel94.setEnabled(zRabatem);
         QRLabel91.setLeft(QRLabel13.left() - S(4));
-        QRDBText7.setLeft(QRLabel12.left() - S(11));
         QRLabel90.setLeft(QRLabel12.left() + S(1));
-        QRDBText14.setLeft(QRLabel26.left() - S(10));
         QRLabel89.setLeft(QRLabel26.left() + S(3));
         if (m_ust.naglowekPKWiU) {
             QRLabel26.setCaption(m_ust.tekstPKWiU);

@@ -268,16 +268,7 @@ void TQR_Faktura_VAT_z_Przelewem::ObliczDPI()
 void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
 {
     try {
-        kolumny_rabatu = zRabatem;
-        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
-        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
-        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e :
-             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
-            e->setEnabled(zRabatem);
-        QRDBText6.setLeft(QRLabel13.left() - S(8));
-        QRDBText7.setLeft(QRLabel12.left() - S(11));
-        QRDBText14.setLeft(QRLabel26.left() - S(10));
+        KolumnyRabatu(*this, zRabatem);
         QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
         QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     } catch (...) {
