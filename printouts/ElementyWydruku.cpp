@@ -309,6 +309,15 @@ void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, Pesel pe
     Dodaj(linie, tel);
 }
 
+void UlozKonta(const KontoStrony& sprzedawca, const KontoStrony& nabywca)
+{
+    for (const auto& [b, lewy] : {std::pair{&sprzedawca, 2}, std::pair{&nabywca, 408}}) {
+        Pole(b->naglowek, lewy, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+        Pole(b->bank, lewy, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+        Pole(b->konto, lewy, 31, 310, 8, Qt::AlignHCenter, b == &sprzedawca, Tahoma, true);
+    }
+}
+
 QString AdresStrony(const k7::db::DataSet& strona, bool zKrajem)
 {
     QString adres = Pole(strona, "Ulica");

@@ -319,6 +319,16 @@ int RozmiarCzcionki(const QString& tekst);
 // A field of the data set's current row as text.
 QString Pole(const k7::db::DataSet& ds, const char* nazwa);
 
+// The two bank-account blocks under the parties, each centred in its half (the seller's, then the
+// buyer's): the heading (bold), the bank, and the account growing with its lines (bold for the seller).
+struct KontoStrony
+{
+    k7::report::Label& naglowek;
+    k7::report::Label& bank;
+    k7::report::TextElement& konto;
+};
+void UlozKonta(const KontoStrony& sprzedawca, const KontoStrony& nabywca);
+
 // Line builders of the party blocks: parts joined with " • " where both sides are there.
 extern const QString Kropka;
 void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc);

@@ -107,12 +107,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
 
     QRGroup1.setHeight(57);
     QRGroup1.setReprintOnNewPage(true);
-    Pole(QRLabel31, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
-    Pole(QRLabel56, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    UlozKonta({QRLabel31, QRLabel32, QRMemo3}, {QRLabel56, QRLabel35, QRMemo4});
 
     ChildBand4.setParentBand(&QRGroup1);
     ChildBand4.setHeight(50);

@@ -82,12 +82,7 @@ void TQR_Rachunek::Uklad()
     // Bank accounts, each centred in its half.
     QRGroup2.setParentBand(&ChildBand1);
     QRGroup2.setHeight(57);
-    Pole(QRLabel4, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel5, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
-    Pole(QRLabel8, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel9, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    UlozKonta({QRLabel4, QRLabel5, QRMemo3}, {QRLabel8, QRLabel9, QRMemo4});
     QRGroup2.setLinkBand(&ChildBand2);
 
     // Column headings.
