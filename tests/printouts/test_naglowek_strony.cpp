@@ -1,5 +1,6 @@
 // The page heading the sales forms share, on each form's pages: the letterhead's blank top, the stamp box
-// by the header style, and the row of dates with the month of sale.
+// by the header style, the title block (title, number, copy caption) by the header style, and the row of
+// dates with the month of sale.
 
 #include "printouts/faktura_fixture.h"
 
