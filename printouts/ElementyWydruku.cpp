@@ -141,6 +141,18 @@ QString EtykietaWaluty(const QString& kod)
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
 }
 
+bool DrukujKurs(const StanDokumentu& s)
+{
+    return s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
+}
+
+QString NotaCenUmownych(const StanDokumentu& s, const UstawieniaWydruku& u)
+{
+    return u.umowneCeny && !s.liczOdNetto
+               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
+               : QString();
+}
+
 void PapierFirmowy(k7::report::Band& pasek, const UstawieniaWydruku& u)
 {
     if (u.papierFirmowy)
@@ -167,6 +179,63 @@ void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora,
     Etykieta(wartosci.miejsce, QString(), 276, gora, 8, true);
     Pole(wartosci.forma, 432, gora, 161, 8, Qt::AlignLeft, true, Tahoma, true);
     Etykieta(wartosci.termin, QString(), 600, gora, 8, true);
+}
+
+void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m)
+{
+    Etykieta(b.tytul, m.tytul.tekst, m.tytul.lewy, m.tytul.gora, m.tytul.pt, true);
+    Ksztalt(b.kreska, k7::report::Shape::Type::HorizontalLine, m.kreska.lewy, m.kreska.gora,
+            m.kreska.szerokosc, 2);
+    if (b.proforma) {
+        Etykieta(*b.proforma, QStringLiteral("pro-forma"), m.tytul.lewy, m.proformaGora, 11, true);
+        b.proforma->setEnabled(false);
+    }
+    Etykieta(b.nr, m.nr.tekst, m.nr.lewy, m.nr.gora, m.nr.pt, true);
+    Etykieta(b.numer, QString(), m.numerLewy, m.nr.gora, m.nr.pt, true);
+    Etykieta(b.kopia, QStringLiteral("Oryginał"), m.tytul.lewy, m.kopiaGora, 11, true);
+}
+
+void PolozTytul(const BlokTytulu& b, const MiejscaTytulu& m, bool lustrzany, float skala)
+{
+    const auto lewy = [&](k7::report::Element& e, int x) { e.setLeft(lustrzany ? 0 : int(skala * x)); };
+    lewy(b.tytul, m.tytul.lewy);
+    lewy(b.kreska, m.kreska.lewy);
+    if (b.proforma)
+        lewy(*b.proforma, m.tytul.lewy);
+    lewy(b.nr, m.nr.lewy);
+    lewy(b.kopia, m.tytul.lewy);
+    b.numer.setLeft(b.nr.left() + b.nr.width() + int(skala * 4));
+}
+
+void CzcionkiTytulu(const BlokTytulu& b, int ptNumeru, int ptKopii)
+{
+    b.nr.setFontSize(ptNumeru);
+    b.numer.setFontSize(ptNumeru);
+    b.kopia.setFontSize(ptKopii);
+}
+
+void WypelnijTytul(const BlokTytulu& b, const StanDokumentu& s, float skala)
+{
+    b.numer.setCaption(s.numer);
+    if (!b.proforma)
+        return;
+    const int gora = int(skala * (s.proforma ? 80 : 70));
+    b.nr.setTop(gora);
+    b.numer.setTop(gora);
+}
+
+void KreskaPodTytulem(const BlokTytulu& b)
+{
+    b.kreska.setWidth(b.tytul.width());
+}
+
+void StopkaStrony(k7::report::Band& stopka, k7::report::Label& info, k7::report::Label& strona,
+                  const UstawieniaWydruku& u, float skala)
+{
+    stopka.setHeight(int(skala * 30));
+    info.setTop(int(skala * 10));
+    info.setCaption(u.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento") : QString());
+    strona.setTop(info.top());
 }
 
 QString TerminPlatnosci(const StanDokumentu& s, const UstawieniaWydruku& u, QString (*data)(const QDate&))
@@ -225,17 +294,39 @@ void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
     linia += przedrostek + wartosc;
 }
 
-void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, bool zPeselem)
+void NumeryITelefony(QStringList& linie, const k7::db::DataSet& strona, Pesel pesel)
 {
     QString ident, tel;
     Dopisz(ident, QStringLiteral("NIP: "), Pole(strona, "NIP"));
-    if (zPeselem)
+    if (pesel == Pesel::PoNip)
         Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
     Dopisz(ident, QStringLiteral("REGON: "), Pole(strona, "REGON"));
+    if (pesel == Pesel::PoRegon)
+        Dopisz(ident, QStringLiteral("PESEL: "), Pole(strona, "PESEL"));
     Dodaj(linie, ident);
     Dopisz(tel, QStringLiteral("tel. "), Pole(strona, "TELEFON"));
     Dopisz(tel, QStringLiteral("fax: "), Pole(strona, "FAKS"));
     Dodaj(linie, tel);
+}
+
+void UlozKonta(const KontoStrony& sprzedawca, const KontoStrony& nabywca)
+{
+    for (const auto& [b, lewy] : {std::pair{&sprzedawca, 2}, std::pair{&nabywca, 408}}) {
+        Pole(b->naglowek, lewy, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
+        Pole(b->bank, lewy, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
+        Pole(b->konto, lewy, 31, 310, 8, Qt::AlignHCenter, b == &sprzedawca, Tahoma, true);
+    }
+}
+
+QString AdresStrony(const k7::db::DataSet& strona, bool zKrajem)
+{
+    QString adres = Pole(strona, "Ulica");
+    Dolacz(adres, QStringLiteral(", "), Pole(strona, "Kod"));
+    if (!Pole(strona, "Miejscowosc").isEmpty())
+        adres += QLatin1Char(' ') + Pole(strona, "Miejscowosc");
+    if (zKrajem)
+        Dolacz(adres, QStringLiteral(", "), Pole(strona, "Kraj"));
+    return adres;
 }
 
 void Dolacz(QString& linia, const QString& separator, const QString& czesc)
@@ -253,8 +344,14 @@ void Dodaj(QStringList& linie, const QString& linia)
         linie << linia;
 }
 
+void Dodaj(QStringList& linie, const QString& przedrostek, const QString& wartosc)
+{
+    if (!wartosc.isEmpty())
+        linie << przedrostek + wartosc;
+}
+
 void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
-                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     const QString& tekst, int wysokoscRamki, int wysokoscTekstu, float skala, int gora,
                      int zapas)
 {
     etykieta.setCaption(tekst);
@@ -264,16 +361,25 @@ void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::repo
     pasek.setEnabled(jest);
     if (!jest)
         return;
-    const int L = int(tekst.size());
-    for (const Prog& p : progi)
-        if (L >= p.od) {
-            ramka.setHeight(int(skala * p.ramka));
-            etykieta.setHeight(int(skala * p.tekst));
-            break;
-        }
+    ramka.setHeight(int(skala * wysokoscRamki));
+    etykieta.setHeight(int(skala * wysokoscTekstu));
     ramka.setTop(int(skala * gora));
     pasek.setHeight(int(ramka.height() + skala * zapas));
     etykieta.setTop(ramka.top() + (ramka.height() - etykieta.height()) / 2);
+}
+
+void TekstZamykajacy(k7::report::Band& pasek, k7::report::Shape& ramka, k7::report::Label& etykieta,
+                     const QString& tekst, std::initializer_list<Prog> progi, float skala, int gora,
+                     int zapas)
+{
+    const int L = int(tekst.size());
+    const Prog* p = progi.end() - 1;
+    for (const Prog& q : progi)
+        if (L >= q.od) {
+            p = &q;
+            break;
+        }
+    TekstZamykajacy(pasek, ramka, etykieta, tekst, p->ramka, p->tekst, skala, gora, zapas);
 }
 
 QString KwotaWpisana(const QString& tekst)
@@ -294,29 +400,9 @@ QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku&
             Kwota2(b) + QStringLiteral(" zł")};
 }
 
-Uwagi WybierzUwagi(const StanDokumentu& s, const UstawieniaWydruku& u, TForm_Engine_FireBird& e,
-                   k7::report::DBImage& obraz, QStringList& linie)
+void Obrysuj(k7::report::Shape& ramka, const k7::report::Element& e)
 {
-    linie.clear();
-    const int I = u.uwagiNaFakturze;
-    if (I == 2 || I == 3) {
-        if (!e.ibctblUwagiObraz->isActive())
-            e.ibctblUwagiObraz->open();
-        if (e.ibctblUwagiObraz->recordCount() > 0) {
-            e.ibctblUwagiObraz->refresh();
-            e.ibctblUwagiObraz->first();
-            obraz.setDataSet(e.ibctblUwagiObraz);
-            obraz.setDataField(QStringLiteral("OBRAZ"));
-            obraz.refresh();
-            if (!obraz.picture().isNull())
-                return Uwagi::Obraz;
-            // A stored remarks picture that does not decode: said in the log, the text cases apply.
-            ZapiszLog(QStringLiteral("Wczytaj()"),
-                      QStringLiteral("Obraz uwag nie jest obrazem; drukowane są uwagi tekstowe."), false);
-        }
-    }
-    linie = TekstUwag(s, u);
-    return linie.isEmpty() ? Uwagi::Brak : Uwagi::Tekst;
+    ramka.setGeometry(e.left() - 1, e.top() - 1, e.width() + 2, e.height() + 2);
 }
 
 void ObrazPodpisu(k7::report::DBImage& obraz, bool podpis, TForm_Engine_FireBird& e)

@@ -23,7 +23,7 @@ using Typ = k7::report::Shape::Type;
 TQR_Faktura_RR::TQR_Faktura_RR() : TQR_Faktura_RR(false) {}
 
 TQR_Faktura_RR::TQR_Faktura_RR(bool fundusz)
-    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25), m_fundusz(fundusz)
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25), m_fundusz(fundusz)
 {
     Uklad();
     if (!fundusz)
@@ -38,6 +38,21 @@ TQR_Faktura_RR::TQR_Faktura_RR(bool fundusz)
 }
 
 TQR_Faktura_RR::~TQR_Faktura_RR() = default;
+
+wydruk::BlokTytulu TQR_Faktura_RR::Tytul()
+{
+    return {QRLabel1, QRShape11, nullptr, QRLabel2, QRLabel3, QRLabel25};
+}
+
+wydruk::MiejscaTytulu TQR_Faktura_RR::UkladTytulu() const
+{
+    return {{QStringLiteral("Faktura VAT RR"), 475, 28, 16},
+            {477, 53, 172},
+            0,
+            {m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"), 475, 75, 14},
+            510,
+            114};
+}
 
 // The design of the form: A4, 10 mm margins, Tahoma 10.
 void TQR_Faktura_RR::Uklad()
@@ -55,11 +70,7 @@ void TQR_Faktura_RR::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy:"), 33, 38, 8);
     QRImage1.setGeometry(262, 24, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT RR"), 475, 28, 16, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 477, 53, 172, 2);
-    Etykieta(QRLabel2, m_fundusz ? QStringLiteral("Nr") : QStringLiteral("nr"), 475, 75, 14, true);
-    Etykieta(QRLabel3, QString(), 510, 75, 14, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 114, 11, true);
+    UlozTytul(Tytul(), UkladTytulu());
 
     QRGroup1.setParentBand(&QRBand1);
     QRGroup1.setHeight(168);
@@ -232,12 +243,8 @@ bool TQR_Faktura_RR::CzyJestPKWiU()
 
 void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     // 1. Scale and style (the fund form keeps the style it was created with).
     if (!m_fundusz)
         styl_naglowka = m_ust.styl_naglowka;
@@ -255,12 +262,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         t->setRows(&m_wiersze.pozycje);
 
     // 4. Page footer.
-    PageFooterBand1.setHeight(S(30));
-    label_infoMerivane.setTop(S(10));
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
-    // The page label stays inside the lowered footer (at its design top it printed in the margin).
-    QRLabel96.setTop(label_infoMerivane.top());
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 5. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);
@@ -268,19 +270,12 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 6. Header layout by style; the number's left uses the width "nr" has before its font changes.
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
-    QRLabel1.setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(477));
-    QRLabel2.setLeft(lustrzany ? 0 : S(475));
-    QRLabel3.setLeft(int(QRLabel2.left() + QRLabel2.width() + skala_wydruku * 4));
-    QRLabel25.setLeft(lustrzany ? 0 : S(475));
-    const int nr = lustrzany ? CzcionkaLustrzana() : 14;
-    QRLabel2.setFontSize(nr);
-    QRLabel3.setFontSize(nr);
-    QRLabel25.setFontSize(lustrzany ? CzcionkaLustrzana() : 11);
+    PolozTytul(Tytul(), UkladTytulu(), lustrzany, skala_wydruku);
+    CzcionkiTytulu(Tytul(), lustrzany ? CzcionkaLustrzana() : 14, lustrzany ? CzcionkaLustrzana() : 11);
     QRShape11.setWidth(S(172));
 
     // 7-10. Number, dates, place, payment.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     FormaPlatnosci(s.formaPlatnosci);
@@ -331,7 +326,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Dolacz(adres, QStringLiteral(", "), Pole(rolnik, "KOD"));
         Dolacz(adres, QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC"));
         Dodaj(l, adres);
-        NumeryITelefony(l, rolnik, true);
+        NumeryITelefony(l, rolnik, Pesel::PoNip);
         Dopisz(email, QStringLiteral("e-mail: "), Pole(rolnik, "EMAIL"));
         Dodaj(l, email);
         Dodaj(l, LiniaDowodu(rolnik));
@@ -356,8 +351,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Dodaj(l, Pole(nabywca, "FIRMA"));
         Dodaj(l, AdresNabywcy(nabywca));
         NumeryITelefony(l, nabywca);
-        if (!Pole(nabywca, "EMAIL").isEmpty())
-            Dodaj(l, QStringLiteral("e-mail: ") + Pole(nabywca, "EMAIL"));
+        Dodaj(l, QStringLiteral("e-mail: "), Pole(nabywca, "EMAIL"));
         QRMemo2.setLines(l);
     }
     bank(nabywca, QRLabel35, kontoNabywcy);

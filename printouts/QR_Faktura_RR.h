@@ -4,14 +4,13 @@
 // declaration above the signatures. The fund variant (frFakturaRRFundusz.h) builds on it.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 namespace k7::db {
 class DataSet;
 }
 
-class TQR_Faktura_RR : public TRamkaWydruku
+class TQR_Faktura_RR : public TRamkaDokumentu
 {
 protected:
     // The fund form names a few of the shared elements otherwise; read first by the members below.
@@ -21,15 +20,6 @@ protected:
 public:
     TQR_Faktura_RR();
     ~TQR_Faktura_RR() override;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 
@@ -153,16 +143,9 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
 
 protected:
     // The steps the fund form changes.
@@ -178,14 +161,11 @@ protected:
     // The identity card's issue date, kept as text: a text that is no date prints as it is.
     static QString DataDowodu(const k7::db::DataSet& rolnik);
 
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
-
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
+    // Its design; the fund form writes "Nr".
+    wydruk::MiejscaTytulu UkladTytulu() const;
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 };

@@ -21,9 +21,21 @@ const QString Kropki = QString(63, QLatin1Char('.'));
 using Tekst = k7::report::TextElement;
 using namespace wydruk;
 
+const MiejscaTytulu MiejscaTytuluVat{{QStringLiteral("Faktura VAT"), 475, 26, 14},
+                                     {476, 49, 120},
+                                     55,
+                                     {QStringLiteral("nr"), 476, 80, 13},
+                                     500,
+                                     110};
+
 } // namespace
 
-TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+wydruk::BlokTytulu TQR_Faktura_VAT::Tytul()
+{
+    return {QRLabel1, QRShape11, &proforma, QRLabel2, QRLabel3, QRLabel25};
+}
+
+TQR_Faktura_VAT::TQR_Faktura_VAT() : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -69,14 +81,7 @@ void TQR_Faktura_VAT::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 5, 8);
     QRImage1.setGeometry(264, 2, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT"), 475, 26, 14, true);
-    QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape11.setGeometry(476, 49, 120, 2);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
-    proforma.setEnabled(false);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 80, 13, true);
-    Etykieta(QRLabel3, QString(), 500, 80, 13, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluVat);
     Etykieta(QRLabel84, QStringLiteral("Data wystawienia"), 475, 120, 8);
     Etykieta(QRLabel85, QString(), 475, 133, 9, true);
     QRLabel84.setEnabled(false);
@@ -187,46 +192,17 @@ void TQR_Faktura_VAT::Uklad()
 
     // Amount due, words, paid and left, the remarks box.
     QRBand5.setHeight(95);
-    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
+    UlozDoZaplaty(*this);
     Etykieta(QRLabel79, QStringLiteral("Total Due:"), 8, 18, 7, false, true, Calibri);
-    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
     Etykieta(qrlblOdwrotneObciazenie, QStringLiteral("odwrotne obciążenie"), 280, 6, 9, true, false, Calibri);
     qrlblOdwrotneObciazenie.setEnabled(false);
-    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
     Etykieta(QRLabel80, QStringLiteral("In words:"), 8, 41, 7, false, true, Calibri);
-    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
-    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
-    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
-    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
-    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
-    QRShape3.setGeometry(472, 0, 249, 90);
-    QRShape3.setBrushStyle(Qt::NoBrush);
-    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
-    qrdbimgObrazUwagi.setStretch(true);
-    qrdbimgObrazUwagi.setEnabled(false);
-    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
-    QRLabel54.setWordWrap(true);
-    QRLabel54.setHeight(87);
 
-    ZamowienieBand.setParentBand(&QRBand5);
-    ZamowienieBand.setHeight(24);
-    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 5, 8, false, false, Calibri);
-    Pole(QRLabel57, 75, 5, 633, 8, Qt::AlignLeft, false, Calibri, true);
+    UlozZamowienie(*this, 24, 5);
 
     // Signatures.
-    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(Kropki);
-    Pole(QRLabel49, 40, 74, 193, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
+    UlozPodpisy(*this, ZamowienieBand, 63, 8, false, false);
     QRLabel48.setCaption(Kropki);
-    Pole(QRLabel50, 500, 74, 190, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     // The closing text in a frame.
     QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
@@ -265,18 +241,11 @@ void TQR_Faktura_VAT::UstawKolumnyRabatu(bool zRabatem)
     try {
         QRLabel26.setCaption(QStringLiteral("PKWiU"));
         QRLabel13.setCaption(QStringLiteral("Miara"));
-        kolumny_rabatu = zRabatem;
-        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
-        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
-        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e :
-             std::initializer_list<k7::report::Element*>{&QRLabel94, &QRRabat1, &QRRabat2, &QRDBText10})
-            e->setEnabled(zRabatem);
-        QRDBText6.setLeft(QRLabel13.left() - S(8));
+        KolumnyRabatu(*this, zRabatem);
+        // The English headings under them.
+        QRLabel94.setEnabled(zRabatem);
         QRLabel91.setLeft(QRLabel13.left() - S(4));
-        QRDBText7.setLeft(QRLabel12.left() - S(11));
         QRLabel90.setLeft(QRLabel12.left() + S(1));
-        QRDBText14.setLeft(QRLabel26.left() - S(10));
         QRLabel89.setLeft(QRLabel26.left() + S(3));
         if (m_ust.naglowekPKWiU) {
             QRLabel26.setCaption(m_ust.tekstPKWiU);
@@ -302,12 +271,8 @@ bool TQR_Faktura_VAT::CzyJestPKWiU()
 
 void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
 
     // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
@@ -315,12 +280,8 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
-    QRDBText5.setEnabled(true);
-    for (k7::report::DBText* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10,
-                                  &QRDBText13, &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
+    WierszeTabeliStawek(*this, m_wiersze.stawki);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
 
@@ -330,14 +291,8 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
                                              : QStringLiteral("(Unit net price)"));
     QRDBText13.setDataField(m_ust.fakturaBrutto ? QStringLiteral("Brutto_jedn")
                                                 : QStringLiteral("Netto_jedn"));
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
-    label_infoMerivane.setTop(S(10));
-    PageFooterBand1.setHeight(S(30));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 9. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);
@@ -350,17 +305,13 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel1.setTop(S(26));
     QRBand1.setHeight(S(147));
     proforma.setTop(S(55));
-    QRLabel2.setTop(S(s.proforma ? 80 : 70));
-    QRLabel3.setTop(S(s.proforma ? 80 : 70));
     QRLabel25.setTop(S(110));
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
-    for (L* l : {&QRLabel1, &proforma, &QRLabel84, &QRLabel85, &QRLabel25})
-        l->setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(476));
-    QRLabel2.setLeft(lustrzany ? 0 : S(476));
-    QRLabel72.setLeft(lustrzany ? 0 : S(476));
-    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+    PolozTytul(Tytul(), MiejscaTytuluVat, lustrzany, skala_wydruku);
+    for (L* l : {&QRLabel84, &QRLabel85})
+        l->setLeft(QRLabel25.left());
+    QRLabel72.setLeft(QRLabel2.left());
 
     // 12. Duplicate date.
     if (s.duplikat) {
@@ -376,7 +327,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     }
 
     // 13-15. Number, dates, place, payment term.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
     QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataBezZera));
@@ -393,21 +344,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
 
     // 16-20. Totals, the rate and the amounts in złoty.
-    QRLabel8.setCaption(s.netto);
-    QRLabel9.setCaption(s.vat);
-    QRLabel10.setCaption(s.brutto);
-    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
-    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
-                         s.waluta);
-    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
-    const bool kurs = (drukujKurs && s.rodzajIndeks != 2) || s.rodzajIndeks == 8;
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-        el->setEnabled(kurs);
-    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
-    nettozKursem.setCaption(zl[0]);
-    VATzKursem.setCaption(zl[1]);
-    qrlblBruttoZkursem.setCaption(zl[2]);
+    SumyIKurs(*this, s, m_ust, (DrukujKurs(s) && s.rodzajIndeks != 2) || s.rodzajIndeks == 8);
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -431,60 +368,20 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     const QString iban = unijna ? QStringLiteral("IBAN: ") : QString();
     BlokKonta(*e.Sprzedawcy, QRLabel31, QRLabel32, QRMemo3, tytulKonta, iban);
     {
-        k7::db::Table& k = *e.Kontrahenci;
-        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
-        const QString kropka = QStringLiteral(" \u2022 ");
+        const k7::db::Table& k = *e.Kontrahenci;
         QStringList linie;
-        const auto dodaj = [&linie](const QString& l) {
-            if (!l.isEmpty())
-                linie << l;
-        };
-        dodaj(pole("Firma"));
-        QString adres = pole("Ulica");
-        if (!pole("Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kod");
-        if (!pole("Miejscowosc").isEmpty())
-            adres += QLatin1Char(' ') + pole("Miejscowosc");
-        if (!pole("Kraj").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + pole("Kraj");
-        dodaj(adres);
-        QString ident;
-        const auto dopisz = [&](QString& l, const QString& przedrostek, const QString& wartosc) {
-            if (wartosc.isEmpty())
-                return;
-            if (!l.isEmpty())
-                l += kropka;
-            l += przedrostek + wartosc;
-        };
-        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
-        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
-        dopisz(ident, QStringLiteral("PESEL: "), pole("PESEL"));
-        dodaj(ident);
-        QString tel;
-        dopisz(tel, QStringLiteral("tel. "), pole("Telefon"));
-        dopisz(tel, QStringLiteral("fax: "), pole("Faks"));
-        dodaj(tel);
-        if (!pole("Email").isEmpty())
-            dodaj(QStringLiteral("e-mail: ") + pole("Email"));
-        dodaj(pole("www"));
-        if (!pole("Nr_rej").isEmpty())
-            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
+        Dodaj(linie, Pole(k, "Firma"));
+        Dodaj(linie, AdresStrony(k, true));
+        NumeryITelefony(linie, k, Pesel::PoRegon);
+        Dodaj(linie, QStringLiteral("e-mail: "), Pole(k, "Email"));
+        Dodaj(linie, Pole(k, "www"));
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(linie);
     }
     BlokKonta(*e.Kontrahenci, QRLabel56, QRLabel35, QRMemo4, tytulKonta, iban);
 
     // 27. Order reference.
-    if (!s.zamowienie.isEmpty()) {
-        QRLabel34.setCaption(QStringLiteral("Zamówienie: "));
-        QRLabel57.setCaption(s.zamowienie);
-        ZamowienieBand.setEnabled(true);
-        ZamowienieBand.setHeight(S(24));
-    } else {
-        QRLabel34.setCaption(QString());
-        QRLabel57.setCaption(QString());
-        ZamowienieBand.setEnabled(false);
-        ZamowienieBand.setHeight(0);
-    }
+    Zamowienie(*this, s, 24);
 
     // 29-30. Logo and stamp box.
     Logo(s, e);
@@ -521,33 +418,11 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         Podpisy(*this, s, m_ust, e);
 
     // 37. Closing text: its frame grows with its length.
-    QRLabel42.setCaption(s.tekst);
-    if (s.tekst.isEmpty()) {
-        QRLabel42.setEnabled(false);
-        QRShape10.setEnabled(false);
-        QRChildBandOstatni.setEnabled(false);
-    } else {
-        QRLabel42.setEnabled(true);
-        QRShape10.setEnabled(true);
-        const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 176);
-        QRShape10.setHeight(S(r.ramka));
-        QRLabel42.setHeight(S(r.tekst));
-        QRChildBandOstatni.setEnabled(true);
-        QRShape10.setTop(S(8));
-        QRChildBandOstatni.setHeight(QRShape10.height() + S(8));
-        QRLabel42.setTop(QRShape10.top() + (QRShape10.height() - QRLabel42.height()) / 2);
-    }
+    const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 176);
+    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst, r.ramka, r.tekst, skala_wydruku, 8, 8);
 
     // 38. PKWiU column and the name's width.
-    if (CzyJestPKWiU()) {
-        QRLabel26.setEnabled(true);
-        QRDBText14.setEnabled(true);
-        QRDBText5.setWidth(S(kolumny_rabatu ? 182 : 220));
-    } else {
-        QRLabel26.setEnabled(false);
-        QRDBText14.setEnabled(false);
-        QRDBText5.setWidth(S(kolumny_rabatu ? 230 : 268));
-    }
+    KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());
 }
 
 void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
@@ -562,48 +437,22 @@ void TQR_Faktura_VAT::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
     } else {
         QRImage1.setEnabled(false);
     }
-    const bool lustrzany = styl_naglowka == 1;
-    if (m_ust.bezPieczeci) {
-        QRLabel55.setCaption(QString());
-        QRShape9.setPenColor(Qt::white);
-        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
-    } else {
-        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
-        QRShape9.setPenColor(Qt::black);
-        QRImage1.setLeft(
-            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 254 : 264)));
-    }
+    PieczecILogo(QRShape9, QRLabel55, QRImage1, QRBand1, m_ust.bezPieczeci, styl_naglowka == 1 ? 254 : 264);
 }
 
 void TQR_Faktura_VAT::Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    const auto ramkaTekstu = [this] {
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRBand5.setHeight(S(95));
-        QRShape3.setGeometry(S(472), 0, S(249), S(90));
-        QRShape3.setEnabled(true);
-    };
-    const int I = m_ust.uwagiNaFakturze;
-    if (ObrazUwag(I, qrdbimgObrazUwagi, QRBand5.width(), e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
-        QRLabel54.setEnabled(false);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1,
-                             qrdbimgObrazUwagi.width() + 2, qrdbimgObrazUwagi.height() + 2);
-        QRShape3.setEnabled(true);
+    switch (UwagiVat(*this, s, m_ust, e, QStringLiteral("TQR_Faktura_VAT::Wczytaj()"))) {
+    case wydruk::Uwagi::Obraz:
         QRBand5.setHeight(int(QRShape3.top() + QRShape3.height() + skala_wydruku * 5));
-        return;
-    }
-    const QStringList linie = TekstUwag(s, m_ust);
-    if (linie.isEmpty()) {
-        QRLabel54.setEnabled(false);
-        QRLabel54.lines().clear();
+        break;
+    case wydruk::Uwagi::Tekst:
+        QRBand5.setHeight(S(95));
+        break;
+    case wydruk::Uwagi::Brak:
         QRBand5.setHeight(S(s.drukujWplacono ? 95 : 60));
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setEnabled(false);
-        return;
+        break;
     }
-    QRLabel54.setEnabled(true);
-    QRLabel54.setLines(linie);
-    ramkaTekstu();
 }
 
 void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
@@ -612,7 +461,7 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
     const StanDokumentu& s = m_stan;
     UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
-    QRShape11.setWidth(QRLabel1.width());
+    KreskaPodTytulem(Tytul());
     const QString forma = s.formaPlatnosci;
     QRLabel39.setCaption(forma);
     if (s.rodzaj != QLatin1String("faktura unijna")) {
@@ -662,7 +511,7 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel78.setEnabled(m_ust.podatekOdWartosciDodanej);
         QRLabel79.setEnabled(true);
         QRLabel80.setEnabled(s.slownieWidoczne);
-        if (s.drukujKurs && s.waluta.toLower() != QLatin1String("pln"))
+        if (DrukujKurs(s))
             QRBand5.setHeight(S(95));
         else
             for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{

@@ -4,24 +4,14 @@
 // pro formas included. Created on first use by the print dispatcher and kept for the whole run.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_VAT : public TRamkaWydruku
+class TQR_Faktura_VAT : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_VAT();
     ~TQR_Faktura_VAT() override;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 
@@ -187,21 +177,14 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- what the dispatcher sets by kind
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void UstawieniaRodzaju(const QString& rodzajMaly, const StanDokumentu& stan,
                            const QString& napis) override;
     void PrzywrocUklad(const QString& rodzajMaly, const StanDokumentu& stan) override;
@@ -211,18 +194,14 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void Ukryj17(bool widoczne);
     void PrzesunKolumny(int znak);
     void Marza(bool przywroc);
     void Remarks(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
     // The bank accounts print once; the column headings under them on every page.
     bool m_kontaWydrukowane = false;
 };

@@ -25,7 +25,7 @@ constexpr int MinimumPrzelewu = 5;
 } // namespace
 
 TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
-    : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     UkladPrzelewu();
@@ -45,6 +45,11 @@ TQR_Faktura_VAT_z_Przelewem::TQR_Faktura_VAT_z_Przelewem()
 
 TQR_Faktura_VAT_z_Przelewem::~TQR_Faktura_VAT_z_Przelewem() = default;
 
+wydruk::BlokTytulu TQR_Faktura_VAT_z_Przelewem::Tytul()
+{
+    return {QRLabel1, QRShape11, &proforma, QRLabel2, QRLabel3, QRLabel25};
+}
+
 // The design of the form: A4, 10 mm margins and 15 mm at the bottom, Tahoma 10.
 void TQR_Faktura_VAT_z_Przelewem::Uklad()
 {
@@ -59,9 +64,15 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
 
     // Title block on the left, logo in the middle, stamp box on the right.
     QRBand1.setHeight(131);
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT nr dd/mm/yyyy"), 0, 4, 13, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 0, 26, 200, 2);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 0, 32, 11, true);
+    // The title holds the number; "nr" and the number are off, the number kept for the report title.
+    UlozTytul(Tytul(), {{QStringLiteral("Faktura VAT nr dd/mm/yyyy"), 0, 4, 13},
+                        {0, 26, 200},
+                        0,
+                        {QStringLiteral("nr"), 0, 0, 13},
+                        0,
+                        32});
+    QRLabel2.setEnabled(false);
+    QRLabel3.setEnabled(false);
     int gora = 56;
     for (L* l : {&QRLabel85, &QRLabel84, &QRLabel72, &QRLabel97, &QRLabel5}) {
         Etykieta(*l, QString(), 0, gora, 8);
@@ -71,11 +82,6 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     QRImage1.setDataField(QStringLiteral("LOGO"));
     Ksztalt(QRShape9, Typ::Rectangle, 500, 8, 208, 119);
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 504, 10, 8);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 0, 0, 11, true);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 0, 0, 13, true);
-    Etykieta(QRLabel3, QString(), 0, 0, 13, true);
-    for (L* l : {&proforma, &QRLabel2, &QRLabel3})
-        l->setEnabled(false);
 
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(98);
@@ -144,40 +150,12 @@ void TQR_Faktura_VAT_z_Przelewem::Uklad()
     Pole(qrlblBruttoZkursem, 644, 4, 72, 8, Qt::AlignRight);
 
     QRBand5.setHeight(95);
-    Etykieta(QRLabel19, QStringLiteral("Do zapłaty:"), 8, 6, 8, false, false, Calibri);
-    Etykieta(QRLabel20, QString(), 75, 2, 12, true, false, Calibri);
-    Etykieta(QRLabel21, QStringLiteral("Słownie:"), 8, 30, 8, false, false, Calibri);
-    Pole(QRLabel22, 75, 29, 390, 9, Qt::AlignLeft, true, Calibri, true);
-    Etykieta(QRLWp, QStringLiteral("Wpłacono:"), 8, 54, 8, false, false, Calibri);
-    Etykieta(QRLwplacono, QString(), 75, 53, 9, true, false, Calibri);
-    Etykieta(QRLpoz, QStringLiteral("Pozostało:"), 8, 76, 8, false, false, Calibri);
-    Etykieta(QRLpozostalo, QString(), 75, 75, 9, true, false, Calibri);
-    Ksztalt(QRShape3, Typ::Rectangle, 472, 0, 249, 90);
-    qrdbimgObrazUwagi.setGeometry(473, 1, 247, 88);
-    qrdbimgObrazUwagi.setStretch(true);
-    qrdbimgObrazUwagi.setEnabled(false);
-    Pole(QRLabel54, 480, 2, 233, 8, Qt::AlignLeft, false, Tahoma);
-    QRLabel54.setWordWrap(true);
-    QRLabel54.setHeight(87);
+    UlozDoZaplaty(*this);
 
-    ZamowienieBand.setParentBand(&QRBand5);
-    ZamowienieBand.setHeight(22);
-    Etykieta(QRLabel34, QStringLiteral("Zamówienie:"), 8, 4, 8, false, false, Calibri);
-    Pole(QRLabel57, 75, 4, 633, 8, Qt::AlignLeft, false, Calibri, true);
+    UlozZamowienie(*this, 22, 4);
 
-    qrchldbndPodpisy.setParentBand(&ZamowienieBand);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(QString(64, QLatin1Char('.')));
-    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    UlozPodpisy(*this, ZamowienieBand, 64, 9, true, false);
     QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury "));
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
-    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     QRChildBandOstatni.setParentBand(&qrchldbndPodpisy);
     QRChildBandOstatni.setHeight(40);
@@ -290,16 +268,7 @@ void TQR_Faktura_VAT_z_Przelewem::ObliczDPI()
 void TQR_Faktura_VAT_z_Przelewem::UstawKolumnyRabatu(bool zRabatem)
 {
     try {
-        kolumny_rabatu = zRabatem;
-        QRLabel13.setLeft(S(zRabatem ? 313 : 351));
-        QRLabel12.setLeft(S(zRabatem ? 271 : 309));
-        QRLabel26.setLeft(S(zRabatem ? 217 : 257));
-        for (k7::report::Element* e :
-             std::initializer_list<k7::report::Element*>{&QRRabat1, &QRRabat2, &QRDBText10})
-            e->setEnabled(zRabatem);
-        QRDBText6.setLeft(QRLabel13.left() - S(8));
-        QRDBText7.setLeft(QRLabel12.left() - S(11));
-        QRDBText14.setLeft(QRLabel26.left() - S(10));
+        KolumnyRabatu(*this, zRabatem);
         QRLabel26.setCaption(m_ust.naglowekPKWiU ? m_ust.tekstPKWiU : QStringLiteral("PKWiU"));
         QRLabel13.setCaption(m_ust.naglowekMiary ? m_ust.tekstMiary : QStringLiteral("Miara"));
     } catch (...) {
@@ -314,37 +283,28 @@ bool TQR_Faktura_VAT_z_Przelewem::CzyJestPKWiU()
 
 void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
 
     // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    wydruk::WierszeTabeliStawek(*this, m_wiersze.stawki);
-    QRDBText5.setEnabled(true);
-    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
-                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
+    WierszeTabeliStawek(*this, m_wiersze.stawki);
     if (k7::formats().currencyString.isEmpty())
         k7::formats().currencyString = QStringLiteral("zł");
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
 
     // 7-8. No page footer; the letterhead's top margin.
     PageFooterBand1.setEnabled(false);
     PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10-13. Number, title, dates, place, payment term.
-    for (L* l : {&QRLabel3, &QRLabelP22, &QRLabelP24})
-        l->setCaption(s.numer);
-    QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + QRLabel3.caption());
+    WypelnijTytul(Tytul(), s, skala_wydruku);
+    QRLabelP22.setCaption(s.numer);
+    QRLabelP24.setCaption(s.numer);
+    QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + s.numer);
     QRLabel85.setCaption(QStringLiteral("Data wystawienia: ") + DataBezZera(s.dataWystawienia));
     QRLabel5.setCaption(QStringLiteral("Miejsce wystawienia: ") + s.miejsce);
     const QString t = s.terminTekst;
@@ -357,20 +317,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                                                                    : DataBezZera(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
-    QRLabel8.setCaption(s.netto);
-    QRLabel9.setCaption(s.vat);
-    QRLabel10.setCaption(s.brutto);
-    ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
-    QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') +
-                         s.waluta);
-    const bool drukujKurs = s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-        el->setEnabled(drukujKurs);
-    const QStringList zl = KwotyPoPrzeliczeniu(s, m_ust);
-    nettozKursem.setCaption(zl.at(0));
-    VATzKursem.setCaption(zl.at(1));
-    qrlblBruttoZkursem.setCaption(zl.at(2));
+    SumyIKurs(*this, s, m_ust, DrukujKurs(s));
 
     // 19. Amount due and words; the slip carries them whatever "Słownie" says.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -394,12 +341,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     {
         QStringList l;
         Dodaj(l, Pole(sp, "Firma"));
-        QString adres = Pole(sp, "Ulica");
-        if (!Pole(sp, "Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(sp, "Kod");
-        if (!Pole(sp, "Miejscowosc").isEmpty())
-            adres += QLatin1Char(' ') + Pole(sp, "Miejscowosc");
-        Dodaj(l, adres);
+        Dodaj(l, AdresStrony(sp, false));
         NumeryITelefony(l, sp);
         QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(sp, "Email"));
@@ -434,26 +376,18 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
         QStringList linie, zleceniodawca;
         Dodaj(linie, Pole(k, "Firma"));
         Dodaj(zleceniodawca, Pole(k, "Firma"));
-        QString adres = Pole(k, "Ulica");
         Dodaj(zleceniodawca, Pole(k, "Ulica"));
-        if (!Pole(k, "Kod").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kod");
-        if (!Pole(k, "Miejscowosc").isEmpty()) {
-            adres += QLatin1Char(' ') + Pole(k, "Miejscowosc");
+        if (!Pole(k, "Miejscowosc").isEmpty())
             Dodaj(zleceniodawca, Pole(k, "Kod") +
                                      (Pole(k, "Kod").isEmpty() ? QString() : QStringLiteral(" ")) +
                                      Pole(k, "Miejscowosc"));
-        }
-        if (!Pole(k, "Kraj").isEmpty())
-            adres += (adres.isEmpty() ? QString() : QStringLiteral(", ")) + Pole(k, "Kraj");
-        Dodaj(linie, adres);
+        Dodaj(linie, AdresStrony(k, true));
         NumeryITelefony(linie, k);
         QString www;
         Dopisz(www, QStringLiteral("e-mail: "), Pole(k, "Email"));
         Dopisz(www, QString(), Pole(k, "www"));
         Dodaj(linie, www);
-        if (!Pole(k, "Nr_rej").isEmpty())
-            Dodaj(linie, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(linie);
         QRMemo3.setLines(zleceniodawca);
         QRMemo4.setLines(zleceniodawca);
@@ -469,11 +403,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     }
 
     // 25. Order reference.
-    const bool zamowienie = !s.zamowienie.isEmpty();
-    QRLabel34.setCaption(zamowienie ? QStringLiteral("Zamówienie: ") : QString());
-    QRLabel57.setCaption(s.zamowienie);
-    ZamowienieBand.setEnabled(zamowienie);
-    ZamowienieBand.setHeight(zamowienie ? S(22) : 0);
+    Zamowienie(*this, s, 22);
 
     // 26-27. Remarks, then the words line up to their box.
     Uwagi(s, e);
@@ -514,52 +444,16 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     Podpisy(*this, s, m_ust, e);
 
     // 35. Closing text; the slip prints after its band also when the band is off.
-    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst,
-                    {{561, 128, 112},
-                     {461, 112, 96},
-                     {361, 96, 80},
-                     {255, 82, 64},
-                     {186, 64, 48},
-                     {86, 48, 32},
-                     {1, 32, 16}},
-                    skala_wydruku, 8, 8);
+    const RamkaTekstu r = RamkaTekstuKoncowego(int(s.tekst.size()), 128);
+    TekstZamykajacy(QRChildBandOstatni, QRShape10, QRLabel42, s.tekst, r.ramka, r.tekst, skala_wydruku, 8, 8);
 
     // 36. PKWiU column and the name's width.
-    const bool pkwiu = CzyJestPKWiU();
-    QRLabel26.setEnabled(pkwiu);
-    QRDBText14.setEnabled(pkwiu);
-    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+    KolumnaPKWiU(*this, QRLabel26, CzyJestPKWiU());
 }
 
 void TQR_Faktura_VAT_z_Przelewem::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
-    QStringList linie;
-    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
-    case wydruk::Uwagi::Obraz: {
-        QRLabel54.setEnabled(false);
-        qrdbimgObrazUwagi.setEnabled(true);
-        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-        const int w = qrdbimgObrazUwagi.width();
-        qrdbimgObrazUwagi.setLeft(w >= 124 ? QRBand5.width() - w - 2 : QRBand5.width() - 124 + (124 - w) / 2);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
-                             qrdbimgObrazUwagi.height() + 2);
-        QRShape3.setEnabled(true);
-        break;
-    }
-    case wydruk::Uwagi::Tekst:
-        QRLabel54.setEnabled(true);
-        QRLabel54.setLines(linie);
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setGeometry(S(472), 0, S(249), S(90));
-        QRShape3.setEnabled(true);
-        break;
-    case wydruk::Uwagi::Brak:
-        QRLabel54.setEnabled(false);
-        QRLabel54.lines().clear();
-        qrdbimgObrazUwagi.setEnabled(false);
-        QRShape3.setEnabled(false);
-        break;
-    }
+    UwagiVat(*this, s, m_ust, e, QStringLiteral("Wczytaj()"));
 }
 
 void TQR_Faktura_VAT_z_Przelewem::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
@@ -589,7 +483,7 @@ void TQR_Faktura_VAT_z_Przelewem::QuickRep1BeforePrint(bool& drukuj)
     drukuj = true;
     UstawMiejscaDziesietne(m_ust.precyzjaTekst);
     UstawTytul();
-    QRShape11.setWidth(QRLabel1.width());
+    KreskaPodTytulem(Tytul());
     QRLabel97.setCaption(QStringLiteral("Forma płatności: ") + m_stan.formaPlatnosci);
     sb2.setHeight(S(17));
     QRLabel7.setCaption(QStringLiteral("Razem:"));

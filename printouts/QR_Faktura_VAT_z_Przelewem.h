@@ -4,24 +4,14 @@
 // the transfer order, filled with the seller's account, the amount, the buyer and the invoice number.
 
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_VAT_z_Przelewem : public TRamkaWydruku
+class TQR_Faktura_VAT_z_Przelewem : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_VAT_z_Przelewem();
     ~TQR_Faktura_VAT_z_Przelewem() override;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 
@@ -190,19 +180,12 @@ public:
     B PageFooterBand1{&QuickRep1, QStringLiteral("PageFooterBand1"), T::PageFooter};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
     void QuickRep1BeforePrint(bool& drukuj);
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     // This form prints no page numbers: the dispatcher does not prepare it.
     bool Przygotowywany() const override { return false; }
 
@@ -210,16 +193,12 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void UkladPrzelewu();
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
 
     // The slip's rules between its rows, one shape each.
     std::vector<std::unique_ptr<Sh>> m_linie;
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
-    bool m_pkwiu = false;
 };

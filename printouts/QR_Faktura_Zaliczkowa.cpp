@@ -23,6 +23,13 @@ namespace {
 
 using Typ = k7::report::Shape::Type;
 
+const MiejscaTytulu MiejscaTytuluZaliczkowej{{QStringLiteral("Faktura VAT Zaliczkowa"), 475, 14, 14},
+                                             {476, 37, 200},
+                                             0,
+                                             {QStringLiteral("nr"), 476, 58, 13},
+                                             500,
+                                             96};
+
 bool StawkaBezPodatku(const QString& vat)
 {
     return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
@@ -40,7 +47,8 @@ double KwotaZPola(const QString& tekst)
 
 } // namespace
 
-TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
+TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa()
+    : TRamkaDokumentu(QuickRep1, &QRLabel1, &QRLabel3, &QRLabel25)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -48,7 +56,7 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
         drukuj = true;
         UstawMiejscaDziesietne(m_ust.precyzjaTekst);
         UstawTytul();
-        QRShape11.setWidth(QRLabel1.width());
+        KreskaPodTytulem(Tytul());
         licznik_lp = 0;
     });
     QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
@@ -60,6 +68,11 @@ TQR_Faktura_Zaliczkowa::TQR_Faktura_Zaliczkowa() : TRamkaWydruku(QuickRep1, &QRL
 }
 
 TQR_Faktura_Zaliczkowa::~TQR_Faktura_Zaliczkowa() = default;
+
+wydruk::BlokTytulu TQR_Faktura_Zaliczkowa::Tytul()
+{
+    return {QRLabel1, QRShape11, nullptr, QRLabel2, QRLabel3, QRLabel25};
+}
 
 // The design of the form: A4 in millimetres, 10 mm margins and 15 mm at the bottom, Tahoma 10.
 void TQR_Faktura_Zaliczkowa::Uklad()
@@ -77,24 +90,12 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 18, 11, 8);
     QRImage1.setGeometry(264, 16, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel1, QStringLiteral("Faktura VAT Zaliczkowa"), 475, 14, 14, true);
-    Ksztalt(QRShape11, Typ::HorizontalLine, 476, 37, 200, 2);
-    Etykieta(QRLabel2, QStringLiteral("nr"), 476, 58, 13, true);
-    Etykieta(QRLabel3, QString(), 500, 58, 13, true);
-    Etykieta(QRLabel25, QStringLiteral("Oryginał"), 475, 96, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluZaliczkowej);
 
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(168);
-    Etykieta(QRLabel5, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    Etykieta(QRLabel51, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    Etykieta(QRLabel36, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    Etykieta(QRLabel38, QStringLiteral("Forma płatności"), 432, 8, 8);
-    Etykieta(QRLabel40, QStringLiteral("Termin płatności"), 600, 8, 8);
-    Etykieta(QRLabel6, QString(), 0, 26, 8, true);
-    Etykieta(QRLabel52, QString(), 136, 26, 8, true);
-    Etykieta(QRLabel37, QString(), 276, 26, 8, true);
-    Pole(QRLabel39, 432, 26, 161, 8, Qt::AlignLeft, true, Tahoma, true);
-    Etykieta(QRLabel41, QString(), 600, 26, 8, true);
+    UlozWierszDat({QRLabel5, QRLabel51, QRLabel36, QRLabel38, QRLabel40},
+                  {QRLabel6, QRLabel52, QRLabel37, QRLabel39, QRLabel41}, 26);
     QRShape5.setGeometry(0, 62, 312, 23);
     QRShape5.setBrushColor(QColor(235, 235, 235));
     Etykieta(QRLabel28, QStringLiteral("Sprzedawca"), 8, 64, 11, true);
@@ -106,12 +107,7 @@ void TQR_Faktura_Zaliczkowa::Uklad()
 
     QRGroup1.setHeight(57);
     QRGroup1.setReprintOnNewPage(true);
-    Pole(QRLabel31, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
-    Pole(QRLabel56, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    UlozKonta({QRLabel31, QRLabel32, QRMemo3}, {QRLabel56, QRLabel35, QRMemo4});
 
     ChildBand4.setParentBand(&QRGroup1);
     ChildBand4.setHeight(50);
@@ -258,19 +254,8 @@ void TQR_Faktura_Zaliczkowa::Uklad()
     Etykieta(QRLabel29, QString(), 8, 5, 8, false, false, Calibri);
     Etykieta(QRLabel30, QString(), 110, 5, 8, true, false, Calibri);
 
-    qrchldbndPodpisy.setParentBand(&qrchldbndUdzielonoRabatu);
-    qrchldbndPodpisy.setHeight(123);
-    IMG_podpis.setGeometry(40, 23, 193, 63);
-    IMG_podpis.setStretch(true);
-    IMG_podpis.setDataField(QStringLiteral("LOGO"));
-    Pole(QRLabel45, 40, 54, 193, 8, Qt::AlignHCenter, false, Calibri);
-    QRLabel45.setCaption(QString(63, QLatin1Char('.')));
-    Pole(QRLabel49, 40, 74, 193, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel44, 40, 94, 193, 7, Qt::AlignHCenter, false, Tahoma, true);
+    UlozPodpisy(*this, qrchldbndUdzielonoRabatu, 63, 9, true, true);
     QRLabel44.setCaption(QStringLiteral("Osoba upoważniona do wystawienia faktury"));
-    Pole(QRLabel48, 500, 54, 190, 8, Qt::AlignHCenter, false, Calibri);
-    Pole(QRLabel50, 500, 74, 190, 9, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel47, 500, 94, 190, 7, Qt::AlignHCenter, false, Tahoma, true);
 
     qrchldbndDodatkowyText.setParentBand(&qrchldbndPodpisy);
     qrchldbndDodatkowyText.setHeight(32);
@@ -324,12 +309,8 @@ bool TQR_Faktura_Zaliczkowa::CzyJestPKWiU()
 
 void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
     m_sumy = d.sumy;
     // A stored advance prints its paid amounts, term and link as its row keeps them.
     if (!e.Faktury_zal->isActive())
@@ -347,39 +328,19 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     // 4-9. Currency label, data, agreed-prices note, page footer, letterhead.
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
-    sb1.setRows(&m_wiersze.pozycje);
-    QRDBText5.setEnabled(true);
-    for (D* t : {&QRDBText12, &QRDBText5, &QRDBText14, &QRDBText7, &QRDBText6, &QRDBText10, &QRDBText13,
-                 &QRDBText8, &QRDBText9, &QRDBText11, &QRDBText18, &QRDBText19})
-        t->setRows(&m_wiersze.pozycje);
+    WierszePozycjiVat(*this, m_wiersze.pozycje);
     WierszeTabeliStawek(*this, m_wiersze.stawki);
-    TypLiczenia.setCaption(m_ust.umowneCeny && !s.liczOdNetto
-                               ? QStringLiteral("Jako ceny sprzedaży zastosowano umowne ceny brutto")
-                               : QString());
-    label_infoMerivane.setTop(S(10));
-    PageFooterBand1.setHeight(S(30));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
-    if (m_ust.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(m_ust.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
+    PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 10. Header style.
     const bool lustrzany = styl_naglowka == 1;
-    QRShape9.setLeft(lustrzany ? QRBand1.width() - QRShape9.width() - 1 : S(8));
-    QRLabel55.setLeft(QRShape9.left() + S(10));
-    QRLabel1.setLeft(lustrzany ? 0 : S(475));
-    QRLabel25.setLeft(lustrzany ? 0 : S(475));
-    QRShape11.setLeft(lustrzany ? 0 : S(476));
-    QRLabel2.setLeft(lustrzany ? 0 : S(476));
-    QRLabel3.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
+    Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
+    PolozTytul(Tytul(), MiejscaTytuluZaliczkowej, lustrzany, skala_wydruku);
 
     // 11-13. Number, dates, place, payment form and term, sale date.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);
@@ -451,10 +412,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
         if (!Pole(k, "Faks").isEmpty())
             tel += Kropka + QStringLiteral("Fax: ") + Pole(k, "Faks");
         Dodaj(l, tel);
-        if (!Pole(k, "Email").isEmpty())
-            Dodaj(l, QStringLiteral("e-mail: ") + Pole(k, "Email"));
-        if (!Pole(k, "Nr_rej").isEmpty())
-            Dodaj(l, QStringLiteral("Nr rejestracyjny: ") + Pole(k, "Nr_rej"));
+        Dodaj(l, QStringLiteral("e-mail: "), Pole(k, "Email"));
+        Dodaj(l, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
         QRMemo2.setLines(l);
     }
     konto(k, QRLabel56, QRLabel35, QRMemo4);
@@ -528,10 +487,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     // 33-34. Sale date, PKWiU column and the name's width.
     QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
-    const bool pkwiu = CzyJestPKWiU();
-    QRLabel62.setEnabled(pkwiu);
-    QRDBText14.setEnabled(pkwiu);
-    QRDBText5.setWidth(S(pkwiu ? (kolumny_rabatu ? 182 : 220) : (kolumny_rabatu ? 230 : 268)));
+    KolumnaPKWiU(*this, QRLabel62, CzyJestPKWiU());
 
     // 35-37. The settlement by rate and the remaining amount; a failure ends the fill.
     try {
@@ -750,36 +706,26 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
 {
     B& pasek = qrchldbndDoZaplaty;
     QRLabel22.setWidth(S(380));
-    QStringList linie;
-    switch (WybierzUwagi(s, m_ust, e, qrdbimgObrazUwagi, linie)) {
-    case wydruk::Uwagi::Obraz: {
+    const QStringList linie = TekstUwag(s, m_ust);
+    if (ObrazUwag(m_ust.uwagiNaFakturze, qrdbimgObrazUwagi, pasek.width(), e, QStringLiteral("Wczytaj()"))) {
         qrmUwagi.setEnabled(false);
-        qrdbimgObrazUwagi.setEnabled(true);
-        DopasujObraz(qrdbimgObrazUwagi, 247, 88);
-        const int w = qrdbimgObrazUwagi.width();
-        qrdbimgObrazUwagi.setLeft(w >= 124 ? pasek.width() - w - 2 : pasek.width() - 124 + (124 - w) / 2);
-        QRShape3.setGeometry(qrdbimgObrazUwagi.left() - 1, qrdbimgObrazUwagi.top() - 1, w + 2,
-                             qrdbimgObrazUwagi.height() + 2);
+        Obrysuj(QRShape3, qrdbimgObrazUwagi);
         QRShape3.setEnabled(true);
         pasek.setHeight(QRShape3.top() + QRShape3.height() + S(11));
-        break;
-    }
-    case wydruk::Uwagi::Tekst:
+    } else if (!linie.isEmpty()) {
         qrmUwagi.setEnabled(true);
         qrmUwagi.setLines(linie);
         qrdbimgObrazUwagi.setEnabled(false);
         QRShape3.setGeometry(470, 0, 249, 90);
         QRShape3.setEnabled(true);
         pasek.setHeight(S(94));
-        break;
-    case wydruk::Uwagi::Brak:
+    } else {
         QRLabel22.setWidth(pasek.width() - QRLabel22.left());
         qrmUwagi.setEnabled(false);
         qrmUwagi.lines().clear();
         qrdbimgObrazUwagi.setEnabled(false);
         QRShape3.setEnabled(false);
         pasek.setHeight(S(s.slownieWidoczne ? 55 : 30));
-        break;
     }
     QRLabel21.setEnabled(s.slownieWidoczne);
     QRLabel22.setEnabled(s.slownieWidoczne);
@@ -788,30 +734,10 @@ void TQR_Faktura_Zaliczkowa::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird
 void TQR_Faktura_Zaliczkowa::Logo(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
     if (m_ust.logo) {
-        QRImage1.setEnabled(true);
-        QRImage1.setStretch(false);
-        QRImage1.setDataSet(e.Sprzedawcy);
-        QRImage1.setDataField(QStringLiteral("LOGO"));
-        QRImage1.refresh();
-        const QImage obraz = QRImage1.picture();
-        const QSize r = DopasujRozmiar(obraz.size(), 200, 100);
-        QRImage1.setWidth(r.width());
-        QRImage1.setHeight(r.height());
-        QRImage1.setTop(int((skala_wydruku * 100 - QRImage1.height()) * 0.5 + 16));
-        QRImage1.setStretch(true);
-        QRImage1.setEnabled(!obraz.isNull());
+        // No logo, or one that does not decode: nothing to print in its place.
+        WczytajLogo(QRImage1, *e.Sprzedawcy, 16);
     } else {
         QRImage1.setEnabled(false);
     }
-    const bool lustrzany = styl_naglowka == 1;
-    if (m_ust.bezPieczeci) {
-        QRLabel55.setCaption(QString());
-        QRShape9.setPenColor(Qt::white);
-        QRImage1.setLeft(lustrzany ? QRBand1.width() - QRImage1.width() - 3 : S(8));
-    } else {
-        QRLabel55.setCaption(QStringLiteral("Pieczęć wystawcy"));
-        QRShape9.setPenColor(Qt::black);
-        QRImage1.setLeft(
-            int((skala_wydruku * 200 - QRImage1.width()) * 0.5 + skala_wydruku * (lustrzany ? 250 : 264)));
-    }
+    PieczecILogo(QRShape9, QRLabel55, QRImage1, QRBand1, m_ust.bezPieczeci, styl_naglowka == 1 ? 250 : 264);
 }

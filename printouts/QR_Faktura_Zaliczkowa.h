@@ -5,26 +5,16 @@
 
 #include "data/Dokument.h"
 #include "printouts/RamkaWydruku.h"
-#include "printouts/WierszeDokumentu.h"
 
 #include <QStringList>
 
 class TForm_Engine_FireBird;
 
-class TQR_Faktura_Zaliczkowa : public TRamkaWydruku
+class TQR_Faktura_Zaliczkowa : public TRamkaDokumentu
 {
 public:
     TQR_Faktura_Zaliczkowa();
     ~TQR_Faktura_Zaliczkowa() override;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 
@@ -216,18 +206,11 @@ public:
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
     // ---- the form's routines
-    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
-    {
-        m_stan = stan;
-        m_ust = ust;
-    }
     void ObliczDPI() override;
     bool MaKolumnyRabatu() const override { return true; }
     void UstawKolumnyRabatu(bool zRabatem) override;
     bool CzyJestPKWiU();
-    bool DrukujeDokument() const override { return true; }
     void Wczytaj(const Dokument& dokument, const UstawieniaWydruku& ust) override;
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     void PoWyjsciu(TForm_Engine_FireBird& engine) override;
 
     // Row number of the earlier-advances list.
@@ -251,6 +234,8 @@ public:
 
 private:
     void Uklad();
+    // The elements of the title block.
+    wydruk::BlokTytulu Tytul();
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);
@@ -260,13 +245,7 @@ private:
 
     double m_pozostalo = 0;
     double m_wplacono = 0; // this document's paid amount (step 27)
-    StanDokumentu m_stan;
-    UstawieniaWydruku m_ust;
-    TForm_Engine_FireBird* m_engine = nullptr;
-    // The document's lines and per-rate totals the data bands print.
-    WierszeDokumentu m_wiersze;
     std::vector<SumaStawki> m_sumy;
-    bool m_pkwiu = false;
     // The document's number has a stored row: its paid amounts and its link come from that row.
     bool m_zapisana = false;
 };

@@ -1,5 +1,6 @@
 #include "printouts/QR_Rachunek.h"
 
+#include "printouts/ElementyWydruku.h"
 #include "printouts/UkladWydruku.h"
 
 #include "common/Util.h"
@@ -13,7 +14,19 @@
 
 using namespace wydruk;
 
-TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
+namespace {
+
+// The rule stands at the title's left as the fill places it.
+const MiejscaTytulu MiejscaTytuluRachunku{{QStringLiteral("Rachunek"), 475, 20, 16},
+                                          {475, 50, 120},
+                                          55,
+                                          {QStringLiteral("Nr"), 475, 70, 14},
+                                          505,
+                                          110};
+
+} // namespace
+
+TQR_Rachunek::TQR_Rachunek() : TRamkaDokumentu(QuickRep1, &QRLabel16, &QRLabel3, &QRLabel48)
 {
     Uklad();
     SprawdzA4(QuickRep1.page());
@@ -27,6 +40,11 @@ TQR_Rachunek::TQR_Rachunek() : TRamkaWydruku(QuickRep1, &QRLabel16, &QRLabel3, &
 }
 
 TQR_Rachunek::~TQR_Rachunek() = default;
+
+wydruk::BlokTytulu TQR_Rachunek::Tytul()
+{
+    return {QRLabel16, QRShape2, &proforma, QRLabel17, QRLabel3, QRLabel48};
+}
 
 // The design of the form: A4, 10 mm margins, Tahoma 10 italic.
 void TQR_Rachunek::Uklad()
@@ -45,14 +63,7 @@ void TQR_Rachunek::Uklad()
     Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy:"), 18, 5, 8);
     QRImage1.setGeometry(264, 16, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    Etykieta(QRLabel16, QStringLiteral("Rachunek"), 475, 20, 16, true);
-    QRShape2.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape2.setGeometry(476, 50, 120, 2);
-    Etykieta(proforma, QStringLiteral("pro-forma"), 475, 55, 11, true);
-    proforma.setEnabled(false);
-    Etykieta(QRLabel17, QStringLiteral("Nr"), 475, 70, 14, true);
-    Etykieta(QRLabel3, QString(), 505, 70, 14, true);
-    Etykieta(QRLabel48, QStringLiteral("Oryginał"), 475, 110, 11, true);
+    UlozTytul(Tytul(), MiejscaTytuluRachunku);
 
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand2);
@@ -71,12 +82,7 @@ void TQR_Rachunek::Uklad()
     // Bank accounts, each centred in its half.
     QRGroup2.setParentBand(&ChildBand1);
     QRGroup2.setHeight(57);
-    Pole(QRLabel4, 2, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel5, 2, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, Tahoma, true);
-    Pole(QRLabel8, 408, 0, 310, 8, Qt::AlignHCenter, true, Tahoma);
-    Pole(QRLabel9, 408, 15, 310, 8, Qt::AlignHCenter, false, Tahoma);
-    Pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, Tahoma, true);
+    UlozKonta({QRLabel4, QRLabel5, QRMemo3}, {QRLabel8, QRLabel9, QRMemo4});
     QRGroup2.setLinkBand(&ChildBand2);
 
     // Column headings.
@@ -182,12 +188,8 @@ bool TQR_Rachunek::CzyJestPKWiU()
 
 void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 {
-    const StanDokumentu s = StanWydruku(d, u);
-    m_stan = s;
-    m_ust = u;
-    m_engine = m_baza;
+    const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
-    m_pkwiu = MaPKWiU(d);
 
     // 1-3. Scale and style, the item band, the currency label.
     styl_naglowka = m_ust.styl_naglowka;
@@ -199,11 +201,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
 
     // 4. Page footer.
-    PageFooterBand1.setHeight(S(30));
-    label_infoMerivane.setTop(S(10));
-    QRLabel96.setTop(label_infoMerivane.top());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
+    StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 5. Letterhead paper: its top margin stays blank on every page.
     PapierFirmowy(QRRodzajPapieru, m_ust);
@@ -211,19 +209,13 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 6-7. Header layout by style, pro forma.
     const bool lustrzany = styl_naglowka == 1;
     Pieczec(QRShape9, QRLabel55, QRBand2, lustrzany, skala_wydruku);
-    for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-             &QRLabel16, &QRShape2, &QRLabel17, &QRLabel48, &proforma})
-        el->setLeft(lustrzany ? 0 : S(475));
-    QRLabel17.setFontSize(lustrzany ? 13 : 14);
-    QRLabel3.setFontSize(lustrzany ? 13 : 14);
-    QRLabel48.setFontSize(lustrzany ? 13 : 11);
-    QRLabel3.setLeft(int(QRLabel17.left() + QRLabel17.width() + skala_wydruku * 4));
+    // The sizes first: the number follows "Nr" in its new size.
+    CzcionkiTytulu(Tytul(), lustrzany ? 13 : 14, lustrzany ? 13 : 11);
+    PolozTytul(Tytul(), MiejscaTytuluRachunku, lustrzany, skala_wydruku);
     proforma.setEnabled(s.proforma);
-    QRLabel17.setTop(S(s.proforma ? 80 : 70));
-    QRLabel3.setTop(S(s.proforma ? 80 : 70));
 
     // 8-11. Number, dates, place, payment.
-    QRLabel3.setCaption(s.numer);
+    WypelnijTytul(Tytul(), s, skala_wydruku);
     QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);
@@ -271,40 +263,25 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     BlokKonta(*e.Sprzedawcy, QRLabel4, QRLabel5, QRMemo3, QStringLiteral("Nr rachunku bankowego"));
     {
         const k7::db::Table& k = *e.Kontrahenci;
-        const auto pole = [&k](const char* n) { return k.fieldByName(QLatin1String(n))->asString(); };
-        const QString kropka = QStringLiteral(" \u2022 ");
-        const auto dopisz = [&kropka](QString& l, const QString& przedrostek, const QString& wartosc) {
-            if (wartosc.isEmpty())
-                return;
-            if (!l.isEmpty())
-                l += kropka;
-            l += przedrostek + wartosc;
-        };
         QStringList linie;
-        const auto dodaj = [&linie](const QString& l) {
-            if (!l.isEmpty())
-                linie << l;
-        };
-        dodaj(pole("Firma"));
-        QString adres = pole("Ulica");
+        Dodaj(linie, Pole(k, "Firma"));
+        // The bill's address keeps its comma after the street and the blank between code and town.
+        QString adres = Pole(k, "Ulica");
         if (!adres.isEmpty())
             adres += QStringLiteral(", ");
-        adres += pole("Kod") + QLatin1Char(' ') + pole("Miejscowosc");
-        if (!pole("Kraj").isEmpty())
-            adres += QStringLiteral(", ") + pole("Kraj");
-        dodaj(adres);
-        QString ident;
-        dopisz(ident, QStringLiteral("NIP: "), pole("NIP"));
-        dopisz(ident, QStringLiteral("REGON: "), pole("REGON"));
-        dodaj(ident);
-        if (!pole("Nr_rej").isEmpty())
-            dodaj(QStringLiteral("Nr rejestracyjny: ") + pole("Nr_rej"));
-        QString tel;
-        dopisz(tel, QStringLiteral("tel."), pole("Telefon"));
-        dopisz(tel, QStringLiteral("Faks: "), pole("Faks"));
-        dodaj(tel);
-        if (!pole("Email").isEmpty())
-            dodaj(QStringLiteral("Email: ") + pole("Email"));
+        adres += Pole(k, "Kod") + QLatin1Char(' ') + Pole(k, "Miejscowosc");
+        if (!Pole(k, "Kraj").isEmpty())
+            adres += QStringLiteral(", ") + Pole(k, "Kraj");
+        Dodaj(linie, adres);
+        QString ident, tel;
+        Dopisz(ident, QStringLiteral("NIP: "), Pole(k, "NIP"));
+        Dopisz(ident, QStringLiteral("REGON: "), Pole(k, "REGON"));
+        Dodaj(linie, ident);
+        Dodaj(linie, QStringLiteral("Nr rejestracyjny: "), Pole(k, "Nr_rej"));
+        Dopisz(tel, QStringLiteral("tel."), Pole(k, "Telefon"));
+        Dopisz(tel, QStringLiteral("Faks: "), Pole(k, "Faks"));
+        Dodaj(linie, tel);
+        Dodaj(linie, QStringLiteral("Email: "), Pole(k, "Email"));
         QRMemo2.setLines(linie);
     }
     BlokKonta(*e.Kontrahenci, QRLabel8, QRLabel9, QRMemo4, QStringLiteral("Nr rachunku bankowego"));

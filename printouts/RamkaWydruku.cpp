@@ -38,6 +38,12 @@ QString TRamkaWydruku::TytulRaportu() const
            (m_napis ? m_napis->caption() : QString());
 }
 
+void TRamkaWydruku::UstawNapisKopii(const QString& napis)
+{
+    if (m_napis)
+        m_napis->setCaption(napis);
+}
+
 void TRamkaWydruku::UstawTytul()
 {
     m_raport.setReportTitle(TytulRaportu());
@@ -105,6 +111,21 @@ bool TRamkaWydruku::WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprz
     logo.setStretch(true);
     logo.setEnabled(!obraz.isNull());
     return !obraz.isNull() || sprzedawcy.fieldByName(QStringLiteral("LOGO"))->asBytes().isEmpty();
+}
+
+void TRamkaWydruku::PieczecILogo(k7::report::Shape& ramka, k7::report::Label& napis,
+                                 k7::report::DBImage& logo, const k7::report::Band& tytul, bool bezPieczeci,
+                                 int obokPieczeci)
+{
+    if (bezPieczeci) {
+        napis.setCaption(QString());
+        ramka.setPenColor(Qt::white);
+        logo.setLeft(styl_naglowka == 1 ? tytul.width() - logo.width() - 3 : S(8));
+    } else {
+        napis.setCaption(QStringLiteral("Pieczęć wystawcy"));
+        ramka.setPenColor(Qt::black);
+        logo.setLeft(int((skala_wydruku * 200 - logo.width()) * 0.5 + skala_wydruku * obokPieczeci));
+    }
 }
 
 bool TRamkaWydruku::ObrazUwag(int wybor, k7::report::DBImage& obraz, int szerokoscPaska,
@@ -186,4 +207,13 @@ void TRamkaWydruku::DrukujDoPdf(const QString& plik, const QStringList& napisy)
             WyslijRaport();
         }
     });
+}
+
+const StanDokumentu& TRamkaDokumentu::Przyjmij(const Dokument& d, const UstawieniaWydruku& u)
+{
+    m_stan = StanWydruku(d, u);
+    m_ust = u;
+    m_engine = m_baza;
+    m_pkwiu = MaPKWiU(d);
+    return m_stan;
 }

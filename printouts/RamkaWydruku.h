@@ -6,14 +6,29 @@
 
 #include "platform/report/Report.h"
 #include "printouts/FormaWydruku.h"
+#include "printouts/WierszeDokumentu.h"
 
 #include <QSize>
 
 class TForm_Engine_FireBird;
+namespace wydruk {
+struct BlokTytulu;
+struct MiejscaTytulu;
+} // namespace wydruk
 
 class TRamkaWydruku : public TFormaWydruku
 {
 public:
+    // The element types the forms declare theirs with.
+    using R = k7::report::Report;
+    using B = k7::report::Band;
+    using L = k7::report::Label;
+    using D = k7::report::DBText;
+    using M = k7::report::Memo;
+    using Sh = k7::report::Shape;
+    using I = k7::report::DBImage;
+    using T = k7::report::BandType;
+
     // Layout pixels per inch of the report page, and the scale of the design values (dpi / 96).
     int dpi_drukarki = 0;
     float skala_wydruku = 1.0f;
@@ -34,6 +49,12 @@ public:
     // centred in that height from gora. Left out when there is none or it does not decode; false when a
     // stored logo does not decode (the caller logs it).
     bool WczytajLogo(k7::report::DBImage& logo, k7::db::DataSet& sprzedawcy, int gora);
+    // The stamp box and the logo beside it, by the options' "no stamp": then the box is drawn white
+    // without its caption and the logo stands at the title band's edge (the right one in the mirrored
+    // style); else the box is drawn with "Pieczęć wystawcy" and the logo centred in 200 design pixels
+    // from obokPieczeci.
+    void PieczecILogo(k7::report::Shape& ramka, k7::report::Label& napis, k7::report::DBImage& logo,
+                      const k7::report::Band& tytul, bool bezPieczeci, int obokPieczeci);
 
     // The stored remarks picture (UWAGI_OBRAZ) for the remarks options "obraz" and "logo KRD" (2, 3):
     // loaded into the element, fitted into 247 x 88 and placed at the right of a band szerokoscPaska
@@ -49,6 +70,8 @@ public:
     void UstawDrukarke(const QString& nazwa) override;
     void Drukuj() override;
     QString TytulRaportu() const override;
+    // The copy caption goes into the label the form named for it.
+    void UstawNapisKopii(const QString& napis) override;
     void DrukujDoPdf(const QString& plik, const QStringList& napisy) override;
 
     k7::report::Report& raport() const { return m_raport; }
@@ -90,4 +113,31 @@ private:
     k7::report::Label* m_tytul;
     k7::report::Label* m_numer;
     k7::report::Label* m_napis;
+};
+
+// A sales form that prints a document value: what its fill keeps for the print events and the
+// dispatcher's later steps.
+class TRamkaDokumentu : public TRamkaWydruku
+{
+public:
+    void UstawStanDokumentu(const StanDokumentu& stan, const UstawieniaWydruku& ust) override
+    {
+        m_stan = stan;
+        m_ust = ust;
+    }
+    bool DrukujeDokument() const override { return true; }
+
+protected:
+    using TRamkaWydruku::TRamkaWydruku;
+
+    // The fill's start: the document's state under the options, kept with the options, the data module
+    // and whether a line names a PKWiU.
+    const StanDokumentu& Przyjmij(const Dokument& d, const UstawieniaWydruku& u);
+
+    StanDokumentu m_stan;
+    UstawieniaWydruku m_ust;
+    TForm_Engine_FireBird* m_engine = nullptr;
+    bool m_pkwiu = false;
+    // The document's lines and per-rate totals the data bands print.
+    WierszeDokumentu m_wiersze;
 };
