@@ -20,37 +20,26 @@
 
 namespace {
 
-const QString Tahoma = QStringLiteral("Tahoma");
 constexpr int Kropki = 63; // the dotted signature line
 
-using Etykieta = k7::report::Label;
-using Tekst = k7::report::TextElement;
+using wydruk::Etykieta;
 
-void etykieta(Etykieta& e, const QString& napis, int left, int top, int pt, bool bold = false)
+// The form's texts are in Tahoma.
+void pole(k7::report::TextElement& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft,
+          bool bold = false, bool rosnie = false)
 {
-    e.setWordWrap(false);
-    e.setAutoSize(true);
-    e.setFontFamily(Tahoma);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setLeft(left);
-    e.setTop(top);
-    e.setHeight(int(pt * 96.0 / 72.0 * 1.3) + 1);
-    e.setCaption(napis);
+    wydruk::Pole(e, left, top, width, pt, a, bold, wydruk::Tahoma, rosnie);
 }
 
-void pole(Tekst& e, int left, int top, int width, int pt, Qt::Alignment a = Qt::AlignLeft, bool bold = false,
-          bool rosnie = false)
-{
-    e.setAutoSize(false);
-    e.setWordWrap(rosnie);
-    e.setAutoStretch(rosnie);
-    e.setFontFamily(Tahoma);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setAlignment(a);
-    e.setGeometry(left, top, width, int(pt * 96.0 / 72.0 * 1.3) + 1);
-}
+// The title block: the title over its rule, the number after "Nr", the copy caption.
+const wydruk::MiejscaTytulu MiejscaTytuluKorekty{{QStringLiteral("Faktura korygująca VAT"), 473, 27, 14},
+                                                 {473, 53, 245},
+                                                 0,
+                                                 {QStringLiteral("Nr"), 473, 60, 12},
+                                                 505,
+                                                 86,
+                                                 QStringLiteral("ORYGINAŁ"),
+                                                 10};
 
 // 5/03/2012: the day without its leading zero.
 QString data(const QDate& d)
@@ -75,7 +64,7 @@ TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
     Uklad();
     SprawdzA4(QuickRep1.page());
     QuickRep1.setStartPage([this](k7::report::Report&) { UstawNumerStrony(QRLabel96); });
-    const auto procent = [this](Etykieta& znak, k7::db::DataSet* ds) {
+    const auto procent = [this](L& znak, k7::db::DataSet* ds) {
         try {
             const QString vat = ds ? ds->fieldByName(QStringLiteral("VAT"))->asString().trimmed() : QString();
             znak.setEnabled(!bezProcentu(vat) && !m_ust.odwrotneObciazenie);
@@ -107,81 +96,71 @@ void TQR_Faktura_Koryg::Uklad()
     // Title band: stamp frame, logo, title block and the corrected document.
     QRBand1.setHeight(155);
     QRBand1.frame().bottom = true;
-    QRShape9.setGeometry(8, 24, 249, 113);
-    QRShape9.setBrushStyle(Qt::NoBrush);
-    etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 32, 37, 8);
+    wydruk::Ksztalt(QRShape9, k7::report::Shape::Type::Rectangle, 8, 24, 249, 113);
+    Etykieta(QRLabel55, QStringLiteral("Pieczęć wystawcy"), 32, 37, 8);
     QRImage1.setGeometry(262, 24, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
-    etykieta(QRLabel1, QStringLiteral("Faktura korygująca VAT"), 473, 27, 14, true);
-    QRShape11.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape11.setGeometry(473, 53, 245, 2);
-    etykieta(QRLabel2, QStringLiteral("Nr"), 473, 60, 12, true);
-    etykieta(QRLabel30, QString(), 505, 60, 12, true);
-    etykieta(QRLabel25, QStringLiteral("ORYGINAŁ"), 473, 86, 10, true);
-    etykieta(QRLabel61, QStringLiteral("Numer i data dokumentu korygowanego"), 473, 108, 8);
-    etykieta(QRDBText19, QString(), 472, 128, 9, true);
-    etykieta(QRLabel22, QString(), 640, 128, 9, true);
+    wydruk::UlozTytul(Tytul(), MiejscaTytuluKorekty);
+    Etykieta(QRLabel61, QStringLiteral("Numer i data dokumentu korygowanego"), 473, 108, 8);
+    Etykieta(QRDBText19, QString(), 472, 128, 9, true);
+    Etykieta(QRLabel22, QString(), 640, 128, 9, true);
 
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand1);
     ChildBand1.setHeight(168);
-    etykieta(QRLabel4, QStringLiteral("Data wystawienia"), 0, 8, 8);
-    etykieta(QRLabel5, QStringLiteral("Data sprzedaży"), 136, 8, 8);
-    etykieta(QRLabel8, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
-    etykieta(QRLabel10, QStringLiteral("Forma płatności"), 432, 8, 8);
-    etykieta(QRLabel11, QStringLiteral("Termin płatności"), 600, 8, 8);
-    etykieta(QRLabel19, QString(), 0, 26, 8, true);
-    etykieta(QRLabel21, QString(), 136, 26, 8, true);
+    // The values differ from the sales forms': place, payment form and term are cut to their columns.
+    wydruk::UlozNapisyDat({QRLabel4, QRLabel5, QRLabel8, QRLabel10, QRLabel11});
+    Etykieta(QRLabel19, QString(), 0, 26, 8, true);
+    Etykieta(QRLabel21, QString(), 136, 26, 8, true);
     pole(QRDBText23, 276, 26, 150, 8, Qt::AlignLeft, true);
     pole(QRDBText26, 432, 26, 160, 8, Qt::AlignLeft, true);
     pole(QRLabel20, 600, 26, 118, 8, Qt::AlignLeft, true);
     QRShape5.setGeometry(0, 56, 312, 23);
     QRShape5.setBrushColor(QColor(235, 235, 235));
-    etykieta(QRLabel33, QStringLiteral("Sprzedawca"), 8, 58, 11, true);
+    Etykieta(QRLabel33, QStringLiteral("Sprzedawca"), 8, 58, 11, true);
     QRShape7.setGeometry(406, 56, 312, 23);
     QRShape7.setBrushColor(QColor(235, 235, 235));
-    etykieta(QRLabel34, QStringLiteral("Nabywca"), 414, 58, 11, true);
+    Etykieta(QRLabel34, QStringLiteral("Nabywca"), 414, 58, 11, true);
     pole(QRMemo1, 2, 84, 310, 8, Qt::AlignLeft, false, true);
     pole(QRMemo2, 408, 84, 310, 8, Qt::AlignLeft, false, true);
 
     // Bank accounts under each party.
     ChildBand2.setParentBand(&ChildBand1);
     ChildBand2.setHeight(54);
-    etykieta(QRLabel31, QString(), 88, 0, 8, true);
+    Etykieta(QRLabel31, QString(), 88, 0, 8, true);
     pole(QRLabel32, 2, 15, 310, 8, Qt::AlignHCenter);
     pole(QRMemo3, 2, 31, 310, 8, Qt::AlignHCenter, true, true);
-    etykieta(QRLabel56, QString(), 494, 0, 8, true);
+    Etykieta(QRLabel56, QString(), 494, 0, 8, true);
     pole(QRLabel35, 408, 15, 310, 8, Qt::AlignHCenter);
     pole(QRMemo4, 408, 31, 310, 8, Qt::AlignHCenter, false, true);
 
     // Column headings, the rule and "Przed korektą".
     QRGroup1.setHeight(52);
-    etykieta(QRLabel12, QStringLiteral("Lp"), 0, 14, 8, true);
-    etykieta(QRLabel14, QStringLiteral("Nazwa towaru / usługi"), 24, 14, 8, true);
-    etykieta(QRLabel26, QStringLiteral("PKWiU"), 238, 14, 8, true);
-    etykieta(QRLabel15, QStringLiteral("Ilość"), 300, 14, 8, true);
-    etykieta(QRLabel13, QStringLiteral("Miara"), 345, 14, 8, true);
-    etykieta(QRLabel16, QStringLiteral("Cena"), 430, 2, 8, true);
-    etykieta(QRLabel17, QStringLiteral("netto"), 428, 14, 8, true);
-    etykieta(QRLabel18, QStringLiteral("Wartość"), 490, 2, 8, true);
-    etykieta(QRLabel23, QStringLiteral("netto"), 500, 14, 8, true);
-    etykieta(QRLabel24, QStringLiteral("VAT"), 548, 14, 8, true);
-    etykieta(QRLabel29, QStringLiteral("Kwota"), 610, 2, 8, true);
-    etykieta(QRLabel36, QStringLiteral("VAT"), 616, 14, 8, true);
-    etykieta(QRLabel37, QStringLiteral("Wartość"), 674, 2, 8, true);
-    etykieta(QRLabel38, QStringLiteral("brutto"), 680, 14, 8, true);
-    QRShape1.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape1.setGeometry(0, 30, 718, 1);
-    etykieta(QRLabel39, QStringLiteral("Przed korektą"), 0, 34, 8, true);
+    Etykieta(QRLabel12, QStringLiteral("Lp"), 0, 14, 8, true);
+    Etykieta(QRLabel14, QStringLiteral("Nazwa towaru / usługi"), 24, 14, 8, true);
+    Etykieta(QRLabel26, QStringLiteral("PKWiU"), 238, 14, 8, true);
+    Etykieta(QRLabel15, QStringLiteral("Ilość"), 300, 14, 8, true);
+    Etykieta(QRLabel13, QStringLiteral("Miara"), 345, 14, 8, true);
+    Etykieta(QRLabel16, QStringLiteral("Cena"), 430, 2, 8, true);
+    Etykieta(QRLabel17, QStringLiteral("netto"), 428, 14, 8, true);
+    Etykieta(QRLabel18, QStringLiteral("Wartość"), 490, 2, 8, true);
+    Etykieta(QRLabel23, QStringLiteral("netto"), 500, 14, 8, true);
+    Etykieta(QRLabel24, QStringLiteral("VAT"), 548, 14, 8, true);
+    Etykieta(QRLabel29, QStringLiteral("Kwota"), 610, 2, 8, true);
+    Etykieta(QRLabel36, QStringLiteral("VAT"), 616, 14, 8, true);
+    Etykieta(QRLabel37, QStringLiteral("Wartość"), 674, 2, 8, true);
+    Etykieta(QRLabel38, QStringLiteral("brutto"), 680, 14, 8, true);
+    wydruk::Ksztalt(QRShape1, k7::report::Shape::Type::HorizontalLine, 0, 30, 718, 1);
+    Etykieta(QRLabel39, QStringLiteral("Przed korektą"), 0, 34, 8, true);
 
-    const auto linia = [](std::initializer_list<Tekst*> p, Etykieta& znak) {
+    const auto linia = [](std::initializer_list<k7::report::TextElement*> p, L& znak) {
         static const int left[] = {0, 24, 238, 300, 345, 392, 460, 546, 580, 644};
         static const int width[] = {22, 210, 58, 40, 45, 66, 74, 24, 63, 72};
         static const Qt::Alignment a[] = {
             Qt::AlignLeft,  Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
             Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
         int i = 0;
-        for (Tekst* t : p) {
+        for (k7::report::TextElement* t : p) {
             pole(*t, left[i], 2, width[i], 8, a[i], false, i == 1);
             ++i;
         }
@@ -195,7 +174,7 @@ void TQR_Faktura_Koryg::Uklad()
            &QRDBText9, &QRDBText10},
           QRLabel27);
     GroupHeaderBand1.setHeight(26);
-    etykieta(QRLabel40, QStringLiteral("Po korekcie"), 0, 6, 8, true);
+    Etykieta(QRLabel40, QStringLiteral("Po korekcie"), 0, 6, 8, true);
     QRSubDetail2.setHeight(20);
     QRSubDetail2.setHeaderBand(&GroupHeaderBand1);
     linia({&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15, &QRDBText16, &QRDBText17,
@@ -215,14 +194,14 @@ void TQR_Faktura_Koryg::Uklad()
     // The difference row under its headings.
     GroupHeaderBand2.setHeight(55);
     GroupHeaderBand2.frame().top = true;
-    etykieta(QRLabel41, QStringLiteral("Różnica między dokumentem korygowanym a korektą:"), 0, 8, 8, true);
-    etykieta(QRLabel42, QStringLiteral("Wartość"), 490, 22, 8, true);
-    etykieta(QRLabel43, QStringLiteral("netto"), 500, 34, 8, true);
-    etykieta(QRLabel44, QStringLiteral("VAT"), 548, 34, 8, true);
-    etykieta(QRLabel45, QStringLiteral("Kwota"), 610, 22, 8, true);
-    etykieta(QRLabel46, QStringLiteral("VAT"), 616, 34, 8, true);
-    etykieta(QRLabel47, QStringLiteral("Wartość"), 674, 22, 8, true);
-    etykieta(QRLabel62, QStringLiteral("brutto"), 680, 34, 8, true);
+    Etykieta(QRLabel41, QStringLiteral("Różnica między dokumentem korygowanym a korektą:"), 0, 8, 8, true);
+    Etykieta(QRLabel42, QStringLiteral("Wartość"), 490, 22, 8, true);
+    Etykieta(QRLabel43, QStringLiteral("netto"), 500, 34, 8, true);
+    Etykieta(QRLabel44, QStringLiteral("VAT"), 548, 34, 8, true);
+    Etykieta(QRLabel45, QStringLiteral("Kwota"), 610, 22, 8, true);
+    Etykieta(QRLabel46, QStringLiteral("VAT"), 616, 34, 8, true);
+    Etykieta(QRLabel47, QStringLiteral("Wartość"), 674, 22, 8, true);
+    Etykieta(QRLabel62, QStringLiteral("brutto"), 680, 34, 8, true);
     QRSubDetail3.setHeight(21);
     QRSubDetail3.setHeaderBand(&GroupHeaderBand2);
     QRSubDetail3.setFooterBand(&GroupFooterBand1);
@@ -259,13 +238,13 @@ void TQR_Faktura_Koryg::Uklad()
 
     // Amounts to pay, words, reason.
     GroupFooterBand1.setHeight(116);
-    etykieta(QRLabel48, QStringLiteral("Do zapłaty było:"), 0, 10, 8);
-    etykieta(qrlblDoZaplatyBylo, QString(), 100, 10, 8, true);
-    etykieta(QRLabel49, QStringLiteral("Do zapłaty jest:"), 0, 30, 8);
-    etykieta(qrlblDoZaplatyJest, QString(), 100, 30, 8, true);
-    etykieta(QRLabel57, QStringLiteral("Słownie:"), 0, 50, 8);
+    Etykieta(QRLabel48, QStringLiteral("Do zapłaty było:"), 0, 10, 8);
+    Etykieta(qrlblDoZaplatyBylo, QString(), 100, 10, 8, true);
+    Etykieta(QRLabel49, QStringLiteral("Do zapłaty jest:"), 0, 30, 8);
+    Etykieta(qrlblDoZaplatyJest, QString(), 100, 30, 8, true);
+    Etykieta(QRLabel57, QStringLiteral("Słownie:"), 0, 50, 8);
     pole(QRLabel_slownie, 100, 50, 330, 8, Qt::AlignLeft, true, true);
-    etykieta(QRLabel58, QStringLiteral("Przyczyna korekty:"), 450, 10, 8);
+    Etykieta(QRLabel58, QStringLiteral("Przyczyna korekty:"), 450, 10, 8);
     pole(QRLabel59, 450, 28, 268, 8, Qt::AlignLeft, true, true);
 
     // Signatures.
@@ -296,6 +275,11 @@ void TQR_Faktura_Koryg::Uklad()
     GroupHeaderBand1.setLinkBand(&QRSubDetail2);
     GroupHeaderBand2.setLinkBand(&QRSubDetail3);
     QRSubDetail3.setLinkBand(&GroupFooterBand1);
+}
+
+wydruk::BlokTytulu TQR_Faktura_Koryg::Tytul()
+{
+    return {QRLabel1, QRShape11, nullptr, QRLabel2, QRLabel30, QRLabel25};
 }
 
 void TQR_Faktura_Koryg::ObliczDPI()
@@ -347,7 +331,7 @@ bool TQR_Faktura_Koryg::UstawNaglowkiKolumn()
 
 void TQR_Faktura_Koryg::Strony(TForm_Engine_FireBird& e, const StanDokumentu&)
 {
-    const auto konto = [](k7::db::Table& t, Etykieta& naglowek, Etykieta& bank, k7::report::Memo& m) {
+    const auto konto = [](k7::db::Table& t, L& naglowek, L& bank, k7::report::Memo& m) {
         const auto f = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
         m.lines().clear();
         if (f("BANK").isEmpty()) {
@@ -411,10 +395,9 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     ObliczDPI();
     const bool lustrzany = styl_naglowka == 1;
     wydruk::Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
-    for (Etykieta* l : {&QRLabel1, &QRLabel2, &QRLabel25, &QRLabel61, &QRDBText19})
+    wydruk::PolozTytul(Tytul(), MiejscaTytuluKorekty, lustrzany, skala_wydruku);
+    for (L* l : {&QRLabel61, &QRDBText19})
         l->setLeft(lustrzany ? 0 : S(473));
-    QRShape11.setLeft(lustrzany ? 0 : S(473));
-    QRLabel30.setLeft(QRLabel2.left() + QRLabel2.width() + S(4));
     QRLabel22.setLeft(lustrzany ? QRLabel61.left() + QRLabel61.width() - QRLabel25.width() : S(640));
 
     // 3. Letterhead.
@@ -439,9 +422,7 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRDBText19.setCaption(numer);
 
     // 8. Page footer.
-    label_infoMerivane.setTop(S(10));
-    PageFooterBand1.setHeight(S(30));
-    QRLabel96.setTop(label_infoMerivane.top());
+    wydruk::StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
 
     // 9-10. The parties of the corrected document, the logo and the stamp.
     for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
@@ -467,8 +448,6 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     QRLabel3.setCaption(k.ED_Netto->text());
     QRLabel6.setCaption(k.ED_VAT->text());
     QRLabel7.setCaption(k.ED_Brutto->text());
-    label_infoMerivane.setCaption(m_ust.infoProgramu ? QStringLiteral("Wydruk z programu Kalvento")
-                                                     : QString());
     Strony(e, s);
 
     // 17-18. The sums after correction, then each rate's difference against the lines before it.
@@ -600,7 +579,7 @@ void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki
             return;
         DrukujDoPlikuPdf(QuickRep1, plik, wydruki.first().second, [&] {
             for (const auto& [napis, tytul] : wydruki) {
-                QRLabel25.setCaption(napis);
+                UstawNapisKopii(napis);
                 QuickRep1.setReportTitle(tytul);
                 QuickRep1.print();
             }
@@ -608,7 +587,7 @@ void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki
         return;
     }
     for (const auto& [napis, tytul] : wydruki) {
-        QRLabel25.setCaption(napis);
+        UstawNapisKopii(napis);
         QuickRep1.setReportTitle(tytul);
         QuickRep1.print();
     }

@@ -6,6 +6,7 @@
 // invoice editor fills it.
 
 #include "common/UstawieniaWydruku.h"
+#include "printouts/ElementyWydruku.h"
 #include "printouts/RamkaWydruku.h"
 
 #include <QList>
@@ -18,15 +19,6 @@ class TQR_Faktura_Koryg : public TRamkaWydruku
 public:
     explicit TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia);
     ~TQR_Faktura_Koryg() override;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 
@@ -173,7 +165,6 @@ public:
                  TForm_Engine_FireBird& engine) override;
     void ObliczDPI() override;
     bool UstawNaglowkiKolumn();
-    void UstawNapisKopii(const QString& napis) override { QRLabel25.setCaption(napis); }
     // One print job per copy: the copy caption and the job's title; doPdf writes all of them into one
     // PDF file the user names.
     void Drukuj(const QList<std::pair<QString, QString>>& wydruki, bool doPdf);
@@ -184,6 +175,7 @@ public:
 
 private:
     void Uklad();
+    wydruk::BlokTytulu Tytul();
     void Strony(TForm_Engine_FireBird& e, const StanDokumentu& s);
     void Logo(TForm_Engine_FireBird& e, bool logo, bool bezPieczeci);
 

@@ -4,41 +4,19 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
+#include "printouts/ElementyWydruku.h"
 
 namespace {
 
-const QString Tahoma = QStringLiteral("Tahoma");
 const QString Kropki = QString(70, QLatin1Char('.'));
 
-using Etykieta = k7::report::Label;
-using Tekst = k7::report::TextElement;
+using wydruk::Etykieta;
 
-// A label sized to its caption, on one line.
-void etykieta(Etykieta& e, const QString& napis, int left, int top, int pt, bool bold = false)
+// A text of fixed width in the form's Tahoma: one line cut to it, or word-wrapped and growing downwards.
+void pole(k7::report::TextElement& e, int left, int top, int width, int pt, bool bold = false,
+          bool rosnie = false, Qt::Alignment a = Qt::AlignLeft)
 {
-    e.setWordWrap(false);
-    e.setAutoSize(true);
-    e.setFontFamily(Tahoma);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setLeft(left);
-    e.setTop(top);
-    e.setHeight(int(pt * 96.0 / 72.0 * 1.3) + 1);
-    e.setCaption(napis);
-}
-
-// A text of fixed width: one line cut to it, or word-wrapped and growing downwards.
-void pole(Tekst& e, int left, int top, int width, int pt, bool bold = false, bool rosnie = false,
-          Qt::Alignment a = Qt::AlignLeft)
-{
-    e.setAutoSize(false);
-    e.setWordWrap(rosnie);
-    e.setAutoStretch(rosnie);
-    e.setFontFamily(Tahoma);
-    e.setFontSize(pt);
-    e.setFontBold(bold);
-    e.setAlignment(a);
-    e.setGeometry(left, top, width, int(pt * 96.0 / 72.0 * 1.3) + 1);
+    wydruk::Pole(e, left, top, width, pt, a, bold, wydruk::Tahoma, rosnie);
 }
 
 void szaryPasek(k7::report::Shape& s, int left, int top, int width)
@@ -66,7 +44,7 @@ TQR_Nota::TQR_Nota() : TRamkaWydruku(QuickRep1, &QRLabel2, nullptr, &ORYGINAL)
 void TQR_Nota::Uklad()
 {
     QuickRep1.page().setMargins(100, 100, 100, 100);
-    QFont bazowa(Tahoma, 10);
+    QFont bazowa(wydruk::Tahoma, 10);
     // No ligatures: the texts stay searchable and copyable in the PDF.
     bazowa.setStyleStrategy(QFont::PreferNoShaping);
     QuickRep1.setFont(bazowa);
@@ -74,38 +52,37 @@ void TQR_Nota::Uklad()
 
     // Title: stamp box on the left, the note's title block on the right.
     QRBand1.setHeight(147);
-    PieczRamka.setGeometry(8, 24, 249, 113);
-    PieczRamka.setBrushStyle(Qt::NoBrush);
-    etykieta(PieczLabel, QStringLiteral("Pieczęć wystawcy"), 32, 29, 8);
-    etykieta(QRLabel2, QStringLiteral("Nota korygująca"), 480, 24, 14, true);
-    etykieta(QRLabel1, QStringLiteral("Nr"), 480, 56, 12, true);
+    wydruk::Ksztalt(PieczRamka, k7::report::Shape::Type::Rectangle, 8, 24, 249, 113);
+    Etykieta(PieczLabel, QStringLiteral("Pieczęć wystawcy"), 32, 29, 8);
+    Etykieta(QRLabel2, QStringLiteral("Nota korygująca"), 480, 24, 14, true);
+    Etykieta(QRLabel1, QStringLiteral("Nr"), 480, 56, 12, true);
     pole(QRDBText1, 504, 56, 214, 12, true);
     QRDBText1.setDataField(QStringLiteral("NR_NOTY"));
-    etykieta(ORYGINAL, QStringLiteral("ORYGINAŁ"), 480, 80, 11, true);
-    etykieta(QRLabel3, QStringLiteral("Data wystawienia"), 480, 104, 8);
+    Etykieta(ORYGINAL, QStringLiteral("ORYGINAŁ"), 480, 80, 11, true);
+    Etykieta(QRLabel3, QStringLiteral("Data wystawienia"), 480, 104, 8);
     pole(QRDBText2, 480, 120, 200, 9, true);
     QRDBText2.setDataField(QStringLiteral("DATA_WYST"));
 
     // The invoice the note corrects, then the two parties.
     ChildBand4.setParentBand(&QRBand1);
     ChildBand4.setHeight(248);
-    etykieta(QRLabel4, QStringLiteral("Dane faktury :"), 0, 6, 10, true);
-    etykieta(QRLabel5, QStringLiteral("Numer"), 0, 30, 8);
+    Etykieta(QRLabel4, QStringLiteral("Dane faktury :"), 0, 6, 10, true);
+    Etykieta(QRLabel5, QStringLiteral("Numer"), 0, 30, 8);
     pole(QRDBText3, 0, 44, 190, 9, true, true);
     QRDBText3.setDataField(QStringLiteral("NR_FAKTURY"));
-    etykieta(QRLabel6, QStringLiteral("Data wystawienia"), 200, 30, 8);
+    Etykieta(QRLabel6, QStringLiteral("Data wystawienia"), 200, 30, 8);
     pole(QRDBText4, 200, 44, 150, 9, true);
     QRDBText4.setDataField(QStringLiteral("DATA_WYST"));
-    etykieta(QRLabel7, QStringLiteral("Miejsce wystawienia"), 360, 30, 8);
+    Etykieta(QRLabel7, QStringLiteral("Miejsce wystawienia"), 360, 30, 8);
     pole(QRDBText5, 360, 44, 190, 9, true);
     QRDBText5.setDataField(QStringLiteral("MIEJSCE_WYST"));
-    etykieta(QRLabel8, QStringLiteral("Data sprzedaży"), 560, 30, 8);
+    Etykieta(QRLabel8, QStringLiteral("Data sprzedaży"), 560, 30, 8);
     pole(QRDBText6, 560, 44, 150, 9, true);
     QRDBText6.setDataField(QStringLiteral("DATA_SP"));
     szaryPasek(QRShape1, 0, 76, 312);
-    etykieta(QRLabel9, QStringLiteral("Sprzedawca"), 8, 78, 11, true);
+    Etykieta(QRLabel9, QStringLiteral("Sprzedawca"), 8, 78, 11, true);
     szaryPasek(QRShape2, 408, 76, 310);
-    etykieta(QRLabel10, QStringLiteral("Nabywca"), 416, 78, 11, true);
+    Etykieta(QRLabel10, QStringLiteral("Nabywca"), 416, 78, 11, true);
     pole(QRMemo1, 2, 104, 310, 8, false, true);
     pole(QRMemo2, 408, 104, 310, 8, false, true);
     pole(QRLabel13, 2, 196, 310, 8, true);
@@ -119,13 +96,13 @@ void TQR_Nota::Uklad()
     ChildBand1.setParentBand(&ChildBand4);
     ChildBand1.setHeight(180);
     szaryPasek(QRShape3, 0, 14, 718);
-    etykieta(QRLabel11, QStringLiteral("Treść korygowana"), 8, 16, 11, true);
+    Etykieta(QRLabel11, QStringLiteral("Treść korygowana"), 8, 16, 11, true);
     pole(QRDBText7, 10, 44, 697, 10, false, true);
     QRDBText7.setDataField(QStringLiteral("TRESCPRZED"));
     ChildBand2.setParentBand(&ChildBand1);
     ChildBand2.setHeight(180);
     szaryPasek(QRShape4, 0, 14, 718);
-    etykieta(QRLabel12, QStringLiteral("Treść prawidłowa"), 8, 16, 11, true);
+    Etykieta(QRLabel12, QStringLiteral("Treść prawidłowa"), 8, 16, 11, true);
     pole(QRDBText8, 10, 44, 697, 10, false, true);
     QRDBText8.setDataField(QStringLiteral("TRESCPO"));
 
@@ -167,8 +144,7 @@ void TQR_Nota::Wczytaj(TForm_Engine_FireBird& e, bool papierFirmowy)
         w.element->setTop(w.gora + przesun);
 
     // 2-3. The parties and their accounts; no bank name, no account lines.
-    const auto strona = [](k7::db::Table& t, k7::report::Memo& blok, Etykieta& naglowek, Etykieta& bank,
-                           Etykieta& konto) {
+    const auto strona = [](k7::db::Table& t, k7::report::Memo& blok, L& naglowek, L& bank, L& konto) {
         const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
         blok.setLines(NaglowekFirmy(t));
         if (pole("BANK").isEmpty()) {

@@ -14,14 +14,6 @@ class TQR_Nota : public TRamkaWydruku
 public:
     TQR_Nota();
 
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using T = k7::report::BandType;
-
     R QuickRep1{QStringLiteral("QuickRep1")};
 
     B QRBand1{&QuickRep1, QStringLiteral("QRBand1"), T::Title};
@@ -83,7 +75,6 @@ public:
     {
         Wczytaj(engine, false);
     }
-    void UstawNapisKopii(const QString& napis) override { ORYGINAL.setCaption(napis); }
     QString TytulRaportu() const override;
 
 private:

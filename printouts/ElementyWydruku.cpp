@@ -167,13 +167,18 @@ void Pieczec(k7::report::Shape& ramka, k7::report::Label& napis, const k7::repor
     napis.setLeft(ramka.left() + int(skala * 10));
 }
 
-void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty)
+void UlozNapisyDat(const WierszDat& napisy)
 {
     Etykieta(napisy.wystawienie, QStringLiteral("Data wystawienia"), 0, 8, 8);
     Etykieta(napisy.sprzedaz, QStringLiteral("Data sprzedaży"), 136, 8, 8);
     Etykieta(napisy.miejsce, QStringLiteral("Miejsce wystawienia"), 276, 8, 8);
     Etykieta(napisy.forma, QStringLiteral("Forma płatności"), 432, 8, 8);
     Etykieta(napisy.termin, QStringLiteral("Termin płatności"), 600, 8, 8);
+}
+
+void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty)
+{
+    UlozNapisyDat(napisy);
     Etykieta(wartosci.wystawienie, QString(), lewyDaty, gora, 8, true);
     Etykieta(wartosci.sprzedaz, QString(), 136, gora, 8, true);
     Etykieta(wartosci.miejsce, QString(), 276, gora, 8, true);
@@ -192,7 +197,7 @@ void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m)
     }
     Etykieta(b.nr, m.nr.tekst, m.nr.lewy, m.nr.gora, m.nr.pt, true);
     Etykieta(b.numer, QString(), m.numerLewy, m.nr.gora, m.nr.pt, true);
-    Etykieta(b.kopia, QStringLiteral("Oryginał"), m.tytul.lewy, m.kopiaGora, 11, true);
+    Etykieta(b.kopia, m.kopia, m.tytul.lewy, m.kopiaGora, m.ptKopii, true);
 }
 
 void PolozTytul(const BlokTytulu& b, const MiejscaTytulu& m, bool lustrzany, float skala)

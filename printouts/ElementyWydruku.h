@@ -243,6 +243,8 @@ struct WierszDat
     k7::report::Label& forma;
     k7::report::Label& termin;
 };
+// The captions at the row's top.
+void UlozNapisyDat(const WierszDat& napisy);
 // The captions at the row's top and the values under them at gora; the issue date's value starts at
 // lewyDaty.
 void UlozWierszDat(const WierszDat& napisy, const WierszDat& wartosci, int gora, int lewyDaty = 0);
@@ -277,6 +279,9 @@ struct MiejscaTytulu
     Napis nr; // the number on its line, in its type
     int numerLewy;
     int kopiaGora;
+    // The copy caption as designed; the dispatcher writes the printed one.
+    QString kopia = QStringLiteral("Oryginał");
+    int ptKopii = 11;
 };
 // The design: the pro forma caption off until a fill asks for it.
 void UlozTytul(const BlokTytulu& b, const MiejscaTytulu& m);

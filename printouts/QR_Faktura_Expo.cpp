@@ -43,8 +43,7 @@ void TQR_Faktura_Expo::Uklad()
     QRBand3.frame().bottom = true;
     Etykieta(QRLabel1, QStringLiteral("INVOICE"), 0, 0, 18, true);
     Etykieta(QRLabel42, QString(), 0, 34, 14);
-    QRShape1.setShape(k7::report::Shape::Type::HorizontalLine);
-    QRShape1.setGeometry(0, 64, 708, 2);
+    Ksztalt(QRShape1, k7::report::Shape::Type::HorizontalLine, 0, 64, 708, 2);
     const int lewe[] = {0, 180, 368, 564};
     const char* polskie[] = {"Data wystawienia", "Miejsce wystawienia", "Forma płatności",
                              "Termin płatności"};
@@ -163,12 +162,7 @@ void TQR_Faktura_Expo::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     const NaglowekDokumentu& n = d.naglowek;
 
     // 1. Letterhead paper: its top margin stays blank on every page.
-    if (u.papierFirmowy) {
-        QRRodzajPapieru.setHeightMm(TekstNaLiczbe(u.wysokoscPapieru) * 10);
-        QRRodzajPapieru.setEnabled(true);
-    } else {
-        QRRodzajPapieru.setEnabled(false);
-    }
+    PapierFirmowy(QRRodzajPapieru, u);
 
     // 2. Header values, as typed.
     QRLabel42.setCaption(n.numer);

@@ -21,14 +21,6 @@ public:
     TQR_Faktura_Expo();
     ~TQR_Faktura_Expo() override;
 
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using T = k7::report::BandType;
-
     R QuickRep1{QStringLiteral("QuickRep1")};
 
     B QRRodzajPapieru{&QuickRep1, QStringLiteral("QRRodzajPapieru"), T::PageHeader};
