@@ -14,8 +14,8 @@
 #include "corrections/pokoj_korekt.h"
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
-#include "platform/widgets/DataGrid.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DataGrid.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
@@ -564,6 +564,51 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     EXPECT_TRUE(t.contains(nr));
     if (qEnvironmentVariableIsSet("K7_PDF_KOREKTY"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
+}
+
+TEST_F(Korekta, TheTitleBlockAndStampBoxFollowTheHeaderStyle)
+{
+    // Previewed in either header style: the title over its rule, "Nr" with the number after it, the copy
+    // caption and the corrected document's caption at the band's left edge in the mirrored style, at their
+    // design left otherwise; the stamp box at the band's right edge, else at its left.
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    popraw();
+    for (const int styl : {0, 1}) {
+        SCOPED_TRACE(styl);
+        wydruk().styl_naglowka = styl;
+        k->checkOrgKopia->setChecked(true);
+        k->btnPodgladClick(k->btnPodglad);
+        const k7::report::Document& d = wydruk().QuickRep1.document();
+        ASSERT_GE(d.pageCount(), 1);
+        const k7::report::Page& p = d.pages.front();
+        const double s = wydruk().skala_wydruku;
+        const double krawedz = p.sizePx.width() * 10.0 / p.sizeMm.width(); // the 10 mm left margin
+        const auto el = [&](const char* n) {
+            const k7::report::PageItem* i = d.item(QString::fromLatin1(n));
+            EXPECT_TRUE(i) << n;
+            return i ? i->rect : QRectF();
+        };
+        const double lewy = styl == 1 ? 0 : int(s * 473);
+        for (const char* n : {"QRLabel1", "QRShape11", "QRLabel2", "QRLabel25", "QRLabel61", "QRDBText19"})
+            EXPECT_NEAR(el(n).left() - krawedz, lewy, 0.01) << n;
+        EXPECT_NEAR(el("QRLabel30").left(), el("QRLabel2").right() + int(s * 4), 0.01);
+        EXPECT_NEAR(el("QRLabel30").top(), el("QRLabel2").top(), 0.01);
+        EXPECT_NEAR(el("QRShape11").width(), int(s * 245), 0.01);
+        EXPECT_LT(el("QRLabel1").bottom(), el("QRLabel2").top()) << "the number under the title";
+        EXPECT_LT(el("QRLabel2").bottom(), el("QRLabel25").top()) << "the copy caption under the number";
+        EXPECT_EQ(d.text("QRLabel1"), QStringLiteral("Faktura korygująca VAT"));
+        EXPECT_EQ(d.text("QRLabel2"), QStringLiteral("Nr"));
+        EXPECT_EQ(d.text("QRLabel25"), QStringLiteral("ORYGINAŁ"));
+        EXPECT_EQ(d.text("QRDBText19"), QStringLiteral("12/03/2024"));
+        const k7::report::Shape& ramka = wydruk().QRShape9;
+        if (styl == 1)
+            EXPECT_EQ(ramka.left() + ramka.width(), wydruk().QRBand1.width() - 1);
+        else
+            EXPECT_EQ(ramka.left(), int(s * 8));
+        EXPECT_EQ(wydruk().QRLabel55.left(), ramka.left() + int(s * 10));
+        EXPECT_TRUE(d.printed("QRShape9"));
+    }
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
 TEST_F(Korekta, ALongInvoiceRepeatsItsHeadingsWhereTheLinesGoOnAndKeepsTheDifferenceTogether)
