@@ -18,6 +18,18 @@
 
 using namespace wydruk;
 
+namespace {
+
+// A party's identity and phone lines, each only when its value is there.
+void NumeryStrony(QStringList& linie, const k7::db::DataSet& strona)
+{
+    Dodaj(linie, QStringLiteral("NIP: "), Pole(strona, "NIP"));
+    Dodaj(linie, QStringLiteral("TEL: "), Pole(strona, "TELEFON"));
+    Dodaj(linie, QStringLiteral("FAX: "), Pole(strona, "FAKS"));
+}
+
+} // namespace
+
 TQR_Faktura_Expo::TQR_Faktura_Expo() : TRamkaWydruku(QuickRep1, &QRLabel1, &QRLabel42, nullptr)
 {
     Uklad();
@@ -200,12 +212,7 @@ void TQR_Faktura_Expo::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         if (!pole("ULICA").isEmpty())
             l << pole("ULICA");
         l << pole("KOD") + QLatin1Char(' ') + pole("MIEJSCOWOSC") + QStringLiteral(", Poland");
-        if (!pole("NIP").isEmpty())
-            l << QStringLiteral("NIP: ") + pole("NIP");
-        if (!pole("TELEFON").isEmpty())
-            l << QStringLiteral("TEL: ") + pole("TELEFON");
-        if (!pole("FAKS").isEmpty())
-            l << QStringLiteral("FAX: ") + pole("FAKS");
+        NumeryStrony(l, s);
         QRMemo1.setLines(l);
     }
 
@@ -222,12 +229,7 @@ void TQR_Faktura_Expo::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         l << (pole("FIRMA").isEmpty() ? pole("NAZWISKO") : pole("FIRMA"));
         l << pole("ULICA");
         l << pole("KOD") + QLatin1Char(' ') + pole("MIEJSCOWOSC") + QStringLiteral(", ") + pole("KRAJ");
-        if (!pole("NIP").isEmpty())
-            l << QStringLiteral("NIP: ") + pole("NIP");
-        if (!pole("TELEFON").isEmpty())
-            l << QStringLiteral("TEL: ") + pole("TELEFON");
-        if (!pole("FAKS").isEmpty())
-            l << QStringLiteral("FAX: ") + pole("FAKS");
+        NumeryStrony(l, k);
         memo.setLines(l);
     };
     strona(QRMemo2, n.idOdbiorcy);
