@@ -115,12 +115,8 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRDBText23, 276, 26, 150, 8, Qt::AlignLeft, true);
     pole(QRDBText26, 432, 26, 160, 8, Qt::AlignLeft, true);
     pole(QRLabel20, 600, 26, 118, 8, Qt::AlignLeft, true);
-    QRShape5.setGeometry(0, 56, 312, 23);
-    QRShape5.setBrushColor(QColor(235, 235, 235));
-    Etykieta(QRLabel33, QStringLiteral("Sprzedawca"), 8, 58, 11, true);
-    QRShape7.setGeometry(406, 56, 312, 23);
-    QRShape7.setBrushColor(QColor(235, 235, 235));
-    Etykieta(QRLabel34, QStringLiteral("Nabywca"), 414, 58, 11, true);
+    wydruk::PasekNaglowka(QRShape5, QRLabel33, QStringLiteral("Sprzedawca"), 0, 56, 312);
+    wydruk::PasekNaglowka(QRShape7, QRLabel34, QStringLiteral("Nabywca"), 406, 56, 312);
     pole(QRMemo1, 2, 84, 310, 8, Qt::AlignLeft, false, true);
     pole(QRMemo2, 408, 84, 310, 8, Qt::AlignLeft, false, true);
 

@@ -19,12 +19,6 @@ void pole(k7::report::TextElement& e, int left, int top, int width, int pt, bool
     wydruk::Pole(e, left, top, width, pt, a, bold, wydruk::Tahoma, rosnie);
 }
 
-void szaryPasek(k7::report::Shape& s, int left, int top, int width)
-{
-    s.setGeometry(left, top, width, 23);
-    s.setBrushColor(QColor(235, 235, 235));
-}
-
 // Designed tops of the title block on plain paper; letterhead paper moves them 100 lower.
 struct Wysokosc
 {
@@ -79,10 +73,8 @@ void TQR_Nota::Uklad()
     Etykieta(QRLabel8, QStringLiteral("Data sprzedaży"), 560, 30, 8);
     pole(QRDBText6, 560, 44, 150, 9, true);
     QRDBText6.setDataField(QStringLiteral("DATA_SP"));
-    szaryPasek(QRShape1, 0, 76, 312);
-    Etykieta(QRLabel9, QStringLiteral("Sprzedawca"), 8, 78, 11, true);
-    szaryPasek(QRShape2, 408, 76, 310);
-    Etykieta(QRLabel10, QStringLiteral("Nabywca"), 416, 78, 11, true);
+    wydruk::PasekNaglowka(QRShape1, QRLabel9, QStringLiteral("Sprzedawca"), 0, 76, 312);
+    wydruk::PasekNaglowka(QRShape2, QRLabel10, QStringLiteral("Nabywca"), 408, 76, 310);
     pole(QRMemo1, 2, 104, 310, 8, false, true);
     pole(QRMemo2, 408, 104, 310, 8, false, true);
     pole(QRLabel13, 2, 196, 310, 8, true);
@@ -95,14 +87,12 @@ void TQR_Nota::Uklad()
     // The two texts under their grey bars.
     ChildBand1.setParentBand(&ChildBand4);
     ChildBand1.setHeight(180);
-    szaryPasek(QRShape3, 0, 14, 718);
-    Etykieta(QRLabel11, QStringLiteral("Treść korygowana"), 8, 16, 11, true);
+    wydruk::PasekNaglowka(QRShape3, QRLabel11, QStringLiteral("Treść korygowana"), 0, 14, 718);
     pole(QRDBText7, 10, 44, 697, 10, false, true);
     QRDBText7.setDataField(QStringLiteral("TRESCPRZED"));
     ChildBand2.setParentBand(&ChildBand1);
     ChildBand2.setHeight(180);
-    szaryPasek(QRShape4, 0, 14, 718);
-    Etykieta(QRLabel12, QStringLiteral("Treść prawidłowa"), 8, 16, 11, true);
+    wydruk::PasekNaglowka(QRShape4, QRLabel12, QStringLiteral("Treść prawidłowa"), 0, 14, 718);
     pole(QRDBText8, 10, 44, 697, 10, false, true);
     QRDBText8.setDataField(QStringLiteral("TRESCPO"));
 

@@ -136,6 +136,14 @@ void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int to
         s.setBrushStyle(Qt::NoBrush);
 }
 
+void PasekNaglowka(k7::report::Shape& pasek, k7::report::Label& napis, const QString& tekst, int left,
+                   int top, int width)
+{
+    pasek.setGeometry(left, top, width, 23);
+    pasek.setBrushColor(QColor(235, 235, 235));
+    Etykieta(napis, tekst, left + 8, top + 2, 11, true);
+}
+
 QString EtykietaWaluty(const QString& kod)
 {
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;

@@ -52,6 +52,9 @@ bool Zmiesc(k7::report::TextElement& tekst, int pt, int minPt);
 // A rule drawn with characters (dots to sign on, dashes across a receipt): up to ile of znak, as many as
 // the label's width holds.
 void Kreska(k7::report::Label& e, QChar znak, int ile);
+// A block's heading: a grey bar 23 high and its caption (11 points, bold) 8 in and 2 down.
+void PasekNaglowka(k7::report::Shape& pasek, k7::report::Label& napis, const QString& tekst, int left,
+                   int top, int width);
 // A frame or rule.
 void Ksztalt(k7::report::Shape& s, k7::report::Shape::Type typ, int left, int top, int width, int height);
 
