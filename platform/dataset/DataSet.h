@@ -217,6 +217,15 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     bool isReadOnly() const { return m_readOnly; }
 
+    // ---- deferred writes (see DeferredPosts) ----
+    // While deferred, a post of a stored row changes it in memory only (its handlers run as ever); each
+    // row so changed is written once, with all its changes since it was read, when the writes end, or
+    // before anything that reads the rows again, inserts or deletes. A pass that posts every row more
+    // than once then costs one statement per changed row.
+    void deferPosts();
+    void writeDeferred(); // writes the rows changed and ends the deferring (nested: the outer one writes)
+    void dropDeferred();  // ends the deferring without writing: for a caller that reads the rows again
+
     // ---- events (set and replaced at any time; an empty function removes the handler) ----
     void setBeforePost(Handler h) { m_beforePost = std::move(h); }
     void setAfterPost(Handler h) { m_afterPost = std::move(h); }
@@ -360,7 +369,10 @@ private:
     void checkBrowseMode();
     void setState(DataSetState s);
     void startNewRow(int at);
-    void writeRow(Row& target, bool isNew);
+    // Writes `now` over the stored row `stored` (an insert when isNew). checked: the update also reports
+    // the row it found in the same statement, instead of asking the engine for the rows affected.
+    void writeRow(const Row& stored, const Row& now, bool isNew, bool checked = false);
+    void writeDeferredRows();
     // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
     QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
@@ -433,8 +445,34 @@ private:
     QList<DataSource*> m_sources;
     bool m_countAhead = false;
     std::unique_ptr<QTimer> m_countTimer;
+    int m_deferDepth = 0;
+    std::vector<std::pair<quint64, Row>> m_deferred; // serial and the row as stored before its changes
 
     Handler m_beforePost, m_afterPost, m_afterInsert, m_afterScroll, m_beforeDelete, m_afterOpen;
+};
+
+// Posts of a data set deferred for a scope: write() writes the rows changed; a scope left without it
+// (a failure) writes nothing, and the caller then reads the rows again.
+class DeferredPosts
+{
+public:
+    explicit DeferredPosts(DataSet& ds) : m_ds(ds) { m_ds.deferPosts(); }
+    ~DeferredPosts()
+    {
+        if (!m_done)
+            m_ds.dropDeferred();
+    }
+    DeferredPosts(const DeferredPosts&) = delete;
+    DeferredPosts& operator=(const DeferredPosts&) = delete;
+    void write()
+    {
+        m_done = true;
+        m_ds.writeDeferred();
+    }
+
+private:
+    DataSet& m_ds;
+    bool m_done = false;
 };
 
 } // namespace k7::db

@@ -15,6 +15,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace k7::db;
@@ -862,6 +864,106 @@ TEST_F(DataSetTest, KeylessRowsAreWrittenBackOneAtATime)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5'"), 1);
 }
 
+TEST_F(DataSetTest, DeferredPostsWriteEachChangedRowOnceWithEveryChange)
+{
+    fillFaktury();
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("NR_FAKTURY");
+    f.open();
+    int zapisy = 0;
+    f.setBeforePost([&zapisy](DataSet&) { ++zapisy; });
+    const auto zmien = [&f](const char* nr, const char* pole, const QVariant& v) {
+        ASSERT_TRUE(f.locate("NR_FAKTURY", QString::fromLatin1(nr)));
+        f.edit();
+        f.fieldByName(QString::fromLatin1(pole))->setValue(v);
+        f.post();
+    };
+    {
+        DeferredPosts d(f);
+        zmien("F1", "NAZWA", "pierwsza");
+        zmien("F1", "BRUTTO", 99.5);
+        zmien("F2", "NAZWA", "druga");
+        DeferredPosts wewnetrzne(f); // nested: the outer scope writes
+        zmien("F2", "NAZWA", "lodz");
+        wewnetrzne.write();
+        // Posted (the handler ran for each) and shown, not yet written.
+        EXPECT_EQ(zapisy, 4);
+        EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "lodz");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'pierwsza' OR BRUTTO = 99.5"), 0);
+        d.write();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F1' AND NAZWA = 'pierwsza' AND "
+                    "BRUTTO = 99.5"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F2' AND NAZWA = 'lodz'"), 1);
+
+    // Reading the rows again writes what is pending first.
+    {
+        DeferredPosts d(f);
+        zmien("F3", "NAZWA", "trzecia");
+        f.refresh();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'trzecia'"), 1);
+        d.write();
+    }
+    // A scope left without writing writes nothing.
+    try {
+        DeferredPosts d(f);
+        zmien("F4", "NAZWA", "czwarta");
+        throw std::runtime_error("failure");
+    } catch (const std::runtime_error&) {
+    }
+    f.refresh();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'czwarta'"), 0);
+    ASSERT_TRUE(f.locate("NR_FAKTURY", "F4"));
+    EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "O'Brien");
+
+    // A row gone meanwhile is reported, as a post of it would be, outside a transaction and inside one
+    // (where the update reports the row it found itself).
+    for (const bool wTransakcji : {false, true}) {
+        std::optional<TransactionGuard> t;
+        if (wTransakcji)
+            t.emplace(*db);
+        DeferredPosts d(f);
+        zmien(wTransakcji ? "F4" : "F5", "NAZWA", "usunieta");
+        db->execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", wTransakcji ? "F4" : "F5"}});
+        try {
+            d.write();
+            ADD_FAILURE() << "no failure for a row gone";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("record was not found")) << e.what();
+        }
+    }
+}
+
+TEST_F(DataSetTest, DeferredPostsOfIdenticalKeylessRowsChangeOneRowEach)
+{
+    Table s(db.get(), "STAWKIVAT");
+    s.open();
+    // Appended in this session: no database key, found again by their values.
+    for (int i = 0; i < 2; ++i) {
+        s.append();
+        s.fieldByName("VAT")->setAsString("8");
+        s.fieldByName("NETTO")->setAsFloat(1.5);
+        s.post();
+    }
+    TransactionGuard t(*db);
+    DeferredPosts d(s);
+    int brutto = 0;
+    for (s.first(); !s.eof(); s.next()) {
+        s.edit();
+        s.fieldByName("BRUTTO")->setAsFloat(++brutto);
+        s.post();
+        s.edit();
+        s.fieldByName("NETTO")->setAsFloat(2.5);
+        s.post();
+    }
+    d.write();
+    t.commit();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 2);
+}
+
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
 {
     fillFaktury();
@@ -1450,13 +1552,15 @@ TEST_F(FetchTest, IdleTimeReleasesCursorsAndCountsTypedLists)
     typed.open();
     ASSERT_TRUE(typed.canFetchMore());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(plain.canFetchMore()); // read in order as the user goes
+    EXPECT_TRUE(plain.canFetchMore());  // read in order as the user goes
     EXPECT_FALSE(typed.canFetchMore()); // every place held, read where it is shown
     EXPECT_EQ(typed.recordCount(), kRows);
-    for (const QString prefix : {QStringLiteral("POZ 77"), QStringLiteral("poz 5"), QStringLiteral("poz 999")}) {
-        const int before = db->selectValue(QStringLiteral("SELECT COUNT(*) FROM LINIE WHERE lower(NAZWA) < :P"),
-                                           {{QStringLiteral("P"), prefix.toLower()}})
-                               .toInt();
+    for (const QString prefix :
+         {QStringLiteral("POZ 77"), QStringLiteral("poz 5"), QStringLiteral("poz 999")}) {
+        const int before =
+            db->selectValue(QStringLiteral("SELECT COUNT(*) FROM LINIE WHERE lower(NAZWA) < :P"),
+                            {{QStringLiteral("P"), prefix.toLower()}})
+                .toInt();
         ASSERT_TRUE(typed.locate("NAZWA", prefix, LocateOption::CaseInsensitive | LocateOption::PartialKey))
             << qPrintable(prefix);
         EXPECT_EQ(typed.recNo(), before + 1) << qPrintable(prefix);
