@@ -447,8 +447,8 @@ QString SqlPozycji(Rodzina rodzina)
 
 const QString& SqlMagazynu()
 {
-    static const QString sql =
-        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?");
+    static const QString sql = QStringLiteral(
+        "UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ? RETURNING IDENT, MAGAZYN");
     return sql;
 }
 
@@ -613,11 +613,15 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     }
 }
 
-void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak)
+QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje,
+                                                            int znak)
 {
+    if (!m_db.inTransaction())
+        throw std::logic_error("the stock changes inside the save's transaction");
     const QString towarNazwy =
         QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = ? ORDER BY IDENT");
     const QString& zmiana = SqlMagazynu();
+    QHash<QString, double> stany;
     for (const PozycjaDokumentu& p : pozycje) {
         if (p.ilosc == 0)
             continue;
@@ -625,8 +629,12 @@ void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& p
             p.idTowaru.isEmpty() ? Wartosc(m_db, towarNazwy, {p.nazwa}) : QVariant(p.idTowaru);
         if (ident.isNull())
             continue;
-        Polecenie(m_db, zmiana, {znak * p.ilosc, ident});
+        Polecenie q(m_db, zmiana, {znak * p.ilosc, ident});
+        // No row comes back (or one of nulls) when there is no such goods.
+        if (q.next() && !q.isNull(0))
+            stany.insert(ident.toString(), q.value(1).toDouble());
     }
+    return stany;
 }
 
 void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)

@@ -9,6 +9,7 @@
 
 #include "data/Dokument.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -75,7 +76,9 @@ public:
     void ZapiszPozycje(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
-    void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
+    // Gives each goods changed with its stock as the update left it (another workstation's changes
+    // committed before included), read by the update itself. Inside a transaction only.
+    QHash<QString, double> ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
 
     // What a save inside the caller's transaction is going to write: its statements are prepared at once
     // (kept for the connection in a read-committed transaction, else until the transaction ends), so

@@ -144,7 +144,6 @@ private:
     int licznikWBazie(const QString& kolumna); // -1: no numbering row
     void wierszNaglowka(bool jest, const QString& kolumnaLicznika);
     void poZapisie();
-    void odswiez(std::initializer_list<DataSet*> zbiory);
 
     template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
 
@@ -171,6 +170,7 @@ private:
     QString format;
     std::vector<PozycjaZapisu> pozycje;
     bool zmieniaMagazyn = false;
+    QHash<QString, double> stany; // the stock of each goods the save changed, as committed
     QString originKroku = originZapisu;
     bool wczytana = false;   // the editor shows a stored document (flaga_wydruku at the start)
     RodzinaNumeru numeracja; // an invoice's counter and number suffix, by its kind
@@ -209,11 +209,19 @@ bool KonfliktZapisu(const std::exception& blad)
     return k7::db::engineFailureOf(QString::fromUtf8(blad.what())) == k7::db::EngineFailure::LockConflict;
 }
 
-void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
+// The goods list takes the stock of the goods the save changed as the save's transaction stored it,
+// instead of reading every goods again; a goods it does not show (or cannot take so) reads it all again.
+void PokazStany(Table& towary, const QHash<QString, double>& stany)
 {
-    for (DataSet* ds : zbiory)
-        if (ds && ds->isActive())
-            ds->refresh();
+    if (!towary.isActive())
+        return;
+    for (auto it = stany.begin(); it != stany.end(); ++it) {
+        const int wiersz = towary.findRow(QStringLiteral("IDENT"), {it.key()});
+        if (wiersz < 0 || !towary.takeStoredValues(wiersz, {{QStringLiteral("MAGAZYN"), it.value()}})) {
+            towary.refresh();
+            return;
+        }
+    }
 }
 
 // Runs the writes of one document in one transaction. A failure rolls everything back, brings the data
@@ -366,7 +374,7 @@ bool Zapis::pytanieONadpisanie(bool jest)
 void Zapis::zmianaMagazynu(int znak)
 {
     originKroku = originZapisu;
-    repo.ZmienMagazyn(dokument.pozycje, znak);
+    stany = repo.ZmienMagazyn(dokument.pozycje, znak);
 }
 
 QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
@@ -635,7 +643,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 Uwaga(KomunikatNumeruInnejRodziny(numerKolizji, zajetyJako, numer));
         }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
-            odswiez({e.Towary});
+            PokazStany(*e.Towary, stany);
         if (r.podpowiedzUwag && !o.ED_Uwagi->text().isEmpty())
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         // A settlement file that cannot be written is reported; the advance stays stored.

@@ -369,6 +369,17 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     const double t1 = magazyn("T1");
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), t1);
+
+    // Another workstation changed the stock after this one read the goods: the goods list shows the
+    // stock as stored, its change included, for the goods the save changed.
+    exec("UPDATE TOWARY SET MAGAZYN = 50 WHERE IDENT = 'T2'");
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(false);
+    nowyDokument(QStringLiteral("2/03/2024"));
+    linie({{1, "Nakrętka", 4, 40, "T2"}});
+    zapisz();
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 46);
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T2"}, "MAGAZYN").toDouble(), 46);
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), magazyn("T1"));
 }
 
 TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
