@@ -924,6 +924,8 @@ TEST_F(DataSetTest, DeferredPostsWriteEachChangedRowOnceWithEveryChange)
         if (wTransakcji)
             t.emplace(*db);
         DeferredPosts d(f);
+        if (wTransakcji)
+            zmien("F1", "NAZWA", "obok"); // with another row: all the rows in one statement
         zmien(wTransakcji ? "F4" : "F5", "NAZWA", "usunieta");
         db->execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", wTransakcji ? "F4" : "F5"}});
         try {
@@ -962,6 +964,19 @@ TEST_F(DataSetTest, DeferredPostsOfIdenticalKeylessRowsChangeOneRowEach)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 1"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 2"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 2);
+
+    // Read again, the rows carry their database keys, by which they are then found.
+    s.refresh();
+    TransactionGuard t2(*db);
+    DeferredPosts d2(s);
+    for (s.first(); !s.eof(); s.next()) {
+        s.edit();
+        s.fieldByName("VAT")->setAsString("5");
+        s.post();
+    }
+    d2.write();
+    t2.commit();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5' AND NETTO = 2.5"), 2);
 }
 
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
