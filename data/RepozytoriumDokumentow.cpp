@@ -490,21 +490,40 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
 RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
                                                                     const QString& kontrahent)
 {
-    // One statement for the three: one round trip and one statement to prepare.
-    const QString sql = QStringLiteral(
-        "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K WHERE K.IDENT = "
-        "?), "
-        "N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N ON N.ID_NUMERACJI = S.ID_NUMERACJI "
-        "WHERE S.IDENT = ?");
+    return ZnajdzStrony(sprzedawca, kontrahent, std::nullopt, QString());
+}
+
+RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
+                                                                    const QString& kontrahent,
+                                                                    std::optional<Rodzina> rodzina,
+                                                                    const QString& numer)
+{
+    // One statement for all of them: one round trip and one statement to prepare.
+    QString liczba = QStringLiteral("NULL");
+    QVariantList wartosci{kontrahent};
+    if (rodzina) {
+        const TabeleRodziny& t = TabeleDokumentu(*rodzina);
+        liczba = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
+        wartosci << numer;
+    }
+    wartosci << sprzedawca;
+    const QString sql =
+        QStringLiteral(
+            "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K "
+            "WHERE K.IDENT = ?), %1, N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N "
+            "ON N.ID_NUMERACJI = S.ID_NUMERACJI WHERE S.IDENT = ?")
+            .arg(liczba);
     return m_db.withLink([&] {
-        Polecenie q(m_db, sql, {kontrahent, sprzedawca});
+        Polecenie q(m_db, sql, wartosci);
         Strony s;
         if (q.next()) {
             s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
             if (!q.isNull(2))
                 s.kontrahent = q.value(2).toString();
-            s.jestNumeracja = !q.isNull(3);
-            s.formatNumeracji = q.value(4).toString().trimmed();
+            if (rodzina)
+                s.numerZapisany = q.value(3).toInt() > 0;
+            s.jestNumeracja = !q.isNull(4);
+            s.formatNumeracji = q.value(5).toString().trimmed();
         }
         return s;
     });

@@ -51,8 +51,13 @@ public:
         std::optional<QString> kontrahent;
         bool jestNumeracja = false;
         QString formatNumeracji;
+        std::optional<bool> numerZapisany; // asked with a family: a document of it has the number given
     };
     Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent);
+    // The same, and in the same statement whether a document of the family has this number (when the
+    // seller is found).
+    Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent, std::optional<Rodzina> rodzina,
+                        const QString& numer);
     // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
     // a document numbered `numer`, in that order; empty when none does.
     QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());

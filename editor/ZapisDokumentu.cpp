@@ -299,14 +299,22 @@ bool Zapis::sprawdzIWyszukaj()
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join,
                                         Connection::Isolation::ReadCommittedReadOnly);
-        strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
-        // Whether the number is stored is read in the same transaction; a failure is reported where the
-        // save asks for it.
+        // Whether the number is stored is read by the same statement; when that fails, each is read on
+        // its own, so that a failure of the number's check is reported where the save asks for it.
         sprawdzonyNumer = o.ED_NrFaktury->text();
+        const QString sprzedawca = o.CB_Sprzedawcy->currentText(),
+                      kontrahent = o.CB_Kontrahenci->currentText();
         try {
-            sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            strony =
+                repo.ZnajdzStrony(sprzedawca, kontrahent, RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            sprawdzonyJest = strony.numerZapisany.value_or(false);
         } catch (const std::exception&) {
-            bladIstnienia = std::current_exception();
+            strony = repo.ZnajdzStrony(sprzedawca, kontrahent);
+            try {
+                sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            } catch (const std::exception&) {
+                bladIstnienia = std::current_exception();
+            }
         }
         odczyt.commit();
     }
