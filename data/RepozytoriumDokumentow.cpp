@@ -575,10 +575,11 @@ void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QSt
     UstawLicznikNa(idNumeracji, kolumna, wartosc);
 }
 
-QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
+// A row of one statement by its columns' names; empty when there is none.
+static QVariantMap Wiersz(Connection& db, const QString& sql, const QVariant& klucz)
 {
-    return m_db.withLink([&] {
-        Polecenie q(m_db, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), {idNumeracji});
+    return db.withLink([&] {
+        Polecenie q(db, sql, {klucz});
         QVariantMap wiersz;
         if (q.next()) {
             const QSqlRecord r = q.record();
@@ -587,6 +588,18 @@ QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
         }
         return wiersz;
     });
+}
+
+QVariantMap RepozytoriumDokumentow::WierszNaglowka(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return Wiersz(m_db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+                  numer);
+}
+
+QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
+{
+    return Wiersz(m_db, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), idNumeracji);
 }
 
 void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)

@@ -71,6 +71,8 @@ public:
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     // The numbering row by its columns' names; empty when there is none.
     QVariantMap WierszNumeracji(const QVariant& idNumeracji);
+    // The header row of a family's document by its columns' names; empty when there is none.
+    QVariantMap WierszNaglowka(Rodzina rodzina, const QString& numer);
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
     // The header row: written over the stored row numbered `zastap` (which then takes the document's

@@ -186,7 +186,15 @@ private:
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
     QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
-    bool jestNumeracja = false;     // the seller's numbering row exists
+    QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
+    bool dopisany = false;          // the header is a new row of its table
+    bool przemianowany = false;     // a stored row took another number
+    void dopisz()
+    {
+        repo.DopiszNaglowek(dokument);
+        dopisany = true;
+    }
+    bool jestNumeracja = false; // the seller's numbering row exists
     // Whether the number read with the parties was stored then (or the failure of that check).
     QString sprawdzonyNumer;
     bool sprawdzonyJest = false;
@@ -592,6 +600,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
             stary = staryPrzed;
             jest = jestPrzed;
             poBlokadzie = false;
+            dopisany = przemianowany = false;
             originKroku = r.originNaglowka;
             // All that needs no counter comes before its lock: the document and the statements, so that
             // the lock is held for the writes and the commit alone.
@@ -624,6 +633,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
             // Read under the counter's lock, which the transaction holds until its commit: the row as
             // committed, which the numbering list then takes without being read again.
             numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
+            naglowekPoZapisie =
+                f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
         },
         {f});
     if (r.zapominaWczytany)
@@ -636,8 +647,10 @@ bool Zapis::zapisz(const OpisRodziny& r)
                                : e.Numeracje->findRow(QStringLiteral("ID_NUMERACJI"), {idNumeracji});
         if (wiersz < 0 || !e.Numeracje->takeStoredValues(wiersz, numeracjaPoZapisie))
             e.Numeracje->refresh();
-        // The family's list shows the stored row, the current one as after its own post.
-        if (f && f->isActive()) {
+        // The family's list shows the stored row, the current one as after its own post: the row as
+        // stored joins the rows read, or, where it cannot be placed so, the list is read again.
+        if (f && f->isActive() &&
+            (naglowekPoZapisie.isEmpty() || !f->showStoredRow(naglowekPoZapisie, dopisany))) {
             f->refresh();
             f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }
@@ -730,7 +743,7 @@ void Zapis::wierszNaglowka(bool jest, const QString& kolumnaLicznika)
     if (jest && repo.ZmienNaglowek(dokument, numer))
         return;
     podniesLicznik(kolumnaLicznika);
-    repo.DopiszNaglowek(dokument);
+    dopisz();
 }
 
 // ---------------------------------------------------------------- invoice
@@ -757,10 +770,11 @@ void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
     // The stored row written over takes the document's number.
     const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary);
     if (!zmieniony)
-        repo.DopiszNaglowek(dokument);
+        dopisz();
     originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
     // A renumbered invoice takes its lines along.
-    if (zmieniony && stary != numer)
+    przemianowany = zmieniony && stary != numer;
+    if (przemianowany)
         repo.UsunPozycje(Rodzina::Faktura, stary);
 }
 
@@ -785,7 +799,7 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
     if (jest)
         repo.ZmienNaglowek(dokument, numer);
     else
-        repo.DopiszNaglowek(dokument);
+        dopisz();
 }
 
 void Zapis::numerPoProformie(const OpisRodziny&)

@@ -1388,6 +1388,90 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return rowAtVisible(row)->values.value(col);
 }
 
+bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
+{
+    if (m_state != DataSetState::Browse || m_keyColumns.isEmpty() || m_filteredActive || m_sparse ||
+        !m_deferred.empty())
+        return false;
+    Row r;
+    r.values = QVariantList(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const auto v = values.constFind(m_columns[i].name);
+        if (v == values.constEnd())
+            return false;
+        r.values[i] = convertForColumn(*v, i);
+    }
+    struct Key
+    {
+        int column;
+        bool desc;
+    };
+    QList<Key> keys;
+    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const QString name = words.value(0).toUpper();
+        int col = -1;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name == name)
+                col = i;
+        if (col < 0)
+            return false;
+        switch (m_columns[col].type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+        case FieldType::Float:
+        case FieldType::Bcd:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            break;
+        default:
+            return false;
+        }
+        keys << Key{col, words.size() > 1 && words[1].toUpper() == QLatin1String("DESC")};
+    }
+    const QVariantList key = keyOf(r);
+    int same = -1;
+    for (int i = 0; i < int(m_rows.size()) && same < 0; ++i)
+        if (keyOf(m_rows[i]) == key)
+            same = i;
+    if (same < 0 && !newToTable && m_cursor)
+        return false;
+    // After the rows it does not go before: among equal ones, last, as a row stored last.
+    const auto before = [&](const Row& a, const Row& b) {
+        for (const Key& k : keys) {
+            const int c =
+                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    int at = 0; // among the rows read without the row's old place
+    for (int i = 0, j = 0; i < int(m_rows.size()); ++i) {
+        if (i == same)
+            continue;
+        ++j;
+        if (!before(r, m_rows[i]))
+            at = j;
+    }
+    const int others = int(m_rows.size()) - (same >= 0 ? 1 : 0);
+    if (m_cursor && at >= others)
+        return false; // its place may be among the rows not read yet
+    if (same >= 0)
+        eraseVisibleRow(same);
+    r.serial = m_nextSerial++;
+    insertVisibleRow(at, std::move(r));
+    m_cur = at;
+    m_bof = m_cur <= 0;
+    m_eof = false;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+    return true;
+}
+
 bool DataSet::takeStoredValues(int row, const QVariantMap& values)
 {
     if (m_state != DataSetState::Browse || row < 0 || row >= fetchedRowCount())

@@ -257,6 +257,14 @@ public:
     // database (by field name; names the data set lacks are skipped), without reading the table again.
     // False, and nothing changed, when the data set is not browsing or has no such row.
     bool takeStoredValues(int row, const QVariantMap& values);
+    // A row of the update table the program has just stored, with every column of the data set as read
+    // back from the table (by name), is shown without reading the table again: it takes the place of the
+    // row of its key among the rows read, or joins them where the order puts it, and becomes the current
+    // row. newToTable: the key was stored by no row before. False, and nothing changed, where that place
+    // cannot be told here, so that the caller reads the rows again: no key, a filter, far rows, an order
+    // on texts (the engine's collation decides it), a place after the rows read while more are unread,
+    // or a row of the key that may be among those unread.
+    bool showStoredRow(const QVariantMap& values, bool newToTable);
     QString displayTextAt(int row, int fieldIndex) const;
     Bookmark bookmarkAt(int row) const;
     int rowOfBookmark(const Bookmark& b) const; // -1 when gone

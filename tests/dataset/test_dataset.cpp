@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -94,6 +96,18 @@ private:
     QString m_big;
     int m_counter = 0;
 };
+
+// A stored row by its columns' names, as a data set's columns are named.
+QVariantMap StoredRow(Connection& db, const QString& sql)
+{
+    QSqlQuery q(db.sqlDatabase());
+    q.exec(sql);
+    QVariantMap row;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            row.insert(q.record().fieldName(i).toUpper(), q.value(i));
+    return row;
+}
 
 class DataSetTest : public ::testing::Test
 {
@@ -979,6 +993,50 @@ TEST_F(DataSetTest, DeferredPostsOfIdenticalKeylessRowsChangeOneRowEach)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5' AND NETTO = 2.5"), 2);
 }
 
+TEST_F(DataSetTest, AStoredRowJoinsTheRowsReadInItsPlaceOrIsLeftToARead)
+{
+    fillFaktury();
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("DATA_WYST DESC");
+    f.open();
+    int scrolls = 0;
+    f.setAfterScroll([&scrolls](DataSet&) { ++scrolls; });
+    const auto numery = [&f] {
+        QStringList n;
+        for (int r = 0; r < f.rowCount(); ++r)
+            n << f.valueAt(r, f.fieldByName("NR_FAKTURY")->index()).toString();
+        return n.join(' ');
+    };
+    // A new row among rows of the same date goes after them, and becomes the current row.
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F6', 'nowa', '2024-01-03')");
+    ASSERT_TRUE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F6'"), true));
+    EXPECT_EQ(numery(), "F5 F4 F3 F6 F2 F1");
+    EXPECT_EQ(f.fieldByName("NR_FAKTURY")->asString(), "F6");
+    EXPECT_EQ(f.fieldByName("USUNIETY")->asInteger(), 0) << "the column's default, as stored";
+    EXPECT_EQ(scrolls, 1);
+    // A stored row written over takes its new place; the list holds it once.
+    db->execSql("UPDATE FAKTURY SET DATA_WYST = '2024-02-01', NAZWA = 'zmiana' WHERE NR_FAKTURY = 'F2'");
+    ASSERT_TRUE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F2'"), false));
+    EXPECT_EQ(numery(), "F2 F5 F4 F3 F6 F1");
+    EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "zmiana");
+    f.refresh();
+    EXPECT_EQ(f.rowCount(), 6);
+
+    // Where the place is the engine's to tell, nothing changes and the caller reads the rows again.
+    f.setIndexFieldNames("NAZWA");
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F7', 'tekst', '2024-01-03')");
+    EXPECT_FALSE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F7'"), true))
+        << "an order on texts";
+    EXPECT_EQ(f.rowCount(), 6);
+    f.setIndexFieldNames("DATA_WYST DESC");
+    f.setFilter([](const DataSet& ds) { return ds.fieldByName("NAZWA")->asString() != "tekst"; });
+    f.setFiltered(true);
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F8', 'tekst', '2024-01-03')");
+    EXPECT_FALSE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F8'"), true))
+        << "a filter";
+    EXPECT_EQ(f.rowCount(), 6);
+}
+
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
 {
     fillFaktury();
@@ -1266,6 +1324,26 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FetchTest, AStoredRowJoinsTheRowsReadOnlyWhereTheUnreadOnesCannotHoldIt)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    ASSERT_LT(t.fetchedRowCount(), kRows);
+    // Beyond the rows read its place is unknown here; before them it is known, and the rows read on
+    // from the cursor (begun before it was stored) do not hold it again.
+    db->execSql("INSERT INTO LINIE (ID, NAZWA) VALUES (5000, 'koniec')");
+    EXPECT_FALSE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = 5000"), true));
+    db->execSql("INSERT INTO LINIE (ID, NAZWA) VALUES (-1, 'pierwsza')");
+    ASSERT_TRUE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = -1"), true));
+    EXPECT_EQ(id(t), -1);
+    EXPECT_EQ(t.recNo(), 1);
+    // A row written over that may be among the unread ones is left to a read.
+    db->execSql("UPDATE LINIE SET NAZWA = 'zmiana' WHERE ID = 900");
+    EXPECT_FALSE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = 900"), false));
+    EXPECT_EQ(t.rowCount(), kRows + 1) << "every row once: the new one, not 5000, read after it";
+}
 
 TEST_F(FetchTest, OpenReadsABatchAndNavigationReadsOn)
 {
