@@ -726,6 +726,21 @@ void DataSet::setIndexFieldNames(const QString& fields)
     doAfterScroll();
 }
 
+QList<DataSet::IndexKey> DataSet::indexKeys() const
+{
+    QList<IndexKey> keys;
+    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        IndexKey k{words.value(0).toUpper(), -1,
+                   words.size() > 1 && words[1].toUpper() == QLatin1String("DESC")};
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name == k.name)
+                k.column = i;
+        keys << k;
+    }
+    return keys;
+}
+
 void DataSet::applyOrder()
 {
     forgetPrefixes();
@@ -733,29 +748,15 @@ void DataSet::applyOrder()
         return;
     while (m_cursor) // the order needs every row; the caller resets the views
         readRows(INT_MAX);
-    struct Key
-    {
-        int column;
-        bool desc;
-        FieldType type;
-    };
-    QList<Key> keys;
-    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '));
-        const QString name = words.value(0).toUpper();
-        const bool desc = words.size() > 1 && words[1].toUpper() == QLatin1String("DESC");
-        int col = -1;
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].name == name)
-                col = i;
-        if (col < 0)
-            raise(QStringLiteral("Field '%1' not found").arg(name));
-        keys << Key{col, desc, m_columns[col].type};
-    }
+    const QList<IndexKey> keys = indexKeys();
+    for (const IndexKey& k : keys)
+        if (k.column < 0)
+            raise(QStringLiteral("Field '%1' not found").arg(k.name));
     QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        for (const Key& k : keys) {
-            const int c = compareValues(a.values[k.column], b.values[k.column], k.type, &coll);
+        for (const IndexKey& k : keys) {
+            const int c =
+                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, &coll);
             if (c != 0)
                 return k.desc ? c > 0 : c < 0;
         }
@@ -1401,22 +1402,11 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
             return false;
         r.values[i] = convertForColumn(*v, i);
     }
-    struct Key
-    {
-        int column;
-        bool desc;
-    };
-    QList<Key> keys;
-    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '));
-        const QString name = words.value(0).toUpper();
-        int col = -1;
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].name == name)
-                col = i;
-        if (col < 0)
+    const QList<IndexKey> keys = indexKeys();
+    for (const IndexKey& k : keys) {
+        if (k.column < 0)
             return false;
-        switch (m_columns[col].type) {
+        switch (m_columns[k.column].type) {
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::LargeInt:
@@ -1429,7 +1419,6 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
         default:
             return false;
         }
-        keys << Key{col, words.size() > 1 && words[1].toUpper() == QLatin1String("DESC")};
     }
     const QVariantList key = keyOf(r);
     int same = -1;
@@ -1440,7 +1429,7 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
         return false;
     // After the rows it does not go before: among equal ones, last, as a row stored last.
     const auto before = [&](const Row& a, const Row& b) {
-        for (const Key& k : keys) {
+        for (const IndexKey& k : keys) {
             const int c =
                 compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
             if (c != 0)

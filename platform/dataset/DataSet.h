@@ -381,6 +381,14 @@ private:
     // the row it found in the same statement, instead of asking the engine for the rows affected.
     void writeRow(const Row& stored, const Row& now, bool isNew, bool checked = false);
     void writeDeferredRows();
+    // The fields of the order (indexFieldNames), each with its column (-1: none of that name).
+    struct IndexKey
+    {
+        QString name;
+        int column = -1;
+        bool desc = false;
+    };
+    QList<IndexKey> indexKeys() const;
     // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
     QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
