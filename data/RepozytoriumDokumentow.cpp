@@ -447,8 +447,8 @@ QString SqlPozycji(Rodzina rodzina)
 
 const QString& SqlMagazynu()
 {
-    static const QString sql =
-        QStringLiteral("UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ?");
+    static const QString sql = QStringLiteral(
+        "UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ? RETURNING IDENT, MAGAZYN");
     return sql;
 }
 
@@ -490,21 +490,40 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
 RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
                                                                     const QString& kontrahent)
 {
-    // One statement for the three: one round trip and one statement to prepare.
-    const QString sql = QStringLiteral(
-        "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K WHERE K.IDENT = "
-        "?), "
-        "N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N ON N.ID_NUMERACJI = S.ID_NUMERACJI "
-        "WHERE S.IDENT = ?");
+    return ZnajdzStrony(sprzedawca, kontrahent, std::nullopt, QString());
+}
+
+RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
+                                                                    const QString& kontrahent,
+                                                                    std::optional<Rodzina> rodzina,
+                                                                    const QString& numer)
+{
+    // One statement for all of them: one round trip and one statement to prepare.
+    QString liczba = QStringLiteral("NULL");
+    QVariantList wartosci{kontrahent};
+    if (rodzina) {
+        const TabeleRodziny& t = TabeleDokumentu(*rodzina);
+        liczba = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
+        wartosci << numer;
+    }
+    wartosci << sprzedawca;
+    const QString sql =
+        QStringLiteral(
+            "SELECT FIRST 1 S.IDENT, S.ID_NUMERACJI, (SELECT FIRST 1 K.IDENT FROM KONTRAHENCI K "
+            "WHERE K.IDENT = ?), %1, N.ID_NUMERACJI, N.FORMAT FROM SPRZEDAWCY S LEFT JOIN NUMERACJE N "
+            "ON N.ID_NUMERACJI = S.ID_NUMERACJI WHERE S.IDENT = ?")
+            .arg(liczba);
     return m_db.withLink([&] {
-        Polecenie q(m_db, sql, {kontrahent, sprzedawca});
+        Polecenie q(m_db, sql, wartosci);
         Strony s;
         if (q.next()) {
             s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
             if (!q.isNull(2))
                 s.kontrahent = q.value(2).toString();
-            s.jestNumeracja = !q.isNull(3);
-            s.formatNumeracji = q.value(4).toString().trimmed();
+            if (rodzina)
+                s.numerZapisany = q.value(3).toInt() > 0;
+            s.jestNumeracja = !q.isNull(4);
+            s.formatNumeracji = q.value(5).toString().trimmed();
         }
         return s;
     });
@@ -556,10 +575,11 @@ void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QSt
     UstawLicznikNa(idNumeracji, kolumna, wartosc);
 }
 
-QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
+// A row of one statement by its columns' names; empty when there is none.
+static QVariantMap Wiersz(Connection& db, const QString& sql, const QVariant& klucz)
 {
-    return m_db.withLink([&] {
-        Polecenie q(m_db, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), {idNumeracji});
+    return db.withLink([&] {
+        Polecenie q(db, sql, {klucz});
         QVariantMap wiersz;
         if (q.next()) {
             const QSqlRecord r = q.record();
@@ -568,6 +588,18 @@ QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
         }
         return wiersz;
     });
+}
+
+QVariantMap RepozytoriumDokumentow::WierszNaglowka(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return Wiersz(m_db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+                  numer);
+}
+
+QVariantMap RepozytoriumDokumentow::WierszNumeracji(const QVariant& idNumeracji)
+{
+    return Wiersz(m_db, QStringLiteral("SELECT * FROM NUMERACJE WHERE ID_NUMERACJI = ?"), idNumeracji);
 }
 
 void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
@@ -613,11 +645,15 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     }
 }
 
-void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak)
+QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje,
+                                                            int znak)
 {
+    if (!m_db.inTransaction())
+        throw std::logic_error("the stock changes inside the save's transaction");
     const QString towarNazwy =
         QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = ? ORDER BY IDENT");
     const QString& zmiana = SqlMagazynu();
+    QHash<QString, double> stany;
     for (const PozycjaDokumentu& p : pozycje) {
         if (p.ilosc == 0)
             continue;
@@ -625,8 +661,12 @@ void RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& p
             p.idTowaru.isEmpty() ? Wartosc(m_db, towarNazwy, {p.nazwa}) : QVariant(p.idTowaru);
         if (ident.isNull())
             continue;
-        Polecenie(m_db, zmiana, {znak * p.ilosc, ident});
+        Polecenie q(m_db, zmiana, {znak * p.ilosc, ident});
+        // No row comes back (or one of nulls) when there is no such goods.
+        if (q.next() && !q.isNull(0))
+            stany.insert(ident.toString(), q.value(1).toDouble());
     }
+    return stany;
 }
 
 void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)

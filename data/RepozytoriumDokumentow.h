@@ -9,6 +9,7 @@
 
 #include "data/Dokument.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -50,8 +51,13 @@ public:
         std::optional<QString> kontrahent;
         bool jestNumeracja = false;
         QString formatNumeracji;
+        std::optional<bool> numerZapisany; // asked with a family: a document of it has the number given
     };
     Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent);
+    // The same, and in the same statement whether a document of the family has this number (when the
+    // seller is found).
+    Strony ZnajdzStrony(const QString& sprzedawca, const QString& kontrahent, std::optional<Rodzina> rodzina,
+                        const QString& numer);
     // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
     // a document numbered `numer`, in that order; empty when none does.
     QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
@@ -65,6 +71,8 @@ public:
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     // The numbering row by its columns' names; empty when there is none.
     QVariantMap WierszNumeracji(const QVariant& idNumeracji);
+    // The header row of a family's document by its columns' names; empty when there is none.
+    QVariantMap WierszNaglowka(Rodzina rodzina, const QString& numer);
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
     // The header row: written over the stored row numbered `zastap` (which then takes the document's
@@ -75,7 +83,9 @@ public:
     void ZapiszPozycje(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
-    void ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
+    // Gives each goods changed with its stock as the update left it (another workstation's changes
+    // committed before included), read by the update itself. Inside a transaction only.
+    QHash<QString, double> ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje, int znak);
 
     // What a save inside the caller's transaction is going to write: its statements are prepared at once
     // (kept for the connection in a read-committed transaction, else until the transaction ends), so

@@ -138,12 +138,14 @@ void UporzadkujPozycje(k7::db::Table& pozycje)
     // rule against two lines sharing a number for a moment. Every line is still posted through the line
     // arithmetic; a line already in its place is written to nothing (its values do not change).
     k7::db::Field* f = pozycje.fieldByName(lp);
+    k7::db::DeferredPosts zapisy(pozycje);
     for (int i = 0; i < zakladki.size(); ++i) {
         pozycje.gotoBookmark(zakladki[i]);
         pozycje.edit();
         f->setAsInteger(i + 1);
         pozycje.post();
     }
+    zapisy.write();
     if (odswiez)
         pozycje.refresh();
 }
@@ -298,8 +300,12 @@ bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 {
     bool wynik = false;
-    WJednejTransakcji(pozycje.connection(), {&pozycje},
-                      [&] { wynik = Rabaty(pozycje, liczOdNetto, precyzja); });
+    WJednejTransakcji(pozycje.connection(), {&pozycje}, [&] {
+        // The numbering and the discount each post every line: a line is written once, with both.
+        k7::db::DeferredPosts zapisy(pozycje);
+        wynik = Rabaty(pozycje, liczOdNetto, precyzja);
+        zapisy.write();
+    });
     return wynik;
 }
 

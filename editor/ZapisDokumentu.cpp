@@ -144,7 +144,6 @@ private:
     int licznikWBazie(const QString& kolumna); // -1: no numbering row
     void wierszNaglowka(bool jest, const QString& kolumnaLicznika);
     void poZapisie();
-    void odswiez(std::initializer_list<DataSet*> zbiory);
 
     template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
 
@@ -171,6 +170,7 @@ private:
     QString format;
     std::vector<PozycjaZapisu> pozycje;
     bool zmieniaMagazyn = false;
+    QHash<QString, double> stany; // the stock of each goods the save changed, as committed
     QString originKroku = originZapisu;
     bool wczytana = false;   // the editor shows a stored document (flaga_wydruku at the start)
     RodzinaNumeru numeracja; // an invoice's counter and number suffix, by its kind
@@ -186,7 +186,15 @@ private:
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
     QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
-    bool jestNumeracja = false;     // the seller's numbering row exists
+    QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
+    bool dopisany = false;          // the header is a new row of its table
+    bool przemianowany = false;     // a stored row took another number
+    void dopisz()
+    {
+        repo.DopiszNaglowek(dokument);
+        dopisany = true;
+    }
+    bool jestNumeracja = false; // the seller's numbering row exists
     // Whether the number read with the parties was stored then (or the failure of that check).
     QString sprawdzonyNumer;
     bool sprawdzonyJest = false;
@@ -209,11 +217,19 @@ bool KonfliktZapisu(const std::exception& blad)
     return k7::db::engineFailureOf(QString::fromUtf8(blad.what())) == k7::db::EngineFailure::LockConflict;
 }
 
-void Zapis::odswiez(std::initializer_list<DataSet*> zbiory)
+// The goods list takes the stock of the goods the save changed as the save's transaction stored it,
+// instead of reading every goods again; a goods it does not show (or cannot take so) reads it all again.
+void PokazStany(Table& towary, const QHash<QString, double>& stany)
 {
-    for (DataSet* ds : zbiory)
-        if (ds && ds->isActive())
-            ds->refresh();
+    if (!towary.isActive())
+        return;
+    for (auto it = stany.begin(); it != stany.end(); ++it) {
+        const int wiersz = towary.findRow(QStringLiteral("IDENT"), {it.key()});
+        if (wiersz < 0 || !towary.takeStoredValues(wiersz, {{QStringLiteral("MAGAZYN"), it.value()}})) {
+            towary.refresh();
+            return;
+        }
+    }
 }
 
 // Runs the writes of one document in one transaction. A failure rolls everything back, brings the data
@@ -291,14 +307,22 @@ bool Zapis::sprawdzIWyszukaj()
     {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Join,
                                         Connection::Isolation::ReadCommittedReadOnly);
-        strony = repo.ZnajdzStrony(o.CB_Sprzedawcy->currentText(), o.CB_Kontrahenci->currentText());
-        // Whether the number is stored is read in the same transaction; a failure is reported where the
-        // save asks for it.
+        // Whether the number is stored is read by the same statement; when that fails, each is read on
+        // its own, so that a failure of the number's check is reported where the save asks for it.
         sprawdzonyNumer = o.ED_NrFaktury->text();
+        const QString sprzedawca = o.CB_Sprzedawcy->currentText(),
+                      kontrahent = o.CB_Kontrahenci->currentText();
         try {
-            sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            strony =
+                repo.ZnajdzStrony(sprzedawca, kontrahent, RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            sprawdzonyJest = strony.numerZapisany.value_or(false);
         } catch (const std::exception&) {
-            bladIstnienia = std::current_exception();
+            strony = repo.ZnajdzStrony(sprzedawca, kontrahent);
+            try {
+                sprawdzonyJest = repo.Istnieje(RodzinaDokumentuZapisu(rodzina), sprawdzonyNumer);
+            } catch (const std::exception&) {
+                bladIstnienia = std::current_exception();
+            }
         }
         odczyt.commit();
     }
@@ -366,7 +390,7 @@ bool Zapis::pytanieONadpisanie(bool jest)
 void Zapis::zmianaMagazynu(int znak)
 {
     originKroku = originZapisu;
-    repo.ZmienMagazyn(dokument.pozycje, znak);
+    stany = repo.ZmienMagazyn(dokument.pozycje, znak);
 }
 
 QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
@@ -576,6 +600,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
             stary = staryPrzed;
             jest = jestPrzed;
             poBlokadzie = false;
+            dopisany = przemianowany = false;
             originKroku = r.originNaglowka;
             // All that needs no counter comes before its lock: the document and the statements, so that
             // the lock is held for the writes and the commit alone.
@@ -608,6 +633,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
             // Read under the counter's lock, which the transaction holds until its commit: the row as
             // committed, which the numbering list then takes without being read again.
             numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
+            naglowekPoZapisie =
+                f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
         },
         {f});
     if (r.zapominaWczytany)
@@ -620,8 +647,10 @@ bool Zapis::zapisz(const OpisRodziny& r)
                                : e.Numeracje->findRow(QStringLiteral("ID_NUMERACJI"), {idNumeracji});
         if (wiersz < 0 || !e.Numeracje->takeStoredValues(wiersz, numeracjaPoZapisie))
             e.Numeracje->refresh();
-        // The family's list shows the stored row, the current one as after its own post.
-        if (f && f->isActive()) {
+        // The family's list shows the stored row, the current one as after its own post: the row as
+        // stored joins the rows read, or, where it cannot be placed so, the list is read again.
+        if (f && f->isActive() &&
+            (naglowekPoZapisie.isEmpty() || !f->showStoredRow(naglowekPoZapisie, dopisany))) {
             f->refresh();
             f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }
@@ -635,7 +664,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 Uwaga(KomunikatNumeruInnejRodziny(numerKolizji, zajetyJako, numer));
         }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
-            odswiez({e.Towary});
+            PokazStany(*e.Towary, stany);
         if (r.podpowiedzUwag && !o.ED_Uwagi->text().isEmpty())
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         // A settlement file that cannot be written is reported; the advance stays stored.
@@ -714,7 +743,7 @@ void Zapis::wierszNaglowka(bool jest, const QString& kolumnaLicznika)
     if (jest && repo.ZmienNaglowek(dokument, numer))
         return;
     podniesLicznik(kolumnaLicznika);
-    repo.DopiszNaglowek(dokument);
+    dopisz();
 }
 
 // ---------------------------------------------------------------- invoice
@@ -741,10 +770,11 @@ void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
     // The stored row written over takes the document's number.
     const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary);
     if (!zmieniony)
-        repo.DopiszNaglowek(dokument);
+        dopisz();
     originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
     // A renumbered invoice takes its lines along.
-    if (zmieniony && stary != numer)
+    przemianowany = zmieniony && stary != numer;
+    if (przemianowany)
         repo.UsunPozycje(Rodzina::Faktura, stary);
 }
 
@@ -769,7 +799,7 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
     if (jest)
         repo.ZmienNaglowek(dokument, numer);
     else
-        repo.DopiszNaglowek(dokument);
+        dopisz();
 }
 
 void Zapis::numerPoProformie(const OpisRodziny&)

@@ -279,6 +279,7 @@ void DataSet::close()
         cancel();
     if (m_countTimer)
         m_countTimer->stop();
+    m_deferred.clear(); // closed with its connection or to be opened anew: nothing left to write to
     releaseCursor();
     clearRows();
     m_visible.clear();
@@ -293,6 +294,7 @@ void DataSet::close()
 void DataSet::showNoRows()
 {
     checkActive();
+    writeDeferredRows();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     releaseCursor();
@@ -340,6 +342,7 @@ void DataSet::clearRows() const
 
 void DataSet::openCursor()
 {
+    writeDeferredRows(); // rows changed in memory reach the table before it is read again
     // A link to the server found lost is opened again first (a closed connection is not opened here).
     if (m_connection->isConnected() && m_connection->linkLost())
         m_connection->checkConnected();
@@ -723,6 +726,21 @@ void DataSet::setIndexFieldNames(const QString& fields)
     doAfterScroll();
 }
 
+QList<DataSet::IndexKey> DataSet::indexKeys() const
+{
+    QList<IndexKey> keys;
+    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        IndexKey k{words.value(0).toUpper(), -1,
+                   words.size() > 1 && words[1].toUpper() == QLatin1String("DESC")};
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name == k.name)
+                k.column = i;
+        keys << k;
+    }
+    return keys;
+}
+
 void DataSet::applyOrder()
 {
     forgetPrefixes();
@@ -730,29 +748,15 @@ void DataSet::applyOrder()
         return;
     while (m_cursor) // the order needs every row; the caller resets the views
         readRows(INT_MAX);
-    struct Key
-    {
-        int column;
-        bool desc;
-        FieldType type;
-    };
-    QList<Key> keys;
-    for (const QString& part : m_indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '));
-        const QString name = words.value(0).toUpper();
-        const bool desc = words.size() > 1 && words[1].toUpper() == QLatin1String("DESC");
-        int col = -1;
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].name == name)
-                col = i;
-        if (col < 0)
-            raise(QStringLiteral("Field '%1' not found").arg(name));
-        keys << Key{col, desc, m_columns[col].type};
-    }
+    const QList<IndexKey> keys = indexKeys();
+    for (const IndexKey& k : keys)
+        if (k.column < 0)
+            raise(QStringLiteral("Field '%1' not found").arg(k.name));
     QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        for (const Key& k : keys) {
-            const int c = compareValues(a.values[k.column], b.values[k.column], k.type, &coll);
+        for (const IndexKey& k : keys) {
+            const int c =
+                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, &coll);
             if (c != 0)
                 return k.desc ? c > 0 : c < 0;
         }
@@ -1385,6 +1389,78 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return rowAtVisible(row)->values.value(col);
 }
 
+bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
+{
+    if (m_state != DataSetState::Browse || m_keyColumns.isEmpty() || m_filteredActive || m_sparse ||
+        !m_deferred.empty())
+        return false;
+    Row r;
+    r.values = QVariantList(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const auto v = values.constFind(m_columns[i].name);
+        if (v == values.constEnd())
+            return false;
+        r.values[i] = convertForColumn(*v, i);
+    }
+    const QList<IndexKey> keys = indexKeys();
+    for (const IndexKey& k : keys) {
+        if (k.column < 0)
+            return false;
+        switch (m_columns[k.column].type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+        case FieldType::Float:
+        case FieldType::Bcd:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            break;
+        default:
+            return false;
+        }
+    }
+    const QVariantList key = keyOf(r);
+    int same = -1;
+    for (int i = 0; i < int(m_rows.size()) && same < 0; ++i)
+        if (keyOf(m_rows[i]) == key)
+            same = i;
+    if (same < 0 && !newToTable && m_cursor)
+        return false;
+    // After the rows it does not go before: among equal ones, last, as a row stored last.
+    const auto before = [&](const Row& a, const Row& b) {
+        for (const IndexKey& k : keys) {
+            const int c =
+                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    int at = 0; // among the rows read without the row's old place
+    for (int i = 0, j = 0; i < int(m_rows.size()); ++i) {
+        if (i == same)
+            continue;
+        ++j;
+        if (!before(r, m_rows[i]))
+            at = j;
+    }
+    const int others = int(m_rows.size()) - (same >= 0 ? 1 : 0);
+    if (m_cursor && at >= others)
+        return false; // its place may be among the rows not read yet
+    if (same >= 0)
+        eraseVisibleRow(same);
+    r.serial = m_nextSerial++;
+    insertVisibleRow(at, std::move(r));
+    m_cur = at;
+    m_bof = m_cur <= 0;
+    m_eof = false;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    doAfterScroll();
+    return true;
+}
+
 bool DataSet::takeStoredValues(int row, const QVariantMap& values)
 {
     if (m_state != DataSetState::Browse || row < 0 || row >= fetchedRowCount())
@@ -1756,6 +1832,7 @@ void DataSet::startNewRow(int at)
     checkBrowseMode();
     if (!canModify())
         raise(QStringLiteral("Cannot modify a read-only dataset"));
+    writeDeferredRows();
     if (m_sparse)
         fetchAll(); // rows are inserted among read rows only
     Row r;
@@ -1847,7 +1924,14 @@ void DataSet::post()
     const bool isNew = m_state == DataSetState::Insert;
     forgetPrefixes(); // a changed row may begin with a prefix looked for before
     Row* target = rowAtVisible(m_cur);
-    writeRow(*target, isNew);
+    if (!isNew && m_deferDepth > 0 && target->stored) {
+        const quint64 serial = target->serial;
+        if (std::none_of(m_deferred.begin(), m_deferred.end(),
+                         [serial](const auto& d) { return d.first == serial; }))
+            m_deferred.emplace_back(serial, *target);
+    } else {
+        writeRow(*target, m_buffer, isNew);
+    }
     const QString dbKey = target->dbKey;
     *target = m_buffer;
     target->stored = true;
@@ -1892,13 +1976,51 @@ QString DataSet::rowCondition(const Row& target, QVariantList& binds) const
     return where.join(QStringLiteral(" AND ")) + QStringLiteral(" ROWS 1");
 }
 
-void DataSet::writeRow(Row& target, bool isNew)
+void DataSet::deferPosts()
+{
+    ++m_deferDepth;
+}
+
+void DataSet::writeDeferred()
+{
+    if (m_deferDepth > 1) {
+        --m_deferDepth;
+        return;
+    }
+    m_deferDepth = 0;
+    writeDeferredRows();
+}
+
+void DataSet::dropDeferred()
+{
+    if (m_deferDepth > 1) {
+        --m_deferDepth;
+        return;
+    }
+    m_deferDepth = 0;
+    m_deferred.clear();
+}
+
+void DataSet::writeDeferredRows()
+{
+    // Taken first: a failure leaves nothing pending to be written twice.
+    const std::vector<std::pair<quint64, Row>> rows = std::move(m_deferred);
+    m_deferred.clear();
+    for (const auto& [serial, stored] : rows) {
+        const auto now = std::find_if(m_rows.begin(), m_rows.end(),
+                                      [serial](const Row& r) { return r.loaded && r.serial == serial; });
+        if (now != m_rows.end())
+            writeRow(stored, *now, false, true);
+    }
+}
+
+void DataSet::writeRow(const Row& target, const Row& now, bool isNew, bool checked)
 {
     Connection& c = *m_connection;
     // A character the file's character set has no place for is refused here, by its field, instead
     // of the engine's "Cannot transliterate" that names neither.
     for (int i = 0; i < m_columns.size(); ++i) {
-        const QVariant& v = m_buffer.values[i];
+        const QVariant& v = now.values[i];
         if (!m_columns[i].writable || m_columns[i].blob || v.typeId() != QMetaType::QString)
             continue;
         const QString znak = firstUnstorableCharacter(v.toString());
@@ -1912,11 +2034,11 @@ void DataSet::writeRow(Row& target, bool isNew)
         const QString table = quoteIdent(m_updateTable);
         QStringList cols, marks;
         for (int i = 0; i < m_columns.size(); ++i) {
-            if (!m_columns[i].writable || m_buffer.values[i].isNull())
+            if (!m_columns[i].writable || now.values[i].isNull())
                 continue; // NULL columns are left out, so their defaults apply
             cols << quoteIdent(m_columns[i].name);
             marks << QStringLiteral("?");
-            binds << m_buffer.values[i];
+            binds << now.values[i];
         }
         sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -1926,7 +2048,7 @@ void DataSet::writeRow(Row& target, bool isNew)
         for (int i = 0; i < m_columns.size(); ++i) {
             if (!m_columns[i].writable)
                 continue;
-            const QVariant& a = m_buffer.values[i];
+            const QVariant& a = now.values[i];
             const QVariant& b = target.values[i];
             if (a.isNull() == b.isNull() && (a.isNull() || a == b))
                 continue;
@@ -1939,12 +2061,20 @@ void DataSet::writeRow(Row& target, bool isNew)
     }
     if (!isNew)
         sql += QStringLiteral(" WHERE ") + rowCondition(target, binds);
+    // The row found comes back with the run itself: one round trip instead of two. Only inside a
+    // transaction: the driver takes a statement that returns a row for a select, and commits none by itself.
+    checked = checked && c.inTransaction();
+    if (checked)
+        sql += QStringLiteral(" RETURNING RDB$DB_KEY");
     QSqlQuery& q = c.cachedStatement(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
         raise(Connection::engineMessage(q.lastError()));
-    if (!isNew && q.numRowsAffected() == 0)
+    const bool found = checked ? q.next() && !q.value(0).isNull() : isNew || q.numRowsAffected() != 0;
+    if (checked)
+        q.finish();
+    if (!found)
         raise(QStringLiteral("Update failed: the record was not found (changed or deleted by another user)"));
 }
 
@@ -1961,6 +2091,7 @@ void DataSet::remove()
         raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (!canModify())
         raise(QStringLiteral("Cannot modify a read-only dataset"));
+    writeDeferredRows();
     if (m_sparse)
         fetchAll();
     if (m_beforeDelete)

@@ -217,6 +217,15 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     bool isReadOnly() const { return m_readOnly; }
 
+    // ---- deferred writes (see DeferredPosts) ----
+    // While deferred, a post of a stored row changes it in memory only (its handlers run as ever); each
+    // row so changed is written once, with all its changes since it was read, when the writes end, or
+    // before anything that reads the rows again, inserts or deletes. A pass that posts every row more
+    // than once then costs one statement per changed row.
+    void deferPosts();
+    void writeDeferred(); // writes the rows changed and ends the deferring (nested: the outer one writes)
+    void dropDeferred();  // ends the deferring without writing: for a caller that reads the rows again
+
     // ---- events (set and replaced at any time; an empty function removes the handler) ----
     void setBeforePost(Handler h) { m_beforePost = std::move(h); }
     void setAfterPost(Handler h) { m_afterPost = std::move(h); }
@@ -248,6 +257,14 @@ public:
     // database (by field name; names the data set lacks are skipped), without reading the table again.
     // False, and nothing changed, when the data set is not browsing or has no such row.
     bool takeStoredValues(int row, const QVariantMap& values);
+    // A row of the update table the program has just stored, with every column of the data set as read
+    // back from the table (by name), is shown without reading the table again: it takes the place of the
+    // row of its key among the rows read, or joins them where the order puts it, and becomes the current
+    // row. newToTable: the key was stored by no row before. False, and nothing changed, where that place
+    // cannot be told here, so that the caller reads the rows again: no key, a filter, far rows, an order
+    // on texts (the engine's collation decides it), a place after the rows read while more are unread,
+    // or a row of the key that may be among those unread.
+    bool showStoredRow(const QVariantMap& values, bool newToTable);
     QString displayTextAt(int row, int fieldIndex) const;
     Bookmark bookmarkAt(int row) const;
     int rowOfBookmark(const Bookmark& b) const; // -1 when gone
@@ -360,7 +377,18 @@ private:
     void checkBrowseMode();
     void setState(DataSetState s);
     void startNewRow(int at);
-    void writeRow(Row& target, bool isNew);
+    // Writes `now` over the stored row `stored` (an insert when isNew). checked: the update also reports
+    // the row it found in the same statement, instead of asking the engine for the rows affected.
+    void writeRow(const Row& stored, const Row& now, bool isNew, bool checked = false);
+    void writeDeferredRows();
+    // The fields of the order (indexFieldNames), each with its column (-1: none of that name).
+    struct IndexKey
+    {
+        QString name;
+        int column = -1;
+        bool desc = false;
+    };
+    QList<IndexKey> indexKeys() const;
     // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
     QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
@@ -433,8 +461,34 @@ private:
     QList<DataSource*> m_sources;
     bool m_countAhead = false;
     std::unique_ptr<QTimer> m_countTimer;
+    int m_deferDepth = 0;
+    std::vector<std::pair<quint64, Row>> m_deferred; // serial and the row as stored before its changes
 
     Handler m_beforePost, m_afterPost, m_afterInsert, m_afterScroll, m_beforeDelete, m_afterOpen;
+};
+
+// Posts of a data set deferred for a scope: write() writes the rows changed; a scope left without it
+// (a failure) writes nothing, and the caller then reads the rows again.
+class DeferredPosts
+{
+public:
+    explicit DeferredPosts(DataSet& ds) : m_ds(ds) { m_ds.deferPosts(); }
+    ~DeferredPosts()
+    {
+        if (!m_done)
+            m_ds.dropDeferred();
+    }
+    DeferredPosts(const DeferredPosts&) = delete;
+    DeferredPosts& operator=(const DeferredPosts&) = delete;
+    void write()
+    {
+        m_done = true;
+        m_ds.writeDeferred();
+    }
+
+private:
+    DataSet& m_ds;
+    bool m_done = false;
 };
 
 } // namespace k7::db

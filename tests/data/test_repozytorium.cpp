@@ -221,6 +221,43 @@ TEST_F(RepozytoriumTest, AnExportInvoiceIsReadAsItsEditorStoresIt)
     EXPECT_FALSE(RepozytoriumDokumentow(db()).Wczytaj(Rodzina::Eksportowa, QStringLiteral("4/E/2025")));
 }
 
+TEST_F(RepozytoriumTest, ThePartiesAndWhetherTheNumberIsStoredAreReadTogether)
+{
+    db().execSql(QStringLiteral("UPDATE OR INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('S1', "
+                                "'Firma', 1) MATCHING (IDENT)"));
+    db().execSql(QStringLiteral(
+        "UPDATE OR INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('K1', 'Klient') MATCHING (IDENT)"));
+    RepozytoriumDokumentow repo(db());
+    repo.Zapisz(Dokument_(Rodzina::Faktura, QStringLiteral("7/03/2025"), 1));
+    struct Przypadek
+    {
+        const char* kontrahent;
+        Rodzina rodzina;
+        const char* numer;
+        bool zapisany;
+    };
+    const Przypadek przypadki[] = {{"K1", Rodzina::Faktura, "7/03/2025", true},
+                                   {"K1", Rodzina::Faktura, "8/03/2025", false},
+                                   {"K1", Rodzina::Proforma, "7/03/2025", false},
+                                   {"NIKT", Rodzina::Faktura, "7/03/2025", true}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        const auto s = repo.ZnajdzStrony(QStringLiteral("S1"), QLatin1String(p.kontrahent), p.rodzina,
+                                         QLatin1String(p.numer));
+        ASSERT_TRUE(s.sprzedawca);
+        EXPECT_EQ(s.sprzedawca->idNumeracji.toInt(), 1);
+        EXPECT_EQ(bool(s.kontrahent), QLatin1String(p.kontrahent) == QLatin1String("K1"));
+        EXPECT_TRUE(s.jestNumeracja);
+        EXPECT_EQ(s.numerZapisany, std::optional<bool>(p.zapisany));
+    }
+    // No seller: nothing is found, and the number is not asked for.
+    const auto brak = repo.ZnajdzStrony(QStringLiteral("NIKT"), QStringLiteral("K1"), Rodzina::Faktura,
+                                        QStringLiteral("7/03/2025"));
+    EXPECT_FALSE(brak.sprzedawca);
+    EXPECT_FALSE(brak.numerZapisany);
+    EXPECT_FALSE(repo.ZnajdzStrony(QStringLiteral("S1"), QStringLiteral("K1")).numerZapisany);
+}
+
 TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCounter)
 {
     RepozytoriumDokumentow repo(db());

@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,18 @@ private:
     QString m_big;
     int m_counter = 0;
 };
+
+// A stored row by its columns' names, as a data set's columns are named.
+QVariantMap StoredRow(Connection& db, const QString& sql)
+{
+    QSqlQuery q(db.sqlDatabase());
+    q.exec(sql);
+    QVariantMap row;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            row.insert(q.record().fieldName(i).toUpper(), q.value(i));
+    return row;
+}
 
 class DataSetTest : public ::testing::Test
 {
@@ -862,6 +878,165 @@ TEST_F(DataSetTest, KeylessRowsAreWrittenBackOneAtATime)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5'"), 1);
 }
 
+TEST_F(DataSetTest, DeferredPostsWriteEachChangedRowOnceWithEveryChange)
+{
+    fillFaktury();
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("NR_FAKTURY");
+    f.open();
+    int zapisy = 0;
+    f.setBeforePost([&zapisy](DataSet&) { ++zapisy; });
+    const auto zmien = [&f](const char* nr, const char* pole, const QVariant& v) {
+        ASSERT_TRUE(f.locate("NR_FAKTURY", QString::fromLatin1(nr)));
+        f.edit();
+        f.fieldByName(QString::fromLatin1(pole))->setValue(v);
+        f.post();
+    };
+    {
+        DeferredPosts d(f);
+        zmien("F1", "NAZWA", "pierwsza");
+        zmien("F1", "BRUTTO", 99.5);
+        zmien("F2", "NAZWA", "druga");
+        DeferredPosts wewnetrzne(f); // nested: the outer scope writes
+        zmien("F2", "NAZWA", "lodz");
+        wewnetrzne.write();
+        // Posted (the handler ran for each) and shown, not yet written.
+        EXPECT_EQ(zapisy, 4);
+        EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "lodz");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'pierwsza' OR BRUTTO = 99.5"), 0);
+        d.write();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F1' AND NAZWA = 'pierwsza' AND "
+                    "BRUTTO = 99.5"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = 'F2' AND NAZWA = 'lodz'"), 1);
+
+    // Reading the rows again writes what is pending first.
+    {
+        DeferredPosts d(f);
+        zmien("F3", "NAZWA", "trzecia");
+        f.refresh();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'trzecia'"), 1);
+        d.write();
+    }
+    // A scope left without writing writes nothing.
+    try {
+        DeferredPosts d(f);
+        zmien("F4", "NAZWA", "czwarta");
+        throw std::runtime_error("failure");
+    } catch (const std::runtime_error&) {
+    }
+    f.refresh();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'czwarta'"), 0);
+    ASSERT_TRUE(f.locate("NR_FAKTURY", "F4"));
+    EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "O'Brien");
+
+    // A row gone meanwhile is reported, as a post of it would be, outside a transaction and inside one
+    // (where the update reports the row it found itself).
+    for (const bool wTransakcji : {false, true}) {
+        std::optional<TransactionGuard> t;
+        if (wTransakcji)
+            t.emplace(*db);
+        DeferredPosts d(f);
+        if (wTransakcji)
+            zmien("F1", "NAZWA", "obok"); // with another row: all the rows in one statement
+        zmien(wTransakcji ? "F4" : "F5", "NAZWA", "usunieta");
+        db->execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", wTransakcji ? "F4" : "F5"}});
+        try {
+            d.write();
+            ADD_FAILURE() << "no failure for a row gone";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("record was not found")) << e.what();
+        }
+    }
+}
+
+TEST_F(DataSetTest, DeferredPostsOfIdenticalKeylessRowsChangeOneRowEach)
+{
+    Table s(db.get(), "STAWKIVAT");
+    s.open();
+    // Appended in this session: no database key, found again by their values.
+    for (int i = 0; i < 2; ++i) {
+        s.append();
+        s.fieldByName("VAT")->setAsString("8");
+        s.fieldByName("NETTO")->setAsFloat(1.5);
+        s.post();
+    }
+    TransactionGuard t(*db);
+    DeferredPosts d(s);
+    int brutto = 0;
+    for (s.first(); !s.eof(); s.next()) {
+        s.edit();
+        s.fieldByName("BRUTTO")->setAsFloat(++brutto);
+        s.post();
+        s.edit();
+        s.fieldByName("NETTO")->setAsFloat(2.5);
+        s.post();
+    }
+    d.write();
+    t.commit();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 2.5 AND BRUTTO = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 2);
+
+    // Read again, the rows carry their database keys, by which they are then found.
+    s.refresh();
+    TransactionGuard t2(*db);
+    DeferredPosts d2(s);
+    for (s.first(); !s.eof(); s.next()) {
+        s.edit();
+        s.fieldByName("VAT")->setAsString("5");
+        s.post();
+    }
+    d2.write();
+    t2.commit();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = '5' AND NETTO = 2.5"), 2);
+}
+
+TEST_F(DataSetTest, AStoredRowJoinsTheRowsReadInItsPlaceOrIsLeftToARead)
+{
+    fillFaktury();
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("DATA_WYST DESC");
+    f.open();
+    int scrolls = 0;
+    f.setAfterScroll([&scrolls](DataSet&) { ++scrolls; });
+    const auto numery = [&f] {
+        QStringList n;
+        for (int r = 0; r < f.rowCount(); ++r)
+            n << f.valueAt(r, f.fieldByName("NR_FAKTURY")->index()).toString();
+        return n.join(' ');
+    };
+    // A new row among rows of the same date goes after them, and becomes the current row.
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F6', 'nowa', '2024-01-03')");
+    ASSERT_TRUE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F6'"), true));
+    EXPECT_EQ(numery(), "F5 F4 F3 F6 F2 F1");
+    EXPECT_EQ(f.fieldByName("NR_FAKTURY")->asString(), "F6");
+    EXPECT_EQ(f.fieldByName("USUNIETY")->asInteger(), 0) << "the column's default, as stored";
+    EXPECT_EQ(scrolls, 1);
+    // A stored row written over takes its new place; the list holds it once.
+    db->execSql("UPDATE FAKTURY SET DATA_WYST = '2024-02-01', NAZWA = 'zmiana' WHERE NR_FAKTURY = 'F2'");
+    ASSERT_TRUE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F2'"), false));
+    EXPECT_EQ(numery(), "F2 F5 F4 F3 F6 F1");
+    EXPECT_EQ(f.fieldByName("NAZWA")->asString(), "zmiana");
+    f.refresh();
+    EXPECT_EQ(f.rowCount(), 6);
+
+    // Where the place is the engine's to tell, nothing changes and the caller reads the rows again.
+    f.setIndexFieldNames("NAZWA");
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F7', 'tekst', '2024-01-03')");
+    EXPECT_FALSE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F7'"), true))
+        << "an order on texts";
+    EXPECT_EQ(f.rowCount(), 6);
+    f.setIndexFieldNames("DATA_WYST DESC");
+    f.setFilter([](const DataSet& ds) { return ds.fieldByName("NAZWA")->asString() != "tekst"; });
+    f.setFiltered(true);
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA, DATA_WYST) VALUES ('F8', 'tekst', '2024-01-03')");
+    EXPECT_FALSE(f.showStoredRow(StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'F8'"), true))
+        << "a filter";
+    EXPECT_EQ(f.rowCount(), 6);
+}
+
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
 {
     fillFaktury();
@@ -1149,6 +1324,26 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FetchTest, AStoredRowJoinsTheRowsReadOnlyWhereTheUnreadOnesCannotHoldIt)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    ASSERT_LT(t.fetchedRowCount(), kRows);
+    // Beyond the rows read its place is unknown here; before them it is known, and the rows read on
+    // from the cursor (begun before it was stored) do not hold it again.
+    db->execSql("INSERT INTO LINIE (ID, NAZWA) VALUES (5000, 'koniec')");
+    EXPECT_FALSE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = 5000"), true));
+    db->execSql("INSERT INTO LINIE (ID, NAZWA) VALUES (-1, 'pierwsza')");
+    ASSERT_TRUE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = -1"), true));
+    EXPECT_EQ(id(t), -1);
+    EXPECT_EQ(t.recNo(), 1);
+    // A row written over that may be among the unread ones is left to a read.
+    db->execSql("UPDATE LINIE SET NAZWA = 'zmiana' WHERE ID = 900");
+    EXPECT_FALSE(t.showStoredRow(StoredRow(*db, "SELECT * FROM LINIE WHERE ID = 900"), false));
+    EXPECT_EQ(t.rowCount(), kRows + 1) << "every row once: the new one, not 5000, read after it";
+}
 
 TEST_F(FetchTest, OpenReadsABatchAndNavigationReadsOn)
 {
@@ -1450,13 +1645,15 @@ TEST_F(FetchTest, IdleTimeReleasesCursorsAndCountsTypedLists)
     typed.open();
     ASSERT_TRUE(typed.canFetchMore());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(plain.canFetchMore()); // read in order as the user goes
+    EXPECT_TRUE(plain.canFetchMore());  // read in order as the user goes
     EXPECT_FALSE(typed.canFetchMore()); // every place held, read where it is shown
     EXPECT_EQ(typed.recordCount(), kRows);
-    for (const QString prefix : {QStringLiteral("POZ 77"), QStringLiteral("poz 5"), QStringLiteral("poz 999")}) {
-        const int before = db->selectValue(QStringLiteral("SELECT COUNT(*) FROM LINIE WHERE lower(NAZWA) < :P"),
-                                           {{QStringLiteral("P"), prefix.toLower()}})
-                               .toInt();
+    for (const QString prefix :
+         {QStringLiteral("POZ 77"), QStringLiteral("poz 5"), QStringLiteral("poz 999")}) {
+        const int before =
+            db->selectValue(QStringLiteral("SELECT COUNT(*) FROM LINIE WHERE lower(NAZWA) < :P"),
+                            {{QStringLiteral("P"), prefix.toLower()}})
+                .toInt();
         ASSERT_TRUE(typed.locate("NAZWA", prefix, LocateOption::CaseInsensitive | LocateOption::PartialKey))
             << qPrintable(prefix);
         EXPECT_EQ(typed.recNo(), before + 1) << qPrintable(prefix);

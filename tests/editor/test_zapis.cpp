@@ -369,6 +369,17 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     const double t1 = magazyn("T1");
     zapisz();
     EXPECT_DOUBLE_EQ(magazyn("T1"), t1);
+
+    // Another workstation changed the stock after this one read the goods: the goods list shows the
+    // stock as stored, its change included, for the goods the save changed.
+    exec("UPDATE TOWARY SET MAGAZYN = 50 WHERE IDENT = 'T2'");
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(false);
+    nowyDokument(QStringLiteral("2/03/2024"));
+    linie({{1, "Nakrętka", 4, 40, "T2"}});
+    zapisz();
+    EXPECT_DOUBLE_EQ(magazyn("T2"), 46);
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T2"}, "MAGAZYN").toDouble(), 46);
+    EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), magazyn("T1"));
 }
 
 TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
@@ -475,6 +486,42 @@ TEST_F(Zapis, ProformaInsertsThenUpdatesWithTheRateAsTyped)
     EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 1);
     EXPECT_EQ(licznik("NRFAKTURYPR"), 2);
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "1/03/2024/pro");
+}
+
+TEST_F(Zapis, TheFamilysTableStandsOnTheStoredRowAsStoredAfterEverySave)
+{
+    // The invoice table is read before the saves: each save puts its row among the rows read.
+    e()->Faktury->refresh();
+    const auto biezacy = [this](const char* pole) { return e()->Faktury->fieldByName(pole)->asString(); };
+    zapisz();
+    nowyDokument(QStringLiteral("2/03/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("druga"));
+    zapisz();
+    EXPECT_EQ(biezacy("NR_FAKTURY"), "2/03/2024");
+    EXPECT_EQ(biezacy("UWAGI"), "druga");
+    EXPECT_EQ(biezacy("ZAMOWIENIE"), "ZAM/1");
+    EXPECT_EQ(e()->Faktury->rowCount(), 2);
+    EXPECT_FALSE(Zakladka<TTabWystaw>(*w()).SprawdzCzySaZmianyWrekordzieZebyNadpisac());
+
+    // Written over, the first one is shown once, with what was stored now.
+    nowyDokument(QStringLiteral("1/03/2024"));
+    Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("poprawiona"));
+    boxes->answer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(biezacy("NR_FAKTURY"), "1/03/2024");
+    EXPECT_EQ(biezacy("UWAGI"), "poprawiona");
+    EXPECT_EQ(e()->Faktury->rowCount(), 2);
+    e()->Faktury->refresh();
+    EXPECT_EQ(e()->Faktury->rowCount(), 2);
+    EXPECT_TRUE(e()->Faktury->locate("NR_FAKTURY", QStringLiteral("1/03/2024")));
+    EXPECT_EQ(biezacy("UWAGI"), "poprawiona");
+
+    // A purchase invoice: its table too.
+    rodzaj("faktura zakupowa");
+    nowyDokument(QStringLiteral("FZ 1/2024"));
+    zapisz();
+    EXPECT_EQ(e()->Zakupowe->fieldByName("NR_FAKTURY")->asString(), "FZ 1/2024");
+    EXPECT_EQ(e()->Zakupowe->fieldByName("UWAGI")->asString(), "poprawiona");
 }
 
 TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
