@@ -2,8 +2,10 @@
 
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
+#include "corrections/KorektyDokumentu.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -57,13 +59,6 @@ std::optional<double> liczbaPola(const k7::db::Field* f)
 void uwaga(const QString& tekst)
 {
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
-}
-
-QString dwaMiejsca(double v)
-{
-    k7::FormatSettings f = k7::formats();
-    f.thousandSeparator = QChar();
-    return k7::floatToStrF(Zaokraglij(v, 2), k7::FloatFormat::Fixed, 10, 2, f);
 }
 
 // Display format of the working amounts by the precision of prices.
@@ -487,34 +482,18 @@ bool TForm_Faktury_Koryg::CzytajKorygowana(const QString& numer, bool zaliczkowa
 
 void TForm_Faktury_Koryg::UwzglednijWczesniejsze(const QString& korygowana, const QString& biezaca)
 {
-    k7::db::Query q(Engine()->DB, QStringLiteral("SELECT NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO "
-                                                 "FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR"));
-    q.paramByName(QStringLiteral("NR"))->setAsString(korygowana);
-    q.open();
-    std::vector<ZapisanaKorekta> korekty;
-    for (q.first(); !q.eof(); q.next()) {
-        const auto f = [&](int i) { return q.field(i); };
-        korekty.push_back(
-            {f(0)->asString(), f(1)->asDate(), {f(2)->asFloat(), f(3)->asFloat(), f(4)->asFloat()}});
-    }
-    q.close();
-    // A further correction corrects the state the earlier ones left, so that no difference counts twice.
-    for (const ZapisanaKorekta& k : WczesniejszeKorekty(std::move(korekty), biezaca)) {
-        m_nettoPrzed = Zaokraglij(m_nettoPrzed + k.roznica.netto, 4);
-        m_vatPrzed = Zaokraglij(m_vatPrzed + k.roznica.vat, 4);
-        m_bruttoPrzed = Zaokraglij(m_bruttoPrzed + k.roznica.brutto, 4);
-        m_poprzednia = k.numer;
-    }
+    const StanPrzedKorekta s = UwzglednijWczesniejszeKorekty(*Engine()->DB, korygowana, biezaca,
+                                                             {m_nettoPrzed, m_vatPrzed, m_bruttoPrzed, {}});
+    m_nettoPrzed = s.netto;
+    m_vatPrzed = s.vat;
+    m_bruttoPrzed = s.brutto;
+    m_poprzednia = s.poprzednia;
 }
 
 std::pair<QString, QString> TForm_Faktury_Koryg::LiniePrzed() const
 {
-    if (!m_poprzednia.isEmpty())
-        return {QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
-                m_poprzednia};
-    return {m_zaliczkowa ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = :NR ORDER BY LP")
-                         : QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"),
-            DB_Nr_faktury->text()};
+    const ZrodloLiniiPrzed z = LiniePrzedKorekta(m_zaliczkowa, DB_Nr_faktury->text(), m_poprzednia);
+    return {z.sql, z.numer};
 }
 
 QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
@@ -730,9 +709,9 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
 
 void TForm_Faktury_Koryg::PokazWynik()
 {
-    ED_Netto->setText(dwaMiejsca(roznica_netto));
-    ED_VAT->setText(dwaMiejsca(roznica_vat));
-    ED_Brutto->setText(dwaMiejsca(roznica_brutto));
+    ED_Netto->setText(DwaMiejsca(roznica_netto));
+    ED_VAT->setText(DwaMiejsca(roznica_vat));
+    ED_Brutto->setText(DwaMiejsca(roznica_brutto));
     ED_Slownie->setText(KwotaSlownieKoryg(waluta, roznica_brutto));
 }
 
@@ -902,56 +881,22 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
 
 // ---- output ---------------------------------------------------------------------------------------
 
-void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
+QString TForm_Faktury_Koryg::NapisPodgladu(const QString& obecny) const
 {
-    if (!m_wydruk)
-        return;
-    TQR_Faktura_Koryg& r = *m_wydruk;
-    Wylicz(false);
-    QString napis = r.QRLabel25.caption();
     if (checkOrgKopia->isChecked())
-        napis = QStringLiteral("ORYGINAŁ");
-    else if (checkBezNapisu->isChecked())
-        napis.clear();
-    else if (checkOrgKopia2->isChecked())
-        napis = QStringLiteral("ORYGINAŁ\\KOPIA");
-    else if (checkDuplikat->isChecked())
-        napis = QStringLiteral("DUPLIKAT");
-    r.QRLabel25.setCaption(napis);
-    WypelnijWydruk();
-    r.QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + m_numerZapisany);
-    r.liczba_stron = r.QuickRep1.prepare();
-    TForm_MainFaktury* o = m_okno;
-    if (o) {
-        o->podglad_otwarty = true;
-    }
-    try {
-        r.QuickRep1.preview();
-    } catch (...) {
-        if (o)
-            o->podglad_otwarty = false;
-        throw;
-    }
-    if (o)
-        o->podglad_otwarty = false;
+        return QStringLiteral("ORYGINAŁ");
+    if (checkBezNapisu->isChecked())
+        return QString();
+    if (checkOrgKopia2->isChecked())
+        return QStringLiteral("ORYGINAŁ\\KOPIA");
+    if (checkDuplikat->isChecked())
+        return QStringLiteral("DUPLIKAT");
+    return obecny;
 }
 
-void TForm_Faktury_Koryg::WypelnijWydruk()
+QList<std::pair<QString, QString>> TForm_Faktury_Koryg::Kopie(const QString& numer) const
 {
-    // The window's print options and document state as they stand now; without a window the printout
-    // keeps what it was given last.
-    if (m_okno)
-        m_wydruk->Wczytaj(OdczytajStanDokumentu(*m_okno), m_okno->UstawieniaWydrukow(), *Engine());
-    m_wydruk->WczytajKorekte(*this);
-}
-
-void TForm_Faktury_Koryg::DrukujKopie(bool doPdf)
-{
-    TQR_Faktura_Koryg& r = *m_wydruk;
-    WypelnijWydruk();
-    r.liczba_stron = r.QuickRep1.prepare();
-    const QString N = m_numerZapisany;
-    const QString tytul = QStringLiteral("Faktura kor. ") + N;
+    const QString tytul = QStringLiteral("Faktura kor. ") + numer;
     QList<std::pair<QString, QString>> wydruki;
     if (checkOrgKopia->isChecked()) {
         wydruki << std::pair{QStringLiteral("ORYGINAŁ"), tytul + QStringLiteral(" oryginał")}
@@ -969,7 +914,51 @@ void TForm_Faktury_Koryg::DrukujKopie(bool doPdf)
             wydruki << std::pair{QStringLiteral("KOPIA"),
                                  tytul + QStringLiteral(" kopia ") + QString::number(i)};
     }
-    r.Drukuj(wydruki, doPdf);
+    return wydruki;
+}
+
+Dokument TForm_Faktury_Koryg::DokumentKorekty() const
+{
+    Dokument d;
+    d.rodzina = Rodzina::Korygujaca;
+    NaglowekDokumentu& n = d.naglowek;
+    n.numer = DB_Nr_f_koryg->text();
+    n.nrKorygowanej = DB_Nr_faktury->text();
+    n.dataWystawienia = CB_Data1->date();
+    n.dataPlatnosci = CB_Data2->date();
+    n.terminPlatnosci = ComboBox1->currentText();
+    n.formaPlatnosci = CB_FormaPl->currentText();
+    n.przyczynaKorekty = ED_Przyczyna->text();
+    n.netto = roznica_netto;
+    n.vat = roznica_vat;
+    n.brutto = roznica_brutto;
+    for (const LiniaKorekty& l : LinieKorekty()) {
+        PozycjaDokumentu p;
+        p.lp = l.lp;
+        p.nazwa = l.nazwa;
+        p.ilosc = l.ilosc.value_or(0);
+        p.vat = l.vat;
+        p.jm = l.jm;
+        p.nettoJedn = l.nettoJedn.value_or(0);
+        p.netto = l.netto;
+        p.kwotaVat = l.kwotaVat;
+        p.brutto = l.brutto;
+        p.pkwiu = l.pkwiu;
+        p.klasa = l.klasa;
+        p.nrFaktury = n.nrKorygowanej;
+        d.pozycje.push_back(std::move(p));
+    }
+    d.sumy = SumyStawek(d.pozycje);
+    return d;
+}
+
+void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
+{
+    if (!m_wydruk)
+        return;
+    Wylicz(false);
+    PodgladKorekty(m_okno, *m_wydruk, DokumentKorekty(), *Engine(),
+                   NapisPodgladu(m_wydruk->QRLabel25.caption()), m_numerZapisany);
 }
 
 void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
@@ -977,13 +966,59 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
     if (!m_wydruk)
         return;
     Wylicz(false);
-    if (ED_Przyczyna->text().isEmpty()) {
-        uwaga(QStringLiteral("Nie podano przyczyny korekty"));
+    if (!PrzyczynaPodana(ED_Przyczyna->text()))
         return;
-    }
     if (checkZapisz->isChecked())
         btnZapiszClick(btnZapisz);
-    TForm_MainFaktury* o = m_okno;
+    DrukujKorekte(m_okno, *m_wydruk, DokumentKorekty(), *Engine(), Kopie(m_numerZapisany));
+}
+
+// ---- the printout, from the editor and from the lists ----------------------------------------------
+
+namespace {
+
+// The window's print options and document state as they stand now; without a window the printout keeps
+// what it was given last.
+bool Wypelnij(TForm_MainFaktury* o, TQR_Faktura_Koryg& r, const Dokument& d, TForm_Engine_FireBird& e)
+{
+    if (o)
+        r.Wczytaj(OdczytajStanDokumentu(*o), o->UstawieniaWydrukow(), e);
+    return r.Wczytaj(d, o ? o->UstawieniaWydrukow() : r.Ustawienia(), e);
+}
+
+} // namespace
+
+bool PrzyczynaPodana(const QString& przyczyna)
+{
+    if (przyczyna.isEmpty())
+        uwaga(QStringLiteral("Nie podano przyczyny korekty"));
+    return !przyczyna.isEmpty();
+}
+
+void PodgladKorekty(TForm_MainFaktury* o, TQR_Faktura_Koryg& r, const Dokument& d, TForm_Engine_FireBird& e,
+                    const QString& napis, const QString& numer)
+{
+    r.QRLabel25.setCaption(napis);
+    if (!Wypelnij(o, r, d, e))
+        return;
+    r.QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + numer);
+    r.liczba_stron = r.QuickRep1.prepare();
+    if (o)
+        o->podglad_otwarty = true;
+    try {
+        r.QuickRep1.preview();
+    } catch (...) {
+        if (o)
+            o->podglad_otwarty = false;
+        throw;
+    }
+    if (o)
+        o->podglad_otwarty = false;
+}
+
+void DrukujKorekte(TForm_MainFaktury* o, TQR_Faktura_Koryg& r, const Dokument& d, TForm_Engine_FireBird& e,
+                   const QList<std::pair<QString, QString>>& kopie)
+{
     bool doPdf = false;
     QString drukarka;
     if (o) {
@@ -992,8 +1027,11 @@ void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
         o->Uslugi().edytor->UstawWydrukDoPdf(false);
         drukarka = doPdf ? u.drukarkaPDF : u.drukarka;
     }
-    m_wydruk->UstawDrukarke(drukarka);
-    DrukujKopie(doPdf);
+    r.UstawDrukarke(drukarka);
+    if (!Wypelnij(o, r, d, e))
+        return;
+    r.liczba_stron = r.QuickRep1.prepare();
+    r.Drukuj(kopie, doPdf);
 }
 
 void TForm_Faktury_Koryg::sbtnDrukujPDFClick(QObject*)

@@ -13,11 +13,13 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
+struct Dokument;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -113,6 +115,13 @@ public:
     // The working lines in their order, read without moving the grid's row.
     std::vector<LiniaKorekty> LinieKorekty() const;
 
+    // The correction as the editor holds it: header, differences of the last recomputation, working lines.
+    Dokument DokumentKorekty() const;
+    // The print options chosen here: the copy caption of a preview (`obecny` when none is chosen) and the
+    // copies of a print (caption, job title) of the correction numbered `numer`.
+    QString NapisPodgladu(const QString& obecny) const;
+    QList<std::pair<QString, QString>> Kopie(const QString& numer) const;
+
     // ---- starting and loading
     bool NowaFakturaKoryg(const QString& numer);
     bool NowaFakturaKorygZal(const QString& numer);
@@ -162,9 +171,6 @@ private:
     // Wylicz; stawkiDoTabeli false leaves the shared per-rate table as it is.
     void Przelicz(bool nowa, bool stawkiDoTabeli);
     void PokazWynik();
-    // Fills the printout from this editor.
-    void WypelnijWydruk();
-    void DrukujKopie(bool doPdf);
 
     TForm_MainFaktury* m_okno = nullptr;
     TForm_Engine_FireBird* m_engine = nullptr;
@@ -179,3 +185,15 @@ private:
     QString m_poprzednia;
     std::vector<StawkaKorekty> m_stawki;
 };
+
+// A correction is printed only with its reason; without one a warning says so.
+bool PrzyczynaPodana(const QString& przyczyna);
+
+// The corrective invoice printout of `d`, with the window's print options and document state (the
+// printout's last ones without a window): a preview with the copy caption `napis` and the title of the
+// stored number `numer`; or a print of the copies, on the PDF printer when the window asked for PDF (the
+// request is then dropped), else on the default one. Nothing when the corrected document is not stored.
+void PodgladKorekty(TForm_MainFaktury* okno, TQR_Faktura_Koryg& wydruk, const Dokument& d,
+                    TForm_Engine_FireBird& engine, const QString& napis, const QString& numer);
+void DrukujKorekte(TForm_MainFaktury* okno, TQR_Faktura_Koryg& wydruk, const Dokument& d,
+                   TForm_Engine_FireBird& engine, const QList<std::pair<QString, QString>>& kopie);

@@ -4,6 +4,9 @@
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/QR_Nota.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "shell/MainFaktury.h"
 
 #include <QLineEdit>
@@ -91,28 +94,22 @@ void PokojKorekt::OtworzZapisanaKorekte()
         k.show();
 }
 
-void PokojKorekt::WydrukZapisanejKorekty(bool wydruk, const std::function<void()>& wczytaj)
+void PokojKorekt::DrukujZapisanaKorekte(const QString& numer, bool wydruk)
 {
-    TForm_Faktury_Koryg& k = FormaKorekty();
-    // Shown by the load only when the correction was read: a failed load prints nothing, not whatever
-    // the editor held before.
-    const bool otwarty = k.isVisible();
-    k.hide();
-    wczytaj();
-    if (!k.isVisible()) {
-        if (otwarty)
-            k.show();
+    TForm_Engine_FireBird& e = *m_okno->Engine;
+    const std::optional<Dokument> d = RepozytoriumDokumentow(*e.DB).Wczytaj(Rodzina::Korygujaca, numer);
+    if (!d)
+        return;
+    // Only the editor's copy options are read: its correction is neither loaded over nor closed.
+    const TForm_Faktury_Koryg& k = FormaKorekty();
+    TQR_Faktura_Koryg& r = WydrukKorekty();
+    if (!wydruk) {
+        PodgladKorekty(m_okno, r, *d, e, k.NapisPodgladu(r.QRLabel25.caption()), numer);
         return;
     }
-    struct Zamknij
-    {
-        TForm_Faktury_Koryg& k;
-        ~Zamknij() { k.close(); }
-    } zamknij{k};
-    if (wydruk)
-        k.btnDrukujClick(k.btnDrukuj);
-    else
-        k.btnPodgladClick(k.btnPodglad);
+    if (!PrzyczynaPodana(d->naglowek.przyczynaKorekty))
+        return;
+    DrukujKorekte(m_okno, r, *d, e, k.Kopie(numer));
 }
 
 void PokojKorekt::NowaNota(const QString& numerFaktury)

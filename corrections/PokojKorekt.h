@@ -25,7 +25,7 @@ public:
 
     void NowaKorekta(const QString& numerFaktury, bool zaliczkowa) override;
     void OtworzZapisanaKorekte() override;
-    void WydrukZapisanejKorekty(bool wydruk, const std::function<void()>& wczytaj) override;
+    void DrukujZapisanaKorekte(const QString& numer, bool wydruk) override;
     void NowaNota(const QString& numerFaktury) override;
     void PodgladNoty() override;
     void DrukujNote(const QString& drukarka, bool doPdf) override;

@@ -1,8 +1,10 @@
 #include "corrections/QR_Faktura_Koryg.h"
 
 #include "common/Util.h"
-#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/KorektyDokumentu.h"
+#include "corrections/WyliczeniaKorekty.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -79,8 +81,10 @@ TQR_Faktura_Koryg::TQR_Faktura_Koryg(const UstawieniaWydruku& ustawienia)
     QRGroup1.setBeforePrint([this](k7::report::Band&, bool&) { QRLabel39.setEnabled(!m_poKorekcie); });
     GroupHeaderBand1.setBeforePrint([this](k7::report::Band&, bool&) { m_poKorekcie = true; });
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { m_poKorekcie = false; });
-    QRSubDetail2.setBeforePrint(
-        [this, procent](k7::report::Band&, bool&) { procent(QRLabel9, QRSubDetail2.dataSet()); });
+    QRSubDetail2.setBeforePrint([this](k7::report::Band&, bool&) {
+        const QString vat = m_po.text(QStringLiteral("VAT")).trimmed();
+        QRLabel9.setEnabled(!bezProcentu(vat) && !m_ust.odwrotneObciazenie);
+    });
 }
 
 TQR_Faktura_Koryg::~TQR_Faktura_Koryg() = default;
@@ -228,9 +232,8 @@ void TQR_Faktura_Koryg::Uklad()
     for (const auto& [d, pole] : stawki)
         d->setDataField(QLatin1String(pole));
     // "W tym:" on the first rate only.
-    QRSubDetailStawki.setBeforePrint([this](k7::report::Band& b, bool&) {
-        QRLabelWTym.setEnabled(b.dataSet() && b.dataSet()->recNo() <= 1);
-    });
+    QRSubDetailStawki.setBeforePrint(
+        [this](k7::report::Band& b, bool&) { QRLabelWTym.setEnabled(b.rows() && b.rows()->current() <= 0); });
 
     // Amounts to pay, words, reason.
     GroupFooterBand1.setHeight(116);
@@ -379,11 +382,31 @@ void TQR_Faktura_Koryg::Logo(TForm_Engine_FireBird& e, bool logo, bool bezPiecze
     }
 }
 
-void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
+namespace {
+
+// The stored invoice or advance invoice numbered so; none when neither is stored.
+std::optional<Dokument> Korygowany(TForm_Engine_FireBird& e, const QString& numer)
 {
-    TForm_Engine_FireBird& e = *k.Engine();
+    // An invoice first, then an advance invoice: sales numbers name one document of one family.
+    RepozytoriumDokumentow repo(*e.DB);
+    std::optional<Dokument> d = repo.Wczytaj(Rodzina::Faktura, numer);
+    return d ? d : repo.Wczytaj(Rodzina::Zaliczkowa, numer);
+}
+
+} // namespace
+
+bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust, TForm_Engine_FireBird& e)
+{
+    m_ust = ust;
+    const NaglowekDokumentu& n = d.naglowek;
+    const std::optional<Dokument> korygowany = Korygowany(e, n.nrKorygowanej);
+    // Nothing is printed of a correction whose corrected document is not stored.
+    if (!korygowany)
+        return false;
+    const NaglowekDokumentu& f = korygowany->naglowek;
     const StanDokumentu& s = m_stan;
-    const bool zaliczkowa = k.rodzaj_faktury == 6;
+    const bool zaliczkowa = korygowany->rodzina == Rodzina::Zaliczkowa;
+    const bool rodzaj6 = f.rodzaj == 6;
     const int P = std::clamp(m_ust.precyzja, 0, 4);
     const int CD = k7::formats().currencyDecimals;
 
@@ -399,23 +422,26 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     // 3. Letterhead.
     wydruk::PapierFirmowy(QRRodzajPapieru, m_ust);
 
-    // 4-6. The working lines as the data module sees them, ordered; amount formats.
-    const QString waluta = WalutaKorekty(k.waluta);
-    k7::db::Query& po = *e.L_Pozycje_Kor;
-    po.close();
-    po.setSql(QStringLiteral("SELECT * FROM POZYCJE_KOR ORDER BY LP"));
-    po.open();
+    // 4-6. The lines after correction in their order; amount formats.
+    const QString waluta = WalutaKorekty(f.waluta);
     const QString format = FormatKwoty(CD);
-    for (const char* n : {"NETTO_JEDN", "NETTO", "BRUTTO", "KWOTAVAT"})
-        po.fieldByName(QLatin1String(n))->setDisplayFormat(format);
+    const auto kwota = [&format](double v) { return k7::formatFloat(format, v); };
+    std::vector<LiniaKorekty> linie;
+    m_po.clear();
+    for (const PozycjaDokumentu& p : d.pozycje) {
+        m_po.append({QString::number(p.lp), p.nazwa, p.pkwiu, k7::floatToStr(p.ilosc), p.jm,
+                     kwota(p.nettoJedn), kwota(p.netto), p.vat, kwota(p.kwotaVat), kwota(p.brutto)});
+        LiniaKorekty l;
+        l.lp = p.lp;
+        l.vat = p.vat;
+        l.netto = p.netto;
+        l.kwotaVat = p.kwotaVat;
+        l.brutto = p.brutto;
+        linie.push_back(l);
+    }
 
     // 7. The corrected document.
-    k7::db::Table& F = zaliczkowa ? *e.Faktury_zal : *e.Faktury;
-    if (!F.isActive())
-        F.open();
-    const QString numer = k.DB_Nr_faktury->text();
-    F.locate(zaliczkowa ? QStringLiteral("NR_F_ZAL") : QStringLiteral("NR_FAKTURY"), numer);
-    QRDBText19.setCaption(numer);
+    QRDBText19.setCaption(n.nrKorygowanej);
 
     // 8. Page footer.
     wydruk::StopkaStrony(PageFooterBand1, label_infoMerivane, QRLabel96, m_ust, skala_wydruku);
@@ -424,122 +450,106 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
     for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
         if (!t->isActive())
             t->open();
-    e.Sprzedawcy->locate(QStringLiteral("IDENT"), k.sprzedawca());
-    e.Kontrahenci->locate(QStringLiteral("IDENT"), k.kontrahent());
+    e.Sprzedawcy->locate(QStringLiteral("IDENT"), f.idSprzedawcy);
+    e.Kontrahenci->locate(QStringLiteral("IDENT"), f.idKontrahenta);
     Logo(e, m_ust.logo, m_ust.bezPieczeci);
 
-    // 11. Dates and term.
-    QRLabel19.setCaption(data(k.CB_Data1->date()));
+    // 11. Dates and term: a term counted from the issue date (or none stored) prints the payment date.
+    QRLabel19.setCaption(data(n.dataWystawienia));
     static const QStringList terminyZDaty{
         QStringLiteral("Dzisiaj"), QStringLiteral("7 dni"),  QStringLiteral("14 dni"),
         QStringLiteral("21 dni"),  QStringLiteral("30 dni"), QStringLiteral("45 dni"),
         QStringLiteral("60 dni"),  QStringLiteral("90 dni"), QStringLiteral("Inne")};
-    const QString termin = k.ComboBox1->currentText();
-    QRLabel20.setCaption(terminyZDaty.contains(termin) ? data(k.CB_Data2->date()) : termin);
-    QRLabel21.setCaption(data(F.fieldByName(QStringLiteral("DATA_SP"))->asDate()));
-    QRLabel22.setCaption(data(F.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
+    const QString& termin = n.terminPlatnosci;
+    QRLabel20.setCaption(termin.isEmpty() || terminyZDaty.contains(termin) ? data(n.dataPlatnosci) : termin);
+    QRLabel21.setCaption(data(f.dataSprzedazy));
+    QRLabel22.setCaption(data(f.dataWystawienia));
 
     // 12-16. Reason, differences, printed-with line, parties.
-    QRLabel59.setCaption(k.ED_Przyczyna->text());
-    QRLabel3.setCaption(k.ED_Netto->text());
-    QRLabel6.setCaption(k.ED_VAT->text());
-    QRLabel7.setCaption(k.ED_Brutto->text());
+    QRLabel59.setCaption(n.przyczynaKorekty);
+    QRLabel3.setCaption(DwaMiejsca(n.netto));
+    QRLabel6.setCaption(DwaMiejsca(n.vat));
+    QRLabel7.setCaption(DwaMiejsca(n.brutto));
     Strony(e, s);
 
-    // 17-18. The sums after correction, then each rate's difference against the lines before it.
-    k.Wylicz(false);
-    // "Before" is the state the earlier corrections of the document left, when there are any.
-    const auto [sqlPrzed, nrPrzed] = k.LiniePrzed();
-    k7::db::Query& przed = !k.poprzedniaKorekta().isEmpty() ? *e.Q_Pozycje
-                           : k.zaliczkowa()                 ? *e.Q_Wyst_pozycje_zal
-                                                            : *e.pozycjeFaktury;
+    // 17-18. "Before" is the state the earlier corrections of the document left, when there are any; each
+    // rate's difference is the lines after correction against the lines before it.
+    const StanPrzedKorekta przedKorekta =
+        UwzglednijWczesniejszeKorekty(*e.DB, n.nrKorygowanej, n.numer, {f.netto, f.vat, f.brutto, {}});
+    const ZrodloLiniiPrzed zrodlo = LiniePrzedKorekta(zaliczkowa, n.nrKorygowanej, przedKorekta.poprzednia);
+    k7::db::Query& przed = !przedKorekta.poprzednia.isEmpty() ? *e.Q_Pozycje
+                           : zaliczkowa                       ? *e.Q_Wyst_pozycje_zal
+                                                              : *e.pozycjeFaktury;
     przed.close();
-    przed.setSql(sqlPrzed);
-    przed.paramByName(QStringLiteral("NR"))->setAsString(nrPrzed);
+    przed.setSql(zrodlo.sql);
+    przed.paramByName(QStringLiteral("NR"))->setAsString(zrodlo.numer);
     przed.open();
     m_przed = &przed;
-    std::vector<StawkaKorekty> roznice = k.stawki();
+    std::vector<LiniaKorekty> liniePrzed;
     {
         const int iVat = przed.fieldByName(QStringLiteral("VAT"))->index();
         const int iN = przed.fieldByName(QStringLiteral("NETTO"))->index();
         const int iV = przed.fieldByName(QStringLiteral("KWOTAVAT"))->index();
         const int iB = przed.fieldByName(QStringLiteral("BRUTTO"))->index();
-        for (int r = 0, n = przed.rowCount(); r < n; ++r) {
-            const QString vat = przed.valueAt(r, iVat).toString().trimmed();
-            auto it = std::find_if(roznice.begin(), roznice.end(),
-                                   [&](const StawkaKorekty& x) { return x.vat == vat; });
-            if (it == roznice.end()) {
-                roznice.push_back({vat, 0, 0, 0, StawkaZTekstu(vat).symbol});
-                it = roznice.end() - 1;
-            }
-            it->netto -= przed.valueAt(r, iN).toDouble();
-            it->kwotaVat -= przed.valueAt(r, iV).toDouble();
-            it->brutto -= przed.valueAt(r, iB).toDouble();
+        for (int r = 0, ile = przed.rowCount(); r < ile; ++r) {
+            LiniaKorekty l;
+            l.vat = przed.valueAt(r, iVat).toString().trimmed();
+            l.netto = przed.valueAt(r, iN).toDouble();
+            l.kwotaVat = przed.valueAt(r, iV).toDouble();
+            l.brutto = przed.valueAt(r, iB).toDouble();
+            liniePrzed.push_back(l);
         }
     }
-    {
-        k7::db::Connection& db2 = *e.DB2;
-        db2.execSql(QStringLiteral("DELETE FROM STAWKIVAT"));
-        for (const StawkaKorekty& r : roznice)
-            db2.execSql(
-                QStringLiteral("INSERT INTO STAWKIVAT (VAT, NETTO, KWOTAVAT, BRUTTO, SYMBOL) "
-                               "VALUES (:VAT, :N, :V, :B, :S)"),
-                {{"VAT", r.vat}, {"N", r.netto}, {"V", r.kwotaVat}, {"B", r.brutto}, {"S", r.symbol}});
-    }
+    const bool brutto = !zaliczkowa && !rodzaj6 && f.liczOd == QLatin1String("brutto");
+    const std::vector<StawkaKorekty> roznice = RozniceStawek(StawkiKorekty(linie, brutto), liniePrzed);
+    m_roznice.clear();
+    for (const StawkaKorekty& r : roznice)
+        m_roznice.append({r.vat, r.symbol, kwota(r.netto), kwota(r.kwotaVat), kwota(r.brutto)});
 
     // 19-20. Header fields and the two line bands.
-    QRLabel30.setCaption(k.DB_Nr_f_koryg->text());
-    QRDBText23.setCaption(F.fieldByName(QStringLiteral("MIEJSCE_WYST"))->asString());
-    QRDBText26.setCaption(k.CB_FormaPl->currentText());
-    for (const char* n : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
-        if (!zaliczkowa)
-            przed.fieldByName(QLatin1String(n))->setDisplayFormat(format);
+    QRLabel30.setCaption(n.numer);
+    QRDBText23.setCaption(f.miejsceWystawienia);
+    QRDBText26.setCaption(n.formaPlatnosci);
+    for (const char* pole : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
+        if (!rodzaj6)
+            przed.fieldByName(QLatin1String(pole))->setDisplayFormat(format);
     QRSubDetail1.setDataSet(&przed);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6, &QRDBText7,
+    for (D* t : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6, &QRDBText7,
                  &QRDBText8, &QRDBText9, &QRDBText10})
-        d->setDataSet(&przed);
-    QRSubDetail2.setDataSet(&po);
-    for (D* d : {&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15, &QRDBText16, &QRDBText17,
+        t->setDataSet(&przed);
+    QRSubDetail2.setRows(&m_po);
+    for (D* t : {&QRDBText11, &QRDBText12, &QRDBText13, &QRDBText14, &QRDBText15, &QRDBText16, &QRDBText17,
                  &QRDBText18, &QRDBText20, &QRDBText21})
-        d->setDataSet(&po);
+        t->setRows(&m_po);
 
-    // 21. The rate of the difference row: shown only when one rate is concerned.
-    k7::db::Table& st = *e.stawkiVAT;
-    if (st.isActive())
-        st.refresh();
-    else
-        st.open();
-    const bool jednaStawka = st.recordCount() == 1;
-    QRDBText28.setDataSet(&st);
+    // 21. The rate of the difference row: shown only when one rate is concerned; several rates: the
+    // difference of each under the difference row.
+    const bool jednaStawka = m_roznice.count() == 1;
+    QRDBText28.setRows(&m_roznice);
+    m_roznice.setCurrent(jednaStawka ? 0 : -1);
     QRDBText28.setEnabled(jednaStawka);
     QRLabel28.setEnabled(jednaStawka);
-    if (jednaStawka) {
-        st.first();
-        QRLabel28.setCaption(st.fieldByName(QStringLiteral("SYMBOL"))->asString());
-    }
-    // Several rates: the difference of each under the difference row, as the per-rate table holds it.
-    QRSubDetailStawki.setDataSet(&st);
-    QRSubDetailStawki.setEnabled(st.recordCount() > 1);
-    for (D* d : {&QRDBTextNettoStawki, &QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki,
+    if (jednaStawka)
+        QRLabel28.setCaption(roznice.front().symbol);
+    QRSubDetailStawki.setRows(&m_roznice);
+    QRSubDetailStawki.setEnabled(m_roznice.count() > 1);
+    for (D* t : {&QRDBTextNettoStawki, &QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki,
                  &QRDBTextBruttoStawki})
-        d->setDataSet(&st);
-    for (const char* n : {"NETTO", "KWOTAVAT", "BRUTTO"})
-        st.fieldByName(QLatin1String(n))->setDisplayFormat(FormatKwoty(CD));
+        t->setRows(&m_roznice);
 
     // 22-24. What was and is to pay, and in words.
-    const double bylo = k.bruttoPrzed();
-    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(bylo, CD) + QLatin1Char(' ') + waluta);
-    // The precision goes into the statement as a checked number, never as text from outside.
-    const QVariant suma = e.DB2->selectValue(
-        QStringLiteral("SELECT CAST(SUM(BRUTTO) AS NUMERIC(18, %1)) AS SUMA FROM POZYCJE_KOR").arg(P));
-    const double jest = Zaokraglij(suma.isNull() ? 0.0 : suma.toDouble(), 2);
+    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(przedKorekta.brutto, CD) + QLatin1Char(' ') + waluta);
+    double suma = 0;
+    for (const PozycjaDokumentu& p : d.pozycje)
+        suma += p.brutto;
+    const double jest = Zaokraglij(Zaokraglij(suma, unsigned(P)), 2);
     {
-        k7::FormatSettings f = k7::formats();
-        f.thousandSeparator = QChar();
-        qrlblDoZaplatyJest.setCaption(k7::floatToStrF(jest, k7::FloatFormat::Fixed, 15, CD, f) +
+        k7::FormatSettings fs = k7::formats();
+        fs.thousandSeparator = QChar();
+        qrlblDoZaplatyJest.setCaption(k7::floatToStrF(jest, k7::FloatFormat::Fixed, 15, CD, fs) +
                                       QLatin1Char(' ') + waluta);
     }
-    QRLabel_slownie.setCaption(Slownie(k.waluta, jest));
+    QRLabel_slownie.setCaption(Slownie(f.waluta, jest));
 
     // 25-27. Headings, words and sale date switches.
     QRLabel26.setEnabled(UstawNaglowkiKolumn());
@@ -555,13 +565,14 @@ void TQR_Faktura_Koryg::WczytajKorekte(TForm_Faktury_Koryg& k)
              &QRLabel47, &QRLabel62, &QRDBText8, &QRDBText9, &QRDBText10, &QRDBText18, &QRDBText20,
              &QRDBText21, &QRLabel6, &QRLabel7})
         el->setEnabled(!z);
-    for (D* d : {&QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki, &QRDBTextBruttoStawki})
-        d->setEnabled(!z);
+    for (D* t : {&QRDBTextStawka, &QRDBTextSymbolStawki, &QRDBTextVatStawki, &QRDBTextBruttoStawki})
+        t->setEnabled(!z);
     if (z) {
         QRDBText28.setEnabled(false);
         QRLabel28.setEnabled(false);
     }
-    QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + k.numerZapisany());
+    QuickRep1.setReportTitle(QStringLiteral("Faktura kor. ") + n.numer);
+    return true;
 }
 
 void TQR_Faktura_Koryg::Drukuj(const QList<std::pair<QString, QString>>& wydruki, bool doPdf)

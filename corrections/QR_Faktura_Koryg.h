@@ -3,16 +3,17 @@
 // The corrective invoice printout: the corrected document's lines ("Przed korektą"), the lines after
 // correction ("Po korekcie"), the difference, the amounts that were and are to be paid, the words and
 // the reason. The corrections room makes it on first use and keeps it with its window; the corrective
-// invoice editor fills it.
+// invoice editor and the lists print a corrective invoice through it.
 
 #include "common/UstawieniaWydruku.h"
+#include "platform/report/MemoryRows.h"
 #include "printouts/ElementyWydruku.h"
 #include "printouts/RamkaWydruku.h"
 
 #include <QList>
 #include <utility>
 
-class TForm_Faktury_Koryg;
+struct Dokument;
 
 class TQR_Faktura_Koryg : public TRamkaWydruku
 {
@@ -158,11 +159,14 @@ public:
     L label_infoMerivane{&PageFooterBand1, QStringLiteral("label_infoMerivane")};
     L QRLabel96{&PageFooterBand1, QStringLiteral("QRLabel96")};
 
-    // The fill from the editor's state, with the document state and print options given last to Wczytaj
-    // (which only keeps them: the lines come from the editor).
-    void WczytajKorekte(TForm_Faktury_Koryg& edytor);
+    // The fill from a corrective invoice (its header and its lines after correction) with the document
+    // state given last to the other Wczytaj. The corrected document, the "before" lines (the previous
+    // correction's, else the corrected document's) and the amount that was to pay are read from the
+    // stored rows by number. False, nothing filled, when the corrected document is not stored.
+    bool Wczytaj(const Dokument& korekta, const UstawieniaWydruku& ust, TForm_Engine_FireBird& engine);
     void Wczytaj(const StanDokumentu& stan, const UstawieniaWydruku& ust,
                  TForm_Engine_FireBird& engine) override;
+    const UstawieniaWydruku& Ustawienia() const { return m_ust; }
     void ObliczDPI() override;
     bool UstawNaglowkiKolumn();
     // One print job per copy: the copy caption and the job's title; doPdf writes all of them into one
@@ -180,6 +184,15 @@ private:
     void Logo(TForm_Engine_FireBird& e, bool logo, bool bezPieczeci);
 
     k7::db::DataSet* m_przed = nullptr;
+    // LP NAZWA PKWIU ILOSC JM NETTO_JEDN NETTO VAT KWOTAVAT BRUTTO: the lines after correction.
+    k7::report::MemoryRows m_po{{QStringLiteral("LP"), QStringLiteral("NAZWA"), QStringLiteral("PKWIU"),
+                                 QStringLiteral("ILOSC"), QStringLiteral("JM"), QStringLiteral("NETTO_JEDN"),
+                                 QStringLiteral("NETTO"), QStringLiteral("VAT"), QStringLiteral("KWOTAVAT"),
+                                 QStringLiteral("BRUTTO")}};
+    // VAT SYMBOL NETTO KWOTAVAT BRUTTO: each rate's difference.
+    k7::report::MemoryRows m_roznice{{QStringLiteral("VAT"), QStringLiteral("SYMBOL"),
+                                      QStringLiteral("NETTO"), QStringLiteral("KWOTAVAT"),
+                                      QStringLiteral("BRUTTO")}};
     StanDokumentu m_stan;
     UstawieniaWydruku m_ust;
     bool m_poKorekcie = false; // the lines after the correction have begun in this generation

@@ -1,6 +1,7 @@
 #include "corrections/WyliczeniaKorekty.h"
 
 #include "common/Util.h"
+#include "platform/system/Formats.h"
 
 #include <QStringList>
 
@@ -147,6 +148,32 @@ std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie,
     return wiersze;
 }
 
+std::vector<StawkaKorekty> RozniceStawek(std::vector<StawkaKorekty> po,
+                                         const std::vector<LiniaKorekty>& przed)
+{
+    for (const LiniaKorekty& l : przed) {
+        auto it = std::find_if(po.begin(), po.end(), [&](const StawkaKorekty& x) { return x.vat == l.vat; });
+        if (it == po.end()) {
+            po.push_back({l.vat, 0, 0, 0, StawkaZTekstu(l.vat).symbol});
+            it = po.end() - 1;
+        }
+        it->netto -= l.netto;
+        it->kwotaVat -= l.kwotaVat;
+        it->brutto -= l.brutto;
+    }
+    return po;
+}
+
+ZrodloLiniiPrzed LiniePrzedKorekta(bool zaliczkowa, const QString& korygowana, const QString& poprzednia)
+{
+    if (!poprzednia.isEmpty())
+        return {QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
+                poprzednia};
+    return {zaliczkowa ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = :NR ORDER BY LP")
+                       : QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"),
+            korygowana};
+}
+
 RoznicaKorekty RoznicaKorektyZStawek(const std::vector<StawkaKorekty>& stawki, double netto, double vat,
                                      double brutto, bool zaliczkowa, int P)
 {
@@ -226,4 +253,11 @@ QDate TerminPlatnosciKorekty(const QDate& wystawienie, const QString& termin)
 QString WalutaKorekty(const QString& kod)
 {
     return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
+}
+
+QString DwaMiejsca(double v)
+{
+    k7::FormatSettings f = k7::formats();
+    f.thousandSeparator = QChar();
+    return k7::floatToStrF(Zaokraglij(v, 2), k7::FloatFormat::Fixed, 10, 2, f);
 }

@@ -46,6 +46,20 @@ struct StawkaKorekty
 // lines' unrounded net x rate. Values are kept to four decimals, as the scratch table stores them.
 std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie, bool brutto);
 
+// Each rate's difference: the per-rate rows after correction less the "before" lines of that rate; a rate
+// only the "before" lines have is added with their amounts negated.
+std::vector<StawkaKorekty> RozniceStawek(std::vector<StawkaKorekty> po,
+                                         const std::vector<LiniaKorekty>& przed);
+
+// The statement that reads the "before" lines of a correction in their order (one parameter :NR) and its
+// value: the lines of the previous correction of the same document when there is one, else the corrected
+// document's own (an advance invoice's from its own table).
+struct ZrodloLiniiPrzed
+{
+    QString sql, numer;
+};
+ZrodloLiniiPrzed LiniePrzedKorekta(bool zaliczkowa, const QString& korygowana, const QString& poprzednia);
+
 struct RoznicaKorekty
 {
     double netto = 0, vat = 0, brutto = 0;
@@ -81,6 +95,10 @@ QString KwotaSlownieKoryg(const QString& waluta, double kwota);
 // The payment date of a term: the issue date plus 7, 14, 21, 30, 45, 60 or 90 days for those exact
 // terms ("14 dni"), the issue date for any other.
 QDate TerminPlatnosciKorekty(const QDate& wystawienie, const QString& termin);
+
+// A difference as the editor shows and the printout prints it: rounded to 2 decimals, no thousands
+// separator.
+QString DwaMiejsca(double v);
 
 // The currency as printed: "zł" for "PLN", any other code unchanged.
 QString WalutaKorekty(const QString& kod);

@@ -97,14 +97,14 @@ void ZapisanyDokument(TTabFaktury& o, bool wydruk)
     DrukujZapisanyDokument(o.m_okno, *d, tryb);
 }
 
-// Corrective invoices: their own editor loads, previews or prints (honouring the PDF request) and is
-// closed again.
+// Corrective invoices: the selected one previewed or printed as it is stored (honouring the PDF request);
+// the corrective invoice editor keeps its own.
 void Korekta(TTabFaktury& o, bool wydruk)
 {
     IKorekty* k = o.m_okno.Uslugi().korekty;
     if (!k || Pusty(o.m_okno.Engine->Faktury_koryg))
         return;
-    k->WydrukZapisanejKorekty(wydruk, [&o] { o.btnWczytajFaktureClick(o.btnWczytajFakture); });
+    k->DrukujZapisanaKorekte(Tekst(*o.m_okno.Engine->Faktury_koryg, "NR_F_KORYG"), wydruk);
 }
 
 // The printer a list print goes to: the PDF printer when "PDF" asked for it, else the default printer of

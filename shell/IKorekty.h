@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class IKorekty
 {
 public:
@@ -18,9 +16,10 @@ public:
     // Shows the editor with the corrective invoice the data module's Faktury_koryg stands on (of an
     // invoice, else of an advance invoice); it stays closed when the corrected document is not stored.
     virtual void OtworzZapisanaKorekte() = 0;
-    // Previews or prints the stored corrective invoice that `wczytaj` loads into the editor (the list's
-    // load), then closes the editor; when nothing was loaded, an editor that was open is shown again.
-    virtual void WydrukZapisanejKorekty(bool wydruk, const std::function<void()>& wczytaj) = 0;
+    // Previews or prints the corrective invoice stored under `numer` as it is stored, with the copies
+    // chosen in the editor; the editor and the correction it holds stay as they are. Nothing when it or
+    // its corrected document is not stored.
+    virtual void DrukujZapisanaKorekte(const QString& numer, bool wydruk) = 0;
 
     // Starts a corrective note of the stored invoice and shows its editor, unless the start warned.
     virtual void NowaNota(const QString& numerFaktury) = 0;

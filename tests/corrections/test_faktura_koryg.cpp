@@ -533,9 +533,14 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
     EXPECT_EQ(d.text("QRLabel7"), "-107,70");
     // two rates concerned: the difference row shows no rate
     EXPECT_EQ(d.item("QRLabel28"), nullptr);
-    EXPECT_NEAR(e()->DB2->selectValue("SELECT NETTO FROM STAWKIVAT WHERE VAT = '23'").toDouble(), -70, 1e-9);
-    EXPECT_NEAR(e()->DB2->selectValue("SELECT KWOTAVAT FROM STAWKIVAT WHERE VAT = '8'").toDouble(), -1.6,
-                1e-9);
+    // each rate's difference under it, rate by rate
+    QStringList stawki;
+    const auto kolumna = [&](const char* pole) { return d.page(1).itemsOf(QLatin1String(pole)); };
+    for (size_t i = 0; i < kolumna("QRDBTextStawka").size(); ++i)
+        stawki << kolumna("QRDBTextStawka")[i]->text + ": " + kolumna("QRDBTextNettoStawki")[i]->text + " " +
+                      kolumna("QRDBTextVatStawki")[i]->text;
+    EXPECT_TRUE(stawki.contains("23: -70,00 -16,10")) << stawki.join('|').toStdString();
+    EXPECT_EQ(stawki.filter(QRegularExpression("^8: .* -1,60$")).size(), 1) << stawki.join('|').toStdString();
 
     // A precision out of range reaches no statement: the sum is still read.
     Zakladka<TTabAdministracja>(*o).UstawPrecyzje(19);

@@ -1,6 +1,6 @@
 // The arithmetic of a corrective invoice: a line as it is posted, the per-rate rows in two passes, the
 // differences after minus before, the order of earlier corrections, the words of the gross difference and
-// the payment date of a term.
+// the payment date of a term, each rate's difference against the lines before.
 
 #include "corrections/WyliczeniaKorekty.h"
 
@@ -103,6 +103,34 @@ TEST(WyliczeniaKorekty, DifferencesAfterMinusBefore)
     // An advance invoice compares its own gross: a stored gross off by a grosz shows in the difference.
     const RoznicaKorekty z = RoznicaKorektyZStawek(s, 100, 23, 123.01, true, 2);
     EXPECT_NEAR(z.brutto, -24.61, 1e-9);
+}
+
+TEST(WyliczeniaKorekty, EachRatesDifferenceAgainstTheLinesBefore)
+{
+    // After: 23 % and 8 %; before: 23 % twice and "zw." only.
+    const std::vector<StawkaKorekty> po{{"23", 80, 18.4, 98.4, "%"}, {"8", 10, 0.8, 10.8, "%"}};
+    const auto przed = [](const char* vat, double netto, double kwotaVat) {
+        LiniaKorekty l;
+        l.vat = QString::fromUtf8(vat);
+        l.netto = netto;
+        l.kwotaVat = kwotaVat;
+        l.brutto = netto + kwotaVat;
+        return l;
+    };
+    const std::vector<StawkaKorekty> r =
+        RozniceStawek(po, {przed("23", 60, 13.8), przed("zw.", 5, 0), przed("23", 40, 9.2)});
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].vat, "23");
+    EXPECT_NEAR(r[0].netto, -20, 1e-9);
+    EXPECT_NEAR(r[0].kwotaVat, -4.6, 1e-9);
+    EXPECT_NEAR(r[0].brutto, -24.6, 1e-9);
+    // A rate only after keeps its amounts; one only before is added, negated, with no "%".
+    EXPECT_EQ(r[1].vat, "8");
+    EXPECT_NEAR(r[1].brutto, 10.8, 1e-9);
+    EXPECT_EQ(r[2].vat, "zw.");
+    EXPECT_EQ(r[2].symbol, "");
+    EXPECT_NEAR(r[2].netto, -5, 1e-9);
+    EXPECT_NEAR(r[2].brutto, -5, 1e-9);
 }
 
 TEST(WyliczeniaKorekty, AmountInWords)

@@ -400,3 +400,44 @@ TEST_F(RepozytoriumTest, ASaveWaitingForTheCounterGoesOnWithTheCommittedValue)
     EXPECT_EQ(odczytany, 11);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 12);
 }
+
+// A corrective invoice as its editor stores it: header with the differences, the corrected invoice and the
+// reason; lines after correction in their order, each naming the corrected invoice.
+TEST_F(RepozytoriumTest, ACorrectionIsReadWithItsCorrectedInvoiceReasonAndLines)
+{
+    for (const char* t : {"WYST_POZYCJE_KORYG", "FAKTURY_KORYG"})
+        db().execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    db().execSql(QStringLiteral(
+        "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, "
+        "RODZAJ_KOR, PRZYCZ_KOR, NR_FAKTURY) VALUES ('2/03/2025/KOR', '2025-03-09', '2025-03-23', "
+        "'przelewem', "
+        "-12.5, -2.875, -15.375, 'ilościowa', 'Zwrot części dostawy', '7/03/2025')"));
+    for (int lp : {2, 1})
+        db().execSql(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, "
+                           "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) VALUES ('2/03/2025/KOR', "
+                           ":LP, :N, 2, '23', 'szt.', 12.5, 25, 5.75, 30.75, '7/03/2025')"),
+            {{QStringLiteral("LP"), lp}, {QStringLiteral("N"), QStringLiteral("Łożysko %1").arg(lp)}});
+
+    RepozytoriumDokumentow repo(db());
+    const std::optional<Dokument> d = repo.Wczytaj(Rodzina::Korygujaca, QStringLiteral("2/03/2025/KOR"));
+    ASSERT_TRUE(d);
+    const NaglowekDokumentu& n = d->naglowek;
+    EXPECT_EQ(n.numer, "2/03/2025/KOR");
+    EXPECT_EQ(n.nrKorygowanej, "7/03/2025");
+    EXPECT_EQ(n.przyczynaKorekty, "Zwrot części dostawy");
+    EXPECT_EQ(n.rodzajKorekty, "ilościowa");
+    EXPECT_EQ(n.formaPlatnosci, "przelewem");
+    EXPECT_EQ(n.dataWystawienia, QDate(2025, 3, 9));
+    EXPECT_EQ(n.dataPlatnosci, QDate(2025, 3, 23));
+    EXPECT_DOUBLE_EQ(n.netto, -12.5);
+    EXPECT_DOUBLE_EQ(n.vat, -2.875);
+    EXPECT_DOUBLE_EQ(n.brutto, -15.375);
+    ASSERT_EQ(d->pozycje.size(), 2u);
+    EXPECT_EQ(d->pozycje[0].lp, 1);
+    EXPECT_EQ(d->pozycje[0].nazwa, "Łożysko 1");
+    EXPECT_EQ(d->pozycje[1].nazwa, "Łożysko 2");
+    EXPECT_EQ(d->pozycje[1].nrFaktury, "7/03/2025");
+    EXPECT_DOUBLE_EQ(d->pozycje[1].brutto, 30.75);
+    EXPECT_FALSE(repo.Wczytaj(Rodzina::Korygujaca, QStringLiteral("7/03/2025")));
+}

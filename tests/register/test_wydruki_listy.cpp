@@ -9,6 +9,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/kop_format.h"
@@ -495,7 +496,7 @@ TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
     flagiPrzywrocone();
 }
 
-TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
+TEST_F(WydrukiListy, ACorrectionIsPreviewedAndPrintedOnTheDefaultPrinterWithoutASave)
 {
     exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
          "NR_FAKTURY) "
@@ -517,6 +518,78 @@ TEST_F(WydrukiListy, ACorrectionIsPrintedByItsEditorWhichClosesAgain)
     EXPECT_FALSE(k->isVisible());
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 1);
+    flagiPrzywrocone();
+}
+
+// A second correction of an invoice, printed from the list while the corrective editor holds another,
+// unsaved correction: the page is the stored one, its "before" the first correction's lines, and the editor
+// keeps its own correction, still open.
+TEST_F(WydrukiListy, AStoredCorrectionPrintsAsStoredWhileTheEditorKeepsItsUnsavedOne)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, "
+         "PRZYCZ_KOR, NR_FAKTURY) VALUES ('K/1/2024', '2024-05-09', '2024-05-09', 'gotówką', -25, -5.75, "
+         "-30.75, 'Zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, "
+         "PRZYCZ_KOR, NR_FAKTURY) VALUES ('K/2/2024', '2024-05-12', '2024-05-26', 'przelewem', -25, -5.75, "
+         "-30.75, 'Drugi zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/2/2024", 1, "Śruba M8", 1, 25);
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/2/2024", 2, "Podkładka 8 mm", 2, 25);
+
+    // The editor: a new correction of another invoice, typed into and not saved.
+    Korekty(*okno).NowaKorekta(QStringLiteral("3/05/2024"), false);
+    TForm_Faktury_Koryg* k = &Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k->isVisible());
+    k->ED_Przyczyna->setText(QStringLiteral("W edycji"));
+    const QString numerWEdycji = k->DB_Nr_f_koryg->text();
+    k->checkBezNapisu->setChecked(true);
+
+    e()->Faktury_koryg->refresh();
+    podzakladka(4);
+    stanNa(e()->Faktury_koryg, "NR_F_KORYG", "K/2/2024");
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    const k7::report::Document& d = zadania[0].strony;
+    EXPECT_EQ(zadania[0].nazwa, "Faktura kor. K/2/2024");
+    EXPECT_EQ(d.text("QRLabel30"), "K/2/2024");
+    EXPECT_EQ(d.text("QRDBText19"), "1/05/2024");
+    EXPECT_EQ(d.text("QRLabel59"), "Drugi zwrot");
+    EXPECT_EQ(d.text("QRDBText26"), "przelewem");
+    EXPECT_EQ(d.text("QRLabel19"), "12/05/2024");
+    EXPECT_EQ(d.text("QRLabel20"), "26/05/2024");
+    EXPECT_EQ(d.text("QRLabel22"), "2/05/2024");
+    // Before: the first correction's lines; after: this one's.
+    EXPECT_EQ(Teksty(d, "QRDBText2"), QStringList{"Śruba M8"});
+    EXPECT_EQ(Teksty(d, "QRDBText4"), QStringList{"3"});
+    EXPECT_EQ(Teksty(d, "QRDBText12"), (QStringList{"Śruba M8", "Podkładka 8 mm"}));
+    EXPECT_EQ(Teksty(d, "QRDBText14"), (QStringList{"1", "2"}));
+    EXPECT_EQ(Teksty(d, "QRDBText17"), (QStringList{"25,00", "25,00"}));
+    EXPECT_EQ(d.text("QRLabel3"), "-25,00");
+    EXPECT_EQ(d.text("QRLabel7"), "-30,75");
+    // The invoice's 123,00 less the first correction's 30,75.
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "92,25 zł");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "61,50 zł");
+    EXPECT_EQ(d.text("QRDBText28"), "23");
+
+    // The editor still holds its own correction, open and unsaved.
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_EQ(k->stan(), TForm_Faktury_Koryg::Stan::Nowa);
+    EXPECT_EQ(k->nr_faktury_korygowanej, "3/05/2024");
+    EXPECT_EQ(k->DB_Nr_faktury->text(), "3/05/2024");
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numerWEdycji);
+    EXPECT_EQ(k->ED_Przyczyna->text(), "W edycji");
+    const std::vector<LiniaKorekty> linie = k->LinieKorekty();
+    ASSERT_EQ(linie.size(), 1u);
+    EXPECT_EQ(linie[0].ilosc, 4.0);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 2);
+
+    // The preview shows it as well, and leaves the editor open.
+    Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_EQ(Korekty(*okno).WydrukKorekty().QuickRep1.document().text("QRLabel59"), "Drugi zwrot");
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_EQ(k->ED_Przyczyna->text(), "W edycji");
+    k->close();
     flagiPrzywrocone();
 }
 
