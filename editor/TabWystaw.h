@@ -31,6 +31,8 @@ class TForm_MainFaktury;
 class TForm_Faktury_Expo;
 enum class Rodzina;
 struct StanDokumentu;
+struct ParametryWyliczenia;
+struct SumyDokumentu;
 class TfrDlgWbrFktZaliczkowa;
 enum class OperacjaNumeru : int;
 
@@ -170,6 +172,7 @@ public:
     void PopupMenu1Click(QAction* Sender);
     void ZaplaconoWCalosci();
     bool PrzeliczRabat();
+    bool PotwierdzRabatyISumy();
 
     // Parties and goods.
     void CB_Grupy_KChange(QObject* Sender);
@@ -280,10 +283,10 @@ public:
     // The advance invoice choice, created by the kind handler on first use and freed with the tab.
     QPointer<TfrDlgWbrFktZaliczkowa> frDlgWbrFktZaliczkowa;
 
-    // Set by the confirmation between its discount pass and its totals.
-    bool m_pozycjePonumerowane = false;
-
 private:
+    void FormatyRabatu();
+    ParametryWyliczenia ParametrySum(bool& kursJest);
+    void PokazSumy(const SumyDokumentu& s, bool kursJest);
     void BudujWystaw();
 
     TForm_MainFaktury& m_okno;

@@ -212,11 +212,10 @@ void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
             for (int c = 0; c < P.fieldCount(); ++c)
                 out << P.valueAt(r, c);
         }
-        out << checkLiczOdNetto->isChecked() << m_okno.Uslugi().ustawienia->Ustawienia().precyzja << CB_Rodzaj->currentText()
-            << CB_Rodzaj_Tmp->currentText() << CB_FormaPl->currentText() << ED_Kurs->text()
-            << CB_Kontrahenci->currentText() << suma_netto << suma_vat << suma_brutto
-            << do_zaplaty << pozostalo << ED_Wplacono->text()
-            << m_okno.Engine->stawkiVAT->rowCount();
+        out << checkLiczOdNetto->isChecked() << m_okno.Uslugi().ustawienia->Ustawienia().precyzja
+            << CB_Rodzaj->currentText() << CB_Rodzaj_Tmp->currentText() << CB_FormaPl->currentText()
+            << ED_Kurs->text() << CB_Kontrahenci->currentText() << suma_netto << suma_vat << suma_brutto
+            << do_zaplaty << pozostalo << ED_Wplacono->text() << m_okno.Engine->stawkiVAT->rowCount();
         return s;
     };
     try {
@@ -227,15 +226,9 @@ void TTabWystaw::btnPotwierdzPozClick(QObject* Sender)
         if (!przed.isEmpty() && property(potwierdzone).toByteArray() == przed)
             return;
         setProperty(potwierdzone, QVariant());
-        if (PrzeliczRabat()) {
-            // The discount pass has numbered the lines and posted each through the line arithmetic.
-            m_pozycjePonumerowane = true;
-            Wylicz();
-            m_pozycjePonumerowane = false;
+        if (PotwierdzRabatyISumy())
             setProperty(potwierdzone, stan());
-        }
     } catch (const std::exception& e) {
-        m_pozycjePonumerowane = false;
         setProperty(potwierdzone, QVariant());
         ObslugaWyjatku(&m_okno, QStringLiteral("btnPotwierdzPozClick()"), e, false);
     }
@@ -335,16 +328,21 @@ void TTabWystaw::PopupMenu1Click(QAction* Sender)
         DBGrid_Pozycje->setColumnWidth(kolumna, polowa);
 }
 
-bool TTabWystaw::PrzeliczRabat()
+void TTabWystaw::FormatyRabatu()
 {
     const QString format = FormatKwoty(k7::formats().currencyDecimals);
     for (const char* pole : {"NETTO", "BRUTTO", "BRUTTO_JEDN", "NETTO_JEDN", "KWOTAVAT"})
         m_okno.Engine->pozycje->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    if (m_okno.Engine->Kontrahenci->isActive())
+        m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
+                                           LocateOption::CaseInsensitive);
+}
+
+bool TTabWystaw::PrzeliczRabat()
+{
+    FormatyRabatu();
     try {
         k7::db::Table& P = *m_okno.Engine->pozycje;
-        if (m_okno.Engine->Kontrahenci->isActive())
-            m_okno.Engine->Kontrahenci->locate(QStringLiteral("IDENT"), CB_Kontrahenci->currentText(),
-                                               LocateOption::CaseInsensitive);
         const int wiersz = P.recNo();
         const bool wynik = PrzeliczRabatPozycji(P, checkLiczOdNetto->isChecked(),
                                                 m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
@@ -359,15 +357,85 @@ bool TTabWystaw::PrzeliczRabat()
 
 // ================================================================= totals
 
+ParametryWyliczenia TTabWystaw::ParametrySum(bool& kursJest)
+{
+    const QString format = FormatKwoty(k7::formats().currencyDecimals);
+    for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
+        m_okno.Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    ParametryWyliczenia par;
+    par.liczOdNetto = checkLiczOdNetto->isChecked();
+    par.rodzaj = CB_Rodzaj->currentText();
+    par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
+    par.formaPl = CB_FormaPl->currentText();
+    par.precyzja = m_okno.Uslugi().ustawienia->Ustawienia().precyzja;
+    double kurs = 0;
+    kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
+    if (kursJest)
+        par.kurs = kurs;
+    return par;
+}
+
+void TTabWystaw::PokazSumy(const SumyDokumentu& s, bool kursJest)
+{
+    suma_netto = s.netto;
+    suma_vat = s.vat;
+    suma_brutto = s.brutto;
+    if (s.kwotaFunduszu)
+        kwota_funduszu = *s.kwotaFunduszu;
+    if (s.doZaplaty)
+        do_zaplaty = *s.doZaplaty;
+    ED_Wplacono->setText(k7::floatToStr(do_zaplaty));
+    ED_Netto->setText(Kwota2(suma_netto));
+    ED_VAT->setText(Kwota2(suma_vat));
+    ED_Brutto->setText(Kwota2(suma_brutto));
+    // A document without lines has no amount to write out.
+    ED_Slownie->setText(m_okno.Engine->pozycje->isEmpty() ? QString()
+                                                          : KwotaSlownie(Kwota2(suma_brutto), false));
+    ED_WplaconoChange(ED_Wplacono);
+    // A rate that is no number is reported once the totals are shown; the home-currency columns stay
+    // empty (also while a rate that no table gave is still to be typed).
+    if (!kursJest && !ED_Kurs->text().trimmed().isEmpty())
+        k7::strToFloat(ED_Kurs->text());
+}
+
+// The confirmation's discount pass and totals, written to the scratch tables by one transaction.
+bool TTabWystaw::PotwierdzRabatyISumy()
+{
+    FormatyRabatu();
+    bool poRabatach = false, zapisane = false;
+    try {
+        k7::db::Table& P = *m_okno.Engine->pozycje;
+        if (!P.isActive())
+            return PrzeliczRabat();
+        bool kursJest = false;
+        ParametryWyliczenia par = ParametrySum(kursJest);
+        const int wiersz = P.recNo();
+        const std::optional<SumyDokumentu> s =
+            PotwierdzPozycje(P, *m_okno.Engine->stawkiVAT, par, poRabatach);
+        if (wiersz > 0)
+            P.setRecNo(wiersz);
+        if (!s)
+            return false;
+        zapisane = true;
+        PokazSumy(*s, kursJest);
+        if (wiersz > 0)
+            P.setRecNo(wiersz);
+        return true;
+    } catch (const std::exception& e) {
+        ZglosBlad(&m_okno, poRabatach ? QStringLiteral("Wylicz()") : QStringLiteral("PrzeliczRabat()"), e);
+        // A rate that is no number is reported once; the lines and totals are stored all the same.
+        return zapisane;
+    }
+}
+
 void TTabWystaw::Wylicz()
 {
     // Without a data module there is nothing to add up; a damaged scratch table is reported below.
     if (!m_okno.Engine)
         return;
-    const QString format = FormatKwoty(k7::formats().currencyDecimals);
     try {
-        for (const char* pole : {"NETTO", "KWOTAVAT", "BRUTTO"})
-            m_okno.Engine->stawkiVAT->fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+        bool kursJest = false;
+        const ParametryWyliczenia par = ParametrySum(kursJest);
         k7::db::Table& P = *m_okno.Engine->pozycje;
         // Before the after-connect start has opened the lines (settings being
         // loaded) there is nothing to add up.
@@ -376,36 +444,7 @@ void TTabWystaw::Wylicz()
         if (Edytowany(&P))
             P.post();
         const int wiersz = P.recNo();
-        ParametryWyliczenia par;
-        par.liczOdNetto = checkLiczOdNetto->isChecked();
-        par.rodzaj = CB_Rodzaj->currentText();
-        par.rodzajWidoczny = CB_Rodzaj_Tmp->currentText();
-        par.formaPl = CB_FormaPl->currentText();
-        par.precyzja = m_okno.Uslugi().ustawienia->Ustawienia().precyzja;
-        par.ponumerowane = m_pozycjePonumerowane;
-        double kurs = 0;
-        const bool kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
-        if (kursJest)
-            par.kurs = kurs;
-        const SumyDokumentu s = WyliczStawki(P, *m_okno.Engine->stawkiVAT, par);
-        suma_netto = s.netto;
-        suma_vat = s.vat;
-        suma_brutto = s.brutto;
-        if (s.kwotaFunduszu)
-            kwota_funduszu = *s.kwotaFunduszu;
-        if (s.doZaplaty)
-            do_zaplaty = *s.doZaplaty;
-        ED_Wplacono->setText(k7::floatToStr(do_zaplaty));
-        ED_Netto->setText(Kwota2(suma_netto));
-        ED_VAT->setText(Kwota2(suma_vat));
-        ED_Brutto->setText(Kwota2(suma_brutto));
-        // A document without lines has no amount to write out.
-        ED_Slownie->setText(P.isEmpty() ? QString() : KwotaSlownie(Kwota2(suma_brutto), false));
-        ED_WplaconoChange(ED_Wplacono);
-        // A rate that is no number is reported once the totals are shown; the home-currency columns stay
-        // empty (also while a rate that no table gave is still to be typed).
-        if (!kursJest && !ED_Kurs->text().trimmed().isEmpty())
-            k7::strToFloat(ED_Kurs->text());
+        PokazSumy(WyliczStawki(P, *m_okno.Engine->stawkiVAT, par), kursJest);
         if (wiersz > 0)
             P.setRecNo(wiersz);
     } catch (const std::exception& e) {

@@ -297,16 +297,44 @@ namespace {
 bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
 }
 
+namespace {
+// The numbering and the discount each post every line: a line is written once, with both.
+bool RabatyRazem(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
+{
+    k7::db::DeferredPosts zapisy(pozycje);
+    const bool wynik = Rabaty(pozycje, liczOdNetto, precyzja);
+    zapisy.write();
+    return wynik;
+}
+} // namespace
+
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 {
     bool wynik = false;
-    WJednejTransakcji(pozycje.connection(), {&pozycje}, [&] {
-        // The numbering and the discount each post every line: a line is written once, with both.
-        k7::db::DeferredPosts zapisy(pozycje);
-        wynik = Rabaty(pozycje, liczOdNetto, precyzja);
-        zapisy.write();
-    });
+    WJednejTransakcji(pozycje.connection(), {&pozycje},
+                      [&] { wynik = RabatyRazem(pozycje, liczOdNetto, precyzja); });
     return wynik;
+}
+
+std::optional<SumyDokumentu> PotwierdzPozycje(k7::db::Table& pozycje, k7::db::Table& stawkiVAT,
+                                              ParametryWyliczenia p, bool& poRabatach)
+{
+    bool rabaty = false;
+    QList<Stawka> stawki;
+    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT}, [&] {
+        poRabatach = false;
+        stawki.clear();
+        rabaty = RabatyRazem(pozycje, p.liczOdNetto, p.precyzja);
+        poRabatach = true;
+        if (!rabaty)
+            return;
+        // The discount pass has numbered the lines and posted each through the line arithmetic.
+        p.ponumerowane = true;
+        ZbierzStawki(pozycje, stawkiVAT, p, stawki);
+    });
+    if (!rabaty)
+        return std::nullopt;
+    return Sumuj(stawki, p);
 }
 
 namespace {

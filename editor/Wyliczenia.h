@@ -51,3 +51,11 @@ void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
 // already contains (RABATOLD) and applies RABATPR. False when a line's percent is outside 0..99: that
 // line's percent goes back to RABATOLD and the lines after it are not visited. Failures reach the caller.
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
+
+// One confirmation of the lines: the discount pass of PrzeliczRabatPozycji, then, when every percent was
+// in range, the rebuild of WyliczStawki on the lines it numbered, both in one scratch transaction (a
+// failure leaves the lines and the rates as they were). Empty when a percent was out of range (that
+// line's percent is restored and stored). poRabatach tells a failure of the totals from one of the
+// discount pass. Failures reach the caller.
+std::optional<SumyDokumentu> PotwierdzPozycje(k7::db::Table& pozycje, k7::db::Table& stawkiVAT,
+                                              ParametryWyliczenia p, bool& poRabatach);

@@ -100,7 +100,7 @@ struct OpisRodziny
 {
     Rodzina rodzina = Rodzina::Faktura; // its tables
     QString licznik{};
-    k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set; none: written by SQL
+    k7::db::Table* TForm_Engine_FireBird::*naglowki = nullptr; // the header data set shown; none: no list
 
     int znakMagazynu = 0;          // stock: -1 a sale takes the goods out, +1 a purchase brings them in
     bool zapominaWczytany = false; // the loaded invoice's number is forgotten once its save was tried
@@ -700,6 +700,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
     static const OpisRodziny proforma{
         .rodzina = Rodzina::Proforma,
         .licznik = QStringLiteral("NRFAKTURYPR"),
+        .naglowki = &TForm_Engine_FireBird::Faktury_proforma,
         .podpowiedzUwag = true,
         .originIstnienia = QStringLiteral("Zapisz()"),
         .originNaglowka = QStringLiteral("Zapisz()"),
@@ -804,8 +805,9 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
 
 void Zapis::numerPoProformie(const OpisRodziny&)
 {
-    e.Faktury_proforma->close();
-    e.Faktury_proforma->open();
+    // The table shows the stored row already (see zapisz); one closed is opened with it.
+    if (!e.Faktury_proforma->isActive())
+        e.Faktury_proforma->open();
     // As after an invoice: the editor stays on the stored pro forma and its number.
     o.ED_NrFaktury->setText(numer);
     o.flaga_wydruku = true;

@@ -3,6 +3,7 @@
 #include "data/test_engine_fixture.h"
 
 #include "editor/Wyliczenia.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Currency.h"
 
@@ -260,6 +261,49 @@ TEST_F(Rabat, OutOfRangePercentGoesBack)
     Procent(1, 99);
     EXPECT_TRUE(PrzeliczRabatPozycji(*E().pozycje, true, 0));
     EXPECT_DOUBLE_EQ(Cena(1), 1);
+}
+
+// A confirmation reprices the lines and rebuilds the rates with one commit of the scratch file; a percent
+// out of range stops it before the rates, which stay as they were.
+TEST_F(Rabat, ConfirmationCommitsDiscountAndRatesOnce)
+{
+    Linia(QStringLiteral("23"), 100);
+    Linia(QStringLiteral("8"), 50);
+    for (int lp : {1, 2})
+        Procent(lp, 10);
+    ParametryWyliczenia p;
+    p.rodzaj = p.rodzajWidoczny = QStringLiteral("faktura VAT");
+    p.formaPl = QStringLiteral("przelew");
+    int trwale = 0;
+    k7::db::Connection::setAfterDurableHook([&] { ++trwale; });
+    bool poRabatach = false;
+    const std::optional<SumyDokumentu> s = PotwierdzPozycje(*E().pozycje, *E().stawkiVAT, p, poRabatach);
+    k7::db::Connection::setAfterDurableHook({});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(trwale, 1);
+    EXPECT_TRUE(poRabatach);
+    EXPECT_DOUBLE_EQ(Cena(1), 90);
+    EXPECT_DOUBLE_EQ(Cena(2), 45);
+    EXPECT_DOUBLE_EQ(s->netto, 135);
+    EXPECT_DOUBLE_EQ(s->vat, 24.30);
+    EXPECT_DOUBLE_EQ(s->brutto, 159.30);
+    const QList<Wiersz> stawki = Stawki();
+    ASSERT_EQ(stawki.size(), 2);
+    EXPECT_EQ(stawki[0].vat, QStringLiteral("23"));
+    EXPECT_DOUBLE_EQ(stawki[0].kwotaVat, 20.70);
+    EXPECT_DOUBLE_EQ(stawki[1].brutto, 48.60);
+    // Read back from the file, the lines and rates are those shown.
+    E().pozycje->refresh();
+    E().stawkiVAT->refresh();
+    EXPECT_DOUBLE_EQ(Cena(2), 45);
+    EXPECT_EQ(Stawki().size(), 2);
+
+    Procent(2, 100);
+    EXPECT_FALSE(PotwierdzPozycje(*E().pozycje, *E().stawkiVAT, p, poRabatach));
+    EXPECT_EQ(int(Cena(2, "RABATPR")), 10);
+    EXPECT_DOUBLE_EQ(Cena(2), 45);
+    ASSERT_EQ(Stawki().size(), 2);
+    EXPECT_DOUBLE_EQ(Stawki()[1].brutto, 48.60);
 }
 
 } // namespace

@@ -1114,3 +1114,30 @@ TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFil
     EXPECT_FALSE(CzytajRozliczenieZaliczki("nieznany", 99));
     EXPECT_TRUE(CzytajRozliczenieZaliczki("2/ZAL [AAA]  99=1", 2));
 }
+
+TEST_F(Zapis, AProformaSaveLeavesItsTableOnTheStoredRow)
+{
+    e()->Faktury_proforma->refresh();
+    Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(true);
+    const auto biezacy = [this](const char* pole) {
+        return e()->Faktury_proforma->fieldByName(pole)->asString();
+    };
+    for (const char* numer : {"1/03/2024/pro", "2/03/2024/pro"}) {
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QString::fromLatin1(numer));
+        Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("uwagi %1").arg(QLatin1String(numer)));
+        zapisz();
+        EXPECT_EQ(biezacy("NR_F_PROFORMA"), numer);
+        EXPECT_EQ(biezacy("UWAGI"), QStringLiteral("uwagi %1").arg(QLatin1String(numer)));
+    }
+    EXPECT_EQ(e()->Faktury_proforma->rowCount(), 2);
+    // Written over, the first one is shown once, with what was stored now.
+    Zakladka<TTabWystaw>(*w()).flaga_wydruku = true;
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("poprawiona"));
+    boxes->answer(k7::MessageButton::Yes);
+    zapisz();
+    EXPECT_EQ(biezacy("NR_F_PROFORMA"), "1/03/2024/pro");
+    EXPECT_EQ(biezacy("UWAGI"), "poprawiona");
+    EXPECT_EQ(e()->Faktury_proforma->rowCount(), 2);
+    EXPECT_EQ(ile("FAKTURY_PROFORMA"), 2);
+}
