@@ -17,19 +17,13 @@ class TForm_Engine_FireBird;
 // when the logo has no size.
 QSize RozmiarLogaKoperty(int w, int h);
 
-class TQR_Koperta
+class TQR_Koperta : public k7::report::ElementTypes
 {
 public:
     explicit TQR_Koperta(TForm_Engine_FireBird& engine);
     virtual ~TQR_Koperta();
     TQR_Koperta(const TQR_Koperta&) = delete;
     TQR_Koperta& operator=(const TQR_Koperta&) = delete;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using M = k7::report::Memo;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
     B QRBand1{&QuickRep1, QStringLiteral("QRBand1"), T::Title};

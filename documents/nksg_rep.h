@@ -20,18 +20,12 @@ class DataSet;
 // block keeps every line, so the issuer's has five and the recipient's six.
 QStringList BlokStronyNoty(const k7::db::DataSet& strona, bool odbiorca, bool zapisana);
 
-class TQRMDForm
+class TQRMDForm : public k7::report::ElementTypes
 {
 public:
     explicit TQRMDForm(TForm_Engine_FireBird& engine);
     TQRMDForm(const TQRMDForm&) = delete;
     TQRMDForm& operator=(const TQRMDForm&) = delete;
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
     B QRBand1{&QuickRep1, QStringLiteral("QRBand1"), k7::report::BandType::Title};

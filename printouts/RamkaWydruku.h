@@ -16,19 +16,9 @@ struct BlokTytulu;
 struct MiejscaTytulu;
 } // namespace wydruk
 
-class TRamkaWydruku : public TFormaWydruku
+class TRamkaWydruku : public TFormaWydruku, public k7::report::ElementTypes
 {
 public:
-    // The element types the forms declare theirs with.
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using Sh = k7::report::Shape;
-    using I = k7::report::DBImage;
-    using T = k7::report::BandType;
-
     // Layout pixels per inch of the report page, and the scale of the design values (dpi / 96).
     int dpi_drukarki = 0;
     float skala_wydruku = 1.0f;

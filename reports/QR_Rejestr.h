@@ -29,18 +29,11 @@ struct ParametryRejestru
     bool uwzgledniajKorekty = false; // UwzgledniajWRejestrze: corrective invoices in the sales register
 };
 
-class TQR_Rejestr
+class TQR_Rejestr : public k7::report::ElementTypes
 {
 public:
     explicit TQR_Rejestr(TForm_Engine_FireBird& engine);
     ~TQR_Rejestr();
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using T = k7::report::BandType;
 
     // The 13 sum columns, in the order in which they are accumulated.
     enum Kolumna {

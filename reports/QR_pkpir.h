@@ -23,18 +23,11 @@ struct ParametryKsiegi
     bool uwzgledniajKorekty = false; // V_PKPIR_ALL: corrective invoices too
 };
 
-class TQR_pkpir
+class TQR_pkpir : public k7::report::ElementTypes
 {
 public:
     explicit TQR_pkpir(TForm_Engine_FireBird& engine);
     ~TQR_pkpir();
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using M = k7::report::Memo;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 

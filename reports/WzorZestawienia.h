@@ -14,16 +14,10 @@
 #include <memory>
 #include <vector>
 
-class TWzorZestawienia
+class TWzorZestawienia : public k7::report::ElementTypes
 {
 public:
     virtual ~TWzorZestawienia();
-
-    using R = k7::report::Report;
-    using B = k7::report::Band;
-    using L = k7::report::Label;
-    using D = k7::report::DBText;
-    using T = k7::report::BandType;
 
     R QuickRep1{QStringLiteral("QuickRep1")};
 

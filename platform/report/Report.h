@@ -249,4 +249,17 @@ private:
     bool m_generating = false;
 };
 
+// Short names a form declares its elements with (`L QRLabel1;`); a form class inherits them.
+struct ElementTypes
+{
+    using R = Report;
+    using B = Band;
+    using L = Label;
+    using D = DBText;
+    using M = Memo;
+    using Sh = Shape;
+    using I = DBImage;
+    using T = BandType;
+};
+
 } // namespace k7::report
