@@ -5,6 +5,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Currency.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 
 #include <QList>
@@ -44,16 +45,22 @@ private:
 };
 
 // The rewrite of the scratch rows as one transaction: one commit instead of one per row, and a failure
-// leaves the rows as they were (the data sets are read again, so they show what the file holds).
-template <typename F>
-void WJednejTransakcji(k7::db::Connection* c, std::initializer_list<k7::db::DataSet*> zbiory, F&& praca)
+// leaves the rows as they were (the data sets are read again, so they show what the file holds). It is
+// the read-committed one, whose statements stay prepared from one confirmation to the next; a data set
+// does not read in it, so what must be read is read before it starts (przed, once per try).
+template <typename P, typename F>
+void WJednejTransakcji(k7::db::Connection* c, std::initializer_list<k7::db::DataSet*> zbiory, P&& przed,
+                       F&& praca)
 {
     if (!c || c->inTransaction()) {
+        przed();
         praca();
         return;
     }
     for (int proba = 0;; ++proba) {
-        k7::db::TransactionGuard transakcja(*c);
+        przed();
+        k7::db::TransactionGuard transakcja(*c, k7::db::TransactionGuard::Nesting::Refuse,
+                                            k7::db::Connection::Isolation::ReadCommitted);
         try {
             praca();
             transakcja.commit();
@@ -95,18 +102,26 @@ QString Podpis(const k7::db::DataSet& ds, int wiersz)
     return p;
 }
 
-// Numbers the lines 1..n in the order shown; every line is posted through the line arithmetic. POZYCJE
-// has no key: lines appended in this session are written back by their old values, a scan of the table
-// each. So when such lines are there, the rows are read again first (each then carries its database key)
-// and matched to the order shown; afterwards the lines show by their new numbers.
-void UporzadkujPozycje(k7::db::Table& pozycje)
+// The lines in the order shown, to be numbered 1..n. POZYCJE has no key: lines appended in this session
+// are written back by their old values, a scan of the table each. So when such lines are there, the rows
+// are read again first (each then carries its database key) and matched to the order shown. Taken before
+// the scratch transaction, which reads nothing.
+struct KolejnoscPozycji
+{
+    QList<k7::db::Bookmark> zakladki;
+    bool odczytane = false; // the rows were read again in the order of their numbers
+};
+
+KolejnoscPozycji Kolejnosc(k7::db::Table& pozycje)
 {
     const QString lp = QStringLiteral("LP");
     bool bezKlucza = false;
     for (int r = 0; r < pozycje.rowCount() && !bezKlucza; ++r)
         bezKlucza = pozycje.bookmarkAt(r).key.isEmpty();
     const bool odswiez = bezKlucza || pozycje.indexFieldNames() != lp;
-    QList<k7::db::Bookmark> zakladki;
+    KolejnoscPozycji k;
+    k.odczytane = odswiez;
+    QList<k7::db::Bookmark>& zakladki = k.zakladki;
     if (odswiez) {
         QStringList kolejnosc;
         for (int r = 0; r < pozycje.rowCount(); ++r)
@@ -134,6 +149,15 @@ void UporzadkujPozycje(k7::db::Table& pozycje)
         for (int r = 0; r < pozycje.rowCount(); ++r)
             zakladki << pozycje.bookmarkAt(r);
     }
+    return k;
+}
+
+// Numbers the lines 1..n in the order taken; every line is posted through the line arithmetic. Afterwards
+// the lines show by their new numbers.
+void UporzadkujPozycje(k7::db::Table& pozycje, const KolejnoscPozycji& k)
+{
+    const QList<k7::db::Bookmark>& zakladki = k.zakladki;
+    const QString lp = QStringLiteral("LP");
     // One pass is enough: the rows are reached by bookmark, not by their number, and the table holds no
     // rule against two lines sharing a number for a moment. Every line is still posted through the line
     // arithmetic; a line already in its place is written to nothing (its values do not change).
@@ -146,8 +170,9 @@ void UporzadkujPozycje(k7::db::Table& pozycje)
         pozycje.post();
     }
     zapisy.write();
-    if (odswiez)
-        pozycje.refresh();
+    // Rows read again were put in the order of their old numbers; the new ones order them as shown.
+    if (k.odczytane && !pozycje.reorderRead())
+        throw k7::Exception(QStringLiteral("POZYCJE: the lines cannot be put in the order of their numbers"));
 }
 
 struct Stawka
@@ -158,7 +183,15 @@ struct Stawka
 };
 
 void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p,
-                  QList<Stawka>& stawki);
+                  const KolejnoscPozycji& k, QList<Stawka>& stawki);
+// What the rebuild reads, before its transaction: the order of the lines and the rate rows.
+void PrzedStawkami(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, KolejnoscPozycji* k)
+{
+    if (k)
+        *k = Kolejnosc(pozycje);
+    if (!stawkiVAT.isActive())
+        stawkiVAT.open();
+}
 SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p);
 void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
 
@@ -172,23 +205,24 @@ double Do2(Currency c)
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p)
 {
     QList<Stawka> stawki;
-    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT},
-                      [&] { ZbierzStawki(pozycje, stawkiVAT, p, stawki); });
+    KolejnoscPozycji k;
+    WJednejTransakcji(
+        pozycje.connection(), {&pozycje, &stawkiVAT},
+        [&] { PrzedStawkami(pozycje, stawkiVAT, p.ponumerowane ? nullptr : &k); },
+        [&] { ZbierzStawki(pozycje, stawkiVAT, p, k, stawki); });
     return Sumuj(stawki, p);
 }
 
 namespace {
 
 void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p,
-                  QList<Stawka>& stawki)
+                  const KolejnoscPozycji& k, QList<Stawka>& stawki)
 {
     stawkiVAT.emptyTable();
-    if (!stawkiVAT.isActive())
-        stawkiVAT.open();
     {
         BezWidokow cisza(pozycje);
         if (!p.ponumerowane)
-            UporzadkujPozycje(pozycje);
+            UporzadkujPozycje(pozycje, k);
 
         k7::db::Field* vat = pozycje.fieldByName(QStringLiteral("VAT"));
         k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));
@@ -275,7 +309,8 @@ SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p)
 
 void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
 {
-    WJednejTransakcji(stawkiVAT.connection(), {&stawkiVAT}, [&] { KolumnyPLN(stawkiVAT, kurs); });
+    WJednejTransakcji(
+        stawkiVAT.connection(), {&stawkiVAT}, [] {}, [&] { KolumnyPLN(stawkiVAT, kurs); });
 }
 
 namespace {
@@ -294,15 +329,15 @@ void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
 } // namespace
 
 namespace {
-bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja);
+bool Rabaty(k7::db::Table& pozycje, const KolejnoscPozycji& k, bool liczOdNetto, int precyzja);
 }
 
 namespace {
 // The numbering and the discount each post every line: a line is written once, with both.
-bool RabatyRazem(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
+bool RabatyRazem(k7::db::Table& pozycje, const KolejnoscPozycji& k, bool liczOdNetto, int precyzja)
 {
     k7::db::DeferredPosts zapisy(pozycje);
-    const bool wynik = Rabaty(pozycje, liczOdNetto, precyzja);
+    const bool wynik = Rabaty(pozycje, k, liczOdNetto, precyzja);
     zapisy.write();
     return wynik;
 }
@@ -311,8 +346,10 @@ bool RabatyRazem(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 bool PrzeliczRabatPozycji(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
 {
     bool wynik = false;
-    WJednejTransakcji(pozycje.connection(), {&pozycje},
-                      [&] { wynik = RabatyRazem(pozycje, liczOdNetto, precyzja); });
+    KolejnoscPozycji k;
+    WJednejTransakcji(
+        pozycje.connection(), {&pozycje}, [&] { k = Kolejnosc(pozycje); },
+        [&] { wynik = RabatyRazem(pozycje, k, liczOdNetto, precyzja); });
     return wynik;
 }
 
@@ -321,24 +358,27 @@ std::optional<SumyDokumentu> PotwierdzPozycje(k7::db::Table& pozycje, k7::db::Ta
 {
     bool rabaty = false;
     QList<Stawka> stawki;
-    WJednejTransakcji(pozycje.connection(), {&pozycje, &stawkiVAT}, [&] {
-        poRabatach = false;
-        stawki.clear();
-        rabaty = RabatyRazem(pozycje, p.liczOdNetto, p.precyzja);
-        poRabatach = true;
-        if (!rabaty)
-            return;
-        // The discount pass has numbered the lines and posted each through the line arithmetic.
-        p.ponumerowane = true;
-        ZbierzStawki(pozycje, stawkiVAT, p, stawki);
-    });
+    KolejnoscPozycji k;
+    WJednejTransakcji(
+        pozycje.connection(), {&pozycje, &stawkiVAT}, [&] { PrzedStawkami(pozycje, stawkiVAT, &k); },
+        [&] {
+            poRabatach = false;
+            stawki.clear();
+            rabaty = RabatyRazem(pozycje, k, p.liczOdNetto, p.precyzja);
+            poRabatach = true;
+            if (!rabaty)
+                return;
+            // The discount pass has numbered the lines and posted each through the line arithmetic.
+            p.ponumerowane = true;
+            ZbierzStawki(pozycje, stawkiVAT, p, k, stawki);
+        });
     if (!rabaty)
         return std::nullopt;
     return Sumuj(stawki, p);
 }
 
 namespace {
-bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
+bool Rabaty(k7::db::Table& pozycje, const KolejnoscPozycji& k, bool liczOdNetto, int precyzja)
 {
     const unsigned int n = unsigned(std::max(0, precyzja));
     auto zaokr = [n](long double x) { return Zaokraglij(double(x), n); };
@@ -360,7 +400,7 @@ bool Rabaty(k7::db::Table& pozycje, bool liczOdNetto, int precyzja)
             pozycje.post();
     };
     BezWidokow cisza(pozycje);
-    UporzadkujPozycje(pozycje);
+    UporzadkujPozycje(pozycje, k);
     for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
         const int procent = rabatPr->asInteger();
         const int stary = rabatOld->isNull() ? 0 : rabatOld->asInteger();

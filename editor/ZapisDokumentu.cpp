@@ -187,8 +187,9 @@ private:
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
     QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
     QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
-    bool dopisany = false;          // the header is a new row of its table
-    bool przemianowany = false;     // a stored row took another number
+    std::optional<QVariant> nastepnyPoZapisie; // a list ordered on a text: the key after it there
+    bool dopisany = false;                     // the header is a new row of its table
+    bool przemianowany = false;                // a stored row took another number
     void dopisz()
     {
         repo.DopiszNaglowek(dokument);
@@ -635,6 +636,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
             numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
             naglowekPoZapisie =
                 f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
+            // A list in the order of a text: where the engine's collation puts the row, by the row after it.
+            nastepnyPoZapisie =
+                naglowekPoZapisie.isEmpty() ? std::nullopt : f->followingKey(naglowekPoZapisie);
         },
         {f});
     if (r.zapominaWczytany)
@@ -650,7 +654,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
         // The family's list shows the stored row, the current one as after its own post: the row as
         // stored joins the rows read, or, where it cannot be placed so, the list is read again.
         if (f && f->isActive() &&
-            (naglowekPoZapisie.isEmpty() || !f->showStoredRow(naglowekPoZapisie, dopisany))) {
+            (naglowekPoZapisie.isEmpty() ||
+             !f->showStoredRow(naglowekPoZapisie, dopisany, nastepnyPoZapisie))) {
             f->refresh();
             f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }

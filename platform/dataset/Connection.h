@@ -118,8 +118,9 @@ public:
     //    every data set of the connection takes part in it.
     //  - ReadCommitted: one started through the client library (read committed, record version, wait):
     //    a statement that meets a row locked by another transaction waits for it and then goes on with
-    //    the row as committed, instead of failing with an update conflict. Only native statements,
-    //    execSql and selectValue take part in it; a data set that would write in it is refused.
+    //    the row as committed, instead of failing with an update conflict. Native statements, execSql,
+    //    selectValue and the writes of data sets take part in it; a data set does not read in it (its
+    //    reads are the driver's, outside it, and would miss what it has written).
     //  - ReadCommittedReadOnly: the same for reading only; the engine counts such a transaction as
     //    committed from its start, so its end costs no write of the transaction state.
     enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };

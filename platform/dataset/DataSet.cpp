@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/system/Exception.h"
 
 #include <QCollator>
@@ -351,6 +352,9 @@ void DataSet::openCursor()
 
 void DataSet::openCursorOnce()
 {
+    // The driver reads outside the read-committed transaction: the rows would miss what it has written.
+    if (m_connection->inNativeTransaction())
+        raise(QStringLiteral("A data set cannot be read in a read-committed transaction"));
     releaseCursor();
     QVariantList binds;
     const QString sql = selectSql(&binds);
@@ -1389,7 +1393,75 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return rowAtVisible(row)->values.value(col);
 }
 
-bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
+namespace {
+bool orderedByNumbers(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Bcd:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool DataSet::reorderRead()
+{
+    if (m_state != DataSetState::Browse || m_cursor || m_sparse || m_filteredActive)
+        return false;
+    const QList<IndexKey> keys = indexKeys();
+    if (keys.isEmpty())
+        return false;
+    for (const IndexKey& k : keys)
+        if (k.column < 0 || !orderedByNumbers(m_columns[k.column].type))
+            return false;
+    const bool onRow = m_cur >= 0 && m_cur < int(m_rows.size());
+    const quint64 current = onRow ? m_rows[m_cur].serial : 0;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        for (const IndexKey& k : keys) {
+            const int c =
+                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    forgetPrefixes();
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (onRow && m_rows[i].serial == current)
+            m_cur = i;
+    notify(DataEvent::Reset);
+    notify(DataEvent::Scrolled, m_cur);
+    return true;
+}
+
+std::optional<QVariant> DataSet::followingKey(const QVariantMap& values) const
+{
+    if (!m_connection || m_updateTable.isEmpty() || m_keyColumns.isEmpty())
+        return std::nullopt;
+    const QList<IndexKey> keys = indexKeys();
+    if (keys.size() != 1 || keys[0].desc || keys[0].column < 0 ||
+        m_columns[keys[0].column].type != FieldType::String)
+        return std::nullopt;
+    const QString kolumna = m_columns[keys[0].column].name;
+    const auto v = values.constFind(kolumna);
+    if (v == values.constEnd() || v->isNull())
+        return std::nullopt;
+    // Compared by the column itself, so by its collation, as the list's ORDER BY does.
+    return m_connection->selectValue(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 > :K ORDER BY %1")
+                                         .arg(quoteIdent(kolumna), quoteIdent(m_updateTable)),
+                                     {{QStringLiteral("K"), *v}});
+}
+
+bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable,
+                            const std::optional<QVariant>& following)
 {
     if (m_state != DataSetState::Browse || m_keyColumns.isEmpty() || m_filteredActive || m_sparse ||
         !m_deferred.empty())
@@ -1403,23 +1475,12 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
         r.values[i] = convertForColumn(*v, i);
     }
     const QList<IndexKey> keys = indexKeys();
-    for (const IndexKey& k : keys) {
-        if (k.column < 0)
+    // An order on a text is the engine's: the row goes before the one the engine says follows it.
+    const bool byFollowing = following.has_value() && keys.size() == 1 && !keys[0].desc &&
+                             keys[0].column >= 0 && m_columns[keys[0].column].type == FieldType::String;
+    for (const IndexKey& k : keys)
+        if (k.column < 0 || (!byFollowing && !orderedByNumbers(m_columns[k.column].type)))
             return false;
-        switch (m_columns[k.column].type) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::LargeInt:
-        case FieldType::Float:
-        case FieldType::Bcd:
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::DateTime:
-            break;
-        default:
-            return false;
-        }
-    }
     const QVariantList key = keyOf(r);
     int same = -1;
     for (int i = 0; i < int(m_rows.size()) && same < 0; ++i)
@@ -1438,14 +1499,33 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable)
         return false;
     };
     int at = 0; // among the rows read without the row's old place
-    for (int i = 0, j = 0; i < int(m_rows.size()); ++i) {
-        if (i == same)
-            continue;
-        ++j;
-        if (!before(r, m_rows[i]))
-            at = j;
-    }
     const int others = int(m_rows.size()) - (same >= 0 ? 1 : 0);
+    if (byFollowing) {
+        at = others; // none follows: last
+        if (!following->isNull()) {
+            const int col = keys[0].column;
+            const QVariant next = convertForColumn(*following, col);
+            int found = -1;
+            for (int i = 0, j = 0; i < int(m_rows.size()) && found < 0; ++i) {
+                if (i == same)
+                    continue;
+                if (compareValues(m_rows[i].values[col], next, FieldType::String, nullptr) == 0)
+                    found = j;
+                ++j;
+            }
+            if (found < 0)
+                return false; // the row after it is not among the rows read
+            at = found;
+        }
+    } else {
+        for (int i = 0, j = 0; i < int(m_rows.size()); ++i) {
+            if (i == same)
+                continue;
+            ++j;
+            if (!before(r, m_rows[i]))
+                at = j;
+        }
+    }
     if (m_cursor && at >= others)
         return false; // its place may be among the rows not read yet
     if (same >= 0)
@@ -2066,6 +2146,21 @@ void DataSet::writeRow(const Row& target, const Row& now, bool isNew, bool check
     checked = checked && c.inTransaction();
     if (checked)
         sql += QStringLiteral(" RETURNING RDB$DB_KEY");
+    if (c.inNativeTransaction()) {
+        // In the read-committed transaction the statement is the attachment's own, prepared once for
+        // every transaction to come instead of once in each.
+        NativeStatement& n = c.nativeStatement(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            n.bind(i, binds[i]);
+        n.execute();
+        const bool found = checked ? n.next() && !n.value(0).isNull() : isNew || n.rowsAffected() != 0;
+        if (checked)
+            n.finish();
+        if (!found)
+            raise(QStringLiteral(
+                "Update failed: the record was not found (changed or deleted by another user)"));
+        return;
+    }
     QSqlQuery& q = c.cachedStatement(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
@@ -2100,11 +2195,18 @@ void DataSet::remove()
     QVariantList binds;
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteIdent(m_updateTable)) + rowCondition(target, binds);
-    QSqlQuery& q = m_connection->cachedStatement(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        raise(Connection::engineMessage(q.lastError()));
+    if (m_connection->inNativeTransaction()) {
+        NativeStatement& n = m_connection->nativeStatement(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            n.bind(i, binds[i]);
+        n.execute();
+    } else {
+        QSqlQuery& q = m_connection->cachedStatement(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            raise(Connection::engineMessage(q.lastError()));
+    }
 
     eraseVisibleRow(m_cur);
     fetchTo(m_cur + 1); // the next row takes the deleted one's place

@@ -264,7 +264,17 @@ public:
     // cannot be told here, so that the caller reads the rows again: no key, a filter, far rows, an order
     // on texts (the engine's collation decides it), a place after the rows read while more are unread,
     // or a row of the key that may be among those unread.
-    bool showStoredRow(const QVariantMap& values, bool newToTable);
+    bool showStoredRow(const QVariantMap& values, bool newToTable,
+                       const std::optional<QVariant>& following = std::nullopt);
+    // For an order on one text column, ascending, which the engine's collation decides: the value of that
+    // column in the row that follows `values` in the order, as the table holds it now (read on the data
+    // set's connection, in its transaction when one runs), null when none follows. Given to
+    // showStoredRow, it places the row there. Nothing for any other order.
+    std::optional<QVariant> followingKey(const QVariantMap& values) const;
+    // Puts the rows read back in the order of the index fields, in memory, after posts changed those
+    // fields, as reading them again would. False, and nothing changed, where that order cannot be told
+    // here: rows still unread, a filter, far rows, or an order on texts (the engine's collation decides).
+    bool reorderRead();
     QString displayTextAt(int row, int fieldIndex) const;
     Bookmark bookmarkAt(int row) const;
     int rowOfBookmark(const Bookmark& b) const; // -1 when gone

@@ -83,7 +83,9 @@ void Table::emptyTable()
     try {
         m_connection->execSql(QStringLiteral("DELETE FROM %1").arg(quoteIdent(m_tableName)));
     } catch (...) {
-        if (wasOpen)
+        // Read again where it can be: not inside a read-committed transaction, whose caller reads it
+        // after the rollback. The delete's own failure is the one reported.
+        if (wasOpen && !m_connection->inNativeTransaction())
             refresh();
         throw;
     }

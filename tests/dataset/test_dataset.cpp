@@ -1037,6 +1037,119 @@ TEST_F(DataSetTest, AStoredRowJoinsTheRowsReadInItsPlaceOrIsLeftToARead)
     EXPECT_EQ(f.rowCount(), 6);
 }
 
+TEST_F(DataSetTest, AStoredRowOrderedOnATextGoesWhereTheEngineCollationPutsIt)
+{
+    // Numbers whose order is the collation's, not the code points': case, Polish letters, digits.
+    for (const char* nr : {"a/1", "B/1", "S/2", "Ś/1", "Z/1", "ż/3", "10/2024", "9/2024"})
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES (:NR, 'x')",
+                    {{"NR", QString::fromUtf8(nr)}});
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("NR_FAKTURY");
+    f.open();
+    const auto numery = [](Table& t) {
+        QStringList n;
+        for (int r = 0; r < t.rowCount(); ++r)
+            n << t.valueAt(r, t.fieldByName("NR_FAKTURY")->index()).toString();
+        return n.join(' ').toStdString();
+    };
+    // Each stored in the save's own read-committed transaction, where the row after it is read.
+    for (const char* nr : {"ś/2", "A/0", "Ź/9", "1/2024", "b/1", "zz"}) {
+        const QString numer = QString::fromUtf8(nr);
+        db->startTransaction(Connection::Isolation::ReadCommitted);
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES (:NR, 'nowa')", {{"NR", numer}});
+        const QVariantMap row{{"NR_FAKTURY", numer},     {"NAZWA", "nowa"},
+                              {"DATA_WYST", QVariant()}, {"BRUTTO", QVariant()},
+                              {"KOD", QVariant()},       {"RODZAJ", QVariant()},
+                              {"USUNIETY", 0},           {"LOGO", QVariant()},
+                              {"UWAGI", QVariant()},     {"DODATKOWYTEKST", QVariant()}};
+        const std::optional<QVariant> next = f.followingKey(row);
+        db->commit();
+        ASSERT_TRUE(next.has_value()) << nr;
+        ASSERT_TRUE(f.showStoredRow(row, true, next)) << nr;
+        EXPECT_EQ(f.fieldByName("NR_FAKTURY")->asString(), numer);
+        Table czytana(db.get(), "FAKTURY");
+        czytana.setIndexFieldNames("NR_FAKTURY");
+        czytana.open();
+        EXPECT_EQ(numery(f), numery(czytana)) << "after " << nr;
+    }
+    // A row after it that the list has not read (another desk's) leaves the place to a read.
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES ('C/5', 'inna')");
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES ('C/4', 'nowa')");
+    const QVariantMap c4 = StoredRow(*db, "SELECT * FROM FAKTURY WHERE NR_FAKTURY = 'C/4'");
+    const std::optional<QVariant> next = f.followingKey(c4);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->toString(), "C/5");
+    EXPECT_FALSE(f.showStoredRow(c4, true, next));
+    // An order on anything else is not asked of the engine.
+    f.setIndexFieldNames("NR_FAKTURY DESC");
+    EXPECT_FALSE(f.followingKey(c4).has_value());
+    f.setIndexFieldNames("DATA_WYST");
+    EXPECT_FALSE(f.followingKey(c4).has_value());
+}
+
+TEST_F(DataSetTest, DataSetsWriteInTheReadCommittedTransactionAndReadOnlyOutsideIt)
+{
+    fillFaktury();
+    db->execSql("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('23', 1)");
+    db->execSql("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('8', 2)");
+    Table s(db.get(), "STAWKIVAT"); // keyless: rows written back by their database key
+    s.setIndexFieldNames("NETTO");
+    s.open();
+    Table f(db.get(), "FAKTURY");
+    f.setIndexFieldNames("NR_FAKTURY");
+    f.open();
+    const auto zmiany = [&] {
+        s.first();
+        s.edit();
+        s.fieldByName("NETTO")->setAsFloat(5);
+        s.post();
+        s.append();
+        s.fieldByName("VAT")->setAsString("zw");
+        s.fieldByName("NETTO")->setAsFloat(3);
+        s.post();
+        ASSERT_TRUE(f.locate("NR_FAKTURY", "F2"));
+        f.remove();
+    };
+    for (const bool zatwierdz : {false, true}) {
+        db->startTransaction(Connection::Isolation::ReadCommitted);
+        zmiany();
+        EXPECT_THROW(s.refresh(), EDatabaseError) << "its rows would miss the transaction's writes";
+        EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 5").toInt(), 1)
+            << "the transaction sees its own writes";
+        zatwierdz ? db->commit() : db->rollback();
+        s.refresh();
+        f.refresh();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), zatwierdz ? 3 : 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 5"), zatwierdz ? 1 : 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY"), zatwierdz ? 4 : 5);
+        EXPECT_EQ(s.rowCount(), zatwierdz ? 3 : 2);
+    }
+    // In memory, the rows take the order of their new numbers as a read would give it.
+    s.first();
+    s.edit();
+    s.fieldByName("NETTO")->setAsFloat(10);
+    s.post();
+    ASSERT_TRUE(s.reorderRead());
+    QList<double> netto;
+    for (s.first(); !s.eof(); s.next())
+        netto << s.fieldByName("NETTO")->asFloat();
+    EXPECT_EQ(netto, (QList<double>{3, 5, 10}));
+    s.setIndexFieldNames("VAT");
+    EXPECT_FALSE(s.reorderRead()) << "texts are ordered by the engine's collation";
+
+    // A row gone meanwhile is reported, and nothing is written.
+    Connection other(path);
+    db->startTransaction(Connection::Isolation::ReadCommitted);
+    f.first();
+    other.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N",
+                  {{"N", f.fieldByName("NR_FAKTURY")->asString()}});
+    f.edit();
+    f.fieldByName("NAZWA")->setAsString("zmiana");
+    EXPECT_THROW(f.post(), EDatabaseError);
+    db->rollback();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'zmiana'"), 0);
+}
+
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
 {
     fillFaktury();

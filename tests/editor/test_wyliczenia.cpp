@@ -150,6 +150,28 @@ TEST_F(Sumy, RenumbersAndKeepsCodesAsTexts)
     EXPECT_DOUBLE_EQ(w[2].kwotaVat, 0);
 }
 
+TEST_F(Sumy, LinesTypedOutOfOrderAreNumberedAsShownAndStoredSo)
+{
+    // Appended in this order, each with a number of its own: shown as typed, numbered as shown.
+    const QList<std::pair<int, double>> wpisane{{5, 10}, {2, 20}, {9, 30}, {2, 40}};
+    for (const auto& [lp, cena] : wpisane)
+        Linia(QStringLiteral("23"), cena, lp);
+    for (int raz = 0; raz < 2; ++raz) { // the second time every line already carries its key
+        const SumyDokumentu s = Licz();
+        EXPECT_DOUBLE_EQ(s.netto, 100);
+        auto& p = *E().pozycje;
+        for (const bool zPliku : {false, true}) {
+            if (zPliku)
+                p.refresh();
+            QList<std::pair<int, double>> jest;
+            for (p.first(); !p.eof(); p.next())
+                jest.append({p.fieldByName("LP")->asInteger(), p.fieldByName("NETTO_JEDN")->asFloat()});
+            EXPECT_EQ(jest, (QList<std::pair<int, double>>{{1, 10}, {2, 20}, {3, 30}, {4, 40}}))
+                << (zPliku ? "as stored" : "as shown");
+        }
+    }
+}
+
 TEST_F(Sumy, FarmerFundLevy)
 {
     struct

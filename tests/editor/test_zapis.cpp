@@ -522,6 +522,31 @@ TEST_F(Zapis, TheFamilysTableStandsOnTheStoredRowAsStoredAfterEverySave)
     zapisz();
     EXPECT_EQ(e()->Zakupowe->fieldByName("NR_FAKTURY")->asString(), "FZ 1/2024");
     EXPECT_EQ(e()->Zakupowe->fieldByName("UWAGI")->asString(), "poprawiona");
+
+    // Its list is ordered by the number as a text, in the database's collation: each purchase goes where
+    // a read of the list would put it, and the list is not read again for it (a row another desk stored
+    // meanwhile shows at the next read).
+    db->execSql(QStringLiteral("INSERT INTO ZAKUPOWE (NR_FAKTURY) VALUES ('0 inne stanowisko')"));
+    const auto numery = [](k7::db::Table& t) {
+        QStringList n;
+        for (int r = 0; r < t.rowCount(); ++r)
+            n << t.valueAt(r, t.fieldByName("NR_FAKTURY")->index()).toString();
+        return n;
+    };
+    for (const char* nr : {"fz 2/2024", "Śr 1", "S 1", "FZ 10/2024", "ż 1", "FZ 1/2024"}) {
+        nowyDokument(QString::fromUtf8(nr));
+        if (QString::fromUtf8(nr) == QLatin1String("FZ 1/2024"))
+            boxes->answer(k7::MessageButton::Yes);
+        zapisz();
+        EXPECT_EQ(e()->Zakupowe->fieldByName("NR_FAKTURY")->asString(), QString::fromUtf8(nr));
+    }
+    QStringList pokazane = numery(*e()->Zakupowe);
+    EXPECT_FALSE(pokazane.contains(QStringLiteral("0 inne stanowisko"))) << "the list was read again";
+    e()->Zakupowe->refresh();
+    QStringList przeczytane = numery(*e()->Zakupowe);
+    przeczytane.removeAll(QStringLiteral("0 inne stanowisko"));
+    EXPECT_EQ(pokazane.join(QLatin1Char('|')).toStdString(),
+              przeczytane.join(QLatin1Char('|')).toStdString());
 }
 
 TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
