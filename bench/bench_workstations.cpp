@@ -6,7 +6,9 @@
 // afterwards (faults are counted). Beside them, on the same server, the raw side: the same rows written
 // by a bare client into a database prepared the same way (per invoice one transaction: the counter
 // raised, the header, the stock of each line and the lines, the four families by turns as the
-// workstations save them), checked the same way.
+// workstations save them), checked the same way. The raw side runs just before the one workstation and
+// again just after it, each time into a fresh database, and the two are averaged ("raw_before",
+// "raw_after"): the machine's pace drifts between runs, and the ratio is taken over the same stretch.
 //
 //   bench_workstations [--n N] [--dir DIR] [--linie L]      (N = 200, L = 10)
 //
@@ -183,19 +185,28 @@ int main(int argc, char** argv)
     const int linie = a.options.at(QStringLiteral("linie"));
     std::printf("invoices %d\n", a.n);
     std::printf("lines %d\n", linie);
-    // The raw side's database is made as the workstations' are: a first start with the data put in.
-    {
-        k7test::FolderStanowiska f(*serwer, QStringLiteral("bench_raw.fdb"));
+    // The raw side's databases are made as the workstations' are: a first start with the data put in.
+    const auto surowaBaza = [&](const QString& baza) {
+        k7test::FolderStanowiska f(*serwer, baza);
         k7test::ProcesStanowiska p(QStringLiteral(K7_STANOWISKO), f.sciezka(), {"--przygotuj"});
         if (!p.zakoncz() || p.proces().exitCode() != 0)
             bench::fail(QStringLiteral("first start failed:\n") + p.wyjscie());
-    }
-    const double raw = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw.fdb"));
-    std::printf("raw_invoices_per_s %.1f\n", raw);
+    };
+    surowaBaza(QStringLiteral("bench_raw.fdb"));
+    surowaBaza(QStringLiteral("bench_raw2.fdb"));
+    const double rawPrzed = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw.fdb"));
+    std::printf("raw_before_invoices_per_s %.1f\n", rawPrzed);
     std::fflush(stdout);
+    double raw = rawPrzed;
     double jeden = 0, jedenZapis = 0, cztery = 0;
     for (const int procesy : {1, 2, 4}) {
         const Wynik w = przebieg(*serwer, procesy, a.n, linie, a.dir);
+        if (procesy == 1) {
+            const double rawPo = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw2.fdb"));
+            raw = (rawPrzed + rawPo) / 2;
+            std::printf("raw_after_invoices_per_s %.1f\n", rawPo);
+            std::printf("raw_invoices_per_s %.1f\n", raw);
+        }
         std::printf("processes_%d_invoices_per_s %.1f\n", procesy, w.naSekunde);
         std::printf("processes_%d_saves_per_s %.1f\n", procesy, w.zapisNaSekunde);
         std::printf("processes_%d_conflicts_retried %lld\n", procesy, w.ponowienia);
