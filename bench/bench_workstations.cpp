@@ -8,7 +8,9 @@
 // raised, the header, the stock of each line and the lines, the four families by turns as the
 // workstations save them), checked the same way. The raw side runs just before the one workstation and
 // again just after it, each time into a fresh database, and the two are averaged ("raw_before",
-// "raw_after"): the machine's pace drifts between runs, and the ratio is taken over the same stretch.
+// "raw_after"); one workstation runs again after the four ("processes_1_again"), and four to one is taken
+// over the mean of the two single runs: the machine's pace drifts between runs, and each ratio is taken
+// over the stretch of what it compares.
 //
 //   bench_workstations [--n N] [--dir DIR] [--linie L]      (N = 200, L = 10)
 //
@@ -42,9 +44,10 @@ struct Wynik
     int bledy = 0;
 };
 
-Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, const QString& katalog)
+Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, const QString& katalog,
+               const QString& nazwa)
 {
-    const QString baza = QStringLiteral("bench%1.fdb").arg(procesy);
+    const QString baza = QStringLiteral("bench%1.fdb").arg(nazwa);
     std::vector<std::unique_ptr<k7test::FolderStanowiska>> foldery;
     for (int i = 0; i < procesy; ++i)
         foldery.push_back(std::make_unique<k7test::FolderStanowiska>(serwer, baza));
@@ -55,7 +58,7 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, co
         if (!p.zakoncz() || p.proces().exitCode() != 0)
             bench::fail(QStringLiteral("first start failed:\n") + p.wyjscie());
     }
-    const QString start = katalog + QStringLiteral("start%1").arg(procesy);
+    const QString start = katalog + QStringLiteral("start%1").arg(nazwa);
     QFile::remove(start);
     std::vector<std::unique_ptr<k7test::ProcesStanowiska>> stanowiska;
     const char* znaki[] = {"A", "B", "C", "D"};
@@ -200,7 +203,7 @@ int main(int argc, char** argv)
     double raw = rawPrzed;
     double jeden = 0, jedenZapis = 0, cztery = 0;
     for (const int procesy : {1, 2, 4}) {
-        const Wynik w = przebieg(*serwer, procesy, a.n, linie, a.dir);
+        const Wynik w = przebieg(*serwer, procesy, a.n, linie, a.dir, QString::number(procesy));
         if (procesy == 1) {
             const double rawPo = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw2.fdb"));
             raw = (rawPrzed + rawPo) / 2;
@@ -220,7 +223,12 @@ int main(int argc, char** argv)
         if (procesy == 4)
             cztery = w.naSekunde;
     }
-    std::printf("four_to_one %.2f\n", jeden > 0 ? cztery / jeden : 0.0);
+    // One workstation once more, right after the four: four to one is taken over the mean of the two.
+    const Wynik znowu = przebieg(*serwer, 1, a.n, linie, a.dir, QStringLiteral("1b"));
+    std::printf("processes_1_again_invoices_per_s %.1f\n", znowu.naSekunde);
+    std::printf("processes_1_again_faults %d\n", znowu.bledy);
+    const double jedenSrednio = (jeden + znowu.naSekunde) / 2;
+    std::printf("four_to_one %.2f\n", jedenSrednio > 0 ? cztery / jedenSrednio : 0.0);
     const double doSurowego = jedenZapis > 0 ? raw / jedenZapis : 0.0;
     std::printf("ratio_to_raw %.2f\n", doSurowego);
     std::printf("ratio %.2f\n", doSurowego);

@@ -359,6 +359,8 @@ std::optional<SumyDokumentu> PotwierdzPozycje(k7::db::Table& pozycje, k7::db::Ta
     bool rabaty = false;
     QList<Stawka> stawki;
     KolejnoscPozycji k;
+    // The grids are told once, at the end, instead of after each pass.
+    BezWidokow ciszaPozycji(pozycje), ciszaStawek(stawkiVAT);
     WJednejTransakcji(
         pozycje.connection(), {&pozycje, &stawkiVAT}, [&] { PrzedStawkami(pozycje, stawkiVAT, &k); },
         [&] {
