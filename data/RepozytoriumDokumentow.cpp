@@ -176,6 +176,14 @@ public:
     {
         uruchom(wartosci);
     }
+    // A select of at most one row (by a key, or FIRST 1): in the read-committed transaction its row comes
+    // back with the run, one round trip instead of two.
+    enum JedenWiersz { jedenWiersz };
+    Polecenie(Connection& db, const QString& sql, const QVariantList& wartosci, JedenWiersz)
+        : Polecenie(db, sql)
+    {
+        uruchom(wartosci, true);
+    }
     ~Polecenie()
     {
         try {
@@ -186,12 +194,12 @@ public:
     Polecenie(const Polecenie&) = delete;
     Polecenie& operator=(const Polecenie&) = delete;
 
-    void uruchom(const QVariantList& wartosci)
+    void uruchom(const QVariantList& wartosci, bool jeden = false)
     {
         if (m_n) {
             for (int i = 0; i < wartosci.size(); ++i)
                 m_n->bind(i, wartosci[i]);
-            m_n->execute();
+            jeden ? m_n->executeOne() : m_n->execute();
             return;
         }
         for (int i = 0; i < wartosci.size(); ++i)
@@ -514,7 +522,7 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
             "ON N.ID_NUMERACJI = S.ID_NUMERACJI WHERE S.IDENT = ?")
             .arg(liczba);
     return m_db.withLink([&] {
-        Polecenie q(m_db, sql, wartosci);
+        Polecenie q(m_db, sql, wartosci, Polecenie::jedenWiersz);
         Strony s;
         if (q.next()) {
             s.sprzedawca = Sprzedawca{q.value(0).toString(), q.value(1)};
@@ -579,7 +587,7 @@ void RepozytoriumDokumentow::UstawLicznik(const QVariant& idNumeracji, const QSt
 static QVariantMap Wiersz(Connection& db, const QString& sql, const QVariant& klucz)
 {
     return db.withLink([&] {
-        Polecenie q(db, sql, {klucz});
+        Polecenie q(db, sql, {klucz}, Polecenie::jedenWiersz);
         QVariantMap wiersz;
         if (q.next()) {
             const QSqlRecord r = q.record();

@@ -150,6 +150,16 @@ void NativeStatement::bind(int index, const QVariant& value)
 
 void NativeStatement::execute()
 {
+    run(false);
+}
+
+void NativeStatement::executeOne()
+{
+    run(true);
+}
+
+void NativeStatement::run(bool one)
+{
     finish();
     Obszar& p = m_n->wejscie;
     for (int i = 0; i < p.ile(); ++i) {
@@ -266,6 +276,24 @@ void NativeStatement::execute()
     const bool wybor =
         m_n->rodzaj == isc_info_sql_stmt_select || m_n->rodzaj == isc_info_sql_stmt_select_for_upd;
     const bool zwraca = !wybor && m_n->wyjscie.ile() > 0;
+    if (wybor && one) {
+        // A singleton select: the engine reads the row (and checks there is no second) with the run.
+        bool brak = false, wiele = false;
+        uruchom([&] {
+            const ISC_STATUS r = isc_dsql_execute2(status, tr, &m_n->stmt, 1, p.da(), m_n->wyjscie.da());
+            // No row is told as the end of the stream; more than one, as the singleton's error.
+            brak = r != 0 && status[0] == isc_arg_gds && status[1] == isc_stream_eof;
+            wiele = r != 0 && status[0] == isc_arg_gds && status[1] == isc_sing_select_err;
+            return r != 0 && !brak && !wiele;
+        });
+        if (!wiele) {
+            m_rowReady = !brak;
+            return;
+        }
+        // A table whose key is not kept unique: the rows are read as a cursor, the first one first.
+        ISC_STATUS_ARRAY zamknij;
+        isc_dsql_free_statement(zamknij, &m_n->stmt, DSQL_close); // a cursor the singleton may have left
+    }
     if (zwraca) {
         // UPDATE ... RETURNING: the row comes back with the run, in one round trip.
         uruchom([&] { return isc_dsql_execute2(status, tr, &m_n->stmt, 1, p.da(), m_n->wyjscie.da()) != 0; });

@@ -36,6 +36,10 @@ public:
     // Runs the statement in the connection's read-committed transaction with the values bound. A select
     // opens its cursor (read it with next()); a statement with RETURNING has its one row ready.
     void execute();
+    // The same for a select that gives at most one row (by a key, or FIRST 1): the row comes back with
+    // the run, in one round trip instead of two (read it with next()). Where there are more after all,
+    // they are read as by execute().
+    void executeOne();
     // The next row of the cursor, or the RETURNING row once; false at the end.
     bool next();
     QVariant value(int column) const;
@@ -55,6 +59,7 @@ private:
     bool m_cursor = false;
     bool m_rowReady = false; // a RETURNING row not yet taken by next()
     bool m_onRow = false;
+    void run(bool one);
 };
 
 } // namespace k7::db

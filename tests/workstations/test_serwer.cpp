@@ -7,7 +7,10 @@
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 
+#include "platform/dataset/NativeStatement.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +139,44 @@ TEST_F(SerwerZnika, AServerStillAwayGivesOnePolishBoxAndTheEngineTextInTheLog)
     // Nothing of the document that failed is stored.
     ASSERT_NO_THROW(serwer->uruchom());
     EXPECT_EQ(dokumenty().value("A"), 1);
+}
+
+// A select of one row by its key comes back with its run, over the server as in a local file: its row,
+// no row, and, in a table whose key is not kept unique, the first of its rows as a cursor gives it.
+TEST(JedenWiersz, ASingletonSelectGivesItsRowNoRowOrTheFirstOfSeveral)
+{
+    auto serwer = nowySerwer();
+    ASSERT_TRUE(serwer);
+    QTemporaryDir lokalny;
+    for (const QString& sciezka :
+         {serwer->baza(QStringLiteral("jeden.fdb")), lokalny.filePath("jeden.fdb")}) {
+        const bool zdalna = sciezka.contains(QLatin1Char(':'));
+        const QString haslo = zdalna ? serwer->haslo() : QString();
+        k7::db::Connection::createDatabase(sciezka, QStringLiteral("SYSDBA"), haslo);
+        k7::db::Connection db(sciezka, QStringLiteral("SYSDBA"), haslo);
+        db.execSql(QStringLiteral("CREATE TABLE T (K INTEGER, NAZWA VARCHAR(20))"));
+        for (const auto& [k, n] : {std::pair{1, "żółw"}, {2, "b"}, {2, "c"}})
+            db.execSql(QStringLiteral("INSERT INTO T VALUES (:K, :N)"),
+                       {{"K", k}, {"N", QString::fromUtf8(n)}});
+        db.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        k7::db::NativeStatement& s =
+            db.nativeStatement(QStringLiteral("SELECT NAZWA FROM T WHERE K = ? ORDER BY NAZWA"));
+        const auto odczyt = [&s](int k) {
+            s.bind(0, k);
+            s.executeOne();
+            QStringList w;
+            while (s.next())
+                w << s.value(0).toString();
+            s.finish();
+            return w.join(QLatin1Char(' ')).toStdString();
+        };
+        for (int raz = 0; raz < 2; ++raz) { // the statement runs again after each outcome
+            EXPECT_EQ(odczyt(1), "żółw") << zdalna;
+            EXPECT_EQ(odczyt(3), "") << zdalna;
+            EXPECT_EQ(odczyt(2), "b c") << zdalna;
+        }
+        db.commit();
+    }
 }
 
 } // namespace
