@@ -757,15 +757,19 @@ void DataSet::applyOrder()
         if (k.column < 0)
             raise(QStringLiteral("Field '%1' not found").arg(k.name));
     QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        for (const IndexKey& k : keys) {
-            const int c =
-                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, &coll);
-            if (c != 0)
-                return k.desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const Row& a, const Row& b) { return ordersBefore(a, b, keys, &coll); });
+}
+
+bool DataSet::ordersBefore(const Row& a, const Row& b, const QList<IndexKey>& keys,
+                           const QCollator* coll) const
+{
+    for (const IndexKey& k : keys) {
+        const int c = compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, coll);
+        if (c != 0)
+            return k.desc ? c > 0 : c < 0;
+    }
+    return false;
 }
 
 void DataSet::setFilter(FilterFn predicate)
@@ -1396,19 +1400,8 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 namespace {
 bool orderedByNumbers(FieldType t)
 {
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Bcd:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        return true;
-    default:
-        return false;
-    }
+    return Field::isNumericType(t) || t == FieldType::Date || t == FieldType::Time ||
+           t == FieldType::DateTime;
 }
 } // namespace
 
@@ -1424,15 +1417,8 @@ bool DataSet::reorderRead()
             return false;
     const bool onRow = m_cur >= 0 && m_cur < int(m_rows.size());
     const quint64 current = onRow ? m_rows[m_cur].serial : 0;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        for (const IndexKey& k : keys) {
-            const int c =
-                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
-            if (c != 0)
-                return k.desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const Row& a, const Row& b) { return ordersBefore(a, b, keys, nullptr); });
     forgetPrefixes();
     for (int i = 0; i < int(m_rows.size()); ++i)
         if (onRow && m_rows[i].serial == current)
@@ -1489,15 +1475,7 @@ bool DataSet::showStoredRow(const QVariantMap& values, bool newToTable,
     if (same < 0 && !newToTable && m_cursor)
         return false;
     // After the rows it does not go before: among equal ones, last, as a row stored last.
-    const auto before = [&](const Row& a, const Row& b) {
-        for (const IndexKey& k : keys) {
-            const int c =
-                compareValues(a.values[k.column], b.values[k.column], m_columns[k.column].type, nullptr);
-            if (c != 0)
-                return k.desc ? c > 0 : c < 0;
-        }
-        return false;
-    };
+    const auto before = [&](const Row& a, const Row& b) { return ordersBefore(a, b, keys, nullptr); };
     int at = 0; // among the rows read without the row's old place
     const int others = int(m_rows.size()) - (same >= 0 ? 1 : 0);
     if (byFollowing) {

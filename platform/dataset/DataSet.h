@@ -89,6 +89,7 @@
 #include <optional>
 #include <vector>
 
+class QCollator;
 class QSqlQuery;
 class QTimer;
 
@@ -399,6 +400,8 @@ private:
         bool desc = false;
     };
     QList<IndexKey> indexKeys() const;
+    // Whether row a goes before row b in the order of keys (texts by coll, by code points without one).
+    bool ordersBefore(const Row& a, const Row& b, const QList<IndexKey>& keys, const QCollator* coll) const;
     // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
     QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
