@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +20,17 @@ namespace {
 QString NazwaCzlonu(TWersjaArchiwum w)
 {
     return w == TWersjaArchiwum::V7 ? QStringLiteral("db/Kalvento7.fdb") : QStringLiteral("db/Kalvento6.fdb");
+}
+
+// Free bytes for an unprivileged writer in the folder's file system, -1 when unknown. statvfs asks the
+// file system itself; the mount table (which QStorageInfo reads) is not the process's own in a chroot
+// or a container, and there it gave no answer at all.
+qint64 WolneMiejsce(const QString& folder)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0)
+        return -1;
+    return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_frsize);
 }
 
 bool Porazka(QString* blad, const QString& tekst)
@@ -130,7 +141,7 @@ bool PrzywrocArchiwum(const QString& archiwum, TWersjaArchiwum wersja, const QSt
 
     // A member that cannot fit beside the database is refused before a byte of it is written.
     const qint64 rozmiar = RozmiarCzlonu(unzip, QFileInfo(archiwum).absoluteFilePath(), czlon, folderBazy);
-    const qint64 wolne = QStorageInfo(folderBazy).bytesAvailable();
+    const qint64 wolne = WolneMiejsce(folderBazy);
     if (rozmiar > 0 && wolne >= 0 && rozmiar > wolne)
         return Porazka(blad,
                        QStringLiteral("Za mało miejsca na dysku: plik %1 z archiwum zajmuje %2 MB, a wolne "
