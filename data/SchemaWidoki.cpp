@@ -496,11 +496,13 @@ QStringList WidokKsiegiWszystkich()
 
 // ---------------------------------------------------------------- advance invoices
 //
-// An advance invoice enters the sales registers, the summaries and the book in the period of its issue
-// date with what its printout settles: the amount paid split over the order's rates in proportion to
-// their gross values, each share but the last rounded to grosze and the last taking the rest, the VAT
-// of a share drawn from its gross. A final settlement (KONCOWA = 1) enters with the order less the
-// shares of the earlier advances of its chain, rate by rate, so that a chain adds up to its order once.
+// An advance invoice enters the sales registers and the summaries in the period of its issue date with
+// what its printout settles: the amount paid split over the order's rates in proportion to their gross
+// values, each share but the last rounded to grosze and the last taking the rest, the VAT of a share
+// drawn from its gross. A final settlement (KONCOWA = 1) enters with the order less the shares of the
+// earlier advances of its chain, rate by rate, so that a chain adds up to its order once. The book
+// differs: an advance received for a later delivery is not income, so the book takes a chain once, as
+// its order, on the final settlement's date (see V_PKPIR_ZAL).
 // Amounts here are in the document's currency; the readers convert them at its rate.
 
 namespace {
@@ -649,11 +651,44 @@ QStringList WidokZestawieniaZaliczek()
 
 QStringList WidokKsiegiZaliczek()
 {
-    // Sales income; without an event or column of its own it goes to column "07".
-    QStringList s{"FKT.NR_F_ZAL", "SPR.IDENT", "FKT.DATA_WYST"};
-    s << kontrahent("KNT") << kwotyZaliczki();
-    s << "'1'"
-      << "CAST(NULL AS VARCHAR(50))"
-      << "CAST(NULL AS VARCHAR(2))";
-    return widok("V_PKPIR_ZAL", kolumnyKsiegi(), QStringList{"SELECT", przecinki(s, "  ")} + zrodloZaliczki);
+    // Sales income, without an event or column of its own (so column "07"). A chain is income once, on
+    // its final settlement's date, with the whole order's net (the settlement's header states the order):
+    // an advance alone, or a chain not settled yet, is not in the book. A correction of a document of a
+    // settled chain enters on its own date with its own change (RODZAJ '3', as the book's corrections)
+    // when it is made after the settlement: a correction of the settlement itself from that day on, one
+    // of an earlier advance only from the next day, since the settlement issued that day already states
+    // the corrected order. Earlier corrections are in the order the settlement states.
+    const auto kwoty = [](const QString& f, const QString& kursy) {
+        return QStringList{"CAST(" + f + ".NETTO * " + kursy + ".KURS" + K2,
+                           "CAST(" + f + ".BRUTTO * " + kursy + ".KURS" + K2,
+                           "CAST(" + f + ".WARTOSCVAT * " + kursy + ".KURS" + K2};
+    };
+    const auto blok = [&](const QString& nr, const QString& data, const QString& f, const QString& rodzaj) {
+        QStringList s{nr, "SPR.IDENT", data};
+        s << kontrahent("KNT") << kwoty(f, "FKT");
+        s << "'" + rodzaj + "'"
+          << "CAST(NULL AS VARCHAR(50))"
+          << "CAST(NULL AS VARCHAR(2))";
+        return przecinki(s, "  ");
+    };
+    const QStringList strony{"LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                             "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"};
+    QStringList cialo{"SELECT", blok("FKT.NR_F_ZAL", "FKT.DATA_WYST", "FKT", "1"), "FROM FAKTURY_ZAL FKT"};
+    cialo << strony;
+    cialo << "WHERE FKT.KONCOWA = 1"
+          << "UNION ALL"
+          << "SELECT" << blok("FKTKRG.NR_F_KORYG", "FKTKRG.DATA_WYST", "FKTKRG", "3")
+          << "FROM FAKTURY_KORYG FKTKRG"
+          << "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = FKTKRG.NR_FAKTURY"
+          // Each document of a settled chain with the date of its (earliest) final settlement.
+          << "JOIN (SELECT C.NR, MIN(C.DATA_KONCOWEJ) AS DATA_KONCOWEJ FROM ("
+          << "  SELECT K.NR_F_ZAL AS NR, K.DATA_WYST AS DATA_KONCOWEJ FROM FAKTURY_ZAL K WHERE K.KONCOWA = 1"
+          << "  UNION ALL"
+          << "  SELECT L.NR_F_ZAL, K.DATA_WYST FROM V_ZAL_LANCUCH L JOIN FAKTURY_ZAL K ON K.NR_F_ZAL = "
+             "L.NR_KONCOWEJ) C"
+          << "  GROUP BY C.NR) R ON R.NR = FKT.NR_F_ZAL";
+    cialo << strony;
+    cialo << "WHERE FKTKRG.DATA_WYST > R.DATA_KONCOWEJ OR (FKT.KONCOWA = 1 AND FKTKRG.DATA_WYST >= "
+             "R.DATA_KONCOWEJ)";
+    return widok("V_PKPIR_ZAL", kolumnyKsiegi(), cialo);
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // Left edges of the fifteen columns in layout pixels, and the right edge of the last.
@@ -212,12 +211,14 @@ void TQR_pkpir::wczytajKsiege(const ParametryKsiegi& p)
     // The seller and the dates are bound values: dates as dates, whatever the locale's short format.
     k7::db::Query& Q = *m_engine.Query_Extra;
     Q.close();
+    // Settled advance chains are sales income whether corrections count or not; the corrections made
+    // after a chain's settlement (RODZAJ '3') only with the others.
     Q.setSql(
-        // Advance invoices are sales income whether corrections count or not.
         QStringLiteral("SELECT * FROM (SELECT * FROM ") +
-        (p.uwzgledniajKorekty ? QStringLiteral("V_PKPIR_ALL") : QStringLiteral("V_PKPIR")) +
-        QStringLiteral(" UNION ALL SELECT * FROM V_PKPIR_ZAL) K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND "
-                       "DATA_WYSTAWIENIA >= :OD AND "
+        (p.uwzgledniajKorekty ? QStringLiteral("V_PKPIR_ALL UNION ALL SELECT * FROM V_PKPIR_ZAL")
+                              : QStringLiteral("V_PKPIR UNION ALL SELECT * FROM V_PKPIR_ZAL WHERE "
+                                               "RODZAJ <> '3'")) +
+        QStringLiteral(") K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND DATA_WYSTAWIENIA >= :OD AND "
                        "DATA_WYSTAWIENIA <= :DO ORDER BY DATA_WYSTAWIENIA, char_length(trim(NR_FAKTURY))"));
     Q.paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
     Q.paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);

@@ -3,6 +3,8 @@
 
 #include "schema_fixture.h"
 
+#include "reports/zaliczki_fixture.h"
+
 #include <QDate>
 
 using namespace k7test;
@@ -313,4 +315,52 @@ TEST_F(Widoki, BookListsSalesEntriesPurchasesAndCorrections)
     EXPECT_EQ(k.value("ZDARZENIE").toString(), "Zakup materiałów");
     EXPECT_EQ(k.value("KOL").toString(), "10");
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_PKPIR_ALL").toInt(), 5);
+}
+
+// An advance is not income: a chain enters the book once, as its order in PLN, on its final settlement's
+// date; of its corrections only those made after the settlement, each on its own date.
+TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
+{
+    using zaliczkitest::zaliczka;
+    const std::vector<zaliczkitest::Linia> zamowienie{{"23", 800, 184}, {"8", 200, 16}};
+    zaliczka(*DB, "Z/1", QDate(2024, 11, 10), zamowienie, 300);
+    zaliczka(*DB, "Z/2", QDate(2024, 12, 16), zamowienie, 900, "Z/1", true);
+    zaliczka(*DB, "ZO/1", QDate(2024, 12, 1), zamowienie, 100); // no settlement yet
+    DB->execSql("UPDATE FAKTURY_ZAL SET KURS = 4.5");
+    DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('O''Brien', 1)");
+    struct K
+    {
+        const char *nr, *korygowana;
+        QDate data;
+    };
+    // Of an advance: before the settlement, on its day (the settlement states it), after it; of the
+    // settlement on its day; of the open chain's advance.
+    for (const K& k : {K{"KA/0", "Z/1", {2024, 11, 20}}, K{"KA/1", "Z/1", {2024, 12, 16}},
+                       K{"KA/2", "Z/1", {2024, 12, 17}}, K{"KK/1", "Z/2", {2024, 12, 16}},
+                       K{"KO/1", "ZO/1", {2025, 1, 5}}})
+        DB->execSql(
+            "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+            "VALUES (:NR, :KOR, :D, -10, -2.3, -12.3)",
+            {{"NR", k.nr}, {"KOR", k.korygowana}, {"D", k.data}});
+
+    k7::db::Query Q(DB.get(), "SELECT * FROM V_PKPIR_ZAL ORDER BY NR_FAKTURY");
+    Q.open();
+    QStringList numery;
+    for (Q.first(); !Q.eof(); Q.next())
+        numery << Q.fieldByName("NR_FAKTURY")->asString();
+    EXPECT_EQ(numery, (QStringList{"KA/2", "KK/1", "Z/2"}));
+
+    const QVariantMap z = wiersz("V_PKPIR_ZAL", "Z/2");
+    sprawdz(z, {{"KWOTA_NETTO", 4500}, {"KWOTA_VAT", 900}, {"KWOTA_BRUTTO", 5400}});
+    EXPECT_EQ(z.value("RODZAJ").toString(), "1");
+    EXPECT_EQ(z.value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 16));
+    EXPECT_EQ(z.value("IDENT_SPRZEDAWCY").toString(), "O'Brien");
+    EXPECT_TRUE(z.value("KOL").isNull());
+    for (const char* nr : {"KA/2", "KK/1"}) {
+        const QVariantMap k = wiersz("V_PKPIR_ZAL", nr);
+        sprawdz(k, {{"KWOTA_NETTO", -45}, {"KWOTA_VAT", -10.35}, {"KWOTA_BRUTTO", -55.35}});
+        EXPECT_EQ(k.value("RODZAJ").toString(), "3") << nr;
+        EXPECT_EQ(k.value("IDENT_SPRZEDAWCY").toString(), "O'Brien") << nr; // the corrected document's
+    }
+    EXPECT_EQ(wiersz("V_PKPIR_ZAL", "KA/2").value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 17));
 }

@@ -204,18 +204,67 @@ TEST_F(Ksiega, CorrectiveInvoicesOnlyWhenAsked)
     EXPECT_EQ(z.page(1).item("qrlbl107")->text, "60,00 zł");
 }
 
-// An advance chain is income once: the advance with what it received, the settlement with the rest.
+// An advance chain is income once: its order on the final settlement's date, beside an invoice's correction.
 TEST_F(Ksiega, AdvanceChainIsIncomeOnceBesideACorrection)
 {
     const QDate d(2026, 12, 1);
     miesiacZZaliczkami(d);
     const auto& doc = ksiega(QDate(2026, 12, 1), QDate(2026, 12, 31), false, true);
     const auto& s = doc.page(1);
-    EXPECT_EQ(teksty(s, "QRDBNumer"), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
-    EXPECT_EQ(teksty(s, "qrlbl7"), (QStringList{"9 337,61 zł", "3 000,00 zł", "7 000,00 zł", "-240,00 zł"}));
+    EXPECT_EQ(teksty(s, "QRDBNumer"), (QStringList{"FV/1", "FV/2/ZALK", "KOR/1"}));
+    EXPECT_EQ(teksty(s, "qrlbl7"), (QStringList{"9 337,61 zł", "10 000,00 zł", "-240,00 zł"}));
     EXPECT_EQ(s.item("qrlbl107")->text, "19 097,61 zł");
-    // Without corrections the advances stay.
+    // Without corrections the chain stays.
     EXPECT_EQ(ksiega(QDate(2026, 12, 1), QDate(2026, 12, 31)).page(1).item("qrlbl107")->text, "19 337,61 zł");
+}
+
+// Advances received in November for a delivery settled in December are December's income, the whole
+// order's net once; the settlement's correction in January is January's; a chain not settled is absent.
+TEST_F(Ksiega, AdvancesEnterTheMonthOfTheirFinalSettlement)
+{
+    const std::vector<Linia> zamowienie{{"23", 8000, 1840}, {"8", 2000, 160}};
+    faktura("F/11", QDate(2026, 11, 5), {{"23", 100, 23}});
+    zaliczka("Z/1", QDate(2026, 11, 10), zamowienie, 2000);
+    zaliczka("Z/2", QDate(2026, 11, 24), zamowienie, 3000, "Z/1");
+    zaliczka("Z/3", QDate(2026, 12, 15), zamowienie, 7000, "Z/2", true);
+    korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), {"23", 7500, 1725}, -500, -115);
+    zaliczka("ZO/1", QDate(2026, 12, 3), {{"23", 1000, 230}}, 500);
+    korekta("KOR/ZO1", "ZO/1", QDate(2027, 1, 20), {"23", 900, 207}, -100, -23);
+
+    struct Miesiac
+    {
+        QDate od, do_;
+        bool korekty;
+        QStringList numery;
+        const char* suma7;
+    };
+    const Miesiac miesiace[] = {
+        {{2026, 11, 1}, {2026, 11, 30}, true, {"F/11"}, "100,00 zł"},
+        {{2026, 12, 1}, {2026, 12, 31}, true, {"Z/3"}, "10 000,00 zł"},
+        {{2027, 1, 1}, {2027, 1, 31}, true, {"KOR/Z3"}, "-500,00 zł"},
+        {{2027, 1, 1}, {2027, 1, 31}, false, {}, "0,00 zł"},
+        {{2026, 11, 1}, {2027, 1, 31}, false, {"F/11", "Z/3"}, "10 100,00 zł"},
+        {{2026, 11, 1}, {2027, 1, 31}, true, {"F/11", "Z/3", "KOR/Z3"}, "9 600,00 zł"},
+    };
+    for (const Miesiac& m : miesiace) {
+        const auto& doc = ksiega(m.od, m.do_, false, m.korekty);
+        ASSERT_EQ(doc.pageCount(), 1);
+        const QString przypadek = m.od.toString(Qt::ISODate) + (m.korekty ? " z korektami" : "");
+        EXPECT_EQ(teksty(doc.page(1), "QRDBNumer"), m.numery) << przypadek.toStdString();
+        EXPECT_EQ(doc.page(1).item("qrlbl307")->text, QString::fromUtf8(m.suma7)) << przypadek.toStdString();
+        EXPECT_EQ(doc.page(1).item("qrlbl309")->text, QString::fromUtf8(m.suma7)) << przypadek.toStdString();
+    }
+
+    // The printed December book: the order once, none of the advances.
+    ksiega(QDate(2026, 12, 1), QDate(2026, 12, 31), false, true);
+    QTemporaryDir tmp;
+    const QString plik = tmp.filePath("grudzien.pdf");
+    ASSERT_TRUE(QR_pkpir->QuickRep1.exportPdf(plik));
+    const QString t = tekstPdf(plik);
+    // Columns 7 and 9 of the row, of "Suma folio" and of "Suma razem".
+    EXPECT_EQ(t.count(QStringLiteral("10 000,00 zł")), 6) << t.toStdString();
+    for (const char* nr : {"Z/1", "Z/2", "ZO/1", "2 000,00", "3 000,00"})
+        EXPECT_FALSE(t.contains(QLatin1String(nr))) << nr;
 }
 
 TEST_F(Ksiega, OnePdfFromSeededData)
