@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/Odsetki.h"
 #include "documents/WezwanieDruk.h"
@@ -243,9 +244,10 @@ void TDlg_Wezwanie::FormShow()
     if (qf.isActive()) {
         DBText3->setText(pole(qf, "NR_FAKTURY"));
         // Amounts with two decimals, as everywhere else in the program.
-        for (auto [tekst, kolumna] : {std::pair{DBText4, "WPLACONO"}, std::pair{DBText5, "POZOSTALO"}})
-            tekst->setText(k7::floatToStrF(qf.fieldByName(QLatin1String(kolumna))->asFloat(),
-                                           k7::FloatFormat::Fixed, 15, 2));
+        m_naleznosc.reset();
+        const Naleznosc n = naleznosc();
+        for (auto [tekst, kwota] : {std::pair{DBText4, n.wplacono}, std::pair{DBText5, n.pozostalo}})
+            tekst->setText(k7::floatToStrF(kwota, k7::FloatFormat::Fixed, 15, 2));
         DataOd->setDate(qf.fieldByName(QStringLiteral("DATA_PL"))->asDate().addDays(1));
     }
     PrzeliczOdsetki();
@@ -265,9 +267,10 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
     k7::db::Query& qf = *e.Q_Faktury;
     if (!qf.isActive() || !m_raport)
         return;
-    const double pozostalo = qf.fieldByName(QStringLiteral("POZOSTALO"))->asFloat();
-    const bool zPozostalym = std::abs(pozostalo) >= 0.00005;
-    const double podstawa = zPozostalym ? pozostalo : qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+    // The interest runs on what is still due; an invoice with nothing due is not demanded at all.
+    const Naleznosc n = naleznosc();
+    const bool zPozostalym = CosDoZaplaty(n);
+    const double podstawa = n.pozostalo;
     PanelKwot->setVisible(zPozostalym && !trybListy());
     m_raport->PozostaloLabel.setEnabled(zPozostalym);
     m_raport->qrdbtxtPOZOSTALO.setEnabled(zPozostalym);
@@ -281,6 +284,15 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
             ED_Kwota->setText(QStringLiteral("0"));
     }
     m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
+}
+
+Naleznosc TDlg_Wezwanie::naleznosc()
+{
+    if (!m_naleznosc) {
+        TForm_Engine_FireBird& e = *m_okno.Engine;
+        m_naleznosc = NaleznoscFaktury(*e.DB, pole(*e.Q_Faktury, "NR_FAKTURY")).value_or(Naleznosc{});
+    }
+    return *m_naleznosc;
 }
 
 void TDlg_Wezwanie::ED_OdsetkiChange()

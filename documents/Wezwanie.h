@@ -4,9 +4,12 @@
 // demand for the current invoice (fewer than two rows selected in the basic list) or for the selected
 // invoices of one contractor; preview, print on the "Druk" printer or on the "Druk PDF" one.
 
+#include "data/Naleznosc.h"
+
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -75,8 +78,11 @@ private:
     // 0 preview, 1 "Druk", 2 "Druk PDF".
     void Wyjscie(int tryb);
     bool trybListy() const;
+    // What is still due on the current invoice, read once per showing.
+    Naleznosc naleznosc();
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wezwanie> m_raport;
     bool m_czyszczenie = false;
+    std::optional<Naleznosc> m_naleznosc;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/Odsetki.h"
 #include "platform/dataset/Field.h"
@@ -208,7 +209,8 @@ void TQR_Wezwanie::QRSubDetail1BeforePrint()
     if (ibcqryDaneDoWezwanie && ibcqryDaneDoWezwanie->isActive()) {
         const QString waluta = ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("WALUTA"))->asString();
         qrdbtxtPOZOSTALO1.setCaption(kwotaZMaska(
-            ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), m_walutaFaktury));
+            m_doZaplaty.value(ibcqryDaneDoWezwanie->fieldByName(QStringLiteral("NR_FAKTURY"))->asString()),
+            m_walutaFaktury));
         if (!lista_odsetek.isEmpty())
             qrlblOdsetkiNaKwote.setCaption(kwota(lista_odsetek.value(nr_wiersza)) + QLatin1Char(' ') +
                                            waluta);
@@ -241,6 +243,13 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
         // 2. One invoice, or the list of the selected ones.
         const bool lista = m_okno.Uslugi().listy && m_okno.Uslugi().listy->LiczbaZaznaczonychFaktur() >= 2;
         if (!lista) {
+            // A demand never asks for money received or corrected away.
+            const QString numer = tekst(qf, "NR_FAKTURY");
+            const std::optional<Naleznosc> n = NaleznoscFaktury(*e.DB, numer);
+            if (!n || !CosDoZaplaty(*n)) {
+                k7::showMessage(QStringLiteral("Na fakturze %1 nie pozostało nic do zapłaty.").arg(numer));
+                return false;
+            }
             QRSubDetail1.setDataSet(nullptr);
             for (k7::report::Band* b : {&QRSubDetail1, &QRChildBand3, &QRBand2})
                 b->setEnabled(false);
@@ -258,8 +267,7 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
                 kwotaZMaska(qf.fieldByName(QStringLiteral("NETTO"))->asFloat(), m_walutaFaktury));
             qrdbtxtBRUTTO1.setCaption(
                 kwotaZMaska(qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), m_walutaFaktury));
-            qrdbtxtPOZOSTALO.setCaption(
-                kwotaZMaska(qf.fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), m_walutaFaktury));
+            qrdbtxtPOZOSTALO.setCaption(kwotaZMaska(n->pozostalo, m_walutaFaktury));
             lista_odsetek.clear();
         } else {
             QRBand4.setEnabled(false);
@@ -337,6 +345,22 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
         return false;
     }
 
+    // Only what is still due is demanded: an invoice settled or corrected away is left out.
+    m_doZaplaty.clear();
+    QStringList doWezwania;
+    for (const QString& nr : numery) {
+        const std::optional<Naleznosc> n = NaleznoscFaktury(*e.DB, nr);
+        if (n && CosDoZaplaty(*n)) {
+            m_doZaplaty.insert(nr, n->pozostalo);
+            doWezwania << nr;
+        }
+    }
+    if (doWezwania.isEmpty()) {
+        k7::showMessage(QStringLiteral("Na wybranych fakturach nie pozostało nic do zapłaty."));
+        return false;
+    }
+    numery = doWezwania;
+
     // The invoice numbers are bound, never written into the statement.
     if (!ibcqryDaneDoWezwanie)
         ibcqryDaneDoWezwanie = std::make_unique<k7::db::Query>(e.DB);
@@ -358,7 +382,7 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
     QList<WierszWezwania> wiersze;
     QString walutaOstatniego;
     for (q.first(); !q.eof(); q.next()) {
-        wiersze.append({q.fieldByName(QStringLiteral("POZOSTALO"))->asFloat(),
+        wiersze.append({m_doZaplaty.value(q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString()),
                         q.fieldByName(QStringLiteral("DATA_PL"))->asDate()});
         walutaOstatniego = q.fieldByName(QStringLiteral("WALUTA"))->asString();
     }

@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -148,4 +149,6 @@ private:
     TForm_MainFaktury& m_okno;
     std::unique_ptr<k7::db::Query> ibcqryDaneDoWezwanie;
     QString m_walutaFaktury;
+    // List form: what is still due on each listed invoice, by number.
+    QHash<QString, double> m_doZaplaty;
 };

@@ -379,18 +379,6 @@ std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const
 
 // ---------------------------------------------------------------- amounts
 
-Wplaty WplatyZKP(double wplacono, double pozostalo, const QList<double>& kwotyKP)
-{
-    if (kwotyKP.isEmpty())
-        return {wplacono, pozostalo};
-    double suma = 0;
-    for (double k : kwotyKP)
-        suma += k;
-    if (suma > pozostalo)
-        return {wplacono + pozostalo, 0};
-    return {wplacono + suma, pozostalo - suma};
-}
-
 double SumaZaliczek(const QString& poprzednia,
                     const std::function<std::optional<std::pair<double, QString>>(const QString&)>& wiersz)
 {

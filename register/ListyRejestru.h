@@ -119,13 +119,6 @@ std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const
 
 // ---- amounts
 
-// "Wpłacono" and "Pozostało" of the basic list's panel with the cash receipts of the invoice added.
-struct Wplaty
-{
-    double wplacono = 0, pozostalo = 0;
-};
-Wplaty WplatyZKP(double wplacono, double pozostalo, const QList<double>& kwotyKP);
-
 // The sum of WPLACONO over the earlier advance invoices of a chain, starting at `poprzednia` and
 // following NR_POD; ends at the first link not found, and on a link already visited.
 // `wiersz(numer)` gives (WPLACONO, NR_POD) of a stored advance invoice, or nullopt.

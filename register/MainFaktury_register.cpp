@@ -3,6 +3,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -284,26 +285,17 @@ void TTabFaktury::FiltrujPozycje(const QString& numer)
             QStringLiteral("%1:%2").arg(QLatin1String(typeid(blad).name()), QString::fromUtf8(blad.what())),
             true);
     }
-    // Paid and remaining amounts of the selected basic invoice, with its cash receipts when asked.
+    // Paid and remaining amounts of the selected basic invoice: its corrections taken off, and its cash
+    // receipts when asked.
     try {
         const DataSet* l = e.L_Faktury;
         edtWplacono->setText(Tekst(l, "WPLACONO"));
         edtPozostalo->setText(Tekst(l, "POZOSTALO"));
-        if (chkKP->isChecked() && !edtWplacono->text().isEmpty() && !edtPozostalo->text().isEmpty() &&
-            !biezacaFaktura.isEmpty()) {
-            Query& q = *e.Q_KP1;
-            UstawZapytanie(q, {QStringLiteral("SELECT KWOTA FROM KP WHERE faktura = :NR"),
-                               {{QStringLiteral("NR"), biezacaFaktura}}});
-            q.open();
-            QList<double> kwoty;
-            for (q.first(); !q.eof(); q.next())
-                kwoty << q.field(0)->asFloat();
-            q.close();
-            const Wplaty w = WplatyZKP(l->fieldByName(QStringLiteral("WPLACONO"))->asFloat(),
-                                       l->fieldByName(QStringLiteral("POZOSTALO"))->asFloat(), kwoty);
-            if (!kwoty.isEmpty()) {
-                edtWplacono->setText(k7::floatToStr(Zaokraglij(w.wplacono, 4)));
-                edtPozostalo->setText(k7::floatToStr(Zaokraglij(w.pozostalo, 4)));
+        if (!biezacaFaktura.isEmpty()) {
+            if (const std::optional<Naleznosc> n =
+                    NaleznoscFaktury(*e.DB, biezacaFaktura, chkKP->isChecked())) {
+                edtWplacono->setText(k7::floatToStr(n->wplacono));
+                edtPozostalo->setText(k7::floatToStr(n->pozostalo));
             }
         }
     } catch (...) {

@@ -1,11 +1,14 @@
 // Payment demands on a real database: the interest of one invoice as the dialog works it out, the list
-// of one contractor's invoices with the interest of each row and the total in words, the refusals, and
+// of one contractor's invoices with the interest of each row and the total in words, what is still due
+// after cash receipts and corrections (the same amounts under the register's list), the refusals, and
 // the output on the chosen printer, in the preview and as a PDF.
 
 #include "documents/dokumenty_fixture.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
+#include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
 #include "documents/Wezwanie.h"
 #include "documents/WezwanieDruk.h"
 #include "platform/report/PreviewWindow.h"
@@ -65,6 +68,26 @@ protected:
     {
         return otwarty->Raport().QRLWezw2.document().text(QLatin1String(element));
     }
+    QStringList wiersze(const char* element) const
+    {
+        QStringList w;
+        for (const k7::report::PageItem* i :
+             otwarty->Raport().QRLWezw2.document().page(1).itemsOf(QLatin1String(element)))
+            w << i->text;
+        return w;
+    }
+    // A stored corrective invoice of the invoice, its gross difference as the corrections editor saves it.
+    void korekta(const char* nr, const char* faktura, double brutto)
+    {
+        exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, DATA_PL, FORMA_PL, NETTO, "
+             "WARTOSCVAT, BRUTTO, PRZYCZ_KOR) VALUES (:NR, :F, '2024-06-20', '2024-06-27', 'przelewem', :N, "
+             ":V, :B, 'Rabat za opóźnienie dostawy')",
+             {{"NR", QString::fromUtf8(nr)},
+              {"F", QString::fromUtf8(faktura)},
+              {"N", brutto / 1.23},
+              {"V", brutto - brutto / 1.23},
+              {"B", brutto}});
+    }
 
     TDlg_Wezwanie* otwarty = nullptr; // the dialog otworz() made last
     QStringList drukarki;
@@ -123,21 +146,117 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
 }
 
-TEST_F(Wezwanie, NothingLeftToPayDemandsTheGrossAmountWithoutTheRemainingLine)
+TEST_F(Wezwanie, ReceiptsAndCorrectionsAreTakenOffWhatIsDemanded)
+{
+    // 1 579,14 less a correction of 5,94, then a cash receipt of 1 000,00 through the register's dialog.
+    faktura("5/06/2024", "KLIENT", "2024-06-14", "2024-06-28", 1579.14, "zł");
+    korekta("1/06/2024/KOR", "5/06/2024", -5.94);
+    odswiez();
+    TTabFaktury& lista = Zakladka<TTabFaktury>(*okno);
+    lista.chkKP->setChecked(true);
+    wybierz("1/06/2024");
+    wybierz("5/06/2024");
+    EXPECT_EQ(lista.edtWplacono->text(), QStringLiteral("0"));
+    EXPECT_EQ(lista.edtPozostalo->text(), QStringLiteral("1573,2"));
+    {
+        auto& pokoj = dynamic_cast<PokojNotIKopert&>(*okno->Uslugi().dokumenty);
+        TDlg_Kasa kasa(*okno, pokoj.WydrukKP(), okno);
+        kasa.PrzygotujKP();
+        EXPECT_EQ(kasa.ED_Wartosc->text(), QStringLiteral("1573,2"));
+        QTest::keyClicks(kasa.ED_Wplata, QStringLiteral("1000"));
+        kasa.ED_WplataExit();
+        kasa.btnZapisz->click();
+    }
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '5/06/2024'").toInt(), 1);
+
+    // The pane under the list: the receipt counted once, the correction taken off.
+    wybierz("1/06/2024");
+    wybierz("5/06/2024");
+    EXPECT_EQ(lista.edtWplacono->text(), QStringLiteral("1000"));
+    EXPECT_EQ(lista.edtPozostalo->text(), QStringLiteral("573,2"));
+    lista.chkKP->setChecked(false);
+    wybierz("1/06/2024");
+    wybierz("5/06/2024");
+    EXPECT_EQ(lista.edtWplacono->text(), QStringLiteral("0"));
+    EXPECT_EQ(lista.edtPozostalo->text(), QStringLiteral("1573,2"));
+
+    // One invoice: the dialog's amounts, the interest on what is due, the printout's remaining line.
+    lista.dbgrdFaktury0->clearSelectedRows();
+    auto d = otworz();
+    EXPECT_EQ(d->DBText4->text(), QStringLiteral("1000,00"));
+    EXPECT_EQ(d->DBText5->text(), QStringLiteral("573,20"));
+    EXPECT_FALSE(d->PanelKwot->isHidden());
+    d->checkLiczyc->click();
+    EXPECT_EQ(d->DataOd->date(), QDate(2024, 6, 29));
+    d->DataDo->setDate(QDate(2024, 7, 28));
+    stawka(*d, "10");
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("29"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("4,55")); // 12,55 on the gross
+    dokumenty::zrzutOkna(d.get(), "wezwanie-dialog-wplata.png");
+    zrzut = QStringLiteral("wezwanie-wplata-podglad.png");
+    d->btnPodglad->click();
+    ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1579,14 zł"));
+    EXPECT_TRUE(d->Raport().QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
+    EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("573,20 zł"));
+    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("4,55 zł"));
+    d.reset();
+
+    // The list, with an invoice a receipt has settled: that one is left out, the others carry what is
+    // due on them, their interest runs on it, and so does the total.
+    exec("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) VALUES ('9/06/2024/KP', '1/06/2024', 1000, "
+         "'Kraków', '2024-06-05')");
+    zaznacz({"1/06/2024", "5/06/2024", "2/06/2024"});
+    d = otworz();
+    d->checkLiczyc->click();
+    d->DataDo->setDate(QDate(2024, 7, 28));
+    stawka(*d, "10");
+    Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*okno).ComboBox1->findText(k7::Printers::pdfName()));
+    const QString plik = folder.filePath(QStringLiteral("wezwanie-czesciowe.pdf"));
+    boxes->answerPath(plik);
+    d->SpeedButton1->click();
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(wiersze("qrdbtxtNR_FAKTURY"), (QStringList{"2/06/2024", "5/06/2024"}));
+    EXPECT_EQ(wiersze("qrdbtxtPOZOSTALO1"), (QStringList{"500,00 zł", "573,20 zł"}));
+    // 33 days on 500,00 and 30 days on 573,20.
+    EXPECT_EQ(wiersze("qrlblOdsetkiNaKwote"), (QStringList{"4,52 zł", "4,71 zł"}));
+    EXPECT_EQ(strona("QRLabelSuma"), QStringLiteral("1 082,43 zł"));
+    EXPECT_EQ(strona("QRLabel3"), QStringLiteral("jeden tysiąc osiemdziesiąt dwa zł 43/100"));
+    const QString t = dokumenty::tekstPdf(plik);
+    for (const char* x : {"5/06/2024", "573,20 zł", "4,71 zł", "1 082,43 zł"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.toStdString();
+    for (const char* x : {"1/06/2024", "1579,14", "1000,00"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(x))) << x;
+    dokumenty::obrazDoDokumentacji(plik, "wezwanie");
+}
+
+TEST_F(Wezwanie, ASettledOrCorrectedAwayInvoiceIsNotDemanded)
 {
     exec("UPDATE FAKTURY SET POZOSTALO = 0, WPLACONO = 1000 WHERE NR_FAKTURY = '1/06/2024'");
+    korekta("1/06/2024/KOR", "2/06/2024", -500);
     odswiez();
     wybierz("1/06/2024");
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
     auto d = otworz();
     EXPECT_TRUE(d->PanelKwot->isHidden());
     d->checkLiczyc->click();
     d->DataOd->setDate(QDate(2024, 6, 10));
     d->DataDo->setDate(QDate(2024, 7, 10));
     stawka(*d, "10");
-    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("0"));
     d->btnPodglad->click();
-    EXPECT_FALSE(d->Raport().QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
-    EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1000,00 zł"));
+    // Both of them, in the list form.
+    zaznacz({"1/06/2024", "2/06/2024"});
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 0);
+    ASSERT_EQ(boxes->messages().size(), 2) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral("Na fakturze 1/06/2024 nie pozostało nic do zapłaty."));
+    EXPECT_EQ(boxes->messages()[1].text,
+              QStringLiteral("Na wybranych fakturach nie pozostało nic do zapłaty."));
+    EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));
 }
 
 TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
@@ -191,7 +310,6 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
           "12105000001000009031214452", "Odsetki naliczono w wysokości",
           "egzekucyjnego, co narazi Państwa na dodatkowe koszty."})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
-    dokumenty::obrazDoDokumentacji(plik, "wezwanie");
 }
 
 TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)

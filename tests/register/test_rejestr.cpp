@@ -200,17 +200,19 @@ TEST_F(Rejestr, EachSubTabBindsItsListPaneAndButtons)
 
 TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
 {
-    // Without the receipts (a new installation counts them): the stored amounts.
+    // Without the receipts (a new installation counts them): the stored amounts, less the correction
+    // of 12,30.
     Zakladka<TTabFaktury>(*okno).chkKP->setChecked(false);
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "100");
-    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "50");
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "37,7");
     Zakladka<TTabFaktury>(*okno).chkKP->setChecked(true);
     e()->L_Faktury->locate("NR_FAKTURY", "2/05/2024");
     e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
     EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024")
         << "the table follows the list";
-    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "150");
+    // Receipts of 60,00 against 37,70 due: they pay what is due, the change is not counted.
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "137,7");
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "0");
 }
 
