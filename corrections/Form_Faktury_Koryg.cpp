@@ -1,5 +1,7 @@
 #include "corrections/Form_Faktury_Koryg.h"
 
+#include "data/RepozytoriumDokumentow.h"
+
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "corrections/KorektyDokumentu.h"
@@ -506,6 +508,10 @@ QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
     const int licznik =
         e.DB->selectValue(QStringLiteral("SELECT NRFAKTURYKOR FROM NUMERACJE WHERE ID_NUMERACJI = :ID"), p)
             .toInt();
+    // What the save compares with the counter then: a rise since means another workstation saved.
+    m_licznikNumeru = licznik;
+    m_dataNumeru = data;
+    m_wzor = wzor;
     return numer_faktury(licznik, data, wzor) + QStringLiteral("/KOR");
 }
 
@@ -772,95 +778,59 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     // printout's and is rebuilt when it prints.
     Przelicz(false, false);
     const bool nowa = m_stan == Stan::Nowa;
-    if (nowa) {
-        QString tekst;
-        if (SprawdzNrFakturyKorygujacej(tekst)) {
-            uwaga(
-                QStringLiteral("Podany numer faktury korygującej") + tekst +
-                QStringLiteral(" istnieje już w zbiorze faktur.\nNależy zmienić numer faktury korygującej."));
-            return false;
-        }
-    }
-    const QString numer = nowa ? DB_Nr_f_koryg->text() : m_numerZapisany;
-    if (numer.trimmed().isEmpty()) {
+    const QString proponowany = nowa ? DB_Nr_f_koryg->text() : m_numerZapisany;
+    if (proponowany.trimmed().isEmpty()) {
         uwaga(QStringLiteral("Nie podano numeru faktury korygującej"));
         return false;
     }
-    const std::vector<LiniaKorekty> linie = LinieKorekty();
-    k7::db::Connection& db = *e->DB;
+    Dokument dokument = DokumentKorekty();
+    dokument.naglowek.numer = proponowany;
+    NumeracjaZapisu numeracja;
+    numeracja.idNumeracji = m_idNumeracji;
+    numeracja.licznik = QStringLiteral("NRFAKTURYKOR");
+    numeracja.wzor = m_wzor;
+    numeracja.data = m_dataNumeru;
+    numeracja.sufiks = QStringLiteral("/KOR");
+    numeracja.widziany = nowa ? m_licznikNumeru : -1;
+    numeracja.zapisany = nowa ? QString() : m_numerZapisany;
+    if (nowa)
+        numeracja.brakNumeracji = QStringLiteral("Nie znaleziono numeracji sprzedawcy %1.").arg(m_sprzedawca);
+    // The corrected document may have been deleted while the editor was open: a correction of it could
+    // never be loaded again.
+    const QString korygowana = DB_Nr_faktury->text();
+    const bool zaliczkowa = m_zaliczkowa;
+    numeracja.sprawdz = [korygowana, zaliczkowa](RepozytoriumDokumentow& repo) {
+        if (!repo.Istnieje(zaliczkowa ? Rodzina::Zaliczkowa : Rodzina::Faktura, korygowana))
+            throw OdmowaZapisu(QStringLiteral("Faktura korygowana '%1' nie istnieje już w zbiorze faktur.\n"
+                                              "Korekta nie została zapisana.")
+                                   .arg(korygowana));
+    };
+    WynikZapisu w;
     try {
-        // Header, counter and lines: all or nothing.
-        k7::db::TransactionGuard t(db);
-        // The corrected document may have been deleted while the editor was open: a correction of it
-        // could never be loaded again.
-        const QString korygowana = DB_Nr_faktury->text();
-        if (db.selectValue(m_zaliczkowa ? QStringLiteral("SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR")
-                                        : QStringLiteral("SELECT 1 FROM FAKTURY WHERE NR_FAKTURY = :NR"),
-                           {{QStringLiteral("NR"), korygowana}})
-                .isNull()) {
-            t.rollback();
-            uwaga(QStringLiteral("Faktura korygowana '%1' nie istnieje już w zbiorze faktur.\n"
-                                 "Korekta nie została zapisana.")
-                      .arg(korygowana));
+        // Header, counter and lines: all or nothing, through the one write path of documents.
+        w = RepozytoriumDokumentow(*e->DB).ZapiszNumerowany(dokument, numeracja);
+    } catch (const OdmowaZapisu& odmowa) {
+        if (!odmowa.tekst.isEmpty()) {
+            uwaga(odmowa.tekst);
             return false;
         }
-        QVariantMap p{{QStringLiteral("NR"), numer},
-                      {QStringLiteral("DATA_WYST"), CB_Data1->date()},
-                      {QStringLiteral("DATA_PL"), CB_Data2->date()},
-                      {QStringLiteral("FORMA_PL"), CB_FormaPl->currentText().left(20)},
-                      {QStringLiteral("PRZYCZ_KOR"), ED_Przyczyna->text().left(100)},
-                      {QStringLiteral("NETTO"), roznica_netto},
-                      {QStringLiteral("VAT"), roznica_vat},
-                      {QStringLiteral("BRUTTO"), roznica_brutto}};
-        if (nowa) {
-            p.insert(QStringLiteral("KORYGOWANA"), DB_Nr_faktury->text());
-            db.execSql(
-                QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, DATA_PL, "
-                               "FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR) VALUES (:NR, :KORYGOWANA, "
-                               ":DATA_WYST, :DATA_PL, :FORMA_PL, :NETTO, :VAT, :BRUTTO, :PRZYCZ_KOR)"),
-                p);
-            const int ile = db.execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYKOR = NRFAKTURYKOR + 1 "
-                                                      "WHERE ID_NUMERACJI = :ID"),
-                                       {{QStringLiteral("ID"), m_idNumeracji}});
-            if (ile == 0)
-                throw k7::Exception(
-                    QStringLiteral("Nie znaleziono numeracji sprzedawcy %1.").arg(m_sprzedawca));
-        } else {
-            db.execSql(
-                QStringLiteral("UPDATE FAKTURY_KORYG SET DATA_WYST = :DATA_WYST, DATA_PL = :DATA_PL, "
-                               "FORMA_PL = :FORMA_PL, NETTO = :NETTO, WARTOSCVAT = :VAT, BRUTTO = :BRUTTO, "
-                               "PRZYCZ_KOR = :PRZYCZ_KOR WHERE NR_F_KORYG = :NR"),
-                p);
-            db.execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR"),
-                       {{QStringLiteral("NR"), numer}});
-        }
-        // One statement prepared once for every line.
-        k7::db::Query q(
-            &db, QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA, ILOSC, VAT, JM, "
-                                "NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES "
-                                "(:NR, :LP, :NAZWA, :ILOSC, :VAT, :JM, :NETTO_JEDN, :NETTO, :KWOTAVAT, "
-                                ":BRUTTO, :PKWIU, :KLASA, :KORYGOWANA)"));
-        const auto par = [&q](const char* n) { return q.paramByName(QLatin1String(n)); };
-        par("NR")->setValue(numer);
-        par("KORYGOWANA")->setValue(DB_Nr_faktury->text());
-        for (const LiniaKorekty& l : linie) {
-            par("LP")->setValue(l.lp);
-            par("NAZWA")->setValue(l.nazwa);
-            par("ILOSC")->setValue(l.ilosc.value_or(0));
-            par("VAT")->setValue(l.vat);
-            par("JM")->setValue(l.jm);
-            par("NETTO_JEDN")->setValue(l.nettoJedn.value_or(0));
-            par("NETTO")->setValue(l.netto);
-            par("KWOTAVAT")->setValue(l.kwotaVat);
-            par("BRUTTO")->setValue(l.brutto);
-            par("PKWIU")->setValue(l.pkwiu);
-            par("KLASA")->setValue(l.klasa);
-            q.execSql();
-        }
-        t.commit();
+        // A number typed by hand that a stored corrective invoice holds: the field shows a proposal.
+        QString tekst;
+        SprawdzNrFakturyKorygujacej(tekst);
+        uwaga(QStringLiteral("Podany numer faktury korygującej") + tekst +
+              QStringLiteral(" istnieje już w zbiorze faktur.\nNależy zmienić numer faktury korygującej."));
+        return false;
     } catch (const std::exception& ex) {
         ObslugaWyjatku(this, originZapisz, ex, true);
         return false;
+    }
+    const QString numer = w.numer;
+    if (!w.numerKolizji.isEmpty()) {
+        DB_Nr_f_koryg->setText(numer);
+        uwaga(
+            QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten dokument "
+                           "zapisano pod numerem %2.")
+                .arg(w.numerKolizji, numer));
     }
     m_stan = Stan::Zapisana;
     m_numerZapisany = numer;

@@ -179,6 +179,10 @@ private:
     QString m_numerZapisany;
     QString m_sprzedawca, m_kontrahent;
     int m_idNumeracji = 0;
+    // The counter, date and pattern the proposed number was built from.
+    int m_licznikNumeru = -1;
+    QDate m_dataNumeru;
+    QString m_wzor;
     double m_nettoPrzed = 0, m_vatPrzed = 0, m_bruttoPrzed = 0;
     bool m_brutto = false;
     bool m_zaliczkowa = false;

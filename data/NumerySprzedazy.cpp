@@ -41,6 +41,12 @@ QString TabelaSprzedazyZNumerem(TForm_Engine_FireBird& engine, const QString& nu
 int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,
                  const QString& wzor, const QString& sufiks)
 {
+    return WolnyLicznik(*engine.DB, kolumna, licznik, data, wzor, sufiks);
+}
+
+int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, const QDate& data,
+                 const QString& wzor, const QString& sufiks)
+{
     // A sales number is free when no sales document of any family carries it; a purchase number when no
     // purchase invoice does.
     static const QStringList sprzedaz{QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYWEW"),
@@ -55,6 +61,8 @@ int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licz
         sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + ")));
     } else if (kolumna.compare(QLatin1String("NR_ZAK"), Qt::CaseInsensitive) == 0) {
         sql = QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = :NR");
+    } else if (kolumna.compare(QLatin1String("NRFAKTURYKOR"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR");
     }
     if (sql.isEmpty() || !wzor.toLower().contains(QLatin1String("#n")))
         return licznik;
@@ -65,7 +73,7 @@ int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licz
             // A pattern that gives the same text for every counter has nothing free to offer.
             if (numer == poprzedni)
                 return licznik;
-            if (engine.DB->selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0)
+            if (db.selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0)
                 return l;
             poprzedni = numer;
         }

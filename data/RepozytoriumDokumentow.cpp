@@ -1,9 +1,13 @@
 #include "data/RepozytoriumDokumentow.h"
 
+#include "common/NumerDokumentu.h"
+#include "data/NumerySprzedazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Exception.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +60,12 @@ QVariant Opcja(const std::optional<double>& v)
 QVariant Opcja(const std::optional<QString>& v)
 {
     return v ? QVariant(*v) : QVariant();
+}
+
+// A text of a working line the editor left empty (null) is stored as null, as the editor's data set posts it.
+QVariant TekstLubNull(const QString& s)
+{
+    return s.isNull() ? QVariant() : QVariant(s);
 }
 
 // A header column the sales editor's save writes, with the families that have it.
@@ -123,11 +133,49 @@ bool MaKolumne(const KolumnaNaglowka& k, Rodzina rodzina)
     return false;
 }
 
+// The header columns of the export and corrective editors' documents: the export editor writes all but
+// NETTO and WARTOSCVAT; a correction takes its corrected invoice only when it is new, never RODZAJ_KOR.
+const std::vector<KolumnaNaglowka>& KolumnyEdytora(Rodzina rodzina)
+{
+    using N = NaglowekDokumentu;
+    static const std::vector<KolumnaNaglowka> eksportowa{
+        {"ID_SPRZEDAWCY", [](const N& n) { return QVariant(n.idSprzedawcy); }, false, false, false, false},
+        {"ID_KONTRAHENTA", [](const N& n) { return QVariant(n.idKontrahenta); }, false, false, false, false},
+        {"ID_ODBIORCY", [](const N& n) { return QVariant(n.idOdbiorcy); }, false, false, false, false},
+        {"DATA_WYST", [](const N& n) { return QVariant(n.dataWystawienia); }, false, false, false, false},
+        {"MIEJSCE_WYST", [](const N& n) { return QVariant(n.miejsceWystawienia); }, false, false, false,
+         false},
+        {"WAGA", [](const N& n) { return QVariant(n.waga); }, false, false, false, false},
+        {"BRUTTO", [](const N& n) { return QVariant(n.brutto); }, false, false, false, false},
+        {"WALUTA", [](const N& n) { return QVariant(n.waluta); }, false, false, false, false},
+        {"WARUNKI", [](const N& n) { return QVariant(n.warunki); }, false, false, false, false},
+        {"DATA_PL", [](const N& n) { return QVariant(n.dataPlatnosci); }, false, false, false, false},
+        {"TERMIN_PL", [](const N& n) { return QVariant(n.terminPlatnosci); }, false, false, false, false},
+        {"FORMA_PL", [](const N& n) { return QVariant(n.formaPlatnosci); }, false, false, false, false},
+    };
+    static const std::vector<KolumnaNaglowka> korygujaca{
+        {"NR_FAKTURY", [](const N& n) { return QVariant(n.nrKorygowanej); }, false, false, false, false,
+         false},
+        {"DATA_WYST", [](const N& n) { return QVariant(n.dataWystawienia); }, false, false, false, false},
+        {"DATA_PL", [](const N& n) { return QVariant(n.dataPlatnosci); }, false, false, false, false},
+        {"FORMA_PL", [](const N& n) { return QVariant(n.formaPlatnosci); }, false, false, false, false},
+        {"NETTO", [](const N& n) { return QVariant(n.netto); }, false, false, false, false},
+        {"WARTOSCVAT", [](const N& n) { return QVariant(n.vat); }, false, false, false, false},
+        {"BRUTTO", [](const N& n) { return QVariant(n.brutto); }, false, false, false, false},
+        {"PRZYCZ_KOR", [](const N& n) { return QVariant(n.przyczynaKorekty); }, false, false, false, false},
+    };
+    return rodzina == Rodzina::Eksportowa ? eksportowa : korygujaca;
+}
+
 std::vector<const KolumnaNaglowka*> KolumnyRodziny(Rodzina rodzina, bool przyZmianie)
 {
-    if (rodzina == Rodzina::Eksportowa || rodzina == Rodzina::Korygujaca)
-        throw std::logic_error("this family is saved by its own editor");
     std::vector<const KolumnaNaglowka*> wynik;
+    if (rodzina == Rodzina::Eksportowa || rodzina == Rodzina::Korygujaca) {
+        for (const KolumnaNaglowka& k : KolumnyEdytora(rodzina))
+            if (!przyZmianie || k.przyZmianie)
+                wynik.push_back(&k);
+        return wynik;
+    }
     for (const KolumnaNaglowka& k : KolumnyNaglowka())
         if (MaKolumne(k, rodzina) && (!przyZmianie || k.przyZmianie))
             wynik.push_back(&k);
@@ -439,8 +487,15 @@ QString SqlUsunieciaPozycji(Rodzina rodzina)
 QString SqlPozycji(Rodzina rodzina)
 {
     const TabeleRodziny& t = TabeleDokumentu(rodzina);
-    if (rodzina == Rodzina::Eksportowa || rodzina == Rodzina::Korygujaca)
-        throw std::logic_error("this family is saved by its own editor");
+    if (rodzina == Rodzina::Eksportowa)
+        return QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+                              "BRUTTO, KODTARYFY, KRAJ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(t.pozycje, t.kolumnaNumeru);
+    if (rodzina == Rodzina::Korygujaca)
+        return QStringLiteral(
+                   "INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+                   "BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(t.pozycje, t.kolumnaNumeru);
     QString kolumny =
         QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
                        "KLASA, RABATPR")
@@ -644,9 +699,14 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     // One statement for all the lines, bound by position: the lines are the bulk of a document.
     Polecenie q(m_db, SqlPozycji(d.rodzina));
     for (const PozycjaDokumentu& p : d.pozycje) {
-        QVariantList wartosci{d.naglowek.numer, p.lp,        p.nazwa,    p.ilosc,  p.vat,   p.jm,
-                              p.netto,          p.nettoJedn, p.kwotaVat, p.brutto, p.pkwiu, p.klasa,
-                              Opcja(p.rabatpr)};
+        QVariantList wartosci{d.naglowek.numer, p.lp,        p.nazwa,    p.ilosc, p.vat, p.jm,
+                              p.netto,          p.nettoJedn, p.kwotaVat, p.brutto};
+        if (d.rodzina == Rodzina::Eksportowa)
+            wartosci << TekstLubNull(p.kodTaryfy) << TekstLubNull(p.kraj);
+        else if (d.rodzina == Rodzina::Korygujaca)
+            wartosci << TekstLubNull(p.pkwiu) << TekstLubNull(p.klasa) << p.nrFaktury;
+        else
+            wartosci << p.pkwiu << p.klasa << Opcja(p.rabatpr);
         if (t.wydano)
             wartosci << p.wydano;
         q.uruchom(wartosci);
@@ -706,4 +766,95 @@ void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumerac
     }
     ZapiszPozycje(d);
     transakcja.commit();
+}
+
+namespace {
+
+// Another workstation took the proposed number after this one proposed it: the counter rose since it was
+// read for the proposal, the number was not typed below it, and it is now stored or below the counter. A
+// number typed by hand below the counter is no such collision.
+bool Kolizja(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest)
+{
+    if (n.widziany < 0 || biezacy <= n.widziany)
+        return false;
+    const int licznik = LicznikZNumeru(numer, n.wzor);
+    if (licznik < n.widziany)
+        return false;
+    return licznik < biezacy || jest;
+}
+
+// Saves that collide with another workstation's commit run again; past this many tries the failure stands.
+constexpr int ProbyZapisu = 50;
+
+} // namespace
+
+WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n)
+{
+    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    const QString proponowany = d.naglowek.numer;
+    const bool nowy = n.zapisany.isEmpty();
+    for (int proba = 1;; ++proba) {
+        k7::db::TransactionGuard transakcja(m_db, k7::db::TransactionGuard::Nesting::Refuse,
+                                            Connection::Isolation::ReadCommitted);
+        try {
+            WynikZapisu w;
+            d.naglowek.numer = proponowany;
+            // The numbering row's lock first: saves of one numbering follow one another, and each sees what
+            // the one before it stored.
+            const int biezacy = n.idNumeracji.isNull() || n.licznik.isEmpty()
+                                    ? -1
+                                    : ZablokujLicznik(n.idNumeracji, n.licznik);
+            if (biezacy < 0 && !n.brakNumeracji.isEmpty())
+                throw k7::Exception(n.brakNumeracji);
+            if (n.sprawdz)
+                n.sprawdz(*this);
+            int nastepny = biezacy + 1;
+            // A new number for a new document: the first free one from the counter as it stands.
+            const auto przenumeruj = [&](const QString& tabela) {
+                const int wolny =
+                    WolnyLicznik(m_db, n.licznik, std::max(biezacy, 0), n.data, n.wzor, n.sufiks);
+                w.numerKolizji = d.naglowek.numer;
+                w.zajetyJako = tabela;
+                d.naglowek.numer = numer_faktury(wolny, n.data, n.wzor) + n.sufiks;
+                nastepny = wolny + 1;
+            };
+            const QString& numer = d.naglowek.numer;
+            const bool jest = Istnieje(d.rodzina, numer);
+            const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
+            bool zmiana = false; // the stored row of this number is written over
+            if (nowy) {
+                if (biezacy >= 0 && Kolizja(n, numer, biezacy, jest))
+                    przenumeruj(QString());
+                else if (!inna.isEmpty())
+                    przenumeruj(inna);
+                else if (jest && !n.nadpiszZapisany)
+                    throw OdmowaZapisu(QString());
+                else
+                    zmiana = jest;
+            } else if (numer == n.zapisany) {
+                zmiana = true;
+            } else if (jest || !inna.isEmpty()) {
+                throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
+            }
+            if (!zmiana || !ZmienNaglowek(d, numer)) {
+                // A new row: the counter takes its next value (not for a stored one gone meanwhile).
+                if (biezacy >= 0 && (nowy || numer != n.zapisany))
+                    UstawLicznik(n.idNumeracji, n.licznik, nastepny);
+                DopiszNaglowek(d);
+            }
+            ZapiszPozycje(d);
+            transakcja.commit();
+            w.numer = numer;
+            return w;
+        } catch (const std::exception& blad) {
+            try {
+                transakcja.rollback();
+            } catch (const std::exception&) {
+            }
+            if (proba < ProbyZapisu && !dynamic_cast<const OdmowaZapisu*>(&blad) &&
+                k7::db::engineFailureOf(blad) == k7::db::EngineFailure::LockConflict)
+                continue;
+            throw;
+        }
+    }
 }

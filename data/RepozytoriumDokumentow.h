@@ -13,7 +13,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <QDate>
+
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace k7::db {
 class Connection;
@@ -27,6 +31,42 @@ struct TabeleRodziny
     bool sprzedaz = false; // a sales family: its numbers name no document of another sales family
 };
 const TabeleRodziny& TabeleDokumentu(Rodzina rodzina);
+
+class RepozytoriumDokumentow;
+
+// A save refused inside its transaction: nothing of it is written. `tekst` says why (empty for a new
+// document whose number its family holds, when the caller tells that its own way).
+struct OdmowaZapisu : std::runtime_error
+{
+    explicit OdmowaZapisu(const QString& t) : std::runtime_error(t.toStdString()), tekst(t) {}
+    QString tekst;
+};
+
+// How ZapiszNumerowany numbers and stores a document of an editor other than the "Wystaw" tab's.
+struct NumeracjaZapisu
+{
+    QVariant idNumeracji; // the seller's numbering row; null: none, no counter rises
+    QString licznik;      // its counter column for this family
+    QString wzor;         // its pattern
+    QDate data;           // the date a number built anew takes
+    QString sufiks;       // the family's suffix after the pattern's number ("/KOR")
+    int widziany = -1;    // the counter the proposed number was built from (a new document)
+    QString zapisany;     // the stored number of the document being saved again; empty: a new document
+    // A new document given its family's stored number on purpose (not taken meanwhile) is written over it;
+    // else it is refused with OdmowaZapisu of an empty text.
+    bool nadpiszZapisany = false;
+    // The failure when the numbering row is missing; empty: the document is stored without a counter.
+    QString brakNumeracji;
+    // Runs in the transaction after the counter's lock, before anything is written; may refuse.
+    std::function<void(RepozytoriumDokumentow&)> sprawdz;
+};
+
+struct WynikZapisu
+{
+    QString numer;        // the number the document is stored under
+    QString numerKolizji; // the number another workstation took meanwhile; empty when none did
+    QString zajetyJako;   // another family's table that holds numerKolizji; empty: the document's own
+};
 
 class RepozytoriumDokumentow
 {
@@ -104,6 +144,16 @@ public:
     // new row, for which the numbering's counter `licznik` (when given) rises; then its lines.
     void Zapisz(const Dokument& d, const QVariant& idNumeracji = QVariant(),
                 const QString& licznik = QString());
+
+    // The whole document in one read-committed transaction with the checks of the editor's save, run
+    // again in a new one when it collides with another workstation's. The numbering row is locked first.
+    // A new document: one whose number another workstation took since it was proposed (the counter rose
+    // past `widziany`), or that another sales family holds, takes the first free number from the counter
+    // as it stands (the result says which); the counter rises to the number after it. A stored document
+    // keeps its row; renumbered into a number stored in any sales family (its own included) it is refused
+    // (OdmowaZapisu), renumbered into a free one it is stored as a new row and the counter rises. Nothing
+    // of another document is written over, but for `nadpiszZapisany`.
+    WynikZapisu ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n);
 
 private:
     // The counter set to `wartosc` (null: to itself) under the row's lock; its value then, -1: no row.

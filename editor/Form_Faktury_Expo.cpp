@@ -6,6 +6,7 @@
 #include "data/Dokument.h"
 #include "data/IStanEdytora.h"
 #include "data/NumerySprzedazy.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -335,6 +336,7 @@ void TForm_Faktury_Expo::FormShow()
                 d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
                                   {{QStringLiteral("NR"), m.Uslugi().edytor->Naglowek().numer}})
                         .toInt() == 0;
+    wczytany_expo = nowa_expo ? QString() : DB_Numer->text();
     if (nowa_expo)
         NowaFakturaExpo();
     // 6. The working lines of the main editor, each with the country of origin.
@@ -370,7 +372,8 @@ void TForm_Faktury_Expo::NowaFakturaExpo()
         licznik_expo = WolnyLicznik(e(), QStringLiteral("NRFAKTURYEXPO"),
                                     n.fieldByName(QStringLiteral("NRFAKTURYEXPO"))->asInteger(),
                                     CB_Data->date(), wartosc(n, "FORMAT"), QString());
-        DB_Numer->setText(numer_faktury(licznik_expo, CB_Data->date(), wartosc(n, "FORMAT")));
+        data_expo = CB_Data->date();
+        DB_Numer->setText(numer_faktury(licznik_expo, data_expo, wartosc(n, "FORMAT")));
         ustawTekst(CB_Odbiorca, m.Uslugi().edytor->Naglowek().kontrahent);
         {
             const QSignalBlocker b(CB_Data);
@@ -488,101 +491,69 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             !ZnajdzStrone(false, CB_Odbiorca->currentText(),
                           QStringLiteral("Nie znaleziono odbiorcy w bazie danych.")))
             return false;
-        QString numer = DB_Numer->text();
         const double brutto = k7::strToFloat(DB_Brutto->text());
         k7::db::Table& n = *d.Numeracje;
         if (n.isEmpty())
             throw k7::EDatabaseError(QStringLiteral("Brak numeracji sprzedawcy"));
-        const QVariant numeracja = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
-        const QVariantMap id{{QStringLiteral("ID"), numeracja}};
-        QString zajety; // what to tell when another family held the number and a new one was taken
+        // The export invoice as the window holds it; its lines numbered by their place in the grid.
+        Dokument dokument = DokumentDoWydruku();
+        dokument.naglowek.brutto = brutto;
+        dokument.naglowek.bruttoTekst.clear();
+        // The lines as the grid holds them (empty values stay empty), numbered by their place in it.
+        dokument.pozycje.clear();
+        const auto tekst = [&p](int r, const char* pole) {
+            const QVariant v = PoleWiersza(p, r, pole);
+            return v.isNull() ? QString() : v.toString();
+        };
+        const auto liczba = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toDouble(); };
+        for (int r = 0; r < p.rowCount(); ++r) {
+            PozycjaDokumentu l;
+            l.lp = r + 1;
+            l.nazwa = tekst(r, "NAZWA");
+            l.ilosc = liczba(r, "ILOSC");
+            l.vat = tekst(r, "VAT");
+            l.jm = tekst(r, "JM");
+            l.netto = liczba(r, "NETTO");
+            l.nettoJedn = liczba(r, "NETTO_JEDN");
+            l.kwotaVat = liczba(r, "KWOTAVAT");
+            l.brutto = liczba(r, "BRUTTO");
+            l.kodTaryfy = tekst(r, "KODTARYFY");
+            l.kraj = tekst(r, "KRAJ");
+            dokument.pozycje.push_back(l);
+        }
+        NumeracjaZapisu numeracja;
+        numeracja.idNumeracji = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+        numeracja.licznik = QStringLiteral("NRFAKTURYEXPO");
+        numeracja.wzor = wartosc(n, "FORMAT");
+        numeracja.data = nowa_expo ? data_expo : CB_Data->date();
+        numeracja.widziany = nowa_expo ? licznik_expo : -1;
+        numeracja.zapisany = nowa_expo ? QString() : wczytany_expo;
+        // A number of a stored export invoice typed on purpose over a new one writes over it.
+        numeracja.nadpiszZapisany = true;
 
-        // 4-7 in one transaction: the counter, the header and the lines, or none of them.
-        {
-            k7::db::TransactionGuard t(*d.DB);
-            // The numbering row is locked first, so that the look-ups below see every sales document that
-            // a save of this numbering stored before this one.
-            d.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = NRFAKTURYEXPO WHERE "
-                                         "ID_NUMERACJI = :ID"),
-                          id);
-            const bool istnieje =
-                d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_EXPO WHERE NR_F_EXPO = :NR"),
-                                  {{QStringLiteral("NR"), numer}})
-                    .toInt() > 0;
-            // One number names one sales document: a new export invoice whose number another family holds
-            // takes the first number free in every family from the export counter; a stored one
-            // renumbered into it is not stored.
-            const QString tabela =
-                istnieje ? QString() : TabelaSprzedazyZNumerem(d, numer, QStringLiteral("FAKTURY_EXPO"));
-            int licznik = -1;
-            if (!tabela.isEmpty()) {
-                if (!nowa_expo) {
-                    t.rollback();
-                    k7::messageBox(Uwaga, KomunikatNumeruInnejRodziny(numer, tabela, QString()),
-                                   k7::MessageIcon::Warning, k7::MessageButton::Ok);
-                    return false;
-                }
-                const QString wzor =
-                    d.DB->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = :ID"),
-                                      id)
-                        .toString();
-                licznik = WolnyLicznik(
-                    d, QStringLiteral("NRFAKTURYEXPO"),
-                    d.DB->selectValue(
-                            QStringLiteral(
-                                "SELECT COALESCE(NRFAKTURYEXPO, 0) FROM NUMERACJE WHERE ID_NUMERACJI = :ID"),
-                            id)
-                        .toInt(),
-                    CB_Data->date(), wzor, QString());
-                const QString nowy = numer_faktury(licznik, CB_Data->date(), wzor);
-                zajety = KomunikatNumeruInnejRodziny(numer, tabela, nowy);
-                numer = nowy;
-            }
-            if (licznik >= 0)
-                d.DB->execSql(
-                    QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = :L WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("L"), licznik + 1}, {QStringLiteral("ID"), numeracja}});
-            else if (!istnieje)
-                d.DB->execSql(
-                    QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = COALESCE(NRFAKTURYEXPO, 0) + 1 "
-                                   "WHERE ID_NUMERACJI = :ID"),
-                    id);
-            // NETTO and WARTOSCVAT are left as they are.
-            d.DB->execSql(
-                QStringLiteral(
-                    "UPDATE OR INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
-                    "ID_ODBIORCY, DATA_WYST, MIEJSCE_WYST, WAGA, BRUTTO, WALUTA, WARUNKI, DATA_PL, "
-                    "TERMIN_PL, FORMA_PL) VALUES (:NR, :S, :K, :O, :DW, :M, :W, :B, :WAL, :WAR, :DP, "
-                    ":TP, :FP) MATCHING (NR_F_EXPO)"),
-                {{QStringLiteral("NR"), numer},
-                 {QStringLiteral("S"), CB_Sprzedawcy->currentText()},
-                 {QStringLiteral("K"), CB_Kupujacy->currentText()},
-                 {QStringLiteral("O"), CB_Odbiorca->currentText()},
-                 {QStringLiteral("DW"), CB_Data->date()},
-                 {QStringLiteral("M"), DB_Miejsce_wyst->text()},
-                 {QStringLiteral("W"), DB_Waga->text()},
-                 {QStringLiteral("B"), brutto},
-                 {QStringLiteral("WAL"), DB_Waluta->text()},
-                 {QStringLiteral("WAR"), DB_Warunki->toPlainText()},
-                 {QStringLiteral("DP"), DateTimePicker2->date()},
-                 {QStringLiteral("TP"), CB_TerminPl->currentText()},
-                 {QStringLiteral("FP"), CB_FormaPl->currentText()}});
-            d.DB->execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :NR"),
-                          {{QStringLiteral("NR"), numer}});
-            // Lines numbered by their place in the grid, whatever LP they had.
-            for (int r = 0; r < p.rowCount(); ++r) {
-                WstawPozycjeExpo(*d.DB, "WYST_POZYCJE_EXPO", p, r, numer, r + 1,
-                                 PoleWiersza(p, r, "KODTARYFY"), PoleWiersza(p, r, "KRAJ"));
-            }
-            t.commit();
+        // 4-7 in one transaction, through the one write path of documents: the counter, the header and the
+        // lines, or none of them.
+        WynikZapisu w;
+        try {
+            w = RepozytoriumDokumentow(*d.DB).ZapiszNumerowany(dokument, numeracja);
+        } catch (const OdmowaZapisu& odmowa) {
+            k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return false;
         }
         for (k7::db::Table* t : {d.Numeracje, d.Faktury_expo})
             if (t->isActive())
                 t->refresh();
         // The window and a print made after the save show the number it was stored under.
-        if (!zajety.isEmpty()) {
-            DB_Numer->setText(numer);
-            k7::messageBox(Uwaga, zajety, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        if (!w.numerKolizji.isEmpty()) {
+            DB_Numer->setText(w.numer);
+            k7::messageBox(
+                Uwaga,
+                w.zajetyJako.isEmpty()
+                    ? QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze "
+                                     "%1. Ten dokument zapisano pod numerem %2.")
+                          .arg(w.numerKolizji, w.numer)
+                    : KomunikatNumeruInnejRodziny(w.numerKolizji, w.zajetyJako, w.numer),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
         }
         // 8.
         close();

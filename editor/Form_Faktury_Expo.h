@@ -84,6 +84,10 @@ public:
     int licznik_expo = 0;
     // The editor holds a new export invoice (its number proposed by NowaFakturaExpo), not a stored one.
     bool nowa_expo = false;
+    // The date the proposed number was built with.
+    QDate data_expo;
+    // The number in FAKTURY_EXPO of the stored export invoice the window holds; empty for a new one.
+    QString wczytany_expo;
     // The receiver the next showing puts into CB_Odbiorca (set by the register's loader).
     QString odbiorca_wczytany;
 

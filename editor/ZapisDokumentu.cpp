@@ -206,12 +206,6 @@ private:
 // commit starts again in a fresh transaction. Past this many tries the save gives up and says so.
 constexpr int ProbyZapisu = 50;
 
-// A save refused inside its transaction: the transaction is rolled back and the text shown as a warning.
-struct OdmowaZapisu : std::runtime_error
-{
-    explicit OdmowaZapisu(const QString& tekst) : std::runtime_error(tekst.toStdString()) {}
-};
-
 // A failure that another workstation's concurrent transaction caused, not the document.
 bool KonfliktZapisu(const std::exception& blad)
 {

@@ -269,35 +269,54 @@ TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
     EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG").toString(), "Zwrot");
 }
 
-TEST_F(Korekta, ATakenNumberIsRefusedWithAProposalAndTheNextSaveTakesIt)
+// A number another correction took after it was proposed (the counter moved on) is replaced by the next
+// free one with a box; a number typed by hand that a stored correction holds is refused with a proposal.
+TEST_F(Korekta, ATakenNumberIsRenumberedWhenTakenMeanwhileElseRefusedWithAProposal)
 {
     popraw();
     EXPECT_EQ(k->ED_Brutto->text(), "-107,70");
-    // Another correction took the proposed number meanwhile, and the counter moved on.
     exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES (:NR, '12/03/2024')", {{"NR", numer(1)}});
     exec("UPDATE NUMERACJE SET NRFAKTURYKOR = 2");
     k->btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, "Uwaga");
+    EXPECT_EQ(boxes->texts()[0], "Inne stanowisko zapisało w tej samej chwili dokument o numerze " +
+                                     numer(1) + ". Ten dokument zapisano pod numerem " + numer(2) + ".");
+    EXPECT_FALSE(k->isVisible());
+    EXPECT_EQ(zapisane(numer(1)).size(), 0u) << "the other correction keeps its own (no) lines";
+    EXPECT_EQ(zapisane(numer(2)).size(), 2u);
+    EXPECT_EQ(licznik(), 3);
+
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+    ASSERT_EQ(k->DB_Nr_f_koryg->text(), numer(3));
+    k->DB_Nr_f_koryg->setText(numer(2));
+    boxes->clear();
+    k->btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, "Uwaga");
     EXPECT_EQ(boxes->texts()[0],
-              "Podany numer faktury korygującej: '" + numer(1) +
+              "Podany numer faktury korygującej: '" + numer(2) +
                   "' istnieje już w zbiorze faktur.\nNależy zmienić numer faktury korygującej.");
-    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(2));
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(3));
     EXPECT_TRUE(k->isVisible());
-    EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
-    EXPECT_EQ(licznik(), 2);
+    EXPECT_EQ(
+        val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR", {{"NR", numer(2)}}).toString(),
+        "Zwrot części towaru");
+    EXPECT_EQ(licznik(), 3);
 
     k->btnZapisz->click();
     EXPECT_EQ(boxes->messages().size(), 1);
-    EXPECT_EQ(zapisane(numer(2)).size(), 2u);
-    EXPECT_EQ(licznik(), 3);
+    EXPECT_EQ(zapisane(numer(3)).size(), 2u);
+    EXPECT_EQ(licznik(), 4);
 
     // No reason: refused with its warning, nothing stored.
     ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
     boxes->clear();
     k->btnZapisz->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Nie podano przyczyny korekty"});
-    EXPECT_EQ(ile("FAKTURY_KORYG"), 2);
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 3);
 }
 
 TEST_F(Korekta, AFailurePartWayLeavesNoTraceOfTheCorrectionOrItsCounter)

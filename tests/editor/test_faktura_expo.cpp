@@ -230,12 +230,15 @@ TEST_F(Expo, ADocumentLoadedFromTheListKeepsItsNumberAndAForeignCurrencyShowsIts
     EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 0);
 }
 
-// One number names one sales document: a stored export invoice renumbered into the number of an
-// invoice, advance or pro forma is refused and nothing is written.
-TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
+// One number names one sales document: a stored export invoice renumbered into the number of another
+// export invoice, an invoice, advance or pro forma is refused and nothing is written.
+TEST_F(Expo, AStoredExportInvoiceRenumberedIntoATakenNumberIsNotStored)
 {
     exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA) VALUES ('1/03/2024', 'FIRMA', "
          "'KLIENT')");
+    exec("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) VALUES ('5/03/2024', "
+         "'FIRMA', 'KLIENT', 'inna')");
+    exec("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES ('5/03/2024', 1, 'Towar innej')");
     exec("INSERT INTO FAKTURY (NR_FAKTURY, NUMERFAKT, DATA_WYST) VALUES ('2/03/2024', 2, '2024-03-05')");
     exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NUMERFAKT, DATA_WYST) VALUES ('3/03/2024', 3, '2024-03-05')");
     exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, NUMERFAKT, DATA_WYST) VALUES ('4/03/2024', 4, "
@@ -248,8 +251,8 @@ TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
         const char* rodzina;
     };
     for (const Przypadek& p :
-         {Przypadek{"2/03/2024", "faktura"}, Przypadek{"3/03/2024", "faktura zaliczkowa"},
-          Przypadek{"4/03/2024", "faktura pro forma"}}) {
+         {Przypadek{"5/03/2024", "faktura eksportowa"}, Przypadek{"2/03/2024", "faktura"},
+          Przypadek{"3/03/2024", "faktura zaliczkowa"}, Przypadek{"4/03/2024", "faktura pro forma"}}) {
         boxes->clear();
         x().show();
         ASSERT_EQ(x().DB_Numer->text(), "1/03/2024");
@@ -263,8 +266,12 @@ TEST_F(Expo, AStoredExportInvoiceRenumberedIntoAnotherFamilysNumberIsNotStored)
         EXPECT_FALSE(db->inTransaction());
         x().btnZamknij->click();
     }
-    EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
-    EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 0);
+    EXPECT_EQ(ile("FAKTURY_EXPO"), 2);
+    EXPECT_EQ(val("SELECT WAGA || '|' || ID_KONTRAHENTA FROM FAKTURY_EXPO WHERE NR_F_EXPO = '5/03/2024'")
+                  .toString(),
+              "inna|KLIENT");
+    EXPECT_EQ(linieZapisane(QStringLiteral("5/03/2024")), QStringList{QStringLiteral("1|Towar innej||")});
+    EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 1);
     EXPECT_EQ(licznik(), 3);
 }
 

@@ -2,8 +2,12 @@
 // private Firebird server; two workstations (separate processes) then save documents of every family at
 // the same moments, and the database keeps every number once, every line and the stock. In one process,
 // a number taken by another workstation between the proposal and the save is saved again under the next
-// one, while a number typed below the counter still asks before overwriting.
+// one, while a number typed below the counter still asks before overwriting; so it is in the export and
+// corrective editors over the server.
 
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/pokoj_korekt.h"
+#include "editor/Form_Faktury_Expo.h"
 #include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
 #include "workstations/Stanowiska.h"
@@ -154,7 +158,8 @@ protected:
         Zakladka<TTabWystaw>(*okno).btnNowaClick(nullptr);
         Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText("FIRMA");
         Zakladka<TTabWystaw>(*okno).CB_Kontrahenci->setEditText("KLIENT");
-        Zakladka<TTabWystaw>(*okno).CB_Rodzaj->setCurrentIndex(Zakladka<TTabWystaw>(*okno).CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
+        Zakladka<TTabWystaw>(*okno).CB_Rodzaj->setCurrentIndex(
+            Zakladka<TTabWystaw>(*okno).CB_Rodzaj->findText(QString::fromUtf8(rodzaj)));
         Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
         Zakladka<TTabWystaw>(*okno).checkCzysc->setChecked(false);
         Zakladka<TTabWystaw>(*okno).ED_Wplacono2->setVisible(false);
@@ -247,6 +252,149 @@ TEST_F(NumerZajety, ANumberTypedBelowTheCounterStillAsksBeforeOverwriting)
     EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 2);
     EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 7);
+}
+
+// The export and corrective editors of one workstation on the private server while another workstation
+// (a second connection to the server) saves meanwhile.
+class EdytoryNaSerwerze : public k7test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_THROW(serwer = std::make_unique<k7test::SerwerFirebird>());
+        oknotest::kopiujBazy(folder);
+        ASSERT_TRUE(QFile::copy(folder.filePath(PlikBazyGlownej), serwer->sciezka("Kalvento7.fdb")));
+        k7::IniFile ini = oknotest::ustawienia(folder);
+        const QString s = QStringLiteral("Connection");
+        ini.writeBool(s, "ServerMode", true);
+        ini.writeBool(s, "AutoConnect", true);
+        ini.writeString(s, "Server", serwer->serwer());
+        ini.writeString(s, "Database", serwer->sciezka("Kalvento7.fdb"));
+        ini.writeString(s, "Username", "SYSDBA");
+        ini.writeString(s, "Password", serwer->haslo());
+        m_okno = std::make_unique<oknotest::Okno>();
+        okno = m_okno->okno;
+        okno->show();
+        ASSERT_NE(okno->Engine, nullptr);
+        ASSERT_TRUE(okno->Engine->DB->database().startsWith(serwer->serwer()));
+        inny = std::make_unique<k7::db::Connection>(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+        ASSERT_NO_THROW(inny->open());
+        inny->execSql("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', NRFAKTURYEXPO = 1, NRFAKTURYKOR = 1 "
+                      "WHERE ID_NUMERACJI = 1");
+        inny->execSql("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, MIEJSCOWOSC, ID_NUMERACJI) VALUES ('FIRMA', "
+                      "'Firma', 'Kraków', 1)");
+        inny->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('KLIENT', 'Klient GmbH')");
+        for (k7::db::Table* t :
+             {okno->Engine->Numeracje, okno->Engine->Sprzedawcy, okno->Engine->Kontrahenci})
+            t->refresh();
+        ASSERT_TRUE(okno->Engine->Numeracje->locate("ID_NUMERACJI", 1));
+        boxes->clear();
+    }
+    void TearDown() override
+    {
+        inny.reset();
+        m_okno.reset();
+    }
+    QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    k7test::ScriptedMessages boxes;
+    std::unique_ptr<k7test::SerwerFirebird> serwer;
+    std::unique_ptr<oknotest::Okno> m_okno;
+    TForm_MainFaktury* okno = nullptr;
+    std::unique_ptr<k7::db::Connection> inny;
+};
+
+const QString innySaveBox =
+    QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. "
+                   "Ten dokument zapisano pod numerem %2.");
+
+TEST_F(EdytoryNaSerwerze, AnExportNumberStoredByAnotherDeskMeanwhileIsSavedUnderTheNextOne)
+{
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    w.CB_Sprzedawcy->setEditText("FIRMA");
+    w.CB_Kontrahenci->setEditText("KLIENT");
+    w.flaga_wydruku = false;
+    w.DateTimePicker1->setDate(QDate::currentDate());
+    okno->Engine->DB2->execSql("DELETE FROM POZYCJE");
+    for (const char* n : {"Śruba M8", "Nakrętka"})
+        okno->Engine->DB2->execSql(
+            "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+            "BRUTTO) VALUES ((SELECT COUNT(*) + 1 FROM POZYCJE), :N, 2, '23', 'szt.', "
+            "50, 100, 23, 123)",
+            {{"N", QString::fromUtf8(n)}});
+    okno->Engine->pozycje->refresh();
+    TForm_Faktury_Expo& x = w.FormaExpo();
+    x.show();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    const QString proponowany = "1" + mmrrrr;
+    ASSERT_EQ(x.DB_Numer->text(), proponowany);
+
+    // Desk B stores export invoice 1 with its line and raises the counter.
+    inny->execSql("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) VALUES (:N, "
+                  "'FIRMA', 'KLIENT', 'B')",
+                  {{"N", proponowany}});
+    inny->execSql("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES (:N, 1, 'Towar B')",
+                  {{"N", proponowany}});
+    inny->execSql("UPDATE NUMERACJE SET NRFAKTURYEXPO = NRFAKTURYEXPO + 1");
+
+    x.DB_Waga->setText("A");
+    x.btnZapisz->click();
+    const QString nastepny = "2" + mmrrrr;
+    EXPECT_EQ(boxes->texts(), QStringList{innySaveBox.arg(proponowany, nastepny)});
+    EXPECT_FALSE(x.isVisible());
+    EXPECT_EQ(x.DB_Numer->text(), nastepny) << "a print after the save shows the stored number";
+    EXPECT_EQ(
+        val("SELECT WAGA || '|' || COALESCE(ID_ODBIORCY, '-') || ':' || (SELECT LIST(LP || '=' || NAZWA) "
+            "FROM WYST_POZYCJE_EXPO p WHERE p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE "
+            "NR_F_EXPO = :N",
+            {{"N", proponowany}})
+            .toString(),
+        "B|-:1=Towar B")
+        << "desk B's header and lines are untouched";
+    EXPECT_EQ(val("SELECT WAGA || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_EXPO p WHERE "
+                  "p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE NR_F_EXPO = :N",
+                  {{"N", nastepny}})
+                  .toString(),
+              "A:1=Śruba M8,2=Nakrętka");
+    EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 3);
+}
+
+TEST_F(EdytoryNaSerwerze, ACorrectionNumberStoredByAnotherDeskMeanwhileIsSavedUnderTheNextOne)
+{
+    inny->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
+        "'2024-03-05', 'netto')");
+    oknotest::WstawLinie(*inny, "WYST_POZYCJE", "NR_FAKTURY", "12/03/2024", 1, "Śruba M8", 10, 100);
+    okno->Engine->Faktury->refresh();
+    TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k.NowaFakturaKoryg("12/03/2024"));
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    const QString proponowany = "1" + mmrrrr + "/KOR";
+    ASSERT_EQ(k.DB_Nr_f_koryg->text(), proponowany);
+    k.ED_Przyczyna->setText("Zwrot");
+    boxes->clear();
+
+    // Desk B stores corrective invoice 1 of the same invoice, with its line, and raises the counter.
+    inny->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, PRZYCZ_KOR) VALUES (:N, '12/03/2024', "
+                  "'B')",
+                  {{"N", proponowany}});
+    inny->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA) VALUES (:N, 1, 'Towar B')",
+                  {{"N", proponowany}});
+    inny->execSql("UPDATE NUMERACJE SET NRFAKTURYKOR = NRFAKTURYKOR + 1");
+
+    EXPECT_TRUE(k.btnZapiszClick(k.btnZapisz));
+    const QString nastepny = "2" + mmrrrr + "/KOR";
+    EXPECT_EQ(boxes->texts(), QStringList{innySaveBox.arg(proponowany, nastepny)});
+    EXPECT_EQ(k.numerZapisany(), nastepny);
+    const auto korekta = [&](const QString& nr) {
+        return val("SELECT PRZYCZ_KOR || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_KORYG p "
+                   "WHERE p.NR_F_KORYG = h.NR_F_KORYG) FROM FAKTURY_KORYG h WHERE NR_F_KORYG = :N",
+                   {{"N", nr}})
+            .toString();
+    };
+    EXPECT_EQ(korekta(proponowany), "B:1=Towar B") << "desk B's header and lines are untouched";
+    EXPECT_EQ(korekta(nastepny), "Zwrot:1=Śruba M8");
+    EXPECT_EQ(val("SELECT NRFAKTURYKOR FROM NUMERACJE").toInt(), 3);
 }
 
 } // namespace
