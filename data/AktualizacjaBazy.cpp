@@ -538,6 +538,10 @@ void Lancuch::kroki()
         }
         return Script_WidokiZaliczek(update_db) ? 39 : 38;
     });
+    cichy(39, 39, [&] {
+        // The views read the documents' tables: their texts of this release replace the stored ones.
+        return Script_WidokiDokumentow(update_db) ? 40 : 39;
+    });
 }
 
 // The scratch file is each workstation's own, whatever version the shared database records: its

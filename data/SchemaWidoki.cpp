@@ -178,48 +178,74 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
-// Net amount of one line in PLN, at the corrected invoice's basis and rate.
-QString nettoLinii(const QString& a)
+// The documents a correction can correct, under the columns of FAKTURY: the invoices, then the advance
+// invoices and final settlements whose number no invoice has (a correction finds its document in that
+// order). ZALICZKOWA tells the two apart; PODSTAWA is the basis the correction's rates are computed on,
+// the net one for an advance invoice as its corrective printout computes it.
+QString dokumentyKorygowane()
 {
-    return "CASE WHEN FKT.LICZOD = 'brutto' THEN " + kurs(a + ".BRUTTO", "FKT.KURS", K4) + " - " +
-           kurs(a + ".KWOTAVAT", "FKT.KURS", K4) + " ELSE " + kurs(a + ".NETTO", "FKT.KURS", K4) + " END";
+    // An advance invoice has no basis column: it is computed from the net.
+    const QString kolumny =
+        QStringLiteral("NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, KURS, ZAPLACONA, FORMA_PL, "
+                       "RODZAJ, DATA_PL, DATA_WYST");
+    return "(SELECT F.NR_FAKTURY, " + kolumny +
+           ", F.LICZOD, 0 AS ZALICZKOWA, CASE WHEN F.RODZAJ IS DISTINCT FROM 6 AND F.LICZOD = 'brutto' THEN "
+           "'brutto' ELSE 'netto' END AS PODSTAWA FROM FAKTURY F UNION ALL SELECT Z.NR_F_ZAL, " +
+           kolumny +
+           ", CAST(NULL AS VARCHAR(10)), 1, 'netto' FROM FAKTURY_ZAL Z WHERE NOT EXISTS (SELECT 1 FROM "
+           "FAKTURY "
+           "F WHERE F.NR_FAKTURY = Z.NR_F_ZAL))";
+}
+
+// A rate code as a number (defined with the advance invoices' views).
+QString stawkaKodu(const QString& kod);
+
+// A line after correction as its printout counts it per rate, in PLN: on the gross basis the net drawn
+// from the gross and the VAT the rest of it, on the net basis the net and the net times the rate.
+QString nettoPo(const QString& a)
+{
+    return "CASE WHEN FKT.PODSTAWA = 'brutto' THEN CAST(" + a + ".BRUTTO / (1 + (" +
+           stawkaKodu("TRIM(" + a + ".VAT)") + ") * 0.01) * FKT.KURS" + K4 + " ELSE " +
+           kurs(a + ".NETTO", "FKT.KURS", K4) + " END";
+}
+QString vatPo(const QString& a)
+{
+    return "CASE WHEN FKT.PODSTAWA = 'brutto' THEN " + kurs(a + ".BRUTTO", "FKT.KURS", K4) + " - " +
+           nettoPo(a) + " ELSE CAST(" + a + ".NETTO * (" + stawkaKodu("TRIM(" + a + ".VAT)") +
+           ") * 0.01 * FKT.KURS" + K4 + " END";
 }
 
 // Select list of the corrective line view. A rate column holds the line after correction (WSTPZCK)
-// less the line before it (WSTPZC), each counted in its own rate group: a line that changes its rate
-// leaves the old group and enters the new one, and a line present on one side only counts alone.
+// less the same line before it (WSTPZC: the line of the previous correction of the document, or of the
+// document itself for its first), each counted in its own rate group: a line that changes its rate
+// leaves the old group and enters the new one, and a line present on one side only counts alone. The
+// side after counts as the printout's rate rows do, the side before as its lines were stored, so that a
+// correction's rates state what its printout states.
 QStringList wyborKorekty()
 {
     const QString r = K4;
-    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "COALESCE(WSTPZC.LP, WSTPZCK.LP)",
-                  "SPR.IDENT",         "FKTKRG.DATA_WYST", "COALESCE(WSTPZC.NAZWA, WSTPZCK.NAZWA)"};
+    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "COALESCE(WSTPZCK.LP, WSTPZC.LP)",
+                  "SPR.IDENT",         "FKTKRG.DATA_WYST", "COALESCE(WSTPZCK.NAZWA, WSTPZC.NAZWA)"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     s << naglowekNetto("FKTKRG", "FKT", r);
-    for (const auto& g : grupy) {
+    const QString nettoPrzed = kurs("WSTPZC.NETTO", "FKT.KURS", r);
+    const QString vatPrzed = kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r);
+    const auto roznica = [](const Grupa& g, const QString& po, const QString& przed) {
         const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
-        const QString roznica =
-            "CASE WHEN FKT.LICZOD = 'brutto' THEN " + kurs("WSTPZCK.BRUTTO", "FKT.KURS", r) + " - " +
-            kurs("WSTPZC.BRUTTO", "FKT.KURS", r) + " - (" + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) + " - " +
-            kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
-            ") ELSE CAST(WSTPZCK.NETTO * FKT.KURS - WSTPZC.NETTO * FKT.KURS" + r + " END";
-        s << "CASE WHEN " + para + " THEN " + roznica + " WHEN " + g.warunek("WSTPZCK") + " THEN " +
-                 nettoLinii("WSTPZCK") + " WHEN " + g.warunek("WSTPZC") + " THEN -(" + nettoLinii("WSTPZC") +
-                 ") ELSE 0.0 END";
-    }
+        return "CASE WHEN " + para + " THEN " + po + " - " + przed + " WHEN " + g.warunek("WSTPZCK") +
+               " THEN " + po + " WHEN " + g.warunek("WSTPZC") + " THEN -" + przed + " ELSE 0.0 END";
+    };
+    for (const auto& g : grupy)
+        s << roznica(g, "(" + nettoPo("WSTPZCK") + ")", nettoPrzed);
     s << naglowekBrutto("FKTKRG", "FKT", r) << naglowekVat("FKTKRG", "FKT", r);
-    for (const auto& g : grupy) {
-        const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
-        s << "CASE WHEN " + para + " THEN CAST(WSTPZCK.KWOTAVAT * FKT.KURS - WSTPZC.KWOTAVAT * FKT.KURS" + r +
-                 " WHEN " + g.warunek("WSTPZCK") + " THEN " + kurs("WSTPZCK.KWOTAVAT", "FKT.KURS", r) +
-                 " WHEN " + g.warunek("WSTPZC") + " THEN -" + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
-                 " ELSE 0.0 END";
-    }
+    for (const auto& g : grupy)
+        s << roznica(g, "(" + vatPo("WSTPZCK") + ")", vatPrzed);
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
       << "FKT.DATA_PL"
-      << "COALESCE(WSTPZC.VAT, WSTPZCK.VAT)"
+      << "COALESCE(WSTPZCK.VAT, WSTPZC.VAT)"
       << "FKT.LICZOD";
     return s;
 }
@@ -227,29 +253,44 @@ QStringList wyborKorekty()
 QStringList rejestrKorekt()
 {
     const QString wybor = przecinki(wyborKorekty(), "  ");
+    const QString linie = "K.NR_F_KORYG, L.LP, L.NAZWA, L.VAT, L.NETTO, L.KWOTAVAT, L.BRUTTO";
     return widok(
         "V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
-        {// Lines after correction, each with the line of the same number before it, if any.
+        {// Each correction with the one issued before it of the same document, in their order of issue.
+         "WITH KOR (NR_F_KORYG, NR_FAKTURY, POPRZEDNIA) AS (",
+         "  SELECT K.NR_F_KORYG, K.NR_FAKTURY, LAG(K.NR_F_KORYG) OVER (PARTITION BY K.NR_FAKTURY ORDER BY "
+         "K.DATA_WYST, CHAR_LENGTH(TRIM(K.NR_F_KORYG)), K.NR_F_KORYG) FROM FAKTURY_KORYG K),",
+         // The lines before each correction: those of the previous correction, else the document's own.
+         "PRZED (NR_F_KORYG, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) AS (",
+         "  SELECT " + linie + " FROM KOR K JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = K.POPRZEDNIA",
+         "  UNION ALL",
+         "  SELECT " + linie +
+             " FROM KOR K JOIN WYST_POZYCJE L ON L.NR_FAKTURY = K.NR_FAKTURY WHERE K.POPRZEDNIA IS NULL",
+         "  UNION ALL",
+         "  SELECT " + linie +
+             " FROM KOR K JOIN WYST_POZYCJE_ZAL L ON L.NR_F_ZAL = K.NR_FAKTURY WHERE K.POPRZEDNIA IS NULL "
+             "AND NOT EXISTS (SELECT 1 FROM FAKTURY F WHERE F.NR_FAKTURY = K.NR_FAKTURY))",
+         // Lines after correction, each with the line of the same number before it, if any.
          "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-         "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+         "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
          "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-         "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
-         "LEFT JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY AND WSTPZC.LP = WSTPZCK.LP",
-         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT",
-         " WHERE FKT.NR_FAKTURY IS NOT NULL AND WSTPZCK.LP IS NOT NULL ", "UNION ALL",
+         "JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
+         "LEFT JOIN PRZED WSTPZC ON WSTPZC.NR_F_KORYG = FKTKRG.NR_F_KORYG AND WSTPZC.LP = WSTPZCK.LP",
+         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", "UNION ALL",
          // Lines before correction that the correction no longer has.
          "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-         "JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+         "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
          "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-         "JOIN WYST_POZYCJE WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
+         "JOIN PRZED WSTPZC ON WSTPZC.NR_F_KORYG = FKTKRG.NR_F_KORYG",
          "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG AND "
          "WSTPZCK.LP = WSTPZC.LP",
          "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
 }
 
 // Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
-// order of kolumnySum() after NR_FAKTURY. korekty: the line view holds net differences on both bases,
-// so a gross-based correction takes its net and VAT sums as they are instead of splitting a gross sum.
+// order of kolumnySum() after NR_FAKTURY. korekty: the line view holds net and VAT differences on both
+// bases, as the correction states them, so its sums take both as they are instead of splitting a gross
+// sum or drawing VAT from the net.
 QStringList sumyStawek(const QString& v, bool korekty)
 {
     const QString r = K4;
@@ -274,10 +315,11 @@ QStringList sumyStawek(const QString& v, bool korekty)
         s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + k + ")" + r;
     for (const auto& st : stawki) {
         const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
-        const QString zBrutto = korekty ? "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r
-                                        : "CAST((" + suma + "*" + st.n + "/" + st.d + ")" + r;
-        s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN " + zBrutto + " ELSE CAST((" + suma + "*" + st.u +
-                 ")" + r + " END";
+        if (korekty)
+            s << "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r; // the VAT each line view row states
+        else
+            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST((" + suma + "*" + st.n + "/" + st.d + ")" +
+                     r + " ELSE CAST((" + suma + "*" + st.u + ")" + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;
@@ -445,7 +487,7 @@ QStringList WidokZestawieniaKorekt()
       << "FKT.DATA_WYST";
     return widok("V_ZESTAWIENIE_FKTR_KORYGUJACYCH", kolumnyZestawienia(),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
-                  "LEFT JOIN FAKTURY FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }

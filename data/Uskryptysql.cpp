@@ -112,6 +112,42 @@ bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db)
     return ok;
 }
 
+bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db)
+{
+    // In an order in which each reads only those before it.
+    const std::pair<const char*, QStringList (*)()> widoki[] = {
+        {"V_REJESTR_FAKTUR_VATN", WidokRejestruFakturVat},
+        {"V_REJESTR_FAKTUR_VAT_SUMAN", WidokRejestruFakturVatSuma},
+        {"V_REJESTR_FKTR_KORYGUJACYCHN", WidokRejestruKorekt},
+        {"V_REJESTR_FKTR_KOR_SUMN", WidokRejestruKorektSuma},
+        {"V_REJESTR_FAKTUR_ALLN", WidokRejestruWszystkich},
+        {"V_REJESTR_FAKTUR_ALL_SUMAN", WidokRejestruWszystkichSuma},
+        {"V_REJESTR_FAKTUR_ZAK", WidokRejestruZakupow},
+        {"V_REJESTR_FAKTUR_ZAK_SUMA", WidokRejestruZakupowSuma},
+        {"V_ZESTAWIENIE_FAKTUR_VAT", WidokZestawieniaFakturVat},
+        {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", WidokZestawieniaKorekt},
+        {"V_ZESTAWIENIE_FAKTUR_ALL", WidokZestawieniaWszystkich},
+        {"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
+        {"V_ZAL_STAWKI", WidokStawekZaliczek},
+        {"V_ZAL_WPLATY", WidokWplatZaliczek},
+        {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
+        {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
+        {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
+        {"V_PKPIR_ZAL", WidokKsiegiZaliczek},
+        {"V_PKPIR", WidokKsiegi},
+        {"V_PKPIR_ALL", WidokKsiegiWszystkich}};
+    k7::db::Connection* db = update_db.connection();
+    db->clearMetadataCache();
+    const QStringList sa = db->viewNames();
+    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
+        if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
+            porzuc(update_db, "Script_WidokiDokumentow", it->first);
+    bool ok = true;
+    for (const auto& [nazwa, tekst] : widoki)
+        ok = wykonaj(update_db, "Script_WidokiDokumentow", tekst()) && ok;
+    return ok;
+}
+
 bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db)
 {
     return wykonaj(update_db, "Script_UWAGI_OBRAZ",

@@ -67,4 +67,7 @@ bool Script_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
 // are made again. True when every one was made.
 bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db);
 void Script_DROP_V_PKPIR_ALL(k7::db::SqlCommand& update_db);
+// Every view the registers, summaries and the book read from the documents: those present are dropped
+// and all are made again from their current texts. True when every one was made.
+bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db);
 bool Script_Ksiega(k7::db::SqlCommand& update_db);

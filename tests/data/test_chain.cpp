@@ -13,9 +13,11 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 using namespace k7test;
 
@@ -497,4 +499,62 @@ TEST_F(Lancuch, AlterNumeracjeWidensTheCounterInPlaceUnderADependentView)
                 "NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR, NR_NK) VALUES (2, 'X', 1, 1, 1, 1, 1, 1, 1)");
     EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 2").toInt(), 1)
         << "a new scheme starts at 1";
+}
+
+// Version 40 makes every view of the documents again from this release's texts: a database of version 39
+// whose views say something else gets them all, and the register of a chain of corrections reads the
+// state each correction leaves.
+TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 39);
+    const QStringList nazwy = widoki();
+    ASSERT_EQ(nazwy.size(), 20);
+    // Each view replaced by one of the same columns that reads nothing of the documents.
+    QMap<QString, QStringList> kolumnyWidokow;
+    for (const QString& w : nazwy)
+        kolumnyWidokow[w] = kolumny(*DB, w);
+    QStringList zostaly = nazwy;
+    for (int proba = 0; proba < 20 && !zostaly.isEmpty(); ++proba)
+        for (const QString& w : QStringList(zostaly))
+            try {
+                DB->execSql("DROP VIEW " + w);
+                zostaly.removeOne(w);
+            } catch (const std::exception&) {
+                // still read by another view: dropped in a later pass
+            }
+    ASSERT_TRUE(zostaly.isEmpty()) << zostaly.join(' ').toStdString();
+    for (auto it = kolumnyWidokow.begin(); it != kolumnyWidokow.end(); ++it) {
+        QStringList wartosci;
+        for (int i = 0; i < it.value().size(); ++i)
+            wartosci << "CAST(NULL AS INTEGER)";
+        DB->execSql("CREATE VIEW " + it.key() + " (" + it.value().join(", ") + ") AS SELECT " +
+                    wartosci.join(", ") + " FROM RDB$DATABASE");
+    }
+
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', :D, 1, 'netto')",
+                {{"D", QDate(2026, 12, 1)}});
+    DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                "VALUES ('A/1', 1, '23', 1000, 230, 1230)");
+    for (const auto& [nr, dzien, netto] : {std::tuple{"K/1", 10, 800}, std::tuple{"K/2", 20, 900}}) {
+        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (:NR, 'A/1', :D)",
+                    {{"NR", nr}, {"D", QDate(2026, 12, dzien)}});
+        DB->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                    "VALUES (:NR, 1, '23', :N, :V, :B)",
+                    {{"NR", nr}, {"N", netto}, {"V", netto * 0.23}, {"B", netto * 1.23}});
+    }
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(AktualnaWersjaBazy, 40);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE CONTAINING 'RDB$DATABASE' "
+                      "AND RDB$SYSTEM_FLAG = 0")
+                  .toInt(),
+              0);
+    EXPECT_EQ(wartosc("SELECT KWOTA_NETTO_STAWKA_23 FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY = 'K/2'")
+                  .toDouble(),
+              100.0);
+    EXPECT_EQ(wartosc("SELECT SUM(KWOTA_VAT_STAWKA_23) FROM V_REJESTR_FAKTUR_ALL_SUMAN").toDouble(), 207.0);
+    EXPECT_EQ(dbVer(), 40);
 }

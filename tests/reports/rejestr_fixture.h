@@ -109,6 +109,23 @@ protected:
              {"F", faktura}});
     }
 
+    // A correction of any stored document with its lines after correction, numbered from 1; its totals
+    // are the differences it states.
+    void korekta(const QString& nr, const QString& dokument, const QDate& data, const std::vector<Linia>& po,
+                 double roznicaNetto, double roznicaVat)
+    {
+        E().DB->execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, "
+                                       "WARTOSCVAT, BRUTTO) VALUES (:NR, :F, :D, :N, :V, :B)"),
+                        {{"NR", nr},
+                         {"F", dokument},
+                         {"D", data},
+                         {"N", roznicaNetto},
+                         {"V", roznicaVat},
+                         {"B", roznicaNetto + roznicaVat}});
+        zaliczkitest::linieDokumentu(*E().DB, QStringLiteral("WYST_POZYCJE_KORYG"),
+                                     QStringLiteral("NR_F_KORYG"), nr, po);
+    }
+
     // One month of the working day: an invoice (VAT 2 147,65), an advance of 3 240,00 on an order of
     // 10 800,00 at 8 % (VAT 240,00), its final settlement (VAT 560,00) and a correction of the invoice
     // (VAT -55,20).

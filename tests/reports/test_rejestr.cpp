@@ -4,6 +4,8 @@
 #include "rejestr_fixture.h"
 
 #include "common/Util.h"
+#include "corrections/KorektyDokumentu.h"
+#include "corrections/WyliczeniaKorekty.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "reports/Dlg_Rej_Sprzed.h"
@@ -282,6 +284,104 @@ TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
     EXPECT_EQ(numery(1), (QStringList{"FV/9", "FV/2/ZALK"}));
     EXPECT_EQ(kwota(1, "Vat7V"), "560,00 zł");
     EXPECT_EQ(kwota(1, "Brutto"), "7 560,00 zł");
+}
+
+// A further correction of an invoice enters with what it changes against the state the earlier one left,
+// rate by rate, as its printout's rate rows state it; the rows of the chain add up to its last state.
+TEST_F(Rejestr, FurtherCorrectionsEnterWithTheirOwnChange)
+{
+    const QDate d(2026, 12, 1);
+    faktura("A/1", d, {{"23", 1000, 230}, {"8", 500.05, 40}});
+    // K1 lowers the 23 % line to 800,00; K2 raises it to 900,00 and lowers the 8 % line to 450,05.
+    korekta("K/2", "A/1", d.addDays(20), {{"23", 900, 207}, {"8", 450.05, 36}}, 50, 19);
+    korekta("K/1", "A/1", d.addDays(10), {{"23", 800, 184}, {"8", 500.05, 40}}, -200, -46);
+    korekty = true;
+    rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_EQ(numery(1), (QStringList{"A/1", "K/1", "K/2"}));
+    const struct
+    {
+        int wiersz;
+        const char* kolumna;
+        const char* kwota;
+    } oczekiwane[] = {{1, "Vat22N", "-200,00 zł"}, {1, "Vat22V", "-46,00 zł"}, {1, "Vat7N", "0,00 zł"},
+                      {2, "Vat22N", "100,00 zł"},  {2, "Vat22V", "23,00 zł"},  {2, "Vat7N", "-50,00 zł"},
+                      {2, "Vat7V", "-4,00 zł"},    {2, "Brutto", "69,00 zł"},  {2, "WarVat", "19,00 zł"}};
+    for (const auto& o : oczekiwane)
+        EXPECT_EQ(kwota(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+    // The month holds the invoice as K2 left it.
+    EXPECT_EQ(tekst(1, "SRVat22N"), "900,00 zł");
+    EXPECT_EQ(tekst(1, "SRVat22V"), "207,00 zł");
+    EXPECT_EQ(tekst(1, "SRVat7N"), "450,05 zł");
+    EXPECT_EQ(tekst(1, "SRVat7V"), "36,00 zł");
+
+    // Each correction's rates are those its printout states: the lines after it counted per rate against
+    // the lines the correction before it left (the invoice's for the first).
+    for (const QString nr : {QStringLiteral("K/1"), QStringLiteral("K/2")}) {
+        const StanPrzedKorekta stan = UwzglednijWczesniejszeKorekty(*E().DB, "A/1", nr, {});
+        const auto linie = [&](const QString& sql, const QString& numer) {
+            k7::db::Query q(E().DB, sql);
+            q.paramByName(QStringLiteral("NR"))->setAsString(numer);
+            q.open();
+            std::vector<LiniaKorekty> l;
+            for (q.first(); !q.eof(); q.next()) {
+                LiniaKorekty x;
+                x.vat = q.fieldByName("VAT")->asString();
+                x.netto = q.fieldByName("NETTO")->asFloat();
+                x.kwotaVat = q.fieldByName("KWOTAVAT")->asFloat();
+                x.brutto = q.fieldByName("BRUTTO")->asFloat();
+                l.push_back(x);
+            }
+            return l;
+        };
+        const ZrodloLiniiPrzed przed = LiniePrzedKorekta(false, "A/1", stan.poprzednia);
+        const auto roznice = RozniceStawek(
+            StawkiKorekty(linie("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP", nr),
+                          false),
+            linie(przed.sql, przed.numer));
+        ASSERT_EQ(roznice.size(), 2u) << nr.toStdString();
+        k7::db::Query s(E().DB, "SELECT * FROM V_REJESTR_FKTR_KOR_SUMN WHERE NR_FAKTURY = :NR");
+        s.paramByName(QStringLiteral("NR"))->setAsString(nr);
+        s.open();
+        for (const StawkaKorekty& r : roznice) {
+            const QString k = r.vat == "23" ? "STAWKA_23" : "STAWKA_8";
+            EXPECT_EQ(DwaMiejsca(s.fieldByName("KWOTA_NETTO_" + k)->asFloat()), DwaMiejsca(r.netto))
+                << k.toStdString();
+            EXPECT_EQ(DwaMiejsca(s.fieldByName("KWOTA_VAT_" + k)->asFloat()), DwaMiejsca(r.kwotaVat))
+                << nr.toStdString() << ' ' << k.toStdString();
+        }
+    }
+}
+
+// A correction of an advance invoice or of a final settlement is a sales document of its own date, in the
+// register and in the summaries.
+TEST_F(Rejestr, CorrectionsOfAdvanceInvoicesEnterTheirOwnMonth)
+{
+    const QDate d(2026, 12, 1);
+    miesiacZZaliczkami(d);
+    const QDate s(2027, 1, 15);
+    korekta("KZ/1", "FV/1/ZAL", s, {{"8", 9000, 720}}, -1000, -80);
+    korekta("KZ/2", "FV/2/ZALK", s.addDays(1), {{"8", 9500, 760}}, -500, -40);
+    korekty = true;
+    rejestr(QDate(2027, 1, 1), QDate(2027, 1, 31));
+    ASSERT_EQ(numery(1), (QStringList{"KZ/1", "KZ/2"}));
+    EXPECT_EQ(kwota(0, "Vat7N"), "-1 000,00 zł");
+    EXPECT_EQ(kwota(0, "Vat7V"), "-80,00 zł");
+    EXPECT_EQ(kwota(1, "Vat7N"), "-500,00 zł");
+    EXPECT_EQ(kwota(1, "Brutto"), "-540,00 zł");
+    EXPECT_EQ(tekst(1, "SRVat7V"), "-120,00 zł");
+    // Their own month only: December keeps its four documents.
+    rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(numery(1), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
+
+    k7::db::Query q(E().DB, "SELECT NR_FAKTURY, KWOTA_NETTO, KWOTA_VAT, IDENT_KONTRAHENTA FROM "
+                            "V_ZESTAWIENIE_FAKTUR_ALL WHERE DATA_WYSTAWIENIA >= :OD ORDER BY NR_FAKTURY");
+    q.paramByName("OD")->setValue(QDate(2027, 1, 1));
+    q.open();
+    QStringList z;
+    for (q.first(); !q.eof(); q.next())
+        z << q.field(0)->asString() + ' ' + DwaMiejsca(q.field(1)->asFloat()) + ' ' +
+                 DwaMiejsca(q.field(2)->asFloat()) + ' ' + q.field(3)->asString();
+    EXPECT_EQ(z, (QStringList{"KZ/1 -1000,00 -80,00 KLIENT", "KZ/2 -500,00 -40,00 KLIENT"}));
 }
 
 // An advance on an order of several rates: each share but the last rounded, the last taking the rest,
