@@ -533,7 +533,10 @@ QStringList WidokKsiegiWszystkich()
                   "FROM FAKTURY_KORYG FKTKRG3",
                   "LEFT JOIN FAKTURY FKT3 ON FKTKRG3.NR_FAKTURY = FKT3.NR_FAKTURY",
                   "LEFT JOIN SPRZEDAWCY SPR3 ON FKT3.ID_SPRZEDAWCY = SPR3.IDENT",
-                  "LEFT JOIN KONTRAHENCI KNT3 ON FKT3.ID_KONTRAHENTA = KNT3.IDENT"});
+                  "LEFT JOIN KONTRAHENCI KNT3 ON FKT3.ID_KONTRAHENTA = KNT3.IDENT",
+                  // A correction of an advance invoice enters the book through its chain (V_PKPIR_ZAL).
+                  "WHERE FKT3.NR_FAKTURY IS NOT NULL OR NOT EXISTS (SELECT 1 FROM FAKTURY_ZAL Z WHERE "
+                  "Z.NR_F_ZAL = FKTKRG3.NR_FAKTURY)"});
 }
 
 // ---------------------------------------------------------------- advance invoices

@@ -363,4 +363,8 @@ TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
         EXPECT_EQ(k.value("IDENT_SPRZEDAWCY").toString(), "O'Brien") << nr; // the corrected document's
     }
     EXPECT_EQ(wiersz("V_PKPIR_ZAL", "KA/2").value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 17));
+    // The invoices' corrections of the book take none of them: a chain's corrections enter only as above.
+    k7::db::Query wszystkie(DB.get(), "SELECT COUNT(*) FROM V_PKPIR_ALL WHERE RODZAJ = '3'");
+    wszystkie.open();
+    EXPECT_EQ(wszystkie.field(0)->asInteger(), 0);
 }
