@@ -268,14 +268,14 @@ TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
 TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooksIt)
 {
     linie({{"Projekt", 1, 10000, "23"}, {"Książki", 1, 1000, "8"}});
-    ogniwo("Z/1/2026", "", "2026-12-01", 1000.01, 0);
-    ogniwo("Z/2/2026", "Z/1/2026", "2026-12-02", 2345.67, 0);
-    ogniwo("Z/3/2026", "Z/2/2026", "2026-12-03", 3333.33, 0);
+    ogniwo("Z/1/2024", "", "2024-01-10", 1000.01, 0);
+    ogniwo("Z/2/2024", "Z/1/2024", "2024-02-01", 2345.67, 0);
+    ogniwo("Z/3/2024", "Z/2/2024", "2024-02-20", 3333.33, 0);
     // Stored as the settling dialog fills it: what is left of the order in the paid box.
-    ogniwo("K/4/2026", "Z/3/2026", "2026-12-04", 6700.99, 1);
+    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 6700.99, 1);
     TTabWystaw& t = Zakladka<TTabWystaw>(*o);
-    t.ED_NrFaktury->setText(QStringLiteral("K/4/2026"));
-    t.edtPoprzedniaFktZal->setText(QStringLiteral("Z/3/2026"));
+    t.ED_NrFaktury->setText(QStringLiteral("K/4/2024"));
+    t.edtPoprzedniaFktZal->setText(QStringLiteral("Z/3/2024"));
     t.rozliczenie_zaliczek = true;
     wplata("6700,99");
     t.checkWplacono->setChecked(true);
@@ -302,7 +302,7 @@ TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooks
     k7::db::Query q(db, QStringLiteral("SELECT VAT, KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 AS N, "
                                        "KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8 AS V, KWOTA_BRUTTO "
                                        "FROM V_REJESTR_FAKTUR_ZALN WHERE NR_FAKTURY = :NR"));
-    q.paramByName(QStringLiteral("NR"))->setAsString(QStringLiteral("K/4/2026"));
+    q.paramByName(QStringLiteral("NR"))->setAsString(QStringLiteral("K/4/2024"));
     q.open();
     const auto kwota = [](double v) { return QString::number(v, 'f', 2).replace('.', ','); };
     for (q.first(); !q.eof(); q.next()) {
