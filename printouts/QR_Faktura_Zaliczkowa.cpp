@@ -584,16 +584,13 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
     q.open();
     q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(FormatKwoty(2));
 
-    // The advances' total: a further advance counts itself in, a final settlement is no advance.
+    // The advances' total: a further advance counts itself in, a final settlement is no advance. A stored
+    // document's own row gives its paid amount and the total's currency.
+    const bool sam = m_zapisana && zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
     double suma = 0;
-    if (s.rozliczenie_zaliczek)
-        suma = 0;
-    else if (m_zapisana)
-        suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer)
-                   ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat()
-                   : 0.0;
-    else
-        suma = s.do_zaplaty;
+    if (!s.rozliczenie_zaliczek)
+        suma =
+            m_zapisana ? (sam ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat() : 0.0) : s.do_zaplaty;
     for (q.first(); !q.eof(); q.next())
         suma += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
     const bool zl = !m_zapisana && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
