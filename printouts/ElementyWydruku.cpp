@@ -154,6 +154,21 @@ bool DrukujKurs(const StanDokumentu& s)
     return s.drukujKurs && s.waluta.toLower() != QLatin1String("pln");
 }
 
+bool WalutaObca(const StanDokumentu& s)
+{
+    return !s.waluta.isEmpty() && s.waluta.toLower() != QLatin1String("pln") &&
+           s.waluta != QStringLiteral("zł");
+}
+
+QString LiniaKursu(const StanDokumentu& s)
+{
+    QString t =
+        s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') + s.waluta;
+    if (!s.dataKursu.isEmpty())
+        t += QStringLiteral(" z dnia ") + s.dataKursu;
+    return t;
+}
+
 QString NotaCenUmownych(const StanDokumentu& s, const UstawieniaWydruku& u)
 {
     return u.umowneCeny && !s.liczOdNetto

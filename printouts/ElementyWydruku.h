@@ -167,21 +167,30 @@ template <class Forma> void Zamowienie(Forma& f, const StanDokumentu& s, int wys
 QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u);
 // Whether the document's rate prints: asked for and the currency not złoty.
 bool DrukujKurs(const StanDokumentu& s);
+// Whether the document is in a currency other than złoty.
+bool WalutaObca(const StanDokumentu& s);
+// The rate line: "4,3215 zł/1 EUR", followed by " z dnia " and the date of the rate table when the rate
+// came from one.
+QString LiniaKursu(const StanDokumentu& s);
 
 // The totals of the VAT-style forms, the rate line and the totals converted to złoty: their band on for
-// a document not in złoty, the rate and the converted totals printed when kurs says so.
-template <class Forma> void SumyIKurs(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, bool kurs)
+// a document not in złoty, the rate and the converted totals printed when kurs says so. A kind that
+// states VAT (podatek) in a foreign currency always states it in złoty too, with the rate and its table's
+// date: the law asks for it whatever the print option; the option still decides the net and gross.
+template <class Forma>
+void SumyIKurs(Forma& f, const StanDokumentu& s, const UstawieniaWydruku& u, bool kurs, bool podatek)
 {
     f.QRLabel8.setCaption(s.netto);
     f.QRLabel9.setCaption(s.vat);
     f.QRLabel10.setCaption(s.brutto);
     f.ChildBand3.setEnabled(s.waluta != QStringLiteral("zł"));
-    f.QRLabel53.setCaption(s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) +
-                           QLatin1Char(' ') + s.waluta);
-    for (k7::report::Element* e :
-         std::initializer_list<k7::report::Element*>{&f.aktualnyKurs, &f.QRLabel53, &f.QRLabel66,
-                                                     &f.nettozKursem, &f.VATzKursem, &f.qrlblBruttoZkursem})
-        e->setEnabled(kurs);
+    f.QRLabel53.setCaption(LiniaKursu(s));
+    const bool vatWZlotych = kurs || (podatek && WalutaObca(s));
+    for (k7::report::Element* e : std::initializer_list<k7::report::Element*>{&f.aktualnyKurs, &f.QRLabel53,
+                                                                              &f.QRLabel66, &f.VATzKursem})
+        e->setEnabled(vatWZlotych);
+    f.nettozKursem.setEnabled(kurs);
+    f.qrlblBruttoZkursem.setEnabled(kurs);
     const QStringList zl = KwotyPoPrzeliczeniu(s, u);
     f.nettozKursem.setCaption(zl.at(0));
     f.VATzKursem.setCaption(zl.at(1));

@@ -344,7 +344,9 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
 
     // 16-20. Totals, the rate and the amounts in złoty.
-    SumyIKurs(*this, s, m_ust, (DrukujKurs(s) && s.rodzajIndeks != 2) || s.rodzajIndeks == 8);
+    // A margin invoice states no VAT.
+    SumyIKurs(*this, s, m_ust, (DrukujKurs(s) && s.rodzajIndeks != 2) || s.rodzajIndeks == 8,
+              s.rodzajIndeks != 2);
 
     // 21. Amount due in the document's currency: "zł" only for a document in złoty.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));
@@ -511,12 +513,17 @@ void TQR_Faktura_VAT::QuickRep1BeforePrint(bool& drukuj)
         QRLabel78.setEnabled(m_ust.podatekOdWartosciDodanej);
         QRLabel79.setEnabled(true);
         QRLabel80.setEnabled(s.slownieWidoczne);
-        if (DrukujKurs(s))
+        if (DrukujKurs(s)) {
             QRBand5.setHeight(S(95));
-        else
-            for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
-                     &aktualnyKurs, &QRLabel53, &QRLabel66, &nettozKursem, &VATzKursem, &qrlblBruttoZkursem})
-                el->setEnabled(false);
+        } else {
+            // The VAT in złoty, the rate and its date stay as the fill set them for a foreign currency.
+            nettozKursem.setEnabled(false);
+            qrlblBruttoZkursem.setEnabled(false);
+            if (!WalutaObca(s))
+                for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+                         &aktualnyKurs, &QRLabel53, &QRLabel66, &VATzKursem})
+                    el->setEnabled(false);
+        }
         QRLabel44.setCaption(QStringLiteral(
             "Osoba upoważniona do wystawienia faktury (Person authorized to issue an invoice)"));
     }

@@ -317,7 +317,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
                                                                    : DataBezZera(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
-    SumyIKurs(*this, s, m_ust, DrukujKurs(s));
+    SumyIKurs(*this, s, m_ust, DrukujKurs(s), true);
 
     // 19. Amount due and words; the slip carries them whatever "Słownie" says.
     QRLabel20.setCaption(KwotaDoZaplaty(s.suma_brutto, s.waluta));

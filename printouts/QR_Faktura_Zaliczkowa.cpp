@@ -323,6 +323,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
                                                : QStringLiteral("Faktura VAT Zaliczkowa"));
     QRLabel69.setCaption(s.rozliczenie_zaliczek ? QStringLiteral("Rozliczenie końcowe")
                                                 : QStringLiteral("Rozliczenie otrzymanej zaliczki"));
+    // The final settlement deducts the advances rate by rate: it is no proportion.
+    QRLabel70.setEnabled(!s.rozliczenie_zaliczek);
     ObliczDPI();
 
     // 4-9. Currency label, data, agreed-prices note, page footer, letterhead.
@@ -454,6 +456,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     qrlblWplaconoSlownie.setCaption(KwotaSlownie(Kwota2(wplacono), false));
     m_wplacono = wplacono;
     QRLpozostalo.setCaption(Kwota2(m_pozostalo) + QLatin1Char(' ') + waluta);
+    m_walutaWplat = waluta;
     WplaconoBand.setEnabled(s.drukujWplacono);
 
     // 28. Line font size; the amounts of the last two columns keep theirs.
@@ -470,6 +473,8 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     Podpisy(*this, s, m_ust, e);
 
     // 31-32. Earlier advances.
+    m_zaliczki.clear();
+    m_koncowa.clear();
     try {
         ListaZaliczek(s, e);
     } catch (const std::exception& x) {
@@ -482,7 +487,6 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     qrlblSumaWartosciItd.setEnabled(lista && s.rozliczenie_zaliczek);
     for (B* b : {&QRBand2, &QRSubDetail1, &QRBand3})
         b->setEnabled(lista);
-    DoZaplaty(s, e, lista);
 
     // 33-34. Sale date, PKWiU column and the name's width.
     QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
@@ -496,26 +500,39 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
         QRSubDetail2.setDataSet(nullptr);
         QRSubDetail2.setEnabled(false);
         PozostaloDoZaplaty.setEnabled(false);
+        DoZaplaty(s, lista);
         ObslugaWyjatku(QStringLiteral("TQR_Faktura_Zaliczkowa"), QStringLiteral("Wczytaj()"), x, true);
         return;
     }
+    DoZaplaty(s, lista);
     Pozostalo(s);
 }
 
 // The amount this document asks for, in place of the order's gross total: an advance asks for the advance
-// itself, a final settlement for what the earlier advances left of the order.
-void TQR_Faktura_Zaliczkowa::DoZaplaty(const StanDokumentu& s, TForm_Engine_FireBird& e, bool lista)
+// itself, a final settlement for what the earlier advances left of the order, rate by rate.
+void TQR_Faktura_Zaliczkowa::DoZaplaty(const StanDokumentu& s, bool lista)
 {
     double kwota = m_wplacono;
     if (s.rozliczenie_zaliczek) {
-        double wczesniej = 0;
-        if (lista) {
-            k7::db::Query& q = *e.Q_Faktury_zal;
-            for (q.first(); !q.eof(); q.next())
-                wczesniej += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
-            q.first();
+        if (!m_koncowa.empty()) {
+            kwota = 0;
+            for (const StawkaRozliczenia& w : m_koncowa)
+                kwota += w.brutto;
+        } else {
+            kwota = s.suma_brutto;
+            if (lista) {
+                k7::db::Query& q = *m_baza->Q_Faktury_zal;
+                for (q.first(); !q.eof(); q.next())
+                    kwota -= q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
+                q.first();
+            }
         }
-        kwota = Zaokraglij(s.suma_brutto - wczesniej, 2);
+        kwota = Zaokraglij(kwota, 2);
+        // What the final settlement stores as paid is the amount it asks for, filled in when the chain is
+        // settled: none of it is paid with the invoice, all of it remains.
+        QRLwplacono.setCaption(Kwota2(0) + QLatin1Char(' ') + m_walutaWplat);
+        qrlblWplaconoSlownie.setCaption(QStringLiteral("zero ") + m_walutaWplat + QStringLiteral(" 00/100"));
+        QRLpozostalo.setCaption(Kwota2(kwota) + QLatin1Char(' ') + m_walutaWplat);
     }
     QRLabel20.setCaption(KwotaDoZaplaty(kwota, s.waluta));
     QRLabel22.setCaption(KwotaSlownie(Kwota2(kwota), false));
@@ -546,6 +563,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
         start = sam ? zal.fieldByName(QStringLiteral("NR_POD"))->asString() : QString();
     }
     const QStringList lista = PoprzednieZaliczki(zal, start);
+    m_zaliczki = lista;
     q.close();
     if (lista.isEmpty()) {
         for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
@@ -566,13 +584,13 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
     q.open();
     q.fieldByName(QStringLiteral("WPLACONO"))->setDisplayFormat(FormatKwoty(2));
 
+    // The advances' total: a further advance counts itself in, a final settlement is no advance. A stored
+    // document's own row gives its paid amount and the total's currency.
+    const bool sam = m_zapisana && zal.locate(QStringLiteral("NR_F_ZAL"), s.numer);
     double suma = 0;
-    if (m_zapisana)
-        suma = zal.locate(QStringLiteral("NR_F_ZAL"), s.numer)
-                   ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat()
-                   : 0.0;
-    else
-        suma = s.do_zaplaty;
+    if (!s.rozliczenie_zaliczek)
+        suma =
+            m_zapisana ? (sam ? zal.fieldByName(QStringLiteral("WPLACONO"))->asFloat() : 0.0) : s.do_zaplaty;
     for (q.first(); !q.eof(); q.next())
         suma += q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
     const bool zl = !m_zapisana && (s.waluta == QLatin1String("PLN") || s.waluta == QStringLiteral("zł"));
@@ -614,12 +632,102 @@ TQR_Faktura_Zaliczkowa::Rozlicz(const std::vector<SumaStawki>& stawki, double wp
     return wiersze;
 }
 
+std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>
+TQR_Faktura_Zaliczkowa::RozliczKoncowa(const std::vector<SumaStawki>& zamowienie,
+                                       const std::vector<std::vector<StawkaRozliczenia>>& zaliczki,
+                                       int precyzja)
+{
+    std::vector<StawkaRozliczenia> wiersze;
+    const auto wiersz = [&wiersze](const QString& vat) -> StawkaRozliczenia& {
+        for (StawkaRozliczenia& w : wiersze)
+            if (w.vat == vat)
+                return w;
+        StawkaRozliczenia w;
+        w.vat = vat;
+        w.symbol = VatBezStawki(vat) ? QString() : QStringLiteral("%");
+        wiersze.push_back(w);
+        return wiersze.back();
+    };
+    for (const SumaStawki& t : zamowienie) {
+        StawkaRozliczenia& w = wiersz(t.stawka);
+        w.brutto += t.brutto;
+        w.kwota_vat += t.vat;
+    }
+    for (const std::vector<StawkaRozliczenia>& z : zaliczki)
+        for (const StawkaRozliczenia& r : z) {
+            StawkaRozliczenia& w = wiersz(r.vat);
+            w.brutto -= r.brutto;
+            w.kwota_vat -= r.kwota_vat;
+        }
+    const unsigned p = unsigned(precyzja);
+    for (StawkaRozliczenia& w : wiersze) {
+        w.brutto = Zaokraglij(w.brutto, p);
+        w.kwota_vat = Zaokraglij(w.kwota_vat, p);
+        w.netto = Zaokraglij(w.brutto - w.kwota_vat, p);
+    }
+    return wiersze;
+}
+
+std::vector<std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>>
+TQR_Faktura_Zaliczkowa::RozliczeniaZaliczek(const QStringList& numery, TForm_Engine_FireBird& e) const
+{
+    std::vector<std::vector<StawkaRozliczenia>> wynik;
+    // The rates of an advance in the order of its lines, with its gross total and paid amount.
+    k7::db::Query q(
+        e.DB, QStringLiteral("SELECT Z.BRUTTO AS RAZEM, Z.WPLACONO, P.VAT, MIN(P.LP) AS PIERWSZA, "
+                             "SUM(P.BRUTTO) AS BRUTTO FROM FAKTURY_ZAL Z LEFT JOIN WYST_POZYCJE_ZAL P ON "
+                             "P.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.NR_F_ZAL = :NR GROUP BY Z.BRUTTO, "
+                             "Z.WPLACONO, P.VAT ORDER BY 4"));
+    for (const QString& nr : numery) {
+        q.close();
+        q.paramByName(QStringLiteral("NR"))->setAsString(nr);
+        q.open();
+        std::vector<SumaStawki> stawki;
+        double razem = 0, wplacono = 0;
+        bool jest = false;
+        for (q.first(); !q.eof(); q.next()) {
+            jest = true;
+            razem = q.fieldByName(QStringLiteral("RAZEM"))->asFloat();
+            wplacono = q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
+            if (q.fieldByName(QStringLiteral("VAT"))->isNull())
+                continue;
+            SumaStawki t;
+            t.stawka = q.fieldByName(QStringLiteral("VAT"))->asString();
+            t.brutto = q.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+            stawki.push_back(t);
+        }
+        q.close();
+        if (!jest)
+            continue;
+        if (stawki.empty()) {
+            // An advance stored without lines paid towards this order: it is shared by the order's rates.
+            stawki = m_sumy;
+            razem = 0;
+            for (const SumaStawki& t : stawki)
+                razem += t.brutto;
+            if (stawki.empty())
+                continue;
+        }
+        if (std::abs(razem) < 0.00005) {
+            // No gross to share by: the last rate took the whole amount.
+            for (SumaStawki& t : stawki)
+                t.brutto = 0;
+            stawki.back().brutto = 1;
+            razem = 1;
+        }
+        wynik.push_back(Rozlicz(stawki, wplacono, razem, m_ust.precyzja));
+    }
+    return wynik;
+}
+
 // The settlement is worked out in memory and printed from a query that only returns the rows given to it,
 // so workstations printing at the same time never meet each other's rows.
 void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
+    if (s.rozliczenie_zaliczek)
+        m_koncowa = RozliczKoncowa(m_sumy, RozliczeniaZaliczek(m_zaliczki, e), m_ust.precyzja);
     const std::vector<StawkaRozliczenia> wiersze =
-        Rozlicz(m_sumy, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
+        s.rozliczenie_zaliczek ? m_koncowa : Rozlicz(m_sumy, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
     q.close();
     const QString kolumny = QStringLiteral(
@@ -676,7 +784,9 @@ void TQR_Faktura_Zaliczkowa::Pozostalo(const StanDokumentu& s)
     try {
         k7::db::Query& q = *m_engine->ibcqryStawkiVatZalRozl;
         const int wierszy = q.recordCount();
-        PozostaloDoZaplaty.setEnabled(std::abs(m_pozostalo) >= 0.00005 && wierszy < 2);
+        // On a final settlement its rows are what remains to pay.
+        PozostaloDoZaplaty.setEnabled(!s.rozliczenie_zaliczek && std::abs(m_pozostalo) >= 0.00005 &&
+                                      wierszy < 2);
         const QString vat = wierszy > 0 ? q.fieldByName(QStringLiteral("VAT"))->asString() : QString();
         int stawka = 0;
         if (StawkaBezPodatku(vat) || !k7::tryStrToInt(vat, stawka))

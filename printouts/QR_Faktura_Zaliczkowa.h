@@ -231,6 +231,13 @@ public:
     // The earlier advances of the chain, newest first, starting at numer; a link back to a number
     // already collected ends the walk.
     static QStringList PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer);
+    // The final settlement by rate: at each rate of the order its net, VAT and gross less what the
+    // earlier advances took at that rate (their settlements), so that the chain adds up to the order
+    // once; a rate that only an advance had follows the order's rates with the advances' shares taken
+    // off nothing.
+    static std::vector<StawkaRozliczenia>
+    RozliczKoncowa(const std::vector<SumaStawki>& zamowienie,
+                   const std::vector<std::vector<StawkaRozliczenia>>& zaliczki, int precyzja);
 
 private:
     void Uklad();
@@ -239,13 +246,21 @@ private:
     void Logo(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);
-    void DoZaplaty(const StanDokumentu& s, TForm_Engine_FireBird& e, bool lista);
+    void DoZaplaty(const StanDokumentu& s, bool lista);
+    // The settlements of the stored advances named, each as its own printout split its paid amount.
+    std::vector<std::vector<StawkaRozliczenia>> RozliczeniaZaliczek(const QStringList& numery,
+                                                                    TForm_Engine_FireBird& e) const;
     void Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Pozostalo(const StanDokumentu& s);
 
     double m_pozostalo = 0;
-    double m_wplacono = 0; // this document's paid amount (step 27)
+    double m_wplacono = 0; // this document's paid amount
+    QString m_walutaWplat; // the currency of the paid band
     std::vector<SumaStawki> m_sumy;
+    // The earlier advances of the chain, as listed.
+    QStringList m_zaliczki;
+    // A final settlement's rows, worked out with the list of earlier advances.
+    std::vector<StawkaRozliczenia> m_koncowa;
     // The document's number has a stored row: its paid amounts and its link come from that row.
     bool m_zapisana = false;
 };

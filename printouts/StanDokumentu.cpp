@@ -48,6 +48,7 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     // The home currency is stored as "zł" and shown as "PLN".
     s.waluta = n.waluta == QStringLiteral("zł") ? QStringLiteral("PLN") : n.waluta;
     s.kurs = n.kurs ? k7::floatToStr(*n.kurs) : QString();
+    s.dataKursu = n.kursZ.trimmed();
     s.przelicznik = z.przelicznik;
     s.netto = wydruk::Kwota2(n.netto);
     s.vat = wydruk::Kwota2(n.vat);

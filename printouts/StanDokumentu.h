@@ -26,6 +26,7 @@ struct StanDokumentu
     QString terminTekst;    // CB_TerminPl
     QString waluta;         // CB_Waluta
     QString kurs;           // ED_Kurs
+    QString dataKursu;      // the date of the rate table the rate was taken from; empty for a typed rate
     int przelicznik = 1;
     QString netto, vat, brutto;                  // ED_Netto, ED_VAT, ED_Brutto
     QString slownie;                             // ED_Slownie

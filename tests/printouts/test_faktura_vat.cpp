@@ -273,7 +273,10 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     EXPECT_EQ(strony().text("nettozKursem"), QStringLiteral("450,00 zł"));
     EXPECT_EQ(strony().text("VATzKursem"), QStringLiteral("103,50 zł"));
     EXPECT_EQ(strony().text("qrlblBruttoZkursem"), QStringLiteral("553,50 zł"));
-    EXPECT_EQ(strony().text("QRLabel53"), QStringLiteral("4,5 zł/1 EUR"));
+    // The rate stands with the date of the rate table the editor holds.
+    ASSERT_FALSE(Zakladka<TTabWystaw>(*o).data_kursu.isEmpty());
+    EXPECT_EQ(strony().text("QRLabel53"),
+              QStringLiteral("4,5 zł/1 EUR z dnia ") + Zakladka<TTabWystaw>(*o).data_kursu);
     EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("123,00 EUR"));
     EXPECT_EQ(strony().text("QRLwplacono"), QStringLiteral("12,50 EUR"));
 

@@ -41,6 +41,33 @@ protected:
                 .arg(wplacono));
         e()->Faktury_zal->refresh();
     }
+    // A stored document of an order chain in złoty with the order's two lines: 10 000,00 at 23 % and
+    // 1 000,00 at 8 % (13 380,00 gross).
+    void ogniwo(const char* nr, const char* poprzednia, const char* data, double wplacono, int koncowa)
+    {
+        const QString numer = QString::fromUtf8(nr);
+        db->execSql(
+            QStringLiteral(
+                "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, "
+                "DATA_PL, NETTO, WARTOSCVAT, BRUTTO, WPLACONO, POZOSTALO, WALUTA, KURS, KONCOWA) VALUES "
+                "(:NR, :POD, 'FIRMA', 'KLIENT', :D, :D, 11000, 2380, 13380, :W, 0, 'zł', 1, :K)"),
+            {{QStringLiteral("NR"), numer},
+             {QStringLiteral("POD"), QString::fromUtf8(poprzednia)},
+             {QStringLiteral("D"), QDate::fromString(QString::fromLatin1(data), Qt::ISODate)},
+             {QStringLiteral("W"), wplacono},
+             {QStringLiteral("K"), koncowa}});
+        db->execSql(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                           "NETTO_JEDN, KWOTAVAT, BRUTTO) VALUES (:NR, 1, 'Projekt', 1, '23', 'szt.', "
+                           "10000, 10000, 2300, 12300)"),
+            {{QStringLiteral("NR"), numer}});
+        db->execSql(
+            QStringLiteral("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, "
+                           "NETTO_JEDN, KWOTAVAT, BRUTTO) VALUES (:NR, 2, 'Książki', 1, '8', 'szt.', "
+                           "1000, 1000, 80, 1080)"),
+            {{QStringLiteral("NR"), numer}});
+        e()->Faktury_zal->refresh();
+    }
 };
 
 TEST_F(Zaliczkowa, ThreeEqualRatesShareThePaidAmountToTheGrosz)
@@ -154,7 +181,7 @@ TEST_F(Zaliczkowa, ChainIsListedByDateLengthAndNumberAndEndsOnALoop)
     const QStringList numery{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                              QStringLiteral("4")};
     EXPECT_EQ(teksty("qrlblLp"), numery);
-    EXPECT_EQ(tekst("qrlblRazem"), QStringLiteral("200,00 zł")) << "100 paid now and 100 before";
+    EXPECT_EQ(tekst("qrlblRazem"), QStringLiteral("100,00 zł")) << "the listed advances; a final is none";
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT"));
     EXPECT_EQ(tekst("QRLabel69"), QStringLiteral("Rozliczenie końcowe"));
     EXPECT_TRUE(drukuje("qrlblSumaWartosciItd"));
@@ -233,3 +260,68 @@ TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
 }
 
 } // namespace
+
+// The final settlement of three advances (1 000,01, 2 345,67 and 3 333,33): per rate the order less what
+// the advances took at it, as the register books the chain; a proportion of the 6 700,99 left would give
+// 6 160,10 / 1 151,89 at 23 % and 540,89 / 40,07 at 8 %. Nothing of the final invoice is paid yet, and the
+// advances' total is theirs alone.
+TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooksIt)
+{
+    linie({{"Projekt", 1, 10000, "23"}, {"Książki", 1, 1000, "8"}});
+    ogniwo("Z/1/2024", "", "2024-01-10", 1000.01, 0);
+    ogniwo("Z/2/2024", "Z/1/2024", "2024-02-01", 2345.67, 0);
+    ogniwo("Z/3/2024", "Z/2/2024", "2024-02-20", 3333.33, 0);
+    // Stored as the settling dialog fills it: what is left of the order in the paid box.
+    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 6700.99, 1);
+    TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+    t.ED_NrFaktury->setText(QStringLiteral("K/4/2024"));
+    t.edtPoprzedniaFktZal->setText(QStringLiteral("Z/3/2024"));
+    t.rozliczenie_zaliczek = true;
+    wplata("6700,99");
+    t.checkWplacono->setChecked(true);
+
+    const QString plik = pdf(QStringLiteral("koncowa.pdf"));
+    const QString pdfTekst = wydruktest::tekstPdf(plik);
+    if (qEnvironmentVariableIsSet("K7_PDF_KONCOWA"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_KONCOWA"));
+    // Rate -> net | VAT | gross as printed.
+    QMap<QString, QString> wydruk;
+    const QStringList vat = teksty("QRDBText22"), netto = teksty("QRDBText21"), kwoty = teksty("QRDBText24"),
+                      brutto = teksty("QRDBText25");
+    ASSERT_EQ(vat.size(), 2) << vat.join(" ").toStdString();
+    for (int i = 0; i < vat.size(); ++i)
+        wydruk[vat[i]] = netto[i] + " | " + kwoty[i] + " | " + brutto[i];
+    EXPECT_EQ(wydruk.value("23"), QStringLiteral("5008,22 | 1151,89 | 6160,11"));
+    EXPECT_EQ(wydruk.value("8"), QStringLiteral("500,82 | 40,06 | 540,88"));
+    EXPECT_EQ(tekst("qrlblNettoRozliczenie"), QStringLiteral("5509,04"));
+    EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("1191,95"));
+    EXPECT_EQ(tekst("qrlblBruttoRozliczenie"), QStringLiteral("6700,99"));
+
+    // The register's row of the final settlement, rate by rate.
+    QMap<QString, QString> rejestr;
+    k7::db::Query q(db, QStringLiteral("SELECT VAT, KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 AS N, "
+                                       "KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8 AS V, KWOTA_BRUTTO "
+                                       "FROM V_REJESTR_FAKTUR_ZALN WHERE NR_FAKTURY = :NR"));
+    q.paramByName(QStringLiteral("NR"))->setAsString(QStringLiteral("K/4/2024"));
+    q.open();
+    const auto kwota = [](double v) { return QString::number(v, 'f', 2).replace('.', ','); };
+    for (q.first(); !q.eof(); q.next()) {
+        const double n = q.fieldByName(QStringLiteral("N"))->asFloat(),
+                     v = q.fieldByName(QStringLiteral("V"))->asFloat();
+        rejestr[q.fieldByName(QStringLiteral("VAT"))->asString().trimmed()] =
+            kwota(n) + " | " + kwota(v) + " | " + kwota(n + v);
+    }
+    EXPECT_EQ(rejestr, wydruk);
+
+    // Amount due, paid and remaining, the advances' total.
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("6 700,99 zł"));
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("0,00 zł"));
+    EXPECT_EQ(tekst("qrlblWplaconoSlownie"), QStringLiteral("zero zł 00/100"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("6700,99 zł"));
+    EXPECT_EQ(tekst("qrlblRazem"), QStringLiteral("6679,01 zł"));
+    EXPECT_FALSE(drukuje("QRPozostalo5"));
+    for (const char* s : {"Rozliczenie końcowe", "6160,11", "540,88", "6 700,99 zł", "6679,01 zł"})
+        EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
+    EXPECT_FALSE(pdfTekst.contains(QStringLiteral("proporcjonalne"))) << "no proportion on the final";
+    EXPECT_FALSE(pdfTekst.contains(QStringLiteral("13380,00 zł")));
+}

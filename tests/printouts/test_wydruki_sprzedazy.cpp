@@ -61,3 +61,54 @@ INSTANTIATE_TEST_SUITE_P(Rodzaje, Krance,
                                            "VAT RR fundusz"));
 
 } // namespace
+
+// A document in euro states its VAT in złoty, the rate and the date of the rate's table on every kind
+// that states VAT, also with "Drukuj kurs waluty" off; the option still decides the net and gross in złoty.
+class ObcaWaluta : public wydruktest::Sprzedaz, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        Sprzedaz::SetUp();
+        rodzaj(GetParam());
+        TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+        if (t.CB_Waluta->findText(QStringLiteral("EUR")) < 0)
+            t.CB_Waluta->addItem(QStringLiteral("EUR"));
+        t.CB_Waluta->setCurrentIndex(t.CB_Waluta->findText(QStringLiteral("EUR")));
+        t.ED_Kurs->setText(QStringLiteral("4,5"));
+        t.przelicznik = 1;
+        t.data_kursu = QStringLiteral("2024-03-04");
+    }
+};
+
+TEST_P(ObcaWaluta, VatInZlotyRateAndTableDateWhateverTheOption)
+{
+    // The fixture's lines: VAT 11,50 + 7,20 EUR = 18,70 EUR, 84,15 zł at 4,5; net 440,00 EUR, 1 980,00 zł.
+    for (const bool opcja : {false, true}) {
+        Zakladka<TTabWystaw>(*o).checkDrukujKurs->setChecked(opcja);
+        const QString plik = pdf(QStringLiteral("eur%1.pdf").arg(opcja));
+        const QString t = wydruktest::tekstPdf(plik);
+        // Kept for a look when K7_PDF_WALUTA names a folder.
+        if (qEnvironmentVariableIsSet("K7_PDF_WALUTA"))
+            QFile::copy(plik, qEnvironmentVariable("K7_PDF_WALUTA") +
+                                  QStringLiteral("/%1-%2.pdf").arg(QString::fromUtf8(GetParam())).arg(opcja));
+        EXPECT_TRUE(t.contains(QStringLiteral("84,15 zł"))) << opcja << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("4,5 zł/1 EUR z dnia 2024-03-04"))) << opcja << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Kwoty po przeliczeniu:"))) << opcja;
+        EXPECT_EQ(t.contains(QStringLiteral("1980,00 zł")), opcja) << t.toStdString();
+        EXPECT_TRUE(drukuje("VATzKursem") && drukuje("QRLabel53") && drukuje("aktualnyKurs")) << opcja;
+        EXPECT_EQ(drukuje("nettozKursem"), opcja);
+        EXPECT_EQ(drukuje("qrlblBruttoZkursem"), opcja);
+    }
+
+    // In złoty nothing of it prints without the option.
+    Zakladka<TTabWystaw>(*o).checkDrukujKurs->setChecked(false);
+    Zakladka<TTabWystaw>(*o).CB_Waluta->setCurrentIndex(0);
+    podglad();
+    EXPECT_FALSE(drukuje("VATzKursem"));
+    EXPECT_FALSE(drukuje("QRLabel53"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rodzaje, ObcaWaluta,
+                         ::testing::Values("faktura VAT", "VAT MP", "VAT wew.", "faktura unijna",
+                                           "faktura VAT z przelewem"));
