@@ -169,8 +169,8 @@ TEST_F(SerwerZnika, TheDocumentAfterTheFailedSaveIsToldInPolishToo)
     }
 }
 
-// The real window, the server gone: the failed save, then "Nowa" and typing into the fields as a person
-// does. Whatever the user is shown (boxes, the status bar) is Polish: no engine text, no class name.
+// The real window, the server gone: the parties typed, "Zapisz", then "Nowa" and typing into the fields as
+// a person does. Whatever the user is shown (boxes, the status bar) is Polish: no engine text, no class name.
 TEST_F(SerwerZnika, AfterTheServerWentAwayNowaAndTheFieldsShowOnlyPolishText)
 {
     k7test::ScriptedMessages boxes;
@@ -213,7 +213,7 @@ TEST_F(SerwerZnika, AfterTheServerWentAwayNowaAndTheFieldsShowOnlyPolishText)
     QStringList pokazane = boxes->texts();
     for (int i = 0; i < 4; ++i)
         pokazane << o->StatusPanel(i);
-    ASSERT_FALSE(boxes->texts().isEmpty()) << "the failed save says so";
+    ASSERT_FALSE(boxes->texts().isEmpty()) << "the lost server is told";
     for (const QString& tekst : pokazane) {
         EXPECT_FALSE(k7::db::Connection::isLinkLoss(tekst)) << tekst.toStdString();
         for (const char* surowy : {"network request", "EDatabaseError", "EConnectionLost", "Error reading",
