@@ -409,6 +409,10 @@ bool TDlg_Waluty::ZaDuza(const k7::HttpResponse& odpowiedz)
 
 void TDlg_Waluty::Pobrano(const QByteArray& tabela)
 {
+    // A refused table replaces nothing: the kept table and the rates stay as they were.
+    const auto kursy = Sprawdz(tabela);
+    if (!kursy)
+        return;
     const QString plik = KatalogProgramu() + QStringLiteral("waluty.xml");
     // Written beside and renamed over the former file: a kill or a full disk never leaves half a table.
     QSaveFile f(plik);
@@ -416,7 +420,7 @@ void TDlg_Waluty::Pobrano(const QByteArray& tabela)
         f.write(tabela);
         f.commit();
     }
-    PrzetworzTabele(plik);
+    Przyjmij(*kursy);
 }
 
 bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
@@ -426,23 +430,37 @@ bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
         k7::showMessage(QStringLiteral("File not found !"));
         return false;
     }
+    const auto kursy = Sprawdz(f.readAll());
+    if (!kursy)
+        return false;
+    Przyjmij(*kursy);
+    return true;
+}
+
+std::optional<std::vector<_kurs_waluty>> TDlg_Waluty::Sprawdz(const QByteArray& tabela)
+{
     QStringList wartosci;
-    const auto kursy = waluty::CzytajTabele(f.readAll(), &wartosci);
+    auto kursy = waluty::CzytajTabele(tabela, &wartosci);
     Memo1->setPlainText(wartosci.join(QLatin1Char('\n')));
     // A table that does not parse or lists no currency keeps the former rates.
     if (!kursy) {
         k7::showMessage(
             QStringLiteral("Parser error !\nPobrana tabela jest nieczytelna, dotychczasowe kursy walut "
                            "pozostają bez zmian."));
-        return false;
+        return std::nullopt;
     }
     if (kursy->empty()) {
         k7::showMessage(
             QStringLiteral("Pobrana tabela nie zawiera kursów walut, dotychczasowe kursy walut pozostają "
                            "bez zmian."));
-        return false;
+        return std::nullopt;
     }
-    lista_kursow = *kursy;
+    return kursy;
+}
+
+void TDlg_Waluty::Przyjmij(const std::vector<_kurs_waluty>& kursy)
+{
+    lista_kursow = kursy;
     CB_Waluta->clear();
     try {
         waluty::ZapiszPlikWalut(KatalogProgramu() + QStringLiteral("waluty.ini"), lista_kursow, dtp1->date());
@@ -452,7 +470,6 @@ bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
         CB_Waluta->addItem(k.kod);
     CB_Waluta->setCurrentIndex(0);
     CB_WalutaChange();
-    return true;
 }
 
 void TDlg_Waluty::CB_WalutaChange()

@@ -81,7 +81,12 @@ protected:
 
 private:
     bool ZaDuza(const k7::HttpResponse& odpowiedz); // message when the reply was refused for its size
+    // Stores a downloaded table and takes its rates, or nothing at all when it is refused.
     void Pobrano(const QByteArray& tabela);
+    // The table's records; nullopt, with its message shown, when it does not read or lists no currency.
+    std::optional<std::vector<_kurs_waluty>> Sprawdz(const QByteArray& tabela);
+    // Makes the records the dialog's list and writes them to the rate file.
+    void Przyjmij(const std::vector<_kurs_waluty>& kursy);
     TForm_MainFaktury* m_okno;
     bool m_xerces = false;
 };

@@ -42,22 +42,20 @@ QVariant czytajWartosc(const k7::IniFile& ini, const KluczUstawien& k)
     return ini.readString(k.sekcja, k.klucz, d.toString());
 }
 
-void zapiszWartosc(k7::IniFile& ini, const KluczUstawien& k, const QVariant& v)
+// The text a key's value is written as, the same as the typed writes of the settings file give.
+QString tekstWartosci(const KluczUstawien& k, const QVariant& v)
 {
     switch (k.forma) {
     case KluczUstawien::Forma::Bool:
-        ini.writeBool(k.sekcja, k.klucz, v.toInt() != 0);
-        return;
+        return v.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     case KluczUstawien::Forma::Integer:
-        ini.writeInteger(k.sekcja, k.klucz, v.toInt());
-        return;
+        return QString::number(v.toInt());
     case KluczUstawien::Forma::Date:
-        ini.writeDate(k.sekcja, k.klucz, v.toDate());
-        return;
+        return k7::dateToStr(v.toDate());
     case KluczUstawien::Forma::Text:
-        ini.writeString(k.sekcja, k.klucz, v.toString());
-        return;
+        break;
     }
+    return v.toString();
 }
 
 } // namespace
@@ -257,10 +255,12 @@ void TForm_MainFaktury::FormClose(QObject*)
     if (m_administracja->rgArchiwizacja->itemIndex() != 0)
         m_administracja->ArchiwizacjaAutomatyczna();
 
-    // 3. Column layout and every setting, in the fixed order.
+    // 3. Column layout and every setting, in the fixed order. The keys are written in one pass over the
+    // file: a write of each key on its own rewrites the whole file every time, which a large file turns
+    // into minutes.
+    QList<k7::IniValue> wartosci;
     try {
         Uslugi().edytor->ZapiszKolumny();
-        k7::IniFile ini(PlikUstawien());
         const bool normalne =
             !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         for (const KluczUstawien* k : KolejnoscZapisu()) {
@@ -270,10 +270,16 @@ void TForm_MainFaktury::FormClose(QObject*)
                  k->klucz == QLatin1String("Width") || k->klucz == QLatin1String("Height"));
             if (polozenie && !normalne)
                 continue;
-            zapiszWartosc(ini, *k, k->wartosc(*this));
+            wartosci.append({k->sekcja, k->klucz, tekstWartosci(*k, k->wartosc(*this))});
         }
     } catch (...) {
-        // The keys written so far stay; the rest keep their previous values.
+        // The keys taken so far are written; the rest keep their previous values.
+    }
+    try {
+        if (!wartosci.isEmpty())
+            k7::IniFile(PlikUstawien()).writeStrings(wartosci);
+    } catch (...) {
+        // A file that cannot be written keeps its previous values.
     }
 
     // 4. Disconnect.

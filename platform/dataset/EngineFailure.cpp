@@ -84,14 +84,24 @@ QString engineFailureMessage(EngineFailure failure)
 void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell)
 {
     static EngineFailure told = EngineFailure::None;
+    static quint64 mark = 0;
     if (failure != EngineFailure::None && failure == told)
         return;
-    tell();
-    if (failure == EngineFailure::None)
+    if (failure == EngineFailure::None) {
+        tell();
         return;
-    // Marked after the box is closed: its own event loop must not clear the mark.
+    }
+    // Marked before the box: what the box's own event loop runs meanwhile (a deferred step of the same
+    // action meeting the same disk or server) is not told a second time.
     told = failure;
-    QTimer::singleShot(0, [] { told = EngineFailure::None; });
+    const quint64 thisMark = ++mark;
+    tell();
+    // Forgotten once control is back in the event loop after the box; a clear left from an earlier
+    // mark, run by the box's loop, does not clear this one.
+    QTimer::singleShot(0, [thisMark] {
+        if (mark == thisMark)
+            told = EngineFailure::None;
+    });
 }
 
 } // namespace k7::db

@@ -24,8 +24,9 @@ EngineFailure engineFailureOf(const std::exception& e);
 QString engineFailureMessage(EngineFailure failure);
 
 // Runs tell (the box of a failure) unless the same failure was told while the current event is still
-// being handled: a failed save whose later steps meet the same full disk or lost server gives one box.
-// None is always told. Forgotten once control is back in the event loop.
+// being handled, or its box is still open: a failed save whose later steps, or whatever the box's own
+// event loop runs, meet the same full disk or lost server gives one box. None is always told. Forgotten
+// once control is back in the event loop after the box.
 void tellEngineFailureOnce(EngineFailure failure, const std::function<void()>& tell);
 
 } // namespace k7::db

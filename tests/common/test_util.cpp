@@ -114,6 +114,40 @@ TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
     EXPECT_EQ(boxes->texts(), (QStringList{"EDatabaseError:Table unknown", "EDatabaseError:Table unknown"}));
 }
 
+// A box runs an event loop of its own while it is open; a report of the same failure that the loop runs
+// meanwhile (a deferred step of the failed action) shows no second box, by either reporter. A clear left
+// from an earlier box does not cut the mark of the open one short.
+TEST(ReporterModal, TheSameFailureMetWhileItsBoxIsOpenShowsNoSecondBox)
+{
+    k7test::ProgramFolder folder;
+    k7test::ScriptedMessages boxes(k7test::ScriptedMessages::Boxes::Modal);
+    const EDatabaseError dysk(
+        QStringLiteral("I/O error during \"write\" operation for file \"k.fdb\" - No space left on device"));
+    const auto pozniej = [&] {
+        QTimer::singleShot(0, [&] {
+            ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"), dysk,
+                           true);
+            ZapiszLog(QStringLiteral("Zapisz()"), TekstWyjatku(dysk), true);
+        });
+    };
+    pozniej();
+    ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("Zapisz()"), dysk, true);
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join("\n---\n").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("TForm_MainFaktury::Zapisz()\n")));
+
+    // Back in the event loop: the next action is told again. There a lock conflict comes first; its
+    // clear, still pending when the full disk's box opens, does not clear the full disk's mark.
+    QCoreApplication::processEvents();
+    boxes->clear();
+    ZapiszLog(QStringLiteral("Zapisz()"),
+              QStringLiteral("EDatabaseError:lock conflict on no wait transaction"), true);
+    pozniej();
+    ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("Zapisz()"), dysk, true);
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join("\n---\n").toStdString();
+    EXPECT_TRUE(boxes->texts()[1].startsWith(QStringLiteral("TForm_MainFaktury::Zapisz()\n")));
+    QCoreApplication::processEvents();
+}
+
 TEST_F(Reporter, SenderClassComesFromTheObject)
 {
     QTimer sender;

@@ -11,6 +11,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "editor/ZapisDokumentu.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -419,6 +420,42 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
         ile("WYST_POZYCJE") + ile("WYST_POZYCJE_ZAL") + ile("POZYCJE_ZAK") + ile("WYST_POZYCJE_PROFORMA"), 0);
     EXPECT_DOUBLE_EQ(magazyn("T1"), 10);
     EXPECT_EQ(val("SELECT AKTUALNY_NUMER + NRFAKTURYZAL + NR_ZAK + NRFAKTURYPR FROM NUMERACJE").toInt(), 4);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+// A full disk met by a save: the engine refuses the commit, as it does when the database file cannot grow.
+// One box for the failed save, in Polish, in every family, with boxes that run the event loop while open;
+// nothing is stored.
+TEST_F(Zapis, AFullDiskDuringASaveGivesOneBoxAndStoresNothing)
+{
+    exec(
+        "CREATE EXCEPTION E_TEST_DYSK 'I/O error during \"write\" operation for file \"/dane/Kalvento7.fdb\" "
+        "- Error while trying to write to file - No space left on device'");
+    // At the commit, as a database file that cannot grow refuses the pages of the transaction: only a
+    // transaction that wrote a document.
+    exec("CREATE TRIGGER T_TEST_DYSK ON TRANSACTION COMMIT AS BEGIN IF (EXISTS(SELECT 1 FROM FAKTURY) OR "
+         "EXISTS(SELECT 1 FROM FAKTURY_ZAL) OR EXISTS(SELECT 1 FROM ZAKUPOWE) OR EXISTS(SELECT 1 FROM "
+         "FAKTURY_PROFORMA)) THEN EXCEPTION E_TEST_DYSK; END");
+    const QString dysk = k7::db::engineFailureMessage(k7::db::EngineFailure::DiskFull);
+    // Boxes as the program shows them: modal, with their own event loop.
+    k7test::ScriptedMessages modalne(k7test::ScriptedMessages::Boxes::Modal);
+    struct P
+    {
+        const char* rodzaj;
+        bool proforma;
+    };
+    for (const P& p : {P{"faktura VAT", false}, P{"faktura zaliczkowa", false}, P{"faktura zakupowa", false},
+                       P{"faktura VAT", true}}) {
+        rodzaj(p.rodzaj);
+        Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(p.proforma);
+        modalne->clear();
+        zapisz();
+        ASSERT_EQ(modalne->texts().size(), 1) << p.rodzaj << p.proforma << "\n"
+                                              << modalne->texts().join("\n---\n").toStdString();
+        EXPECT_TRUE(modalne->texts()[0].endsWith(dysk)) << modalne->texts()[0].toStdString();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ile("FAKTURY") + ile("FAKTURY_ZAL") + ile("ZAKUPOWE") + ile("FAKTURY_PROFORMA"), 0);
     EXPECT_FALSE(db->inTransaction());
 }
 

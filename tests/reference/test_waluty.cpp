@@ -176,6 +176,7 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
         EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek)))
             << boxes->texts()[0].toStdString();
         EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.tresc.constData();
+        EXPECT_EQ(folder.readFile(QStringLiteral("waluty.xml")), Tabela()) << p.tresc.constData();
         EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 4);
     }
 }
@@ -221,6 +222,16 @@ TEST_F(Waluty, HostileRepliesKeepTheRates)
          "</pozycja></t>",
          "Parser error !"},
         {"truncated", wiersz.left(60), "Parser error !"},
+        {"rate no number", "<tabela>" + QByteArray(wiersz).replace("4,1", "4,1x") + "</tabela>",
+         "Parser error !"},
+        {"negative rate", "<tabela>" + QByteArray(wiersz).replace("4,1", "-4,1") + "</tabela>",
+         "Parser error !"},
+        {"rate past a double", "<tabela>" + QByteArray(wiersz).replace("4,1", "1e309") + "</tabela>",
+         "Parser error !"},
+        {"multiplier 0",
+         "<tabela>" + QByteArray(wiersz).replace("<przelicznik>1<", "<przelicznik>0<") + "</tabela>",
+         "Parser error !"},
+        {"unclosed nesting", "<tabela><pozycja><a><b>" + wiersz + "</b>", "Parser error !"},
     };
     for (const P& p : przypadki) {
         boxes->clear();
@@ -229,6 +240,7 @@ TEST_F(Waluty, HostileRepliesKeepTheRates)
         ASSERT_EQ(boxes->texts().size(), 1) << p.nazwa;
         EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.poczatek))) << p.nazwa;
         EXPECT_EQ(folder.readFile(QStringLiteral("waluty.ini")), dobre) << p.nazwa;
+        EXPECT_EQ(folder.readFile(QStringLiteral("waluty.xml")), Tabela()) << p.nazwa;
         EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Waluta->count(), 4) << p.nazwa;
     }
     // The refused reply was never stored; waluty.xml holds the last one taken.

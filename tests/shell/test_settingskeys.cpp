@@ -14,6 +14,7 @@
 #include "support/Zakladki.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -283,6 +284,41 @@ TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRe
     EXPECT_FALSE(ini.valueExists(QStringLiteral("Admin"), QStringLiteral("Magazyn")));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("InitMax")));
     EXPECT_EQ(okno->Engine, nullptr) << "the connections are still closed and the data module freed";
+}
+
+// A 30 MB value in the settings file or in the rate file: the window starts and closes in about the
+// time of one pass over the file, not one pass per key, and the close writes its keys beside the value.
+TEST_F(SettingsKeys, AHugeValueInTheSettingsOrRateFileLeavesTheCloseQuick)
+{
+    const QByteArray wartosc(30 * 1024 * 1024, 'x');
+    const auto zamkniecie = [&] {
+        oknotest::Okno a;
+        a.pokaz();
+        Zakladka<TTabAdministracja>(*a.okno).checkMagazyn->setChecked(true);
+        QElapsedTimer t;
+        t.start();
+        a.zamknij();
+        return t.elapsed();
+    };
+    const qint64 zwykle = zamkniecie();
+    for (const char* nazwa : {"Kalvento7.ini", "waluty.ini"}) {
+        const QString plik = QString::fromLatin1(nazwa);
+        oknotest::kopiujBazy(folder);
+        folder.writeFile(plik, folder.readFile(plik) + "[Notatki]\r\nTekst=" + wartosc + "\r\n");
+        // What one unavoidable pass costs here and now: one key written into a copy of the file.
+        folder.writeFile(QStringLiteral("kopia.ini"), folder.readFile(plik));
+        QElapsedTimer t;
+        t.start();
+        k7::IniFile(folder.filePath(QStringLiteral("kopia.ini"))).writeBool("Admin", "Magazyn", true);
+        const qint64 przebieg = t.elapsed();
+
+        const qint64 duze = zamkniecie();
+        EXPECT_LT(duze, zwykle + 10 * przebieg + 2000)
+            << nazwa << ": close " << duze << " ms, usual close " << zwykle << " ms, one pass " << przebieg;
+        const k7::IniFile ini = oknotest::ustawienia(folder);
+        EXPECT_TRUE(ini.readBool(QStringLiteral("Admin"), QStringLiteral("Magazyn"), false)) << nazwa;
+        EXPECT_TRUE(folder.readFile(plik).contains("Tekst=" + wartosc + "\r\n")) << nazwa;
+    }
 }
 
 TEST_F(SettingsKeys, EveryKeyOfTheShutdownIsInTheTableOnce)

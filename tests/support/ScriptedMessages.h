@@ -10,21 +10,47 @@
 
 #include "platform/widgets/MessageService.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
+
 namespace k7test {
+
+// Boxes that run an event loop of their own while they are open, as a modal box does: what the program
+// left to the event loop runs before the box is answered.
+class ModalScriptedMessageService : public k7::ScriptedMessageService
+{
+public:
+    k7::MessageButton message(const QString& caption, const QString& text, k7::MessageIcon icon,
+                              k7::MessageButtons buttons, k7::MessageButton defaultButton) override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ScriptedMessageService::message(caption, text, icon, buttons, defaultButton);
+    }
+};
 
 class ScriptedMessages
 {
 public:
-    ScriptedMessages() : m_previous(k7::MessageService::install(&m_service)) {}
+    enum class Boxes { Answered, Modal };
+    explicit ScriptedMessages(Boxes boxes = Boxes::Answered)
+        : m_service(boxes == Boxes::Modal ? std::make_unique<ModalScriptedMessageService>()
+                                          : std::make_unique<k7::ScriptedMessageService>()),
+          m_previous(k7::MessageService::install(m_service.get()))
+    {
+    }
     ~ScriptedMessages() { k7::MessageService::install(m_previous); }
     ScriptedMessages(const ScriptedMessages&) = delete;
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
-    k7::ScriptedMessageService* operator->() { return &m_service; }
-    k7::ScriptedMessageService& service() { return m_service; }
+    k7::ScriptedMessageService* operator->() { return m_service.get(); }
+    k7::ScriptedMessageService& service() { return *m_service; }
 
 private:
-    k7::ScriptedMessageService m_service;
+    std::unique_ptr<k7::ScriptedMessageService> m_service;
     k7::MessageService* m_previous;
 };
 

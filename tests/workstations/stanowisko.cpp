@@ -30,6 +30,7 @@
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/ProgramIdentity.h"
+#include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 #include "shell/TabAdministracja.h"
@@ -190,11 +191,16 @@ private:
             QCoreApplication::quit();
             return;
         }
+        m_boxy.clear();
         try {
             dokument(m_i);
         } catch (const std::exception& e) {
+            // What the user is shown: a failure that leaves a handler goes to the event loop's guard, as
+            // when the person clicks; the boxes the handlers showed themselves come with it.
+            k7::events::reportUncaught(e);
             m_bledy++;
-            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+            for (const QString& t : m_boxy.texts())
+                wypisz(QStringLiteral("blad: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             m_i++;
             QTimer::singleShot(0, this, [this] { nastepny(); });
             return;
@@ -234,8 +240,10 @@ private:
                 wypisz(QStringLiteral("zapisano ") + m_numerZapisany);
             }
         } catch (const std::exception& e) {
+            k7::events::reportUncaught(e);
             m_bledy++;
-            wypisz(QStringLiteral("blad: ") + QString::fromUtf8(e.what()));
+            for (const QString& t : m_boxy.texts())
+                wypisz(QStringLiteral("blad: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
         m_i++;
         QTimer::singleShot(0, this, [this] { nastepny(); });

@@ -7,7 +7,18 @@
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 
+#include "app/Start.h"
+#include "editor/TabWystaw.h"
 #include "platform/dataset/NativeStatement.h"
+#include "shell/MainFaktury.h"
+#include "support/ScriptedMessages.h"
+#include "support/Zakladki.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -139,6 +150,78 @@ TEST_F(SerwerZnika, AServerStillAwayGivesOnePolishBoxAndTheEngineTextInTheLog)
     // Nothing of the document that failed is stored.
     ASSERT_NO_THROW(serwer->uruchom());
     EXPECT_EQ(dokumenty().value("A"), 1);
+}
+
+// The same with a further document after the failed save: the driver fills it as a person does ("Nowa",
+// the parties, the lines) and says what the user is shown, all of it Polish.
+TEST_F(SerwerZnika, TheDocumentAfterTheFailedSaveIsToldInPolishToo)
+{
+    ProcesStanowiska p(Stanowisko, folder->sciezka(), {"--n", "3", "--pauza", "1:" + pauza});
+    ASSERT_TRUE(p.czekajNa("pauza 1")) << p.wyjscie().toStdString();
+    serwer->zatrzymaj();
+    QFile(pauza).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(p.zakoncz()) << p.wyjscie().toStdString();
+    const QStringList bledy = p.linieZ("blad:");
+    ASSERT_GE(bledy.size(), 2) << p.wyjscie().toStdString();
+    for (const QString& b : bledy) {
+        EXPECT_FALSE(k7::db::Connection::isLinkLoss(b)) << b.toStdString();
+        EXPECT_TRUE(b.contains("Utracono połączenie z serwerem bazy danych")) << b.toStdString();
+    }
+}
+
+// The real window, the server gone: the parties typed, "Zapisz", then "Nowa" and typing into the fields as
+// a person does. Whatever the user is shown (boxes, the status bar) is Polish: no engine text, no class name.
+TEST_F(SerwerZnika, AfterTheServerWentAwayNowaAndTheFieldsShowOnlyPolishText)
+{
+    k7test::ScriptedMessages boxes;
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder->sciezka()), -1) << boxes->texts().join('\n').toStdString();
+    TForm_MainFaktury* o = program.OknoGlowne();
+    ASSERT_NE(o, nullptr);
+    o->show();
+    TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+    t.btnNowa->click();
+    QCoreApplication::processEvents();
+    boxes->clear();
+    serwer->zatrzymaj();
+
+    const auto akcja = [](const std::function<void()>& f) {
+        f();
+        QCoreApplication::processEvents();
+    };
+    const auto wpisz = [&](QLineEdit* pole, const QString& tekst) {
+        akcja([&] {
+            pole->setFocus();
+            pole->selectAll();
+            QTest::keyClicks(pole, tekst);
+            emit pole->editingFinished();
+        });
+    };
+    wpisz(t.CB_Sprzedawcy->lineEdit(), QStringLiteral("FIRMA"));
+    wpisz(t.CB_Kontrahenci->lineEdit(), QStringLiteral("KLIENT A"));
+    akcja([&] { t.btnZapisz->click(); });
+    akcja([&] { t.btnNowa->click(); });
+    wpisz(t.CB_Sprzedawcy->lineEdit(), QStringLiteral("FIRMA"));
+    wpisz(t.CB_Kontrahenci->lineEdit(), QStringLiteral("KLIENT B"));
+    wpisz(t.ED_Wplacono, QStringLiteral("12,50"));
+    akcja([&] { t.checkProforma->click(); });
+    akcja([&] { emit t.CB_Rodzaj->activated(t.CB_Rodzaj->count() - 1); });
+    akcja([&] { emit t.CB_Waluta->activated(0); });
+    akcja([&] { t.btnNowa->click(); });
+    akcja([&] { t.btnZapisz->click(); });
+
+    QStringList pokazane = boxes->texts();
+    for (int i = 0; i < 4; ++i)
+        pokazane << o->StatusPanel(i);
+    ASSERT_FALSE(boxes->texts().isEmpty()) << "the lost server is told";
+    for (const QString& tekst : pokazane) {
+        EXPECT_FALSE(k7::db::Connection::isLinkLoss(tekst)) << tekst.toStdString();
+        for (const char* surowy : {"network request", "EDatabaseError", "EConnectionLost", "Error reading",
+                                   "Error writing", "connection", "Unable"})
+            EXPECT_FALSE(tekst.contains(QLatin1String(surowy), Qt::CaseInsensitive)) << tekst.toStdString();
+    }
+    o->close();
+    program.KoniecProgramu();
 }
 
 // A select of one row by its key comes back with its run, over the server as in a local file: its row,
