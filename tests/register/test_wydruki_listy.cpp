@@ -220,6 +220,15 @@ protected:
                   QStringLiteral("Robocza pozycja"));
         EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
     }
+    // The editor's currency as the user picks it in its combo.
+    void walutaEdytora(const QString& kod)
+    {
+        QComboBox* c = Zakladka<TTabWystaw>(*okno).CB_Waluta;
+        if (c->findText(kod) < 0)
+            c->addItem(kod);
+        c->setCurrentIndex(c->findText(kod));
+        emit c->activated(c->currentIndex());
+    }
     // The flags every action leaves behind.
     void flagiPrzywrocone()
     {
@@ -641,14 +650,6 @@ TEST_F(WydrukiListy, AStoredDocumentPrintsInItsOwnCurrencyWhateverCurrencyTheEdi
         static const QRegularExpression czas(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
         strona = w.report().document().allText().replace(czas, QStringLiteral("<czas>"));
     });
-    // The editor's currency as the user picks it in its combo.
-    const auto walutaEdytora = [this](const QString& kod) {
-        QComboBox* c = Zakladka<TTabWystaw>(*okno).CB_Waluta;
-        if (c->findText(kod) < 0)
-            c->addItem(kod);
-        c->setCurrentIndex(c->findText(kod));
-        emit c->activated(c->currentIndex());
-    };
     static const QRegularExpression slowa(QStringLiteral(" (\\S+) \\d\\d/100"));
     int n = 0;
     for (const auto& r : rodzaje) {
@@ -708,6 +709,44 @@ TEST_F(WydrukiListy, AStoredDocumentPrintsInItsOwnCurrencyWhateverCurrencyTheEdi
             EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
             boxes->clear();
         }
+    }
+}
+
+// The export and corrective printouts name their own document's currency, whatever the editor holds.
+TEST_F(WydrukiListy, ExportAndCorrectiveInvoicesPrintTheirOwnCurrencyWhateverTheEditorHolds)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, "
+         "PRZYCZ_KOR, NR_FAKTURY) VALUES ('K/1/2024', '2024-05-09', '2024-05-09', 'gotówką', -25, -5.75, "
+         "-30.75, 'Zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
+    e()->Faktury_koryg->refresh();
+    const struct
+    {
+        int podzakladka;
+        k7::db::DataSet* lista;
+        const char *kolumna, *numer, *edytor, *waluta;
+    } przypadki[] = {
+        {2, e()->Faktury_expo, "NR_F_EXPO", "E/1/2024", "PLN", "EUR"},
+        {4, e()->Faktury_koryg, "NR_F_KORYG", "K/1/2024", "EUR", "zł"},
+    };
+    static const QRegularExpression kwoty(QStringLiteral("\\d,\\d\\d (zł|EUR|USD)(?!\\w)"));
+    static const QRegularExpression slowa(QStringLiteral(" (\\S+) \\d\\d/100"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        walutaEdytora(QString::fromLatin1(p.edytor));
+        ASSERT_NE(k7::formats().currencyString, QString::fromUtf8(p.waluta)) << "the editor's is another";
+        podzakladka(p.podzakladka);
+        stanNa(p.lista, p.kolumna, p.numer);
+        zadania.clear();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+        // The correction prints an original and a copy.
+        ASSERT_FALSE(zadania.empty()) << boxes->texts().join('\n').toStdString();
+        const QString tekst = zadania[0].strony.allText();
+        int n = 0;
+        for (const QRegularExpression* w : {&kwoty, &slowa})
+            for (auto m = w->globalMatch(tekst); m.hasNext(); ++n)
+                EXPECT_EQ(m.next().captured(1), QString::fromUtf8(p.waluta)) << tekst.toStdString();
+        EXPECT_GT(n, 0) << tekst.toStdString();
     }
 }
 
