@@ -77,6 +77,12 @@ int TekstNaCalkowita(const QString& tekst);
 // currency (the process currency string, or " zł" when stalaWaluta is set) and the hundredths as "56/100".
 // Amounts of 10^12 and more give only the sign word ("minus") or the empty text.
 QString KwotaSlownie(const QString& kwota, bool stalaWaluta);
+// The same naming the given currency rather than the process's: a printout names the currency of the
+// document it prints, whatever document the editor holds.
+QString KwotaSlownieWaluty(const QString& kwota, const QString& waluta);
+// The symbol a document's amounts are named with: "zł" for the home currency (stored "zł", chosen "PLN", or
+// none), else the currency's code.
+QString SymbolWaluty(const QString& waluta);
 // Words of the first three digits of the text, each word with a leading blank.
 QString SlownieTrojki(const QString& trojka);
 

@@ -79,7 +79,8 @@ QString SlownieTrojki(const QString& trojka)
     return wynik;
 }
 
-QString KwotaSlownie(const QString& kwota, bool stalaWaluta)
+// The words with the given currency word after the złoty part.
+static QString SlowaKwoty(const QString& kwota, bool stalaWaluta, const QString& slowoWaluty)
 {
     // Amount text: optional sign, integer digits, "," or "." and the hundredths. Blanks are ignored.
     QString tekst = kwota;
@@ -134,7 +135,7 @@ QString KwotaSlownie(const QString& kwota, bool stalaWaluta)
     const QString jednostki = calosc.right(3);
     if (grup > 1 || jednostki != QLatin1String("000")) {
         wynik += SlownieTrojki(jednostki);
-        wynik += stalaWaluta ? QStringLiteral(" zł") : QLatin1Char(' ') + k7::formats().currencyString;
+        wynik += QLatin1Char(' ') + slowoWaluty;
     }
 
     // The hundredths as the text gives them; a missing digit is a zero ("12,5" is 50/100).
@@ -160,4 +161,22 @@ QString KwotaSlownie(const QString& kwota, bool stalaWaluta)
     while (start < wynik.size() && wynik[start] == QLatin1Char(' '))
         ++start;
     return wynik.mid(start);
+}
+
+QString KwotaSlownie(const QString& kwota, bool stalaWaluta)
+{
+    return SlowaKwoty(kwota, stalaWaluta, stalaWaluta ? QStringLiteral("zł") : k7::formats().currencyString);
+}
+
+QString SymbolWaluty(const QString& waluta)
+{
+    const QString w = waluta.trimmed();
+    if (w.isEmpty() || w == QLatin1String("PLN") || w == QStringLiteral("zł"))
+        return QStringLiteral("zł");
+    return w;
+}
+
+QString KwotaSlownieWaluty(const QString& kwota, const QString& waluta)
+{
+    return SlowaKwoty(kwota, false, SymbolWaluty(waluta));
 }

@@ -152,16 +152,8 @@ void TQR_KP::Wczytaj(TForm_Engine_FireBird& e)
     DaneWystawcy.setLines(wystawca);
     DaneWystawcy2.setLines(wystawca);
 
-    // The words name the invoice's currency; the program's own currency comes back after them.
-    k7::formats().currencyString = tekst(f, "WALUTA");
-    QString slownie;
-    try {
-        slownie = KwotaSlownie(kwota_wplaty, false);
-    } catch (...) {
-        k7::formats().currencyString = QStringLiteral("zł");
-        throw;
-    }
-    k7::formats().currencyString = QStringLiteral("zł");
+    // The words name the invoice's currency.
+    const QString slownie = KwotaSlownieWaluty(kwota_wplaty, tekst(f, "WALUTA"));
     QRLabel21.setCaption(slownie);
     QRLabel40.setCaption(slownie);
 }

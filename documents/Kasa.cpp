@@ -404,7 +404,8 @@ void TDlg_Kasa::Button1Click()
         r.DaneWystawcy.setLines(l);
         r.DaneWystawcy2.setLines(l);
     }
-    const QString slownie = KwotaSlownie(Edit2->text(), false);
+    // A payment tied to no invoice is in złoty.
+    const QString slownie = KwotaSlownieWaluty(Edit2->text(), QStringLiteral("zł"));
     r.QRLabel21.setCaption(slownie);
     r.QRLabel40.setCaption(slownie);
     druk::Podglad(r.QuickRep1, &m_okno);

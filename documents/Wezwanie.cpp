@@ -311,7 +311,6 @@ void TDlg_Wezwanie::ED_OdsetkiChange()
 
 void TDlg_Wezwanie::Wyjscie(int tryb)
 {
-    TForm_Engine_FireBird& e = *m_okno.Engine;
     TQR_Wezwanie& r = *m_raport;
     if (checkLiczyc->isChecked()) {
         r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
@@ -319,15 +318,6 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
         r.OdsetkiDo.setCaption(k7::dateToStr(DataDo->date()));
         r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
     }
-    // The amount in words names the demand's currency for the time of the output.
-    const QString waluta = k7::formats().currencyString;
-    struct Przywroc
-    {
-        QString w;
-        ~Przywroc() { k7::formats().currencyString = w; }
-    } przywroc{waluta};
-    k7::formats().currencyString = pole(*e.Q_Faktury, "WALUTA");
-
     if (!r.Wczytaj(checkLiczyc->isChecked(), ED_Odsetki->text(), chbOstateczneWezwanie->isChecked(),
                    DataDo->date(), DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
         return;

@@ -390,7 +390,8 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
     const SumaWezwania s = PoliczWezwanie(wiersze, odsetki, wysokosc, dataDo);
     lista_odsetek = s.odsetki;
     QRLabelSuma.setCaption(kwota(s.suma) + QLatin1Char(' ') + walutaOstatniego);
-    QRLabel3.setCaption(KwotaSlownie(k7::floatToStrF(s.suma, k7::FloatFormat::Fixed, 18, 2), false));
+    QRLabel3.setCaption(
+        KwotaSlownieWaluty(k7::floatToStrF(s.suma, k7::FloatFormat::Fixed, 18, 2), m_walutaFaktury));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/TabWystaw.h"
 
 #include "common/RodzajeDokumentow.h"
+#include "common/Util.h"
 #include "data/Numeracja.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/Platnosci.h"
@@ -40,11 +41,6 @@ using namespace kontrolki;
 namespace {
 
 const QString napisDatyKursow = QStringLiteral("Dane z dnia: ");
-
-QString SymbolWaluty(const QString& kod)
-{
-    return kod == QLatin1String("PLN") ? QStringLiteral("zł") : kod;
-}
 
 // The date of the loaded rate table, as its caption shows it after "Dane z dnia: ".
 QString DataTabeliKursow(const QLabel& etykieta)

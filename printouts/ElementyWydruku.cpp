@@ -291,8 +291,11 @@ QString DataPelna(const QDate& d)
 
 QString KwotaDoZaplaty(double kwota, const QString& waluta)
 {
-    if (waluta.isEmpty() || waluta == QLatin1String("PLN") || waluta == QStringLiteral("zł"))
-        return k7::currToStrF(kwota, k7::FloatFormat::Currency, 2);
+    if (waluta.isEmpty() || waluta == QLatin1String("PLN") || waluta == QStringLiteral("zł")) {
+        k7::FormatSettings f = k7::formats();
+        f.currencyString = QStringLiteral("zł");
+        return k7::floatToStrF(kwota, k7::FloatFormat::Currency, 15, 2, f);
+    }
     return k7::floatToStrF(kwota, k7::FloatFormat::Number, 15, 2) + QLatin1Char(' ') + waluta;
 }
 

@@ -275,15 +275,13 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     TForm_Engine_FireBird& e = *m_baza;
     const bool unijna = s.rodzaj == QLatin1String("faktura unijna");
 
-    // 1-5. Scale, currency label, per-rate formats, data, currency symbol.
+    // 1-5. Scale, currency label, per-rate formats, data; amounts name the document's own currency.
     styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
     WierszePozycjiVat(*this, m_wiersze.pozycje);
     WierszeTabeliStawek(*this, m_wiersze.stawki);
-    if (k7::formats().currencyString.isEmpty())
-        k7::formats().currencyString = QStringLiteral("zł");
 
     // 6-8. Price basis, agreed-prices note, page footer.
     QRLabel15.setCaption(m_ust.fakturaBrutto ? QStringLiteral("brutto") : QStringLiteral("netto"));
@@ -590,7 +588,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
     qrlblOdwrotneObciazenie.setEnabled(odwrotne);
     if (odwrotne) {
         QRLabel20.setCaption(KwotaDoZaplaty(stan.suma_netto, stan.waluta));
-        QRLabel22.setCaption(KwotaSlownie(Kwota2(stan.suma_netto), false));
+        QRLabel22.setCaption(KwotaSlownieWaluty(Kwota2(stan.suma_netto), stan.waluta));
     }
 }
 

@@ -286,14 +286,13 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     const StanDokumentu s = Przyjmij(d, u);
     TForm_Engine_FireBird& e = *m_baza;
 
-    // 1-6. Scale, currency label, per-rate formats, data, currency symbol, agreed-prices note.
+    // 1-6. Scale, currency label, per-rate formats, data, agreed-prices note; amounts name the
+    // document's own currency.
     ObliczDPI();
     const QString etykietaWaluty = EtykietaWaluty(s.waluta);
     m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
     WierszePozycjiVat(*this, m_wiersze.pozycje);
     WierszeTabeliStawek(*this, m_wiersze.stawki);
-    if (k7::formats().currencyString.isEmpty())
-        k7::formats().currencyString = QStringLiteral("zł");
     TypLiczenia.setCaption(NotaCenUmownych(s, m_ust));
 
     // 7-8. No page footer; the letterhead's top margin.

@@ -453,7 +453,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
         waluta = etykietaWaluty;
     }
     QRLwplacono.setCaption(Kwota2(wplacono) + QLatin1Char(' ') + waluta);
-    qrlblWplaconoSlownie.setCaption(KwotaSlownie(Kwota2(wplacono), false));
+    qrlblWplaconoSlownie.setCaption(KwotaSlownieWaluty(Kwota2(wplacono), s.waluta));
     m_wplacono = wplacono;
     QRLpozostalo.setCaption(Kwota2(m_pozostalo) + QLatin1Char(' ') + waluta);
     m_walutaWplat = waluta;
@@ -535,7 +535,7 @@ void TQR_Faktura_Zaliczkowa::DoZaplaty(const StanDokumentu& s, bool lista)
         QRLpozostalo.setCaption(Kwota2(kwota) + QLatin1Char(' ') + m_walutaWplat);
     }
     QRLabel20.setCaption(KwotaDoZaplaty(kwota, s.waluta));
-    QRLabel22.setCaption(KwotaSlownie(Kwota2(kwota), false));
+    QRLabel22.setCaption(KwotaSlownieWaluty(Kwota2(kwota), s.waluta));
 }
 
 QStringList TQR_Faktura_Zaliczkowa::PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer)

@@ -54,7 +54,7 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.vat = wydruk::Kwota2(n.vat);
     s.brutto = wydruk::Kwota2(n.brutto);
     // A document without lines has no amount to write out.
-    s.slownie = d.pozycje.empty() ? QString() : KwotaSlownie(wydruk::Kwota2(n.brutto), false);
+    s.slownie = d.pozycje.empty() ? QString() : KwotaSlownieWaluty(wydruk::Kwota2(n.brutto), n.waluta);
     s.wplacono = k7::floatToStr(n.wplacono);
     s.pozostalo = wydruk::Kwota2(n.pozostalo);
     s.zamowienie = n.zamowienie;

@@ -70,15 +70,6 @@ QString Tekst(const DataSet* ds, const char* pole)
     return f ? f->asString() : QString();
 }
 
-// The symbol a pane shows its money in: the document's own currency, the home one for "zł" and "PLN".
-QString SymbolWaluty(const QString& waluta)
-{
-    const QString w = waluta.trimmed();
-    if (w.isEmpty() || w == QLatin1String("PLN") || w == QStringLiteral("zł"))
-        return QStringLiteral("zł");
-    return w;
-}
-
 void UstawSymbol(DataSet* ds, const QString& waluta)
 {
     const QString s = SymbolWaluty(waluta);

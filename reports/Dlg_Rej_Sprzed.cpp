@@ -142,7 +142,6 @@ bool TDlg_Rej_Sprzed::Zaladuj()
     if (chkSprzed->isChecked() && m_engine.Sprzedawcy->isActive())
         m_engine.Sprzedawcy->locate(QStringLiteral("IDENT"), CB_Sprzedawcy->currentText(),
                                     k7::db::LocateOptions(k7::db::LocateOption::CaseInsensitive));
-    k7::formats().currencyString = QStringLiteral("zł");
     if (!QR_Rejestr)
         QR_Rejestr = std::make_unique<TQR_Rejestr>(m_engine);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the room's report buttons share: a report made on first use, the main window's mark of an open
-// preview and the currency symbol of the reports.
+// What the room's report buttons share: a report made on first use and the main window's mark of an open
+// preview.
 
 #include "platform/system/Formats.h"
 #include "shell/MainFaktury.h"
@@ -34,15 +34,3 @@ template <class Forma> Forma& UtworzRaz(std::unique_ptr<Forma>& forma, TForm_Mai
     return *forma;
 }
 
-// The program's currency symbol reads "zł" for the time of a report and comes back however it ends.
-struct WalutaZlotych
-{
-    WalutaZlotych() : poprzednia(k7::formats().currencyString)
-    {
-        k7::formats().currencyString = QStringLiteral("zł");
-    }
-    ~WalutaZlotych() { k7::formats().currencyString = poprzednia; }
-    WalutaZlotych(const WalutaZlotych&) = delete;
-    WalutaZlotych& operator=(const WalutaZlotych&) = delete;
-    QString poprzednia;
-};

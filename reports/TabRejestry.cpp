@@ -163,7 +163,6 @@ void TTabRejestry::cbbPKPiROkresChange(QObject*)
 
 void TTabRejestry::btnPKPiRClick(QObject*)
 {
-    WalutaZlotych waluta;
     try {
         if (!QR_pkpir)
             QR_pkpir = std::make_unique<TQR_pkpir>(*m_okno.Engine);

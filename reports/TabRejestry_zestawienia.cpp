@@ -29,7 +29,6 @@ void Pokaz(TWzorZestawienia& z, TForm_MainFaktury& o)
 
 void TTabRejestry::Panel6Click(QObject*)
 {
-    WalutaZlotych waluta;
     if (!m_okno.Engine || !m_okno.Uslugi().listy)
         return;
     try {

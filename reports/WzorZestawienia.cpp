@@ -82,8 +82,11 @@ TWzorZestawienia::~TWzorZestawienia() = default;
 
 QString TWzorZestawienia::Kwota(double v)
 {
-    // Precision 18: a total of hundreds of millions keeps its last digits.
-    return k7::floatToStrF(v, k7::FloatFormat::Currency, 18, 2);
+    // Precision 18: a total of hundreds of millions keeps its last digits. The registers add up złoty,
+    // whatever currency the editor's document is in.
+    k7::FormatSettings f = k7::formats();
+    f.currencyString = QStringLiteral("zł");
+    return k7::floatToStrF(v, k7::FloatFormat::Currency, 18, 2, f);
 }
 
 void TWzorZestawienia::UstawKolumny(const std::vector<Kolumna>& kolumny)
@@ -191,7 +194,7 @@ void TWzorZestawienia::QRBand3BeforePrint()
     for (const auto& [e, suma] : m_etykietySum)
         e->setCaption(Kwota(Zaokraglij(pokazane[suma], 2)));
     const double slownie = Zaokraglij(pokazane[m_sumaSlownie], 2);
-    QRLabel13.setCaption(KwotaSlownie(QString::number(slownie, 'f', 2), false));
+    QRLabel13.setCaption(KwotaSlownieWaluty(QString::number(slownie, 'f', 2), QStringLiteral("zł")));
 }
 
 void TWzorZestawieniaKwot::UstawKolumnyKwot()

@@ -378,6 +378,26 @@ TEST_F(Slownie, ForeignCurrencyComesFromTheProcessCurrencyString)
     EXPECT_EQ(KwotaSlownie(QStringLiteral("0,10"), false), QStringLiteral("10/100"));
 }
 
+TEST_F(Slownie, AGivenCurrencyIsNamedWhateverTheProcessCurrencyString)
+{
+    const struct
+    {
+        const char* proces;
+        const char* waluta;
+        const char* slowa;
+    } cases[] = {
+        {"EUR", "zł", "trzy zł 10/100"},  {"EUR", "PLN", "trzy zł 10/100"},   {"EUR", "", "trzy zł 10/100"},
+        {"zł", "EUR", "trzy EUR 10/100"}, {"zł", " USD ", "trzy USD 10/100"},
+    };
+    for (const auto& c : cases) {
+        formats().currencyString = QString::fromUtf8(c.proces);
+        EXPECT_EQ(KwotaSlownieWaluty(QStringLiteral("3,10"), QString::fromUtf8(c.waluta)),
+                  QString::fromUtf8(c.slowa))
+            << c.waluta;
+    }
+    EXPECT_EQ(KwotaSlownieWaluty(QStringLiteral("0,10"), QStringLiteral("EUR")), QStringLiteral("10/100"));
+}
+
 TEST_F(Slownie, AmountsFormattedFromDoublesAreExact)
 {
     // What the totals do: a sum of doubles formatted with two decimals, then turned into words.

@@ -3,6 +3,7 @@
 // with the receipt twice, previewed and as a PDF.
 
 #include "documents/dokumenty_fixture.h"
+#include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
@@ -246,7 +247,14 @@ TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
     EXPECT_EQ(licznik(), 1);
 
-    // The payment tied to no invoice names the typed parties, no number, and "zł" again.
+    // The payment tied to no invoice names the typed parties, no number, and "zł" again, even while the
+    // editor holds a euro document.
+    QComboBox* waluta = Zakladka<TTabWystaw>(*okno).CB_Waluta;
+    if (waluta->findText(QStringLiteral("EUR")) < 0)
+        waluta->addItem(QStringLiteral("EUR"));
+    waluta->setCurrentIndex(waluta->findText(QStringLiteral("EUR")));
+    emit waluta->activated(waluta->currentIndex());
+    ASSERT_EQ(k7::formats().currencyString, QStringLiteral("EUR"));
     d->KASASprzedawca->setEditText(QStringLiteral("FIRMA"));
     d->KASAKontrahent->setEditText(QStringLiteral("KLIENT"));
     d->Edit1->setText(QStringLiteral("Zaliczka na remont"));

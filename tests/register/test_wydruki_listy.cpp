@@ -19,7 +19,9 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "printouts/DrukDokumentu.h"
 #include "printouts/QR_Faktura_Expo.h"
 #include "printouts/RejestrWydrukow.h"
 #include "shell/TabAdministracja.h"
@@ -28,8 +30,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -215,6 +219,15 @@ protected:
         EXPECT_EQ(robocze.valueAt(0, robocze.fieldByName(QStringLiteral("NAZWA"))->index()).toString(),
                   QStringLiteral("Robocza pozycja"));
         EXPECT_FALSE(Zakladka<TTabWystaw>(*okno).flaga_wydruku);
+    }
+    // The editor's currency as the user picks it in its combo.
+    void walutaEdytora(const QString& kod)
+    {
+        QComboBox* c = Zakladka<TTabWystaw>(*okno).CB_Waluta;
+        if (c->findText(kod) < 0)
+            c->addItem(kod);
+        c->setCurrentIndex(c->findText(kod));
+        emit c->activated(c->currentIndex());
     }
     // The flags every action leaves behind.
     void flagiPrzywrocone()
@@ -591,6 +604,150 @@ TEST_F(WydrukiListy, AStoredCorrectionPrintsAsStoredWhileTheEditorKeepsItsUnsave
     EXPECT_EQ(k->ED_Przyczyna->text(), "W edycji");
     k->close();
     flagiPrzywrocone();
+}
+
+// The editor holds a document in the other currency: the list's print of a stored document shows the page
+// the editor's print of that same document showed, amounts and words in the stored document's currency.
+TEST_F(WydrukiListy, AStoredDocumentPrintsInItsOwnCurrencyWhateverCurrencyTheEditorHolds)
+{
+    struct Lista
+    {
+        int podzakladka;
+        const char *tabela, *kolumna, *pozycje, *inneKolumny, *inneWartosci;
+        k7::db::DataSet* dane;
+    };
+    const Lista faktury{0,
+                        "FAKTURY",
+                        "NR_FAKTURY",
+                        "WYST_POZYCJE",
+                        ", ZAPLACONA, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST",
+                        ", 1, 'netto', 0, 0, 'Kraków'",
+                        e()->L_Faktury};
+    const Lista proformy{1,  "FAKTURY_PROFORMA", "NR_F_PROFORMA", "WYST_POZYCJE_PROFORMA", "",
+                         "", e()->Proforma};
+    const Lista zaliczki{3,
+                         "FAKTURY_ZAL",
+                         "NR_F_ZAL",
+                         "WYST_POZYCJE_ZAL",
+                         ", NR_POD, ZAPLACONA, RABAT, MIES_SP, MIEJSCE_WYST",
+                         ", '', 1, 0, 0, 'Kraków'",
+                         e()->Faktury_zal};
+    const struct
+    {
+        const Lista& lista;
+        const char* rodzaj;
+        bool slownie; // the form writes an amount out in words
+    } rodzaje[] = {
+        {faktury, "faktura VAT", true},    {faktury, "VAT marża", true},
+        {faktury, "faktura unijna", true}, {faktury, "faktura VAT z przelewem", true},
+        {faktury, "rachunek", true},       {faktury, "VAT RR", true},
+        {faktury, "VAT RR fundusz", true}, {faktury, "paragon", false},
+        {proformy, "faktura VAT", true},   {zaliczki, "faktura zaliczkowa", true},
+    };
+    // The page text; the receipt's time of printing apart.
+    QString strona;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        static const QRegularExpression czas(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
+        strona = w.report().document().allText().replace(czas, QStringLiteral("<czas>"));
+    });
+    static const QRegularExpression slowa(QStringLiteral(" (\\S+) \\d\\d/100"));
+    int n = 0;
+    for (const auto& r : rodzaje) {
+        for (const QString& waluta : {QStringLiteral("zł"), QStringLiteral("EUR")}) {
+            const QString nr = QStringLiteral("W/%1/2024").arg(++n);
+            SCOPED_TRACE((r.rodzaj + (" " + waluta) + " " + r.lista.tabela).toStdString());
+            const Lista& l = r.lista;
+            db->execSql(
+                QStringLiteral("INSERT INTO %1 (%2, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "
+                               "WARTOSCVAT, BRUTTO, DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, "
+                               "WPLACONO, POZOSTALO, WALUTA, KURS%3) VALUES (:NR, 'FIRMA', 'KLIENT', :R, "
+                               "400, 92, 492, '2024-05-15', '2024-05-29', '2024-05-15', '14 dni', "
+                               "'przelewem', 150, 342, :W, :K%4)")
+                    .arg(QLatin1String(l.tabela), QLatin1String(l.kolumna), QLatin1String(l.inneKolumny),
+                         QString::fromUtf8(l.inneWartosci)),
+                {{"NR", nr},
+                 {"R", RodzajeWKolejnosciZapisu().indexOf(QString::fromUtf8(r.rodzaj))},
+                 {"W", waluta},
+                 {"K", waluta == QStringLiteral("zł") ? 1.0 : 4.5}});
+            linia(l.pozycje, l.kolumna, nr.toUtf8().constData(), 1, "Śruba M8", 4, 400);
+            okno->PageControl1->setCurrentIndex(1);
+            podzakladka(l.podzakladka);
+            l.dane->refresh();
+            ASSERT_TRUE(l.dane->locate(QString::fromLatin1(l.kolumna), nr));
+
+            // The editor's print of the stored document loaded into it.
+            boxes->setDefaultAnswer(k7::MessageButton::No);
+            Zakladka<TTabFaktury>(*okno).btnWczytajFaktureClick(
+                Zakladka<TTabFaktury>(*okno).btnWczytajFakture);
+            ASSERT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), nr)
+                << boxes->texts().join('\n').toStdString();
+            ASSERT_EQ(k7::formats().currencyString, waluta) << "the editor holds the document's currency";
+            strona.clear();
+            DrukujDokumentEdytora(*okno, 0);
+            const QString zEdytora = strona;
+            ASSERT_FALSE(zEdytora.isEmpty()) << boxes->texts().join('\n').toStdString();
+
+            // The editor turns to the other currency; the list prints the stored document.
+            const QString inna =
+                waluta == QStringLiteral("zł") ? QStringLiteral("EUR") : QStringLiteral("zł");
+            walutaEdytora(waluta == QStringLiteral("zł") ? QStringLiteral("EUR") : QStringLiteral("PLN"));
+            ASSERT_EQ(k7::formats().currencyString, inna);
+            okno->PageControl1->setCurrentIndex(1);
+            podzakladka(l.podzakladka);
+            ASSERT_TRUE(l.dane->locate(QString::fromLatin1(l.kolumna), nr));
+            strona.clear();
+            Zakladka<TTabFaktury>(*okno).SpeedButton27->click();
+            EXPECT_EQ(strona.toStdString(), zEdytora.toStdString());
+
+            // Every amount in words names the document's own currency.
+            int slow = 0;
+            for (auto m = slowa.globalMatch(strona); m.hasNext(); ++slow)
+                EXPECT_EQ(m.next().captured(1), waluta) << strona.toStdString();
+            if (r.slownie) {
+                EXPECT_GT(slow, 0) << strona.toStdString();
+            }
+            EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+            boxes->clear();
+        }
+    }
+}
+
+// The export and corrective printouts name their own document's currency, whatever the editor holds.
+TEST_F(WydrukiListy, ExportAndCorrectiveInvoicesPrintTheirOwnCurrencyWhateverTheEditorHolds)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, DATA_PL, FORMA_PL, NETTO, WARTOSCVAT, BRUTTO, "
+         "PRZYCZ_KOR, NR_FAKTURY) VALUES ('K/1/2024', '2024-05-09', '2024-05-09', 'gotówką', -25, -5.75, "
+         "-30.75, 'Zwrot', '1/05/2024')");
+    linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1/2024", 1, "Śruba M8", 3, 75);
+    e()->Faktury_koryg->refresh();
+    const struct
+    {
+        int podzakladka;
+        k7::db::DataSet* lista;
+        const char *kolumna, *numer, *edytor, *waluta;
+    } przypadki[] = {
+        {2, e()->Faktury_expo, "NR_F_EXPO", "E/1/2024", "PLN", "EUR"},
+        {4, e()->Faktury_koryg, "NR_F_KORYG", "K/1/2024", "EUR", "zł"},
+    };
+    static const QRegularExpression kwoty(QStringLiteral("\\d,\\d\\d (zł|EUR|USD)(?!\\w)"));
+    static const QRegularExpression slowa(QStringLiteral(" (\\S+) \\d\\d/100"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        walutaEdytora(QString::fromLatin1(p.edytor));
+        ASSERT_NE(k7::formats().currencyString, QString::fromUtf8(p.waluta)) << "the editor's is another";
+        podzakladka(p.podzakladka);
+        stanNa(p.lista, p.kolumna, p.numer);
+        zadania.clear();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+        // The correction prints an original and a copy.
+        ASSERT_FALSE(zadania.empty()) << boxes->texts().join('\n').toStdString();
+        const QString tekst = zadania[0].strony.allText();
+        int n = 0;
+        for (const QRegularExpression* w : {&kwoty, &slowa})
+            for (auto m = w->globalMatch(tekst); m.hasNext(); ++n)
+                EXPECT_EQ(m.next().captured(1), QString::fromUtf8(p.waluta)) << tekst.toStdString();
+        EXPECT_GT(n, 0) << tekst.toStdString();
+    }
 }
 
 TEST_F(WydrukiListy, TheFlagsComeBackAfterAFailedPrint)

@@ -199,6 +199,17 @@ TEST_F(Rejestr, EmptyPeriodGivesOnePageOfZerosAndLargeTotalsKeepEveryDigit)
     EXPECT_EQ(TQR_Rejestr::KwotaStopki(9876543210.99), "9 876 543 210,99 zł");
 }
 
+// The editor's euro document keeps its currency after a register was shown; the register adds up złoty.
+TEST_F(Rejestr, TheRegisterLeavesTheEditorsCurrencyAlone)
+{
+    k7::formats().currencyString = QStringLiteral("EUR");
+    rejestr(QDate(2030, 1, 1), QDate(2030, 1, 31));
+    const QString po = k7::formats().currencyString;
+    k7::formats().currencyString = QStringLiteral("zł");
+    EXPECT_EQ(po, QStringLiteral("EUR"));
+    EXPECT_EQ(tekst(1, "SRBrutto"), Zero);
+}
+
 TEST_F(Rejestr, PartiesAreFilteredByBoundValues)
 {
     const QDate d(2024, 7, 1);

@@ -222,9 +222,9 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
     EXPECT_EQ(tekst("QRLabel12", 1), "Data sprzedaży");
     EXPECT_EQ(teksty("QRDBText4"), (QStringList{"2023-12-31", "2023-12-30"}));
     EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2023-12-01 do 2023-12-31");
-    // The work query is closed for its other users; the currency came back.
+    // The work query is closed for its other users; the amounts say "zł" under an editor in "EUR".
     EXPECT_FALSE(okno->Engine->Query_Extra->isActive());
-    EXPECT_EQ(walutaPodczas, "zł");
+    EXPECT_EQ(walutaPodczas, "EUR") << "the report leaves the program's currency alone";
     EXPECT_EQ(k7::formats().currencyString, "EUR");
 }
 
@@ -489,7 +489,7 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     // A supplier that is not stored leaves name and tax number empty.
     EXPECT_EQ(teksty("QRDBText1"), QStringList{"Zakład Ślusarski Gęś i Syn"});
     EXPECT_EQ(teksty("QRDBText2"), QStringList{"525-111-22-33"});
-    EXPECT_EQ(walutaPodczas, "zł");
+    EXPECT_EQ(walutaPodczas, "EUR");
     EXPECT_EQ(k7::formats().currencyString, "EUR");
     Zakladka<TTabFaktury>(*okno).SortowanieZakupowe = sortowanie;
 }
