@@ -20,6 +20,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
+#include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
@@ -528,8 +529,20 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         numeracja.data = nowa_expo ? data_expo : CB_Data->date();
         numeracja.widziany = nowa_expo ? licznik_expo : -1;
         numeracja.zapisany = nowa_expo ? QString() : wczytany_expo;
-        // A number of a stored export invoice typed on purpose over a new one writes over it.
+        // A number of a stored export invoice typed on purpose over a new one writes over it, once the
+        // user agreed as in the main editor. The proposal itself, stored meanwhile by another desk, is no
+        // such number: the save renumbers it.
         numeracja.nadpiszZapisany = true;
+        const bool wpisany = nowa_expo && dokument.naglowek.numer !=
+                                              numer_faktury(licznik_expo, data_expo, numeracja.wzor);
+        if (wpisany && okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
+            RepozytoriumDokumentow(*d.DB).Istnieje(Rodzina::Eksportowa, dokument.naglowek.numer) &&
+            k7::messageBox(QStringLiteral("Pytanie"),
+                           QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz "
+                                          "nadpisać istniejący dokument ?"),
+                           k7::MessageIcon::None,
+                           k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+            return false;
 
         // 4-7 in one transaction, through the one write path of documents: the counter, the header and the
         // lines, or none of them.

@@ -165,14 +165,24 @@ TEST_F(Expo, TakesOverTheMainDocumentAndSavesItUnderANewNumberThenTheSameOne)
                                                  QStringLiteral("3|Podkładka||Poland")}))
         << "the line still being edited is stored, lines numbered by place";
 
-    // Shown again: a fresh number, the tariff codes typed before are gone. Saved under the first number:
-    // overwritten, its lines replaced (not added), the counter untouched.
+    // Shown again: a fresh number, the tariff codes typed before are gone. The first number typed over it
+    // asks, as the main editor does: "Nie" stores nothing; "Tak" overwrites, its lines replaced (not
+    // added), the counter untouched.
     x().show();
     EXPECT_EQ(x().DB_Numer->text(), numer_faktury(4, wystawienie, QStringLiteral("#N/#MM/#YYYY")));
     EXPECT_EQ(e()->pozycje_expo->fieldByName("KODTARYFY")->asString(), QString());
     x().DB_Numer->setText(numer);
     x().DB_Waga->setText(QStringLiteral("80 kg"));
     wpisz(3, "KRAJ", QStringLiteral("Germany"));
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    x().btnZapisz->click();
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(
+        QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur.")));
+    EXPECT_TRUE(x().isVisible());
+    EXPECT_EQ(val("SELECT WAGA FROM FAKTURY_EXPO").toString(), "120 kg");
+    boxes->answer(k7::MessageButton::Yes);
     x().btnZapisz->click();
     EXPECT_FALSE(x().isVisible());
     EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
