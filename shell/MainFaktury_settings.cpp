@@ -16,11 +16,15 @@
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
+#include "shell/PolozenieOkna.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -107,12 +111,25 @@ void TForm_MainFaktury::FormCreate(QObject*)
             setWindowState(Qt::WindowMaximized);
         } else {
             setWindowState(Qt::WindowNoState);
-            move(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 20),
-                 ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20));
-            resize(qMax(minimumWidth(),
-                        ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000)),
-                   qMax(minimumHeight(),
-                        ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
+            const QRect zapisane(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 20),
+                                 ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20),
+                                 ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000),
+                                 ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685));
+            // Saved on another desktop, the placement may not fit this screen.
+            QScreen* ekran = QGuiApplication::screenAt(zapisane.topLeft());
+            if (!ekran)
+                ekran = screen();
+            // Before the window is shown its frame is not known yet: a title bar and borders of the style's
+            // sizes stand for it.
+            QSize ramka = frameGeometry().size() - size();
+            if (ramka.isEmpty()) {
+                const int b = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+                ramka = QSize(2 * b, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * b);
+            }
+            const QRect r = DopasujDoEkranu(zapisane, ekran ? ekran->availableGeometry() : QRect(), ramka,
+                                            minimumSize());
+            move(r.topLeft());
+            resize(qMax(minimumWidth(), r.width()), qMax(minimumHeight(), r.height()));
         }
 
         // 6. One-shot request to look for the PDF printer (set by its installer). A new installation has no
