@@ -23,10 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 
@@ -126,8 +126,8 @@ void TForm_MainFaktury::FormCreate(QObject*)
                 const int b = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
                 ramka = QSize(2 * b, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * b);
             }
-            const QRect r = DopasujDoEkranu(zapisane, ekran ? ekran->availableGeometry() : QRect(), ramka,
-                                            minimumSize());
+            const QRect r =
+                DopasujDoEkranu(zapisane, ekran ? ekran->availableGeometry() : QRect(), ramka, minimumSize());
             move(r.topLeft());
             resize(qMax(minimumWidth(), r.width()), qMax(minimumHeight(), r.height()));
         }

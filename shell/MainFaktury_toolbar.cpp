@@ -2,8 +2,8 @@
 
 #include "common/Util.h"
 #include "platform/system/Launcher.h"
-#include "platform/widgets/MessageService.h"
 #include "platform/widgets/Events.h"
+#include "platform/widgets/MessageService.h"
 #include "shell/About.h"
 #include "shell/MainFaktury.h"
 #include "shell/Notes.h"

@@ -170,7 +170,8 @@ TEST_F(Przywracanie, StartsInTheArchiveFolderAndDefaultsToNo)
 
     // Without an archive folder of its own it starts where the main program's archiving starts.
     k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
-        .writeString(QStringLiteral("Admin"), QStringLiteral("sciezka"), tmp.filePath(QStringLiteral("brak")));
+        .writeString(QStringLiteral("Admin"), QStringLiteral("sciezka"),
+                     tmp.filePath(QStringLiteral("brak")));
     boxes->clear();
     okno.Panel4Click(okno.Panel4);
     ASSERT_EQ(boxes->records().size(), 1);

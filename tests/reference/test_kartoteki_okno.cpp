@@ -11,6 +11,7 @@
 #include "modalne.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
@@ -19,7 +20,6 @@
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
 #include "shell/IEdytorDokumentu.h"
-#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 

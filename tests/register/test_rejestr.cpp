@@ -478,7 +478,8 @@ TEST_F(Rejestr, LoadingOverUnsavedWorkAsksFirst)
         e()->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
         e()->DB2->execSql(QStringLiteral(
             "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, "
-            "BRUTTO_JEDN, RABAT, RABATPR) VALUES (1, 'Wpisana', 1, '23', 'szt.', 10, 10, 2.3, 12.3, 12.3, 0, 0)"));
+            "BRUTTO_JEDN, RABAT, RABATPR) VALUES (1, 'Wpisana', 1, '23', 'szt.', 10, 10, 2.3, 12.3, 12.3, 0, "
+            "0)"));
         e()->pozycje->refresh();
         t.suma_netto = 10;
         t.suma_vat = 2.3;

@@ -16,9 +16,9 @@
 
 #include <QDate>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -290,9 +290,9 @@ TEST(PolozenieOkna, SavedPlacementIsFittedToTheScreen)
         {"full HD session on a laptop", {0, 0, 1920, 1055}, {0, 0, 1366, 768}, {0, 25}, {0, 0, 1366, 743}},
         {"laptop with a bottom panel", {0, 0, 1920, 1055}, {0, 0, 1366, 728}, {8, 30}, {0, 0, 1358, 698}},
         {"fits as it is", {40, 50, 1100, 720}, {0, 0, 1920, 1080}, {8, 30}, {40, 50, 1100, 720}},
-        {"off the right and bottom edges", {1500, 100, 1000, 685}, {0, 0, 1366, 768}, {8, 30}, {358, 53, 1000, 685}},
-        {"above and left of the screen", {-500, -20, 1000, 685}, {0, 0, 1920, 1080}, {0, 0}, {0, 0, 1000, 685}},
-        {"second screen to the right", {1920, 0, 1920, 1055}, {1920, 0, 1366, 768}, {0, 25}, {1920, 0, 1366, 743}},
+        {"off right and bottom", {1500, 100, 1000, 685}, {0, 0, 1366, 768}, {8, 30}, {358, 53, 1000, 685}},
+        {"above and left", {-500, -20, 1000, 685}, {0, 0, 1920, 1080}, {0, 0}, {0, 0, 1000, 685}},
+        {"second screen", {1920, 0, 1920, 1055}, {1920, 0, 1366, 768}, {0, 25}, {1920, 0, 1366, 743}},
         {"screen below the least size", {100, 100, 1000, 700}, {0, 0, 800, 600}, {0, 0}, {0, 0, 841, 600}},
         {"no screen known", {10, 20, 1920, 1055}, QRect(), {0, 25}, {10, 20, 1920, 1055}},
     };
