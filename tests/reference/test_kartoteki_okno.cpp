@@ -550,7 +550,8 @@ TEST_F(Kartoteki, ANewGoodsCardStartsFromTheDefaults)
             *stawka = d->cbbStawkaVat->currentText();
             d->edtIdent->setText(QString::fromLatin1(ident));
             d->edtNazwaTowaruUslugi->setPlainText(QString::fromLatin1(ident));
-            QTest::keyClicks(d->edtMiara, QString::fromUtf8(jm));
+            d->edtMiara->end(false);
+            d->edtMiara->insert(QString::fromUtf8(jm)); // as typed
             d->cbbStawkaVat->setEditText(QStringLiteral("8"));
             d->edtNetto->setText(QStringLiteral("10"));
             QTest::keyClick(d->edtNetto, Qt::Key_Return);
