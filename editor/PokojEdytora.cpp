@@ -107,6 +107,8 @@ public:
         if (!m_t.ZapytajOZapisie())
             return false;
         m_t.WczytajFakture(numer, zWynikuSzukania);
+        // The stored invoice as loaded is what a save holds: the next load asks nothing about it.
+        m_t.ZapamietajDokument();
         return true;
     }
     QString ZapiszJakoRodzaj(int rodzaj) override { return m_t.ZapiszJakoRodzaj(rodzaj); }

@@ -589,8 +589,18 @@ TEST_F(Kartoteki, TheOnlyNumberingIsChosenForANewSeller)
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(wartosc("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'JEDNA'").toInt(), 1);
 
-    exec(QStringLiteral("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT) SELECT 2, FORMAT FROM NUMERACJE WHERE "
-                        "ID_NUMERACJI = 1"));
+    // A second numbering: a copy of the first under another identifier.
+    QStringList kolumny;
+    {
+        k7::db::Query q(e()->DB, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                                "RDB$RELATION_NAME = 'NUMERACJE' AND RDB$FIELD_NAME <> "
+                                                "'ID_NUMERACJI'"));
+        for (q.open(); !q.eof(); q.next())
+            kolumny << q.field(0)->asString();
+    }
+    exec(QStringLiteral("INSERT INTO NUMERACJE (ID_NUMERACJI, %1) SELECT 2, %1 FROM NUMERACJE WHERE "
+                        "ID_NUMERACJI = 1")
+             .arg(kolumny.join(QStringLiteral(", "))));
     e()->Numeracje->refresh();
     nowy("DRUGA");
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Prosze wybrac ID numeracji.")});
