@@ -20,7 +20,13 @@ class EdytorDokumentu : public IEdytorDokumentu
 {
 public:
     explicit EdytorDokumentu(TTabWystaw& t) : m_t(t) {}
-    void NowyDokument() override { m_t.btnNowaClick(nullptr); }
+    bool NowyDokument() override
+    {
+        if (!m_t.ZapytajOZapisie())
+            return false;
+        m_t.btnNowaClick(nullptr);
+        return true;
+    }
     void ZastosujSprzedawce(const QString& ident) override
     {
         m_t.CB_Sprzedawcy->setEditText(ident);
@@ -92,13 +98,18 @@ public:
             m_t.CB_Kontrahenci->setFocus();
     }
     void OpiszDokument(StanDokumentu& stan) const override { m_t.OpiszDokument(stan); }
-    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz) override
+    bool OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz) override
     {
-        m_t.OtworzDokument(rodzina, numer, kopia, pokaz);
+        return m_t.OtworzDokument(rodzina, numer, kopia, pokaz);
     }
-    void OtworzFakture(const QString& numer, bool zWynikuSzukania) override
+    bool OtworzFakture(const QString& numer, bool zWynikuSzukania) override
     {
+        if (!m_t.ZapytajOZapisie())
+            return false;
         m_t.WczytajFakture(numer, zWynikuSzukania);
+        // The stored invoice as loaded is what a save holds: the next load asks nothing about it.
+        m_t.ZapamietajDokument();
+        return true;
     }
     QString ZapiszJakoRodzaj(int rodzaj) override { return m_t.ZapiszJakoRodzaj(rodzaj); }
     QString PrzekazDoFakturyEksportowej() override

@@ -269,7 +269,7 @@ public:
     // editor does not hold (none, a corrective invoice) or an empty number loads nothing, the editor's
     // state settling as after any load. WczytajFakture takes the basic invoice's header from the invoice
     // search's result (the data module's Query1) when z_wyniku, else from its stored row.
-    void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz);
+    bool OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz);
     void WczytajFakture(const QString& numer, bool z_wyniku);
     // The document in the editor saved as another kind (not a pro forma); the number it was saved under.
     QString ZapiszJakoRodzaj(int rodzaj);

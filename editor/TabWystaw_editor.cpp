@@ -229,8 +229,13 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
 
     // Buttons.
     k7::onClick(btnNowa, this, [this] {
-        if (ZapytajOZapisie())
-            btnNowaClick(btnNowa);
+        if (!ZapytajOZapisie())
+            return;
+        btnNowaClick(btnNowa);
+        // A new advance invoice is a new chain, a further advance or a final settlement: asked as the
+        // choice of the kind asks.
+        if (CB_Rodzaj->currentText() == QLatin1String(RodzajZaliczkowa) && !checkProforma->isChecked())
+            CB_RodzajChange(btnNowa);
     });
     k7::onClick(btnZapisz, this, &TTabWystaw::btnZapiszClick);
     k7::onClick(btnDodajTowar, this, &TTabWystaw::btnDodajTowarClick);

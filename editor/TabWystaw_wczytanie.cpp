@@ -437,9 +437,12 @@ void PozycjeIPlatnosc(TTabWystaw& t, const char* sql, const QString& numer, Rodz
 
 } // namespace
 
-void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz)
+bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
+    // A document that replaces the editor's own is loaded only once its unsaved work is saved or dropped.
+    if (rodzina && *rodzina != Rodzina::Korygujaca && !numer.isEmpty() && !ZapytajOZapisie())
+        return false;
     wczytywanie_kopii = kopia;
     // 1.
     checkProforma->setChecked(false);
@@ -534,6 +537,7 @@ void TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             stan_zapisany.clear();
     }
     wczytywanie_kopii = false;
+    return true;
 }
 
 QString TTabWystaw::ZapiszJakoRodzaj(int rodzaj)

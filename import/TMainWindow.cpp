@@ -161,16 +161,39 @@ void TMainWindow::zakoncz()
     close();
 }
 
+namespace {
+
+// Where the main program writes its archives: the archive folder of its settings (a stored Windows path
+// with its backslashes read as folders), else the folder its archiving offers when none is set.
+QString FolderArchiwow(const QString& katalogProgramu)
+{
+    QString folder;
+    try {
+        folder = k7::IniFile(QDir(katalogProgramu).filePath(QStringLiteral("Kalvento7.ini")))
+                     .readString(QStringLiteral("Admin"), QStringLiteral("sciezka"), QString());
+    } catch (const std::exception&) {
+    }
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return KatalogDokumentow();
+}
+
+} // namespace
+
 void TMainWindow::przywroc(TWersjaArchiwum wersja)
 {
     const QString archiwum = k7::MessageService::instance().openFileName(
-        QString(), KatalogProgramu, QStringLiteral("Archiwum ZIP (*.zip)"));
+        QString(), FolderArchiwow(KatalogProgramu), QStringLiteral("Archiwum ZIP (*.zip)"));
     if (archiwum.isEmpty())
         return;
+    // Replacing the data cannot be undone: Enter alone must not do it.
     if (k7::messageBox(QStringLiteral("Zapytanie"),
                        QStringLiteral("Czy zastąpić aktualne dane, danymi z archiwum?"),
-                       k7::MessageIcon::Question,
-                       k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                       k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
+                       k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
     // The database is not replaced under the main program's feet.
     TBlokadaProgramu blokada(KatalogProgramu);

@@ -11,7 +11,6 @@
 #include "data/OdwolaniaKartotek.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
@@ -373,10 +372,10 @@ void TTabKartoteki::pnDodajTowarClick(QObject*)
     m_okno.Engine->Towary->setFiltered(false);
     TfrDodajTowar okno(&m_okno, m_okno.Uslugi().ustawienia->Ustawienia().precyzja);
     okno.tryb_edycji = false;
-    const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
-    okno.edtMiara->setText(ini.readString(QStringLiteral("Towary"), QStringLiteral("Miara"), QString()));
-    okno.cbbStawkaVat->setEditText(
-        ini.readString(QStringLiteral("Towary"), QStringLiteral("StawkaVAT"), QString()));
+    // A new card starts from the defaults, not from the card saved before: a unit left in the box had the
+    // typed one appended to it. The rate is the program's default VAT rate.
+    okno.edtMiara->clear();
+    okno.cbbStawkaVat->setEditText(m_okno.Uslugi().ustawienia->Ustawienia().stawkaDomyslnegoVat);
     okno.exec();
 }
 

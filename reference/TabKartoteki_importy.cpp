@@ -113,7 +113,8 @@ void TTabKartoteki::varnelClick(QObject*)
 {
     if (!m_okno.Uslugi().edytor)
         return;
-    m_okno.Uslugi().edytor->NowyDokument();
+    if (!m_okno.Uslugi().edytor->NowyDokument())
+        return;
     m_okno.Uslugi().edytor->UstawLiczOdNetto(true);
     k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     const QString plik = k7::MessageService::instance().openFileName(

@@ -7,10 +7,12 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reference/Kartoteki.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
 #include <QBuffer>
@@ -421,6 +423,20 @@ bool Tn_kontr::CzyIdentIstnieje()
     return Q.findRow(QStringLiteral("IDENT"), {DB_Ident->text()}) >= 0;
 }
 
+// The renamed seller stays the default seller of new documents, in the editor and in the settings file at
+// once: a later start reads it there.
+void Tn_kontr::PrzemianujWEdytorze(const QString& stary, const QString& nowy)
+{
+    IEdytorDokumentu* edytor = m_okno->Uslugi().edytor;
+    if (!edytor)
+        return;
+    if (edytor->DomyslnySprzedawca() != stary)
+        return;
+    edytor->UstawDomyslnegoSprzedawce(nowy);
+    k7::IniFile(TForm_MainFaktury::PlikUstawien())
+        .writeString(QStringLiteral("MainForm"), QStringLiteral("Id_sprzed"), nowy);
+}
+
 bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
 {
     k7::db::Table& T = Tabela();
@@ -459,6 +475,8 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
         if (!stary_ident.isEmpty() && stary_ident != nowy)
             PrzepnijOdwolania(db, strona, nowy, stary_ident);
         t.commit();
+        if (strona == Kartoteka::Sprzedawca && !stary_ident.isEmpty() && stary_ident != nowy)
+            PrzemianujWEdytorze(stary_ident, nowy);
         stary_ident = nowy;
         m_nowyWiersz = false;
         return true;
@@ -648,6 +666,9 @@ void Tn_kontr1::FormShow()
         m_nowyWiersz
             ? -1
             : DBLookupComboBox1->findText(T.fieldByName(QStringLiteral("ID_NUMERACJI"))->asString()));
+    // The only numbering there is needs no choosing.
+    if (DBLookupComboBox1->currentIndex() < 0 && DBLookupComboBox1->count() == 1)
+        DBLookupComboBox1->setCurrentIndex(0);
     logo = QImage();
     if (!m_nowyWiersz)
         if (k7::db::Field* f = T.findField(QStringLiteral("LOGO")))

@@ -101,6 +101,7 @@ protected:
     // Posts the row and re-points a changed identifier in one transaction; on a failure reports it,
     // rolls back and returns false with the table back in browse state.
     bool ZapiszWiersz(const QString& zrodlo);
+    void PrzemianujWEdytorze(const QString& stary, const QString& nowy);
 
     TTabKartoteki& m_tab; // the lists re-sorted after a save
     TForm_MainFaktury* m_okno;

@@ -397,7 +397,9 @@ void TDlg_Find_Faktury::btnWczytajClick()
         return;
     // 1.-2.
     const QString numer = q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
-    o.WczytajFakture(numer, wynik_wyszukiwania);
+    // Unsaved work the user keeps leaves the editor and the dialog as they are.
+    if (!o.WczytajFakture(numer, wynik_wyszukiwania))
+        return;
     // 3.
     {
         const QSignalBlocker b(o.m_okno.PageControl1);

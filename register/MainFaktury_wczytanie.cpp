@@ -36,9 +36,9 @@ QString NumerWiersza(const DataSet& lista, const char* kolumna)
 
 // ================================================================= load into the editor
 
-void TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
+bool TTabFaktury::WczytajFakture(const QString& numer, bool z_wyniku)
 {
-    m_okno.Uslugi().edytor->OtworzFakture(numer, z_wyniku);
+    return m_okno.Uslugi().edytor->OtworzFakture(numer, z_wyniku);
 }
 
 void TTabFaktury::btnWczytajFaktureClick(QObject*)
@@ -51,7 +51,7 @@ void TTabFaktury::btnWczytajKopieClick(QObject*)
     WczytajZListy(true);
 }
 
-void TTabFaktury::WczytajZListy(bool kopia)
+bool TTabFaktury::WczytajZListy(bool kopia)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const int podzakladka = pgcFaktury->currentIndex();
@@ -84,20 +84,22 @@ void TTabFaktury::WczytajZListy(bool kopia)
     default:
         break;
     }
-    m_okno.Uslugi().edytor->OtworzDokument(rodzina, numer, kopia,
-                                           PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6);
+    if (!m_okno.Uslugi().edytor->OtworzDokument(rodzina, numer, kopia,
+                                                PrzejdzDoEdytora && podzakladka != 4 && podzakladka != 6))
+        return false;
     if (podzakladka != 4)
-        return;
+        return true;
     // The corrective invoice editor loads the row itself: from an invoice, else from an advance invoice;
     // it opens when the corrected document is stored.
     try {
         k7::db::Table& K = *e.Faktury_koryg;
         if (!K.isActive() || K.isEmpty() || !m_okno.Uslugi().korekty)
-            return;
+            return true;
         m_okno.Uslugi().korekty->OtworzZapisanaKorekte();
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
+    return true;
 }
 
 // ================================================================= save as another kind
@@ -125,8 +127,9 @@ void TTabFaktury::ZapiszJako(int rodzaj)
     } przywroc{PrzejdzDoEdytora};
     bool zapisana = false;
     if (rodzaj >= 0 && rodzaj <= 6) {
-        // 2.
-        btnWczytajFaktureClick(btnWczytajFakture);
+        // 2. Kept unsaved work in the editor is never saved as the pro forma's new form.
+        if (!WczytajZListy(false))
+            return;
         const RodzinaListy r = RodzinaPodzakladki(rodzaj == 6 ? 3 : 0);
         const QString numer = m_okno.Uslugi().edytor->ZapiszJakoRodzaj(rodzaj);
         zapisana = e.DB->selectValue(
@@ -136,7 +139,8 @@ void TTabFaktury::ZapiszJako(int rodzaj)
     } else if (rodzaj == -1) {
         // 3. The export editor takes the document over and saves it with its own button; nothing is
         // saved again after it closes, so the lines it stored stay.
-        btnWczytajFaktureClick(btnWczytajFakture);
+        if (!WczytajZListy(false))
+            return;
         // Stored under the export number the editor showed, never the pro forma's own.
         const QString numer = m_okno.Uslugi().edytor->PrzekazDoFakturyEksportowej();
         zapisana =

@@ -313,7 +313,8 @@ void TTabFaktury::btnDrukujFakturyClick(QObject*)
     // 4-5. Each invoice is printed as the editor prints it; a save after the print keeps the editor's
     // overwrite question, so no stored invoice is replaced unasked.
     for (const QString& numer : numery) {
-        WczytajFakture(numer, false);
+        if (!WczytajFakture(numer, false))
+            return;
         DrukujDokumentEdytora(m_okno, 1);
     }
 }

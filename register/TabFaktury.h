@@ -221,9 +221,10 @@ public:
     // Loading into the editor, copies, save as.
     void btnWczytajFaktureClick(QObject* Sender);
     void btnWczytajKopieClick(QObject* Sender);
-    void WczytajFakture(const QString& numer, bool z_wyniku = false);
-    // The document the shown list selects, into the editor (as a copy: saved as a new document).
-    void WczytajZListy(bool kopia);
+    bool WczytajFakture(const QString& numer, bool z_wyniku = false);
+    // The document the shown list selects, into the editor (as a copy: saved as a new document); false
+    // when the user kept unsaved work in the editor.
+    bool WczytajZListy(bool kopia);
     // Printing the selected stored document of the current sub-tab (register/MainFaktury_wydruki_list.cpp).
     void PolaczWydrukiListy(); // connects the buttons and menu items below; called by the room
     void SpeedButton27Click(QObject* Sender);

@@ -53,8 +53,9 @@ class IEdytorDokumentu
 {
 public:
     virtual ~IEdytorDokumentu() = default;
-    // A new, empty document (btnNowaClick).
-    virtual void NowyDokument() = 0;
+    // A new, empty document (btnNowaClick), after the question about unsaved work that "Nowa" asks;
+    // false when the user kept the document in the editor.
+    virtual bool NowyDokument() = 0;
     // Puts the seller / contractor with this IDENT into the document, as choosing it in its box does.
     virtual void ZastosujSprzedawce(const QString& ident) = 0;
     virtual void ZastosujKontrahenta(const QString& ident) = 0;
@@ -118,12 +119,13 @@ public:
     // itself, saved back under its number, or as a copy with today's dates and the next number of its
     // kind, saved as a new document; the "Wystaw" tab is shown when pokaz. A family the editor does not
     // hold (none, a corrective invoice, which its own editor opens) or an empty number loads nothing; the
-    // editor then only settles as after any load.
-    virtual void OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia,
+    // editor then only settles as after any load. A load that replaces the document first asks about
+    // unsaved work as "Nowa" does; false when the user kept the document in the editor (nothing loaded).
+    virtual bool OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia,
                                 bool pokaz) = 0;
     // The basic invoice with this number, its header as the invoice search found it (the data module's
-    // Query1) or as stored.
-    virtual void OtworzFakture(const QString& numer, bool zWynikuSzukania) = 0;
+    // Query1) or as stored; asks first and answers as OtworzDokument does.
+    virtual bool OtworzFakture(const QString& numer, bool zWynikuSzukania) = 0;
     // Saves the document in the editor as this kind (its index in the kind list, never a pro forma);
     // the number it was saved under.
     virtual QString ZapiszJakoRodzaj(int rodzaj) = 0;

@@ -228,6 +228,9 @@ void TForm_MainFaktury::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_pokazany) {
         m_pokazany = true;
+        // Fitted again now that the frame the window got is known.
+        if (m_polozenieZapisane)
+            DopasujPolozenie();
         FormShow(this);
     }
 }

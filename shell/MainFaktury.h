@@ -157,6 +157,8 @@ public:
 
     // The settings file of the program (Kalvento7.ini in the program folder).
     static QString PlikUstawien();
+    // Fits the window's placement to the screen it is on (a placement saved on a larger desktop).
+    void DopasujPolozenie();
 
     // What printouts and separate editors read of the window, as it stands now.
     UstawieniaWydruku UstawieniaWydrukow() const;
@@ -182,5 +184,6 @@ private:
     TTabAdministracja* m_administracja = nullptr; // the frame's own tab, "Administracja"
     UslugiOkna m_uslugi;
     bool m_pokazany = false;
+    bool m_polozenieZapisane = false; // the placement came from the settings file
     bool m_zamkniety = false;
 };

@@ -16,13 +16,17 @@
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
+#include "shell/PolozenieOkna.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 
@@ -111,6 +115,11 @@ void TForm_MainFaktury::FormCreate(QObject*)
                         ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1000)),
                    qMax(minimumHeight(),
                         ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 685)));
+            // Saved on another desktop, the placement may not fit this screen.
+            m_polozenieZapisane = ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("Width")) ||
+                                  ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("Left"));
+            if (m_polozenieZapisane)
+                DopasujPolozenie();
         }
 
         // 6. One-shot request to look for the PDF printer (set by its installer). A new installation has no
@@ -319,4 +328,26 @@ void TForm_MainFaktury::FormClose(QObject*)
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("FormClose()"), e, false);
     }
+}
+
+void TForm_MainFaktury::DopasujPolozenie()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    QScreen* ekran = QGuiApplication::screenAt(pos());
+    if (!ekran)
+        ekran = screen();
+    // Before the window is shown its frame is not known yet: a title bar and borders of the style's sizes
+    // stand for it; the first show fits the window again with the frame it got.
+    QSize ramka = frameGeometry().size() - size();
+    if (ramka.isEmpty()) {
+        const int b = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        ramka = QSize(2 * b, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * b);
+    }
+    const QRect r = DopasujDoEkranu(QRect(pos(), size()), ekran ? ekran->availableGeometry() : QRect(), ramka,
+                                    minimumSize());
+    if (r.topLeft() != pos())
+        move(r.topLeft());
+    if (r.size() != size())
+        resize(r.size());
 }

@@ -3,11 +3,13 @@
 #include "common/Util.h"
 #include "platform/system/Launcher.h"
 #include "platform/widgets/Events.h"
+#include "platform/widgets/MessageService.h"
 #include "shell/About.h"
 #include "shell/MainFaktury.h"
 #include "shell/Notes.h"
 #include "shell/WyliczIlosc.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,10 +53,19 @@ void TForm_MainFaktury::PolaczZdarzeniaPaska()
 
 void TForm_MainFaktury::btnPomocClick(QObject*)
 {
+    const QString instrukcja = KatalogProgramu() + QStringLiteral("Instrukcja/instrukcja.html");
+    bool otwarta = false;
     try {
-        k7::Launcher::instance().openFile(KatalogProgramu() + QStringLiteral("Instrukcja/instrukcja.html"));
+        otwarta = k7::Launcher::instance().openFile(instrukcja);
     } catch (...) {
     }
+    // A desktop without a browser for local pages opens nothing: the user is told where to find the page.
+    if (!otwarta)
+        k7::messageBox(QStringLiteral("Pomoc"),
+                       QStringLiteral("Nie udało się otworzyć instrukcji. Instrukcja programu znajduje się w "
+                                      "pliku:\n") +
+                           QDir::toNativeSeparators(instrukcja),
+                       k7::MessageIcon::Information, k7::MessageButton::Ok);
 }
 
 void TForm_MainFaktury::btnAboutClick(QObject*)

@@ -260,6 +260,49 @@ TEST_F(Zaliczkowa, PickingTheKindAsksAndNumbersTheFinalSettlementWithZalk)
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
+// "Nowa" on the advance kind, and the advance kind chosen again, ask new / continuation / final
+// settlement as the first choice of the kind does.
+TEST_F(Zaliczkowa, NowaAndChoosingTheKindAgainAskWhichAdvance)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    int pytania = 0;
+    // Answers the next advance dialog with a continuation of the given invoice.
+    auto odpowiedz = [&](const char* numer) {
+        QTimer::singleShot(0, [&, numer] {
+            TfrDlgWbrFktZaliczkowa* d = t.frDlgWbrFktZaliczkowa;
+            if (!d || !d->isVisible())
+                return;
+            ++pytania;
+            d->rgRodzajFakturyZal->setItemIndex(1);
+            d->lstWybierzFakture->setCurrentItem(
+                d->lstWybierzFakture->findItems(QString::fromLatin1(numer), Qt::MatchExactly).value(0));
+            d->btnOk->click();
+        });
+    };
+    const int zaliczkowa = t.CB_Rodzaj_Tmp->findText("faktura zaliczkowa");
+    odpowiedz("1/ZAL");
+    t.CB_Rodzaj_Tmp->setCurrentIndex(zaliczkowa);
+    emit t.CB_Rodzaj_Tmp->activated(zaliczkowa);
+    ASSERT_EQ(pytania, 1);
+    EXPECT_EQ(t.edtPoprzedniaFktZal->text(), "1/ZAL");
+
+    // "Nowa" keeps the kind and asks again; the typed lines are dropped first.
+    boxes->answer(k7::MessageButton::No);
+    odpowiedz("2/ZAL");
+    t.btnNowa->click();
+    EXPECT_EQ(pytania, 2);
+    EXPECT_EQ(t.CB_Rodzaj_Tmp->currentText(), "faktura zaliczkowa");
+    EXPECT_EQ(t.edtPoprzedniaFktZal->text(), "2/ZAL");
+    EXPECT_DOUBLE_EQ(t.suma_zaliczek, 300);
+
+    // The same kind chosen again.
+    odpowiedz("3/ZAL");
+    emit t.CB_Rodzaj_Tmp->activated(zaliczkowa);
+    EXPECT_EQ(pytania, 3);
+    EXPECT_EQ(t.edtPoprzedniaFktZal->text(), "3/ZAL");
+    EXPECT_TRUE(t.ED_NrFaktury->text().endsWith("/ZAL")) << t.ED_NrFaktury->text().toStdString();
+}
+
 TEST_F(Zaliczkowa, StoredLinksThatLoopAreCountedOnce)
 {
     exec("UPDATE FAKTURY_ZAL SET NR_POD = '2/ZAL' WHERE NR_F_ZAL = '1/ZAL'");

@@ -959,6 +959,7 @@ TEST_F(Zapis, ALoadedForeignCurrencyInvoiceSavedUnchangedKeepsItsCurrencyRateAnd
     e()->L_Faktury->close();
     e()->L_Faktury->open();
     ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "5/12/2025"));
+    boxes->answer(k7::MessageButton::No); // the lines typed before are dropped
     Zakladka<TTabFaktury>(*w()).btnWczytajFaktureClick(Zakladka<TTabFaktury>(*w()).btnWczytajFakture);
     ASSERT_EQ(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "5/12/2025");
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Waluta->currentText(), "NOK");

@@ -1,4 +1,5 @@
 #include "ZipFixture.h"
+#include "common/Util.h"
 #include "data/KopiaBazy.h"
 #include "import/Przywracanie.h"
 #include "import/TMainWindow.h"
@@ -145,6 +146,37 @@ TEST_F(Przywracanie, ArchiveOfTheMainProgramReplacesTheDatabase)
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("db")))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Kalvento7.fdb")});
+}
+
+// The file dialog opens where the main program writes its archives; Enter alone on the question replaces
+// nothing.
+TEST_F(Przywracanie, StartsInTheArchiveFolderAndDefaultsToNo)
+{
+    const QString archiwa = tmp.filePath(QStringLiteral("Archiwa"));
+    ASSERT_TRUE(QDir().mkpath(archiwa));
+    k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
+        .writeString(QStringLiteral("Admin"), QStringLiteral("sciezka"), archiwa);
+    const QString plik = archiwum({{"db/Kalvento7.fdb", archiwalna()}});
+
+    TMainWindow okno({});
+    boxes->answerPath(plik);
+    okno.Panel4Click(okno.Panel4);
+    ASSERT_EQ(boxes->records().size(), 2);
+    EXPECT_EQ(boxes->records()[0].kind, k7::MessageRecord::Kind::OpenFile);
+    EXPECT_EQ(boxes->records()[0].text, archiwa);
+    EXPECT_EQ(boxes->records()[1].text, QStringLiteral("Czy zastąpić aktualne dane, danymi z archiwum?"));
+    EXPECT_EQ(boxes->records()[1].defaultButton, k7::MessageButton::No);
+    bezZmian(okno);
+
+    // Without an archive folder of its own it starts where the main program's archiving starts.
+    k7::IniFile(folder.filePath(QStringLiteral("Kalvento7.ini")))
+        .writeString(QStringLiteral("Admin"), QStringLiteral("sciezka"),
+                     tmp.filePath(QStringLiteral("brak")));
+    boxes->clear();
+    okno.Panel4Click(okno.Panel4);
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_EQ(boxes->records()[0].text, KatalogDokumentow());
+    EXPECT_NE(boxes->records()[0].text, folder.path() + QLatin1Char('/'));
 }
 
 TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)

@@ -205,12 +205,15 @@ TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
     EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
     EXPECT_TRUE(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()).isEmpty());
 
-    // A quantity with a point on a comma system stops it too.
+    // A quantity with a point on a comma system stops it too. The lines imported before are unsaved work:
+    // the new document asks about them first.
     boxes->clear();
+    boxes->answer(k7::MessageButton::No);
     boxes->answerPath(Plik({"", "", "", "Dobra#1.5#szt#1,50#8"}));
     Zakladka<TTabWystaw>(*okno).varnel->click();
-    ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("w wierszu 4")));
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Zapisać zmiany w dokumencie?"));
+    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("w wierszu 4")));
     EXPECT_EQ(Linie(), QStringList());
 }
 
@@ -227,14 +230,19 @@ TEST_F(ImportFaktury, AVatCodeThatIsNoRateStopsTheImport)
          {P{"23.5", "jest za długa"}, P{"23.", "nie jest stawką VAT"}, P{"abc", "nie jest stawką VAT"},
           P{"-5", "nie jest stawką VAT"}, P{"101", "nie jest stawką VAT"}}) {
         boxes->clear();
+        // The lines the import before left are dropped.
+        if (Zakladka<TTabWystaw>(*okno).NiezapisaneZmiany())
+            boxes->answer(k7::MessageButton::No);
         boxes->answerPath(Plik({"", "", "", "Dobra#2#szt#1,50#8", QStringLiteral("Zla#1#szt#1#") + p.vat}));
         Zakladka<TTabWystaw>(*okno).varnel->click();
-        ASSERT_EQ(boxes->texts().size(), 1) << p.vat;
+        QStringList t = boxes->texts();
+        t.removeAll(QStringLiteral("Zapisać zmiany w dokumencie?"));
+        ASSERT_EQ(t.size(), 1) << p.vat;
         EXPECT_TRUE(
-            boxes->texts()[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5")))
+            t[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5")))
             << p.vat;
-        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.powod)))
-            << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(t[0].contains(QString::fromUtf8(p.powod)))
+            << t[0].toStdString();
         EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"}) << p.vat;
         EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
     }

@@ -11,6 +11,7 @@
 #include "modalne.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
@@ -18,7 +19,7 @@
 #include "reference/TabKartoteki.h"
 #include "reference/n_kontr.h"
 #include "reference/ufrDodajTowar.h"
-#include "platform/system/Formats.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -207,7 +208,7 @@ TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY"), 3);
     EXPECT_DOUBLE_EQ(wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = 'USL'").toDouble(), 123);
     EXPECT_DOUBLE_EQ(wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = 'SRUBA'").toDouble(), 0.38);
-    // The next new goods start from the last unit and rate.
+    // The goods editor keeps the last unit and rate in the settings.
     EXPECT_EQ(oknotest::ustawienia(folder).readString("Towary", "StawkaVAT", QString()), QStringLiteral("5"));
 
     // Into the document: the seller, the contractor and all three goods selected in the grid.
@@ -537,6 +538,125 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
               QStringLiteral("herbata,kawa-ziarno"));
     EXPECT_EQ(wartosc("SELECT NAZWA FROM TOWARY WHERE IDENT = 'kawa-ziarno'").toString(),
               QStringLiteral("Kawa ziarnista"));
+}
+
+// A new card starts from the defaults: the unit typed on it is the unit saved, whatever the card before had.
+TEST_F(Kartoteki, ANewGoodsCardStartsFromTheDefaults)
+{
+    w()->PageControl1->setCurrentIndex(4);
+    auto nowa = [this](const char* ident, const char* jm, QString* miara, QString* stawka) {
+        wDialogu<TfrDodajTowar>([=](TfrDodajTowar* d) {
+            *miara = d->edtMiara->text();
+            *stawka = d->cbbStawkaVat->currentText();
+            d->edtIdent->setText(QString::fromLatin1(ident));
+            d->edtNazwaTowaruUslugi->setPlainText(QString::fromLatin1(ident));
+            d->edtMiara->end(false);
+            d->edtMiara->insert(QString::fromUtf8(jm)); // as typed
+            d->cbbStawkaVat->setEditText(QStringLiteral("8"));
+            d->edtNetto->setText(QStringLiteral("10"));
+            QTest::keyClick(d->edtNetto, Qt::Key_Return);
+            d->pnlbtnOk->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        tab().pnDodajTowar->click();
+    };
+    QString miara, stawka;
+    nowa("USLUGA", "usł.", &miara, &stawka);
+    nowa("SRUBA", "szt.", &miara, &stawka);
+    EXPECT_EQ(miara, QString());
+    EXPECT_EQ(stawka, QStringLiteral("23")) << "the program's default rate, not the last card's 8";
+    EXPECT_EQ(wartosc("SELECT JM FROM TOWARY WHERE IDENT = 'SRUBA'").toString(), QStringLiteral("szt."));
+}
+
+// With one numbering the seller card chooses it; with more the user does.
+TEST_F(Kartoteki, TheOnlyNumberingIsChosenForANewSeller)
+{
+    w()->PageControl1->setCurrentIndex(2);
+    auto nowy = [this](const char* ident) {
+        wDialogu<QDialog>([ident](QDialog* dlg) {
+            auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+            ASSERT_NE(d, nullptr);
+            d->DB_Ident->setText(QString::fromLatin1(ident));
+            d->btnPrzywroc->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        tab().pnDodajSprzedawce->click();
+    };
+    ASSERT_EQ(ile("SELECT COUNT(*) FROM NUMERACJE"), 1);
+    nowy("JEDNA");
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(wartosc("SELECT ID_NUMERACJI FROM SPRZEDAWCY WHERE IDENT = 'JEDNA'").toInt(), 1);
+
+    // A second numbering: a copy of the first under another identifier.
+    QStringList kolumny;
+    {
+        k7::db::Query q(e()->DB, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                                "RDB$RELATION_NAME = 'NUMERACJE' AND RDB$FIELD_NAME <> "
+                                                "'ID_NUMERACJI'"));
+        for (q.open(); !q.eof(); q.next())
+            kolumny << q.field(0)->asString();
+    }
+    exec(QStringLiteral("INSERT INTO NUMERACJE (ID_NUMERACJI, %1) SELECT 2, %1 FROM NUMERACJE WHERE "
+                        "ID_NUMERACJI = 1")
+             .arg(kolumny.join(QStringLiteral(", "))));
+    e()->Numeracje->refresh();
+    nowy("DRUGA");
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Prosze wybrac ID numeracji.")});
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'DRUGA'"), 0);
+}
+
+// The default seller renamed stays the default: the window opened again on the same settings file starts
+// the editor with the new identifier, and its document is saved under it.
+TEST_F(Kartoteki, ARenamedDefaultSellerStaysTheDefaultAfterARestart)
+{
+    exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1");
+    exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('STARA', 'Firma', 1)");
+    kontrahent(QStringLiteral("KLIENT"), QStringLiteral("Klient"));
+    odswiez();
+    Zakladka<TTabWystaw>(*w()).WczytajSprzedawcow(Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy);
+    Zakladka<TTabWystaw>(*w()).CB_Sprzedawcy->setEditText(QStringLiteral("STARA"));
+    Zakladka<TTabWystaw>(*w()).CB_SprzedawcyChange(nullptr);
+    ASSERT_EQ(w()->Uslugi().edytor->DomyslnySprzedawca(), QStringLiteral("STARA"));
+
+    w()->PageControl1->setCurrentIndex(2);
+    ASSERT_TRUE(e()->L_Sprzedawcy->locate(QStringLiteral("IDENT"), QStringLiteral("STARA")));
+    wDialogu<QDialog>([](QDialog* dlg) {
+        auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+        ASSERT_NE(d, nullptr);
+        d->DB_Ident->setText(QStringLiteral("NOWA"));
+        d->btnPrzywroc->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    tab().pnEdytujSprzedawce->click();
+    ASSERT_EQ(ile("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'NOWA'"), 1);
+    EXPECT_EQ(oknotest::ustawienia(folder).readString("MainForm", "Id_sprzed", QString()),
+              QStringLiteral("NOWA"))
+        << "written at once, not only when the window closes";
+
+    m_okno.reset();
+    m_okno = std::make_unique<oknotest::Okno>();
+    okno = m_okno->okno;
+    okno->show();
+    ASSERT_NE(okno->Engine, nullptr);
+    boxes->clear();
+    TTabWystaw& t = Zakladka<TTabWystaw>(*okno);
+    EXPECT_EQ(t.CB_Sprzedawcy->currentText(), QStringLiteral("NOWA"));
+    t.btnNowaClick(nullptr);
+    EXPECT_EQ(t.CB_Sprzedawcy->currentText(), QStringLiteral("NOWA"));
+    t.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    t.ED_NrFaktury->setText(QStringLiteral("1/05/2024"));
+    e()->DB2->execSql(QStringLiteral(
+        "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, BRUTTO_JEDN, "
+        "RABAT, RABATPR) VALUES (1, 'Usługa', 1, '23', 'usł.', 10, 10, 2.3, 12.3, 12.3, 0, 0)"));
+    e()->pozycje->refresh();
+    t.btnZapiszClick(nullptr);
+    EXPECT_FALSE(boxes->texts().contains(QStringLiteral("Nie znaleziono sprzedawcy.")))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT ID_SPRZEDAWCY FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'").toString(),
+              QStringLiteral("NOWA"));
 }
 
 // The editor's buttons beside its seller, contractor and goods boxes open this room's editors on the row the

@@ -465,6 +465,93 @@ TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)
     EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_brutto, 150, 0.01);
 }
 
+// Loading a stored document over typed, unsaved work asks as "Nowa" does, from the list and from the
+// search alike.
+TEST_F(Rejestr, LoadingOverUnsavedWorkAsksFirst)
+{
+    const QString pytanie = QStringLiteral("Zapisać zmiany w dokumencie?");
+    TTabWystaw& t = Zakladka<TTabWystaw>(*okno);
+    TTabFaktury& f = Zakladka<TTabFaktury>(*okno);
+    auto niezapisany = [&](const char* nr) {
+        t.btnNowaClick(nullptr);
+        t.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        t.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+        t.ED_NrFaktury->setText(QString::fromLatin1(nr));
+        e()->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        e()->DB2->execSql(QStringLiteral(
+            "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, "
+            "BRUTTO_JEDN, RABAT, RABATPR) VALUES (1, 'Wpisana', 1, '23', 'szt.', 10, 10, 2.3, 12.3, 12.3, 0, "
+            "0)"));
+        e()->pozycje->refresh();
+        t.suma_netto = 10;
+        t.suma_vat = 2.3;
+        t.suma_brutto = 12.3;
+        okno->PageControl1->setCurrentIndex(1);
+        boxes->clear();
+    };
+    auto wczytaj = [&] {
+        ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024"));
+        f.btnWczytajFaktureClick(f.btnWczytajFakture);
+    };
+    const int zapisane = val("SELECT COUNT(*) FROM FAKTURY").toInt();
+
+    // "Anuluj" keeps the typed document and the list.
+    niezapisany("20/05/2024");
+    boxes->answer(k7::MessageButton::Cancel);
+    wczytaj();
+    ASSERT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_EQ(boxes->messages()[0].buttons,
+              k7::MessageButton::Yes | k7::MessageButton::No | k7::MessageButton::Cancel);
+    EXPECT_EQ(t.ED_NrFaktury->text(), "20/05/2024");
+    EXPECT_EQ(e()->pozycje->rowCount(), 1);
+    EXPECT_EQ(okno->PageControl1->currentIndex(), 1);
+    // "Nie" drops the lines and loads.
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    wczytaj();
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_EQ(t.ED_NrFaktury->text(), "1/05/2024");
+    EXPECT_EQ(e()->pozycje->rowCount(), 2);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), zapisane);
+    // The stored document unchanged asks nothing.
+    boxes->clear();
+    wczytaj();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    // "Tak" saves, then loads.
+    niezapisany("20/05/2024");
+    boxes->answer(k7::MessageButton::Yes);
+    wczytaj();
+    EXPECT_EQ(boxes->texts().value(0), pytanie);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '20/05/2024' AND NAZWA = 'Wpisana'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(t.ED_NrFaktury->text(), "1/05/2024");
+    EXPECT_EQ(e()->pozycje->rowCount(), 2);
+
+    // The search's load: "Anuluj" leaves the editor and the dialog; "Nie" loads and closes it.
+    niezapisany("21/05/2024");
+    TDlg_Find_Faktury d(f);
+    d.show();
+    d.rgOpcjeSzukania->setItemIndex(0);
+    d.rgOpcjeSzukaniaClick();
+    d.edSzukanyCiagZnakow->setText(QStringLiteral("10/05"));
+    d.btnSzukajClick();
+    e()->Query1->first();
+    boxes->answer(k7::MessageButton::Cancel);
+    d.btnWczytajClick();
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(t.ED_NrFaktury->text(), "21/05/2024");
+    EXPECT_EQ(e()->pozycje->rowCount(), 1);
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    d.btnWczytajClick();
+    EXPECT_EQ(boxes->texts(), QStringList{pytanie});
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(t.ED_NrFaktury->text(), "10/05/2024");
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '21/05/2024'").toInt(), 0);
+}
+
 TEST_F(Rejestr, CopyModeTakesTodayAndTheNextNumber)
 {
     exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 12 WHERE ID_NUMERACJI = 1");

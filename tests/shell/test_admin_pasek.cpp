@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -62,6 +63,19 @@ TEST_F(Pasek, ManualAndLinksOpenInTheBrowser)
             QString::fromLatin1(AdresWww), QString::fromLatin1(AdresSpolecznosci),
             QString::fromLatin1(AdresSerwisuFaktur)}));
     EXPECT_TRUE(boxes->records().isEmpty());
+}
+
+// Where the desktop has no opener for the page, "Pomoc" says where the manual lies.
+TEST_F(Pasek, ManualWithoutAnOpenerSaysWhereItIs)
+{
+    launcher.startResult = false;
+    QTest::mouseClick(okno->SpeedButton10, Qt::LeftButton);
+    ASSERT_EQ(launcher.openedUrls().size(), 1);
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_EQ(boxes->records()[0].caption, QStringLiteral("Pomoc"));
+    EXPECT_TRUE(boxes->records()[0].text.endsWith(
+        QDir::toNativeSeparators(folder.filePath(QStringLiteral("Instrukcja/instrukcja.html")))))
+        << boxes->records()[0].text.toStdString();
 }
 
 // The build lays the manual beside the program file, where "Pomoc" opens it; the test programs run from

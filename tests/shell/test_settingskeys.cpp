@@ -9,14 +9,17 @@
 #include "platform/system/Printers.h"
 #include "reference/TabKartoteki.h"
 #include "shell/KluczeUstawien.h"
+#include "shell/PolozenieOkna.h"
 #include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -271,6 +274,50 @@ TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 1100);
     oknotest::Okno d;
     EXPECT_FALSE(d->windowState() & Qt::WindowMaximized);
+}
+
+// A placement saved on one desktop, fitted to the screen the window opens on: shrunk only where larger
+// than the screen, moved only as far as its frame needs to come onto it.
+TEST(PolozenieOkna, SavedPlacementIsFittedToTheScreen)
+{
+    const QSize minimum(841, 580);
+    struct Przypadek
+    {
+        const char* opis;
+        QRect zapisane, ekran;
+        QSize ramka;
+        QRect wynik;
+    } przypadki[] = {
+        {"full HD session on a laptop", {0, 0, 1920, 1055}, {0, 0, 1366, 768}, {0, 25}, {0, 0, 1366, 743}},
+        {"laptop with a bottom panel", {0, 0, 1920, 1055}, {0, 0, 1366, 728}, {8, 30}, {0, 0, 1358, 698}},
+        {"fits as it is", {40, 50, 1100, 720}, {0, 0, 1920, 1080}, {8, 30}, {40, 50, 1100, 720}},
+        {"off right and bottom", {1500, 100, 1000, 685}, {0, 0, 1366, 768}, {8, 30}, {358, 53, 1000, 685}},
+        {"above and left", {-500, -20, 1000, 685}, {0, 0, 1920, 1080}, {0, 0}, {0, 0, 1000, 685}},
+        {"second screen", {1920, 0, 1920, 1055}, {1920, 0, 1366, 768}, {0, 25}, {1920, 0, 1366, 743}},
+        {"screen below the least size", {100, 100, 1000, 700}, {0, 0, 800, 600}, {0, 0}, {0, 0, 841, 600}},
+        {"no screen known", {10, 20, 1920, 1055}, QRect(), {0, 25}, {10, 20, 1920, 1055}},
+    };
+    for (const Przypadek& p : przypadki)
+        EXPECT_EQ(DopasujDoEkranu(p.zapisane, p.ekran, p.ramka, minimum), p.wynik) << p.opis;
+}
+
+// The window saved at 1920×1080 opens within this 1366×768 screen (the test program's screen).
+TEST_F(SettingsKeys, APlacementFromALargerDesktopOpensOnTheScreen)
+{
+    k7::IniFile ini = oknotest::ustawienia(folder);
+    ini.writeString(QStringLiteral("MainForm"), QStringLiteral("InitMax"), QStringLiteral("0"));
+    ini.writeInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0);
+    ini.writeInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 0);
+    ini.writeInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 1920);
+    ini.writeInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 1055);
+    oknotest::Okno okno;
+    okno.pokaz();
+    const QRect ekran = okno->screen()->availableGeometry();
+    ASSERT_LT(ekran.width(), 1920) << "the test program runs on a smaller screen";
+    EXPECT_TRUE(ekran.contains(okno->frameGeometry()))
+        << okno->frameGeometry().width() << "x" << okno->frameGeometry().height() << " on " << ekran.width()
+        << "x" << ekran.height();
+    EXPECT_GE(okno->width(), ekran.width() - 20) << "as wide as the screen allows";
 }
 
 TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)
