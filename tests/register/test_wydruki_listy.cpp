@@ -682,6 +682,8 @@ TEST_F(WydrukiListy, AStoredDocumentPrintsInItsOwnCurrencyWhateverCurrencyTheEdi
             ASSERT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), nr)
                 << boxes->texts().join('\n').toStdString();
             ASSERT_EQ(k7::formats().currencyString, waluta) << "the editor holds the document's currency";
+            // The editor's currency turned in the previous round is unsaved work: loading asked about it.
+            boxes->clear();
             strona.clear();
             DrukujDokumentEdytora(*okno, 0);
             const QString zEdytora = strona;
