@@ -90,9 +90,33 @@ K7_VIEW(Script_V_PKPIR_ALL, WidokKsiegiWszystkich)
 
 #undef K7_VIEW
 
+namespace {
+
+using OpisWidoku = std::pair<const char*, QStringList (*)()>;
+
+// Drops the views that exist, last first, and makes them all again from their texts, in the order given:
+// each reads only those before it. Every view is attempted, so that one failure does not leave the others
+// missing.
+template <std::size_t N>
+bool OdtworzWidoki(k7::db::SqlCommand& update_db, const char* routine, const OpisWidoku (&widoki)[N])
+{
+    k7::db::Connection* db = update_db.connection();
+    db->clearMetadataCache();
+    const QStringList sa = db->viewNames();
+    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
+        if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
+            porzuc(update_db, routine, it->first);
+    bool ok = true;
+    for (const auto& [nazwa, tekst] : widoki)
+        ok = wykonaj(update_db, routine, tekst()) && ok;
+    return ok;
+}
+
+} // namespace
+
 bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db)
 {
-    const std::pair<const char*, QStringList (*)()> widoki[] = {
+    const OpisWidoku widoki[] = {
         {"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
         {"V_ZAL_STAWKI", WidokStawekZaliczek},
         {"V_ZAL_WPLATY", WidokWplatZaliczek},
@@ -100,22 +124,13 @@ bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db)
         {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
         {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
         {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};
-    k7::db::Connection* db = update_db.connection();
-    db->clearMetadataCache();
-    const QStringList sa = db->viewNames();
-    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
-        if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
-            porzuc(update_db, "Script_WidokiZaliczek", it->first);
-    bool ok = true;
-    for (const auto& [nazwa, tekst] : widoki)
-        ok = wykonaj(update_db, "Script_WidokiZaliczek", tekst()) && ok;
-    return ok;
+    return OdtworzWidoki(update_db, "Script_WidokiZaliczek", widoki);
 }
 
 bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db)
 {
     // In an order in which each reads only those before it.
-    const std::pair<const char*, QStringList (*)()> widoki[] = {
+    const OpisWidoku widoki[] = {
         {"V_REJESTR_FAKTUR_VATN", WidokRejestruFakturVat},
         {"V_REJESTR_FAKTUR_VAT_SUMAN", WidokRejestruFakturVatSuma},
         {"V_REJESTR_FKTR_KORYGUJACYCHN", WidokRejestruKorekt},
@@ -136,16 +151,7 @@ bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db)
         {"V_PKPIR_ZAL", WidokKsiegiZaliczek},
         {"V_PKPIR", WidokKsiegi},
         {"V_PKPIR_ALL", WidokKsiegiWszystkich}};
-    k7::db::Connection* db = update_db.connection();
-    db->clearMetadataCache();
-    const QStringList sa = db->viewNames();
-    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
-        if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
-            porzuc(update_db, "Script_WidokiDokumentow", it->first);
-    bool ok = true;
-    for (const auto& [nazwa, tekst] : widoki)
-        ok = wykonaj(update_db, "Script_WidokiDokumentow", tekst()) && ok;
-    return ok;
+    return OdtworzWidoki(update_db, "Script_WidokiDokumentow", widoki);
 }
 
 bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db)

@@ -73,6 +73,36 @@ bool liczba(const QString& tekst, int& n)
     return ok && !tekst.isEmpty() && !tekst.front().isSpace() && !tekst.back().isSpace();
 }
 
+// The grid's lines as a document's. A save stores the texts as typed (empty ones empty) and numbers the
+// lines by their place; a print trims the texts and numbers by its place only a line added in the grid,
+// which has no number yet.
+std::vector<PozycjaDokumentu> PozycjeSiatki(const k7::db::DataSet& p, bool doZapisu)
+{
+    const auto tekst = [&](int r, const char* pole) {
+        const QVariant v = PoleWiersza(p, r, pole);
+        return doZapisu ? (v.isNull() ? QString() : v.toString()) : v.toString().trimmed();
+    };
+    const auto liczba = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toDouble(); };
+    std::vector<PozycjaDokumentu> pozycje;
+    for (int r = 0; r < p.rowCount(); ++r) {
+        PozycjaDokumentu l;
+        const QVariant lp = PoleWiersza(p, r, "LP");
+        l.lp = doZapisu || lp.isNull() ? r + 1 : lp.toInt();
+        l.nazwa = tekst(r, "NAZWA");
+        l.ilosc = liczba(r, "ILOSC");
+        l.vat = tekst(r, "VAT");
+        l.jm = tekst(r, "JM");
+        l.netto = liczba(r, "NETTO");
+        l.nettoJedn = liczba(r, "NETTO_JEDN");
+        l.kwotaVat = liczba(r, "KWOTAVAT");
+        l.brutto = liczba(r, "BRUTTO");
+        l.kodTaryfy = tekst(r, "KODTARYFY");
+        l.kraj = tekst(r, "KRAJ");
+        pozycje.push_back(l);
+    }
+    return pozycje;
+}
+
 } // namespace
 
 TerminExpo CzytajTerminExpo(const QString& t, const QDate& wystawienie, const QDate& dzis)
@@ -501,27 +531,7 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         dokument.naglowek.brutto = brutto;
         dokument.naglowek.bruttoTekst.clear();
         // The lines as the grid holds them (empty values stay empty), numbered by their place in it.
-        dokument.pozycje.clear();
-        const auto tekst = [&p](int r, const char* pole) {
-            const QVariant v = PoleWiersza(p, r, pole);
-            return v.isNull() ? QString() : v.toString();
-        };
-        const auto liczba = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toDouble(); };
-        for (int r = 0; r < p.rowCount(); ++r) {
-            PozycjaDokumentu l;
-            l.lp = r + 1;
-            l.nazwa = tekst(r, "NAZWA");
-            l.ilosc = liczba(r, "ILOSC");
-            l.vat = tekst(r, "VAT");
-            l.jm = tekst(r, "JM");
-            l.netto = liczba(r, "NETTO");
-            l.nettoJedn = liczba(r, "NETTO_JEDN");
-            l.kwotaVat = liczba(r, "KWOTAVAT");
-            l.brutto = liczba(r, "BRUTTO");
-            l.kodTaryfy = tekst(r, "KODTARYFY");
-            l.kraj = tekst(r, "KRAJ");
-            dokument.pozycje.push_back(l);
-        }
+        dokument.pozycje = PozycjeSiatki(p, true);
         NumeracjaZapisu numeracja;
         numeracja.idNumeracji = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
         numeracja.licznik = QStringLiteral("NRFAKTURYEXPO");
@@ -664,25 +674,7 @@ Dokument TForm_Faktury_Expo::DokumentDoWydruku()
     n.bruttoTekst = DB_Brutto->text();
     if (!k7::tryStrToFloat(n.bruttoTekst, n.brutto))
         n.brutto = 0;
-    const auto tekst = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toString().trimmed(); };
-    const auto liczba = [&p](int r, const char* pole) { return PoleWiersza(p, r, pole).toDouble(); };
-    for (int r = 0; r < p.rowCount(); ++r) {
-        PozycjaDokumentu l;
-        // A line added in the grid has no number yet: it prints its place.
-        const QVariant lp = PoleWiersza(p, r, "LP");
-        l.lp = lp.isNull() ? r + 1 : lp.toInt();
-        l.nazwa = tekst(r, "NAZWA");
-        l.ilosc = liczba(r, "ILOSC");
-        l.vat = tekst(r, "VAT");
-        l.jm = tekst(r, "JM");
-        l.netto = liczba(r, "NETTO");
-        l.nettoJedn = liczba(r, "NETTO_JEDN");
-        l.kwotaVat = liczba(r, "KWOTAVAT");
-        l.brutto = liczba(r, "BRUTTO");
-        l.kodTaryfy = tekst(r, "KODTARYFY");
-        l.kraj = tekst(r, "KRAJ");
-        d.pozycje.push_back(l);
-    }
+    d.pozycje = PozycjeSiatki(p, false);
     d.sumy = SumyStawek(d.pozycje);
     return d;
 }
