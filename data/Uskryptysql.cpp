@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <utility>
+#include <vector>
 
 void WykonajDDL(k7::db::SqlCommand& update_db)
 {
@@ -94,16 +95,24 @@ namespace {
 
 using OpisWidoku = std::pair<const char*, QStringList (*)()>;
 
+// The advance views, in an order in which each reads only those before it.
+const OpisWidoku WidokiZaliczek[] = {{"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
+                                     {"V_ZAL_STAWKI", WidokStawekZaliczek},
+                                     {"V_ZAL_WPLATY", WidokWplatZaliczek},
+                                     {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
+                                     {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
+                                     {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
+                                     {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};
+
 // Drops the views that exist, last first, and makes them all again from their texts, in the order given:
 // each reads only those before it. Every view is attempted, so that one failure does not leave the others
 // missing.
-template <std::size_t N>
-bool OdtworzWidoki(k7::db::SqlCommand& update_db, const char* routine, const OpisWidoku (&widoki)[N])
+bool OdtworzWidoki(k7::db::SqlCommand& update_db, const char* routine, const std::vector<OpisWidoku>& widoki)
 {
     k7::db::Connection* db = update_db.connection();
     db->clearMetadataCache();
     const QStringList sa = db->viewNames();
-    for (auto it = std::rbegin(widoki); it != std::rend(widoki); ++it)
+    for (auto it = widoki.rbegin(); it != widoki.rend(); ++it)
         if (sa.contains(QLatin1String(it->first), Qt::CaseInsensitive))
             porzuc(update_db, routine, it->first);
     bool ok = true;
@@ -116,41 +125,28 @@ bool OdtworzWidoki(k7::db::SqlCommand& update_db, const char* routine, const Opi
 
 bool Script_WidokiZaliczek(k7::db::SqlCommand& update_db)
 {
-    const OpisWidoku widoki[] = {
-        {"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
-        {"V_ZAL_STAWKI", WidokStawekZaliczek},
-        {"V_ZAL_WPLATY", WidokWplatZaliczek},
-        {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
-        {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
-        {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
-        {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};
-    return OdtworzWidoki(update_db, "Script_WidokiZaliczek", widoki);
+    return OdtworzWidoki(update_db, "Script_WidokiZaliczek",
+                         {std::begin(WidokiZaliczek), std::end(WidokiZaliczek)});
 }
 
 bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db)
 {
-    // In an order in which each reads only those before it.
-    const OpisWidoku widoki[] = {
-        {"V_REJESTR_FAKTUR_VATN", WidokRejestruFakturVat},
-        {"V_REJESTR_FAKTUR_VAT_SUMAN", WidokRejestruFakturVatSuma},
-        {"V_REJESTR_FKTR_KORYGUJACYCHN", WidokRejestruKorekt},
-        {"V_REJESTR_FKTR_KOR_SUMN", WidokRejestruKorektSuma},
-        {"V_REJESTR_FAKTUR_ALLN", WidokRejestruWszystkich},
-        {"V_REJESTR_FAKTUR_ALL_SUMAN", WidokRejestruWszystkichSuma},
-        {"V_REJESTR_FAKTUR_ZAK", WidokRejestruZakupow},
-        {"V_REJESTR_FAKTUR_ZAK_SUMA", WidokRejestruZakupowSuma},
-        {"V_ZESTAWIENIE_FAKTUR_VAT", WidokZestawieniaFakturVat},
-        {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", WidokZestawieniaKorekt},
-        {"V_ZESTAWIENIE_FAKTUR_ALL", WidokZestawieniaWszystkich},
-        {"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
-        {"V_ZAL_STAWKI", WidokStawekZaliczek},
-        {"V_ZAL_WPLATY", WidokWplatZaliczek},
-        {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
-        {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
-        {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
-        {"V_PKPIR_ZAL", WidokKsiegiZaliczek},
-        {"V_PKPIR", WidokKsiegi},
-        {"V_PKPIR_ALL", WidokKsiegiWszystkich}};
+    // In an order in which each reads only those before it: the invoices' registers and summaries, the
+    // advances', then the book, which reads both.
+    std::vector<OpisWidoku> widoki = {{"V_REJESTR_FAKTUR_VATN", WidokRejestruFakturVat},
+                                      {"V_REJESTR_FAKTUR_VAT_SUMAN", WidokRejestruFakturVatSuma},
+                                      {"V_REJESTR_FKTR_KORYGUJACYCHN", WidokRejestruKorekt},
+                                      {"V_REJESTR_FKTR_KOR_SUMN", WidokRejestruKorektSuma},
+                                      {"V_REJESTR_FAKTUR_ALLN", WidokRejestruWszystkich},
+                                      {"V_REJESTR_FAKTUR_ALL_SUMAN", WidokRejestruWszystkichSuma},
+                                      {"V_REJESTR_FAKTUR_ZAK", WidokRejestruZakupow},
+                                      {"V_REJESTR_FAKTUR_ZAK_SUMA", WidokRejestruZakupowSuma},
+                                      {"V_ZESTAWIENIE_FAKTUR_VAT", WidokZestawieniaFakturVat},
+                                      {"V_ZESTAWIENIE_FKTR_KORYGUJACYCH", WidokZestawieniaKorekt},
+                                      {"V_ZESTAWIENIE_FAKTUR_ALL", WidokZestawieniaWszystkich}};
+    widoki.insert(widoki.end(), std::begin(WidokiZaliczek), std::end(WidokiZaliczek));
+    widoki.push_back({"V_PKPIR", WidokKsiegi});
+    widoki.push_back({"V_PKPIR_ALL", WidokKsiegiWszystkich});
     return OdtworzWidoki(update_db, "Script_WidokiDokumentow", widoki);
 }
 

@@ -86,6 +86,19 @@ protected:
         return strony().page(1).itemsOf(QStringLiteral("W") + QLatin1String(kolumna)).at(wiersz)->text;
     }
 
+    struct Kwota
+    {
+        int wiersz;
+        const char* kolumna;
+        const char* kwota;
+    };
+    // Each row's amount in its column of page 1.
+    void sprawdzKwoty(std::initializer_list<Kwota> oczekiwane) const
+    {
+        for (const Kwota& o : oczekiwane)
+            EXPECT_EQ(kwota(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+    }
+
     std::unique_ptr<TDlg_Rej_Sprzed> dlg;
     bool korekty = false;
     QList<bool> flagi;
@@ -265,17 +278,17 @@ TEST_F(Rejestr, AdvanceChainAndCorrectionOfOneMonth)
     korekty = true;
     rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_EQ(numery(1), (QStringList{"FV/1", "FV/1/ZAL", "FV/2/ZALK", "KOR/1"}));
-    const struct
-    {
-        int wiersz;
-        const char* kolumna;
-        const char* kwota;
-    } oczekiwane[] = {{1, "Vat7N", "3 000,00 zł"}, {1, "Vat7V", "240,00 zł"},    {1, "Brutto", "3 240,00 zł"},
-                      {1, "WarVat", "240,00 zł"},  {1, "Vat22N", "0,00 zł"},     {2, "Vat7N", "7 000,00 zł"},
-                      {2, "Vat7V", "560,00 zł"},   {2, "Brutto", "7 560,00 zł"}, {2, "WarVat", "560,00 zł"},
-                      {3, "Vat22N", "-240,00 zł"}, {3, "Vat22V", "-55,20 zł"}};
-    for (const auto& o : oczekiwane)
-        EXPECT_EQ(kwota(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+    sprawdzKwoty({{1, "Vat7N", "3 000,00 zł"},
+                  {1, "Vat7V", "240,00 zł"},
+                  {1, "Brutto", "3 240,00 zł"},
+                  {1, "WarVat", "240,00 zł"},
+                  {1, "Vat22N", "0,00 zł"},
+                  {2, "Vat7N", "7 000,00 zł"},
+                  {2, "Vat7V", "560,00 zł"},
+                  {2, "Brutto", "7 560,00 zł"},
+                  {2, "WarVat", "560,00 zł"},
+                  {3, "Vat22N", "-240,00 zł"},
+                  {3, "Vat22V", "-55,20 zł"}});
     EXPECT_EQ(tekst(1, "SRWarVat"), "2 892,45 zł");
     EXPECT_EQ(tekst(1, "SRVat7N"), "10 000,00 zł");
     EXPECT_EQ(tekst(1, "SRVat7V"), "800,00 zł");
@@ -309,16 +322,15 @@ TEST_F(Rejestr, FurtherCorrectionsEnterWithTheirOwnChange)
     korekty = true;
     rejestr(QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_EQ(numery(1), (QStringList{"A/1", "K/1", "K/2"}));
-    const struct
-    {
-        int wiersz;
-        const char* kolumna;
-        const char* kwota;
-    } oczekiwane[] = {{1, "Vat22N", "-200,00 zł"}, {1, "Vat22V", "-46,00 zł"}, {1, "Vat7N", "0,00 zł"},
-                      {2, "Vat22N", "100,00 zł"},  {2, "Vat22V", "23,00 zł"},  {2, "Vat7N", "-50,00 zł"},
-                      {2, "Vat7V", "-4,00 zł"},    {2, "Brutto", "69,00 zł"},  {2, "WarVat", "19,00 zł"}};
-    for (const auto& o : oczekiwane)
-        EXPECT_EQ(kwota(o.wiersz, o.kolumna), QString::fromUtf8(o.kwota)) << o.wiersz << ' ' << o.kolumna;
+    sprawdzKwoty({{1, "Vat22N", "-200,00 zł"},
+                  {1, "Vat22V", "-46,00 zł"},
+                  {1, "Vat7N", "0,00 zł"},
+                  {2, "Vat22N", "100,00 zł"},
+                  {2, "Vat22V", "23,00 zł"},
+                  {2, "Vat7N", "-50,00 zł"},
+                  {2, "Vat7V", "-4,00 zł"},
+                  {2, "Brutto", "69,00 zł"},
+                  {2, "WarVat", "19,00 zł"}});
     // The month holds the invoice as K2 left it.
     EXPECT_EQ(tekst(1, "SRVat22N"), "900,00 zł");
     EXPECT_EQ(tekst(1, "SRVat22V"), "207,00 zł");
