@@ -245,6 +245,12 @@ void TQR_Faktura_Koryg::Uklad()
     pole(QRLabel_slownie, 100, 50, 330, 8, Qt::AlignLeft, true, true);
     Etykieta(QRLabel58, QStringLiteral("Przyczyna korekty:"), 450, 10, 8);
     pole(QRLabel59, 450, 28, 268, 8, Qt::AlignLeft, true, true);
+    Etykieta(aktualnyKurs, QStringLiteral("Kurs"), 0, 120, 7, false, true);
+    Etykieta(QRLabelKursu, QString(), 0, 132, 8, true);
+    pole(QRLabel66, 300, 120, 155, 8, Qt::AlignRight);
+    QRLabel66.setFontItalic(true);
+    QRLabel66.setCaption(QStringLiteral("Kwoty po przeliczeniu:"));
+    pole(VATzKursem, 580, 120, 63, 8, Qt::AlignRight, true);
 
     // Signatures.
     qrchldbndPodpisy.setParentBand(&GroupFooterBand1);
@@ -464,6 +470,26 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
     QRLabel20.setCaption(termin.isEmpty() || terminyZDaty.contains(termin) ? data(n.dataPlatnosci) : termin);
     QRLabel21.setCaption(data(f.dataSprzedazy));
     QRLabel22.setCaption(data(f.dataWystawienia));
+
+    // A document not in złoty: its VAT difference in złoty at the rate of the document it corrects (the rate
+    // the registers convert at), with the rate and its table's date, whatever the print option says.
+    {
+        StanDokumentu kurs;
+        kurs.waluta = f.waluta == QStringLiteral("zł") ? QStringLiteral("PLN") : f.waluta;
+        kurs.kurs = f.kurs ? k7::floatToStr(*f.kurs) : QString();
+        kurs.dataKursu = f.kursZ.trimmed();
+        kurs.przelicznik = 1;
+        kurs.suma_vat = n.vat;
+        const bool obca = wydruk::WalutaObca(kurs) && f.kurs.has_value();
+        for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{
+                 &aktualnyKurs, &QRLabelKursu, &QRLabel66, &VATzKursem})
+            el->setEnabled(obca);
+        GroupFooterBand1.setHeight(S(obca ? 150 : 116));
+        QRLabelKursu.setCaption(obca ? wydruk::LiniaKursu(kurs) : QString());
+        UstawieniaWydruku grosze = m_ust;
+        grosze.precyzja = 2;
+        VATzKursem.setCaption(obca ? wydruk::KwotyPoPrzeliczeniu(kurs, grosze).at(1) : QString());
+    }
 
     // 12-16. Reason, differences, printed-with line, parties.
     QRLabel59.setCaption(n.przyczynaKorekty);

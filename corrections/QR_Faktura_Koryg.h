@@ -146,6 +146,11 @@ public:
     L QRLabel_slownie{&GroupFooterBand1, QStringLiteral("QRLabel_slownie")};
     L QRLabel58{&GroupFooterBand1, QStringLiteral("QRLabel58")};
     L QRLabel59{&GroupFooterBand1, QStringLiteral("QRLabel59")};
+    // A correction of a document not in złoty: the rate of that document and the VAT difference at it.
+    L aktualnyKurs{&GroupFooterBand1, QStringLiteral("aktualnyKurs")};
+    L QRLabelKursu{&GroupFooterBand1, QStringLiteral("QRLabelKursu")};
+    L QRLabel66{&GroupFooterBand1, QStringLiteral("QRLabel66")};
+    L VATzKursem{&GroupFooterBand1, QStringLiteral("VATzKursem")};
 
     B qrchldbndPodpisy{&QuickRep1, QStringLiteral("qrchldbndPodpisy"), T::Child};
     L QRLabel51{&qrchldbndPodpisy, QStringLiteral("QRLabel51")};

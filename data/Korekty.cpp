@@ -180,8 +180,10 @@ void UlozKorekty(std::vector<KorektaDokumentu>& korekty)
 {
     std::stable_sort(korekty.begin(), korekty.end(),
                      [](const KorektaDokumentu& a, const KorektaDokumentu& b) {
+                         // Those without a place were stored before places were given: made before
+                         // any that has one.
                          if (a.kolejnosc.has_value() != b.kolejnosc.has_value())
-                             return a.kolejnosc.has_value();
+                             return !a.kolejnosc.has_value();
                          if (a.kolejnosc && *a.kolejnosc != *b.kolejnosc)
                              return *a.kolejnosc < *b.kolejnosc;
                          if (a.data != b.data)
@@ -260,6 +262,10 @@ std::optional<PodstawaKorygowanej> CzytajPodstawe(k7::db::Connection& db, const 
 int UzupelnijKorekty(k7::db::Connection& db)
 {
     k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
+    // Rows of corrections deleted since are no one's.
+    db.execSql(
+        QStringLiteral("DELETE FROM KORYG_STAWKI S WHERE NOT EXISTS (SELECT 1 FROM FAKTURY_KORYG K WHERE "
+                       "K.NR_F_KORYG = S.NR_F_KORYG)"));
     // The documents with a correction lacking its place or its rows.
     QStringList dokumenty;
     {
@@ -274,16 +280,20 @@ int UzupelnijKorekty(k7::db::Connection& db)
     }
     int uzupelnione = 0;
     for (const QString& dokument : dokumenty) {
+        // Places 1..n in the order the corrections count in (those without a place first), which keeps the
+        // order of those that had one.
         std::vector<KorektaDokumentu> korekty = KorektyDokumentu(db, dokument);
         int kolejnosc = 0;
-        for (const KorektaDokumentu& k : korekty)
-            kolejnosc = std::max(kolejnosc, k.kolejnosc.value_or(0));
-        for (KorektaDokumentu& k : korekty)
-            if (!k.kolejnosc) {
-                k.kolejnosc = ++kolejnosc;
-                db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET KOLEJNOSC = :K WHERE NR_F_KORYG = :NR"),
-                           {{QStringLiteral("K"), *k.kolejnosc}, {QStringLiteral("NR"), k.numer}});
-            }
+        for (KorektaDokumentu& k : korekty) {
+            if (!k.kolejnosc)
+                // Not saved by the editor (stored by an older release or an import): any rows under its
+                // number are not its own.
+                db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),
+                           {{QStringLiteral("NR"), k.numer}});
+            k.kolejnosc = ++kolejnosc;
+            db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET KOLEJNOSC = :K WHERE NR_F_KORYG = :NR"),
+                       {{QStringLiteral("K"), *k.kolejnosc}, {QStringLiteral("NR"), k.numer}});
+        }
         const std::optional<PodstawaKorygowanej> podstawa = CzytajPodstawe(db, dokument);
         for (const KorektaDokumentu& k : korekty) {
             if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),

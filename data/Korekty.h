@@ -63,8 +63,8 @@ struct KorektaDokumentu
     double netto = 0, vat = 0, brutto = 0;
 };
 
-// The order the corrections were made in: by KOLEJNOSC; corrections without one (not saved since it was
-// given) after those with one, by issue date, then by number with runs of digits compared as numbers.
+// The order the corrections were made in: by KOLEJNOSC; corrections without one (stored before places were
+// given) before those with one, by issue date, then by number with runs of digits compared as numbers.
 void UlozKorekty(std::vector<KorektaDokumentu>& korekty);
 
 // The corrections of the document numbered korygowany, in the order they were made in.
@@ -103,7 +103,8 @@ struct PodstawaKorygowanej
 };
 std::optional<PodstawaKorygowanej> CzytajPodstawe(k7::db::Connection& db, const QString& korygowana);
 
-// Stored corrections that lack their place in the made order or their per-rate rows get them: the order
-// by the earlier rule (issue date, then number), the rows as the editor computes them from the stored
-// lines. Runs in a transaction of its own; gives how many corrections got rows.
+// Stored corrections that lack their place in the made order or their per-rate rows get them: the places of
+// a document's corrections are renumbered 1..n in UlozKorekty's order (those without one by the earlier
+// rule, issue date, then number), the rows as the editor computes them from the stored lines. Runs in the
+// caller's transaction or one of its own; gives how many corrections got rows.
 int UzupelnijKorekty(k7::db::Connection& db);

@@ -1,5 +1,7 @@
 #include "import/PrzebiegImportu.h"
 
+#include "data/Korekty.h"
+
 #include "platform/dataset/Connection.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
@@ -331,6 +333,10 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 }
                 raport.Dodaj(QStringLiteral("Wprowadzono domyślne dane do brakujących pozycji ..."));
             }
+            // Imported corrections get their place in the made order and their differences per rate, which
+            // the registers read (a database the program has not upgraded yet gets them with its upgrade).
+            if (db.tableNames().contains(QStringLiteral("KORYG_STAWKI")))
+                UzupelnijKorekty(db);
             // 18.
             pasek.krok();
             raport.Dodaj(QString());

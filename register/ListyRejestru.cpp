@@ -322,6 +322,9 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
         const QVariantMap p{{QStringLiteral("NR"), nr}};
         db.execSql(linie, p);
         db.execSql(naglowek, p);
+        // A correction's differences per rate go with it.
+        if (r.tabela == QLatin1String("FAKTURY_KORYG"))
+            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
     }
     t.commit();
 }

@@ -16,6 +16,7 @@
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
+#include "platform/report/Renderer.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
 #include "shell/IEdytorDokumentu.h"
@@ -579,6 +580,35 @@ TEST_F(KorektaStawek, ARateTheCorrectionLeavesAloneIsZeroEverywhere)
     const QString wiersze = wydrukStawek();
     EXPECT_TRUE(wiersze.contains(QStringLiteral("-100,00 23 % -23,00 -123,00"))) << wiersze.toStdString();
     EXPECT_TRUE(wiersze.contains(QStringLiteral("0,00 8 % 0,00 0,00"))) << wiersze.toStdString();
+    EXPECT_EQ(wydruk().QuickRep1.document().item("VATzKursem"), nullptr) << "a correction in złoty";
+}
+
+// A correction of a EUR invoice states its VAT difference in złoty at the invoice's rate, with the rate and
+// its table's date, whatever the print option: -23,00 EUR x 4,3215 = -99,3945, -99,39 zł. The register
+// converts at the same rate.
+TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
+{
+    faktura("E/1", "netto", {{"23", 1, 1000, 1000, 230, 1230}}, 1000, 230, 1230);
+    exec("UPDATE FAKTURY SET WALUTA = 'EUR', KURS = 4.3215, KURSZ = '2026-11-30' WHERE NR_FAKTURY = 'E/1'");
+    e()->Faktury->refresh();
+    koryguj("E/1", QDate(2026, 12, 10), 0, "NETTO_JEDN", "900");
+    const QString nr = numer(1);
+    EXPECT_NEAR(
+        val("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FKTR_KOR_SUMN WHERE NR_FAKTURY = :N", {{"N", nr}})
+            .toDouble(),
+        -99.3945, 1e-9);
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    wydrukStawek();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(d.text("QRLabel6"), "-23,00");
+    EXPECT_EQ(d.text("QRLabel66"), "Kwoty po przeliczeniu:");
+    EXPECT_EQ(d.text("VATzKursem"), "-99,39 zł");
+    EXPECT_EQ(d.text("QRLabelKursu"), "4,3215 zł/1 EUR z dnia 2026-11-30");
+    EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    if (qEnvironmentVariableIsSet("K7_KOREKTA_EUR_PNG"))
+        k7::report::Renderer::toImage(d.pages.front(), 110).save(qEnvironmentVariable("K7_KOREKTA_EUR_PNG"));
 }
 
 // On the gross basis: 500,00 at 23 % and three lines of 100,01 at 8 %. The invoice states 8 % as 300,03

@@ -175,7 +175,7 @@ TEST(WyliczeniaKorekty, EarlierCorrectionsInTheOrderTheyWereMadeIn)
 {
     const QDate marzec(2024, 3, 5), kwiecien(2024, 4, 2);
     // Made in this order: the April one first, then a back-dated one, then two hand-typed numbers of one
-    // day; the two without a place (not saved since) come after, by date and number.
+    // day; the two without a place (stored before places were given) come first, by date and number.
     std::vector<KorektaDokumentu> korekty = {
         {QStringLiteral("10/03/2024/KOR"), marzec, std::nullopt},
         {QStringLiteral("A10/KOR"), marzec, 4},
@@ -191,10 +191,11 @@ TEST(WyliczeniaKorekty, EarlierCorrectionsInTheOrderTheyWereMadeIn)
             n << k.numer;
         return n;
     };
-    EXPECT_EQ(numery(QString()), (QStringList{"1/04/2024/KOR", "3/03/2024/KOR", "B2/KOR", "A10/KOR",
-                                              "9/03/2024/KOR", "10/03/2024/KOR"}));
-    EXPECT_EQ(numery(QStringLiteral("A10/KOR")), (QStringList{"1/04/2024/KOR", "3/03/2024/KOR", "B2/KOR"}));
-    EXPECT_EQ(numery(QStringLiteral("1/04/2024/KOR")), QStringList());
+    EXPECT_EQ(numery(QString()), (QStringList{"9/03/2024/KOR", "10/03/2024/KOR", "1/04/2024/KOR",
+                                              "3/03/2024/KOR", "B2/KOR", "A10/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("A10/KOR")),
+              (QStringList{"9/03/2024/KOR", "10/03/2024/KOR", "1/04/2024/KOR", "3/03/2024/KOR", "B2/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("9/03/2024/KOR")), QStringList());
     EXPECT_EQ(numery(QStringLiteral("NIEMA/KOR")).size(), 6);
 }
 

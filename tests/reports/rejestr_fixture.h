@@ -31,7 +31,7 @@ protected:
         k7::db::Connection& db = *E().DB;
         for (const char* t :
              {"WYST_POZYCJE", "FAKTURY", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
-              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "KSIEGA", "SPRZEDAWCY", "KONTRAHENCI"})
+              "KORYG_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "KSIEGA", "SPRZEDAWCY", "KONTRAHENCI"})
             db.execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         db.execSql(
             QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
@@ -49,6 +49,15 @@ protected:
             QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
                            "USUNIETY) VALUES (:I, :F, 'ul. Długa 1', '31-147', 'Łódź', '525-111', 0)"),
             {{"I", ident}, {"F", firma}});
+    }
+
+    // A correction's header made the last of its document's corrections, as a save makes it.
+    static QString SqlKorekty()
+    {
+        return QStringLiteral(
+            "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, "
+            "BRUTTO, KOLEJNOSC) SELECT :NR, :F, :D, :N, :V, :B, COALESCE(MAX(KOLEJNOSC), 0) + 1 "
+            "FROM FAKTURY_KORYG WHERE NR_FAKTURY = :F2");
     }
 
     // A stored invoice, net based, rate 1, its totals the sums of its lines.
@@ -91,14 +100,13 @@ protected:
     void korekta(const QString& nr, const QString& faktura, const QDate& data, const Linia& po,
                  double roznicaNetto, double roznicaVat)
     {
-        E().DB->execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, "
-                                       "WARTOSCVAT, BRUTTO) VALUES (:NR, :F, :D, :N, :V, :B)"),
-                        {{"NR", nr},
-                         {"F", faktura},
-                         {"D", data},
-                         {"N", roznicaNetto},
-                         {"V", roznicaVat},
-                         {"B", roznicaNetto + roznicaVat}});
+        E().DB->execSql(SqlKorekty(), {{"NR", nr},
+                                       {"F", faktura},
+                                       {"F2", faktura},
+                                       {"D", data},
+                                       {"N", roznicaNetto},
+                                       {"V", roznicaVat},
+                                       {"B", roznicaNetto + roznicaVat}});
         E().DB->execSql(
             QStringLiteral("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, "
                            "BRUTTO, NR_FAKTURY) VALUES (:NR, 1, :VAT, :N, :KV, :B, :F)"),
@@ -117,14 +125,13 @@ protected:
     void korekta(const QString& nr, const QString& dokument, const QDate& data, const std::vector<Linia>& po,
                  double roznicaNetto, double roznicaVat)
     {
-        E().DB->execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, "
-                                       "WARTOSCVAT, BRUTTO) VALUES (:NR, :F, :D, :N, :V, :B)"),
-                        {{"NR", nr},
-                         {"F", dokument},
-                         {"D", data},
-                         {"N", roznicaNetto},
-                         {"V", roznicaVat},
-                         {"B", roznicaNetto + roznicaVat}});
+        E().DB->execSql(SqlKorekty(), {{"NR", nr},
+                                       {"F", dokument},
+                                       {"F2", dokument},
+                                       {"D", data},
+                                       {"N", roznicaNetto},
+                                       {"V", roznicaVat},
+                                       {"B", roznicaNetto + roznicaVat}});
         zaliczkitest::linieDokumentu(*E().DB, QStringLiteral("WYST_POZYCJE_KORYG"),
                                      QStringLiteral("NR_F_KORYG"), nr, po);
         UzupelnijKorekty(*E().DB);

@@ -251,6 +251,7 @@ TEST_F(Rejestr, PurchaseRegisterAndCorrectiveInvoices)
     E().DB->execSql(
         "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
         "VALUES ('KOR/1', 1, '23', 50, 11.5, 61.5, 'S/1')");
+    UzupelnijKorekty(*E().DB); // as the save stores it
 
     rejestr(d, d, 5);
     EXPECT_EQ(dlg->chkSprzed->text(), "Kontrahent");
@@ -517,6 +518,7 @@ TEST_F(Rejestr, RowRateAmountsAreThoseOfTheSumsViews)
     E().DB->execSql(
         "INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NR_FAKTURY) "
         "VALUES ('W/1', 1, '23', 110, 25.3, 135.3, 'B/1')");
+    UzupelnijKorekty(*E().DB); // as the save stores it
 
     korekty = true;
     rejestr(d, d.addDays(1));
