@@ -172,7 +172,6 @@ QStringList SchematBazyGlownej()
            "CZ VARCHAR(2000), PT VARCHAR(2000), SO VARCHAR(2000), ND VARCHAR(2000), "
            "CONSTRAINT PK_NOTES PRIMARY KEY (DATA))");
     l << s("CREATE TABLE WYSYLKI (ID INTEGER, OPIS VARCHAR(100))");
-    l << SchematStawekKorekt();
     // One numbering scheme, so that the first seller has one to name.
     l << s("INSERT INTO NUMERACJE (ID_NUMERACJI, FORMAT, AKTUALNY_NUMER, NRFAKTURYPR, NRFAKTURYEXPO, "
            "NRFAKTURYZAL, NRFAKTURYKOR, NRFAKTURYWEW, NRNOTYKOR) VALUES (1, '#N/#MM/#YYYY', 1, 1, 1, 1, 1, "

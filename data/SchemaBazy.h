@@ -22,7 +22,8 @@ inline constexpr const char* PlikBazyKodow = "KODY.fdb";
 QStringList SchematBazyGlownej();
 QStringList SchematBazyRoboczej();
 QStringList SchematBazyKodow();
-// The table of each correction's differences per rate (made also by the upgrade of version 40).
+// The table of each correction's differences per rate. The upgrade chain makes it (a new database too), so
+// that a database of an older release is not taken for one missing a base table.
 QString SchematStawekKorekt();
 
 // Names of the base tables of the main database (those no upgrade step creates).
