@@ -90,7 +90,7 @@ private:
                 zapiszWersje(ponow);
             } catch (const std::exception&) {
             }
-            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), TekstWyjatku(e), true);
+            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), e, true);
         }
     }
     // A quiet step: a failure leaves the version at the step's start and writes it.
@@ -475,7 +475,8 @@ void Lancuch::kroki()
             // manual book entries and corrective invoices by their issue date.
             {"IX_ZAKUPOWE_DATA_WYST", "CREATE INDEX IX_ZAKUPOWE_DATA_WYST ON ZAKUPOWE (DATA_WYST);"},
             {"IX_KSIEGA_DATA_WYST", "CREATE INDEX IX_KSIEGA_DATA_WYST ON KSIEGA (DATA_WYST);"},
-            {"IX_FAKTURY_KORYG_DATA_WYST", "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
+            {"IX_FAKTURY_KORYG_DATA_WYST",
+             "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
@@ -490,7 +491,8 @@ void Lancuch::kroki()
         const std::pair<const char*, const char*> indeksy[] = {
             {"IX_KONTRAHENCI_IDENT_LOWER",
              "CREATE INDEX IX_KONTRAHENCI_IDENT_LOWER ON KONTRAHENCI COMPUTED BY (lower(ident));"},
-            {"IX_TOWARY_IDENT_LOWER", "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
+            {"IX_TOWARY_IDENT_LOWER",
+             "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
@@ -507,7 +509,7 @@ void Lancuch::kroki()
         try {
             Connection::setPageBuffers(DB.database(), DB.userName(), DB.password(), Connection::kPageBuffers);
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("AktualizujBaze()"), TekstWyjatku(e), false);
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
         }
         return 38;
     });
@@ -556,7 +558,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
             DB2.open();
         kolumny = Lancuch::nazwyKolumn(DB2, QStringLiteral("POZYCJE"));
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("DodajKolumnyRobocze()"), TekstWyjatku(e), false);
+        ZapiszLog(QStringLiteral("DodajKolumnyRobocze()"), e, false);
         return;
     }
     if (kolumny.isEmpty())
@@ -567,7 +569,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
         try {
             Script_ALTER_TABLE_POZYCJE_DB2(update_db);
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("UPDATEBAZ_13\n"), TekstWyjatku(e), true);
+            ZapiszLog(QStringLiteral("UPDATEBAZ_13\n"), e, true);
         }
         update_db.setConnection(poprzednie);
     }
@@ -575,7 +577,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
         try {
             DB2.execSql(QStringLiteral("ALTER TABLE POZYCJE ADD ID_TOWARU VARCHAR(100)"));
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("DodajTowarPozycji()"), TekstWyjatku(e), false);
+            ZapiszLog(QStringLiteral("DodajTowarPozycji()"), e, false);
         }
     }
     DB2.clearMetadataCache();
