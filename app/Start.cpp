@@ -88,9 +88,8 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
         QApplication::setApplicationName(QStringLiteral("Kalvento 7"));
         k7::MessageService::setApplicationTitle(QStringLiteral("Kalvento 7"));
         // An engine failure that reaches the standard error box is shown in Polish; its text is logged.
-        k7::MessageService::setEngineFailureLog([](const std::exception& e) {
-            ZapiszLog(QStringLiteral("Application"), TekstWyjatku(e), false);
-        });
+        k7::MessageService::setEngineFailureLog(
+            [](const std::exception& e) { ZapiszLog(QStringLiteral("Application"), e, false); });
 
         // 9. Splash with a gauge of seven steps.
         auto splash = std::make_unique<TSplashScreen>();
@@ -133,7 +132,7 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
         m_blokada->setWindow(m_okno.get());
         return -1;
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("WINMAIN function"), TekstWyjatku(e), true);
+        ZapiszLog(QStringLiteral("WINMAIN function"), e, true);
         k7::showException(e);
         zwolnijBlokade();
         return 0;

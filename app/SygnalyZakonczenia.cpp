@@ -26,6 +26,11 @@ bool TZamykanieNaSygnaly::ZamykajNaSygnaly()
     return m_sygnaly.install();
 }
 
+bool TZamykanieNaSygnaly::PrzejmijSygnaly()
+{
+    return m_sygnaly.release();
+}
+
 // The main database is inside a transaction only while a save or another write runs.
 bool TZamykanieNaSygnaly::zajety() const
 {

@@ -9,9 +9,11 @@
 // escape answer, which writes nothing). An unsaved document is lost as on a close without saving.
 //
 // The database client sets handlers of its own at its first connection (its embedded engine would shut
-// itself down under the program on these signals), so the handlers are installed twice: at the very
-// start, so that a signal during the start ends the program once its window is up, and again once the
-// start has connected, to take the signals back from the client.
+// itself down under the program on these signals, and crash it). So the program holds the signals back
+// from its first instruction (k7::TerminationSignals::hold) until the start has connected: no handler
+// runs meanwhile, the signals are read by the message loop (a signal during the start ends the program
+// once its window is up, or closes a box the start shows), and once the start is over our handlers are
+// installed again and the signals let through.
 
 #include "platform/system/TerminationSignals.h"
 
@@ -31,6 +33,8 @@ public:
     // Installs the handlers (again). False when the pipe or a handler could not be set (the program runs on
     // without them).
     bool ZamykajNaSygnaly();
+    // After the start's connections: takes the signals back from the client and lets them through.
+    bool PrzejmijSygnaly();
 
 private:
     void sprobuj();

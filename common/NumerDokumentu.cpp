@@ -33,7 +33,7 @@ QString numer_faktury(int licznik, const QDate& data, const QString& wzor)
         }
         return wynik;
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("UTIL,numer_faktury"), TekstWyjatku(e), true);
+        ZapiszLog(QStringLiteral("UTIL,numer_faktury"), e, true);
         return QStringLiteral("0");
     }
 }

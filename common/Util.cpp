@@ -94,12 +94,23 @@ QString ZnacznikCzasu(const QDateTime& czas)
 
 namespace {
 
-// Only a database failure ("EDatabaseError:..."), as TekstWyjatku writes it, is the engine's text.
+// Only a database failure ("EDatabaseError:...", "EConnectionLost:..."), as TekstWyjatku writes it, is
+// the engine's text: the whole message or a line of it (a caller may put its context lines first).
 k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
 {
-    static const QString klasa = QStringLiteral("EDatabaseError:");
-    return tekstWyjatku.startsWith(klasa) ? k7::db::engineFailureOf(tekstWyjatku.mid(klasa.size()))
-                                          : k7::db::EngineFailure::None;
+    static const QString baza = QStringLiteral("EDatabaseError:");
+    static const QString polaczenie = QStringLiteral("EConnectionLost:");
+    for (qsizetype od = 0; od >= 0 && od < tekstWyjatku.size();) {
+        const QStringView reszta = QStringView(tekstWyjatku).mid(od);
+        if (reszta.startsWith(polaczenie))
+            return k7::db::EngineFailure::ConnectionLost;
+        if (reszta.startsWith(baza))
+            return k7::db::engineFailureOf(reszta.mid(baza.size()).toString());
+        od = tekstWyjatku.indexOf(QLatin1Char('\n'), od);
+        if (od >= 0)
+            ++od;
+    }
+    return k7::db::EngineFailure::None;
 }
 
 } // namespace
@@ -156,6 +167,22 @@ void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
         k7::db::tellEngineFailureOnce(BladSilnika(message),
                                       [&] { showBox(KomunikatDlaUzytkownika(message)); });
     writeRecord(origin, message);
+}
+
+void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz)
+{
+    QString opis;
+    try {
+        opis = TekstWyjatku(e);
+    } catch (...) {
+    }
+    const k7::db::EngineFailure blad = k7::db::engineFailureOf(e);
+    if (pokaz)
+        k7::db::tellEngineFailureOnce(blad, [&] {
+            const QString polski = k7::db::engineFailureMessage(blad);
+            showBox(polski.isEmpty() ? opis : polski);
+        });
+    writeRecord(origin, opis);
 }
 
 // ---- numbers ----

@@ -29,6 +29,9 @@ void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const st
 // Reports a message on behalf of a fixed origin: the box with the message when pokaz is set, then the
 // record in output.log. Never throws.
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz);
+// Same for a caught exception: the record holds TekstWyjatku(e); the box shows the Polish text of an
+// engine failure the user can meet, else that text.
+void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz);
 
 // What a box shows for a logged failure text: the Polish text of an engine failure the user can meet
 // (truncation, full disk, lost connection, lock conflict, a character the database cannot hold), else

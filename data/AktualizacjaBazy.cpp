@@ -92,7 +92,7 @@ private:
                 zapiszWersje(ponow);
             } catch (const std::exception&) {
             }
-            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), TekstWyjatku(e), true);
+            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), e, true);
         }
     }
     // A quiet step: a failure leaves the version at the step's start and writes it.
@@ -528,7 +528,7 @@ void Lancuch::kroki()
         try {
             Connection::setPageBuffers(DB.database(), DB.userName(), DB.password(), Connection::kPageBuffers);
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("AktualizujBaze()"), TekstWyjatku(e), false);
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
         }
         return 38;
     });
@@ -584,7 +584,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
             DB2.open();
         kolumny = Lancuch::nazwyKolumn(DB2, QStringLiteral("POZYCJE"));
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("DodajKolumnyRobocze()"), TekstWyjatku(e), false);
+        ZapiszLog(QStringLiteral("DodajKolumnyRobocze()"), e, false);
         return;
     }
     if (kolumny.isEmpty())
@@ -595,7 +595,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
         try {
             Script_ALTER_TABLE_POZYCJE_DB2(update_db);
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("UPDATEBAZ_13\n"), TekstWyjatku(e), true);
+            ZapiszLog(QStringLiteral("UPDATEBAZ_13\n"), e, true);
         }
         update_db.setConnection(poprzednie);
     }
@@ -603,7 +603,7 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
         try {
             DB2.execSql(QStringLiteral("ALTER TABLE POZYCJE ADD ID_TOWARU VARCHAR(100)"));
         } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("DodajTowarPozycji()"), TekstWyjatku(e), false);
+            ZapiszLog(QStringLiteral("DodajTowarPozycji()"), e, false);
         }
     }
     DB2.clearMetadataCache();

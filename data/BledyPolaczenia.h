@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QObject;
 
@@ -18,3 +19,14 @@ QString KomunikatBleduPolaczenia(const std::exception& blad);
 // the box of KomunikatBleduPolaczenia once per action (the same action's further reports of it are
 // logged only). Any other failure: as ObslugaWyjatku(nadawca, origin, blad, true).
 void ZglosBlad(const QObject* nadawca, const QString& origin, const std::exception& blad);
+
+// What the user reads when the work after a stored document failed: the document is stored, the lists
+// could not be read again.
+inline constexpr const char* NaglowekPoZapisie =
+    "Dokument został zapisany, ale nie udało się odświeżyć listy dokumentów.";
+
+// Runs what follows a stored document (the lists and panes read again, the editor's next state). A
+// failure of it, and of any pane that reports its own failure meanwhile, is told once as
+// NaglowekPoZapisie and its Polish cause, never as a failed save; the engine's text goes to the log
+// under the origin. False when it failed.
+bool PoZapisie(const QObject* nadawca, const QString& origin, const std::function<void()>& krok);

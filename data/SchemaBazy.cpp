@@ -472,7 +472,7 @@ bool UtworzBazy(const QString& katalogProgramu)
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);
+        ZapiszLog(QStringLiteral("UtworzBazy()"), e, true);
         return false;
     }
     return true;
@@ -523,7 +523,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("UtworzBazy()"), TekstWyjatku(e), true);
+        ZapiszLog(QStringLiteral("UtworzBazy()"), e, true);
         return false;
     }
     return true;

@@ -44,7 +44,7 @@ bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo
         return true;
     } catch (const std::exception& e) {
         if (blad)
-            *blad = QString::fromUtf8(e.what());
+            *blad = OpisBledu(e);
         return false;
     }
 }

@@ -29,7 +29,7 @@ bool wykonaj(k7::db::SqlCommand& update_db, const char* routine, const QStringLi
         WykonajDDL(update_db);
         return true;
     } catch (const k7::Exception& e) {
-        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), pokaz);
+        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), e, pokaz);
         return false;
     }
 }
@@ -175,7 +175,7 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
                 }
         }
     } catch (const k7::Exception& e) {
-        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), TekstWyjatku(e), false);
+        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), e, false);
         return false;
     }
 
@@ -183,9 +183,9 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
         // Widened in place, so the counters never leave the database and a start killed at any point
         // loses none. A table without the column (broken by an interrupted older upgrade) gets it back
         // starting at 1.
-        const QStringList zmiana = jest ? QStringList{"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER TYPE BigInt;"}
-                                        : QStringList{"ALTER TABLE NUMERACJE ADD ",
-                                                      "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"};
+        const QStringList zmiana =
+            jest ? QStringList{"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER TYPE BigInt;"}
+                 : QStringList{"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"};
         if (!wykonaj(update_db, routine, zmiana, false))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "documents/Kasa.h"
 
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "documents/DrukDokumentow.h"
@@ -341,15 +342,19 @@ void TDlg_Kasa::Zapisz()
         }
         t.commit();
     }
-    for (k7::db::DataSet* ds :
-         {static_cast<k7::db::DataSet*>(e.Numeracje), static_cast<k7::db::DataSet*>(e.KP),
-          static_cast<k7::db::DataSet*>(e.Faktury)})
-        if (ds->isActive())
-            ds->refresh();
-    // The lists and the amounts under them.
-    if (m_okno.Uslugi().listy)
-        m_okno.Uslugi().listy->OdswiezListy();
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
+    // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so
+    // that the receipt is not saved a second time.
+    PoZapisie(this, QStringLiteral("Zapisz()"), [&] {
+        for (k7::db::DataSet* ds :
+             {static_cast<k7::db::DataSet*>(e.Numeracje), static_cast<k7::db::DataSet*>(e.KP),
+              static_cast<k7::db::DataSet*>(e.Faktury)})
+            if (ds->isActive())
+                ds->refresh();
+        // The lists and the amounts under them.
+        if (m_okno.Uslugi().listy)
+            m_okno.Uslugi().listy->OdswiezListy();
+    });
     // One receipt a payment: the dialog does not stay open offering the same number again.
     accept();
 }

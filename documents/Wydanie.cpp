@@ -330,7 +330,7 @@ void TForm_Wydanie::btnDrukujClick()
             }
         }
     } catch (const std::exception& x) {
-        blad = QString::fromUtf8(x.what());
+        blad = OpisBledu(x);
     }
     m_raport.reset();
     if (przerwano)

@@ -2,6 +2,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
 #include "data/IStanEdytora.h"
@@ -563,9 +564,11 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }
-        for (k7::db::Table* t : {d.Numeracje, d.Faktury_expo})
-            if (t->isActive())
-                t->refresh();
+        PoZapisie(this, QStringLiteral("btnZapiszClick()"), [&] {
+            for (k7::db::Table* t : {d.Numeracje, d.Faktury_expo})
+                if (t->isActive())
+                    t->refresh();
+        });
         // The window and a print made after the save show the number it was stored under.
         if (!w.numerKolizji.isEmpty()) {
             DB_Numer->setText(w.numer);

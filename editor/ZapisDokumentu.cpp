@@ -124,10 +124,12 @@ struct OpisRodziny
 class Zapis
 {
 public:
-    explicit Zapis(TTabWystaw& okno) : o(okno), e(*okno.Okno().Engine), repo(*okno.Okno().Engine->DB) {}
+    // rodzaj: the kind the status bar names once the document is stored.
+    Zapis(TTabWystaw& okno, const QString& rodzaj)
+        : o(okno), e(*okno.Okno().Engine), repo(*okno.Okno().Engine->DB), rodzajDoStatusu(rodzaj)
+    {
+    }
     bool wykonaj();
-    // The number the document was stored under (another one than proposed after a collision).
-    const QString& zapisanyNumer() const { return numer; }
 
 private:
     bool sprawdzIWyszukaj();
@@ -162,6 +164,7 @@ private:
     TTabWystaw& o;
     TForm_Engine_FireBird& e;
     RepozytoriumDokumentow repo;
+    QString rodzajDoStatusu;
     RodzinaZapisu rodzina = RodzinaZapisu::Faktura;
     Dokument dokument; // what the transaction writes, made from the editor once the number is settled
     QString numer;
@@ -517,13 +520,8 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        if (oczekuje && ev->type() == QEvent::Show) {
-            try {
-                odswiez();
-            } catch (const std::exception& blad) {
-                ZglosBlad(&o, originZapisu, blad);
-            }
-        }
+        if (oczekuje && ev->type() == QEvent::Show)
+            PoZapisie(&o, originZapisu, [this] { odswiez(); });
         return QObject::eventFilter(obj, ev);
     }
 
@@ -639,7 +637,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
         o.wczytany_numer.clear();
     if (!ok)
         return false;
-    try {
+    // Said before what follows: a failure there must not leave the user doubting the stored document.
+    o.Okno().SetStatusPanel(2, QStringLiteral("Zapisano: %1 nr %2").arg(rodzajDoStatusu, numer));
+    PoZapisie(&o.Okno(), r.originPoZapisie, [&] {
         const int wiersz = numeracjaPoZapisie.isEmpty() || !e.Numeracje->isActive()
                                ? -1
                                : e.Numeracje->findRow(QStringLiteral("ID_NUMERACJI"), {idNumeracji});
@@ -674,9 +674,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         // What the editor now shows is held by the save.
         o.ZapamietajDokument();
         poZapisie();
-    } catch (const std::exception& blad) {
-        ZglosBlad(&o.Okno(), r.originPoZapisie, blad);
-    }
+    });
     // The document is stored, whatever became of the steps after it.
     return true;
 }
@@ -882,12 +880,8 @@ bool ZapiszDokument(TTabWystaw& okno)
         // Read before the save: a cleared editor may show another kind afterwards.
         const QString rodzaj = okno.checkProforma->isChecked() ? QStringLiteral("faktura pro forma")
                                                                : okno.CB_Rodzaj_Tmp->currentText();
-        Zapis zapis(okno);
-        if (!zapis.wykonaj())
-            return false;
-        okno.Okno().SetStatusPanel(2,
-                                   QStringLiteral("Zapisano: %1 nr %2").arg(rodzaj, zapis.zapisanyNumer()));
-        return true;
+        Zapis zapis(okno, rodzaj);
+        return zapis.wykonaj();
     } catch (const std::exception& blad) {
         ZglosBlad(&okno.Okno(), originZapisu, blad);
     }

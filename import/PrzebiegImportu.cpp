@@ -1,8 +1,10 @@
 #include "import/PrzebiegImportu.h"
 
+#include "common/Util.h"
 #include "data/Korekty.h"
 
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
 #include "platform/system/SingleInstance.h"
@@ -368,9 +370,11 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             db.close();
         } catch (...) {
         }
+        // An engine failure the user can meet is told in Polish, without the class of the failure.
+        const bool silnika = k7::db::engineFailureOf(e) != k7::db::EngineFailure::None;
         k7::messageBox(QStringLiteral("Błąd!"),
-                       QStringLiteral("Błąd!") + k7::exceptionClassName(e) + QStringLiteral("\n") +
-                           QString::fromUtf8(e.what()),
+                       QStringLiteral("Błąd!") + (silnika ? QString() : k7::exceptionClassName(e)) +
+                           QStringLiteral("\n") + OpisBledu(e),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
     }
     pasek.pokaz(false);

@@ -271,10 +271,7 @@ void TTabFaktury::FiltrujPozycje(const QString& numer)
         Pokaz(e.pozycjeFaktury, QStringLiteral("SELECT * FROM Wyst_pozycje WHERE Nr_faktury=:Nr_faktury"),
               numer, waluta);
     } catch (const std::exception& blad) {
-        ZapiszLog(
-            QStringLiteral("TForm_Faktury::FiltrujPozycje"),
-            QStringLiteral("%1:%2").arg(QLatin1String(typeid(blad).name()), QString::fromUtf8(blad.what())),
-            true);
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), blad, true);
     }
     // Paid and remaining amounts of the selected basic invoice: its corrections taken off, and its cash
     // receipts when asked.
@@ -323,7 +320,7 @@ void TTabFaktury::FiltrujPozycjeZal(const QString& numer)
               QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"), numer,
               Tekst(m_okno.Engine->Faktury_zal, "WALUTA"));
     } catch (const std::exception& blad) {
-        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), blad, true);
     }
 }
 
@@ -341,7 +338,7 @@ void TTabFaktury::FiltrujPozycjeKoryg(const QString& numer)
         Pokaz(m_okno.Engine->pozycjeFakturyKoryg,
               QStringLiteral("SELECT * FROM Wyst_pozycje_koryg WHERE Nr_f_koryg=:Nr_faktury"), numer, waluta);
     } catch (const std::exception& blad) {
-        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), QString::fromUtf8(blad.what()), true);
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), blad, true);
     }
 }
 

@@ -55,8 +55,53 @@ EngineFailure engineFailureOf(const std::exception& e)
     return d ? engineFailureOf(d->message()) : EngineFailure::None;
 }
 
+namespace {
+
+QString& followUpHeading()
+{
+    static QString heading;
+    return heading;
+}
+
+// The cause alone, for a follow-up: what failed is said by its heading.
+QString followUpCause(EngineFailure failure)
+{
+    switch (failure) {
+    case EngineFailure::None:
+        break;
+    case EngineFailure::Truncation:
+        return QStringLiteral("Tekst lub liczba nie mieści się w polu bazy danych.");
+    case EngineFailure::DiskFull:
+        return QStringLiteral("Brak miejsca na dysku z bazą danych.");
+    case EngineFailure::ConnectionLost:
+        return QStringLiteral("Utracono połączenie z serwerem bazy danych. Sprawdź, czy serwer bazy danych "
+                              "działa, i odśwież dane.");
+    case EngineFailure::LockConflict:
+        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Odśwież dane za chwilę.");
+    case EngineFailure::Transliteration:
+        return QStringLiteral("Dane zawierają znak spoza polskiego zestawu znaków.");
+    }
+    return QString();
+}
+
+} // namespace
+
+FollowUp::FollowUp(const QString& heading) : m_outermost(followUpHeading().isEmpty())
+{
+    if (m_outermost)
+        followUpHeading() = heading;
+}
+
+FollowUp::~FollowUp()
+{
+    if (m_outermost)
+        followUpHeading().clear();
+}
+
 QString engineFailureMessage(EngineFailure failure)
 {
+    if (failure != EngineFailure::None && !followUpHeading().isEmpty())
+        return followUpHeading() + QLatin1Char('\n') + followUpCause(failure);
     switch (failure) {
     case EngineFailure::None:
         break;

@@ -21,7 +21,24 @@ EngineFailure engineFailureOf(const QString& engineText);
 EngineFailure engineFailureOf(const std::exception& e);
 
 // The one Polish text shown for a class; empty for None. The engine's own text belongs in the log.
+// While a FollowUp is alive, the text is its heading and the cause alone.
 QString engineFailureMessage(EngineFailure failure);
+
+// Marks the work that follows an action which has already succeeded (the lists read again after a
+// stored document). While one is alive, an engine failure is told as `heading` (what was done and what
+// could not be) and its cause, never as "the last operation was not done": the user must not take a
+// stored document for a lost one. Nested ones keep the outermost heading.
+class FollowUp
+{
+public:
+    explicit FollowUp(const QString& heading);
+    ~FollowUp();
+    FollowUp(const FollowUp&) = delete;
+    FollowUp& operator=(const FollowUp&) = delete;
+
+private:
+    bool m_outermost;
+};
 
 // Runs tell (the box of a failure) unless the same failure was told while the current event is still
 // being handled, or its box is still open: a failed save whose later steps, or whatever the box's own

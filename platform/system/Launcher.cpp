@@ -3,6 +3,9 @@
 #include <QDesktopServices>
 #include <QProcess>
 
+#include <csignal>
+#include <pthread.h>
+
 namespace k7 {
 
 namespace {
@@ -44,6 +47,12 @@ RunResult Launcher::run(const QString& program, const QStringList& arguments, co
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A program started while the start holds the termination signals back must not inherit that.
+    process.setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    });
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs < 0 ? -1 : qMax(timeoutMs, 1000))) {
         result.status = RunResult::Status::FailedToStart;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace k7 {
@@ -30,11 +32,33 @@ bool openPipe()
     return pipeFds[0] >= 0 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0;
 }
 
+sigset_t handledSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
+}
+
+// Whether hold() has held the signals back and release() has not let them through yet.
+bool held = false;
+int heldFd = -1;
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 
-TerminationSignals::~TerminationSignals() = default;
+TerminationSignals::~TerminationSignals()
+{
+    stopReadingHeld();
+}
+
+void TerminationSignals::hold()
+{
+    const sigset_t set = handledSignals();
+    held = ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}
 
 bool TerminationSignals::install()
 {
@@ -44,6 +68,14 @@ bool TerminationSignals::install()
         m_reader = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
         connect(m_reader, &QSocketNotifier::activated, this, [this] { read(); });
     }
+    if (held && !m_heldReader) {
+        const sigset_t set = handledSignals();
+        heldFd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (heldFd >= 0) {
+            m_heldReader = new QSocketNotifier(heldFd, QSocketNotifier::Read, this);
+            connect(m_heldReader, &QSocketNotifier::activated, this, [this] { readHeld(); });
+        }
+    }
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -52,6 +84,46 @@ bool TerminationSignals::install()
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
     return ok;
+}
+
+bool TerminationSignals::release()
+{
+    // Our handlers first: a signal let through must never meet one a library set meanwhile.
+    if (!install())
+        return false;
+    if (!held)
+        return true;
+    // What came while held is taken now; what comes from here on waits for the unblock and then runs
+    // our handler.
+    readHeld();
+    stopReadingHeld();
+    const sigset_t set = handledSignals();
+    held = false;
+    return ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr) == 0;
+}
+
+void TerminationSignals::stopReadingHeld()
+{
+    delete m_heldReader;
+    m_heldReader = nullptr;
+    if (heldFd >= 0) {
+        ::close(heldFd);
+        heldFd = -1;
+    }
+}
+
+void TerminationSignals::readHeld()
+{
+    if (heldFd < 0)
+        return;
+    signalfd_siginfo info;
+    bool any = false;
+    while (::read(heldFd, &info, sizeof info) == ssize_t(sizeof info)) {
+        ++receivedCount;
+        any = true;
+    }
+    if (any)
+        emit received();
 }
 
 int TerminationSignals::count()

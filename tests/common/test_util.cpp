@@ -1,4 +1,5 @@
 #include "common/Util.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "support/ProgramFolder.h"
@@ -15,7 +16,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 using namespace k7;
@@ -112,6 +115,57 @@ TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
     ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
     ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
     EXPECT_EQ(boxes->texts(), (QStringList{"EDatabaseError:Table unknown", "EDatabaseError:Table unknown"}));
+}
+
+// A lost link reaches the user in Polish whichever way it is reported: the exception itself, its logged
+// text, or that text after lines of context; the engine's text and the class name go to the log only.
+// After a stored document (a follow-up) the same failure says what was done and what could not be.
+TEST_F(Reporter, ALostLinkIsToldInPolishByEveryReportAndAsAFollowUpAfterASave)
+{
+    const EConnectionLost utracone(QStringLiteral(
+        "Unable to complete network request to host \"127.0.0.1\". - Failed to establish a connection."));
+    const QString polski = k7::db::engineFailureMessage(k7::db::EngineFailure::ConnectionLost);
+    const std::pair<const char*, std::function<void()>> raporty[] = {
+        {"exception", [&] { ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), utracone, true); }},
+        {"logged text", [&] { ZapiszLog(QStringLiteral("x"), TekstWyjatku(utracone), true); }},
+        {"after context lines",
+         [&] {
+             ZapiszLog(QStringLiteral("x"),
+                       QStringLiteral("TQR_Zestawienie::Wczytaj()\nSELECT 1\n") + TekstWyjatku(utracone),
+                       true);
+         }},
+        {"reporter", [&] { ObslugaWyjatku(QString(), QStringLiteral("x()"), utracone, true); }},
+    };
+    for (const bool poZapisie : {false, true})
+        for (const auto& [nazwa, raport] : raporty) {
+            SCOPED_TRACE(std::string(nazwa) + (poZapisie ? ", after a save" : ""));
+            boxes->clear();
+            {
+                std::optional<k7::db::FollowUp> kontekst;
+                if (poZapisie)
+                    kontekst.emplace(
+                        QStringLiteral("Dokument został zapisany, ale nie udało się odświeżyć."));
+                raport();
+            }
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes->texts().size(), 1);
+            const QString box = boxes->texts()[0];
+            EXPECT_FALSE(box.contains("EConnectionLost") || box.contains("network request"))
+                << box.toStdString();
+            if (poZapisie) {
+                EXPECT_TRUE(box.contains("Dokument został zapisany, ale nie udało się odświeżyć.\nUtracono "
+                                         "połączenie z serwerem bazy danych."))
+                    << box.toStdString();
+                EXPECT_FALSE(box.contains("nie została wykonana")) << box.toStdString();
+            } else {
+                EXPECT_TRUE(box.endsWith(polski)) << box.toStdString();
+            }
+            EXPECT_TRUE(log().contains("EConnectionLost:Unable to complete network request")) << log().data();
+        }
+    // Outside a follow-up again, the ordinary text.
+    boxes->clear();
+    ZapiszLog(QStringLiteral("x"), utracone, true);
+    EXPECT_EQ(boxes->texts(), QStringList{polski});
 }
 
 // A box runs an event loop of its own while it is open; a report of the same failure that the loop runs

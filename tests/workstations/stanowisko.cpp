@@ -30,6 +30,7 @@
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/ProgramIdentity.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
@@ -358,6 +359,7 @@ Opcje czytajOpcje(const QStringList& a)
 
 int main(int argc, char** argv)
 {
+    k7::TerminationSignals::hold();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -376,7 +378,7 @@ int main(int argc, char** argv)
         wypisz(QStringLiteral("koniec start=%1").arg(kod));
         return 3;
     }
-    sygnaly.ZamykajNaSygnaly();
+    sygnaly.PrzejmijSygnaly();
     Stanowisko stanowisko(opcje, boxy);
     program.OknoGlowne()->show();
     for (const k7::MessageRecord& r : boxy.records())

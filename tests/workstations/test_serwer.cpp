@@ -8,8 +8,11 @@
 #include "data/AktualizacjaBazy.h"
 
 #include "app/Start.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Numeracja.h"
 #include "editor/TabWystaw.h"
 #include "platform/dataset/NativeStatement.h"
+#include "platform/dataset/Query.h"
 #include "shell/MainFaktury.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
@@ -222,6 +225,127 @@ TEST_F(SerwerZnika, AfterTheServerWentAwayNowaAndTheFieldsShowOnlyPolishText)
     }
     o->close();
     program.KoniecProgramu();
+}
+
+// What the user may be shown about a lost server: Polish, no engine text, no class name.
+void bezSurowegoTekstu(const QStringList& pokazane)
+{
+    for (const QString& tekst : pokazane) {
+        EXPECT_FALSE(k7::db::Connection::isLinkLoss(tekst)) << tekst.toStdString();
+        for (const char* surowy : {"network request", "EDatabaseError", "EConnectionLost", "Error reading",
+                                   "Error writing", "connection", "Unable", "N2k7"})
+            EXPECT_FALSE(tekst.contains(QLatin1String(surowy), Qt::CaseInsensitive)) << tekst.toStdString();
+    }
+}
+
+// The invoice list's line pane read again, by moving along the list, after the server was killed: each
+// move tells the lost server in Polish, the engine's text goes to the log.
+TEST_F(SerwerZnika, TheLinePaneOverAKilledServerIsToldInPolish)
+{
+    {
+        ProcesStanowiska p(Stanowisko, folder->sciezka(), {"--n", "5"}); // two of them invoices
+        ASSERT_TRUE(p.zakoncz()) << p.wyjscie().toStdString();
+        ASSERT_EQ(p.proces().exitCode(), 0) << p.wyjscie().toStdString();
+    }
+    k7test::ScriptedMessages boxes;
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder->sciezka()), -1) << boxes->texts().join('\n').toStdString();
+    TForm_MainFaktury* o = program.OknoGlowne();
+    o->show();
+    o->PageControl1->setCurrentWidget(o->TabSheet2);
+    QCoreApplication::processEvents();
+    k7::db::Query* lista = o->Engine->L_Faktury;
+    ASSERT_GE(lista->recordCount(), 2);
+    lista->first();
+    QCoreApplication::processEvents();
+    boxes->clear();
+    serwer->zatrzymaj();
+
+    for (const bool dalej : {true, false, true}) {
+        const int przed = boxes->texts().size();
+        dalej ? lista->next() : lista->prior();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes->texts().size(), przed + 1) << "one box a move:\n"
+                                                    << boxes->texts().join('\n').toStdString();
+        EXPECT_TRUE(boxes->texts().last().startsWith("Utracono połączenie z serwerem bazy danych"))
+            << boxes->texts().last().toStdString();
+    }
+    bezSurowegoTekstu(boxes->texts());
+    QFile plikLogu(folder->plik(PlikLogu));
+    ASSERT_TRUE(plikLogu.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLocal8Bit(plikLogu.readAll());
+    EXPECT_TRUE(log.contains("TForm_Faktury::FiltrujPozycje\r\nMESSAGE: EConnectionLost:"))
+        << log.toStdString();
+    o->close();
+    program.KoniecProgramu();
+}
+
+// A document whose save stored it while the server went away at once after: what follows the save (the
+// lists and the line pane read again) fails, and the user reads that the document was saved and the
+// list could not be refreshed, never that the save failed. The document is stored whole.
+TEST_F(SerwerZnika, ASaveFollowedByAFailingRefreshSaysTheDocumentIsSaved)
+{
+    k7test::ScriptedMessages boxes;
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder->sciezka()), -1) << boxes->texts().join('\n').toStdString();
+    TForm_MainFaktury* o = program.OknoGlowne();
+    o->show();
+    TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+    t.btnNowaClick(nullptr);
+    t.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    t.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT A"));
+    for (QComboBox* rodzaj : {t.CB_Rodzaj, t.CB_Rodzaj_Tmp})
+        rodzaj->setCurrentIndex(rodzaj->findText(QStringLiteral("faktura VAT")));
+    t.checkProforma->setChecked(false);
+    t.checkCzysc->setChecked(false);
+    t.ED_Kurs->setText(QStringLiteral("1"));
+    t.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+    o->Engine->DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    o->Engine->DB2->execSql(
+        QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO, "
+                       "BRUTTO_JEDN, RABAT, RABATPR, ID_TOWARU) VALUES (1, 'Kołek', 2, '23', 'szt.', 10, 20, "
+                       "4.6, 24.6, 12.3, 0, 0, 'T4')"));
+    o->Engine->pozycje->refresh();
+    t.suma_netto = 20;
+    t.suma_vat = 4.6;
+    t.suma_brutto = t.pozostalo = 24.6;
+    const QString numer = t.ED_NrFaktury->text();
+    ASSERT_FALSE(numer.isEmpty());
+    QCoreApplication::processEvents();
+    boxes->clear();
+
+    // The server goes once the save's commit has stored the invoice: seen from a connection of its own.
+    k7::db::Connection kontrola(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+    const int przed = kontrola.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt();
+    bool zabity = false;
+    k7::db::Connection::setAfterDurableHook([&] {
+        if (zabity || kontrola.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt() == przed)
+            return;
+        zabity = true;
+        serwer->zatrzymaj();
+    });
+    t.btnZapisz->click();
+    QCoreApplication::processEvents();
+    k7::db::Connection::setAfterDurableHook({});
+    ASSERT_TRUE(zabity) << "the save stored nothing:\n" << boxes->texts().join('\n').toStdString();
+
+    EXPECT_EQ(o->StatusPanel(2), QStringLiteral("Zapisano: faktura VAT nr ") + numer);
+    ASSERT_FALSE(boxes->texts().isEmpty()) << "the failed refresh is told";
+    for (const QString& b : boxes->texts()) {
+        EXPECT_TRUE(b.contains("Dokument został zapisany, ale nie udało się odświeżyć listy dokumentów."))
+            << b.toStdString();
+        EXPECT_FALSE(b.contains("nie został zapisany") || b.contains("nie została wykonana"))
+            << b.toStdString();
+    }
+    bezSurowegoTekstu(boxes->texts() + QStringList{o->StatusPanel(2)});
+    o->close();
+    program.KoniecProgramu();
+
+    ASSERT_NO_THROW(serwer->uruchom());
+    k7::db::Connection db(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+    EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), przed + 1);
+    EXPECT_EQ(
+        db.selectValue("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", numer}}).toInt(), 1);
 }
 
 // A select of one row by its key comes back with its run, over the server as in a local file: its row,

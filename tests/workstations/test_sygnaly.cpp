@@ -63,10 +63,11 @@ void bezNaprawy(const QString& plik, bool poZabiciu = false)
     }
     for (const QString& linia : wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString l = linia.trimmed();
-        const bool dozwolona = l.startsWith(QLatin1String("Summary of validation errors")) ||
-                               l.startsWith(QLatin1String("Number of database page errors")) ||
-                               l.startsWith(QLatin1String("Number of index page errors")) ||
-                               (l.startsWith(QLatin1String("Number of ")) && l.contains(QLatin1String("warnings")));
+        const bool dozwolona =
+            l.startsWith(QLatin1String("Summary of validation errors")) ||
+            l.startsWith(QLatin1String("Number of database page errors")) ||
+            l.startsWith(QLatin1String("Number of index page errors")) ||
+            (l.startsWith(QLatin1String("Number of ")) && l.contains(QLatin1String("warnings")));
         EXPECT_TRUE(dozwolona) << plik.toStdString() << ":\n" << wynik.toStdString();
     }
 }
@@ -234,6 +235,146 @@ TEST_F(Sygnaly, ASignalDuringSavesLetsTheSaveUnderWayFinish)
     EXPECT_EQ(dokumenty.value("A"), p.liczba("zapisane"))
         << "every save it reported is stored, and only those";
     EXPECT_EQ(p.liczba("zapisane"), p.linieZ("zapisano ").size());
+}
+
+// The termination signals in a mask of /proc/PID/status ("SigBlk" held back, "SigCgt" caught).
+bool sygnalyW(qint64 pid, const char* maska)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bity = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(maska) &&
+            (l.mid(l.indexOf(':') + 1).trimmed().toULongLong(nullptr, 16) & bity) == bity)
+            return true;
+    return false;
+}
+
+// SIGTERM and SIGINT at moments spread over the whole start of the program itself, on a local file and
+// on the server: every run ends as a close does (exit 0, not by the signal, no crash in the database
+// client), with its settings written, its lock released and the database whole. The moments count from
+// the program's first instruction, where it holds the signals back, to the end of its start, where it
+// lets them through again (both seen in its signal mask); the first run of each kind measures that span.
+TEST_F(Sygnaly, ASignalAtAnyMomentOfTheStartEndsTheProgramAsACloseDoes)
+{
+    // Shares of the start: the libraries, the databases' checks, the first connection (where the client
+    // sets handlers of its own), the data module, the forms.
+    const double chwile[] = {0, 0.02, 0.07, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9};
+    struct Tor
+    {
+        bool lokalny;
+        int sygnal;
+        std::unique_ptr<FolderStanowiska> folder;
+        QString baza;
+        QString program;
+        std::unique_ptr<QProcess> proces;
+        int i = -1;          // the run: -1 measures the start, then the shares of it
+        qint64 start = -1;   // milliseconds from holding the signals to letting them through
+        qint64 moment = -1;  // of this run, from holding the signals
+        QElapsedTimer zegar; // since the process began, then since it held the signals, then since the signal
+        bool trzyma = false, wyslany = false;
+    };
+    std::vector<Tor> tory;
+    for (const bool lokalny : {true, false})
+        for (const int s : {SIGTERM, SIGINT}) {
+            Tor t{lokalny, s};
+            t.baza = QStringLiteral("start%1.fdb").arg(tory.size());
+            t.folder = lokalny ? std::make_unique<FolderStanowiska>()
+                               : std::make_unique<FolderStanowiska>(*serwer, t.baza);
+            tory.push_back(std::move(t));
+        }
+    {
+        std::vector<std::unique_ptr<ProcesStanowiska>> pierwsze;
+        for (Tor& t : tory)
+            pierwsze.push_back(std::make_unique<ProcesStanowiska>(Stanowisko, t.folder->sciezka(),
+                                                                  QStringList{"--przygotuj"}));
+        for (auto& p : pierwsze) {
+            ASSERT_TRUE(p->zakoncz()) << p->wyjscie().toStdString();
+            ASSERT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
+        }
+    }
+    for (Tor& t : tory) {
+        t.program = t.folder->plik("Kalvento7");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(K7_PROGRAM), t.program));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    const int przebiegi = int(std::size(chwile));
+    size_t gotowe = 0;
+    while (gotowe < tory.size()) {
+        for (Tor& t : tory) {
+            if (t.i == przebiegi)
+                continue;
+            const std::string przypadek =
+                std::string(t.lokalny ? "local file, " : "server, ") + ::strsignal(t.sygnal) +
+                (t.i < 0 ? std::string(" at the end of the start")
+                         : " after " + std::to_string(t.moment) + " of " + std::to_string(t.start) + " ms");
+            if (!t.proces) {
+                k7::IniFile(t.folder->plik("Kalvento7.ini")).deleteKey("MainForm", "Top");
+                t.proces = std::make_unique<QProcess>();
+                t.proces->setProcessEnvironment(env);
+                t.proces->start(t.program, {});
+                ASSERT_TRUE(t.proces->waitForStarted()) << przypadek;
+                t.zegar.start();
+                t.trzyma = t.wyslany = false;
+                continue;
+            }
+            QProcess& p = *t.proces;
+            if (!t.wyslany) {
+                ASSERT_EQ(p.state(), QProcess::Running) << przypadek << "\n" << p.readAll().toStdString();
+                ASSERT_LT(t.zegar.elapsed(), 60000) << przypadek << ": the start does not end";
+                if (!t.trzyma) {
+                    if (!sygnalyW(p.processId(), "SigBlk:"))
+                        continue;
+                    t.trzyma = true;
+                    t.zegar.start();
+                }
+                const bool puszcza =
+                    !sygnalyW(p.processId(), "SigBlk:") && sygnalyW(p.processId(), "SigCgt:");
+                if (t.i < 0 ? !puszcza : t.zegar.elapsed() < t.moment)
+                    continue;
+                if (t.i < 0)
+                    t.start = t.zegar.elapsed();
+                ::kill(pid_t(p.processId()), t.sygnal);
+                t.wyslany = true;
+                t.zegar.start();
+                continue;
+            }
+            if (p.state() != QProcess::NotRunning) {
+                ASSERT_LT(t.zegar.elapsed(), 60000) << przypadek << ": still running after the signal";
+                continue;
+            }
+            SCOPED_TRACE(przypadek);
+            const std::string wyjscie = p.readAll().toStdString();
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << wyjscie;
+            EXPECT_EQ(p.exitCode(), 0) << wyjscie;
+            EXPECT_TRUE(k7::IniFile(t.folder->plik("Kalvento7.ini")).valueExists("MainForm", "Top"))
+                << "settings written";
+            {
+                k7::SingleInstance druga(t.folder->sciezka());
+                EXPECT_EQ(druga.acquire(200), k7::SingleInstance::Result::Acquired) << "the lock is released";
+            }
+            t.proces.reset();
+            if (++t.i < przebiegi) {
+                t.moment = qint64(chwile[t.i] * double(t.start));
+                continue;
+            }
+            ++gotowe;
+            std::printf("%s, %s: the start took %lld ms\n", t.lokalny ? "local file" : "server",
+                        ::strsignal(t.sygnal), t.start);
+            k7::db::Connection db(t.lokalny ? t.folder->plik("db/Kalvento7.fdb") : serwer->baza(t.baza),
+                                  QStringLiteral("SYSDBA"), t.lokalny ? QString() : serwer->haslo());
+            const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
+            EXPECT_TRUE(bledy.isEmpty()) << bledy.join('\n').toStdString();
+            db.close();
+            if (t.lokalny)
+                bezNaprawy(t.folder->plik("db/Kalvento7.fdb"));
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(500);
+    }
 }
 
 // The program itself, copied into a folder of its own (its folder is that of its file).
