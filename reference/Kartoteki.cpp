@@ -5,6 +5,8 @@
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
 
+#include <QRegularExpression>
+
 namespace kartoteki {
 
 namespace {
@@ -20,9 +22,27 @@ QList<int> Cyfry(const QString& tekst)
 
 } // namespace
 
-bool PoprawnyNIP(const QString& tekst)
+bool KrajPolska(const QString& kraj)
 {
-    if (tekst.trimmed().isEmpty())
+    const QString k = kraj.trimmed();
+    return k.isEmpty() || k.compare(QStringLiteral("Polska"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QStringLiteral("PL"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QStringLiteral("Poland"), Qt::CaseInsensitive) == 0;
+}
+
+bool PoprawnyNIP(const QString& tekst, const QString& kraj)
+{
+    QString z = tekst.toUpper();
+    z.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    if (z.isEmpty())
+        return true;
+    const auto litera = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    const bool przedrostek = z.size() >= 2 && litera(z[0]) && litera(z[1]);
+    // An EU buyer's VAT number: its own country's rules, of which only the form is checked here.
+    if (przedrostek && !z.startsWith(QLatin1String("PL")))
+        return QRegularExpression(QStringLiteral("^[A-Z]{2}[A-Z0-9]{2,13}$")).match(z).hasMatch();
+    // A number without a prefix on a party abroad follows rules of a country the program does not know.
+    if (!przedrostek && !KrajPolska(kraj))
         return true;
     const QList<int> d = Cyfry(tekst);
     if (d.size() != 10)

@@ -15,9 +15,14 @@ class Connection;
 
 namespace kartoteki {
 
-// Tax number: exactly 10 digits once every other character is dropped, the last the weighted check digit
-// (a remainder of 10 is never valid). An empty text is not checked and counts as valid.
-bool PoprawnyNIP(const QString& tekst);
+// The party's country is Poland: "Polska" (also "PL", "Poland", any case) or none given.
+bool KrajPolska(const QString& kraj);
+// Tax number of a party in kraj. A Polish one (no letter prefix or "PL", in Poland or with "PL"):
+// exactly 10 digits once every other character is dropped, the last the weighted check digit (a remainder
+// of 10 is never valid). Another two-letter prefix is an EU VAT number: two letters, then 2 to 13 letters
+// or digits, blanks and dashes aside. A number without a prefix abroad is not checked. An empty text counts
+// as valid.
+bool PoprawnyNIP(const QString& tekst, const QString& kraj = QString());
 // PESEL: exactly 11 digits, the last the check digit.
 bool PoprawnyPESEL(const QString& tekst);
 
