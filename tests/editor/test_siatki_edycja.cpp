@@ -252,7 +252,7 @@ TEST_F(SiatkiEdycja, ANumberCellOfALineReadsTypedAmountsAndRefusesOthersByItsTit
     };
     for (const P& p :
          {P{"ILOSC", "1 847,35", 1847.35}, P{"ILOSC", "2.5", 2.5}, P{"NETTO_JEDN", "1847.35", 1847.35},
-          P{"NETTO_JEDN", "1\u00a0000,5", 1000.5}, P{"RABATPR", "7.5", 7.5}}) {
+          P{"NETTO_JEDN", "1\u00a0000,5", 1000.5}, P{"RABATPR", " 7 ", 7}}) {
         ASSERT_TRUE(komorka(p.pole)) << p.pole;
         Wpisz(QString::fromUtf8(p.tekst));
         QTest::keyClick(Fokus(), Qt::Key_Return);
@@ -262,25 +262,32 @@ TEST_F(SiatkiEdycja, ANumberCellOfALineReadsTypedAmountsAndRefusesOthersByItsTit
     }
     EXPECT_TRUE((*s_boxes)->texts().isEmpty()) << (*s_boxes)->texts().join(" / ").toStdString();
 
-    // A quantity, a price or a discount that is no number: the box names the column, the line keeps its
-    // figure and the cell opens again on what was typed.
-    for (const P& z : {P{"ILOSC", "2,5 szt", 0}, P{"NETTO_JEDN", "1,847.35", 0}, P{"RABATPR", "7%", 0}}) {
-        const P p{z.pole, z.tekst, Pozycje().fieldByName(QLatin1String(z.pole))->asFloat()};
+    // A quantity, a price or a discount that is no number (the discount a whole one): the box names the
+    // column, the line keeps its figure and the cell opens again on what was typed.
+    struct Z
+    {
+        const char* pole;
+        const char* tekst;
+        const char* jaka;
+    };
+    for (const Z& z : {Z{"ILOSC", "2,5 szt", "liczbą"}, Z{"NETTO_JEDN", "1,847.35", "liczbą"},
+                       Z{"RABATPR", "7.5", "liczbą całkowitą"}}) {
+        const double przed = Pozycje().fieldByName(QLatin1String(z.pole))->asFloat();
         (*s_boxes)->clear();
-        ASSERT_TRUE(komorka(p.pole)) << p.pole;
-        Wpisz(QString::fromUtf8(p.tekst));
+        ASSERT_TRUE(komorka(z.pole)) << z.pole;
+        Wpisz(QString::fromUtf8(z.tekst));
         QTest::keyClick(Fokus(), Qt::Key_Return);
         QCoreApplication::processEvents();
         const QString tytul =
-            g->gridModel()->headerData(g->columnOfField(QLatin1String(p.pole)), Qt::Horizontal).toString();
-        ASSERT_EQ((*s_boxes)->texts().size(), 1) << p.pole;
-        EXPECT_EQ(
-            (*s_boxes)->texts()[0].section(QLatin1Char('\n'), 0, 0),
-            QStringLiteral("Pole \"%1\": \"%2\" nie jest liczbą.").arg(tytul, QString::fromUtf8(p.tekst)));
-        EXPECT_DOUBLE_EQ(Pozycje().fieldByName(QLatin1String(p.pole))->asFloat(), p.wartosc) << p.pole;
-        EXPECT_TRUE(g->editorOpen()) << p.pole;
-        EXPECT_EQ(PoleKolumny(g), QLatin1String(p.pole));
-        EXPECT_EQ(TekstEdytora(), QString::fromUtf8(p.tekst));
+            g->gridModel()->headerData(g->columnOfField(QLatin1String(z.pole)), Qt::Horizontal).toString();
+        ASSERT_EQ((*s_boxes)->texts().size(), 1) << z.pole << (*s_boxes)->texts().join(" / ").toStdString();
+        EXPECT_EQ((*s_boxes)->texts()[0].section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Pole \"%1\": \"%2\" nie jest %3.")
+                      .arg(tytul, QString::fromUtf8(z.tekst), QString::fromUtf8(z.jaka)));
+        EXPECT_DOUBLE_EQ(Pozycje().fieldByName(QLatin1String(z.pole))->asFloat(), przed) << z.pole;
+        EXPECT_TRUE(g->editorOpen()) << z.pole;
+        EXPECT_EQ(PoleKolumny(g), QLatin1String(z.pole));
+        EXPECT_EQ(TekstEdytora(), QString::fromUtf8(z.tekst));
         QTest::keyClick(Fokus(), Qt::Key_Escape);
     }
     EXPECT_EQ(
