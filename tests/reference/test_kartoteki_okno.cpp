@@ -13,6 +13,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
+#include "printouts/ElementyWydruku.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
 #include "reference/Grupy.h"
@@ -1263,6 +1264,13 @@ TEST_F(Kartoteki, AnEuVatNumberGetsNoPolishWarningAndEveryCardSavesTheNumberAsTy
         EXPECT_EQ(wartosc("SELECT NIP FROM KONTRAHENCI WHERE IDENT = :I", {{"I", ident}}).toString(),
                   QString::fromUtf8(p.nip));
     }
+
+    // The parties' block of the invoice prints the number as typed.
+    e()->Kontrahenci->refresh();
+    ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K1")));
+    QStringList blok;
+    wydruk::NumeryITelefony(blok, *e()->Kontrahenci);
+    EXPECT_EQ(blok.value(0), QStringLiteral("NIP: DE811569869"));
 
     // Straight from a wrong number to "OK": the warning comes once, from the save, and the card is saved.
     boxes->clear();
