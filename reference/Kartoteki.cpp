@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "platform/dataset/Connection.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
 
@@ -167,6 +168,24 @@ QString ZapytanieZrodlaKontrahentow(k7::db::Connection& zrodlo, const QStringLis
         .arg(pola.isEmpty() ? QStringLiteral("*") : pola.join(QStringLiteral(", ")));
 }
 
+bool LiczbaPliku(const QString& tekst, double& wartosc)
+{
+    for (const QChar z : tekst.trimmed())
+        if (!(z >= QLatin1Char('0') && z <= QLatin1Char('9')) && z != QLatin1Char('-') &&
+            z != QLatin1Char('+') && z != QLatin1Char('e') && z != QLatin1Char('E') &&
+            z != k7::formats().decimalSeparator)
+            return false;
+    return k7::tryStrToFloat(tekst, wartosc);
+}
+
+double LiczbaPliku(const QString& tekst)
+{
+    double v = 0;
+    if (!LiczbaPliku(tekst, v))
+        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(tekst));
+    return v;
+}
+
 QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
 {
     if (dlugoscKolumny > 0 && kod.size() > dlugoscKolumny)
@@ -176,7 +195,7 @@ QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
     if (kod == QLatin1String("zw.") || kod == QLatin1String("nd.") || kod == QLatin1String("np."))
         return QString();
     double stawka = 0;
-    if (!k7::tryStrToFloat(kod, stawka) || stawka < 0 || stawka > 100)
+    if (!LiczbaPliku(kod, stawka) || stawka < 0 || stawka > 100)
         return QStringLiteral("\"%1\" nie jest stawką VAT.").arg(kod);
     return QString();
 }

@@ -48,6 +48,13 @@ void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, con
 // '#' and its quotation marks.
 QStringList PolaLinii(const QString& linia);
 
+// A number of the text-file import, in the process number format as it stands: digits, a sign, the
+// settings' decimal separator, an exponent; no grouping and no other separator, which a person typing may
+// use but a file does not. False for anything else.
+bool LiczbaPliku(const QString& tekst, double& wartosc);
+// The same; throws EConvertError "'x' is not a valid floating point value".
+double LiczbaPliku(const QString& tekst);
+
 // Why a VAT code of the text-file import cannot stand on a line: longer than the column holds
 // (dlugoscKolumny, 0 for no limit), or neither a code without tax ("zw.", "nd.", "np.") nor a rate from
 // 0 to 100 in the process number format. Empty when the code is good.
