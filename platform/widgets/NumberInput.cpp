@@ -41,14 +41,6 @@ void refuseNumber(const QString& label, const QString& text, NumberKind kind)
     g_refusing = false;
 }
 
-bool readNumber(const QString& text, const QString& label, double& value)
-{
-    if (tryStrToFloat(text, value))
-        return true;
-    refuseNumber(label, text);
-    return false;
-}
-
 bool readNumber(QLineEdit* edit, const QString& label, double& value)
 {
     if (tryStrToFloat(edit->text(), value))

@@ -18,9 +18,8 @@ QString numberRefusalText(const QString& label, const QString& text, NumberKind 
 // the box takes the focus, and a box's focus-out handler must not refuse the same text again.
 void refuseNumber(const QString& label, const QString& text, NumberKind kind = NumberKind::Decimal);
 
-// Reads the text; refuses an unreadable one and returns false. An empty text is unreadable too.
-bool readNumber(const QString& text, const QString& label, double& value);
-// Reads an edit's text; on a refusal the edit keeps its text, takes the focus and has it selected.
+// Reads an edit's text (an empty one is unreadable too); on a refusal the edit keeps its text, takes the
+// focus and has it selected, and the result is false.
 bool readNumber(QLineEdit* edit, const QString& label, double& value);
 bool readWholeNumber(QLineEdit* edit, const QString& label, int& value);
 
