@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
 
 #include <QHash>
 
@@ -21,9 +22,8 @@ bool bezPodatku(const QString& vat)
 
 double liczba(const QString& tekst)
 {
-    bool ok = false;
-    const double v = QString(tekst).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    double v = 0;
+    return k7::tryStrToFloat(tekst, v) ? v : 0.0;
 }
 
 double r4(double v)

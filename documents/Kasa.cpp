@@ -15,6 +15,7 @@
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
@@ -25,6 +26,9 @@
 #include <QLabel>
 
 namespace {
+
+// The label of both amount boxes, named by a refusal.
+const QString PoleWplaty = QStringLiteral("Klient wpłaca");
 
 QString krotko(const k7::Currency& c)
 {
@@ -253,7 +257,11 @@ void TDlg_Kasa::ED_WplataExit()
     if (tekst.isEmpty())
         return;
     k7::Currency doZaplaty, wplata;
-    if (!czytajKwote(tekst, wplata) || !czytajKwote(ED_Wartosc->text(), doZaplaty)) {
+    if (!czytajKwote(tekst, wplata)) {
+        k7::refuseNumber(PoleWplaty, tekst);
+        return;
+    }
+    if (!czytajKwote(ED_Wartosc->text(), doZaplaty)) {
         k7::showMessage(QStringLiteral("Błędnie wpisana kwota"));
         return;
     }
@@ -275,7 +283,7 @@ void TDlg_Kasa::Edit2Exit()
         return;
     k7::Currency kwota;
     if (!czytajKwote(tekst, kwota)) {
-        k7::showMessage(QStringLiteral("Błędnie wpisana kwota"));
+        k7::refuseNumber(PoleWplaty, tekst);
         return;
     }
     Edit2->setText(dwaMiejsca(kwota.toDouble()));
@@ -299,7 +307,9 @@ void TDlg_Kasa::Zapisz()
     const QString numer = ED_Numer->text();
     const QString faktura = edtNumer->text();
     // Read before anything is written: an amount that is no number writes nothing.
-    const double kwota = k7::strToFloat(ED_Wplata->text());
+    double kwota = 0;
+    if (!k7::readNumber(ED_Wplata, PoleWplaty, kwota))
+        return;
     const bool rozliczona = ED_Pozostalo->text() == QLatin1String("0");
 
     k7::db::Query q(&db);
@@ -385,6 +395,8 @@ void TDlg_Kasa::Button1Click()
         Edit2->setText(QStringLiteral("0"));
         Edit2Exit();
     }
+    if (double kwota = 0; !k7::readNumber(Edit2, PoleWplaty, kwota))
+        return;
     for (k7::report::Memo* m : {&r.DaneKontrahenta, &r.DaneKontrahenta2, &r.DaneWystawcy, &r.DaneWystawcy2})
         m->setLines({});
 

@@ -13,6 +13,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "printouts/DrukarkaWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "shell/IListyDokumentow.h"
@@ -312,6 +313,13 @@ void TDlg_Wezwanie::ED_OdsetkiChange()
 void TDlg_Wezwanie::Wyjscie(int tryb)
 {
     TQR_Wezwanie& r = *m_raport;
+    // A rate that is no number would print the interest of the last readable one.
+    if (double stawka = 0; checkLiczyc->isChecked() && !ED_Odsetki->text().isEmpty() &&
+                           !CzytajStawke(ED_Odsetki->text(), stawka)) {
+        k7::refuseNumber(QStringLiteral("Odsetki"), ED_Odsetki->text());
+        ED_Odsetki->setFocus();
+        return;
+    }
     if (checkLiczyc->isChecked()) {
         r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
         r.OdsetkiWys.setCaption(ED_Odsetki->text() + QStringLiteral(" %"));

@@ -13,6 +13,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int SzerokoscPanelu = 325;
@@ -44,18 +47,16 @@ void uwaga(const QString& tekst)
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
-// An amount box as the stored value: empty is NULL, anything else a number in the process format.
-QVariant kwota(const QLineEdit* pole, const QString& kolumna)
+// An amount box as the stored value: empty is NULL, anything else a number; one that is no number is
+// refused by name and gives nothing.
+std::optional<QVariant> kwota(QLineEdit* pole, const QString& etykieta)
 {
-    const QString t = pole->text();
-    if (t.trimmed().isEmpty())
+    if (pole->text().trimmed().isEmpty())
         return QVariant();
-    try {
-        return k7::strToFloat(t);
-    } catch (const k7::EConvertError&) {
-        throw k7::EConvertError(
-            QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(t, kolumna));
-    }
+    double v = 0;
+    if (!k7::readNumber(pole, etykieta, v))
+        return std::nullopt;
+    return QVariant(v);
 }
 
 } // namespace
@@ -327,8 +328,13 @@ void Tnotaksg::btnSaveClick(QObject*)
                   .arg(DlugoscIdentu));
         return;
     }
-    const QVariant uznaje = kwota(ed_uznaje, QStringLiteral("UZNAJE"));
-    const QVariant obciaza = kwota(ed_obciaza, QStringLiteral("OBCIAZA"));
+    const std::optional<QVariant> czytaneUznaje = kwota(ed_uznaje, QStringLiteral("Uznaje"));
+    if (!czytaneUznaje)
+        return;
+    const std::optional<QVariant> czytaneObciaza = kwota(ed_obciaza, QStringLiteral("Obciąża"));
+    if (!czytaneObciaza)
+        return;
+    const QVariant uznaje = *czytaneUznaje, obciaza = *czytaneObciaza;
     const QString tresc = DBMemo1->toPlainText().left(DlugoscTresci);
 
     TForm_Engine_FireBird& e = *m_okno->Engine;

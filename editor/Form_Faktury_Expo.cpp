@@ -19,6 +19,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -523,7 +524,9 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             !ZnajdzStrone(false, CB_Odbiorca->currentText(),
                           QStringLiteral("Nie znaleziono odbiorcy w bazie danych.")))
             return false;
-        const double brutto = k7::strToFloat(DB_Brutto->text());
+        double brutto = 0;
+        if (!k7::readNumber(DB_Brutto, QStringLiteral("Łączna wartość towarów"), brutto))
+            return false;
         k7::db::Table& n = *d.Numeracje;
         if (n.isEmpty())
             throw k7::EDatabaseError(QStringLiteral("Brak numeracji sprzedawcy"));

@@ -14,6 +14,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/NumberInput.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 
@@ -395,7 +396,7 @@ void TTabWystaw::PokazSumy(const SumyDokumentu& s, bool kursJest)
     // A rate that is no number is reported once the totals are shown; the home-currency columns stay
     // empty (also while a rate that no table gave is still to be typed).
     if (!kursJest && !ED_Kurs->text().trimmed().isEmpty())
-        k7::strToFloat(ED_Kurs->text());
+        k7::refuseNumber(QStringLiteral("Kurs"), ED_Kurs->text());
 }
 
 // The confirmation's discount pass and totals, written to the scratch tables by one transaction.

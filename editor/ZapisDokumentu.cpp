@@ -18,6 +18,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
 
@@ -876,6 +877,11 @@ bool Zapis::wykonaj()
 
 bool ZapiszDokument(TTabWystaw& okno)
 {
+    // A rate or a paid amount that is no number stops the save by the box's name, before anything else.
+    for (auto [pole, etykieta] : {std::pair{okno.ED_Kurs, QStringLiteral("Kurs")},
+                                  std::pair{okno.ED_Wplacono, QStringLiteral("Wpłacono")}})
+        if (double v = 0; !pole->text().trimmed().isEmpty() && !k7::readNumber(pole, etykieta, v))
+            return false;
     try {
         // Read before the save: a cleared editor may show another kind afterwards.
         const QString rodzaj = okno.checkProforma->isChecked() ? QStringLiteral("faktura pro forma")

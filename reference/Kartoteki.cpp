@@ -2,8 +2,11 @@
 
 #include "common/Util.h"
 #include "platform/dataset/Connection.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
+
+#include <QRegularExpression>
 
 namespace kartoteki {
 
@@ -20,9 +23,27 @@ QList<int> Cyfry(const QString& tekst)
 
 } // namespace
 
-bool PoprawnyNIP(const QString& tekst)
+bool KrajPolska(const QString& kraj)
 {
-    if (tekst.trimmed().isEmpty())
+    const QString k = kraj.trimmed();
+    return k.isEmpty() || k.compare(QStringLiteral("Polska"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QStringLiteral("PL"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QStringLiteral("Poland"), Qt::CaseInsensitive) == 0;
+}
+
+bool PoprawnyNIP(const QString& tekst, const QString& kraj)
+{
+    QString z = tekst.toUpper();
+    z.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    if (z.isEmpty())
+        return true;
+    const auto litera = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    const bool przedrostek = z.size() >= 2 && litera(z[0]) && litera(z[1]);
+    // An EU buyer's VAT number: its own country's rules, of which only the form is checked here.
+    if (przedrostek && !z.startsWith(QLatin1String("PL")))
+        return QRegularExpression(QStringLiteral("^[A-Z]{2}[A-Z0-9]{2,13}$")).match(z).hasMatch();
+    // A number without a prefix on a party abroad follows rules of a country the program does not know.
+    if (!przedrostek && !KrajPolska(kraj))
         return true;
     const QList<int> d = Cyfry(tekst);
     if (d.size() != 10)
@@ -147,6 +168,24 @@ QString ZapytanieZrodlaKontrahentow(k7::db::Connection& zrodlo, const QStringLis
         .arg(pola.isEmpty() ? QStringLiteral("*") : pola.join(QStringLiteral(", ")));
 }
 
+bool LiczbaPliku(const QString& tekst, double& wartosc)
+{
+    for (const QChar z : tekst.trimmed())
+        if (!(z >= QLatin1Char('0') && z <= QLatin1Char('9')) && z != QLatin1Char('-') &&
+            z != QLatin1Char('+') && z != QLatin1Char('e') && z != QLatin1Char('E') &&
+            z != k7::formats().decimalSeparator)
+            return false;
+    return k7::tryStrToFloat(tekst, wartosc);
+}
+
+double LiczbaPliku(const QString& tekst)
+{
+    double v = 0;
+    if (!LiczbaPliku(tekst, v))
+        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(tekst));
+    return v;
+}
+
 QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
 {
     if (dlugoscKolumny > 0 && kod.size() > dlugoscKolumny)
@@ -156,7 +195,7 @@ QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
     if (kod == QLatin1String("zw.") || kod == QLatin1String("nd.") || kod == QLatin1String("np."))
         return QString();
     double stawka = 0;
-    if (!k7::tryStrToFloat(kod, stawka) || stawka < 0 || stawka > 100)
+    if (!LiczbaPliku(kod, stawka) || stawka < 0 || stawka > 100)
         return QStringLiteral("\"%1\" nie jest stawką VAT.").arg(kod);
     return QString();
 }

@@ -15,9 +15,14 @@ class Connection;
 
 namespace kartoteki {
 
-// Tax number: exactly 10 digits once every other character is dropped, the last the weighted check digit
-// (a remainder of 10 is never valid). An empty text is not checked and counts as valid.
-bool PoprawnyNIP(const QString& tekst);
+// The party's country is Poland: "Polska" (also "PL", "Poland", any case) or none given.
+bool KrajPolska(const QString& kraj);
+// Tax number of a party in kraj. A Polish one (no letter prefix or "PL", in Poland or with "PL"):
+// exactly 10 digits once every other character is dropped, the last the weighted check digit (a remainder
+// of 10 is never valid). Another two-letter prefix is an EU VAT number: two letters, then 2 to 13 letters
+// or digits, blanks and dashes aside. A number without a prefix abroad is not checked. An empty text counts
+// as valid.
+bool PoprawnyNIP(const QString& tekst, const QString& kraj = QString());
 // PESEL: exactly 11 digits, the last the check digit.
 bool PoprawnyPESEL(const QString& tekst);
 
@@ -42,6 +47,13 @@ void PrzepnijGrupe(k7::db::Connection& db, bool towary, const QString& nowy, con
 // field are dropped, an empty field yields none, a field in quotation marks (double or single) keeps its
 // '#' and its quotation marks.
 QStringList PolaLinii(const QString& linia);
+
+// A number of the text-file import, in the process number format as it stands: digits, a sign, the
+// settings' decimal separator, an exponent; no grouping and no other separator, which a person typing may
+// use but a file does not. False for anything else.
+bool LiczbaPliku(const QString& tekst, double& wartosc);
+// The same; throws EConvertError "'x' is not a valid floating point value".
+double LiczbaPliku(const QString& tekst);
 
 // Why a VAT code of the text-file import cannot stand on a line: longer than the column holds
 // (dlugoscKolumny, 0 for no limit), or neither a code without tax ("zw.", "nd.", "np.") nor a rate from

@@ -173,9 +173,9 @@ void TTabKartoteki::varnelClick(QObject*)
             P.append();
             P.fieldByName(QStringLiteral("LP"))->setAsInteger(lp);
             P.fieldByName(QStringLiteral("NAZWA"))->setAsString(pola[0]);
-            P.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(k7::strToFloat(pola[1]));
+            P.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(kartoteki::LiczbaPliku(pola[1]));
             P.fieldByName(QStringLiteral("JM"))->setAsString(pola[2]);
-            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(k7::strToFloat(pola[3]));
+            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(kartoteki::LiczbaPliku(pola[3]));
             P.fieldByName(QStringLiteral("VAT"))->setAsString(pola[4]);
             P.post();
         }

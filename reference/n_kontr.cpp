@@ -11,10 +11,12 @@
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "reference/Kartoteki.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/MainFaktury.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +119,8 @@ QToolButton* Przycisk(const QString& tekst, QWidget* rodzic)
 
 // Widget name → column; the property survives the derived form's changes.
 const char* const KolumnaProp = "k7kolumna";
+// The field's label, for a refusal that names it.
+const char* const OpisProp = "k7opis";
 
 } // namespace
 
@@ -193,6 +197,7 @@ Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(t
     for (int i = 0; i < pola.size(); ++i) {
         auto [w, kolumna, opis] = pola[i];
         w->setProperty(KolumnaProp, QString::fromLatin1(kolumna));
+        w->setProperty(OpisProp, opis);
         w->setObjectName(QString::fromLatin1(kolumna));
         auto* l = new QLabel(opis, this);
         const int r = i < polowa ? i : i - polowa;
@@ -264,11 +269,11 @@ Tn_kontr::Tn_kontr(TTabKartoteki& tab, QWidget* owner) : QDialog(owner), m_tab(t
     k7::onClick(chkRodzaj, this, [this] { chkRodzajClick(); });
     k7::onClick(chkWaluta, this, [this] { chkWalutaClick(); });
     connect(DB_Kod, &QLineEdit::editingFinished, this, [this] { DB_KodExit(); });
-    // Enter and then leaving the field finish it twice: one warning for one text.
+    // Leaving the number for "OK" leaves the warning to the save: a box shown as the button is pressed would
+    // swallow the click, and the card would not be saved.
     connect(DB_NIP, &QLineEdit::editingFinished, this, [this] {
-        if (DB_NIP->text() != DB_NIP->property("sprawdzony").toString())
-            DB_NIPExit();
-        DB_NIP->setProperty("sprawdzony", DB_NIP->text());
+        if (QApplication::focusWidget() != btnPrzywroc)
+            SprawdzNIP();
     });
     connect(DBEdit7, &QLineEdit::editingFinished, this, [this] {
         if (DBEdit7->text() != DBEdit7->property("sprawdzony").toString())
@@ -331,6 +336,26 @@ void Tn_kontr::WczytajPola()
     const QString r1 = pole("NR_RKU1"), r2 = pole("NR_RKU2");
     if (!r1.isEmpty() || !r2.isEmpty())
         DB_R3->setPlainText(r1 + QLatin1Char(' ') + r2 + QLatin1Char(' ') + pole("NR_RKU3"));
+}
+
+bool Tn_kontr::LiczbyPoprawne()
+{
+    k7::db::Table& T = Tabela();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        const QString kolumna = w->property(KolumnaProp).toString();
+        k7::db::Field* f = e && !kolumna.isEmpty() ? T.findField(kolumna) : nullptr;
+        if (!f || !f->isNumeric() || e->text().trimmed().isEmpty())
+            continue;
+        const QString opis = w->property(OpisProp).toString();
+        double d = 0;
+        int n = 0;
+        const bool calkowita =
+            f->dataType() != k7::db::FieldType::Float && f->dataType() != k7::db::FieldType::Bcd;
+        if (!(calkowita ? k7::readWholeNumber(e, opis, n) : k7::readNumber(e, opis, d)))
+            return false;
+    }
+    return true;
 }
 
 void Tn_kontr::ZapiszPola()
@@ -442,6 +467,9 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
     k7::db::Table& T = Tabela();
     k7::db::Connection& db = *m_okno->Engine->DB;
     const Kartoteka strona = &T == m_okno->Engine->Sprzedawcy ? Kartoteka::Sprzedawca : Kartoteka::Kontrahent;
+    SprawdzNIP(); // only warns: the save goes on
+    if (!LiczbyPoprawne())
+        return false;
     try {
         k7::db::TransactionGuard t(db);
         if (m_nowyWiersz)
@@ -554,9 +582,19 @@ void Tn_kontr::DB_KodExit()
     }
 }
 
+void Tn_kontr::SprawdzNIP()
+{
+    // Enter and then leaving the field finish it twice: one warning for one text.
+    if (DB_NIP->text() != DB_NIP->property("sprawdzony").toString())
+        DB_NIPExit();
+    DB_NIP->setProperty("sprawdzony", DB_NIP->text());
+}
+
 void Tn_kontr::DB_NIPExit()
 {
-    if (!kartoteki::PoprawnyNIP(DB_NIP->text()))
+    // Sellers have no country box: theirs is Poland.
+    const QString kraj = DB_Kraj->isVisibleTo(this) ? DB_Kraj->text() : QString();
+    if (!kartoteki::PoprawnyNIP(DB_NIP->text(), kraj))
         k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Numer NIP nie jest poprawny!"),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }

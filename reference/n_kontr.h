@@ -83,6 +83,8 @@ public:
     void chkRodzajClick();
     void chkWalutaClick();
     void DB_KodExit();
+    // DB_NIPExit once for each text of the box.
+    void SprawdzNIP();
     void DB_NIPExit();
     void DBEdit7Exit();
     void SpeedButton1Click();
@@ -97,6 +99,8 @@ protected:
     virtual k7::db::Table& Tabela() const;
     // Puts the row's values into the fields (account parts joined) / the fields into the current row.
     void WczytajPola();
+    // Every number box reads as a number of its column's kind; the first that does not is refused.
+    bool LiczbyPoprawne();
     void ZapiszPola();
     // Posts the row and re-points a changed identifier in one transaction; on a failure reports it,
     // rolls back and returns false with the table back in browse state.

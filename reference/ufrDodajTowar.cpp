@@ -13,6 +13,7 @@
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "reference/Kartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -29,17 +30,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-double Liczba(const QString& tekst)
-{
-    double v = 0;
-    if (!k7::tryStrToFloat(tekst.trimmed(), v))
-        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(tekst));
-    return v;
-}
-
-} // namespace
+#include <optional>
+#include <tuple>
 
 TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
     : QDialog(okno), m_okno(okno), m_precyzja(precyzja)
@@ -164,13 +156,13 @@ void TfrDodajTowar::FormShow()
     try {
         k7::db::Connection& db = *m_okno->Engine->DB;
         for (const auto& [box, kolumna] : {std::pair<QWidget*, const char*>{edtIdent, "IDENT"},
-                                          {edtNazwaTowaruUslugi, "NAZWA"},
-                                          {edtKod, "KOD"},
-                                          {edtMiara, "JM"},
-                                          {edtKlasaJakosc, "KLASA"},
-                                          {edtPKWiU, "PKWIU"},
-                                          {cbbStawkaVat, "VAT"},
-                                          {edtOpis, "OPIS"}})
+                                           {edtNazwaTowaruUslugi, "NAZWA"},
+                                           {edtKod, "KOD"},
+                                           {edtMiara, "JM"},
+                                           {edtKlasaJakosc, "KLASA"},
+                                           {edtPKWiU, "PKWIU"},
+                                           {cbbStawkaVat, "VAT"},
+                                           {edtOpis, "OPIS"}})
             k7::limitToColumn(box, db, QStringLiteral("TOWARY"), QLatin1String(kolumna));
     } catch (const std::exception&) {
         // Without the catalogue the boxes take any length; the save then reports the database.
@@ -216,33 +208,31 @@ void TfrDodajTowar::rbBruttoClick()
     edtBrutto->setFocus();
 }
 
-void TfrDodajTowar::CenaBrutto()
+bool TfrDodajTowar::CenaBrutto()
 {
     if (edtNetto->text().isEmpty())
-        return;
-    try {
-        const double netto = Liczba(edtNetto->text());
-        cena_netto = netto;
-        // The exact rate: a factor rounded to the price decimals would give wrong gross prices.
-        cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), m_precyzja);
-        edtBrutto->setText(k7::floatToStr(cena_brutto));
-    } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CenaBrutto()"), e, true);
-    }
+        return true;
+    double netto = 0;
+    if (!k7::readNumber(edtNetto, rbNetto->text(), netto))
+        return false;
+    cena_netto = netto;
+    // The exact rate: a factor rounded to the price decimals would give wrong gross prices.
+    cena_brutto = kartoteki::BruttoZNetto(netto, cbbStawkaVat->currentText(), m_precyzja);
+    edtBrutto->setText(k7::floatToStr(cena_brutto));
+    return true;
 }
 
-void TfrDodajTowar::CenaNetto()
+bool TfrDodajTowar::CenaNetto()
 {
     if (edtBrutto->text().isEmpty())
-        return;
-    try {
-        const double brutto = Liczba(edtBrutto->text());
-        cena_brutto = brutto;
-        cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), m_precyzja);
-        edtNetto->setText(k7::floatToStr(cena_netto));
-    } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("CenaNetto()"), e, true);
-    }
+        return true;
+    double brutto = 0;
+    if (!k7::readNumber(edtBrutto, rbBrutto->text(), brutto))
+        return false;
+    cena_brutto = brutto;
+    cena_netto = kartoteki::NettoZBrutto(brutto, cbbStawkaVat->currentText(), m_precyzja);
+    edtNetto->setText(k7::floatToStr(cena_netto));
+    return true;
 }
 
 void TfrDodajTowar::cbbStawkaVatDropDown()
@@ -283,10 +273,19 @@ void TfrDodajTowar::pnlbtnOkClick()
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return;
     }
-    if (rbNetto->isChecked())
-        CenaBrutto();
-    else if (rbBrutto->isChecked())
-        CenaNetto();
+    // A price or a stock figure that is no number stops the save: nothing is stored with a wrong figure.
+    if (!(rbBrutto->isChecked() ? CenaNetto() : CenaBrutto()))
+        return;
+    std::optional<double> minimum, magazyn;
+    for (auto [pole, etykieta, wartosc] :
+         {std::tuple{edtMinimum, lblMinimum, &minimum}, std::tuple{edtMagazyn, lblMagazyn, &magazyn}}) {
+        if (pole->text().trimmed().isEmpty())
+            continue;
+        double v = 0;
+        if (!k7::readNumber(pole, etykieta->text(), v))
+            return;
+        *wartosc = v;
+    }
     k7::db::Table& T = *m_okno->Engine->Towary;
     k7::db::Connection& db = *m_okno->Engine->DB;
     try {
@@ -300,16 +299,16 @@ void TfrDodajTowar::pnlbtnOkClick()
             else
                 T.append();
         }
-        auto liczba = [&T](const char* k, const QString& t) {
-            if (t.trimmed().isEmpty())
-                T.fieldByName(QLatin1String(k))->clear();
+        auto liczba = [&T](const char* k, std::optional<double> v) {
+            if (v)
+                T.fieldByName(QLatin1String(k))->setAsFloat(*v);
             else
-                T.fieldByName(QLatin1String(k))->setAsFloat(Liczba(t));
+                T.fieldByName(QLatin1String(k))->clear();
         };
         T.fieldByName(QStringLiteral("NETTO"))->setAsFloat(cena_netto);
         T.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(cena_brutto);
-        liczba("MINIMUM", edtMinimum->text());
-        liczba("MAGAZYN", edtMagazyn->text());
+        liczba("MINIMUM", minimum);
+        liczba("MAGAZYN", magazyn);
         T.fieldByName(QStringLiteral("IDENT"))->setAsString(edtIdent->text());
         T.fieldByName(QStringLiteral("JM"))->setAsString(edtMiara->text());
         T.fieldByName(QStringLiteral("KLASA"))->setAsString(edtKlasaJakosc->text());

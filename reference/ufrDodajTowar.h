@@ -56,8 +56,9 @@ public:
     void FormShow();
     void rbNettoClick();
     void rbBruttoClick();
-    void CenaBrutto();
-    void CenaNetto();
+    // The other price from the one typed; false when the typed one was refused (the box said why).
+    bool CenaBrutto();
+    bool CenaNetto();
     void cbbStawkaVatDropDown();
     void edtIdentExit();
     void pnlbtnOkClick();

@@ -16,6 +16,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "reports/Dlg_Rej_Sprzed.h"
 #include "reports/Dlg_Wykres.h"
 #include "reports/OkresKsiegi.h"
@@ -261,11 +262,9 @@ void TTabRejestry::ComboBox6Change(QObject*)
 
 void TTabRejestry::Edit6Exit(QObject*)
 {
-    QString t = Edit6->text();
+    const QString t = Edit6->text();
     if (t.isEmpty())
         return;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    t.remove(QLatin1Char(' '));
     double v = 0;
     if (k7::tryStrToCurr(t, v))
         Edit6->setText(k7::formatFloat(QStringLiteral("0.00"), v));
@@ -289,13 +288,15 @@ void TTabRejestry::SpeedButton54Click(QObject*)
         uwaga(QStringLiteral("Nie znaleziono kupujacego w bazie danych."));
         return;
     }
+    // The amount first: one that is no number stops the save before anything is asked or written.
+    double kwota = 0;
+    if (!Edit6->text().isEmpty() && !k7::readNumber(Edit6, QStringLiteral("Kwota"), kwota))
+        return;
     const QString numer = Edit4->text();
     const bool istnieje = Q.locate(QStringLiteral("NR_KSIEGA"), numer);
     if (istnieje && !zapytaj(QStringLiteral("Wpis o podanym numerze już istnieje, czy chcesz zastąpić?")))
         return;
     try {
-        // The amount first: one that is no number stops the save before anything is written.
-        const double kwota = Edit6->text().isEmpty() ? 0.0 : k7::strToFloat(Edit6->text());
         // The entry and the raised counter go in together, or neither does.
         k7::db::TransactionGuard t(*E.DB, k7::db::TransactionGuard::Nesting::Join);
         if (istnieje) {

@@ -634,13 +634,42 @@ bool tryStrToFloat(const QString& text, double& value)
 
 bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
 {
-    const QString s = text.trimmed();
+    // People type amounts as they see them: "1847,35", "1847.35", "1 847,35" (a blank, a non-breaking
+    // or a narrow blank between thousands). The other of ',' and '.' counts as the decimal mark unless the
+    // settings group thousands with it; groups after the first have three digits.
+    const auto grouping = [&fs](QChar z) {
+        return z == QLatin1Char(' ') || z == QChar(0x00A0) || z == QChar(0x202F) || z == fs.thousandSeparator;
+    };
+    const auto decimalMark = [&fs, &grouping](QChar z) {
+        if (z == fs.decimalSeparator)
+            return true;
+        return (z == QLatin1Char(',') || z == QLatin1Char('.')) && !grouping(z);
+    };
+    int from = 0, to = int(text.size());
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    const QString s = text.mid(from, to - from);
     int pos = 0;
     QString c;
     if (pos < s.size() && (s[pos] == QLatin1Char('-') || s[pos] == QLatin1Char('+')))
         c += s[pos++];
+    const int first = int(c.size());
     bool digits = parseDigits(s, pos, c);
-    if (pos < s.size() && s[pos] == fs.decimalSeparator) {
+    if (digits && c.size() - first <= 3) {
+        const auto digit = [&s](int i) { return s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); };
+        while (pos + 1 < s.size() && grouping(s[pos]) && digit(pos + 1)) {
+            int p = pos + 1;
+            QString grupa;
+            parseDigits(s, p, grupa);
+            if (grupa.size() != 3)
+                return false;
+            c += grupa;
+            pos = p;
+        }
+    }
+    if (pos < s.size() && decimalMark(s[pos])) {
         ++pos;
         c += QLatin1Char('.');
         digits = parseDigits(s, pos, c) || digits;
@@ -774,8 +803,9 @@ bool tryStrToInt(const QString& text, int& value)
         // At most 32 bits of pattern: "$FFFFFFFF" is -1, while "$FFFFFFFFFFFFFFFF" (a 64-bit pattern
         // that reads back as -1 too) is out of range.
         QString d = text.trimmed();
-        d = d.mid(d.indexOf(d.contains(QLatin1Char('$')) ? QStringLiteral("$") : QStringLiteral("x"),
-                            0, Qt::CaseInsensitive) + 1);
+        d = d.mid(d.indexOf(d.contains(QLatin1Char('$')) ? QStringLiteral("$") : QStringLiteral("x"), 0,
+                            Qt::CaseInsensitive) +
+                  1);
         while (d.startsWith(QLatin1Char('0')))
             d.remove(0, 1);
         if (d.size() > 8)

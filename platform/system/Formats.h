@@ -70,8 +70,11 @@ QString floatToStrF(double value, FloatFormat format, int precision, int digits,
 QString currToStr(double value);
 QString currToStrF(double value, FloatFormat format, int digits);
 
-// Optional sign, digits, at most one decimal separator of the settings, optional exponent;
-// blanks around the text are allowed. Throws EConvertError "'x' is not a valid floating point value".
+// Optional sign, digits, at most one decimal mark, optional exponent; blanks around the text are allowed.
+// The decimal mark is the settings' separator or the other of ',' and '.' (unless thousands are grouped
+// with it); the whole part may group thousands by blanks (ordinary, non-breaking, narrow) or the
+// settings' thousand separator, every group after the first of three digits: "1847,35", "1847.35",
+// "1 847,35" are one number. Throws EConvertError "'x' is not a valid floating point value".
 double strToFloat(const QString& text);
 double strToFloat(const QString& text, const FormatSettings& fs);
 bool tryStrToFloat(const QString& text, double& value);

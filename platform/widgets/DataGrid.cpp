@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,7 +47,11 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        const QString text = m_grid->gridModel()->editText(index);
+        // A cell reopened after a refused number shows what was typed, for correction.
+        const bool refused = refusedCell.isValid() && refusedCell == index;
+        const QString text = refused ? refusedText : m_grid->gridModel()->editText(index);
+        if (refused)
+            refusedCell = QPersistentModelIndex();
         if (auto* combo = qobject_cast<QComboBox*>(editor))
             combo->setEditText(text);
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -58,6 +63,11 @@ public:
             model->setData(index, combo->currentText());
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             model->setData(index, edit->text());
+        if (const QString refused = m_grid->gridModel()->takeRefusedText(); !refused.isNull()) {
+            refusedCell = index;
+            refusedText = refused;
+            return;
+        }
         m_grid->m_cellCommitted = true;
     }
 
@@ -74,9 +84,40 @@ protected:
         return result;
     }
 
+public:
+    // A cell whose typed number was refused, and the text its editor shows when it opens again.
+    mutable QPersistentModelIndex refusedCell;
+    mutable QString refusedText;
+
 private:
     DataGrid* m_grid;
 };
+
+namespace {
+
+QPersistentModelIndex& refusedCellOf(const DataGrid* grid)
+{
+    return static_cast<DataGridDelegate*>(grid->itemDelegate())->refusedCell;
+}
+
+// Once the closing of the editor is over, it opens again on the refused text.
+void reopenRefusedCell(DataGrid* grid)
+{
+    QTimer::singleShot(0, grid, [grid] {
+        QPersistentModelIndex& refused = refusedCellOf(grid);
+        const QModelIndex cell = refused;
+        if (!cell.isValid() || grid->editorOpen()) {
+            refused = QPersistentModelIndex();
+            return;
+        }
+        grid->setCurrentIndex(cell);
+        grid->setFocus();
+        grid->edit(cell);
+        refused = QPersistentModelIndex(); // taken by the editor, or the cell takes no edits now
+    });
+}
+
+} // namespace
 
 QVariant DataGrid::RowView::value(const QString& fieldName) const
 {
@@ -596,7 +637,10 @@ bool DataGrid::tabToCell(bool forward, QWidget* editor)
     const int column = to.column();
     if (editor) {
         commitData(editor);
+        const bool refused = refusedCellOf(this).isValid();
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (refused)
+            return true; // the refused cell opens again where it was
     }
     if (!to.isValid())
         return false;
@@ -621,8 +665,10 @@ bool DataGrid::editorKey(QKeyEvent* event, QWidget* editor)
     // reading the rows again has already taken away.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commitData(editor);
+        const bool refused = refusedCellOf(this).isValid();
         closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-        if (!runKeyHandlers(event))
+        // A refused number is corrected first; the row is not confirmed with the old value.
+        if (!refused && !runKeyHandlers(event))
             runEditKeys(event);
         return true;
     }
@@ -646,6 +692,8 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, hint);
     if (committed)
         emit cellCommitted();
+    if (refusedCellOf(this).isValid())
+        reopenRefusedCell(this);
 }
 
 void DataGrid::focusLeft()

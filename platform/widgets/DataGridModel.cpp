@@ -1,9 +1,13 @@
 #include "platform/widgets/DataGridModel.h"
 
+#include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 
 #include <QFont>
 #include <QTimer>
+
+#include <utility>
 
 namespace k7 {
 
@@ -260,6 +264,23 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     db::DataSet* ds = dataSet();
     db::Field* field = ds->field(fieldIndex(index.column()));
     const QString text = value.toString();
+    m_refusedText = QString();
+    if (field->isNumeric() && !text.trimmed().isEmpty()) {
+        const db::FieldType t = field->dataType();
+        const bool whole = t != db::FieldType::Float && t != db::FieldType::Bcd;
+        double d = 0;
+        int i = 0;
+        qint64 n = 0;
+        const bool ok = !whole                         ? tryStrToFloat(text, d)
+                        : t == db::FieldType::LargeInt ? tryStrToInt64(text, n)
+                                                       : tryStrToInt(text, i);
+        if (!ok) {
+            m_refusedText = text;
+            refuseNumber(headerData(index.column(), Qt::Horizontal).toString().trimmed(), text,
+                         whole ? NumberKind::Whole : NumberKind::Decimal);
+            return false;
+        }
+    }
     try {
         if (index.row() != ds->currentRow())
             ds->setRecNo(index.row() + 1);
@@ -274,6 +295,11 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
         showException(e);
         return false;
     }
+}
+
+QString DataGridModel::takeRefusedText()
+{
+    return std::exchange(m_refusedText, QString());
 }
 
 int DataGridModel::rowCount(const QModelIndex& parent) const

@@ -48,11 +48,17 @@ public:
     // Rows arrive from the data set's cursor as the view scrolls to the end.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // A number cell refuses a text that is no number (a box names the column) and keeps it as refusedText.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The text of the last refused edit, taken once; null when the last edit was not refused.
+    QString takeRefusedText();
     // The text a cell editor starts with: the field's plain text (no display format).
     QString editText(const QModelIndex& index) const;
     // A check-box column's state for the row.
     bool isChecked(const QModelIndex& index) const;
+
+private:
+    QString m_refusedText;
 
 signals:
     // The data set moved to this row (-1: none).

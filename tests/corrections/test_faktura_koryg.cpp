@@ -19,6 +19,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
@@ -992,6 +993,27 @@ TEST_F(Korekta, EachWindowMakesItsOwnEditorsAndPrintoutOnFirstUseAndFreesThemBef
     ASSERT_GE(d.pageCount(), 1);
     EXPECT_TRUE(d.allText().contains(QStringLiteral("Zakład Ślusarski Gęś i Syn")));
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
+TEST_F(Korekta, AQuantityTypedWithAPointIsReadAndOneThatIsNoNumberRefusedByItsColumn)
+{
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    boxes->clear();
+    wpisz(0, "ILOSC", QStringLiteral("8.5"));
+    EXPECT_DOUBLE_EQ(k->L_poz_kor->fieldByName(QStringLiteral("ILOSC"))->asFloat(), 8.5);
+    wpisz(0, "ILOSC", QStringLiteral("8 szt"));
+    QApplication::processEvents();
+    const QString tytul =
+        siatka()->gridModel()->headerData(siatka()->columnOfField("ILOSC"), Qt::Horizontal).toString();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(
+        boxes->texts()[0].startsWith(QStringLiteral("Pole \"%1\": \"8 szt\" nie jest liczbą.").arg(tytul)))
+        << boxes->texts()[0].toStdString();
+    EXPECT_DOUBLE_EQ(k->L_poz_kor->fieldByName(QStringLiteral("ILOSC"))->asFloat(), 8.5);
+    EXPECT_TRUE(siatka()->editorOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 } // namespace

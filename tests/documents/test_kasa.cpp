@@ -145,7 +145,10 @@ TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
     d->ED_Wplata->clear();
     d->btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 2);
-    EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Błędnie wpisana kwota"));
+    // The refusal names the box and what was typed, in Polish.
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(
+        QStringLiteral("Pole \"Klient wpłaca\": \"12x\" nie jest liczbą.")))
+        << boxes->messages()[0].text.toStdString();
     EXPECT_EQ(boxes->messages()[1].caption, QStringLiteral("Info!"));
     EXPECT_EQ(boxes->messages()[1].text,
               QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));

@@ -224,18 +224,21 @@ TEST_F(NotaKsiegowa, RefusesWhatCouldNotBeStoredOrReadBack)
     EXPECT_TRUE(n->isVisible());
     EXPECT_EQ(notyWBazie(), 0);
 
-    // An amount with a decimal point is refused under Polish formats; a comma is read.
+    // An amount that is no number is refused by its box's name and kept for correction; a point is
+    // read like a comma.
     boxes->clear();
     n->ComboBox2->setEditText(pelny);
-    n->ed_uznaje->setText(QStringLiteral("1.5"));
+    n->ed_uznaje->setText(QStringLiteral("1,5x"));
     n->btnSave->click();
-    EXPECT_EQ(boxes->texts(),
-              QStringList{QStringLiteral("'1.5' is not a valid floating point value for field 'UZNAJE'")});
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Pole \"Uznaje\": \"1,5x\" nie jest liczbą.")))
+        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(n->ed_uznaje->text(), QStringLiteral("1,5x"));
     EXPECT_TRUE(n->isVisible());
     EXPECT_EQ(notyWBazie(), 0);
     EXPECT_EQ(licznik(), 12);
 
-    n->ed_uznaje->setText(QStringLiteral("1,5"));
+    n->ed_uznaje->setText(QStringLiteral("1.5"));
     n->btnSave->click();
     EXPECT_FALSE(n->isVisible());
     EXPECT_DOUBLE_EQ(wartosc(QStringLiteral("SELECT UZNAJE FROM NOTYKSG")).toDouble(), 1.5);

@@ -127,6 +127,17 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("0"));
     EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("0"));
 
+    // A rate that does not read is refused by name at the printout, instead of printing the interest of
+    // the last one that did.
+    stawka(*d, "1,2,5");
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 0);
+    EXPECT_EQ(boxes->texts(),
+              QStringList{QStringLiteral("Pole \"Odsetki\": \"1,2,5\" nie jest liczbą.\nProszę "
+                                         "wpisać liczbę, na przykład 1847,35.")});
+    boxes->clear();
+    stawka(*d, "10");
+
     // The printout of the one-invoice form, a final demand with interest.
     d->DataDo->setDate(QDate(2024, 7, 10));
     d->chbOstateczneWezwanie->setChecked(true);

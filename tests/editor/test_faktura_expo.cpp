@@ -377,16 +377,21 @@ TEST_F(Expo, AFailurePartWayLeavesNoTraceAndTheWindowKeepsTheInput)
     EXPECT_EQ(x().DB_Waga->text(), "120 kg");
     EXPECT_EQ(e()->pozycje_expo->recordCount(), 2);
 
-    // A total that is no number is refused before anything is written.
+    // A total that is no number is refused by its box's name before anything is written, and stays for
+    // correction; thousands typed apart are read.
     boxes->clear();
     wpisz(2, "NAZWA", QStringLiteral("Nakrętka"));
     x().DB_Brutto->setText(QStringLiteral("dużo"));
     x().btnZapisz->click();
-    EXPECT_EQ(boxes->messages().size(), 1);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith("Pole \"Łączna wartość towarów\": \"dużo\" nie jest liczbą."))
+        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(x().DB_Brutto->text(), "dużo");
     EXPECT_EQ(ile("FAKTURY_EXPO"), 0);
-    x().DB_Brutto->setText(QStringLiteral("246"));
+    x().DB_Brutto->setText(QStringLiteral("1 847.35"));
     x().btnZapisz->click();
     EXPECT_EQ(ile("FAKTURY_EXPO"), 1);
+    EXPECT_DOUBLE_EQ(val("SELECT BRUTTO FROM FAKTURY_EXPO").toDouble(), 1847.35);
     EXPECT_EQ(ile("WYST_POZYCJE_EXPO"), 2);
     EXPECT_EQ(licznik(), 4);
 }

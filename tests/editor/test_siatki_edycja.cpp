@@ -229,6 +229,74 @@ TEST_F(SiatkiEdycja, TabWalksTheCellsOfALineKeepingWhatWasTyped)
     EXPECT_EQ(Zakladka<TTabWystaw>(W()).ED_Brutto->text(), QStringLiteral("36,90"));
 }
 
+TEST_F(SiatkiEdycja, ANumberCellOfALineReadsTypedAmountsAndRefusesOthersByItsTitle)
+{
+    k7::DataGrid* g = Linie();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    QTest::keyClick(g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Tab);
+    Pisz(QStringLiteral("Usługa"));
+    QTest::keyClick(Fokus(), Qt::Key_Return);
+    ASSERT_EQ(Pozycje().recordCount(), 1);
+    const auto komorka = [g](const char* pole) {
+        g->setCurrentIndex(g->gridModel()->index(0, g->columnOfField(QLatin1String(pole))));
+        QTest::keyClick(g, Qt::Key_F2);
+        return g->editorOpen();
+    };
+    struct P
+    {
+        const char* pole;
+        const char* tekst;
+        double wartosc;
+    };
+    for (const P& p :
+         {P{"ILOSC", "1 847,35", 1847.35}, P{"ILOSC", "2.5", 2.5}, P{"NETTO_JEDN", "1847.35", 1847.35},
+          P{"NETTO_JEDN", "1\u00a0000,5", 1000.5}, P{"RABATPR", " 7 ", 7}}) {
+        ASSERT_TRUE(komorka(p.pole)) << p.pole;
+        Wpisz(QString::fromUtf8(p.tekst));
+        QTest::keyClick(Fokus(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(Pozycje().fieldByName(QLatin1String(p.pole))->asFloat(), p.wartosc)
+            << p.pole << " " << p.tekst;
+    }
+    EXPECT_TRUE((*s_boxes)->texts().isEmpty()) << (*s_boxes)->texts().join(" / ").toStdString();
+
+    // A quantity, a price or a discount that is no number (the discount a whole one): the box names the
+    // column, the line keeps its figure and the cell opens again on what was typed.
+    struct Z
+    {
+        const char* pole;
+        const char* tekst;
+        const char* jaka;
+    };
+    for (const Z& z : {Z{"ILOSC", "2,5 szt", "liczbą"}, Z{"NETTO_JEDN", "1,847.35", "liczbą"},
+                       Z{"RABATPR", "7.5", "liczbą całkowitą"}}) {
+        const double przed = Pozycje().fieldByName(QLatin1String(z.pole))->asFloat();
+        (*s_boxes)->clear();
+        ASSERT_TRUE(komorka(z.pole)) << z.pole;
+        Wpisz(QString::fromUtf8(z.tekst));
+        QTest::keyClick(Fokus(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QString tytul =
+            g->gridModel()->headerData(g->columnOfField(QLatin1String(z.pole)), Qt::Horizontal).toString();
+        ASSERT_EQ((*s_boxes)->texts().size(), 1) << z.pole << (*s_boxes)->texts().join(" / ").toStdString();
+        EXPECT_EQ((*s_boxes)->texts()[0].section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Pole \"%1\": \"%2\" nie jest %3.")
+                      .arg(tytul, QString::fromUtf8(z.tekst), QString::fromUtf8(z.jaka)));
+        EXPECT_DOUBLE_EQ(Pozycje().fieldByName(QLatin1String(z.pole))->asFloat(), przed) << z.pole;
+        EXPECT_TRUE(g->editorOpen()) << z.pole;
+        EXPECT_EQ(PoleKolumny(g), QLatin1String(z.pole));
+        EXPECT_EQ(TekstEdytora(), QString::fromUtf8(z.tekst));
+        QTest::keyClick(Fokus(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(
+        QStringList({"Ilość/Zakres", "Netto jedn.", "Rabat %"}),
+        QStringList({g->gridModel()->headerData(g->columnOfField("ILOSC"), Qt::Horizontal).toString(),
+                     g->gridModel()->headerData(g->columnOfField("NETTO_JEDN"), Qt::Horizontal).toString(),
+                     g->gridModel()->headerData(g->columnOfField("RABATPR"), Qt::Horizontal).toString()}));
+}
+
 TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
 {
     TForm_MainFaktury& w = W();

@@ -404,14 +404,18 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
     EXPECT_EQ(e()->Numeracje->lookup("ID_NUMERACJI", {1}, "AKTUALNY_NUMER").toInt(), 1);
     EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 10);
 
-    // The same for a rate that is no number, in every family.
+    // The same for a rate that is no number, in every family: refused by the box's name, kept for correction.
     linie({{1, "Śruba", 2, 100}});
     Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QStringLiteral("x"));
     for (const char* k : {"faktura VAT", "faktura zaliczkowa", "faktura zakupowa"}) {
         rodzaj(k);
         boxes->clear();
         zapisz();
-        EXPECT_EQ(bledyZapisu(), 1) << k;
+        EXPECT_EQ(boxes->texts(),
+                  QStringList{QStringLiteral("Pole \"Kurs\": \"x\" nie jest liczbą.\nProszę wpisać "
+                                             "liczbę, na przykład 1847,35.")})
+            << k;
+        EXPECT_EQ(Zakladka<TTabWystaw>(*w()).ED_Kurs->text(), QStringLiteral("x"));
     }
     Zakladka<TTabWystaw>(*w()).checkProforma->setChecked(true);
     zapisz();

@@ -12,23 +12,39 @@ TEST(Kartoteki, NipCases)
     struct P
     {
         const char* nip;
+        const char* kraj;
         bool poprawny;
     };
     const P przypadki[] = {
-        {"1234563218", true},     // weighted sum 118, 118 mod 11 = 8
-        {"123-456-32-18", true},  // dashes
-        {"123 456 32 18", true},  // blanks
-        {"PL1234563218", true},   // country prefix
-        {"  1234563218  ", true}, // trimmed
-        {"1234563217", false},    // another last digit
-        {"123456321", false},     // nine digits
-        {"12345632189", false},   // eleven digits
-        {"0000000000", true},
-        {"1230000000", false}, // remainder 4, last digit 0
-        {"", true},            // empty: not checked
+        {"1234563218", "", true},          // weighted sum 118, 118 mod 11 = 8
+        {"123-456-32-18", "", true},       // dashes
+        {"123 456 32 18", "Polska", true}, // blanks
+        {"PL1234563218", "", true},        // country prefix
+        {"  1234563218  ", "", true},      // trimmed
+        {"1234563217", "", false},         // another last digit
+        {"1234563217", "POLSKA", false},   // the country in any case
+        {"123456321", "", false},          // nine digits
+        {"12345632189", "", false},        // eleven digits
+        {"0000000000", "", true},
+        {"1230000000", "", false}, // remainder 4, last digit 0
+        {"", "", true},            // empty: not checked
+        // EU VAT numbers: another prefix is checked for its form only, wherever the party is.
+        {"DE811569869", "Niemcy", true},
+        {"DE811569869", "", true},
+        {"de 811-569-869", "Polska", true},
+        {"ATU12345678", "Austria", true},
+        {"DE8", "Niemcy", false},        // one character after the prefix
+        {"XX12345678901234", "", false}, // fourteen after it
+        {"DE811569869!", "Niemcy", false},
+        // Abroad without a prefix: not checked; with "PL": the Polish rule.
+        {"811569869", "Niemcy", true},
+        {"811569869", "Polska", false},
+        {"PL1234563217", "Niemcy", false},
+        {"PL 1234563218", "Niemcy", true},
     };
     for (const P& p : przypadki)
-        EXPECT_EQ(PoprawnyNIP(QString::fromLatin1(p.nip)), p.poprawny) << p.nip;
+        EXPECT_EQ(PoprawnyNIP(QString::fromLatin1(p.nip), QString::fromLatin1(p.kraj)), p.poprawny)
+            << p.nip << " " << p.kraj;
 }
 
 TEST(Kartoteki, NipWhoseRemainderIsTenIsInvalid)

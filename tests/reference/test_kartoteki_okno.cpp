@@ -13,6 +13,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
+#include "printouts/ElementyWydruku.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
 #include "reference/Grupy.h"
@@ -1157,3 +1158,163 @@ TEST_F(Kartoteki, FavouritesSurviveTheirBoxBeingRefilled)
 }
 
 } // namespace
+
+// ================================================================= typed numbers and tax numbers
+
+TEST_F(Kartoteki, GoodsPricesTypedWithAPointOrThousandsApartAreStoredAndOthersRefusedByName)
+{
+    w()->PageControl1->setCurrentIndex(4);
+    struct P
+    {
+        bool brutto; // typed into the gross box
+        const char* tekst;
+    };
+    const P przypadki[] = {{false, "1847,35"},       {false, "1847.35"}, {false, "1 847,35"},
+                           {false, "1\u00a0847,35"}, {true, "2272.24"},  {true, "2 272,24"}};
+    int n = 0;
+    for (const P& p : przypadki) {
+        const QString ident = QStringLiteral("T%1").arg(++n);
+        boxes->clear();
+        wDialogu<TfrDodajTowar>([&](TfrDodajTowar* d) {
+            d->edtIdent->setText(ident);
+            d->cbbStawkaVat->setEditText(QStringLiteral("23"));
+            if (p.brutto)
+                d->rbBrutto->click();
+            (p.brutto ? d->edtBrutto : d->edtNetto)->setText(QString::fromUtf8(p.tekst));
+            d->pnlbtnOk->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << p.tekst << " was not saved";
+                d->reject();
+            }
+        });
+        tab().pnDodajTowar->click();
+        EXPECT_TRUE(boxes->texts().isEmpty()) << p.tekst << ": " << boxes->texts().join(" / ").toStdString();
+        EXPECT_EQ(
+            wartosc("SELECT NETTO || '|' || BRUTTO FROM TOWARY WHERE IDENT = :I", {{"I", ident}}).toString(),
+            QStringLiteral("1847.3500|2272.2400"))
+            << p.tekst;
+    }
+
+    // Anything else is refused by the box's name at Enter and again at "OK", and stays for correction;
+    // nothing is stored.
+    for (const P& p : {P{false, "1847,35x"}, P{false, "1.847,35"}, P{true, "2272,24 zł"}}) {
+        boxes->clear();
+        wDialogu<TfrDodajTowar>([&](TfrDodajTowar* d) {
+            d->edtIdent->setText(QStringLiteral("ZLY"));
+            if (p.brutto)
+                d->rbBrutto->click();
+            QLineEdit* pole = p.brutto ? d->edtBrutto : d->edtNetto;
+            pole->setText(QString::fromUtf8(p.tekst));
+            QTest::keyClick(pole, Qt::Key_Return);
+            d->pnlbtnOk->click();
+            EXPECT_TRUE(d->isVisible()) << p.tekst;
+            EXPECT_EQ(pole->text(), QString::fromUtf8(p.tekst));
+            d->pnlbtnAnuluj->click();
+        });
+        tab().pnDodajTowar->click();
+        const QString etykieta = p.brutto ? QStringLiteral("Brutto") : QStringLiteral("Wartość netto");
+        const QString oczekiwany =
+            QStringLiteral("Pole \"%1\": \"%2\" nie jest liczbą.\nProszę wpisać liczbę, "
+                           "na przykład 1847,35.")
+                .arg(etykieta, QString::fromUtf8(p.tekst));
+        EXPECT_EQ(boxes->texts(), QStringList({oczekiwany, oczekiwany})) << p.tekst;
+        EXPECT_EQ(boxes->records().value(0).caption, QStringLiteral("Uwaga"));
+        EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'ZLY'"), 0) << p.tekst;
+    }
+}
+
+TEST_F(Kartoteki, AnEuVatNumberGetsNoPolishWarningAndEveryCardSavesTheNumberAsTyped)
+{
+    w()->PageControl1->setCurrentIndex(3);
+    struct P
+    {
+        const char* nip;
+        const char* kraj;
+        bool ostrzezenie;
+    };
+    const P przypadki[] = {
+        {"DE811569869", "Niemcy", false},
+        {"DE 811 569 869", "", false},         // another prefix is an EU number wherever the party is
+        {"811569869", "Niemcy", false},        // abroad without a prefix: rules the program does not know
+        {"DE8", "Niemcy", true},               // too short for an EU number
+        {"DE811569869!", "Niemcy", true},      // not letters and digits
+        {"PL 123-456-32-18", "Polska", false}, // a Polish NIP with its prefix, blanks and dashes
+        {"PL1234563217", "Niemcy", true},      // "PL" is Polish, checked wherever the party is
+        {"123-456-32-17", "", true},
+        {"811569869", "Polska", true},
+    };
+    int n = 0;
+    for (const P& p : przypadki) {
+        const QString ident = QStringLiteral("K%1").arg(++n);
+        boxes->clear();
+        wDialogu<Tn_kontr>([&](Tn_kontr* d) {
+            d->DB_Ident->setText(ident);
+            d->DB_Kraj->setText(QString::fromUtf8(p.kraj));
+            d->DB_NIP->setText(QString::fromUtf8(p.nip));
+            QTest::keyClick(d->DB_NIP, Qt::Key_Return);
+            d->btnPrzywroc->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << p.nip << " was not saved";
+                d->reject();
+            }
+        });
+        tab().pnDodajKontrahenta->click();
+        EXPECT_EQ(boxes->texts(), p.ostrzezenie ? QStringList{"Numer NIP nie jest poprawny!"} : QStringList())
+            << p.nip << " " << p.kraj;
+        EXPECT_EQ(wartosc("SELECT NIP FROM KONTRAHENCI WHERE IDENT = :I", {{"I", ident}}).toString(),
+                  QString::fromUtf8(p.nip));
+    }
+
+    // The parties' block of the invoice prints the number as typed.
+    e()->Kontrahenci->refresh();
+    ASSERT_TRUE(e()->Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("K1")));
+    QStringList blok;
+    wydruk::NumeryITelefony(blok, *e()->Kontrahenci);
+    EXPECT_EQ(blok.value(0), QStringLiteral("NIP: DE811569869"));
+
+    // Straight from a wrong number to "OK": the warning comes once, from the save, and the card is saved.
+    boxes->clear();
+    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+        d->DB_Ident->setText(QStringLiteral("Prosto"));
+        d->DB_NIP->setFocus();
+        d->DB_NIP->setText(QStringLiteral("1234563217"));
+        d->btnPrzywroc->setFocus(Qt::MouseFocusReason);
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the card was not saved";
+            d->reject();
+        }
+    });
+    tab().pnDodajKontrahenta->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Numer NIP nie jest poprawny!"});
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'Prosto'"), 1);
+}
+
+TEST_F(Kartoteki, AContractorsDiscountThatIsNoWholeNumberIsRefusedByName)
+{
+    w()->PageControl1->setCurrentIndex(3);
+    wDialogu<Tn_kontr>([this](Tn_kontr* d) {
+        d->DB_Ident->setText(QStringLiteral("Rabatowy"));
+        for (const char* zly : {"5,5", "pięć"}) {
+            boxes->clear();
+            d->DB_Rabat->setText(QString::fromUtf8(zly));
+            d->btnPrzywroc->click();
+            EXPECT_TRUE(d->isVisible()) << zly;
+            EXPECT_EQ(d->DB_Rabat->text(), QString::fromUtf8(zly));
+            EXPECT_EQ(
+                boxes->texts(),
+                QStringList{QStringLiteral("Pole \"Rabat [%]\": \"%1\" nie jest liczbą całkowitą.\nProszę "
+                                           "wpisać liczbę, na przykład 5.")
+                                .arg(QString::fromUtf8(zly))});
+            EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'Rabatowy'"), 0);
+        }
+        d->DB_Rabat->setText(QStringLiteral(" 5 "));
+        d->btnPrzywroc->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the contractor was not saved";
+            d->reject();
+        }
+    });
+    tab().pnDodajKontrahenta->click();
+    EXPECT_EQ(ile("SELECT RABAT FROM KONTRAHENCI WHERE IDENT = 'Rabatowy'"), 5);
+}

@@ -145,12 +145,12 @@ TEST_F(ZakladkaPKPiR, SaveChecksPartiesAndAnAmountThatIsNoNumberWritesNothing)
         const char* kontrahent;
         const char* kwota;
         const char* tekst;
-        bool uwaga; // a warning box captioned "Uwaga", else the standard error box
+        bool uwaga; // a warning box captioned "Uwaga"
     };
     for (const P& p :
          {P{"FIRMA", "<brak>", "10", "Nie znaleziono kupujacego w bazie danych.", true},
           P{"NIKT", "KLIENT", "10", "Nie znaleziono sprzedawcy w bazie danych.", true},
-          P{"FIRMA", "KLIENT", "dziesięć", "'dziesięć' is not a valid floating point value", false}}) {
+          P{"FIRMA", "KLIENT", "dziesięć", "Pole \"Kwota\": \"dziesięć\" nie jest liczbą.", true}}) {
         boxes->clear();
         nowyWpis(p.kwota);
         pkpir().ComboBox6->setEditText(p.sprzedawca);

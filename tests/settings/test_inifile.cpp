@@ -170,7 +170,7 @@ TEST_F(IniFileTest, ReadTrimsAndRemovesOnePairOfQuotes)
 TEST_F(IniFileTest, TypedReadsFallBackToTheDefault)
 {
     put("[Admin]\r\nhex1=0x1F\r\nhex2=$10\r\nneg=-5\r\nbad=12a\r\nempty=\r\nbool2=2\r\nbool0=0\r\n"
-        "date=2014-03-05\r\nbaddate=05.03.2014\r\nfloat=12,5\r\nbadfloat=12.5\r\n");
+        "date=2014-03-05\r\nbaddate=05.03.2014\r\nfloat=12,5\r\npoint=12.5\r\nbadfloat=12,5a\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.readInteger("Admin", "hex1", 0), 31);
     EXPECT_EQ(ini.readInteger("Admin", "hex2", 0), 16);
@@ -184,6 +184,7 @@ TEST_F(IniFileTest, TypedReadsFallBackToTheDefault)
     EXPECT_EQ(ini.readDate("Admin", "baddate", QDate(2000, 1, 1)), QDate(2000, 1, 1));
     EXPECT_EQ(ini.readDate("Admin", "empty", QDate(2000, 1, 1)), QDate(2000, 1, 1));
     EXPECT_DOUBLE_EQ(ini.readFloat("Admin", "float", 0), 12.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("Admin", "point", 0), 12.5); // read as strToFloat reads it
     EXPECT_DOUBLE_EQ(ini.readFloat("Admin", "badfloat", 1), 1);
 }
 

@@ -54,8 +54,8 @@ TEST_F(Formats, FormatFloatPictures)
         {"0.00;(0.00);zero", -5, "(5,00)"},
         {"0.00;(0.00);zero", 0.001, "zero"},
         {"0.00E+00", 12345, "1,23E+04"},
-        {"0.00", 0.125, "0,13"},                            // a binary half
-        {"#,##0.00", 100000000.005, "100 000 000,01"},      // the decimal half of a large amount
+        {"0.00", 0.125, "0,13"},                       // a binary half
+        {"#,##0.00", 100000000.005, "100 000 000,01"}, // the decimal half of a large amount
         {"#,##0.00", 123456789012.34, "123 456 789 012,34"},
         {"#,##0.00", 2e15 + 0.25, "2 000 000 000 000 000,00"}, // 15 significant digits
         {"0.00;(0.00)", -0.0, "(0,00)"},
@@ -73,6 +73,8 @@ TEST_F(Formats, SeparatorsComeFromTheSettingsObject)
     EXPECT_EQ(formatFloat(QStringLiteral("#,##0.00"), 1234.5), QStringLiteral("1,234.50"));
     EXPECT_EQ(floatToStr(0.25), QStringLiteral("0.25"));
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("0.25")), 0.25);
+    EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("1,234.5")), 1234.5);
+    // The thousand separator is never a decimal mark.
     EXPECT_THROW(strToFloat(QStringLiteral("0,25")), EConvertError);
 }
 
@@ -142,7 +144,14 @@ TEST_F(Formats, StrToFloat)
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("  -3,25 ")), -3.25);
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral(",5")), 0.5);
     EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("1,5E3")), 1500);
-    for (const char* bad : {"", "-", ",", "12.5", "1 234,5", "1,2,3", "abc", "12,5zł", "1E"}) {
+    // A typed amount reads the same with a comma, a point and thousands apart.
+    for (const char* same :
+         {"1847,35", "1847.35", "1 847,35", "1\u00a0847,35", "1\u202f847.35", " 1 847,35 "})
+        EXPECT_DOUBLE_EQ(strToFloat(QString::fromUtf8(same)), 1847.35) << same;
+    EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("-1 234 567,5")), -1234567.5);
+    EXPECT_DOUBLE_EQ(strToFloat(QStringLiteral("999 000")), 999000);
+    for (const char* bad : {"", "-", ",", ".", "1,2,3", "1.2.3", "1,847.35", "1.847,35", "18 47,35", "1 8470",
+                            "1  847", "1 847 ,5", "1234 567", "abc", "12,5zł", "1E", "- 5"}) {
         double v = 99;
         EXPECT_FALSE(tryStrToFloat(QString::fromUtf8(bad), v)) << bad;
         EXPECT_EQ(v, 99);
@@ -175,8 +184,8 @@ TEST_F(Formats, StrToInt)
     };
     for (const auto& [t, v] : good)
         EXPECT_EQ(strToInt(QString::fromLatin1(t)), v) << t;
-    for (const char* bad : {"", "  ", "1 2", "1.5", "2147483648", "x", "$", "0x", "--1", "1-2",
-                            "$100000000", "$FFFFFFFFFFFFFFFF", "0xFFFFFFFFFFFFFFFF"})
+    for (const char* bad : {"", "  ", "1 2", "1.5", "2147483648", "x", "$", "0x", "--1", "1-2", "$100000000",
+                            "$FFFFFFFFFFFFFFFF", "0xFFFFFFFFFFFFFFFF"})
         EXPECT_THROW(strToInt(QString::fromLatin1(bad)), EConvertError) << bad;
     EXPECT_EQ(strToIntDef(QStringLiteral("abc"), 9), 9);
 }

@@ -4,6 +4,7 @@
 #include "grid_fixture.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -206,4 +207,50 @@ TEST_F(GridEditTest, TheCurrentCellKeepsItsColumnWhenTheRowsAreReadAgain)
     EXPECT_EQ(cell(), QStringLiteral("1 ILOSC"));
     lines->setRecNo(3);
     EXPECT_EQ(cell(), QStringLiteral("2 ILOSC"));
+}
+
+TEST_F(GridEditTest, ANumberCellReadsTypedAmountsAndRefusesAnythingElseKeepingTheText)
+{
+    k7test::ScriptedMessages boxes;
+    const auto postLine = [this] {
+        if (lines->state() != k7::db::DataSetState::Browse)
+            lines->post();
+    };
+    // Comma, point and thousands apart (also by a non-breaking blank) are one number.
+    for (const char* typed : {"1847,35", "1847.35", "1 847,35", "1\u00a0847,35"}) {
+        goTo(0, "ILOSC");
+        QTest::keyClick(grid, Qt::Key_F2);
+        typeOver(QString::fromUtf8(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        postLine();
+        EXPECT_DOUBLE_EQ(stored(1, "ILOSC").toDouble(), 1847.35) << typed;
+    }
+    EXPECT_TRUE(boxes->texts().isEmpty());
+
+    // Anything else: a Polish box names the column, the field keeps its number, the row is not confirmed,
+    // and the cell opens again on what was typed.
+    QSignalSpy committed(grid, &DataGrid::cellCommitted);
+    goTo(1, "ILOSC");
+    QTest::keyClick(grid, Qt::Key_F2);
+    typeOver(QStringLiteral("12x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(boxes->records()[0].caption, QStringLiteral("Uwaga"));
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Pole \"Ilość\": \"12x\" nie jest liczbą.")))
+        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(committed.count(), 0);
+    EXPECT_DOUBLE_EQ(lines->fieldByName(QStringLiteral("ILOSC"))->asFloat(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(), QStringLiteral("1 ILOSC"));
+    EXPECT_EQ(editorText(), QStringLiteral("12x"));
+    // Tab does not carry the refused text on either.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(), QStringLiteral("1 ILOSC"));
+    EXPECT_EQ(boxes->texts().size(), 2);
+    typeOver(QStringLiteral("3,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    postLine();
+    EXPECT_DOUBLE_EQ(stored(2, "ILOSC").toDouble(), 3.5);
+    EXPECT_EQ(committed.count(), 1);
 }
