@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,6 +69,9 @@ void PreviewWindow::setScrollAreaHook(std::function<void(QAbstractScrollArea*)> 
 void PreviewWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Placed over its parent by now: its foot and buttons stay on a screen lower than the sheet is tall.
+    if (!e->spontaneous())
+        fitWindowToScreen(*this);
     if (g_scrollAreaHook)
         g_scrollAreaHook(m_scroll);
 }
@@ -137,6 +141,7 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(980, 900);
+    fitWindowToScreen(*this);
     m_zoomBox->setCurrentIndex(3);
     showPage();
 }
