@@ -4,6 +4,7 @@
 #include "documents/PokojNotIKopert.h"
 #include "editor/PokojEdytora.h"
 #include "platform/widgets/TabMovesFocus.h"
+#include "printouts/PlikPdf.h"
 #include "reference/PokojKartotek.h"
 #include "register/PokojRejestru.h"
 #include "reports/PokojRaportow.h"
@@ -20,5 +21,7 @@ TForm_MainFaktury* UtworzOknoGlowne()
     pokoje.push_back(UtworzPokojRejestru());
     pokoje.push_back(UtworzPokojNotIKopert());
     pokoje.push_back(UtworzPokojKorekt());
-    return new TForm_MainFaktury(std::move(pokoje));
+    auto* okno = new TForm_MainFaktury(std::move(pokoje));
+    UstawPlikiWydrukow(*okno);
+    return okno;
 }

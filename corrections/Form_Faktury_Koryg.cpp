@@ -840,6 +840,8 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     }
     m_stan = Stan::Zapisana;
     m_numerZapisany = numer;
+    if (m_okno)
+        m_okno->SetStatusPanel(2, QStringLiteral("Zapisano: faktura korygująca nr %1").arg(numer));
     Label7->setVisible(false);
     DB_Nr_f_koryg->setEnabled(false);
     // The shared tables show what was stored; the header row stands on the saved corrective invoice.

@@ -478,6 +478,7 @@ bool TForm_Nota::btnZapiszClick()
             d.Numeracje->refresh();
         numer_noty = numer;
         numer_zapisany = numer;
+        m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: nota korygująca nr %1").arg(numer));
         nowa_nota = false;
         zapisana_wczesniej = false;
         close();

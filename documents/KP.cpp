@@ -163,6 +163,8 @@ void TQR_KP::WczytajWplate(const QString& numer, const QString& dataIMiejsce, co
 {
     QRLabel29.setCaption(numer);
     QRLabel58.setCaption(numer);
+    // The preview's file and the print job are named after the receipt.
+    QuickRep1.setReportTitle(QStringLiteral("Dowód wpłaty KP ") + numer);
     QRLabel6.setCaption(dataIMiejsce);
     QRLabel54.setCaption(dataIMiejsce);
     kwota_wplaty = kwota;

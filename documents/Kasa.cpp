@@ -388,6 +388,7 @@ void TDlg_Kasa::Button1Click()
     TForm_Engine_FireBird& e = *m_okno.Engine;
     r.QRLabel29.setCaption(QString());
     r.QRLabel58.setCaption(QString());
+    r.QuickRep1.setReportTitle(QStringLiteral("Dowód wpłaty KP"));
     const QString miejsce = k7::dateToStr(DateTimePicker1->date()) + QStringLiteral(", ") + Edit3->text();
     r.QRLabel54.setCaption(miejsce);
     r.QRLabel6.setCaption(miejsce);

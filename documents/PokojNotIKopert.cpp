@@ -10,6 +10,7 @@
 #include "documents/kop_format.h"
 #include "documents/nksg.h"
 #include "platform/dataset/Query.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/PlikPdf.h"
@@ -128,9 +129,9 @@ void PokojNotIKopert::DrukujKP(const QString& drukarka, bool doPdf)
     TQR_KP& r = WydrukKP();
     k7::report::Report& raport = r.QuickRep1;
     if (doPdf) {
-        const QString plik = WybierzPlikPdf(raport.reportTitle() + QLatin1Char(' ') + r.QRLabel29.caption());
-        if (!plik.isEmpty())
-            raport.exportPdf(plik);
+        const QString plik = WybierzPlikPdf(raport.reportTitle());
+        if (!plik.isEmpty() && raport.exportPdf(plik))
+            k7::report::ReportFiles::written(plik);
         return;
     }
     raport.setPrinterName(drukarka);

@@ -9,6 +9,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
@@ -346,11 +347,11 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
             return;
         }
         if (k7::Printers::isPdf(nazwa)) {
-            const QString plik =
-                WybierzPlikPdf(QStringLiteral("Wezwanie do zapłaty ") + k7::dateToStr(QDate::currentDate()));
+            const QString plik = WybierzPlikPdf(r.TytulWezwania());
             if (plik.isEmpty())
                 return;
-            r.QRLWezw2.exportPdf(plik);
+            if (r.QRLWezw2.exportPdf(plik))
+                k7::report::ReportFiles::written(plik);
             return;
         }
         if (nazwa.isEmpty())

@@ -199,7 +199,7 @@ void TQR_Wezwanie::Uklad()
 
 void TQR_Wezwanie::QRLWezw2BeforePrint()
 {
-    QRLWezw2.setReportTitle(QStringLiteral("Wezwanie do zapłaty ") + k7::dateToStr(QDate::currentDate()));
+    QRLWezw2.setReportTitle(m_tytul);
     nr_wiersza = 0;
 }
 
@@ -239,6 +239,8 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
         QRMemo3.setLines(NaglowekFirmy(*e.Sprzedawcy));
         e.Kontrahenci->locate(QStringLiteral("IDENT"), tekst(*e.Q_Kontrahenci, "IDENT"));
         QRMemo2.setLines(NaglowekFirmy(*e.Kontrahenci));
+        m_tytul = QStringLiteral("Wezwanie do zapłaty %1 %2")
+                      .arg(tekst(*e.Q_Kontrahenci, "IDENT"), k7::dateToStr(QDate::currentDate()));
 
         // 2. One invoice, or the list of the selected ones.
         const bool lista = m_okno.Uslugi().listy && m_okno.Uslugi().listy->LiczbaZaznaczonychFaktur() >= 2;

@@ -141,6 +141,9 @@ public:
     void QRLWezw2BeforePrint();
     void QRSubDetail1BeforePrint();
 
+    // "Wezwanie do zapłaty", the contractor and the day: the print job's and the PDF file's name.
+    QString TytulWezwania() const { return m_tytul; }
+
 private:
     void Uklad();
     bool WczytajListe(bool odsetki, const QString& stawka, const QDate& dataDo);
@@ -149,6 +152,7 @@ private:
     TForm_MainFaktury& m_okno;
     std::unique_ptr<k7::db::Query> ibcqryDaneDoWezwanie;
     QString m_walutaFaktury;
+    QString m_tytul;
     // List form: what is still due on each listed invoice, by number.
     QHash<QString, double> m_doZaplaty;
 };

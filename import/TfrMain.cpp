@@ -357,8 +357,9 @@ void TfrMain::btnZamknijClick(QObject*)
 
 void TfrMain::Zapiszraport1Click(QObject*)
 {
-    const QString plik = k7::MessageService::instance().saveFileName(
-        QString(), QDir::home().filePath(QStringLiteral("Raport importu")), QStringLiteral("Text (*.txt)"));
+    const QString plik =
+        k7::askSaveFileName(QString(), QDir::home().filePath(QStringLiteral("Raport importu")),
+                            QStringLiteral("Text (*.txt)"), QStringLiteral("txt"));
     if (plik.isEmpty())
         return;
     // Written beside and renamed over an older report: a kill or a full disk never leaves half of one.

@@ -3,11 +3,15 @@
 #include "common/Util.h"
 #include "platform/report/PdfTarget.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/MessageService.h"
+#include "shell/MainFaktury.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 const QString sekcja = QStringLiteral("Admin");
@@ -16,22 +20,7 @@ const QString klucz = QStringLiteral("FolderPDF");
 
 QString NazwaPlikuPdf(const QString& tytul)
 {
-    QString nazwa;
-    nazwa.reserve(tytul.size() + 4);
-    for (const QChar c : tytul) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c.category() == QChar::Other_Control)
-            nazwa += QLatin1Char('-');
-        else
-            nazwa += c;
-    }
-    nazwa = nazwa.trimmed();
-    // "." and ".." name folders, not files.
-    while (nazwa.startsWith(QLatin1Char('.')))
-        nazwa.remove(0, 1);
-    if (nazwa.isEmpty())
-        nazwa = QStringLiteral("Wydruk");
-    return nazwa + QStringLiteral(".pdf");
+    return k7::report::ReportExport::fileNameFromTitle(tytul) + QStringLiteral(".pdf");
 }
 
 QString FolderPdf()
@@ -59,15 +48,8 @@ void ZapamietajFolderPdf(const QString& plik)
 
 QString WybierzPlikPdf(const QString& tytul)
 {
-    const QString start = QDir(FolderPdf()).filePath(NazwaPlikuPdf(tytul));
-    QString plik = k7::MessageService::instance().saveFileName(QStringLiteral("Zapisz wydruk jako PDF"),
-                                                               start, QStringLiteral("Pliki PDF (*.pdf)"));
-    if (plik.isEmpty())
-        return QString();
-    if (QFileInfo(plik).suffix().isEmpty())
-        plik += QStringLiteral(".pdf");
-    ZapamietajFolderPdf(plik);
-    return plik;
+    return k7::report::ReportFiles::choose(QStringLiteral("Zapisz wydruk jako PDF"), tytul,
+                                           QStringLiteral("Pliki PDF (*.pdf)"), QStringLiteral("pdf"));
 }
 
 void DrukujDoPlikuPdf(k7::report::Report& raport, const QString& plik, const QString& tytul,
@@ -84,4 +66,16 @@ void DrukujDoPlikuPdf(k7::report::Report& raport, const QString& plik, const QSt
     raport.setPdfTarget(nullptr);
     if (!pdf.finish())
         throw k7::report::EPrintError(QStringLiteral("Nie można zapisać pliku %1").arg(plik));
+    k7::report::ReportFiles::written(plik);
+}
+
+void UstawPlikiWydrukow(TForm_MainFaktury& okno)
+{
+    QPointer<TForm_MainFaktury> o(&okno);
+    k7::report::ReportFiles::setRules(
+        {FolderPdf, ZapamietajFolderPdf, [o](const QString& plik) {
+             if (o)
+                 o->SetStatusPanel(2,
+                                   QStringLiteral("Zapisano plik: %1").arg(QDir::toNativeSeparators(plik)));
+         }});
 }

@@ -251,7 +251,7 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
         xc::XMLPlatformUtils::Initialize();
         m_xerces = true;
     } catch (const xc::XMLException&) {
-        k7::showMessage(QStringLiteral("Error while initialization xml parser"));
+        k7::showMessage(QStringLiteral("Nie można uruchomić czytnika tabel kursów walut."));
     }
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
@@ -427,7 +427,7 @@ bool TDlg_Waluty::PrzetworzTabele(const QString& plik)
 {
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {
-        k7::showMessage(QStringLiteral("File not found !"));
+        k7::showMessage(QStringLiteral("Nie znaleziono zapisanej tabeli kursów walut."));
         return false;
     }
     const auto kursy = Sprawdz(f.readAll());
@@ -445,8 +445,8 @@ std::optional<std::vector<_kurs_waluty>> TDlg_Waluty::Sprawdz(const QByteArray& 
     // A table that does not parse or lists no currency keeps the former rates.
     if (!kursy) {
         k7::showMessage(
-            QStringLiteral("Parser error !\nPobrana tabela jest nieczytelna, dotychczasowe kursy walut "
-                           "pozostają bez zmian."));
+            QStringLiteral("Pobrana tabela kursów jest nieczytelna, dotychczasowe kursy walut pozostają bez "
+                           "zmian."));
         return std::nullopt;
     }
     if (kursy->empty()) {

@@ -6,6 +6,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Rejestr.h"
+#include "shell/Kontrolki.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,6 +96,7 @@ void TDlg_Rej_Sprzed::FormShow()
         m_ustawienia.wczytajKontrahentow(CB_Kontrahenci);
     CB_Sprzedawcy->setEditText(QString());
     CB_Kontrahenci->setEditText(QString());
+    kontrolki::wybierzJedyny(CB_Sprzedawcy);
 }
 
 void TDlg_Rej_Sprzed::DTP_OdKiedyChange()

@@ -40,3 +40,12 @@ std::optional<std::pair<QDate, QDate>> OkresPKPiR(OkresKsiegi okres, const QDate
     }
     return std::nullopt;
 }
+
+QString OpisOkresu(const QDate& od, const QDate& do_)
+{
+    if (od.isValid() && do_.isValid() && od.day() == 1 && do_ == od.addMonths(1).addDays(-1))
+        return od.toString(QStringLiteral("yyyy-MM"));
+    if (od.isValid() && do_.isValid() && od.dayOfYear() == 1 && do_ == od.addYears(1).addDays(-1))
+        return QString::number(od.year());
+    return od.toString(Qt::ISODate) + QStringLiteral(" – ") + do_.toString(Qt::ISODate);
+}

@@ -5,9 +5,9 @@
 #include "data/SchemaWidoki.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Formats.h"
+#include "reports/OkresKsiegi.h"
 
 #include <algorithm>
-
 
 namespace {
 
@@ -254,7 +254,10 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
                   {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     }
-    QuickRep1.setReportTitle(QRLabel1.caption());
+    // Named after the register and its period: a month's PDF never proposes the name of another's.
+    QuickRep1.setReportTitle(
+        (rodzaj == 1 ? QStringLiteral("Rejestr zakupów VAT ") : QStringLiteral("Rejestr sprzedaży VAT ")) +
+        OpisOkresu(p.odKiedy, p.doKiedy));
 
     // One row per document of the period with a line of non-zero net, and its rate sums computed over
     // all its lines exactly as the sums views do, in the same pass (the sums views themselves would

@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "reports/OkresKsiegi.h"
 
 #include <algorithm>
 
@@ -221,6 +222,8 @@ void TQR_pkpir::wczytajKsiege(const ParametryKsiegi& p)
         QStringLiteral(") K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND DATA_WYSTAWIENIA >= :OD AND "
                        "DATA_WYSTAWIENIA <= :DO ORDER BY DATA_WYSTAWIENIA, char_length(trim(NR_FAKTURY))"));
     Q.paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
+    QuickRep1.setReportTitle(QStringLiteral("Podatkowa księga przychodów i rozchodów ") +
+                             OpisOkresu(p.odKiedy, p.doKiedy));
     Q.paramByName(QStringLiteral("OD"))->setValue(p.odKiedy);
     Q.paramByName(QStringLiteral("DO"))->setValue(p.doKiedy);
     Q.open();

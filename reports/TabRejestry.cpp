@@ -4,6 +4,7 @@
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IKartoteki.h"
 #include "shell/IListyDokumentow.h"
+#include "shell/Kontrolki.h"
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
@@ -112,6 +113,7 @@ void TTabRejestry::Polacz()
 void TTabRejestry::Aktywuj()
 {
     m_okno.Uslugi().edytor->WczytajSprzedawcow(cbbPKPiRSprzedawca);
+    kontrolki::wybierzJedyny(cbbPKPiRSprzedawca);
     m_okno.Uslugi().edytor->WczytajSprzedawcow(ComboBox6);
     m_okno.Uslugi().edytor->WczytajKontrahentow(ComboBox7);
     btn3Click(btn3);
@@ -169,6 +171,9 @@ void TTabRejestry::btnPKPiRClick(QObject*)
             QR_pkpir = std::make_unique<TQR_pkpir>(*m_okno.Engine);
         ParametryKsiegi p;
         p.sprzedawca = cbbPKPiRSprzedawca->currentText();
+        // The button takes no focus: a date still being typed is read here.
+        dtpPKPiR1->interpretText();
+        dtpPKPiR2->interpretText();
         p.odKiedy = dtpPKPiR1->date();
         p.doKiedy = dtpPKPiR2->date();
         p.uwzgledniajKorekty = m_okno.Uslugi().listy && m_okno.Uslugi().listy->UwzgledniajKorekty();

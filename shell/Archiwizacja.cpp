@@ -173,9 +173,9 @@ bool ArchiwizacjaAutomatyczna(int wybor, const QString& folder, const QList<k7::
 
 bool EksportDanych(const QString& folderStartowy, const QList<k7::db::Connection*>& polaczenia)
 {
-    const QString nazwa = k7::MessageService::instance().saveFileName(
-        QString(), SciezkaArchiwum(folderStartowy, NazwaArchiwum(QDate::currentDate())),
-        QStringLiteral("Archiwum ZIP (*.zip)"));
+    const QString nazwa =
+        k7::askSaveFileName(QString(), SciezkaArchiwum(folderStartowy, NazwaArchiwum(QDate::currentDate())),
+                            QStringLiteral("Archiwum ZIP (*.zip)"), QStringLiteral("zip"));
     if (nazwa.isEmpty())
         return false;
     bool ok = false;

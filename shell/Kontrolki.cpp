@@ -1,6 +1,7 @@
 #include "shell/Kontrolki.h"
 
 #include "platform/widgets/ComboText.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -16,7 +17,7 @@ QLabel* etykieta(const QString& text, QWidget* parent)
 
 QDateEdit* poleDaty(QWidget* parent)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    auto* d = new k7::DateEdit(QDate::currentDate(), parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
@@ -153,6 +154,12 @@ void wybierzTekst(QComboBox* c, const QString& tekst)
     c->setCurrentIndex(i);
     if (c->isEditable())
         c->setEditText(tekst);
+}
+
+void wybierzJedyny(QComboBox* c)
+{
+    if (c->count() == 1 && c->currentText().isEmpty())
+        wybierzTekst(c, c->itemText(0));
 }
 
 } // namespace kontrolki

@@ -59,6 +59,9 @@ void dodajPrzyciski(QHBoxLayout* rzad, std::initializer_list<QToolButton*> przyc
 
 // Selects the item with the text; an editable combo also shows the text when no item has it.
 void wybierzTekst(QComboBox* c, const QString& tekst);
+// A pick list of one entry with nothing typed in it shows that entry: a company with one seller never
+// has to pick it.
+void wybierzJedyny(QComboBox* c);
 
 // The first item of the group filters.
 inline const QString WszystkieGrupy = QStringLiteral("-- wszyscy --");

@@ -15,18 +15,15 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "shell/Login.h"
-#include "shell/PolozenieOkna.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 
 namespace {
 
@@ -332,22 +329,5 @@ void TForm_MainFaktury::FormClose(QObject*)
 
 void TForm_MainFaktury::DopasujPolozenie()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
-    QScreen* ekran = QGuiApplication::screenAt(pos());
-    if (!ekran)
-        ekran = screen();
-    // Before the window is shown its frame is not known yet: a title bar and borders of the style's sizes
-    // stand for it; the first show fits the window again with the frame it got.
-    QSize ramka = frameGeometry().size() - size();
-    if (ramka.isEmpty()) {
-        const int b = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-        ramka = QSize(2 * b, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * b);
-    }
-    const QRect r = DopasujDoEkranu(QRect(pos(), size()), ekran ? ekran->availableGeometry() : QRect(), ramka,
-                                    minimumSize());
-    if (r.topLeft() != pos())
-        move(r.topLeft());
-    if (r.size() != size())
-        resize(r.size());
+    k7::fitWindowToScreen(*this);
 }

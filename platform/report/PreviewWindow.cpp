@@ -3,10 +3,11 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +42,8 @@ protected:
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         if (!m_page)
             return;
-        const QRectF sheet(kMargin, kMargin, m_page->sizePx.width() * m_scale, m_page->sizePx.height() * m_scale);
+        const QRectF sheet(kMargin, kMargin, m_page->sizePx.width() * m_scale,
+                           m_page->sizePx.height() * m_scale);
         p.fillRect(sheet.translated(3, 3), QColor(0x50, 0x50, 0x50));
         p.fillRect(sheet, Qt::white);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -68,6 +70,9 @@ void PreviewWindow::setScrollAreaHook(std::function<void(QAbstractScrollArea*)> 
 void PreviewWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Placed over its parent by now: its foot and buttons stay on a screen lower than the sheet is tall.
+    if (!e->spontaneous())
+        fitWindowToScreen(*this);
     if (g_scrollAreaHook)
         g_scrollAreaHook(m_scroll);
 }
@@ -81,8 +86,9 @@ void PreviewWindow::hideEvent(QHideEvent* e)
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), m_report(report)
 {
-    setWindowTitle(report.reportTitle().isEmpty() ? QStringLiteral("Podgląd wydruku")
-                                                   : QStringLiteral("Podgląd wydruku – %1").arg(report.reportTitle()));
+    setWindowTitle(report.reportTitle().isEmpty()
+                       ? QStringLiteral("Podgląd wydruku")
+                       : QStringLiteral("Podgląd wydruku – %1").arg(report.reportTitle()));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
@@ -130,13 +136,15 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     connect(m_prior, &QPushButton::clicked, this, [this] { setCurrentPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { setCurrentPage(m_page + 1); });
     connect(m_last, &QPushButton::clicked, this, [this] { setCurrentPage(pageCount()); });
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
     connect(m_print, &QPushButton::clicked, this, [this] { printReport(); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { savePdf(); });
     connect(m_save, &QPushButton::clicked, this, [this] { saveExport(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(980, 900);
+    fitWindowToScreen(*this);
     m_zoomBox->setCurrentIndex(3);
     showPage();
 }
@@ -205,11 +213,13 @@ void PreviewWindow::printReport()
 void PreviewWindow::savePdf()
 {
     try {
-        const QString name = ReportExport::fileNameFromTitle(m_report.reportTitle()) + QStringLiteral(".pdf");
-        const QString path = MessageService::instance().saveFileName(
-            QStringLiteral("Zapisz do pliku PDF"), QDir::home().filePath(name), QStringLiteral("Pliki PDF (*.pdf)"));
-        if (!path.isEmpty())
-            Renderer::toPdf(m_report.document(), path);
+        const QString path =
+            ReportFiles::choose(QStringLiteral("Zapisz do pliku PDF"), m_report.reportTitle(),
+                                QStringLiteral("Pliki PDF (*.pdf)"), QStringLiteral("pdf"));
+        if (path.isEmpty())
+            return;
+        Renderer::toPdf(m_report.document(), path);
+        ReportFiles::written(path);
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -239,9 +249,8 @@ void PreviewWindow::saveExport()
         }
         if (formats.empty())
             return;
-        const QString base = QDir::home().filePath(ReportExport::fileNameFromTitle(m_report.reportTitle()));
-        const QString path = MessageService::instance().saveFileName(QStringLiteral("Zapisz wydruk jako"), base,
-                                                                     filters.join(QStringLiteral(";;")));
+        const QString path = ReportFiles::choose(QStringLiteral("Zapisz wydruk jako"), m_report.reportTitle(),
+                                                 filters.join(QStringLiteral(";;")), QString());
         if (path.isEmpty())
             return;
         ExportFormat format = formats.front();
@@ -255,6 +264,7 @@ void PreviewWindow::saveExport()
         else if (lower.endsWith(QLatin1String(".pdf")))
             format = ExportFormat::Pdf;
         m_report.exportTo(format, path);
+        ReportFiles::written(path);
     } catch (const std::exception& e) {
         showException(e);
     }

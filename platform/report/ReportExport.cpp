@@ -24,7 +24,7 @@ struct Piece
 void writeFile(const QString& path, const QString& content)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) 
+    if (!f.open(QIODevice::WriteOnly))
         throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(path));
     f.write(content.toUtf8());
     if (!f.commit())
@@ -158,17 +158,18 @@ QString ReportExport::fileNameFromTitle(const QString& title)
     out.reserve(title.size());
     for (QChar c : title) {
         if (c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') ||
-            c == QLatin1Char('>') || c == QLatin1Char('|') || c.category() == QChar::Other_Control)
-            out += QLatin1Char('_');
+            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
+            c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
+            c.category() == QChar::Other_Control)
+            out += QLatin1Char('-');
         else
             out += c;
     }
     out = out.trimmed();
-    // No hidden file and no "..": leading dots become "_" too.
-    for (int i = 0; i < out.size() && out[i] == QLatin1Char('.'); ++i)
-        out[i] = QLatin1Char('_');
-    return out.isEmpty() ? QStringLiteral("wydruk") : out;
+    // "." and ".." name folders, and a leading dot hides the file.
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    return out.isEmpty() ? QStringLiteral("Wydruk") : out;
 }
 
 } // namespace k7::report

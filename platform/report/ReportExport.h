@@ -17,8 +17,8 @@ public:
     static void toCsv(const Document& document, const QString& path, QChar separator = QLatin1Char(';'));
 
     // A file name made of a report title: "/", "\\", ":" and control characters (and the other
-    // characters no file name should hold) become "_", so a number such as 12/03/2024 never picks a
-    // folder. Empty titles give "wydruk".
+    // characters no file name should hold) become "-", so a number such as 12/03/2024 never picks a
+    // folder; blanks around it and leading dots are dropped. Empty titles give "Wydruk".
     static QString fileNameFromTitle(const QString& title);
 
     // The rows of one page: each the texts of one line, left to right.

@@ -5,7 +5,9 @@
 #include "platform/system/ProgramIdentity.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -210,7 +212,8 @@ QString WidgetMessageService::openFileName(const QString& caption, const QString
 QString WidgetMessageService::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     const SplashesHidden splashes;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString WidgetMessageService::existingDirectory(const QString& caption, const QString& dir)
@@ -375,6 +378,28 @@ MessageButton messageBox(const QString& caption, const QString& text, MessageIco
                          MessageButtons buttons, MessageButton defaultButton)
 {
     return MessageService::instance().message(caption, text, icon, buttons, defaultButton);
+}
+
+QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                        const QString& suffix)
+{
+    QString start = path;
+    for (;;) {
+        QString file = MessageService::instance().saveFileName(caption, start, filter);
+        if (file.isEmpty())
+            return QString();
+        // The question is about the file that will be written, suffix included.
+        if (!suffix.isEmpty() && QFileInfo(file).suffix().isEmpty())
+            file += QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(file) ||
+            messageBox(caption.isEmpty() ? MessageService::applicationTitle() : caption,
+                       QStringLiteral("Plik „%1” już istnieje.\nCzy zastąpić go nowym plikiem?")
+                           .arg(QDir::toNativeSeparators(file)),
+                       MessageIcon::Question, MessageButton::Yes | MessageButton::No,
+                       MessageButton::No) == MessageButton::Yes)
+            return file;
+        start = file;
+    }
 }
 
 void showMessage(const QString& text)

@@ -60,6 +60,7 @@ public:
     virtual bool inputQuery(const QString& caption, const QString& prompt, QString& text) = 0;
     // File dialogs: the chosen path, or the empty text when cancelled.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // A save dialog asks nothing of a file that exists: askSaveFileName does, through the service.
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
     // A notice without buttons for a wait the user cannot shorten, up until hideNotice(); the program
@@ -150,5 +151,10 @@ void showMessage(const QString& text);
 // the exception's message, or the Polish text of an engine failure the user can meet.
 void showException(const std::exception& e);
 bool inputQuery(const QString& caption, const QString& prompt, QString& text);
+// Where to save a file: the save dialog at path, suffix ("pdf") added to a name chosen without one. A file
+// that exists already is replaced only when the user answers Yes to the question; No shows the dialog
+// again at that name. The empty text when cancelled.
+QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                        const QString& suffix);
 
 } // namespace k7

@@ -224,6 +224,7 @@ TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
     EXPECT_FALSE(k->isVisible()) << "a successful save closes the editor";
 
     const QString nr = numer(1);
+    EXPECT_EQ(o->StatusPanel(2), "Zapisano: faktura korygująca nr " + nr) << "the save says so";
     EXPECT_EQ(licznik(), 2);
     EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
     // The stored totals include the change that was still being edited.
@@ -289,6 +290,7 @@ TEST_F(Korekta, ATakenNumberIsRenumberedWhenTakenMeanwhileElseRefusedWithAPropos
     EXPECT_EQ(boxes->texts()[0], "Inne stanowisko zapisało w tej samej chwili dokument o numerze " +
                                      numer(1) + ". Ten dokument zapisano pod numerem " + numer(2) + ".");
     EXPECT_FALSE(k->isVisible());
+    EXPECT_EQ(o->StatusPanel(2), "Zapisano: faktura korygująca nr " + numer(2)) << "the number it got";
     EXPECT_EQ(zapisane(numer(1)).size(), 0u) << "the other correction keeps its own (no) lines";
     EXPECT_EQ(zapisane(numer(2)).size(), 2u);
     EXPECT_EQ(licznik(), 3);

@@ -129,6 +129,7 @@ TEST_F(Nota, NewNoteTakesTheFirstFreeNumberAndSavingAdvancesTheCounter)
     n().DBMemo1->setPlainText(QStringLiteral("Ilość 12 szt."));
     n().btnZapisz->click();
     EXPECT_FALSE(n().isVisible());
+    EXPECT_EQ(o->StatusPanel(2), "Zapisano: nota korygująca nr " + numer(7));
     EXPECT_EQ(licznik(), 8);
     EXPECT_EQ(
         val("SELECT NR_FAKTURY || '|' || TRESCPRZED || '|' || TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = :N",

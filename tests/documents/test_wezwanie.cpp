@@ -12,6 +12,7 @@
 #include "documents/Wezwanie.h"
 #include "documents/WezwanieDruk.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -310,9 +311,16 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(
         Zakladka<TTabAdministracja>(*okno).ComboBox1->findText(k7::Printers::pdfName()));
     const QString plik = folder.filePath(QStringLiteral("wezwanie.pdf"));
+    boxes->clear();
     boxes->answerPath(plik);
     d->SpeedButton1->click();
     ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    // Proposed under the demand's contractor and day; the status bar names the file written.
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_TRUE(boxes->records()[0].text.endsWith(
+        "/Wezwanie do zapłaty KLIENT " + k7::dateToStr(QDate::currentDate()).replace('/', '-') + ".pdf"))
+        << boxes->records()[0].text.toStdString();
+    EXPECT_EQ(okno->StatusPanel(2), "Zapisano plik: " + plik);
     const QString t = dokumenty::tekstPdf(plik);
     for (const char* x :
          {"WEZWANIE DO ZAPŁATY", "Dłużnik", "Wierzyciel", "Zakład Ślusarski Gęś i Syn",

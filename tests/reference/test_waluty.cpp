@@ -157,16 +157,17 @@ TEST_F(Waluty, TablesThatAreNotRatesKeepTheFormerRates)
         const char* poczatek;
     };
     const P przypadki[] = {
-        {"<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod", "Parser error !"},
+        {"<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod",
+         "Pobrana tabela kursów jest nieczytelna"},
         {"<?xml version=\"1.0\"?><tabela><numer>1</numer></tabela>",
          "Pobrana tabela nie zawiera kursów walut"},
-        {"to nie jest XML", "Parser error !"},
+        {"to nie jest XML", "Pobrana tabela kursów jest nieczytelna"},
         // Entities that expand without end stop the parse.
         {"<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
          "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
     };
     for (const P& p : przypadki) {
         boxes->clear();
@@ -200,38 +201,39 @@ TEST_F(Waluty, HostileRepliesKeepTheRates)
     };
     const P przypadki[] = {
         {"nested", QByteArray("<a>").repeated(100000) + wiersz + QByteArray("</a>").repeated(100000),
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"huge", duza, "Pobrana tabela kursów jest większa"},
         {"bad rate",
          "<tabela>" + wiersz +
              "<pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty><kurs_sredni>abc</kurs_sredni>"
              "</pozycja></tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"bad multiplier",
          "<tabela><pozycja><przelicznik>x</przelicznik><kod_waluty>USD</kod_waluty><kurs_sredni>4</"
          "kurs_sredni>"
          "</pozycja></tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"row without a rate",
          "<tabela><pozycja><przelicznik>1</przelicznik><kod_waluty>USD</kod_waluty></pozycja>" + wiersz +
              "</tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"unreadable entity",
          "<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY k SYSTEM \"file:///nie/ma/pliku\">]><t>"
          "<pozycja><przelicznik>1</przelicznik><kod_waluty>&k;</kod_waluty><kurs_sredni>4</kurs_sredni>"
          "</pozycja></t>",
-         "Parser error !"},
-        {"truncated", wiersz.left(60), "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
+        {"truncated", wiersz.left(60), "Pobrana tabela kursów jest nieczytelna"},
         {"rate no number", "<tabela>" + QByteArray(wiersz).replace("4,1", "4,1x") + "</tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"negative rate", "<tabela>" + QByteArray(wiersz).replace("4,1", "-4,1") + "</tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"rate past a double", "<tabela>" + QByteArray(wiersz).replace("4,1", "1e309") + "</tabela>",
-         "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
         {"multiplier 0",
          "<tabela>" + QByteArray(wiersz).replace("<przelicznik>1<", "<przelicznik>0<") + "</tabela>",
-         "Parser error !"},
-        {"unclosed nesting", "<tabela><pozycja><a><b>" + wiersz + "</b>", "Parser error !"},
+         "Pobrana tabela kursów jest nieczytelna"},
+        {"unclosed nesting", "<tabela><pozycja><a><b>" + wiersz + "</b>",
+         "Pobrana tabela kursów jest nieczytelna"},
     };
     for (const P& p : przypadki) {
         boxes->clear();

@@ -193,9 +193,9 @@ TEST(Output, TextHtmlAndCsvExports)
 TEST(Output, FileNamesFromTitlesStayInTheirFolder)
 {
     EXPECT_EQ(ReportExport::fileNameFromTitle(QStringLiteral("Faktura VAT 12/03/2024 ORYGINAŁ")),
-              QStringLiteral("Faktura VAT 12_03_2024 ORYGINAŁ"));
-    EXPECT_EQ(ReportExport::fileNameFromTitle(QStringLiteral("..\\a:b\tc")), QStringLiteral("___a_b_c"));
-    EXPECT_EQ(ReportExport::fileNameFromTitle(QString()), QStringLiteral("wydruk"));
+              QStringLiteral("Faktura VAT 12-03-2024 ORYGINAŁ"));
+    EXPECT_EQ(ReportExport::fileNameFromTitle(QStringLiteral("..\\a:b\tc")), QStringLiteral("-a-b-c"));
+    EXPECT_EQ(ReportExport::fileNameFromTitle(QString()), QStringLiteral("Wydruk"));
 }
 
 TEST(Output, ImageOfAPageShowsItsItems)

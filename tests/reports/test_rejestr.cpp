@@ -428,6 +428,8 @@ TEST_F(Rejestr, DialogChecksAndDates)
             dlg->DTP_OdKiedy->setDate(p.od);
             dlg->DTP_DoKiedy->setDate(p.do_);
         }
+        // The only seller, which the dialog chose, cleared by hand.
+        dlg->CB_Sprzedawcy->setEditText(QString());
         dlg->chkSprzed->setChecked(p.sprzed);
         dlg->Kontr->setChecked(p.kontr);
         dlg->btnRejestr->click();

@@ -12,9 +12,18 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
+#include "printouts/PlikPdf.h"
+#include "reports/Dlg_Rej_Sprzed.h"
 #include "reports/QR_pkpir.h"
 #include "reports/TabRejestry.h"
 #include "support/Zakladki.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace oknotest;
 using k7::MessageButton;
@@ -280,6 +289,116 @@ TEST_F(ZakladkaPKPiR, TheBookReportGoesWithItsWindow)
     ASSERT_EQ(podglady, 2);
     ASSERT_NE(t.QR_pkpir, nullptr);
     EXPECT_EQ(t.QR_pkpir->QuickRep1.document().page(1).item("qrlbl312")->text, "80,00 zł");
+}
+
+// A person's typing: a click on the year of a date box, then digits.
+void wpiszRok(QDateEdit* pole, const char* rok)
+{
+    auto* tekst = pole->findChild<QLineEdit*>();
+    pole->setFocus();
+    QTest::mouseClick(
+        tekst, Qt::LeftButton, {},
+        QPoint(4 + tekst->fontMetrics().horizontalAdvance(QStringLiteral("2")), tekst->height() / 2));
+    QTest::keyClicks(pole, rok);
+}
+
+// A company with one seller: the book and the register have it chosen; a year typed into "Od kiedy" and
+// "Do kiedy" (four digits or two) is the book's period, though the print button takes no focus.
+TEST_F(ZakladkaPKPiR, TheOnlySellerIsChosenAndATypedYearIsThePeriod)
+{
+    EXPECT_EQ(pkpir().cbbPKPiRSprzedawca->currentText(), "FIRMA");
+    okno->Engine->DB->execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
+        "VALUES ('1/2023', 'FIRMA', 'KLIENT', 'D/1', 80, '2023-06-14', '12')");
+    pkpir().dtpPKPiR2->setDate(QDate(2025, 12, 31));
+    wpiszRok(pkpir().dtpPKPiR1, "2023");
+    wpiszRok(pkpir().dtpPKPiR2, "23");
+    EXPECT_EQ(pkpir().dtpPKPiR1->date(), QDate(2023, 1, 1));
+    EXPECT_EQ(pkpir().dtpPKPiR2->date(), QDate(2025, 12, 31)) << "\"23\" is still being typed";
+    QString tytul;
+    k7::report::Report::setPreviewHook(
+        [&](k7::report::PreviewWindow& w) { tytul = w.report().reportTitle(); });
+    pkpir().btnPKPiR->click();
+    EXPECT_EQ(pkpir().dtpPKPiR1->date(), QDate(2023, 1, 1));
+    EXPECT_EQ(pkpir().dtpPKPiR2->date(), QDate(2023, 12, 31));
+    EXPECT_EQ(tytul, "Podatkowa księga przychodów i rozchodów 2023");
+    EXPECT_EQ(pkpir()
+                  .QR_pkpir->QuickRep1.document()
+                  .page(pkpir().QR_pkpir->QuickRep1.pageCount())
+                  .item("qrlbl312")
+                  ->text,
+              "80,00 zł");
+
+    // The register of the "Faktury" list: "rejestr" pressed at once shows the month's register of the
+    // seller, with no box asking to choose one.
+    int podglady = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        ++podglady;
+        tytul = w.report().reportTitle();
+    });
+    QString wybrany;
+    QTimer::singleShot(0, [&] {
+        TDlg_Rej_Sprzed& d = *pkpir().Dlg_Rej_Sprzed;
+        wybrany = d.CB_Sprzedawcy->currentText();
+        d.btnRejestr->click();
+        d.btnZamknij->click();
+    });
+    pkpir().btnRejestrClick(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    EXPECT_EQ(wybrany, "FIRMA");
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(podglady, 1);
+    EXPECT_EQ(tytul, "Rejestr sprzedaży VAT " + QDate::currentDate().toString("yyyy-MM"));
+}
+
+// "PDF" in the book's preview: proposed in the invoices' PDF folder under the book's name and period; a
+// file of that name is replaced only after a Yes, and the status bar names every file written.
+TEST_F(ZakladkaPKPiR, ThePreviewsPdfIsNamedAfterTheBookAndItsPeriodAndReplacesNothingUnasked)
+{
+    pkpir().dtpPKPiR1->setDate(QDate(2024, 11, 1));
+    pkpir().dtpPKPiR2->setDate(QDate(2024, 11, 30));
+    const QString plik = folder.filePath("ksiega.pdf");
+    const QString proponowany = FolderPdf();
+    auto zapiszPdf = [&] {
+        k7::report::Report::setPreviewHook([](k7::report::PreviewWindow& w) { w.pdfButton()->click(); });
+        pkpir().btnPKPiR->click();
+        k7::report::Report::setPreviewHook(nullptr);
+    };
+
+    boxes->answerPath(folder.filePath("ksiega")); // the suffix is added
+    zapiszPdf();
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_EQ(boxes->records()[0].kind, k7::MessageRecord::Kind::SaveFile);
+    EXPECT_EQ(boxes->records()[0].text,
+              QDir(proponowany).filePath("Podatkowa księga przychodów i rozchodów 2024-11.pdf"));
+    ASSERT_TRUE(QFile::exists(plik));
+    EXPECT_EQ(okno->StatusPanel(2), "Zapisano plik: " + plik);
+    EXPECT_EQ(QDir(FolderPdf()).canonicalPath(), QDir(folder.path()).canonicalPath())
+        << "the folder chosen is proposed next time";
+
+    // December onto November's file: No keeps it and shows the dialog again (cancelled here).
+    folder.writeFile("ksiega.pdf", "listopad");
+    okno->SetStatusPanel(2, QString());
+    pkpir().dtpPKPiR1->setDate(QDate(2024, 12, 1));
+    pkpir().dtpPKPiR2->setDate(QDate(2024, 12, 31));
+    boxes->clear();
+    boxes->answerPath(plik);
+    zapiszPdf();
+    ASSERT_EQ(boxes->records().size(), 3);
+    EXPECT_TRUE(boxes->records()[0].text.endsWith("/Podatkowa księga przychodów i rozchodów 2024-12.pdf"));
+    EXPECT_EQ(boxes->records()[1].text, "Plik „" + plik + "” już istnieje.\nCzy zastąpić go nowym plikiem?");
+    EXPECT_EQ(boxes->records()[1].defaultButton, MessageButton::No);
+    EXPECT_EQ(boxes->records()[2].kind, k7::MessageRecord::Kind::SaveFile);
+    EXPECT_EQ(boxes->records()[2].text, plik) << "asked again at the same name";
+    EXPECT_EQ(folder.readFile("ksiega.pdf"), "listopad");
+    EXPECT_EQ(okno->StatusPanel(2), QString());
+
+    boxes->clear();
+    boxes->answerPath(plik);
+    boxes->answer(MessageButton::Yes);
+    zapiszPdf();
+    EXPECT_TRUE(folder.readFile("ksiega.pdf").startsWith("%PDF"));
+    EXPECT_EQ(okno->StatusPanel(2), "Zapisano plik: " + plik);
 }
 
 } // namespace

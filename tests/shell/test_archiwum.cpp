@@ -216,14 +216,19 @@ TEST_F(Archiwum, ExportReplacesAnExistingFileAndReportsSuccess)
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(Pozycje(plik), QStringList{QStringLiteral("inny.txt")});
 
+    // The older archive is replaced only after a Yes to the question.
     boxes->answerPath(plik);
+    boxes->answer(k7::MessageButton::Yes);
     ASSERT_TRUE(EksportDanych(archiwa(), {}));
     EXPECT_EQ(Pozycje(plik), QStringList{QStringLiteral("db/Kalvento7.fdb")});
-    ASSERT_EQ(boxes->records().size(), 2);
+    ASSERT_EQ(boxes->records().size(), 3);
     EXPECT_EQ(boxes->records()[0].kind, k7::MessageRecord::Kind::SaveFile);
     EXPECT_TRUE(boxes->records()[0].text.endsWith(NazwaArchiwum(QDate::currentDate())));
     EXPECT_EQ(boxes->records()[0].filter, QStringLiteral("Archiwum ZIP (*.zip)"));
-    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Archiwizacja zakończona powodzeniem.\n")});
+    EXPECT_EQ(
+        boxes->texts(),
+        (QStringList{QStringLiteral("Plik „%1” już istnieje.\nCzy zastąpić go nowym plikiem?").arg(plik),
+                     QStringLiteral("Archiwizacja zakończona powodzeniem.\n")}));
 
     // Cancelled dialog: nothing happens.
     boxes->clear();

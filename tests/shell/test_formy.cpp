@@ -224,7 +224,8 @@ TEST_F(Formy, BookPreviewIsTitledWithItsPolishName)
         obraz(&w, QStringLiteral("podglad-pkpir"));
     });
     Zakladka<TTabRejestry>(*okno).btnPKPiR->click();
-    EXPECT_TRUE(tytul.endsWith(QStringLiteral("Podatkowa księga przychodów i rozchodów")))
+    // The book's name, then its period.
+    EXPECT_TRUE(tytul.contains(QStringLiteral("– Podatkowa księga przychodów i rozchodów 2000-01-01 – ")))
         << tytul.toStdString();
 }
 

@@ -6,20 +6,27 @@
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "reference/TabKartoteki.h"
+#include "reports/TabRejestry.h"
 #include "shell/KluczeUstawien.h"
-#include "shell/PolozenieOkna.h"
 #include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -298,7 +305,7 @@ TEST(PolozenieOkna, SavedPlacementIsFittedToTheScreen)
         {"no screen known", {10, 20, 1920, 1055}, QRect(), {0, 25}, {10, 20, 1920, 1055}},
     };
     for (const Przypadek& p : przypadki)
-        EXPECT_EQ(DopasujDoEkranu(p.zapisane, p.ekran, p.ramka, minimum), p.wynik) << p.opis;
+        EXPECT_EQ(k7::fitToScreen(p.zapisane, p.ekran, p.ramka, minimum), p.wynik) << p.opis;
 }
 
 // The window saved at 1920×1080 opens within this 1366×768 screen (the test program's screen).
@@ -318,6 +325,33 @@ TEST_F(SettingsKeys, APlacementFromALargerDesktopOpensOnTheScreen)
         << okno->frameGeometry().width() << "x" << okno->frameGeometry().height() << " on " << ekran.width()
         << "x" << ekran.height();
     EXPECT_GE(okno->width(), ekran.width() - 20) << "as wide as the screen allows";
+}
+
+// A print preview, 900 pixels high by its own measure, opens within this 768-pixel screen with its foot
+// and its buttons on it, as the main window does.
+TEST_F(SettingsKeys, APrintPreviewOpensWithinTheScreen)
+{
+    oknotest::Okno okno;
+    okno.pokaz();
+    QRect ekran, ramka, zamknij, przewijanie;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        ekran = w.screen()->availableGeometry();
+        ramka = w.frameGeometry();
+        zamknij = QRect(w.closeButton()->mapToGlobal(QPoint(0, 0)), w.closeButton()->size());
+        przewijanie = QRect(w.scrollArea()->mapToGlobal(QPoint(0, 0)), w.scrollArea()->size());
+        // K7_SHOT_DIR=folder keeps a picture of the preview for a person to look at.
+        if (const QString shots = qEnvironmentVariable("K7_SHOT_DIR"); !shots.isEmpty()) {
+            QTest::qWait(200);
+            w.grab().save(QDir(shots).filePath(QStringLiteral("podglad_1366x768.png")));
+        }
+    });
+    Zakladka<TTabRejestry>(*okno.okno).pnZestawienieKontrahentowClick(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    ASSERT_TRUE(ramka.isValid()) << "the preview was shown";
+    ASSERT_EQ(ekran.height(), 768);
+    EXPECT_TRUE(ekran.contains(ramka)) << ramka.y() << "+" << ramka.height();
+    EXPECT_TRUE(ekran.contains(zamknij));
+    EXPECT_TRUE(ekran.contains(przewijanie)) << "the foot of the page area is on the screen";
 }
 
 TEST_F(SettingsKeys, AColumnLayoutThatCannotBeWrittenSkipsTheSettingsButNotTheRestOfTheShutdown)
