@@ -55,6 +55,11 @@ EngineFailure engineFailureOf(const std::exception& e)
     return d ? engineFailureOf(d->message()) : EngineFailure::None;
 }
 
+bool isLockTimeout(const std::exception& e)
+{
+    return dynamic_cast<const ELockTimeout*>(&e) != nullptr;
+}
+
 QString engineFailureMessage(EngineFailure failure)
 {
     switch (failure) {
