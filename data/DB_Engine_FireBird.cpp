@@ -109,6 +109,7 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     DB3 = m_polaczenia[2].get();
     ibdbBaza = m_polaczenia[3].get();
     UstawBazyLokalne();
+    UstawCzasBlokady(CzasBlokadyDomyslny);
 
     m_update_db = std::make_unique<k7::db::SqlCommand>(DB);
     update_db = m_update_db.get();
@@ -385,6 +386,12 @@ void TForm_Engine_FireBird::UstawLogowanie(const QString& uzytkownik, const QStr
         c->setUserName(uzytkownik);
         c->setPassword(haslo);
     }
+}
+
+void TForm_Engine_FireBird::UstawCzasBlokady(int sekundy)
+{
+    for (auto& c : m_polaczenia)
+        c->setLockTimeout(sekundy > 0 ? sekundy : CzasBlokadyDomyslny);
 }
 
 void TForm_Engine_FireBird::UstawBazyLokalne()

@@ -195,6 +195,10 @@ public:
     // User and password of every connection, DB2, DB3 and ibdbBaza included (the [Connection] keys
     // of the settings file). Open connections keep their session until they reconnect.
     void UstawLogowanie(const QString& uzytkownik, const QString& haslo);
+    // How long a save waits for a row another workstation's transaction holds (the [Connection] key
+    // "LockTimeout", seconds); a value below 1 takes CzasBlokadyDomyslny.
+    void UstawCzasBlokady(int sekundy);
+    static constexpr int CzasBlokadyDomyslny = 5;
 
     // Local file mode: DB, DB2, DB3 and ibdbBaza point at the files of the program folder.
     // Connections that are open are closed first.

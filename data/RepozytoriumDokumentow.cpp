@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -573,6 +574,28 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
                .toInt() > 0;
 }
 
+std::optional<qint64> RepozytoriumDokumentow::WersjaNaglowka(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    const QVariant v = Wartosc(
+        m_db,
+        QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+        {numer});
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+bool RepozytoriumDokumentow::ZablokujWersje(Rodzina rodzina, const QString& numer, qint64 wersja)
+{
+    // The row written to itself only when it is still that version: from here on no other workstation
+    // changes it before this transaction ends.
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    return Polecenie(m_db,
+                     QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ? AND RDB$RECORD_VERSION = ?")
+                         .arg(t.naglowki, t.kolumnaNumeru),
+                     {numer, wersja})
+               .rowsAffected() > 0;
+}
+
 RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
                                                                     const QString& kontrahent)
 {
@@ -806,12 +829,7 @@ void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumerac
     transakcja.commit();
 }
 
-namespace {
-
-// Another workstation took the proposed number after this one proposed it: the counter rose since it was
-// read for the proposal, the number was not typed below it, and it is now stored or below the counter. A
-// number typed by hand below the counter is no such collision.
-bool Kolizja(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest)
+bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest)
 {
     if (n.widziany < 0 || biezacy <= n.widziany)
         return false;
@@ -820,6 +838,19 @@ bool Kolizja(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool j
         return false;
     return licznik < biezacy || jest;
 }
+
+QString KomunikatBlokady(const Connection& db, const std::exception& blad)
+{
+    if (!k7::db::isLockTimeout(blad))
+        return QString();
+    return QStringLiteral(
+               "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu %1 s. "
+               "Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go ponownie "
+               "za chwilę.")
+        .arg(db.lockTimeout());
+}
+
+namespace {
 
 // Saves that collide with another workstation's commit run again; past this many tries the failure stands.
 constexpr int ProbyZapisu = 50;
@@ -861,25 +892,35 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
             bool zmiana = false; // the stored row of this number is written over
             if (nowy) {
-                if (biezacy >= 0 && Kolizja(n, numer, biezacy, jest))
+                // Only the stored version the user agreed to overwrite, locked so that it stays that one.
+                if (jest && n.nadpiszWersje && ZablokujWersje(d.rodzina, numer, *n.nadpiszWersje))
+                    zmiana = true;
+                else if (biezacy >= 0 && KolizjaNumeru(n, numer, biezacy, jest))
                     przenumeruj(QString());
                 else if (!inna.isEmpty())
                     przenumeruj(inna);
-                else if (jest && !n.nadpiszZapisany)
+                else if (jest)
                     throw OdmowaZapisu(QString());
-                else
-                    zmiana = jest;
             } else if (numer == n.zapisany) {
                 zmiana = true;
             } else if (jest || !inna.isEmpty()) {
                 throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
             }
+            int licznikPo = -1; // the counter's value the save leaves; -1: as it stands
             if (!zmiana || !ZmienNaglowek(d, numer)) {
                 // A new row: the counter takes its next value (not for a stored one gone meanwhile).
                 if (biezacy >= 0 && (nowy || numer != n.zapisany))
-                    UstawLicznik(n.idNumeracji, n.licznik, nastepny);
+                    licznikPo = nastepny;
                 DopiszNaglowek(d);
             }
+            // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
+            // counter goes past it, or a later proposal would meet it.
+            const int wlasny = LicznikZNumeru(numer, n.wzor);
+            if (biezacy >= 0 && wlasny >= std::max(biezacy, licznikPo) &&
+                numer_faktury(wlasny, n.data, n.wzor) + n.sufiks == numer)
+                licznikPo = wlasny + 1;
+            if (licznikPo >= 0)
+                UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
             ZapiszPozycje(d);
             transakcja.commit();
             w.numer = numer;
@@ -889,6 +930,9 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
                 transakcja.rollback();
             } catch (const std::exception&) {
             }
+            // The time-out already waited as long as a save may: no further try.
+            if (const QString blokada = KomunikatBlokady(m_db, blad); !blokada.isEmpty())
+                throw OdmowaZapisu(blokada);
             if (proba < ProbyZapisu && !dynamic_cast<const OdmowaZapisu*>(&blad) &&
                 k7::db::engineFailureOf(blad) == k7::db::EngineFailure::LockConflict)
                 continue;

@@ -52,9 +52,11 @@ struct NumeracjaZapisu
     QString sufiks;       // the family's suffix after the pattern's number ("/KOR")
     int widziany = -1;    // the counter the proposed number was built from (a new document)
     QString zapisany;     // the stored number of the document being saved again; empty: a new document
-    // A new document given its family's stored number on purpose (not taken meanwhile) is written over it;
-    // else it is refused with OdmowaZapisu of an empty text.
-    bool nadpiszZapisany = false;
+    // A new document given a number its family holds is written over that document only when it is still
+    // the very version the user agreed to overwrite (WersjaNaglowka read when asked); else it is renumbered
+    // when another workstation took the number meanwhile (KolizjaNumeru), or refused with OdmowaZapisu of an
+    // empty text.
+    std::optional<qint64> nadpiszWersje;
     // The failure when the numbering row is missing; empty: the document is stored without a counter.
     QString brakNumeracji;
     // Runs in the transaction after the counter's lock, before anything is written; may refuse.
@@ -68,6 +70,16 @@ struct WynikZapisu
     QString zajetyJako;   // another family's table that holds numerKolizji; empty: the document's own
 };
 
+// Another workstation took the proposed number after this one proposed it: the counter (`biezacy` now)
+// rose since it was read for the proposal (`n.widziany`), the number was not typed below it, and it is
+// now stored (`jest`) or below the counter. A number typed by hand below the counter is no such collision.
+bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest);
+
+// The text a save is refused with when it waited the connection's lock timeout for a row another
+// workstation's transaction holds (a save running there, or a desk stalled in one); empty for any other
+// failure.
+QString KomunikatBlokady(const k7::db::Connection& db, const std::exception& blad);
+
 class RepozytoriumDokumentow
 {
 public:
@@ -78,6 +90,9 @@ public:
     std::optional<Dokument> Wczytaj(Rodzina rodzina, const QString& numer);
 
     bool Istnieje(Rodzina rodzina, const QString& numer);
+    // What identifies the stored version of a document's header row (the engine's record version: every
+    // write of the row changes it); none when there is no such document.
+    std::optional<qint64> WersjaNaglowka(Rodzina rodzina, const QString& numer);
     // The parties of a document by their identifiers: the seller with its numbering (whether its row
     // exists, and its pattern), the customer; each none when there is no such party.
     struct Sprzedawca
@@ -156,10 +171,15 @@ public:
     // as it stands (the result says which); the counter rises to the number after it. A stored document
     // keeps its row; renumbered into a number stored in any sales family (its own included) it is refused
     // (OdmowaZapisu), renumbered into a free one it is stored as a new row and the counter rises. Nothing
-    // of another document is written over, but for `nadpiszZapisany`.
+    // of another document is written over, but for `nadpiszWersje`. A number of the pattern at or above the
+    // counter (typed by hand) takes the counter past it, so that no later proposal meets it. A statement that
+    // waited the connection's lock timeout for another workstation's transaction is refused with
+    // KomunikatBlokady's text.
     WynikZapisu ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n);
 
 private:
+    // Locks the header row of this number when it is still of that version; false when it is not.
+    bool ZablokujWersje(Rodzina rodzina, const QString& numer, qint64 wersja);
     // The counter set to `wartosc` (null: to itself) under the row's lock; its value then, -1: no row.
     int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
 

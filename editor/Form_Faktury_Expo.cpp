@@ -543,28 +543,41 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         numeracja.data = nowa_expo ? data_expo : CB_Data->date();
         numeracja.widziany = nowa_expo ? licznik_expo : -1;
         numeracja.zapisany = nowa_expo ? QString() : wczytany_expo;
-        // A number of a stored export invoice typed on purpose over a new one writes over it, once the
-        // user agreed as in the main editor. The proposal itself, stored meanwhile by another desk, is no
-        // such number: the save renumbers it.
-        numeracja.nadpiszZapisany = true;
-        const bool wpisany = nowa_expo && dokument.naglowek.numer !=
-                                              numer_faktury(licznik_expo, data_expo, numeracja.wzor);
-        if (wpisany && okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
-            RepozytoriumDokumentow(*d.DB).Istnieje(Rodzina::Eksportowa, dokument.naglowek.numer) &&
-            k7::messageBox(QStringLiteral("Pytanie"),
-                           QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz "
-                                          "nadpisać istniejący dokument ?"),
-                           k7::MessageIcon::None,
-                           k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
-            return false;
+        // A new export invoice under a stored number writes over it once the user agreed, as in the main
+        // editor, and only over the version asked about. A number another desk took meanwhile asks nothing:
+        // the save renumbers it.
+        RepozytoriumDokumentow repo(*d.DB);
+        const std::optional<qint64> wersja =
+            nowa_expo ? repo.WersjaNaglowka(Rodzina::Eksportowa, dokument.naglowek.numer) : std::nullopt;
+        if (wersja && !KolizjaNumeru(numeracja, dokument.naglowek.numer,
+                                     repo.Licznik(numeracja.idNumeracji, numeracja.licznik), true)) {
+            if (okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
+                k7::messageBox(QStringLiteral("Pytanie"),
+                               QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy "
+                                              "chcesz nadpisać istniejący dokument ?"),
+                               k7::MessageIcon::None,
+                               k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                return false;
+            numeracja.nadpiszWersje = wersja;
+        }
 
         // 4-7 in one transaction, through the one write path of documents: the counter, the header and the
         // lines, or none of them.
         WynikZapisu w;
         try {
-            w = RepozytoriumDokumentow(*d.DB).ZapiszNumerowany(dokument, numeracja);
+            w = repo.ZapiszNumerowany(dokument, numeracja);
         } catch (const OdmowaZapisu& odmowa) {
-            k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            // Empty: another desk stored this number since the question (or since the number was checked).
+            k7::messageBox(
+                Uwaga,
+                !odmowa.tekst.isEmpty()
+                    ? odmowa.tekst
+                    : QStringLiteral("Inne stanowisko zapisało w międzyczasie fakturę o numerze %1. "
+                                     "Ten dokument nie został zapisany: zmień jego numer albo "
+                                     "zapisz go ponownie, aby odpowiedzieć na pytanie o "
+                                     "nadpisanie.")
+                          .arg(dokument.naglowek.numer),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }
         PoZapisie(this, QStringLiteral("btnZapiszClick()"), [&] {

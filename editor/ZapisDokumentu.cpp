@@ -266,6 +266,13 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                 Uwaga(QString::fromUtf8(blad.what()));
                 return false;
             }
+            // Waited as long as a save may for another desk's transaction: no further try, the editor
+            // keeps the document for a save a moment later.
+            if (const QString blokada = KomunikatBlokady(*e.DB, blad); !blokada.isEmpty()) {
+                ObslugaWyjatku(&o.Okno(), origin, blad, false);
+                Uwaga(blokada);
+                return false;
+            }
             if (KonfliktZapisu(blad)) {
                 if (proba < ProbyZapisu) {
                     ++o.ponowienia_zapisu;
@@ -634,10 +641,11 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 naglowekPoZapisie.isEmpty() ? std::nullopt : f->followingKey(naglowekPoZapisie);
         },
         {f});
-    if (r.zapominaWczytany)
-        o.wczytany_numer.clear();
+    // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
     if (!ok)
         return false;
+    if (r.zapominaWczytany)
+        o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
     o.Okno().SetStatusPanel(2, QStringLiteral("Zapisano: %1 nr %2").arg(rodzajDoStatusu, numer));
     PoZapisie(&o.Okno(), r.originPoZapisie, [&] {

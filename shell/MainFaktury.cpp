@@ -276,6 +276,8 @@ void TForm_MainFaktury::FormShow(QObject*)
         ini.readString(QStringLiteral("Connection"), QStringLiteral("Username"), QStringLiteral("SYSDBA")),
         ini.readString(QStringLiteral("Connection"), QStringLiteral("Password"),
                        QStringLiteral("tulipgrov")));
+    Engine->UstawCzasBlokady(ini.readInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"),
+                                             TForm_Engine_FireBird::CzasBlokadyDomyslny));
 
     // 4.
     try {

@@ -311,11 +311,20 @@ void Connection::startTransaction(Isolation isolation)
             m_native->db = driverHandle(m_db);
             if (!m_native->db)
                 throw EDatabaseError(QStringLiteral("No native database handle"));
-            const char tpb[] = {isc_tpb_version3,
-                                isolation == Isolation::ReadCommittedReadOnly ? isc_tpb_read : isc_tpb_write,
-                                isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+            const bool readOnly = isolation == Isolation::ReadCommittedReadOnly;
+            std::vector<char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write,
+                                  isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+            if (m_lockTimeout > 0 && !readOnly) {
+                // A desk whose transaction hangs holding a row (a client the server has not yet found
+                // dead) must not stop every other desk's save for good.
+                tpb.push_back(isc_tpb_lock_timeout);
+                tpb.push_back(char(sizeof(quint32)));
+                for (int i = 0; i < int(sizeof(quint32)); ++i)
+                    tpb.push_back(char((quint32(m_lockTimeout) >> (8 * i)) & 0xff));
+            }
             ISC_STATUS_ARRAY status;
-            if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(sizeof tpb), tpb)) {
+            if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(tpb.size()),
+                                      tpb.data())) {
                 m_native->tr = 0;
                 raiseError(QStringLiteral("start transaction"), statusText(status));
             }

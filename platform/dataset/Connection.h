@@ -125,6 +125,11 @@ public:
     //    committed from its start, so its end costs no write of the transaction state.
     enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };
     void startTransaction(Isolation isolation = Isolation::Snapshot);
+    // How long a statement of a ReadCommitted transaction waits for a row that another transaction holds
+    // before it fails with the engine's lock time-out (see isLockTimeout); 0, the default: without a limit.
+    // Taken by the transactions started after it is set.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds > 0 ? seconds : 0; }
+    int lockTimeout() const { return m_lockTimeout; }
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
@@ -218,6 +223,7 @@ private:
     QSqlDatabase m_db;
     bool m_connected = false;
     bool m_inTransaction = false;
+    int m_lockTimeout = 0;
     quint64 m_epoch = 1;
     Handler m_afterConnect;
     Handler m_afterDisconnect;

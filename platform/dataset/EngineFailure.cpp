@@ -98,6 +98,11 @@ FollowUp::~FollowUp()
         followUpHeading().clear();
 }
 
+bool isLockTimeout(const std::exception& e)
+{
+    return dynamic_cast<const ELockTimeout*>(&e) != nullptr;
+}
+
 QString engineFailureMessage(EngineFailure failure)
 {
     if (failure != EngineFailure::None && !followUpHeading().isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Exception.h"
+
 #include <QString>
 
 #include <exception>
@@ -19,6 +21,11 @@ enum class EngineFailure {
 
 EngineFailure engineFailureOf(const QString& engineText);
 EngineFailure engineFailureOf(const std::exception& e);
+
+// A statement waited the transaction's lock timeout (Connection::setLockTimeout) for a row another
+// transaction holds, and gave up: a LockConflict of its own kind, which a save does not try again.
+K7_DECLARE_EXCEPTION(ELockTimeout, EDatabaseError)
+bool isLockTimeout(const std::exception& e);
 
 // The one Polish text shown for a class; empty for None. The engine's own text belongs in the log.
 // While a FollowUp is alive, the text is its heading and the cause alone.

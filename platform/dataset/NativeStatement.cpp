@@ -1,9 +1,11 @@
 #include "platform/dataset/NativeStatement.h"
 
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlField>
 
 #include <ibase.h>
@@ -261,14 +263,23 @@ void NativeStatement::run(bool one)
     // A statement that waited for another transaction's lock on a row and then found the row changed by
     // its commit fails with an update conflict, and the engine has undone it alone; in a read-committed
     // transaction the same statement run again reads the row as now committed and goes on. A real
-    // deadlock is reported after a few tries.
+    // deadlock is reported after a few tries. The engine tells a wait that ran out the transaction's lock
+    // timeout by the same update conflict (the other transaction still running): told apart by the time it
+    // waited, it is not run again.
+    const int limit = m_connection.lockTimeout() * 750; // ms: the lock manager ends a wait a little early
     const auto uruchom = [&](auto&& wykonaj) {
         for (int proba = 1;; ++proba) {
+            QElapsedTimer czas;
+            czas.start();
             if (!wykonaj())
                 return;
-            bool konflikt = false;
-            for (const ISC_STATUS* s = status; *s != isc_arg_end && !konflikt; s += 2)
-                konflikt = s[0] == isc_arg_gds && s[1] == isc_update_conflict;
+            bool konflikt = false, czasMinal = false;
+            for (const ISC_STATUS* s = status; *s != isc_arg_end; s += 2) {
+                konflikt = konflikt || (s[0] == isc_arg_gds && s[1] == isc_update_conflict);
+                czasMinal = czasMinal || (s[0] == isc_arg_gds && s[1] == isc_lock_timeout);
+            }
+            if (czasMinal || (konflikt && limit > 0 && czas.elapsed() >= limit))
+                throw ELockTimeout(Connection::statusText(status));
             if (!konflikt || proba >= 20)
                 m_connection.raiseError(m_sql, Connection::statusText(status));
         }

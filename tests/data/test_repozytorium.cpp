@@ -8,8 +8,11 @@
 
 #include "test_engine_fixture.h"
 
+#include "common/NumerDokumentu.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/TransactionGuard.h"
+
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
@@ -399,6 +402,195 @@ TEST_F(RepozytoriumTest, ASaveWaitingForTheCounterGoesOnWithTheCommittedValue)
     EXPECT_EQ(blad, "");
     EXPECT_EQ(odczytany, 11);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 12);
+}
+
+// An export invoice of one line as its editor hands it to ZapiszNumerowany, and its numbering.
+Dokument Eksportowa(const QString& numer, const QString& waga)
+{
+    Dokument d;
+    d.rodzina = Rodzina::Eksportowa;
+    d.naglowek.numer = numer;
+    d.naglowek.idSprzedawcy = QStringLiteral("Firma");
+    d.naglowek.idKontrahenta = QStringLiteral("Käufer GmbH");
+    d.naglowek.dataWystawienia = QDate(2025, 3, 5);
+    d.naglowek.dataPlatnosci = QDate(2025, 3, 19);
+    d.naglowek.waga = waga;
+    PozycjaDokumentu p;
+    p.lp = 1;
+    p.nazwa = QStringLiteral("Śruby ") + waga;
+    p.ilosc = 1;
+    d.pozycje = {p};
+    return d;
+}
+
+NumeracjaZapisu NumeracjaEksportu(int widziany)
+{
+    NumeracjaZapisu n;
+    n.idNumeracji = 1;
+    n.licznik = QStringLiteral("NRFAKTURYEXPO");
+    n.wzor = QStringLiteral("#N/#MM/#YYYY");
+    n.data = QDate(2025, 3, 5);
+    n.widziany = widziany;
+    return n;
+}
+
+// Another workstation's transaction holds the numbering row (a save running there, or a desk that stalled
+// in one): a save waits the connection's lock timeout, once, and is refused in Polish with nothing
+// written; once the row is free it goes through.
+TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
+{
+    using Izolacja = k7::db::Connection::Isolation;
+    for (const char* t : {"WYST_POZYCJE_KORYG", "FAKTURY_KORYG"})
+        db().execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 4, NRFAKTURYKOR = 2, FORMAT = "
+                                "'#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
+    db().setLockTimeout(1);
+    struct Przypadek
+    {
+        Rodzina rodzina;
+        const char* licznik;
+        const char* numer;
+        const char* sufiks;
+    };
+    const Przypadek przypadki[] = {{Rodzina::Eksportowa, "NRFAKTURYEXPO", "4/03/2025", ""},
+                                   {Rodzina::Korygujaca, "NRFAKTURYKOR", "2/03/2025/KOR", "/KOR"}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.licznik);
+        Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("10 kg"));
+        d.rodzina = p.rodzina;
+        NumeracjaZapisu n = NumeracjaEksportu(licznik(p.licznik));
+        n.licznik = QLatin1String(p.licznik);
+        n.sufiks = QLatin1String(p.sufiks);
+        const int przed = licznik(p.licznik);
+
+        k7::db::Connection inne(db().database());
+        inne.open();
+        inne.startTransaction(Izolacja::ReadCommitted);
+        ASSERT_EQ(RepozytoriumDokumentow(inne).ZablokujLicznik(1, QLatin1String(p.licznik)), przed);
+
+        RepozytoriumDokumentow repo(db());
+        QElapsedTimer czas;
+        czas.start();
+        try {
+            repo.ZapiszNumerowany(d, n);
+            ADD_FAILURE() << "saved while another transaction holds the numbering row";
+        } catch (const OdmowaZapisu& odmowa) {
+            EXPECT_EQ(odmowa.tekst,
+                      "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. "
+                      "Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go ponownie za "
+                      "chwilę.");
+        }
+        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
+        EXPECT_LT(czas.elapsed(), 6000) << "once, not once a try";
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_FALSE(repo.Istnieje(p.rodzina, d.naglowek.numer));
+
+        inne.rollback();
+        EXPECT_EQ(repo.ZapiszNumerowany(d, n).numer, d.naglowek.numer);
+        EXPECT_EQ(licznik(p.licznik), przed + 1);
+    }
+    db().setLockTimeout(0);
+}
+
+// A new export invoice under a number its family holds: written over only in the stored version the user
+// agreed to (read when asked); a version another desk stored since, or one nobody was asked about, is
+// refused and kept; a proposal another desk took meanwhile with the counter is renumbered.
+TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreedTo)
+{
+    enum class Wynik { Nadpisany, Odmowa, Przenumerowany };
+    struct Przypadek
+    {
+        const char* nazwa;
+        bool zgoda;              // the user agreed to overwrite the version stored when asked
+        bool zmienionyPotem;     // another desk stored the number again after the question
+        bool licznikPodniesiony; // the other desk's save raised the counter past the number
+        Wynik wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"agreed, unchanged", true, false, false, Wynik::Nadpisany},
+        {"agreed, stored again since", true, true, false, Wynik::Odmowa},
+        {"never asked", false, false, false, Wynik::Odmowa},
+        {"taken with the counter", false, false, true, Wynik::Przenumerowany},
+    };
+    RepozytoriumDokumentow repo(db());
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 7, FORMAT = '#N/#MM/#YYYY' "
+                                    "WHERE ID_NUMERACJI = 1"));
+        const QString numer = QStringLiteral("7/03/2025");
+        // Desk B's invoice of that number.
+        repo.Zapisz(Eksportowa(numer, QStringLiteral("B")));
+        if (p.licznikPodniesiony)
+            db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 8 WHERE ID_NUMERACJI = 1"));
+        NumeracjaZapisu n = NumeracjaEksportu(7);
+        if (p.zgoda)
+            n.nadpiszWersje = repo.WersjaNaglowka(Rodzina::Eksportowa, numer);
+        if (p.zmienionyPotem)
+            repo.Zapisz(Eksportowa(numer, QStringLiteral("B2")));
+
+        const Dokument d = Eksportowa(numer, QStringLiteral("A"));
+        std::optional<WynikZapisu> w;
+        try {
+            w = repo.ZapiszNumerowany(d, n);
+        } catch (const OdmowaZapisu& odmowa) {
+            EXPECT_TRUE(odmowa.tekst.isEmpty()) << "the editor tells it its own way";
+        }
+        const auto waga = [&](const QString& nr) {
+            const auto z = repo.Wczytaj(Rodzina::Eksportowa, nr);
+            return z ? z->naglowek.waga + QLatin1Char(':') + z->pozycje.at(0).nazwa : QStringLiteral("-");
+        };
+        switch (p.wynik) {
+        case Wynik::Nadpisany:
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->numer, numer);
+            EXPECT_EQ(waga(numer), QStringLiteral("A:Śruby A"));
+            EXPECT_EQ(licznik("NRFAKTURYEXPO"), 8) << "the counter goes past the number written over";
+            break;
+        case Wynik::Odmowa:
+            EXPECT_FALSE(w);
+            EXPECT_EQ(waga(numer),
+                      p.zmienionyPotem ? QStringLiteral("B2:Śruby B2") : QStringLiteral("B:Śruby B"));
+            EXPECT_EQ(licznik("NRFAKTURYEXPO"), 7);
+            break;
+        case Wynik::Przenumerowany:
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->numerKolizji, numer);
+            EXPECT_EQ(w->numer, QStringLiteral("8/03/2025"));
+            EXPECT_EQ(waga(numer), QStringLiteral("B:Śruby B"));
+            EXPECT_EQ(waga(w->numer), QStringLiteral("A:Śruby A"));
+            EXPECT_EQ(licznik("NRFAKTURYEXPO"), 9);
+            break;
+        }
+    }
+}
+
+// Proposals and numbers typed by hand saved in turn: the counter stands past the highest number of the
+// pattern stored, so that no later proposal meets a stored one; a number outside the pattern, or typed
+// below the counter, moves it one step as before.
+TEST_F(RepozytoriumTest, AfterMixedSavesTheCounterStandsPastTheHighestNumberStored)
+{
+    db().execSql(QStringLiteral(
+        "UPDATE NUMERACJE SET NRFAKTURYEXPO = 20, FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
+    RepozytoriumDokumentow repo(db());
+    struct Zapis
+    {
+        const char* numer; // empty: the proposal from the counter
+        int licznikPo;
+    };
+    const Zapis zapisy[] = {{"", 21},           {"27/03/2025", 28}, {"", 29}, {"EX/9", 30},
+                            {"25/03/2025", 31}, {"27/04/2025", 32}, {"", 33}};
+    for (const Zapis& z : zapisy) {
+        const int widziany = licznik("NRFAKTURYEXPO");
+        const QString numer =
+            *z.numer ? QLatin1String(z.numer)
+                     : numer_faktury(widziany, QDate(2025, 3, 5), QStringLiteral("#N/#MM/#YYYY"));
+        SCOPED_TRACE(numer.toStdString());
+        EXPECT_EQ(
+            repo.ZapiszNumerowany(Eksportowa(numer, QStringLiteral("x")), NumeracjaEksportu(widziany)).numer,
+            numer);
+        EXPECT_EQ(licznik("NRFAKTURYEXPO"), z.licznikPo);
+    }
 }
 
 // A corrective invoice as its editor stores it: header with the differences, the corrected invoice and the

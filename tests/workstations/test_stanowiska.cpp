@@ -20,9 +20,13 @@
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+
 #include <QStandardPaths>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -272,6 +276,7 @@ protected:
         ini.writeString(s, "Database", serwer->sciezka("Kalvento7.fdb"));
         ini.writeString(s, "Username", "SYSDBA");
         ini.writeString(s, "Password", serwer->haslo());
+        ini.writeInteger(s, "LockTimeout", 1);
         m_okno = std::make_unique<oknotest::Okno>();
         okno = m_okno->okno;
         okno->show();
@@ -296,6 +301,23 @@ protected:
         m_okno.reset();
     }
     QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    // The main editor's document: lines in the working table, seller and buyer; its number as proposed.
+    void linieRobocze()
+    {
+        TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+        w.CB_Sprzedawcy->setEditText("FIRMA");
+        w.CB_Kontrahenci->setEditText("KLIENT");
+        w.flaga_wydruku = false;
+        w.DateTimePicker1->setDate(QDate::currentDate());
+        okno->Engine->DB2->execSql("DELETE FROM POZYCJE");
+        for (const char* n : {"Śruba M8", "Nakrętka"})
+            okno->Engine->DB2->execSql(
+                "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
+                "BRUTTO, BRUTTO_JEDN) VALUES ((SELECT COUNT(*) + 1 FROM POZYCJE), :N, 2, '23', 'szt.', "
+                "50, 100, 23, 123, 61.5)",
+                {{"N", QString::fromUtf8(n)}});
+        okno->Engine->pozycje->refresh();
+    }
     k7test::ScriptedMessages boxes;
     std::unique_ptr<k7test::SerwerFirebird> serwer;
     std::unique_ptr<oknotest::Okno> m_okno;
@@ -395,6 +417,174 @@ TEST_F(EdytoryNaSerwerze, ACorrectionNumberStoredByAnotherDeskMeanwhileIsSavedUn
     EXPECT_EQ(korekta(proponowany), "B:1=Towar B") << "desk B's header and lines are untouched";
     EXPECT_EQ(korekta(nastepny), "Zwrot:1=Śruba M8");
     EXPECT_EQ(val("SELECT NRFAKTURYKOR FROM NUMERACJE").toInt(), 3);
+}
+
+// A desk whose transaction hangs holding the numbering row (a client the server has not yet found dead):
+// each save of this desk through that numbering (the main editor's, the export and the corrective
+// editor's) waits the lock timeout of the settings once, says in Polish that another desk is saving and
+// leaves its document unsaved in the editor; once the row is free the same save stores it.
+TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLockTimeout)
+{
+    inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 5 WHERE ID_NUMERACJI = 1");
+    inny->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
+        "'2024-03-05', 'netto')");
+    oknotest::WstawLinie(*inny, "WYST_POZYCJE", "NR_FAKTURY", "12/03/2024", 1, "Śruba M8", 10, 100);
+    okno->Engine->Numeracje->refresh();
+    okno->Engine->Faktury->refresh();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+
+    // The three editors, each with its document.
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    linieRobocze();
+    Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
+    w.checkCzysc->setChecked(false);
+    w.ED_Kurs->setText("1");
+    w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+    w.suma_netto = 200;
+    w.suma_vat = 46;
+    w.suma_brutto = w.pozostalo = 246;
+    ASSERT_EQ(w.ED_NrFaktury->text(), "5" + mmrrrr);
+    TForm_Faktury_Expo& x = w.FormaExpo();
+    x.show();
+    x.DB_Waga->setText("A");
+    ASSERT_EQ(x.DB_Numer->text(), "1" + mmrrrr);
+    TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k.NowaFakturaKoryg("12/03/2024"));
+    k.ED_Przyczyna->setText("Zwrot");
+    ASSERT_EQ(k.DB_Nr_f_koryg->text(), "1" + mmrrrr + "/KOR");
+
+    struct Zapis
+    {
+        const char* edytor;
+        std::function<void()> zapisz;
+        const char* tabela;
+        const char* kolumna;
+        QString numer;
+        std::function<bool()> otwarty; // the editor still holds the document
+    };
+    const std::vector<Zapis> zapisy{
+        {"Wystaw", [&] { w.btnZapiszClick(w.btnZapisz); }, "FAKTURY", "NR_FAKTURY", "5" + mmrrrr,
+         [&] { return w.ED_NrFaktury->text() == "5" + mmrrrr && okno->Engine->pozycje->recordCount() == 2; }},
+        {"eksportowa", [&] { x.btnZapisz->click(); }, "FAKTURY_EXPO", "NR_F_EXPO", "1" + mmrrrr,
+         [&] { return x.isVisible() && x.DB_Numer->text() == "1" + mmrrrr && x.DB_Waga->text() == "A"; }},
+        {"korygująca", [&] { k.btnZapiszClick(k.btnZapisz); }, "FAKTURY_KORYG", "NR_F_KORYG",
+         "1" + mmrrrr + "/KOR",
+         [&] { return k.numerZapisany().isEmpty() && k.DB_Nr_f_koryg->text() == "1" + mmrrrr + "/KOR"; }},
+    };
+
+    // The stalled desk: its transaction holds the numbering row and never ends.
+    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
+    for (const Zapis& z : zapisy) {
+        SCOPED_TRACE(z.edytor);
+        boxes->clear();
+        QElapsedTimer czas;
+        czas.start();
+        z.zapisz();
+        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
+        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
+        EXPECT_EQ(
+            boxes->texts(),
+            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
+                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
+                        "ponownie za chwilę."});
+        EXPECT_TRUE(z.otwarty());
+        EXPECT_EQ(val(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(z.tabela, z.kolumna),
+                      {{"N", z.numer}})
+                      .toInt(),
+                  0);
+    }
+
+    // The stalled desk is gone: the same saves store each document under its number.
+    inny->rollback();
+    for (const Zapis& z : zapisy) {
+        SCOPED_TRACE(z.edytor);
+        boxes->clear();
+        z.zapisz();
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+        EXPECT_EQ(val(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(z.tabela, z.kolumna),
+                      {{"N", z.numer}})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(
+        val("SELECT AKTUALNY_NUMER || ':' || NRFAKTURYEXPO || ':' || NRFAKTURYKOR FROM NUMERACJE").toString(),
+        "6:2:2");
+}
+
+// A message service that lets another desk act while a question is open, before it is answered.
+class PytanieZeZdarzeniem : public k7::ScriptedMessageService
+{
+public:
+    std::function<void()> przyPytaniu;
+    k7::MessageButton message(const QString& caption, const QString& text, k7::MessageIcon icon,
+                              k7::MessageButtons buttons, k7::MessageButton defaultButton) override
+    {
+        if (caption == "Pytanie" && przyPytaniu)
+            std::exchange(przyPytaniu, nullptr)();
+        return ScriptedMessageService::message(caption, text, icon, buttons, defaultButton);
+    }
+};
+
+// Desk B stores an export invoice under the number this desk typed by hand: the save asks, and desk B
+// stores it again while the question is open; "Tak" then writes nothing over that version, says so and
+// keeps the window. Saved again, "Tak" to the version stored when asked writes over that very one, and the
+// counter stands past the typed number. (A save never asked, as the number was free when checked, is
+// refused the same way: the repository's tests.)
+TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNeverWrittenOverUnasked)
+{
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    linieRobocze();
+    TForm_Faktury_Expo& x = w.FormaExpo();
+    x.show();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    const QString wpisany = "7" + mmrrrr;
+    x.DB_Numer->setText(wpisany);
+    x.DB_Waga->setText("A");
+    const auto zapisany = [&] {
+        return val("SELECT WAGA || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_EXPO p WHERE "
+                   "p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE NR_F_EXPO = :N",
+                   {{"N", wpisany}})
+            .toString();
+    };
+    // Desk B (another numbering, or a number typed there too) stores it without raising this counter.
+    const auto innyZapisuje = [&](const char* waga) {
+        inny->execSql("UPDATE OR INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) "
+                      "VALUES (:N, 'FIRMA', 'KLIENT', :W) MATCHING (NR_F_EXPO)",
+                      {{"N", wpisany}, {"W", waga}});
+        inny->execSql("UPDATE OR INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES (:N, 1, "
+                      "'Towar B') MATCHING (NR_F_EXPO, LP)",
+                      {{"N", wpisany}});
+    };
+    innyZapisuje("B");
+    const QString pytanie = "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
+                            "istniejący dokument ?";
+    const QString odmowa =
+        "Inne stanowisko zapisało w międzyczasie fakturę o numerze " + wpisany +
+        ". Ten dokument nie został zapisany: zmień jego numer albo zapisz go ponownie, aby "
+        "odpowiedzieć na pytanie o nadpisanie.";
+
+    PytanieZeZdarzeniem pytania;
+    k7::MessageService* poprzedni = k7::MessageService::install(&pytania);
+    pytania.answer(k7::MessageButton::Yes);
+    pytania.przyPytaniu = [&] { innyZapisuje("B2"); };
+    x.btnZapisz->click();
+    EXPECT_EQ(pytania.texts(), (QStringList{pytanie, odmowa}));
+    EXPECT_TRUE(x.isVisible());
+    EXPECT_EQ(zapisany(), "B2:1=Towar B") << "the version stored while the question was open is kept";
+
+    pytania.clear();
+    pytania.answer(k7::MessageButton::Yes);
+    x.btnZapisz->click();
+    EXPECT_EQ(pytania.texts(), QStringList{pytanie});
+    EXPECT_FALSE(x.isVisible());
+    EXPECT_EQ(zapisany(), "A:1=Śruba M8,2=Nakrętka") << "the version asked about is written over";
+    k7::MessageService::install(poprzedni);
+    EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 8) << "past the highest number stored";
+    x.show();
+    EXPECT_EQ(x.DB_Numer->text(), "8" + mmrrrr);
 }
 
 } // namespace
