@@ -475,7 +475,8 @@ void Lancuch::kroki()
             // manual book entries and corrective invoices by their issue date.
             {"IX_ZAKUPOWE_DATA_WYST", "CREATE INDEX IX_ZAKUPOWE_DATA_WYST ON ZAKUPOWE (DATA_WYST);"},
             {"IX_KSIEGA_DATA_WYST", "CREATE INDEX IX_KSIEGA_DATA_WYST ON KSIEGA (DATA_WYST);"},
-            {"IX_FAKTURY_KORYG_DATA_WYST", "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
+            {"IX_FAKTURY_KORYG_DATA_WYST",
+             "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
@@ -490,7 +491,8 @@ void Lancuch::kroki()
         const std::pair<const char*, const char*> indeksy[] = {
             {"IX_KONTRAHENCI_IDENT_LOWER",
              "CREATE INDEX IX_KONTRAHENCI_IDENT_LOWER ON KONTRAHENCI COMPUTED BY (lower(ident));"},
-            {"IX_TOWARY_IDENT_LOWER", "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
+            {"IX_TOWARY_IDENT_LOWER",
+             "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
@@ -541,6 +543,21 @@ void Lancuch::kroki()
     cichy(39, 39, [&] {
         // The views read the documents' tables: their texts of this release replace the stored ones.
         return Script_WidokiDokumentow(update_db) ? 40 : 39;
+    });
+    cichy(40, 40, [&] {
+        // What is still due is read for every listed document: its cash receipts and corrections are found
+        // by its number through an index, not by reading them all for each row.
+        const std::pair<const char*, const char*> indeksy[] = {
+            {"IX_KP_FAKTURA", "CREATE INDEX IX_KP_FAKTURA ON KP (FAKTURA);"},
+            {"IX_FAKTURY_KORYG_NR_FAKTURY",
+             "CREATE INDEX IX_FAKTURY_KORYG_NR_FAKTURY ON FAKTURY_KORYG (NR_FAKTURY);"}};
+        for (const auto& [nazwa, sql] : indeksy)
+            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
+                    .toInt() == 0)
+                ddl(sql);
+        // The amount still due and the book's views of this release.
+        return Script_WidokiDokumentow(update_db) ? 41 : 40;
     });
 }
 

@@ -119,7 +119,8 @@ public:
     // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row.
     bool ZmienNaglowek(const Dokument& d, const QString& zastap);
     void DopiszNaglowek(const Dokument& d);
-    // The document's lines replace those stored under its number.
+    // The document's lines replace those stored under its number; the last write of every save, after the
+    // header: an invoice's paid flag then follows what is due on it (its own save, or a correction's).
     void ZapiszPozycje(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.

@@ -95,11 +95,13 @@ namespace {
 
 using OpisWidoku = std::pair<const char*, QStringList (*)()>;
 
-// The advance views, in an order in which each reads only those before it.
+// The advance views and what is still due (it reads the advances' split, and the advance summary reads
+// it), in an order in which each reads only those before it.
 const OpisWidoku WidokiZaliczek[] = {{"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
                                      {"V_ZAL_STAWKI", WidokStawekZaliczek},
                                      {"V_ZAL_WPLATY", WidokWplatZaliczek},
                                      {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
+                                     {"V_NALEZNOSCI", WidokNaleznosci},
                                      {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
                                      {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
                                      {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};
@@ -183,9 +185,9 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
         // Widened in place, so the counters never leave the database and a start killed at any point
         // loses none. A table without the column (broken by an interrupted older upgrade) gets it back
         // starting at 1.
-        const QStringList zmiana = jest ? QStringList{"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER TYPE BigInt;"}
-                                        : QStringList{"ALTER TABLE NUMERACJE ADD ",
-                                                      "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"};
+        const QStringList zmiana =
+            jest ? QStringList{"ALTER TABLE NUMERACJE ALTER AKTUALNY_NUMER TYPE BigInt;"}
+                 : QStringList{"ALTER TABLE NUMERACJE ADD ", "AKTUALNY_NUMER BigInt DEFAULT 1 NOT NULL;"};
         if (!wykonaj(update_db, routine, zmiana, false))
             return false;
     }
