@@ -279,10 +279,10 @@ void TQR_Towary_Magazyn::SummaryBand1AfterPrint()
 TQR_Kontrahenci_Dluznicy::TQR_Kontrahenci_Dluznicy(TForm_Engine_FireBird& engine)
     : TListaKartoteki(
           QStringLiteral("Lista dłużników"),
-          {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 34},
-           {QStringLiteral("Firma"), QStringLiteral("Firma"), 34.5, 58},
-           {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("ILOSC"), 93, 21.4, Qt::AlignHCenter},
-           {QStringLiteral("Łączna suma netto"), QStringLiteral("SUMA"), 115.5, 31, Qt::AlignRight},
+          {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 30},
+           {QStringLiteral("Firma"), QStringLiteral("Firma"), 30.5, 55},
+           {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("ILOSC"), 86, 30, Qt::AlignHCenter},
+           {QStringLiteral("Łączna suma netto"), QStringLiteral("SUMA"), 117, 29, Qt::AlignRight},
            {QStringLiteral("Pozostało do zapłaty"), QStringLiteral("POZOSTALO"), 153, 31, Qt::AlignRight}}),
       m_engine(engine)
 {
