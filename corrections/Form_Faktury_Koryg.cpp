@@ -21,6 +21,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/StanDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
+#include "shell/IListyDokumentow.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
@@ -851,6 +852,9 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
                 tab->refresh();
         if (e->Faktury_koryg->isActive())
             e->Faktury_koryg->locate(QStringLiteral("NR_F_KORYG"), numer);
+        // The register's lists and the amount still due under them.
+        if (m_okno && m_okno->Uslugi().listy)
+            m_okno->Uslugi().listy->OdswiezListy();
     } catch (...) {
     }
     close();

@@ -568,6 +568,18 @@ void Lancuch::kroki()
         // computed them; the register reads those rows. Stored corrections get both from their lines.
         tabeleKorekt();
         UzupelnijKorekty(DB);
+        // What is still due is read for every listed document: its cash receipts and corrections are found
+        // by its number through an index, not by reading them all for each row.
+        const std::pair<const char*, const char*> indeksy[] = {
+            {"IX_KP_FAKTURA", "CREATE INDEX IX_KP_FAKTURA ON KP (FAKTURA);"},
+            {"IX_FAKTURY_KORYG_NR_FAKTURY",
+             "CREATE INDEX IX_FAKTURY_KORYG_NR_FAKTURY ON FAKTURY_KORYG (NR_FAKTURY);"}};
+        for (const auto& [nazwa, sql] : indeksy)
+            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
+                    .toInt() == 0)
+                ddl(sql);
+        // The amount still due and the book's views of this release.
         return Script_WidokiDokumentow(update_db) ? 41 : 40;
     });
 }

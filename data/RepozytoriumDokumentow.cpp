@@ -1,6 +1,7 @@
 #include "data/RepozytoriumDokumentow.h"
 
 #include "common/NumerDokumentu.h"
+#include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -738,6 +739,27 @@ void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
     Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
+namespace {
+
+// The paid flag of an invoice follows what is due on it, in the transaction that changes that: the
+// invoice's own save (the editor knows nothing of its receipts and corrections) and a correction's, of the
+// invoice it is stored against.
+void ZaplaconaPoZapisie(Connection& db, const Dokument& d)
+{
+    if (d.rodzina == Rodzina::Faktura) {
+        UzgodnijZaplacona(db, d.naglowek.numer, false);
+    } else if (d.rodzina == Rodzina::Korygujaca) {
+        const QVariant korygowana = Wartosc(db,
+                                            QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE "
+                                                           "NR_F_KORYG = ?"),
+                                            {d.naglowek.numer});
+        if (!korygowana.isNull())
+            UzgodnijZaplacona(db, korygowana.toString(), d.naglowek.brutto >= 0.005);
+    }
+}
+
+} // namespace
+
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
@@ -759,6 +781,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     }
     if (d.rodzina == Rodzina::Korygujaca)
         ZapiszKorekte(d);
+    ZaplaconaPoZapisie(m_db, d);
 }
 
 void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)

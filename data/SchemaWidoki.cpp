@@ -623,10 +623,12 @@ QStringList WidokRejestruZaliczek()
 
 QStringList WidokZestawieniaZaliczek()
 {
-    // An advance documents money received: it is never listed as unpaid.
+    // An advance documents money received: it is never listed as unpaid. A final settlement is, while
+    // anything of what it asks for is still due.
     QStringList s{"FKT.NR_F_ZAL", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
     s << kontrahent("KNT") << kwotyZaliczki();
-    s << "CAST(0 AS SMALLINT)"
+    s << "CAST(CASE WHEN EXISTS (SELECT 1 FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = FKT.NR_F_ZAL AND "
+         "N.KONCOWA = 1 AND N.POZOSTALO_KP >= 0.005) THEN 1 ELSE 0 END AS SMALLINT)"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
       << "FKT.DATA_PL"
@@ -674,7 +676,101 @@ QStringList WidokKsiegiZaliczek()
              "L.NR_KONCOWEJ) C"
           << "  GROUP BY C.NR) R ON R.NR = FKT.NR_F_ZAL";
     cialo << strony;
-    cialo << "WHERE FKTKRG.DATA_WYST > R.DATA_KONCOWEJ OR (FKT.KONCOWA = 1 AND FKTKRG.DATA_WYST >= "
-             "R.DATA_KONCOWEJ)";
+    // A correction of a number that an invoice holds as well corrects the invoice (V_PKPIR_ALL books it).
+    cialo << "WHERE (FKTKRG.DATA_WYST > R.DATA_KONCOWEJ OR (FKT.KONCOWA = 1 AND FKTKRG.DATA_WYST >= "
+             "R.DATA_KONCOWEJ))"
+          << "AND NOT EXISTS (SELECT 1 FROM FAKTURY F WHERE F.NR_FAKTURY = FKTKRG.NR_FAKTURY)";
     return widok("V_PKPIR_ZAL", kolumnyKsiegi(), cialo);
+}
+
+// ---------------------------------------------------------------- what is still due
+//
+// One row for every document that can be owed: each invoice, and each final settlement of an advance chain
+// whose number no invoice holds. What is due is what the document asks for, less what was paid with it,
+// plus its corrections' gross differences (never below zero: a correction beyond it owes the buyer, not
+// him); cash receipts pay it up to what is due (a receipt holds what was handed over, change included).
+// An invoice marked paid (ZAPLACONA 0) owes nothing, whatever its amounts; NALEZNOSC is what the amounts
+// alone leave, which the paid flag follows (data/Naleznosc). The register's pane, the receipt dialog, the
+// demand, the invoice summary and the debtor list all read it here.
+
+namespace {
+
+// What a final settlement asks for: what the advances left of the order, which the settling dialog puts
+// in its paid box and its printout states as "Do zapłaty".
+QString kwotaKoncowej(const QString& z)
+{
+    return "COALESCE(" + z + ".WPLACONO, 0)";
+}
+
+QString sumaKorekt(const QString& wyrazenie, const QString& nr)
+{
+    return "COALESCE((SELECT SUM(" + wyrazenie + ") FROM FAKTURY_KORYG K WHERE K.NR_FAKTURY = " + nr +
+           "), 0)";
+}
+
+QString sumaWplat(const QString& nr)
+{
+    return "COALESCE((SELECT SUM(P.KWOTA) FROM KP P WHERE P.FAKTURA = " + nr + "), 0)";
+}
+
+} // namespace
+
+QStringList WidokNaleznosci()
+{
+    const QString r = K2;
+    const QString oplacone = "MINVALUE(D.WPLATY, D.DO_ZAPLATY)";
+    const QString zaplacona = "D.ZAPLACONA = 0";
+    const QStringList s{"D.NR",
+                        "D.KONCOWA",
+                        "D.ID_KONTRAHENTA",
+                        "D.DATA_WYST",
+                        "D.DATA_PL",
+                        "D.KURS",
+                        "D.NETTO_ZL",
+                        "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, 0)",
+                        "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY)",
+                        "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, " + oplacone + ")",
+                        "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")",
+                        "D.DO_ZAPLATY - " + oplacone,
+                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY) * D.KURS" + r,
+                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ") * D.KURS" + r};
+    // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
+    // the invoice's basis and rate; a final settlement's as the register enters it.
+    const QStringList faktury{
+        "F.NR_FAKTURY AS NR",
+        "0 AS KONCOWA",
+        "F.ID_KONTRAHENTA",
+        "F.DATA_WYST",
+        "F.DATA_PL",
+        "COALESCE(F.KURS, 1) AS KURS",
+        naglowekNetto("F", "F", r) + " + " + sumaKorekt(naglowekNetto("K", "F", r), "F.NR_FAKTURY") +
+            " AS NETTO_ZL",
+        "F.ZAPLACONA",
+        "COALESCE(F.WPLACONO, 0) AS Z_DOKUMENTEM",
+        "MAXVALUE(0, COALESCE(F.POZOSTALO, MAXVALUE(0, F.BRUTTO - COALESCE(F.WPLACONO, 0))) + " +
+            sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + ") AS DO_ZAPLATY",
+        sumaWplat("F.NR_FAKTURY") + " AS WPLATY"};
+    const QStringList koncowe{
+        "Z.NR_F_ZAL",
+        "1",
+        "Z.ID_KONTRAHENTA",
+        "Z.DATA_WYST",
+        "Z.DATA_PL",
+        "COALESCE(Z.KURS, 1)",
+        "(SELECT CAST(SUM(R.BRUTTO) * Z.KURS" + r + " - CAST(SUM(R.KWOTA_VAT) * Z.KURS" + r +
+            " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
+            sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
+        "CAST(NULL AS SMALLINT)",
+        "0",
+        "MAXVALUE(0, " + kwotaKoncowej("Z") + " + " + sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")",
+        sumaWplat("Z.NR_F_ZAL")};
+    return widok("V_NALEZNOSCI",
+                 {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
+                  "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",
+                  "POZOSTALO_KP_ZL"},
+                 {"SELECT", przecinki(s, "  "), "FROM (", "  SELECT", przecinki(faktury, "    "),
+                  "  FROM FAKTURY F", "  UNION ALL", "  SELECT", przecinki(koncowe, "    "),
+                  "  FROM FAKTURY_ZAL Z WHERE Z.KONCOWA = 1 AND NOT EXISTS (SELECT 1 FROM FAKTURY F WHERE "
+                  "F.NR_FAKTURY = Z.NR_F_ZAL)",
+                  ") D"});
 }

@@ -28,6 +28,10 @@ QStringList WidokRejestruZaliczek();    // V_REJESTR_FAKTUR_ZALN: line view shap
 QStringList WidokZestawieniaZaliczek(); // V_ZESTAWIENIE_FAKTUR_ZAL: summary view shape
 QStringList WidokKsiegiZaliczek();      // V_PKPIR_ZAL: book view shape
 
+// V_NALEZNOSCI: what is paid and still due on each document that can be owed (reads V_ZAL_ROZLICZENIE;
+// V_ZESTAWIENIE_FAKTUR_ZAL reads it).
+QStringList WidokNaleznosci();
+
 // The select items ("expression AS column") of a sums view's rate columns, over the lines of its line
 // view under the given alias, for a statement grouped by that alias's NR_FAKTURY and LICZOD: the same
 // figures as the view, for a chosen set of invoices. korekty: the corrections' line view.

@@ -95,11 +95,13 @@ namespace {
 
 using OpisWidoku = std::pair<const char*, QStringList (*)()>;
 
-// The advance views, in an order in which each reads only those before it.
+// The advance views and what is still due (it reads the advances' split, and the advance summary reads
+// it), in an order in which each reads only those before it.
 const OpisWidoku WidokiZaliczek[] = {{"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
                                      {"V_ZAL_STAWKI", WidokStawekZaliczek},
                                      {"V_ZAL_WPLATY", WidokWplatZaliczek},
                                      {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
+                                     {"V_NALEZNOSCI", WidokNaleznosci},
                                      {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
                                      {"V_ZESTAWIENIE_FAKTUR_ZAL", WidokZestawieniaZaliczek},
                                      {"V_PKPIR_ZAL", WidokKsiegiZaliczek}};

@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
@@ -217,8 +218,9 @@ void TDlg_Kasa::PrzygotujKP()
         ED_Numer->setText(numer_faktury(n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
                                         QDate::currentDate(), pole(n, "FORMAT")) +
                           QStringLiteral("/KP"));
-        // 5. The amount still to pay as the list shows it.
-        const double pozostalo = Zaokraglij(k7::strToFloat(m_okno.Uslugi().listy->PozostaloDoZaplaty()), 2);
+        // 5. What is still due, the receipts taken in so far taken off whatever the list's pane counts.
+        const std::optional<Naleznosc> dlug = NaleznoscFaktury(*e.DB, pole(f, "NR_FAKTURY"));
+        const double pozostalo = Zaokraglij(dlug ? dlug->pozostalo : 0.0, 2);
         ED_Wartosc->setText(k7::floatToStr(pozostalo));
         ED_Pozostalo->setText(k7::floatToStr(pozostalo));
         // 6-7.
@@ -310,7 +312,6 @@ void TDlg_Kasa::Zapisz()
     double kwota = 0;
     if (!k7::readNumber(ED_Wplata, PoleWplaty, kwota))
         return;
-    const bool rozliczona = ED_Pozostalo->text() == QLatin1String("0");
 
     k7::db::Query q(&db);
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"));
@@ -345,11 +346,7 @@ void TDlg_Kasa::Zapisz()
         q.paramByName(QStringLiteral("MIEJSCE"))->setAsString(ED_MiejsceWyst->text());
         q.paramByName(QStringLiteral("DATA"))->setAsDate(CB_DataWyst->date());
         q.execSql();
-        if (rozliczona) {
-            q.setSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = 0 WHERE NR_FAKTURY = :NR"));
-            q.paramByName(QStringLiteral("NR"))->setAsString(faktura);
-            q.execSql();
-        }
+        UzgodnijZaplacona(db, faktura, false);
         t.commit();
     }
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));

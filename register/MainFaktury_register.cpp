@@ -273,15 +273,20 @@ void TTabFaktury::FiltrujPozycje(const QString& numer)
     } catch (const std::exception& blad) {
         ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), blad, true);
     }
+    PokazNaleznosc();
+}
+
+void TTabFaktury::PokazNaleznosc()
+{
     // Paid and remaining amounts of the selected basic invoice: its corrections taken off, and its cash
     // receipts when asked.
     try {
-        const DataSet* l = e.L_Faktury;
+        const DataSet* l = m_okno.Engine->L_Faktury;
         edtWplacono->setText(Tekst(l, "WPLACONO"));
         edtPozostalo->setText(Tekst(l, "POZOSTALO"));
         if (!biezacaFaktura.isEmpty()) {
             if (const std::optional<Naleznosc> n =
-                    NaleznoscFaktury(*e.DB, biezacaFaktura, chkKP->isChecked())) {
+                    NaleznoscFaktury(*m_okno.Engine->DB, biezacaFaktura, chkKP->isChecked())) {
                 edtWplacono->setText(k7::floatToStr(n->wplacono));
                 edtPozostalo->setText(k7::floatToStr(n->pozostalo));
             }

@@ -34,6 +34,8 @@ TTabFaktury::TTabFaktury(TForm_MainFaktury& okno, QWidget* parent) : QWidget(par
 void TTabFaktury::OdswiezListy()
 {
     SpeedButton33->click();
+    // A list read again in place keeps its row: the pane follows what the save changed all the same.
+    PokazNaleznosc();
 }
 
 int TTabFaktury::PokazanaLista() const
@@ -88,11 +90,6 @@ QDate TTabFaktury::OkresKPDo() const
     return DateTimePicker5->date();
 }
 
-QString TTabFaktury::PozostaloDoZaplaty() const
-{
-    return edtPozostalo->text();
-}
-
 int TTabFaktury::LiczbaZaznaczonychFaktur() const
 {
     return dbgrdFaktury0->selectedCount();
@@ -138,6 +135,7 @@ void TTabFaktury::Polacz()
     QObject::connect(pgcFaktury, &QTabWidget::currentChanged, w,
                      strzez("pgcFakturyChange()", [w] { w->pgcFakturyChange(w->pgcFaktury); }));
     k7::onClick(checkKolor1, w, &M::checkKolor1Click);
+    k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });
 
     // Filters: every control applies its filter at once.
     k7::onClick(chkFiltruj, w, strzez("chkFiltrujClick()", [w] { w->chkFiltrujClick(w->chkFiltruj); }));

@@ -52,7 +52,6 @@ public:
     FiltrListyFaktur Filtr() const override;
     QDate OkresKPOd() const override;
     QDate OkresKPDo() const override;
-    QString PozostaloDoZaplaty() const override;
     int LiczbaZaznaczonychFaktur() const override;
     QList<k7::db::Bookmark> ZaznaczoneFaktury() const override;
     QStringList NumeryZaznaczonychFaktur(int ile) const override;
@@ -183,6 +182,8 @@ public:
     void KPAfterScroll(k7::db::DataSet* DataSet);
     // The line pane of the document with the number.
     void FiltrujPozycje(const QString& numer);
+    // The pane's paid and remaining amounts of the selected basic invoice, read again.
+    void PokazNaleznosc();
     void FiltrujPozycjeProforma(const QString& numer);
     void FiltrujPozycjeExpo(const QString& numer);
     void FiltrujPozycjeZal(const QString& numer);

@@ -279,14 +279,16 @@ void TQR_Towary_Magazyn::SummaryBand1AfterPrint()
 TQR_Kontrahenci_Dluznicy::TQR_Kontrahenci_Dluznicy(TForm_Engine_FireBird& engine)
     : TListaKartoteki(
           QStringLiteral("Lista dłużników"),
-          {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 39.7},
-           {QStringLiteral("Firma"), QStringLiteral("Firma"), 40.2, 72.2},
-           {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("COUNT"), 120.6, 21.4, Qt::AlignHCenter},
-           {QStringLiteral("Łączna suma netto"), QStringLiteral("SUM"), 150.3, 36.2, Qt::AlignRight}}),
+          {{QStringLiteral("Identyfikator"), QStringLiteral("Ident"), 0, 30},
+           {QStringLiteral("Firma"), QStringLiteral("Firma"), 30.5, 55},
+           {QStringLiteral("Ilość zaległych faktur"), QStringLiteral("ILOSC"), 86, 30, Qt::AlignHCenter},
+           {QStringLiteral("Łączna suma netto"), QStringLiteral("SUMA"), 117, 29, Qt::AlignRight},
+           {QStringLiteral("Pozostało do zapłaty"), QStringLiteral("POZOSTALO"), 153, 31, Qt::AlignRight}}),
       m_engine(engine)
 {
     A4ZeSprawdzeniem();
     Dopisek(3, QStringLiteral("zł"));
+    Dopisek(4, QStringLiteral("zł"));
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { QuickRep1BeforePrint(); });
 }
 
@@ -303,8 +305,8 @@ void TQR_Kontrahenci_Dluznicy::QuickRep1BeforePrint()
     k7::db::Query* dluznicy = m_engine.Dluznicy;
     try {
         if (dluznicy->isActive())
-            dluznicy->fieldByName(QStringLiteral("SUM"))
-                ->setDisplayFormat(MaskaSumy(k7::formats().currencyDecimals));
+            for (const QString& pole : {QStringLiteral("SUMA"), QStringLiteral("POZOSTALO")})
+                dluznicy->fieldByName(pole)->setDisplayFormat(MaskaSumy(k7::formats().currencyDecimals));
         Przypisz(dluznicy);
     } catch (const std::exception&) {
         ZapiszLog(QStringLiteral("TQR_Dluznicy"), QStringLiteral("FormCreate(), przypisanie DataSet"), false);

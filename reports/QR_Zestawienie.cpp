@@ -41,7 +41,6 @@ void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
     ZerujSumy();
     UstawOkres(p.odKiedy, p.doKiedy);
     QRLabel1.setCaption(QStringLiteral("Zestawienie faktur"));
-    m_wplatyKP = p.wplatyKP;
 
     // Every typed or chosen value is a bound parameter; the period is a condition of the statement, its
     // dates bound as dates.
@@ -75,39 +74,25 @@ void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
     parametry[QStringLiteral("OD")] = p.odKiedy;
     parametry[QStringLiteral("DO")] = p.doKiedy;
 
-    // Advance invoices are sales documents whether corrections count or not.
+    // Advance invoices are sales documents whether corrections count or not. What is still due comes with
+    // each row, in złoty at the document's rate: on the row of the invoice or final settlement it is owed
+    // on (a correction's row has a number of its own).
     const QString widok =
         QStringLiteral(" (SELECT * FROM %1 UNION ALL SELECT * FROM V_ZESTAWIENIE_FAKTUR_ZAL) Z ")
             .arg(p.uwzgledniajKorekty ? QStringLiteral("V_ZESTAWIENIE_FAKTUR_ALL")
                                       : QStringLiteral("V_ZESTAWIENIE_FAKTUR_VAT"));
-    m_sql = QStringLiteral("SELECT * FROM") + widok + QStringLiteral(" WHERE ") +
+    m_sql = QStringLiteral("SELECT Z.*, N.%1 AS DO_ZAPLATY FROM")
+                .arg(p.wplatyKP ? QStringLiteral("POZOSTALO_KP_ZL") : QStringLiteral("POZOSTALO_ZL")) +
+            widok +
+            QStringLiteral("LEFT JOIN V_NALEZNOSCI N ON N.NR_DOKUMENTU = Z.NR_FAKTURY AND N.DATA_WYST = "
+                           "Z.DATA_WYSTAWIENIA WHERE ") +
             warunki.join(QStringLiteral(" AND ")) +
             QStringLiteral(" ORDER BY DATA_WYSTAWIENIA, char_length( trim(NR_FAKTURY)), NR_FAKTURY;");
 
     k7::db::Query& Q = *m_engine.Query_Extra;
-    m_doZaplaty.clear();
     try {
         UstawZapytanie(Q, {m_sql, parametry});
         Q.open();
-        // The amount still to be paid of every unpaid invoice, read from the database whatever the basic
-        // list shows: the remaining amount less the receipts (taken in the invoice's currency), then in
-        // złoty at the invoice's rate.
-        k7::db::Query F(m_engine.DB,
-                        QStringLiteral("SELECT F.NR_FAKTURY, F.DATA_WYST, F.POZOSTALO, F.KURS, "
-                                       "(SELECT COUNT(*) FROM KP K WHERE K.FAKTURA = F.NR_FAKTURY), "
-                                       "(SELECT SUM(K.KWOTA) FROM KP K WHERE K.FAKTURA = F.NR_FAKTURY) "
-                                       "FROM FAKTURY F WHERE F.ZAPLACONA > 0"));
-        F.open();
-        for (F.first(); !F.eof(); F.next()) {
-            double kwota = Zaokraglij(F.field(2)->asFloat(), 2);
-            if (m_wplatyKP && F.field(4)->asInteger() > 0) {
-                kwota -= F.field(5)->asFloat();
-                if (kwota < 0)
-                    kwota = 0;
-            }
-            m_doZaplaty.insert(F.field(0)->asString(),
-                               {F.field(1)->value().toDate(), Zaokraglij(kwota * F.field(3)->asFloat(), 2)});
-        }
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("TQR_Zestawienie::Wczytaj()"),
                   QStringLiteral("TQR_Zestawienie::Wczytaj()\n") + m_sql + QLatin1Char('\n') +
@@ -141,14 +126,7 @@ void TQR_Zestawienie::QRBand4BeforePrint()
     wartosciWiersza[0] = Zaokraglij(pole("KWOTA_NETTO")->asFloat(), 2);
     wartosciWiersza[1] = Zaokraglij(pole("KWOTA_BRUTTO")->asFloat(), 2);
     wartosciWiersza[2] = Zaokraglij(pole("KWOTA_VAT")->asFloat(), 2);
-    wartosciWiersza[3] = 0;
-    if (pole("ZAPLACONA")->asInteger() > 0) {
-        // A corrective row carries the paid flag of the invoice it corrects but has a number (or a date)
-        // of its own: the remaining amount is the invoice's, printed on the invoice's row only.
-        const auto it = m_doZaplaty.constFind(pole("NR_FAKTURY")->asString());
-        if (it != m_doZaplaty.constEnd() && it->data == pole("DATA_WYSTAWIENIA")->value().toDate())
-            wartosciWiersza[3] = it->kwota;
-    }
+    wartosciWiersza[3] = Zaokraglij(pole("DO_ZAPLATY")->asFloat(), 2);
     WypiszKwotyWiersza();
 }
 

@@ -6,8 +6,6 @@
 
 #include "reports/WzorZestawienia.h"
 
-#include <QHash>
-
 class TForm_Engine_FireBird;
 
 // What the summary reads of the basic list of the "Faktury" tab.
@@ -50,13 +48,5 @@ private:
     void Zamknij();
 
     TForm_Engine_FireBird& m_engine;
-    bool m_wplatyKP = false;
     QString m_sql;
-    // Unpaid invoices by number: their issue date and the amount still to be paid in złoty.
-    struct DoZaplaty
-    {
-        QDate data;
-        double kwota;
-    };
-    QHash<QString, DoZaplaty> m_doZaplaty;
 };

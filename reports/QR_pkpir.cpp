@@ -213,14 +213,17 @@ void TQR_pkpir::wczytajKsiege(const ParametryKsiegi& p)
     k7::db::Query& Q = *m_engine.Query_Extra;
     Q.close();
     // Settled advance chains are sales income whether corrections count or not; the corrections made
-    // after a chain's settlement (RODZAJ '3') only with the others.
+    // after a chain's settlement (RODZAJ '3') only with the others. The rows of a day come in the natural
+    // order of their numbers, the corrections after the documents (a correction after what it corrects).
     Q.setSql(
         QStringLiteral("SELECT * FROM (SELECT * FROM ") +
         (p.uwzgledniajKorekty ? QStringLiteral("V_PKPIR_ALL UNION ALL SELECT * FROM V_PKPIR_ZAL")
                               : QStringLiteral("V_PKPIR UNION ALL SELECT * FROM V_PKPIR_ZAL WHERE "
                                                "RODZAJ <> '3'")) +
-        QStringLiteral(") K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND DATA_WYSTAWIENIA >= :OD AND "
-                       "DATA_WYSTAWIENIA <= :DO ORDER BY DATA_WYSTAWIENIA, char_length(trim(NR_FAKTURY))"));
+        QStringLiteral(
+            ") K WHERE IDENT_SPRZEDAWCY = :SPRZEDAWCA AND DATA_WYSTAWIENIA >= :OD AND "
+            "DATA_WYSTAWIENIA <= :DO ORDER BY DATA_WYSTAWIENIA, CASE WHEN RODZAJ = '3' THEN 1 ELSE 0 END, "
+            "char_length(trim(NR_FAKTURY)), trim(NR_FAKTURY)"));
     Q.paramByName(QStringLiteral("SPRZEDAWCA"))->setAsString(p.sprzedawca);
     QuickRep1.setReportTitle(QStringLiteral("Podatkowa księga przychodów i rozchodów ") +
                              OpisOkresu(p.odKiedy, p.doKiedy));

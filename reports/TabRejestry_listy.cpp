@@ -13,6 +13,7 @@
 #include "shell/MainFaktury.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QToolButton>
 
 void TTabRejestry::PolaczListyKartotek()
@@ -48,11 +49,13 @@ void TTabRejestry::btnDluznicyClick(QObject*)
     k7::db::Query& dluznicy = *m_okno.Engine->Dluznicy;
     try {
         dluznicy.close();
-        dluznicy.setSql(
-            QStringLiteral("select kontrahenci.ident, kontrahenci.firma, sum(netto*kurs) , count(*) from "
-                           "faktury, kontrahenci ") +
-            QStringLiteral("where (zaplacona<>0) AND (kontrahenci.ident=faktury.id_kontrahenta) ") +
-            QStringLiteral("group by kontrahenci.ident, kontrahenci.firma"));
+        // Each contractor's documents past their payment date with something still due (cash receipts
+        // taken off): how many, their net after corrections and what is due, in złoty.
+        dluznicy.setSql(QStringLiteral(
+            "SELECT K.IDENT, K.FIRMA, SUM(N.NETTO_ZL) AS SUMA, SUM(N.POZOSTALO_KP_ZL) AS POZOSTALO, "
+            "COUNT(*) AS ILOSC FROM V_NALEZNOSCI N JOIN KONTRAHENCI K ON K.IDENT = N.ID_KONTRAHENTA "
+            "WHERE N.POZOSTALO_KP >= 0.005 AND N.DATA_PL < :DZIS GROUP BY K.IDENT, K.FIRMA"));
+        dluznicy.paramByName(QStringLiteral("DZIS"))->setValue(QDate::currentDate());
         dluznicy.open();
         TQR_Kontrahenci_Dluznicy& lista = UtworzRaz(QR_Kontrahenci_Dluznicy, m_okno);
         OtwartyPodglad podglad(m_okno);

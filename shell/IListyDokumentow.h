@@ -50,8 +50,6 @@ public:
     // The period of the cash-receipts list.
     virtual QDate OkresKPOd() const = 0;
     virtual QDate OkresKPDo() const = 0;
-    // What is left to pay of the invoice the basic list's pane shows, as the pane shows it.
-    virtual QString PozostaloDoZaplaty() const = 0;
     // The invoices picked in the basic list: how many, their rows, and the numbers of the first `ile`.
     virtual int LiczbaZaznaczonychFaktur() const = 0;
     virtual QList<k7::db::Bookmark> ZaznaczoneFaktury() const = 0;

@@ -20,11 +20,13 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -677,6 +679,45 @@ TEST_F(KorektaStawek, ABackDatedCorrectionFollowsTheOneMadeBeforeIt)
     ASSERT_TRUE(k->NowaFakturaKoryg("D/1"));
     EXPECT_EQ(k->poprzedniaKorekta(), "A10/KOR");
     EXPECT_NEAR(k->nettoPrzed(), 900, 1e-9);
+}
+
+// A correction changes what is still due: the invoice's paid flag follows it in the save, and the register's
+// pane under the list shows the new figure without the invoice being chosen again.
+TEST_F(Korekta, ASavedCorrectionSettlesOrReopensTheInvoiceAndTheRegisterPaneFollows)
+{
+    // 292,50 invoiced, 200,00 received in cash: 92,50 still due.
+    exec("UPDATE FAKTURY SET WPLACONO = 0, POZOSTALO = 292.5, ZAPLACONA = 1 WHERE NR_FAKTURY = '12/03/2024'");
+    exec(
+        "INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/03/2024/KP', '12/03/2024', 200, '2024-03-10')");
+    TTabFaktury& t = Zakladka<TTabFaktury>(*o);
+    t.chkKP->setChecked(true);
+    e()->L_Faktury->refresh();
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", QStringLiteral("12/03/2024")));
+    t.PokazNaleznosc();
+    EXPECT_EQ(t.edtPozostalo->text(), "92,5");
+    const auto zaplacona = [&] {
+        return val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'");
+    };
+
+    // Lowered by 107,70 to 184,80, which the receipt covers: settled, 184,80 of the 200,00 counted as paid.
+    popraw();
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(zaplacona().toInt(), 0);
+    EXPECT_EQ(t.edtPozostalo->text(), "0");
+    EXPECT_EQ(t.edtWplacono->text(), "184,8");
+
+    // Raised again, the screws back from 8 to 20: +120,00 net and +27,60 VAT, 184,80 + 147,60 = 332,40
+    // less the 200,00 received: 132,40 due, and the invoice is unpaid again.
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Dosłano śruby"));
+    wpisz(0, "ILOSC", QStringLiteral("20"));
+    EXPECT_EQ(k->ED_Brutto->text(), "147,60");
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    EXPECT_EQ(zaplacona().toInt(), 1);
+    EXPECT_EQ(t.edtPozostalo->text(), "132,4");
+    EXPECT_EQ(t.edtWplacono->text(), "200");
 }
 
 TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)

@@ -104,7 +104,7 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     EXPECT_EQ(wartosc("SELECT PESEL FROM KONTRAHENCI").toString(), "02270803628");
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KSIEGA").toInt(), 1);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
     EXPECT_EQ(DB2->selectValue("SELECT RABATOLD FROM POZYCJE").toInt(), 5);
 }
 
@@ -226,7 +226,7 @@ TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
     EXPECT_EQ(kolumna("SPRZEDAWCY", "PESEL").typeName, "BIGINT");
     EXPECT_EQ(kolumna("FAKTURY", "ZAMOWIENIE").length, 255);
     EXPECT_FALSE(DB->tableExists("NOTYKSG"));
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
 }
 
 TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
@@ -299,7 +299,7 @@ TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}}).toInt(), 0);
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
 }
 
 TEST_F(Lancuch, QuietFailureKeepsTheVersionWithoutBoxOrRecord)
@@ -331,7 +331,7 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     // Out of the way, the next start finishes.
     DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
 }
 
 // The registers tell a final settlement by a column of its own: the advances stored before it existed
@@ -339,7 +339,7 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
 TEST_F(Lancuch, StoredFinalSettlementsAreMarkedFromTheSettlementFile)
 {
     przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
-    for (const char* w : {"V_PKPIR_ZAL", "V_ZESTAWIENIE_FAKTUR_ZAL", "V_REJESTR_FAKTUR_ZALN",
+    for (const char* w : {"V_PKPIR_ZAL", "V_ZESTAWIENIE_FAKTUR_ZAL", "V_REJESTR_FAKTUR_ZALN", "V_NALEZNOSCI",
                           "V_ZAL_ROZLICZENIE", "V_ZAL_WPLATY", "V_ZAL_STAWKI", "V_ZAL_LANCUCH"})
         DB->execSql(QStringLiteral("DROP VIEW ") + QLatin1String(w));
     DB->execSql("ALTER TABLE FAKTURY_ZAL DROP KONCOWA");
@@ -364,7 +364,7 @@ TEST_F(Lancuch, StoredFinalSettlementsAreMarkedFromTheSettlementFile)
         return k;
     };
     EXPECT_EQ(koncowe(), (QStringList{"2/12/2026/ZALK", "3/12/2026/ZAL"}));
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
 
     DB->execSql("UPDATE FAKTURY_ZAL SET KONCOWA = 0 WHERE NR_F_ZAL = '3/12/2026/ZAL'");
     k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 38);
@@ -496,7 +496,7 @@ TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)
     ScriptedMessages boxes;
     Script_DROP_V_PKPIR(update_db);
     EXPECT_TRUE(log().contains(" From: Script_DROP_V_PKPIR()\r\n")) << log().toStdString();
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
 }
 
 TEST_F(Lancuch, AlterNumeracjeOnATableWithoutTheCounterAddsIt)
@@ -554,7 +554,7 @@ TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 21);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE CONTAINING 'RDB$DATABASE' "
                       "AND RDB$SYSTEM_FLAG = 0")
                   .toInt(),
@@ -624,4 +624,31 @@ TEST_F(Lancuch, VersionFortyOneStoresTheOrderAndRatesOfStoredCorrections)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KORYG_STAWKI").toInt(), 4);
     EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '10/KOR'").toInt(), 2);
+}
+
+// Version 41: the receipts and corrections of a document are found by its number through an index, and the
+// views of this release (what is still due among them) are made again; a second run adds nothing.
+TEST_F(Lancuch, VersionFortyOneIndexesWhatIsStillDueAndMakesItsViews)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 40);
+    for (const char* w : {"V_ZESTAWIENIE_FAKTUR_ZAL", "V_NALEZNOSCI"})
+        DB->execSql(QStringLiteral("DROP VIEW ") + QLatin1String(w));
+    for (const char* i : {"IX_KP_FAKTURA", "IX_FAKTURY_KORYG_NR_FAKTURY"})
+        DB->execSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+    const auto indeksy = [&] {
+        return wartosc("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IX_KP_FAKTURA', "
+                       "'IX_FAKTURY_KORYG_NR_FAKTURY')")
+            .toInt();
+    };
+    ASSERT_EQ(indeksy(), 0);
+    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), 41) << przebieg;
+        EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
+        EXPECT_EQ(indeksy(), 2) << przebieg;
+        EXPECT_EQ(widoki().size(), 21) << przebieg;
+        EXPECT_TRUE(widoki().contains("V_NALEZNOSCI")) << przebieg;
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 40);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+    }
 }

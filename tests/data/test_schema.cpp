@@ -46,7 +46,8 @@ const QStringList wszystkieTabele{"ADMIN1",
                                   "ZAKUPOWE",
                                   "ZDARZENIA"};
 
-const QStringList wszystkieWidoki{"V_PKPIR",
+const QStringList wszystkieWidoki{"V_NALEZNOSCI",
+                                  "V_PKPIR",
                                   "V_PKPIR_ALL",
                                   "V_REJESTR_FAKTUR_ALLN",
                                   "V_REJESTR_FAKTUR_ALL_SUMAN",

@@ -4,9 +4,12 @@
 #include "data/Korekty.h"
 #include "schema_fixture.h"
 
+#include "data/Naleznosc.h"
 #include "reports/zaliczki_fixture.h"
 
 #include <QDate>
+
+#include <optional>
 
 using namespace k7test;
 
@@ -373,4 +376,191 @@ TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
     k7::db::Query wszystkie(DB.get(), "SELECT COUNT(*) FROM V_PKPIR_ALL WHERE RODZAJ = '3'");
     wszystkie.open();
     EXPECT_EQ(wszystkie.field(0)->asInteger(), 0);
+}
+
+// A number that an invoice and an advance of a settled chain both hold (older or imported data): its
+// correction corrects the invoice, and the book takes it once.
+TEST_F(Widoki, BookTakesACorrectionOfANumberHeldTwiceOnce)
+{
+    faktura("D/1", "netto", 1, 100, 23, 123, {});
+    zaliczkitest::zaliczka(*DB, "D/1", QDate(2024, 11, 10), {{"23", 100, 23}}, 50);
+    zaliczkitest::zaliczka(*DB, "D/2", QDate(2024, 11, 20), {{"23", 100, 23}}, 73, "D/1", true);
+    korekta("KD/1", "D/1", -10, -2.3, -12.3, {});
+    EXPECT_EQ(wiersze("V_PKPIR_ALL", "KD/1").size(), 1);
+    EXPECT_TRUE(wiersze("V_PKPIR_ZAL", "KD/1").isEmpty());
+}
+
+namespace {
+
+struct StanDokumentu
+{
+    QString nr;
+    double brutto;
+    std::optional<double> wplacono, pozostalo;
+    int zaplacona = 1;
+    QList<double> wplaty, korekty;
+};
+
+struct Oczekiwane
+{
+    double wplaconoKP, pozostaloKP, wplacono, pozostalo;
+};
+
+} // namespace
+
+// What is still due on each document that can be owed, as V_NALEZNOSCI states it and the register's pane,
+// the receipt dialog and the demand read it, with and without the cash receipts.
+TEST_F(Widoki, WhatIsStillDueTakesOffReceiptsUpToItAndAddsTheCorrections)
+{
+    const struct
+    {
+        const char* opis;
+        StanDokumentu d;
+        Oczekiwane o;
+    } przypadki[] = {
+        {"receipts beyond what remains pay all of it", {"A", 150, 100, 50, 1, {60}}, {150, 0, 100, 50}},
+        // 333,33 + 0,01 = 333,34 paid; 1 579,14 - 333,34 = 1 245,80.
+        {"two receipts of part of it",
+         {"B", 1579.14, 0, 1579.14, 1, {333.33, 0.01}},
+         {333.34, 1245.80, 0, 1579.14}},
+        // 5 395,87 - 612,40 - 177,54 = 4 605,93 due after the corrections; less the receipt of 1 500,00:
+        // 3 105,93.
+        {"a receipt and two corrections",
+         {"C", 5395.87, 0, 5395.87, 1, {1500}, {-612.40, -177.54}},
+         {1500, 3105.93, 0, 4605.93}},
+        {"a correction that raises it", {"D", 100, 0, 100, 1, {}, {23}}, {0, 123, 0, 123}},
+        {"corrected away after payment: the buyer is owed, nothing is due",
+         {"E", 100, 100, 0, 1, {}, {-10}},
+         {100, 0, 100, 0}},
+        {"paid by a receipt, then corrected down: the receipt pays what is left",
+         {"F", 100, 0, 100, 1, {100}, {-10}},
+         {90, 0, 0, 90}},
+        {"nothing stored: the gross less what was paid",
+         {"G", 200, std::nullopt, std::nullopt, 1, {50}},
+         {50, 150, 0, 200}},
+        {"a negative receipt raises what is due", {"H", 150, 0, 150, 1, {-50}}, {-50, 200, 0, 150}},
+        {"marked paid by the user: nothing is due", {"I", 150, 100, 50, 0, {}}, {150, 0, 150, 0}},
+    };
+    for (const auto& p : przypadki) {
+        DB->execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA, "
+            "DATA_WYST, KURS) VALUES (:NR, 'K', :B, :W, :P, :Z, :D, 1)",
+            {{"NR", p.d.nr},
+             {"B", p.d.brutto},
+             {"W", p.d.wplacono ? QVariant(*p.d.wplacono) : QVariant()},
+             {"P", p.d.pozostalo ? QVariant(*p.d.pozostalo) : QVariant()},
+             {"Z", p.d.zaplacona},
+             {"D", QDate(2024, 3, 5)}});
+        int i = 0;
+        for (double w : p.d.wplaty)
+            DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES (:ID, :NR, :K)",
+                        {{"ID", p.d.nr + QString("/KP%1").arg(++i)}, {"NR", p.d.nr}, {"K", w}});
+        for (double k : p.d.korekty)
+            korekta(p.d.nr + QString("/KOR%1").arg(++i), p.d.nr, 0, 0, k, {});
+        const std::optional<Naleznosc> z = NaleznoscFaktury(*DB, p.d.nr);
+        const std::optional<Naleznosc> bez = NaleznoscFaktury(*DB, p.d.nr, false);
+        ASSERT_TRUE(z && bez) << p.opis;
+        EXPECT_NEAR(z->wplacono, p.o.wplaconoKP, 1e-9) << p.opis;
+        EXPECT_NEAR(z->pozostalo, p.o.pozostaloKP, 1e-9) << p.opis;
+        EXPECT_NEAR(bez->wplacono, p.o.wplacono, 1e-9) << p.opis;
+        EXPECT_NEAR(bez->pozostalo, p.o.pozostalo, 1e-9) << p.opis;
+        EXPECT_EQ(CosDoZaplaty(*z), p.o.pozostaloKP > 0) << p.opis;
+    }
+    // What the amounts alone leave of the invoice marked paid, which its flag follows.
+    EXPECT_DOUBLE_EQ(wartosc("SELECT NALEZNOSC FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'I'").toDouble(), 50);
+    EXPECT_FALSE(NaleznoscFaktury(*DB, "NIEMA"));
+}
+
+// A final settlement owes what it asks for (what its advances left of the order, which its settling dialog
+// stores as paid); an advance owes nothing; an invoice of the same number comes first.
+TEST_F(Widoki, AFinalSettlementOwesWhatItAsksForAndAnAdvanceNothing)
+{
+    using zaliczkitest::zaliczka;
+    const std::vector<zaliczkitest::Linia> zamowienie{{"23", 7389.40, 1699.56}, {"8", 612.40, 48.99}};
+    // 9 750,35 ordered; 4 000,00 paid in advance, 5 750,35 left.
+    zaliczka(*DB, "Z/1", QDate(2026, 11, 20), zamowienie, 4000);
+    zaliczka(*DB, "Z/2", QDate(2026, 12, 10), zamowienie, 5750.35, "Z/1", true);
+    EXPECT_FALSE(NaleznoscFaktury(*DB, "Z/1")) << "an advance documents money received";
+    std::optional<Naleznosc> n = NaleznoscFaktury(*DB, "Z/2");
+    ASSERT_TRUE(n);
+    EXPECT_DOUBLE_EQ(n->wplacono, 0);
+    EXPECT_NEAR(n->pozostalo, 5750.35, 1e-9);
+
+    // A correction of the settlement raising its 8 % line by 37,60 net and 3,01 VAT: 5 750,35 + 40,61.
+    korekta("ZK/1", "Z/2", 37.60, 3.01, 40.61, {});
+    DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('ZKP/1', 'Z/2', 790.96)");
+    n = NaleznoscFaktury(*DB, "Z/2");
+    ASSERT_TRUE(n);
+    EXPECT_NEAR(n->wplacono, 790.96, 1e-9);
+    EXPECT_NEAR(n->pozostalo, 5000, 1e-9);
+    n = NaleznoscFaktury(*DB, "Z/2", false);
+    EXPECT_NEAR(n->pozostalo, 5790.96, 1e-9);
+
+    // An advance number that an invoice holds as well (older data) is the invoice's.
+    faktura("Z/2", "netto", 1, 10, 2.3, 12.3, {});
+    DB->execSql("UPDATE FAKTURY SET POZOSTALO = 12.3, WPLACONO = 0 WHERE NR_FAKTURY = 'Z/2'");
+    n = NaleznoscFaktury(*DB, "Z/2", false);
+    ASSERT_TRUE(n);
+    EXPECT_NEAR(n->pozostalo, 12.3 + 40.61, 1e-9);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'Z/2'").toInt(), 1);
+}
+
+// The lists read złoty at the document's rate, each figure rounded to the grosz: 37,70 EUR still due at
+// 4,2937 is 161,87249 zł, so 161,87; 87,70 EUR before the receipts 376,56. The net after the correction:
+// 81,30 EUR is 349,08 zł and -10,00 EUR -42,94 zł, 306,14 zł.
+TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
+{
+    faktura("EUR/1", "netto", 4.2937, 81.30, 18.70, 100, {});
+    DB->execSql("UPDATE FAKTURY SET POZOSTALO = 100, WPLACONO = 0, ZAPLACONA = 1");
+    DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/1', 'EUR/1', 50)");
+    korekta("EUR/1/KOR", "EUR/1", -10, -2.3, -12.3, {});
+    const QVariantMap w = [&] {
+        k7::db::Query Q(DB.get(), "SELECT * FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'EUR/1'");
+        Q.open();
+        QVariantMap m;
+        for (int i = 0; i < Q.fieldCount(); ++i)
+            m.insert(Q.field(i)->fieldName(), Q.field(i)->value());
+        return m;
+    }();
+    sprawdz(w, {{"POZOSTALO_KP", 37.70},
+                {"POZOSTALO_KP_ZL", 161.87},
+                {"POZOSTALO", 87.70},
+                {"POZOSTALO_ZL", 376.56},
+                {"NETTO_ZL", 306.14}});
+}
+
+// The paid flag follows what the amounts leave due: paid when nothing is, unpaid again when a correction
+// raises it, and otherwise as the user or the save left it.
+TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
+{
+    const struct
+    {
+        const char* opis;
+        double pozostalo, wplata;
+        int zaplacona;
+        bool podwyzka;
+        int potem;
+    } przypadki[] = {
+        {"a receipt of all of it", 100, 100, 1, false, 0},
+        {"part of it stays unpaid", 100, 99.99, 1, false, 1},
+        {"marked paid by the user stays paid", 100, 0, 0, false, 0},
+        {"a correction that raises it", 100, 0, 0, true, 1},
+        {"raised but the receipts still cover it", 100, 150, 0, true, 0},
+        {"half a grosz left is nothing", 0.004, 0, 1, false, 0},
+    };
+    int i = 0;
+    for (const auto& p : przypadki) {
+        const QString nr = QString("P/%1").arg(++i);
+        DB->execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA) VALUES (:NR, :P, 0, "
+            ":P, :Z)",
+            {{"NR", nr}, {"P", p.pozostalo}, {"Z", p.zaplacona}});
+        DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES (:ID, :NR, :K)",
+                    {{"ID", nr + "/KP"}, {"NR", nr}, {"K", p.wplata}});
+        UzgodnijZaplacona(*DB, nr, p.podwyzka);
+        EXPECT_EQ(wartosc("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt(),
+                  p.potem)
+            << p.opis;
+    }
+    UzgodnijZaplacona(*DB, "NIEMA", true); // no such invoice: nothing happens
 }

@@ -95,6 +95,15 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
     EXPECT_EQ(licznik(), 3);
     EXPECT_EQ(val("SELECT LIST(ID, ';') FROM (SELECT ID FROM KP ORDER BY ID)").toString(),
               numer(1) + QLatin1Char(';') + numer(2));
+
+    // Opened in the editor and stored again: the editor knows nothing of the receipts and stores its lines'
+    // 432,96 as left to pay, the receipts of 1 000,00 say nothing is, and the invoice stays paid.
+    Zakladka<TTabFaktury>(*okno).btnWczytajFakture->click();
+    ASSERT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QStringLiteral("1/06/2024"));
+    boxes->answer(MessageButton::Yes);
+    Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
+    EXPECT_NEAR(val("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toDouble(), 432.96, 1e-9);
+    EXPECT_EQ(zaplacona(), 0) << boxes->texts().join(" | ").toStdString();
 }
 
 TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)

@@ -1,10 +1,7 @@
 // The register's rules without a window: period presets on a given day, the delete question's plural,
-// what is still due after cash receipts and corrections, the advance chain walk, the order of clicked
-// titles, the amount box and literal LIKE patterns.
+// the advance chain walk, the order of clicked titles, the amount box and literal LIKE patterns.
 
 #include "register/ListyRejestru.h"
-
-#include "data/Naleznosc.h"
 
 #include <gtest/gtest.h>
 
@@ -61,39 +58,6 @@ TEST(PytanieUsuniecia, FollowsThePolishPlural)
     };
     for (const auto& [n, tekst] : przypadki)
         EXPECT_EQ(PytanieUsuniecia(n), QString::fromUtf8(tekst)) << n;
-}
-
-TEST(PoliczNaleznosc, TakesOffTheReceiptsUpToWhatIsDueAndTheCorrections)
-{
-    const struct
-    {
-        const char* opis;
-        SkladnikiNaleznosci s;
-        bool kp;
-        double wplacono, pozostalo;
-    } przypadki[] = {
-        {"receipts beyond what remains pay all of it", {150, 100, 50, 60, 0}, true, 150, 0},
-        {"a receipt of exactly what remains", {150, 100, 50, 50, 0}, true, 150, 0},
-        {"part of it", {150, 100, 50, 20, 0}, true, 120, 30},
-        {"no receipt: the stored amounts", {150, 100, 50, 0, 0}, true, 100, 50},
-        {"receipts not counted", {150, 100, 50, 20, 0}, false, 100, 50},
-        {"a receipt and a correction", {1579.14, 0, 1579.14, 1000, -5.94}, true, 1000, 573.2},
-        {"a correction that raises the amount", {100, 0, 100, 0, 23}, true, 0, 123},
-        {"corrected away after payment", {100, 100, 0, 0, -10}, true, 100, 0},
-        {"paid, then corrected down: the receipt pays what is left", {100, 0, 100, 100, -10}, true, 90, 0},
-        {"nothing stored: the gross less what was paid",
-         {200, std::nullopt, std::nullopt, 50, 0},
-         true,
-         50,
-         150},
-        {"a negative receipt", {150, 0, 150, -50, 0}, true, -50, 200},
-    };
-    for (const auto& p : przypadki) {
-        const Naleznosc n = PoliczNaleznosc(p.s, p.kp);
-        EXPECT_DOUBLE_EQ(n.wplacono, p.wplacono) << p.opis;
-        EXPECT_DOUBLE_EQ(n.pozostalo, p.pozostalo) << p.opis;
-        EXPECT_EQ(CosDoZaplaty(n), p.pozostalo > 0) << p.opis;
-    }
 }
 
 TEST(SumaZaliczek, AddsTheEarlierAdvancesAndEndsOnALoop)

@@ -204,6 +204,27 @@ TEST_F(Ksiega, CorrectiveInvoicesOnlyWhenAsked)
     EXPECT_EQ(z.page(1).item("qrlbl107")->text, "60,00 zł");
 }
 
+// The rows of a day in the natural order of their numbers (shorter first, then by text), the corrections
+// after the documents; entered in an order that is none of these.
+TEST_F(Ksiega, RowsOfADayComeInTheNaturalOrderOfTheirNumbersCorrectionsLast)
+{
+    const QDate d(2026, 12, 1);
+    for (const char* nr : {"10/12/2026", "2/12/2026", "1/12/2026"})
+        faktura(QString::fromLatin1(nr), d, {{"23", 100, 23}});
+    faktura("12/12/2026", d.addDays(1), {{"23", 100, 23}});
+    faktura("9/12/2026", d.addDays(1), {{"23", 100, 23}});
+    // A hand-typed correction number shorter than the invoices', and one in the numbering.
+    for (const auto& [nr, faktura] :
+         {std::pair{"K/1", "10/12/2026"}, std::pair{"1/12/2026/KOR", "2/12/2026"}})
+        E().DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, "
+                        "BRUTTO) VALUES (:NR, :F, :D, -10, -2.3, -12.3)",
+                        {{"NR", QString::fromLatin1(nr)}, {"F", QString::fromLatin1(faktura)}, {"D", d}});
+    wpis("3/12/2026", d, 50, "13");
+    EXPECT_EQ(teksty(ksiega(d, d.addDays(1), false, true).page(1), "QRDBNumer"),
+              (QStringList{"1/12/2026", "2/12/2026", "3/12/2026", "10/12/2026", "K/1", "1/12/2026/KOR",
+                           "9/12/2026", "12/12/2026"}));
+}
+
 // An advance chain is income once: its order on the final settlement's date, beside an invoice's correction.
 TEST_F(Ksiega, AdvanceChainIsIncomeOnceBesideACorrection)
 {

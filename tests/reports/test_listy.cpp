@@ -104,36 +104,84 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
     EXPECT_TRUE(teksty(QStringLiteral("QRLabelWartosc")).isEmpty());
 }
 
-TEST_F(Listy, DebtorsAreContractorsWithUnsettledInvoicesTheirCountAndNetSumAtTheirRates)
+// A debtor owes on documents past their payment date: how many, their net after corrections and what is
+// still due, in złoty at each document's rate.
+//  Dłużnik 1/2024: 123,00 due yesterday, 23,00 received: 100,00 due, net 100,00.
+//  Dłużnik 2/2024: 1 230,00 EUR due a month ago, corrected by -123,00 (net -100,00): 1 107,00 EUR at 4,2937
+//   = 4 753,1259, so 4 753,13 zł; net 1 000,00 x 4,2937 = 4 293,70 and -100,00 x 4,2937 = -429,37: 3 864,33.
+//   Together: 2 invoices, net 3 964,33, due 4 853,13.
+//  Zaliczkowy: a final settlement asking for 5 790,96 (net 4 708,10), due yesterday.
+//  Not counted: Dłużnik's invoices due in a week and due today, Rzetelny's paid by a receipt, an invoice
+//  corrected away, one marked paid, and one of a contractor the list does not know.
+TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
 {
-    sql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('Dłużnik', 'Dłużnik sp. z o.o.')"));
-    sql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('Rzetelny', 'Rzetelny S.A.')"));
+    for (const char* k : {"Dłużnik", "Rzetelny", "Zaliczkowy"})
+        sql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
+            {{"I", QString::fromUtf8(k)}, {"F", QString::fromUtf8(k) + QStringLiteral(" sp. z o.o.")}});
+    const QDate dzis = QDate::currentDate();
     struct F
     {
         const char* nr;
         const char* kontrahent;
-        double netto, kurs;
-        int zaplacona;
+        double netto, brutto, kurs;
+        QDate platnosc;
+        int zaplacona = 1;
     };
-    for (const F& f : {F{"1/2024", "Dłużnik", 100, 1, 1}, F{"2/2024", "Dłużnik", 100, 1, 1},
-                       F{"3/2024", "Dłużnik", 100, 1, 1}, F{"4/2024", "Dłużnik", 50, 4.0, 1},
-                       F{"5/2024", "Rzetelny", 999, 1, 0}, F{"6/2024", "Nieznany", 10, 1, 1}})
-        sql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, NETTO, KURS, ZAPLACONA) "
-                           "VALUES (:N, :K, :NETTO, :KURS, :Z)"),
+    for (const F& f :
+         {F{"1/2024", "Dłużnik", 100, 123, 1, dzis.addDays(-1)},
+          F{"2/2024", "Dłużnik", 1000, 1230, 4.2937, dzis.addDays(-30)},
+          F{"3/2024", "Dłużnik", 40, 50, 1, dzis.addDays(7)}, F{"4/2024", "Dłużnik", 40, 50, 1, dzis},
+          F{"5/2024", "Rzetelny", 999, 1228.77, 1, dzis.addDays(-3)},
+          F{"6/2024", "Nieznany", 10, 12.3, 1, dzis.addDays(-3)},
+          F{"7/2024", "Dłużnik", 10, 12.3, 1, dzis.addDays(-3)},
+          F{"8/2024", "Dłużnik", 10, 12.3, 1, dzis.addDays(-3), 0}})
+        sql(QStringLiteral(
+                "INSERT INTO FAKTURY (NR_FAKTURY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, KURS, "
+                "LICZOD, WPLACONO, POZOSTALO, ZAPLACONA, DATA_WYST, DATA_PL) VALUES (:N, :K, :NETTO, "
+                ":V, :B, :KURS, 'netto', 0, :B, :Z, :DW, :DP)"),
             {{"N", f.nr},
              {"K", QString::fromUtf8(f.kontrahent)},
              {"NETTO", f.netto},
+             {"V", f.brutto - f.netto},
+             {"B", f.brutto},
              {"KURS", f.kurs},
-             {"Z", f.zaplacona}});
+             {"Z", f.zaplacona},
+             {"DW", f.platnosc.addDays(-14)},
+             {"DP", f.platnosc}});
+    sql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/1', '1/2024', 23)"));
+    sql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/2', '5/2024', 1228.77)"));
+    for (const auto& [nr, faktura, netto, brutto] :
+         {std::tuple{"K/1", "2/2024", -100.0, -123.0}, std::tuple{"K/2", "7/2024", -10.0, -12.3}})
+        sql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, "
+                           "BRUTTO) VALUES (:NR, :F, :D, :N, :V, :B)"),
+            {{"NR", nr}, {"F", faktura}, {"D", dzis}, {"N", netto}, {"V", brutto - netto}, {"B", brutto}});
+    sql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, KURS, "
+                       "WPLACONO, POZOSTALO, NR_POD, KONCOWA, DATA_WYST, DATA_PL) VALUES ('Z/1/ZALK', "
+                       "'Zaliczkowy', 4708.10, 1082.86, 5790.96, 1, 5790.96, 0, '', 1, :DW, :DP)"),
+        {{"DW", dzis.addDays(-8)}, {"DP", dzis.addDays(-1)}});
+    sql(QStringLiteral(
+        "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+        "('Z/1/ZALK', 1, 'Projekt', '23', 4708.10, 1082.86, 5790.96)"));
 
-    for (const auto& [miejsca, suma] : {std::pair{2, "500,00 "}, std::pair{0, "500 "}}) {
+    for (const auto& [miejsca, wiersze] :
+         {std::pair{2, QStringList{"Dłużnik|2|3964,33 |4853,13 ", "Zaliczkowy|1|4708,10 |5790,96 "}},
+          std::pair{0, QStringList{"Dłużnik|2|3964 |4853 ", "Zaliczkowy|1|4708 |5791 "}}}) {
         k7::formats().currencyDecimals = miejsca;
         Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();
-        EXPECT_EQ(teksty(QStringLiteral("QRDBText1")), QStringList{QStringLiteral("Dłużnik")});
-        EXPECT_EQ(teksty(QStringLiteral("QRDBText3")), QStringList{QStringLiteral("4")});
-        EXPECT_EQ(teksty(QStringLiteral("QRDBText4")), QStringList{QString::fromUtf8(suma)});
-        EXPECT_EQ(teksty(QStringLiteral("QRLabelDopisek4")), QStringList{QStringLiteral("zł")});
+        const QStringList identy = teksty(QStringLiteral("QRDBText1")),
+                          ile = teksty(QStringLiteral("QRDBText3")),
+                          netto = teksty(QStringLiteral("QRDBText4")),
+                          due = teksty(QStringLiteral("QRDBText5"));
+        QStringList w;
+        for (int i = 0; i < identy.size(); ++i)
+            w << identy[i] + '|' + ile.value(i) + '|' + netto.value(i) + '|' + due.value(i);
+        w.sort();
+        EXPECT_EQ(w, wiersze) << miejsca;
+        EXPECT_EQ(teksty(QStringLiteral("QRLabelDopisek4")).size(), 2);
+        EXPECT_EQ(teksty(QStringLiteral("QRLabelDopisek5")),
+                  (QStringList{QStringLiteral("zł"), QStringLiteral("zł")}));
     }
+    EXPECT_EQ(teksty(QStringLiteral("QRLabel5")), QStringList{QStringLiteral("Pozostało do zapłaty")});
     EXPECT_FALSE(okno->Engine->Dluznicy->isActive()) << "closed after the preview";
     EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(4), QStringLiteral("#0.0000 "));
     EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(5), QString());

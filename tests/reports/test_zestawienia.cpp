@@ -253,14 +253,17 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
         bool wplatyKP, korekty;
         QStringList numery, doZaplaty;
     };
+    // EUR/1: 100,00 EUR left, corrected by -12,30 to 87,70, less the receipts of 50,00: 37,70 EUR, at 4,3
+    // 162,11 zł; without the receipts 87,70 x 4,3 = 377,11 zł. NADPLATA is paid by its receipt; ZAPLACONA is
+    // marked paid.
     const Przypadek przypadki[] = {
-        {true, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"215,00 zł", "0,00 zł", "0,00 zł"}},
-        {false, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"430,00 zł", "100,00 zł", "0,00 zł"}},
+        {true, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"162,11 zł", "0,00 zł", "0,00 zł"}},
+        {false, false, {"EUR/1", "NADPLATA", "ZAPLACONA"}, {"377,11 zł", "100,00 zł", "0,00 zł"}},
         // The correction carries the paid flag of EUR/1 but not its remaining amount.
         {true,
          true,
          {"EUR/1", "NADPLATA", "ZAPLACONA", "KOR/1"},
-         {"215,00 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
+         {"162,11 zł", "0,00 zł", "0,00 zł", "0,00 zł"}},
     };
     for (const Przypadek& p : przypadki) {
         Zakladka<TTabFaktury>(*okno).chkKP->setChecked(p.wplatyKP);
@@ -291,10 +294,17 @@ TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
     EXPECT_EQ(teksty("QRLabel20"), (QStringList{"2 147,65 zł", "240,00 zł", "560,00 zł", "-55,20 zł"}));
     EXPECT_EQ(teksty("QRLabel21"), (QStringList{"9 337,61 zł", "3 000,00 zł", "7 000,00 zł", "-240,00 zł"}));
     EXPECT_EQ(tekst("QRLabel6", 1), "2 892,45 zł");
-    // An advance documents money received: never among the unpaid.
+    // The final settlement asks for what the advance left of the order, 10 800,00 - 3 240,00, and nothing
+    // of it is paid yet.
+    EXPECT_EQ(teksty("QRLabel17"), (QStringList{"0,00 zł", "0,00 zł", "7 560,00 zł", "0,00 zł"}));
+    EXPECT_EQ(tekst("QRLabel16", 1), "7 560,00 zł");
+    // An advance documents money received: never among the unpaid; the settlement is, while it is owed.
     Zakladka<TTabFaktury>(*okno).checkNieZaplac->setChecked(true);
     zestawienie(0);
-    EXPECT_FALSE(teksty("QRDBText3").contains("FV/1/ZAL"));
+    EXPECT_EQ(teksty("QRDBText3"), QStringList{"FV/2/ZALK"});
+    kp("KP/9", "FV/2/ZALK", 7560);
+    zestawienie(0);
+    EXPECT_TRUE(teksty("QRDBText3").isEmpty());
 }
 
 TEST_F(Zestawienia, PagesCloseWithTheirSumsAndTheLastWithTheWholeTotals)
@@ -358,8 +368,9 @@ TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
     Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->setChecked(true);
     zestawienie(0);
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts().front().startsWith("TQR_Zestawienie::Wczytaj()\nSELECT * FROM (SELECT * FROM "
-                                                  "V_ZESTAWIENIE_FAKTUR_ALL UNION ALL"))
+    EXPECT_TRUE(boxes->texts().front().startsWith(
+        "TQR_Zestawienie::Wczytaj()\nSELECT Z.*, N.POZOSTALO_KP_ZL AS "
+        "DO_ZAPLATY FROM (SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL UNION ALL"))
         << boxes->texts().front().toStdString();
     ASSERT_EQ(podgladow, 2);
     EXPECT_TRUE(teksty("QRDBText3").isEmpty());
