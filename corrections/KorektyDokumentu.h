@@ -12,10 +12,10 @@ class Connection;
 struct StanPrzedKorekta
 {
     double netto = 0, vat = 0, brutto = 0;
-    QString poprzednia; // the correction issued last before; empty: none
+    QString poprzednia; // the correction made last before; empty: none
 };
 
 // `stan` (the corrected document's stored totals) with the differences of the document's corrections
-// issued before `biezaca` (all of them when it is empty or not stored) added in their order of issue.
+// made before `biezaca` (all of them when it is empty or not stored) added in the order they were made in.
 StanPrzedKorekta UwzglednijWczesniejszeKorekty(k7::db::Connection& db, const QString& korygowana,
                                                const QString& biezaca, StanPrzedKorekta stan);

@@ -11,24 +11,6 @@
 
 namespace {
 
-bool bezPodatku(const QString& vat)
-{
-    return vat.isEmpty() || vat == QLatin1String("zw.") || vat == QLatin1String("nd.") ||
-           vat == QLatin1String("np.");
-}
-
-double liczba(const QString& tekst)
-{
-    bool ok = false;
-    const double v = QString(tekst).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-double r4(double v)
-{
-    return Zaokraglij(v, 4);
-}
-
 // Magnitude word of a group of three digits, as Polish grammar has it: "tysiąc" only for a lone one.
 QString rzad(const QString& trojka, const char* jeden, const char* dwa, const char* piec)
 {
@@ -40,47 +22,7 @@ QString rzad(const QString& trojka, const char* jeden, const char* dwa, const ch
     return QString::fromUtf8(piec);
 }
 
-// Numbers compared as a person reads them: runs of digits by value, the rest character by character.
-bool przedNumerem(const QString& a, const QString& b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ki = i, kj = j;
-            while (ki < a.size() && a[ki].isDigit())
-                ++ki;
-            while (kj < b.size() && b[kj].isDigit())
-                ++kj;
-            // Leading zeros aside, the longer run is the larger number.
-            QStringView x = QStringView(a).mid(i, ki - i), y = QStringView(b).mid(j, kj - j);
-            while (x.size() > 1 && x.front() == QLatin1Char('0'))
-                x = x.mid(1);
-            while (y.size() > 1 && y.front() == QLatin1Char('0'))
-                y = y.mid(1);
-            if (x.size() != y.size())
-                return x.size() < y.size();
-            if (const int c = x.compare(y); c != 0)
-                return c < 0;
-            i = ki;
-            j = kj;
-            continue;
-        }
-        if (a[i] != b[j])
-            return a[i] < b[j];
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
 } // namespace
-
-StawkaLinii StawkaZTekstu(const QString& vat)
-{
-    if (bezPodatku(vat))
-        return {0.0, QString()};
-    return {liczba(vat), QStringLiteral("%")};
-}
 
 void PrzeliczLinieKorekty(LiniaKorekty& l, bool brutto, int P)
 {
@@ -114,66 +56,6 @@ void PrzeliczLinieKorekty(LiniaKorekty& l, bool brutto, int P)
     }
 }
 
-std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie, bool brutto)
-{
-    std::vector<StawkaKorekty> wiersze;
-    // One single-precision VAT accumulator per rate row, paired by position.
-    std::vector<float> vat;
-    for (const LiniaKorekty& l : linie) {
-        const StawkaLinii s = StawkaZTekstu(l.vat);
-        const double n = l.netto;
-        auto it = std::find_if(wiersze.begin(), wiersze.end(),
-                               [&](const StawkaKorekty& w) { return w.vat == l.vat; });
-        if (it != wiersze.end()) {
-            it->netto = r4(it->netto + n);
-            it->brutto = r4(it->brutto + l.brutto);
-            it->symbol = s.symbol;
-            vat[size_t(it - wiersze.begin())] += float(n * s.stawka * 0.01);
-        } else {
-            wiersze.push_back({l.vat, r4(n), 0.0, r4(l.brutto), s.symbol});
-            vat.push_back(float(n * s.stawka * 0.01));
-        }
-    }
-    for (size_t j = 0; j < wiersze.size(); ++j) {
-        StawkaKorekty& w = wiersze[j];
-        const double r = bezPodatku(w.vat) ? 0.0 : r4(liczba(w.vat));
-        if (brutto) {
-            w.netto = r4(w.brutto / (r * 0.01 + 1));
-            w.kwotaVat = r4(w.brutto - w.netto);
-        } else {
-            w.kwotaVat = r4(double(vat[j]));
-            w.brutto = r4(w.netto) + w.kwotaVat;
-        }
-    }
-    return wiersze;
-}
-
-std::vector<StawkaKorekty> RozniceStawek(std::vector<StawkaKorekty> po,
-                                         const std::vector<LiniaKorekty>& przed)
-{
-    for (const LiniaKorekty& l : przed) {
-        auto it = std::find_if(po.begin(), po.end(), [&](const StawkaKorekty& x) { return x.vat == l.vat; });
-        if (it == po.end()) {
-            po.push_back({l.vat, 0, 0, 0, StawkaZTekstu(l.vat).symbol});
-            it = po.end() - 1;
-        }
-        it->netto -= l.netto;
-        it->kwotaVat -= l.kwotaVat;
-        it->brutto -= l.brutto;
-    }
-    return po;
-}
-
-ZrodloLiniiPrzed LiniePrzedKorekta(bool zaliczkowa, const QString& korygowana, const QString& poprzednia)
-{
-    if (!poprzednia.isEmpty())
-        return {QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
-                poprzednia};
-    return {zaliczkowa ? QStringLiteral("SELECT * FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = :NR ORDER BY LP")
-                       : QStringLiteral("SELECT * FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"),
-            korygowana};
-}
-
 RoznicaKorekty RoznicaKorektyZStawek(const std::vector<StawkaKorekty>& stawki, double netto, double vat,
                                      double brutto, bool zaliczkowa, int P)
 {
@@ -191,18 +73,19 @@ RoznicaKorekty RoznicaKorektyZStawek(const std::vector<StawkaKorekty>& stawki, d
     return r;
 }
 
-std::vector<ZapisanaKorekta> WczesniejszeKorekty(std::vector<ZapisanaKorekta> korekty, const QString& biezaca)
+RoznicaKorekty RoznicaKorektyZRoznic(const std::vector<StawkaKorekty>& roznice, int P)
 {
-    std::stable_sort(korekty.begin(), korekty.end(), [](const ZapisanaKorekta& a, const ZapisanaKorekta& b) {
-        if (a.data != b.data)
-            return a.data < b.data;
-        return przedNumerem(a.numer, b.numer);
-    });
-    if (!biezaca.isEmpty())
-        korekty.erase(std::find_if(korekty.begin(), korekty.end(),
-                                   [&](const ZapisanaKorekta& k) { return k.numer == biezaca; }),
-                      korekty.end());
-    return korekty;
+    const unsigned p = unsigned(P);
+    double sn = 0, sv = 0;
+    for (const StawkaKorekty& s : roznice) {
+        sn += s.netto;
+        sv += s.kwotaVat;
+    }
+    RoznicaKorekty r;
+    r.netto = Zaokraglij(sn, p);
+    r.vat = Zaokraglij(sv, p);
+    r.brutto = Zaokraglij(r.netto, 2) + Zaokraglij(r.vat, 2);
+    return r;
 }
 
 QString KwotaSlownieKoryg(const QString& waluta, double kwota)

@@ -1,7 +1,9 @@
 #include "data/AktualizacjaBazy.h"
 
 #include "common/Util.h"
+#include "data/Korekty.h"
 #include "data/RozliczenieZaliczek.h"
+#include "data/SchemaBazy.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
@@ -118,6 +120,15 @@ private:
             ddl("ALTER TABLE NUMERACJE ADD " + kolumna + " INT;");
         DB.execSql("UPDATE NUMERACJE SET " + kolumna + " = 1 WHERE " + kolumna + " IS NULL");
     }
+    // The order column and the per-rate table of the corrections, which the views of this release read.
+    void tabeleKorekt()
+    {
+        if (!kolumny(QStringLiteral("FAKTURY_KORYG")).contains("KOLEJNOSC"))
+            ddl("ALTER TABLE FAKTURY_KORYG ADD KOLEJNOSC INTEGER;");
+        if (!jest(QStringLiteral("KORYG_STAWKI")))
+            ddl(SchematStawekKorekt() + QLatin1Char(';'));
+        DB.clearMetadataCache();
+    }
     void kopiujLogo();
     int krok9();
     void kroki();
@@ -208,6 +219,14 @@ int Lancuch::uruchom()
 
 void Lancuch::kroki()
 {
+    // Every step that makes the views again makes them as this release has them: what they read is there
+    // first (version 40 fills it).
+    if (w(0, 40)) {
+        try {
+            tabeleKorekt();
+        } catch (const std::exception&) {
+        }
+    }
     logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
@@ -541,6 +560,13 @@ void Lancuch::kroki()
     cichy(39, 39, [&] {
         // The views read the documents' tables: their texts of this release replace the stored ones.
         return Script_WidokiDokumentow(update_db) ? 40 : 39;
+    });
+    cichy(40, 40, [&] {
+        // Corrections keep the order they were made in and their differences per rate as their editor
+        // computed them; the register reads those rows. Stored corrections get both from their lines.
+        tabeleKorekt();
+        UzupelnijKorekty(DB);
+        return Script_WidokiDokumentow(update_db) ? 41 : 40;
     });
 }
 

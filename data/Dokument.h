@@ -96,6 +96,8 @@ struct Dokument
     NaglowekDokumentu naglowek;
     std::vector<PozycjaDokumentu> pozycje;
     std::vector<SumaStawki> sumy; // per rate, in the order the rates first appear in the lines
+    // A corrective invoice: its differences per rate as it states them (KORYG_STAWKI), in its currency.
+    std::vector<SumaStawki> roznice;
 
     bool operator==(const Dokument&) const = default;
 };

@@ -508,6 +508,21 @@ QString SqlPozycji(Rodzina rodzina)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.pozycje, kolumny, znaki);
 }
 
+QString SqlRoznicKorekty()
+{
+    return QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP");
+}
+
+// A correction takes its place in the made order at its first save (the next after the corrections of its
+// document stored so far) and keeps it when saved again.
+const QString& SqlKolejnosciKorekty()
+{
+    static const QString sql = QStringLiteral(
+        "UPDATE FAKTURY_KORYG F SET F.KOLEJNOSC = (SELECT COALESCE(MAX(K.KOLEJNOSC), 0) + 1 FROM FAKTURY_KORYG K "
+        "WHERE K.NR_FAKTURY = F.NR_FAKTURY) WHERE F.NR_F_KORYG = ? AND F.KOLEJNOSC IS NULL");
+    return sql;
+}
+
 const QString& SqlMagazynu()
 {
     static const QString sql = QStringLiteral(
@@ -537,6 +552,12 @@ std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const Q
         while (q.next())
             d.pozycje.push_back(PozycjaZWiersza(q.record(), rodzina));
         d.sumy = SumyStawek(d.pozycje);
+        if (rodzina == Rodzina::Korygujaca) {
+            Polecenie r(m_db, SqlRoznicKorekty(), {numer});
+            while (r.next())
+                d.roznice.push_back(
+                    {r.value(0).toString(), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()});
+        }
         return d;
     });
 }
@@ -711,6 +732,20 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
             wartosci << p.wydano;
         q.uruchom(wartosci);
     }
+    if (d.rodzina == Rodzina::Korygujaca)
+        ZapiszKorekte(d);
+}
+
+void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
+{
+    const QString& numer = d.naglowek.numer;
+    Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
+    Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
+    Polecenie q(m_db, QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"));
+    int lp = 0;
+    for (const SumaStawki& s : d.roznice)
+        q.uruchom({numer, ++lp, s.stawka, s.netto, s.vat, s.brutto});
 }
 
 QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<PozycjaDokumentu>& pozycje,

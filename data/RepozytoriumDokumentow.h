@@ -119,8 +119,12 @@ public:
     // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row.
     bool ZmienNaglowek(const Dokument& d, const QString& zastap);
     void DopiszNaglowek(const Dokument& d);
-    // The document's lines replace those stored under its number.
+    // The document's lines replace those stored under its number (a correction's differences per rate
+    // with them, see ZapiszKorekte).
     void ZapiszPozycje(const Dokument& d);
+    // A correction's place in the made order (given at its first save, kept after) and its differences
+    // per rate, which replace those stored under its number.
+    void ZapiszKorekte(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
     // Gives each goods changed with its stock as the update left it (another workstation's changes

@@ -22,6 +22,8 @@ inline constexpr const char* PlikBazyKodow = "KODY.fdb";
 QStringList SchematBazyGlownej();
 QStringList SchematBazyRoboczej();
 QStringList SchematBazyKodow();
+// The table of each correction's differences per rate (made also by the upgrade of version 40).
+QString SchematStawekKorekt();
 
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();
