@@ -490,6 +490,8 @@ void TForm_Faktury_Koryg::UwzglednijWczesniejsze(const QString& korygowana, cons
     m_vatPrzed = s.vat;
     m_bruttoPrzed = s.brutto;
     m_poprzednia = s.poprzednia;
+    m_stawkiPrzed =
+        StawkiKorekty(CzytajLiniePrzed(*Engine()->DB, m_zaliczkowa, korygowana, biezaca), m_brutto);
 }
 
 std::pair<QString, QString> TForm_Faktury_Koryg::LiniePrzed() const
@@ -699,10 +701,14 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
         m_stawki = StawkiKorekty(linie, m_brutto);
         if (stawkiDoTabeli)
             ZapiszStawki();
+        m_roznice = RozniceStawek(m_stawki, m_stawkiPrzed);
         roznica_netto = roznica_vat = roznica_brutto = 0;
         if (!nowa) {
-            const RoznicaKorekty r = RoznicaKorektyZStawek(m_stawki, m_nettoPrzed, m_vatPrzed, m_bruttoPrzed,
-                                                           rodzaj_faktury == 6, precyzja(m_okno));
+            // An invoice's header states the sum of its rate rows; an advance compares its gross too.
+            const RoznicaKorekty r = rodzaj_faktury == 6
+                                         ? RoznicaKorektyZStawek(m_stawki, m_nettoPrzed, m_vatPrzed,
+                                                                 m_bruttoPrzed, true, precyzja(m_okno))
+                                         : RoznicaKorektyZRoznic(m_roznice, precyzja(m_okno));
             roznica_netto = r.netto;
             roznica_vat = r.vat;
             roznica_brutto = r.brutto;
@@ -919,6 +925,8 @@ Dokument TForm_Faktury_Koryg::DokumentKorekty() const
         d.pozycje.push_back(std::move(p));
     }
     d.sumy = SumyStawek(d.pozycje);
+    for (const StawkaKorekty& s : m_roznice)
+        d.roznice.push_back({s.vat, s.netto, s.kwotaVat, s.brutto});
     return d;
 }
 

@@ -110,6 +110,7 @@ public:
     bool liczOdBrutto() const { return m_brutto; }
     // The per-rate rows of the last recomputation.
     const std::vector<StawkaKorekty>& stawki() const { return m_stawki; }
+    const std::vector<StawkaKorekty>& roznice() const { return m_roznice; }
     // The statement that reads the "before" lines in their order (one parameter :NR) and its value.
     std::pair<QString, QString> LiniePrzed() const;
     // The working lines in their order, read without moving the grid's row.
@@ -188,6 +189,8 @@ private:
     bool m_zaliczkowa = false;
     QString m_poprzednia;
     std::vector<StawkaKorekty> m_stawki;
+    // The per-rate rows of the lines before this correction, and this correction's differences per rate.
+    std::vector<StawkaKorekty> m_stawkiPrzed, m_roznice;
 };
 
 // A correction is printed only with its reason; without one a warning says so.

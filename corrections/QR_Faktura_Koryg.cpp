@@ -500,8 +500,14 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
             liniePrzed.push_back(l);
         }
     }
-    const bool brutto = !zaliczkowa && !rodzaj6 && f.liczOd == QLatin1String("brutto");
-    const std::vector<StawkaKorekty> roznice = RozniceStawek(StawkiKorekty(linie, brutto), liniePrzed);
+    // The differences the correction stores (the editor's, or a stored one's), else worked out the same way.
+    std::vector<StawkaKorekty> roznice;
+    for (const SumaStawki& r : d.roznice)
+        roznice.push_back({r.stawka, r.netto, r.vat, r.brutto, StawkaZTekstu(r.stawka).symbol});
+    if (roznice.empty()) {
+        const bool brutto = !zaliczkowa && !rodzaj6 && f.liczOd == QLatin1String("brutto");
+        roznice = RozniceStawek(StawkiKorekty(linie, brutto), StawkiKorekty(liniePrzed, brutto));
+    }
     m_roznice.clear();
     for (const StawkaKorekty& r : roznice)
         m_roznice.append({r.vat, r.symbol, kwota(r.netto), kwota(r.kwotaVat), kwota(r.brutto)});

@@ -494,7 +494,8 @@ void Lancuch::kroki()
             // manual book entries and corrective invoices by their issue date.
             {"IX_ZAKUPOWE_DATA_WYST", "CREATE INDEX IX_ZAKUPOWE_DATA_WYST ON ZAKUPOWE (DATA_WYST);"},
             {"IX_KSIEGA_DATA_WYST", "CREATE INDEX IX_KSIEGA_DATA_WYST ON KSIEGA (DATA_WYST);"},
-            {"IX_FAKTURY_KORYG_DATA_WYST", "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
+            {"IX_FAKTURY_KORYG_DATA_WYST",
+             "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
@@ -509,7 +510,8 @@ void Lancuch::kroki()
         const std::pair<const char*, const char*> indeksy[] = {
             {"IX_KONTRAHENCI_IDENT_LOWER",
              "CREATE INDEX IX_KONTRAHENCI_IDENT_LOWER ON KONTRAHENCI COMPUTED BY (lower(ident));"},
-            {"IX_TOWARY_IDENT_LOWER", "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
+            {"IX_TOWARY_IDENT_LOWER",
+             "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
         for (const auto& [nazwa, sql] : indeksy)
             if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
                                {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})

@@ -158,7 +158,8 @@ std::vector<StawkaKorekty> RozniceStawek(const std::vector<StawkaKorekty>& po,
 {
     std::vector<StawkaKorekty> wynik;
     const auto dodaj = [&wynik](const StawkaKorekty& s, double znak) {
-        auto it = std::find_if(wynik.begin(), wynik.end(), [&](const StawkaKorekty& x) { return x.vat == s.vat; });
+        auto it =
+            std::find_if(wynik.begin(), wynik.end(), [&](const StawkaKorekty& x) { return x.vat == s.vat; });
         if (it == wynik.end()) {
             wynik.push_back({s.vat, 0, 0, 0, StawkaZTekstu(s.vat).symbol});
             it = wynik.end() - 1;
@@ -177,15 +178,16 @@ std::vector<StawkaKorekty> RozniceStawek(const std::vector<StawkaKorekty>& po,
 
 void UlozKorekty(std::vector<KorektaDokumentu>& korekty)
 {
-    std::stable_sort(korekty.begin(), korekty.end(), [](const KorektaDokumentu& a, const KorektaDokumentu& b) {
-        if (a.kolejnosc.has_value() != b.kolejnosc.has_value())
-            return a.kolejnosc.has_value();
-        if (a.kolejnosc && *a.kolejnosc != *b.kolejnosc)
-            return *a.kolejnosc < *b.kolejnosc;
-        if (a.data != b.data)
-            return a.data < b.data;
-        return przedNumerem(a.numer, b.numer);
-    });
+    std::stable_sort(korekty.begin(), korekty.end(),
+                     [](const KorektaDokumentu& a, const KorektaDokumentu& b) {
+                         if (a.kolejnosc.has_value() != b.kolejnosc.has_value())
+                             return a.kolejnosc.has_value();
+                         if (a.kolejnosc && *a.kolejnosc != *b.kolejnosc)
+                             return *a.kolejnosc < *b.kolejnosc;
+                         if (a.data != b.data)
+                             return a.data < b.data;
+                         return przedNumerem(a.numer, b.numer);
+                     });
 }
 
 std::vector<KorektaDokumentu> KorektyDokumentu(k7::db::Connection& db, const QString& korygowany)
@@ -225,7 +227,8 @@ ZrodloLiniiPrzed LiniePrzedKorekta(bool zaliczkowa, const QString& korygowana, c
 std::vector<LiniaKorekty> CzytajLiniePrzed(k7::db::Connection& db, bool zaliczkowa, const QString& korygowana,
                                            const QString& biezaca)
 {
-    const std::vector<KorektaDokumentu> wczesniejsze = KorektyPrzed(KorektyDokumentu(db, korygowana), biezaca);
+    const std::vector<KorektaDokumentu> wczesniejsze =
+        KorektyPrzed(KorektyDokumentu(db, korygowana), biezaca);
     const QString poprzednia = wczesniejsze.empty() ? QString() : wczesniejsze.back().numer;
     return czytajLinie(db, LiniePrzedKorekta(zaliczkowa, korygowana, poprzednia));
 }
@@ -260,9 +263,10 @@ int UzupelnijKorekty(k7::db::Connection& db)
     // The documents with a correction lacking its place or its rows.
     QStringList dokumenty;
     {
-        k7::db::Query q(&db, QStringLiteral(
-                                 "SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.KOLEJNOSC IS NULL OR "
-                                 "NOT EXISTS (SELECT 1 FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = K.NR_F_KORYG)"));
+        k7::db::Query q(
+            &db,
+            QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.KOLEJNOSC IS NULL OR "
+                           "NOT EXISTS (SELECT 1 FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = K.NR_F_KORYG)"));
         q.open();
         for (q.first(); !q.eof(); q.next())
             dokumenty << q.field(0)->asString();
@@ -296,14 +300,15 @@ int UzupelnijKorekty(k7::db::Connection& db)
                 RozniceKorekty(db, podstawa->zaliczkowa, podstawa->brutto, dokument, k.numer, po);
             int lp = 0;
             for (const StawkaKorekty& s : roznice)
-                db.execSql(QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
-                                          "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
-                           {{QStringLiteral("NR"), k.numer},
-                            {QStringLiteral("LP"), ++lp},
-                            {QStringLiteral("VAT"), s.vat},
-                            {QStringLiteral("N"), s.netto},
-                            {QStringLiteral("V"), s.kwotaVat},
-                            {QStringLiteral("B"), s.brutto}});
+                db.execSql(
+                    QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                                   "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
+                    {{QStringLiteral("NR"), k.numer},
+                     {QStringLiteral("LP"), ++lp},
+                     {QStringLiteral("VAT"), s.vat},
+                     {QStringLiteral("N"), s.netto},
+                     {QStringLiteral("V"), s.kwotaVat},
+                     {QStringLiteral("B"), s.brutto}});
             ++uzupelnione;
         }
     }

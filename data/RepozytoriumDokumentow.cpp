@@ -510,16 +510,18 @@ QString SqlPozycji(Rodzina rodzina)
 
 QString SqlRoznicKorekty()
 {
-    return QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP");
+    return QStringLiteral(
+        "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP");
 }
 
 // A correction takes its place in the made order at its first save (the next after the corrections of its
 // document stored so far) and keeps it when saved again.
 const QString& SqlKolejnosciKorekty()
 {
-    static const QString sql = QStringLiteral(
-        "UPDATE FAKTURY_KORYG F SET F.KOLEJNOSC = (SELECT COALESCE(MAX(K.KOLEJNOSC), 0) + 1 FROM FAKTURY_KORYG K "
-        "WHERE K.NR_FAKTURY = F.NR_FAKTURY) WHERE F.NR_F_KORYG = ? AND F.KOLEJNOSC IS NULL");
+    static const QString sql =
+        QStringLiteral("UPDATE FAKTURY_KORYG F SET F.KOLEJNOSC = (SELECT COALESCE(MAX(K.KOLEJNOSC), 0) + 1 "
+                       "FROM FAKTURY_KORYG K "
+                       "WHERE K.NR_FAKTURY = F.NR_FAKTURY) WHERE F.NR_F_KORYG = ? AND F.KOLEJNOSC IS NULL");
     return sql;
 }
 
@@ -555,8 +557,8 @@ std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const Q
         if (rodzina == Rodzina::Korygujaca) {
             Polecenie r(m_db, SqlRoznicKorekty(), {numer});
             while (r.next())
-                d.roznice.push_back(
-                    {r.value(0).toString(), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()});
+                d.roznice.push_back({r.value(0).toString(), r.value(1).toDouble(), r.value(2).toDouble(),
+                                     r.value(3).toDouble()});
         }
         return d;
     });
@@ -741,8 +743,9 @@ void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
     const QString& numer = d.naglowek.numer;
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
-    Polecenie q(m_db, QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"));
+    Polecenie q(m_db,
+                QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"));
     int lp = 0;
     for (const SumaStawki& s : d.roznice)
         q.uruchom({numer, ++lp, s.stawka, s.netto, s.vat, s.brutto});

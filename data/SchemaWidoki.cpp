@@ -197,100 +197,41 @@ QString dokumentyKorygowane()
            "F WHERE F.NR_FAKTURY = Z.NR_F_ZAL))";
 }
 
-// A rate code as a number (defined with the advance invoices' views).
-QString stawkaKodu(const QString& kod);
-
-// A line after correction as its printout counts it per rate, in PLN: on the gross basis the net drawn
-// from the gross and the VAT the rest of it, on the net basis the net and the net times the rate.
-QString nettoPo(const QString& a)
-{
-    return "CASE WHEN FKT.PODSTAWA = 'brutto' THEN CAST(" + a + ".BRUTTO / (1 + (" +
-           stawkaKodu("TRIM(" + a + ".VAT)") + ") * 0.01) * FKT.KURS" + K4 + " ELSE " +
-           kurs(a + ".NETTO", "FKT.KURS", K4) + " END";
-}
-QString vatPo(const QString& a)
-{
-    return "CASE WHEN FKT.PODSTAWA = 'brutto' THEN " + kurs(a + ".BRUTTO", "FKT.KURS", K4) + " - " +
-           nettoPo(a) + " ELSE CAST(" + a + ".NETTO * (" + stawkaKodu("TRIM(" + a + ".VAT)") +
-           ") * 0.01 * FKT.KURS" + K4 + " END";
-}
-
-// Select list of the corrective line view. A rate column holds the line after correction (WSTPZCK)
-// less the same line before it (WSTPZC: the line of the previous correction of the document, or of the
-// document itself for its first), each counted in its own rate group: a line that changes its rate
-// leaves the old group and enters the new one, and a line present on one side only counts alone. The
-// side after counts as the printout's rate rows do, the side before as its lines were stored, so that a
-// correction's rates state what its printout states.
-QStringList wyborKorekty()
+// The corrections' register: one row per rate of each correction, its difference as the correction stores
+// it (KORYG_STAWKI, as its editor and printout state it), in PLN at the corrected document's rate. A rate
+// the correction leaves as it was has its row of 0.
+QStringList rejestrKorekt()
 {
     const QString r = K4;
-    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "COALESCE(WSTPZCK.LP, WSTPZC.LP)",
-                  "SPR.IDENT",         "FKTKRG.DATA_WYST", "COALESCE(WSTPZCK.NAZWA, WSTPZC.NAZWA)"};
+    QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
+                  "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     s << naglowekNetto("FKTKRG", "FKT", r);
-    const QString nettoPrzed = kurs("WSTPZC.NETTO", "FKT.KURS", r);
-    const QString vatPrzed = kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r);
-    const auto roznica = [](const Grupa& g, const QString& po, const QString& przed) {
-        const QString para = "(" + g.warunek("WSTPZC") + " AND " + g.warunek("WSTPZCK") + ")";
-        return "CASE WHEN " + para + " THEN " + po + " - " + przed + " WHEN " + g.warunek("WSTPZCK") +
-               " THEN " + po + " WHEN " + g.warunek("WSTPZC") + " THEN -" + przed + " ELSE 0.0 END";
-    };
     for (const auto& g : grupy)
-        s << roznica(g, "(" + nettoPo("WSTPZCK") + ")", nettoPrzed);
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.NETTO", "FKT.KURS", r) + " ELSE 0.0 END";
     s << naglowekBrutto("FKTKRG", "FKT", r) << naglowekVat("FKTKRG", "FKT", r);
     for (const auto& g : grupy)
-        s << roznica(g, "(" + vatPo("WSTPZCK") + ")", vatPrzed);
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.KWOTAVAT", "FKT.KURS", r) + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
       << "FKT.DATA_PL"
-      << "COALESCE(WSTPZCK.VAT, WSTPZC.VAT)"
+      << "S.VAT"
       << "FKT.LICZOD";
-    return s;
-}
-
-QStringList rejestrKorekt()
-{
-    const QString wybor = przecinki(wyborKorekty(), "  ");
-    const QString linie = "K.NR_F_KORYG, L.LP, L.NAZWA, L.VAT, L.NETTO, L.KWOTAVAT, L.BRUTTO";
-    return widok(
-        "V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
-        {// Each correction with the one issued before it of the same document, in their order of issue.
-         "WITH KOR (NR_F_KORYG, NR_FAKTURY, POPRZEDNIA) AS (",
-         "  SELECT K.NR_F_KORYG, K.NR_FAKTURY, LAG(K.NR_F_KORYG) OVER (PARTITION BY K.NR_FAKTURY ORDER BY "
-         "K.DATA_WYST, CHAR_LENGTH(TRIM(K.NR_F_KORYG)), K.NR_F_KORYG) FROM FAKTURY_KORYG K),",
-         // The lines before each correction: those of the previous correction, else the document's own.
-         "PRZED (NR_F_KORYG, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) AS (",
-         "  SELECT " + linie + " FROM KOR K JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = K.POPRZEDNIA",
-         "  UNION ALL",
-         "  SELECT " + linie +
-             " FROM KOR K JOIN WYST_POZYCJE L ON L.NR_FAKTURY = K.NR_FAKTURY WHERE K.POPRZEDNIA IS NULL",
-         "  UNION ALL",
-         "  SELECT " + linie +
-             " FROM KOR K JOIN WYST_POZYCJE_ZAL L ON L.NR_F_ZAL = K.NR_FAKTURY WHERE K.POPRZEDNIA IS NULL "
-             "AND NOT EXISTS (SELECT 1 FROM FAKTURY F WHERE F.NR_FAKTURY = K.NR_FAKTURY))",
-         // Lines after correction, each with the line of the same number before it, if any.
-         "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-         "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
-         "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-         "JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG",
-         "LEFT JOIN PRZED WSTPZC ON WSTPZC.NR_F_KORYG = FKTKRG.NR_F_KORYG AND WSTPZC.LP = WSTPZCK.LP",
-         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", "UNION ALL",
-         // Lines before correction that the correction no longer has.
-         "SELECT", wybor, "FROM FAKTURY_KORYG FKTKRG",
-         "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
-         "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-         "JOIN PRZED WSTPZC ON WSTPZC.NR_F_KORYG = FKTKRG.NR_F_KORYG",
-         "LEFT JOIN WYST_POZYCJE_KORYG WSTPZCK ON FKTKRG.NR_F_KORYG = WSTPZCK.NR_F_KORYG AND "
-         "WSTPZCK.LP = WSTPZC.LP",
-         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT", " WHERE WSTPZCK.LP IS NULL "});
+    return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
+                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
+                  "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
+                  "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
 // Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
-// order of kolumnySum() after NR_FAKTURY. korekty: the line view holds net and VAT differences on both
-// bases, as the correction states them, so its sums take both as they are instead of splitting a gross
-// sum or drawing VAT from the net.
+// order of kolumnySum() after NR_FAKTURY. An invoice's VAT of a rate is worked out on the rate's sum and
+// rounded to the grosz, as the invoice states it. korekty: the line view holds net and VAT differences on
+// both bases, as the correction states them, so its sums take both as they are instead of splitting a
+// gross sum or drawing VAT from the net.
 QStringList sumyStawek(const QString& v, bool korekty)
 {
     const QString r = K4;
@@ -308,8 +249,8 @@ QStringList sumyStawek(const QString& v, bool korekty)
         if (korekty)
             s << "CAST(" + suma + r; // a net difference on both bases
         else
-            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(" + suma + r + " - CAST((" + suma + "*" +
-                     st.n + "/" + st.d + ")" + r + " ELSE CAST(" + suma + r + " END";
+            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(" + suma + r + " - CAST(ROUND(" + suma +
+                     "*" + st.n + "/" + st.d + ", 2)" + r + " ELSE CAST(" + suma + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + k + ")" + r;
@@ -318,8 +259,8 @@ QStringList sumyStawek(const QString& v, bool korekty)
         if (korekty)
             s << "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r; // the VAT each line view row states
         else
-            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST((" + suma + "*" + st.n + "/" + st.d + ")" +
-                     r + " ELSE CAST((" + suma + "*" + st.u + ")" + r + " END";
+            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(ROUND(" + suma + "*" + st.n + "/" + st.d +
+                     ", 2)" + r + " ELSE CAST(ROUND(" + suma + "*" + st.u + ", 2)" + r + " END";
     }
     for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
         s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;

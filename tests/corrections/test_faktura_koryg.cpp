@@ -12,6 +12,8 @@
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/pokoj_korekt.h"
+#include "data/Korekty.h"
+#include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "platform/dataset/Query.h"
 #include "platform/system/Formats.h"
@@ -28,6 +30,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -451,6 +455,195 @@ TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)
         ASSERT_EQ(z->WczytajFakturaKoryg(), 0);
         EXPECT_EQ(z->ED_Brutto->text(), brutto) << nr.toStdString();
     }
+}
+
+// Invoices whose VAT of a rate is worked out on the rate's sum, and the register rows of their corrections.
+class KorektaStawek : public Korekta
+{
+protected:
+    struct L
+    {
+        const char* vat;
+        double ilosc, cena, netto, kwotaVat, brutto;
+    };
+    // A stored invoice with its lines as the editor stores them and its header the sums of its rate rows.
+    void faktura(const QString& nr, const char* liczOd, const std::vector<L>& linie, double netto, double vat,
+                 double brutto)
+    {
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, "
+             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA, LICZOD, KURS) VALUES "
+             "(:NR, 'FIRMA', 'KLIENT', 0, :N, :V, :B, '2026-12-01', '2026-12-15', '2026-12-01', '14 dni', "
+             "'przelewem', 'Kraków', 'PLN', :L, 1)",
+             {{"NR", nr}, {"N", netto}, {"V", vat}, {"B", brutto}, {"L", liczOd}});
+        int lp = 0;
+        for (const L& l : linie)
+            exec("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, "
+                 "KWOTAVAT, "
+                 "BRUTTO) VALUES (:NR, :LP, :NAZWA, :I, :VAT, 'szt.', :N, :C, :V, :B)",
+                 {{"NR", nr},
+                  {"LP", ++lp},
+                  {"NAZWA", QStringLiteral("Pozycja %1").arg(lp)},
+                  {"I", l.ilosc},
+                  {"VAT", l.vat},
+                  {"N", l.netto},
+                  {"C", l.cena},
+                  {"V", l.kwotaVat},
+                  {"B", l.brutto}});
+        e()->Faktury->refresh();
+    }
+    // A correction of nr dated `data`, its line `wiersz` at the price typed into `pole`, saved as `numer`.
+    void koryguj(const QString& nr, const QDate& data, int wiersz, const char* pole, const QString& cena,
+                 const QString& numerKorekty = QString())
+    {
+        ASSERT_TRUE(k->NowaFakturaKoryg(nr));
+        k->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+        k->CB_Data1->setDate(data);
+        if (!numerKorekty.isEmpty())
+            k->DB_Nr_f_koryg->setText(numerKorekty);
+        k->ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+        wpisz(wiersz, pole, cena);
+        ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    }
+    // "net VAT" of each rate of a correction as a view's row of it states them, to the grosz.
+    QString sumy(const QString& widok, const QString& nr)
+    {
+        k7::db::Query q(db, "SELECT * FROM " + widok + " WHERE NR_FAKTURY = :NR");
+        q.paramByName("NR")->setAsString(nr);
+        q.open();
+        if (q.isEmpty())
+            return QStringLiteral("brak");
+        QStringList w;
+        for (const char* st : {"STAWKA_23", "STAWKA_8"})
+            w << DwaMiejsca(q.fieldByName(QStringLiteral("KWOTA_NETTO_") + st)->asFloat()) + ' ' +
+                     DwaMiejsca(q.fieldByName(QStringLiteral("KWOTA_VAT_") + st)->asFloat());
+        return w.join(" | ");
+    }
+    double ksiega(const QString& nr)
+    {
+        return val("SELECT SUM(KWOTA_NETTO) FROM V_PKPIR_ALL WHERE NR_FAKTURY = :NR", {{"NR", nr}})
+            .toDouble();
+    }
+    // The printout's rate rows of the correction as printed.
+    QString wydrukStawek()
+    {
+        k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+        k->checkBezNapisu->setChecked(true);
+        k->btnDrukuj->click();
+        QStringList stawki;
+        for (const k7::report::Page& p : wydruk().QuickRep1.document().pages)
+            for (const k7::report::PageItem& i : p.items)
+                if (i.band == QLatin1String("QRSubDetailStawki"))
+                    stawki << i.text;
+        return stawki.join(' ');
+    }
+};
+
+// 1000,00 at 23 % and three lines of 500,05 at 8 %: each line's VAT is 40,00, the invoice states 120,01 at
+// 8 % (1 500,15 x 8 % = 120,012 on the rate's sum). A correction of the 23 % line alone changes nothing at
+// 8 %: its printout, its register row, the summaries and the book all state -100,00 / -23,00 and 0,00.
+TEST_F(KorektaStawek, ARateTheCorrectionLeavesAloneIsZeroEverywhere)
+{
+    faktura("R/1", "netto",
+            {{"23", 1, 1000, 1000, 230, 1230},
+             {"8", 1, 500.05, 500.05, 40, 540.05},
+             {"8", 1, 500.05, 500.05, 40, 540.05},
+             {"8", 1, 500.05, 500.05, 40, 540.05}},
+            2500.15, 350.01, 2850.16);
+    // The register states the invoice's tax of each rate as the invoice does.
+    EXPECT_EQ(sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "R/1"), "1000,00 230,00 | 1500,15 120,01");
+
+    koryguj("R/1", QDate(2026, 12, 10), 0, "NETTO_JEDN", "900");
+    const QString nr = numer(1);
+    EXPECT_EQ(k->ED_VAT->text(), "-23,00");
+    EXPECT_EQ(k->ED_Brutto->text(), "-123,00");
+    // 23 %: -100,00 net, -23,00 VAT; 8 % untouched.
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", nr), "-100,00 -23,00 | 0,00 0,00");
+    EXPECT_EQ(sumy("V_REJESTR_FAKTUR_ALL_SUMAN", nr), "-100,00 -23,00 | 0,00 0,00");
+    EXPECT_NEAR(val("SELECT SUM(KWOTA_VAT_STAWKA_8) FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN "
+                    "('R/1', :N)",
+                    {{"N", nr}})
+                    .toDouble(),
+                120.01, 1e-9)
+        << "the month states the invoice's 120,01 at 8 %";
+    EXPECT_NEAR(
+        val("SELECT KWOTA_VAT FROM V_ZESTAWIENIE_FKTR_KORYGUJACYCH WHERE NR_FAKTURY = :N", {{"N", nr}})
+            .toDouble(),
+        -23, 1e-9);
+    EXPECT_NEAR(ksiega(nr), -100, 1e-9);
+    // The printout's rate rows are those the register reads (the correction loaded from the list).
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    const QString wiersze = wydrukStawek();
+    EXPECT_TRUE(wiersze.contains(QStringLiteral("-100,00 23 % -23,00 -123,00"))) << wiersze.toStdString();
+    EXPECT_TRUE(wiersze.contains(QStringLiteral("0,00 8 % 0,00 0,00"))) << wiersze.toStdString();
+}
+
+// On the gross basis: 500,00 at 23 % and three lines of 100,01 at 8 %. The invoice states 8 % as 300,03
+// gross, VAT 22,22 (300,03 x 8/108 = 22,224), net 277,81, while its lines hold 92,60 + 7,41 each (277,80 /
+// 22,23). A correction of the 23 % line to 400,00 gross: 406,50 / 93,50 before, 325,20 / 74,80 after.
+TEST_F(KorektaStawek, OnTheGrossBasisTheRateLeftAloneIsZeroToo)
+{
+    faktura("B/1", "brutto",
+            {{"23", 1, 406.5, 406.5, 93.5, 500},
+             {"8", 1, 92.6, 92.6, 7.41, 100.01},
+             {"8", 1, 92.6, 92.6, 7.41, 100.01},
+             {"8", 1, 92.6, 92.6, 7.41, 100.01}},
+            684.31, 115.72, 800.03);
+    EXPECT_EQ(sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "B/1"), "406,50 93,50 | 277,81 22,22");
+    koryguj("B/1", QDate(2026, 12, 10), 0, "BRUTTO_JEDN", "400");
+    const QString nr = numer(1);
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", nr), "-81,30 -18,70 | 0,00 0,00");
+    EXPECT_EQ(k->ED_Netto->text(), "-81,30");
+    EXPECT_EQ(k->ED_VAT->text(), "-18,70");
+    EXPECT_NEAR(ksiega(nr), -81.3, 1e-9);
+}
+
+// Corrections count in the order they were made in, whatever their dates: the invoice 1000,00 of day 1, K1
+// dated day 10 lowers it to 800,00, K2 made next but dated day 5 raises it to 900,00 from what K1 left
+// (+100,00 / +23,00). The register, the book and what is still due all end at 900,00 (1 107,00 gross).
+TEST_F(KorektaStawek, ABackDatedCorrectionFollowsTheOneMadeBeforeIt)
+{
+    faktura("D/1", "netto", {{"23", 1, 1000, 1000, 230, 1230}}, 1000, 230, 1230);
+    koryguj("D/1", QDate(2026, 12, 10), 0, "NETTO_JEDN", "800", "B2/KOR");
+    koryguj("D/1", QDate(2026, 12, 5), 0, "NETTO_JEDN", "900", "A10/KOR");
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", "B2/KOR"), "-200,00 -46,00 | 0,00 0,00");
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", "A10/KOR"), "100,00 23,00 | 0,00 0,00");
+    const char* miesiac = "FROM V_REJESTR_FAKTUR_ALL_SUMAN WHERE NR_FAKTURY IN ('D/1', 'B2/KOR', 'A10/KOR')";
+    EXPECT_NEAR(val((QByteArray("SELECT SUM(KWOTA_NETTO_STAWKA_23) ") + miesiac).constData()).toDouble(), 900,
+                1e-9);
+    EXPECT_NEAR(val((QByteArray("SELECT SUM(KWOTA_VAT_STAWKA_23) ") + miesiac).constData()).toDouble(), 207,
+                1e-9);
+    EXPECT_NEAR(ksiega("D/1") + ksiega("B2/KOR") + ksiega("A10/KOR"), 900, 1e-9);
+    const std::optional<Naleznosc> n = NaleznoscFaktury(*db, "D/1", false);
+    ASSERT_TRUE(n);
+    EXPECT_NEAR(n->pozostalo, 1107, 1e-9);
+
+    // One order everywhere: the made order, the latest correction and the "before" of each.
+    QStringList kolejnosc;
+    for (const KorektaDokumentu& kd : KorektyDokumentu(*db, "D/1"))
+        kolejnosc << kd.numer;
+    EXPECT_EQ(kolejnosc, (QStringList{"B2/KOR", "A10/KOR"}));
+    EXPECT_EQ(OstatniaKorekta(*db, "D/1")->numer, "A10/KOR");
+    for (const auto& [nr, przed, vat] :
+         {std::tuple{"B2/KOR", 1000.0, "-46,00"}, std::tuple{"A10/KOR", 800.0, "23,00"}}) {
+        e()->Faktury_koryg->refresh();
+        ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+        auto z = drugiEdytor();
+        ASSERT_EQ(z->WczytajFakturaKoryg(), 0);
+        EXPECT_NEAR(z->nettoPrzed(), przed, 1e-9) << nr;
+        EXPECT_EQ(z->ED_VAT->text(), vat) << nr;
+        // Saved again, a correction keeps its place.
+        z->ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+        ASSERT_TRUE(z->btnZapiszClick(z->btnZapisz));
+    }
+    EXPECT_EQ(OstatniaKorekta(*db, "D/1")->numer, "A10/KOR");
+    // A third starts from the state the last one made left.
+    ASSERT_TRUE(k->NowaFakturaKoryg("D/1"));
+    EXPECT_EQ(k->poprzedniaKorekta(), "A10/KOR");
+    EXPECT_NEAR(k->nettoPrzed(), 900, 1e-9);
 }
 
 TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)

@@ -105,32 +105,34 @@ TEST(WyliczeniaKorekty, DifferencesAfterMinusBefore)
     EXPECT_NEAR(z.brutto, -24.61, 1e-9);
 }
 
-TEST(WyliczeniaKorekty, EachRatesDifferenceAgainstTheLinesBefore)
+TEST(WyliczeniaKorekty, EachRatesDifferenceAgainstTheRowsBefore)
 {
-    // After: 23 % and 8 %; before: 23 % twice and "zw." only.
-    const std::vector<StawkaKorekty> po{{"23", 80, 18.4, 98.4, "%"}, {"8", 10, 0.8, 10.8, "%"}};
-    const auto przed = [](const char* vat, double netto, double kwotaVat) {
-        LiniaKorekty l;
-        l.vat = QString::fromUtf8(vat);
-        l.netto = netto;
-        l.kwotaVat = kwotaVat;
-        l.brutto = netto + kwotaVat;
-        return l;
-    };
-    const std::vector<StawkaKorekty> r =
-        RozniceStawek(po, {przed("23", 60, 13.8), przed("zw.", 5, 0), przed("23", 40, 9.2)});
+    // After: 23 % and 8 %; before: 23 % and "zw.". Each side is taken to the grosz as the document
+    // states it: 120,012 and 120,0 of VAT are both 120,01 / 120,00, so 8 % differs by a grosz only
+    // where the stated rows do.
+    const std::vector<StawkaKorekty> po{{"23", 80, 18.4, 98.4, "%"}, {"8", 1500.15, 120.012, 1620.162, "%"}};
+    const std::vector<StawkaKorekty> przed{
+        {"23", 100, 23, 123, "%"}, {"zw.", 5, 0, 5, ""}, {"8", 1500.15, 120.0104, 1620.1604, "%"}};
+    const std::vector<StawkaKorekty> r = RozniceStawek(po, przed);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].vat, "23");
     EXPECT_NEAR(r[0].netto, -20, 1e-9);
     EXPECT_NEAR(r[0].kwotaVat, -4.6, 1e-9);
     EXPECT_NEAR(r[0].brutto, -24.6, 1e-9);
-    // A rate only after keeps its amounts; one only before is added, negated, with no "%".
     EXPECT_EQ(r[1].vat, "8");
-    EXPECT_NEAR(r[1].brutto, 10.8, 1e-9);
+    EXPECT_NEAR(r[1].netto, 0, 1e-9);
+    EXPECT_NEAR(r[1].kwotaVat, 0, 1e-9);
+    // A rate only before is added, negated, with no "%".
     EXPECT_EQ(r[2].vat, "zw.");
     EXPECT_EQ(r[2].symbol, "");
     EXPECT_NEAR(r[2].netto, -5, 1e-9);
     EXPECT_NEAR(r[2].brutto, -5, 1e-9);
+
+    // The header states the sums of the rate rows.
+    const RoznicaKorekty h = RoznicaKorektyZRoznic(r, 2);
+    EXPECT_NEAR(h.netto, -25, 1e-9);
+    EXPECT_NEAR(h.vat, -4.6, 1e-9);
+    EXPECT_NEAR(h.brutto, -29.6, 1e-9);
 }
 
 TEST(WyliczeniaKorekty, AmountInWords)
@@ -169,27 +171,31 @@ TEST(WyliczeniaKorekty, PaymentDateOfATerm)
         EXPECT_EQ(TerminPlatnosciKorekty(d, QString::fromUtf8(t)), d) << t;
 }
 
-TEST(WyliczeniaKorekty, EarlierCorrectionsInTheOrderOfIssue)
+TEST(WyliczeniaKorekty, EarlierCorrectionsInTheOrderTheyWereMadeIn)
 {
     const QDate marzec(2024, 3, 5), kwiecien(2024, 4, 2);
-    const std::vector<ZapisanaKorekta> korekty = {
-        {QStringLiteral("10/03/2024/KOR"), marzec, {-1, 0, 0}},
-        {QStringLiteral("1/04/2024/KOR"), kwiecien, {-2, 0, 0}},
-        {QStringLiteral("9/03/2024/KOR"), marzec, {-3, 0, 0}},
-        {QStringLiteral("09a/03/2024/KOR"), marzec, {-4, 0, 0}},
+    // Made in this order: the April one first, then a back-dated one, then two hand-typed numbers of one
+    // day; the two without a place (not saved since) come after, by date and number.
+    std::vector<KorektaDokumentu> korekty = {
+        {QStringLiteral("10/03/2024/KOR"), marzec, std::nullopt},
+        {QStringLiteral("A10/KOR"), marzec, 4},
+        {QStringLiteral("1/04/2024/KOR"), kwiecien, 1},
+        {QStringLiteral("9/03/2024/KOR"), marzec, std::nullopt},
+        {QStringLiteral("B2/KOR"), marzec, 3},
+        {QStringLiteral("3/03/2024/KOR"), marzec, 2},
     };
+    UlozKorekty(korekty);
     const auto numery = [&](const QString& biezaca) {
         QStringList n;
-        for (const ZapisanaKorekta& k : WczesniejszeKorekty(korekty, biezaca))
+        for (const KorektaDokumentu& k : KorektyPrzed(korekty, biezaca))
             n << k.numer;
         return n;
     };
-    // a new one comes after all; a stored one after those issued before it
-    EXPECT_EQ(numery(QString()),
-              (QStringList{"9/03/2024/KOR", "09a/03/2024/KOR", "10/03/2024/KOR", "1/04/2024/KOR"}));
-    EXPECT_EQ(numery(QStringLiteral("10/03/2024/KOR")), (QStringList{"9/03/2024/KOR", "09a/03/2024/KOR"}));
-    EXPECT_EQ(numery(QStringLiteral("9/03/2024/KOR")), QStringList());
-    EXPECT_EQ(numery(QStringLiteral("1/04/2024/KOR")).size(), 3);
+    EXPECT_EQ(numery(QString()), (QStringList{"1/04/2024/KOR", "3/03/2024/KOR", "B2/KOR", "A10/KOR",
+                                              "9/03/2024/KOR", "10/03/2024/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("A10/KOR")), (QStringList{"1/04/2024/KOR", "3/03/2024/KOR", "B2/KOR"}));
+    EXPECT_EQ(numery(QStringLiteral("1/04/2024/KOR")), QStringList());
+    EXPECT_EQ(numery(QStringLiteral("NIEMA/KOR")).size(), 6);
 }
 
 } // namespace

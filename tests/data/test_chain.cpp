@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -31,6 +32,35 @@ protected:
     {
         DB->clearMetadataCache();
         return DB->viewNames();
+    }
+    // Each view replaced by one of the same columns that reads nothing of the documents; `przed` runs while
+    // there are none.
+    void zastapWidoki(const std::function<void()>& przed = {})
+    {
+        const QStringList nazwy = widoki();
+        ASSERT_EQ(nazwy.size(), 20);
+        QMap<QString, QStringList> kolumnyWidokow;
+        for (const QString& w : nazwy)
+            kolumnyWidokow[w] = kolumny(*DB, w);
+        QStringList zostaly = nazwy;
+        for (int proba = 0; proba < 20 && !zostaly.isEmpty(); ++proba)
+            for (const QString& w : QStringList(zostaly))
+                try {
+                    DB->execSql("DROP VIEW " + w);
+                    zostaly.removeOne(w);
+                } catch (const std::exception&) {
+                    // still read by another view: dropped in a later pass
+                }
+        ASSERT_TRUE(zostaly.isEmpty()) << zostaly.join(' ').toStdString();
+        if (przed)
+            przed();
+        for (auto it = kolumnyWidokow.begin(); it != kolumnyWidokow.end(); ++it) {
+            QStringList wartosci;
+            for (int i = 0; i < it.value().size(); ++i)
+                wartosci << "CAST(NULL AS INTEGER)";
+            DB->execSql("CREATE VIEW " + it.key() + " (" + it.value().join(", ") + ") AS SELECT " +
+                        wartosci.join(", ") + " FROM RDB$DATABASE");
+        }
     }
 };
 
@@ -507,29 +537,7 @@ TEST_F(Lancuch, AlterNumeracjeWidensTheCounterInPlaceUnderADependentView)
 TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 39);
-    const QStringList nazwy = widoki();
-    ASSERT_EQ(nazwy.size(), 20);
-    // Each view replaced by one of the same columns that reads nothing of the documents.
-    QMap<QString, QStringList> kolumnyWidokow;
-    for (const QString& w : nazwy)
-        kolumnyWidokow[w] = kolumny(*DB, w);
-    QStringList zostaly = nazwy;
-    for (int proba = 0; proba < 20 && !zostaly.isEmpty(); ++proba)
-        for (const QString& w : QStringList(zostaly))
-            try {
-                DB->execSql("DROP VIEW " + w);
-                zostaly.removeOne(w);
-            } catch (const std::exception&) {
-                // still read by another view: dropped in a later pass
-            }
-    ASSERT_TRUE(zostaly.isEmpty()) << zostaly.join(' ').toStdString();
-    for (auto it = kolumnyWidokow.begin(); it != kolumnyWidokow.end(); ++it) {
-        QStringList wartosci;
-        for (int i = 0; i < it.value().size(); ++i)
-            wartosci << "CAST(NULL AS INTEGER)";
-        DB->execSql("CREATE VIEW " + it.key() + " (" + it.value().join(", ") + ") AS SELECT " +
-                    wartosci.join(", ") + " FROM RDB$DATABASE");
-    }
+    zastapWidoki();
 
     DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', :D, 1, 'netto')",
                 {{"D", QDate(2026, 12, 1)}});
@@ -545,7 +553,6 @@ TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
 
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-    EXPECT_EQ(AktualnaWersjaBazy, 40);
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_EQ(widoki().size(), 20);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE CONTAINING 'RDB$DATABASE' "
@@ -556,5 +563,65 @@ TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
                   .toDouble(),
               100.0);
     EXPECT_EQ(wartosc("SELECT SUM(KWOTA_VAT_STAWKA_23) FROM V_REJESTR_FAKTUR_ALL_SUMAN").toDouble(), 207.0);
-    EXPECT_EQ(dbVer(), 40);
+    EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
+}
+
+// Version 41: the corrections of a database of version 40 get their place in the order they were made in
+// (by the earlier rule: issue date, then number) and their differences per rate as the editor computes them;
+// the register reads those. Run again, it adds nothing.
+TEST_F(Lancuch, VersionFortyOneStoresTheOrderAndRatesOfStoredCorrections)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 40);
+    zastapWidoki([&] {
+        DB->execSql("DROP TABLE KORYG_STAWKI");
+        DB->execSql("ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC");
+    });
+    // 1000,00 at 23 % and three lines of 500,05 at 8 % (40,00 VAT each; 120,01 on the rate's sum).
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', :D, 1, 'netto')",
+                {{"D", QDate(2026, 12, 1)}});
+    const auto linia = [&](const char* tabela, const char* kolumna, const char* nr, int lp, const char* vat,
+                           double n, double v) {
+        DB->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, :LP, "
+                                   ":VAT, :N, :V, :B)")
+                        .arg(tabela, kolumna),
+                    {{"NR", nr}, {"LP", lp}, {"VAT", vat}, {"N", n}, {"V", v}, {"B", n + v}});
+    };
+    linia("WYST_POZYCJE", "NR_FAKTURY", "A/1", 1, "23", 1000, 230);
+    for (int lp = 2; lp <= 4; ++lp)
+        linia("WYST_POZYCJE", "NR_FAKTURY", "A/1", lp, "8", 500.05, 40);
+    // Two corrections of one day: 10/KOR lowers the 23 % line to 900,00, 9/KOR (before it by number) to
+    // 950,00; the 8 % lines stay.
+    for (const auto& [nr, netto] : {std::pair{"10/KOR", 900.0}, std::pair{"9/KOR", 950.0}}) {
+        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (:NR, 'A/1', :D)",
+                    {{"NR", nr}, {"D", QDate(2026, 12, 10)}});
+        linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", nr, 1, "23", netto, netto * 0.23);
+        for (int lp = 2; lp <= 4; ++lp)
+            linia("WYST_POZYCJE_KORYG", "NR_F_KORYG", nr, lp, "8", 500.05, 40);
+    }
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(AktualnaWersjaBazy, 41);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '9/KOR'").toInt(), 1);
+    EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '10/KOR'").toInt(), 2);
+    const auto stawki = [&](const char* nr) {
+        k7::db::Query q(DB.get(), "SELECT * FROM V_REJESTR_FKTR_KOR_SUMN WHERE NR_FAKTURY = :NR");
+        q.paramByName("NR")->setAsString(nr);
+        q.open();
+        return QStringList{QString::number(q.fieldByName("KWOTA_NETTO_STAWKA_23")->asFloat()),
+                           QString::number(q.fieldByName("KWOTA_VAT_STAWKA_23")->asFloat()),
+                           QString::number(q.fieldByName("KWOTA_NETTO_STAWKA_8")->asFloat()),
+                           QString::number(q.fieldByName("KWOTA_VAT_STAWKA_8")->asFloat())};
+    };
+    // 9/KOR: 1000 -> 950 (-50,00 / -11,50); 10/KOR: 950 -> 900 (-50,00 / -11,50); 8 % untouched by both.
+    for (const char* nr : {"9/KOR", "10/KOR"})
+        EXPECT_EQ(stawki(nr), (QStringList{"-50", "-11.5", "0", "0"})) << nr;
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KORYG_STAWKI").toInt(), 4);
+
+    k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 40);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KORYG_STAWKI").toInt(), 4);
+    EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '10/KOR'").toInt(), 2);
 }

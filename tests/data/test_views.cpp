@@ -1,6 +1,7 @@
 // The views the registers, summaries and the book read, on small documents stored with plain
 // parameterised INSERTs.
 
+#include "data/Korekty.h"
 #include "schema_fixture.h"
 
 #include "reports/zaliczki_fixture.h"
@@ -87,6 +88,8 @@ protected:
                  {"KV", l.kwotaVat},
                  {"B", l.brutto},
                  {"KOR", korygowana}});
+        // As a save stores it: its place in the made order and its differences per rate.
+        UzupelnijKorekty(*DB);
     }
 
     // The rows of a view for one document number, each as column -> value.
@@ -208,7 +211,7 @@ TEST_F(Widoki, SummaryConvertsTotalsToWholeGroszeInPln)
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_ZESTAWIENIE_FAKTUR_ALL").toInt(), 4);
 }
 
-TEST_F(Widoki, CorrectionRegistersEveryLineChangeInItsRateGroup)
+TEST_F(Widoki, CorrectionRegistersTheChangeOfEachRateItStores)
 {
     faktura("F/1", "netto", 1, 170, 34.5, 204.5,
             {{1, "23", 100, 23, 123}, {2, "23", 50, 11.5, 61.5}, {3, "0", 20, 0, 20}});
@@ -224,15 +227,18 @@ TEST_F(Widoki, CorrectionRegistersEveryLineChangeInItsRateGroup)
              {"KWOTA_VAT_STAWKA_5", 0.5},
              {"KWOTA_NETTO_STAWKA_0", -20}},
             "KWOTA_");
-    const auto linie = wiersze("V_REJESTR_FKTR_KORYGUJACYCHN", "KOR/1", "LP_POZYCJI");
-    ASSERT_EQ(linie.size(), 3);
-    sprawdz(linie[0], {{"KWOTA_NETTO_STAWKA_23", -20}, {"KWOTA_VAT_STAWKA_23", -4.6}}, "KWOTA_NETTO_");
-    sprawdz(linie[1], {{"KWOTA_NETTO_STAWKA_23", -50}, {"KWOTA_NETTO_STAWKA_8", 50}}, "KWOTA_NETTO_");
-    sprawdz(linie[2], {{"KWOTA_NETTO_STAWKA_0", -20}, {"KWOTA_NETTO_STAWKA_5", 10}}, "KWOTA_NETTO_");
-    EXPECT_EQ(linie[0].value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 4, 10));
-    EXPECT_EQ(linie[0].value("LP_FAKTURY").toInt(), 7);
+    // One row per rate, those after correction first, in the order of their first lines.
+    const auto stawki = wiersze("V_REJESTR_FKTR_KORYGUJACYCHN", "KOR/1", "LP_POZYCJI");
+    ASSERT_EQ(stawki.size(), 4);
+    sprawdz(stawki[0], {{"KWOTA_NETTO_STAWKA_23", -70}, {"KWOTA_VAT_STAWKA_23", -16.1}}, "KWOTA_NETTO_");
+    sprawdz(stawki[1], {{"KWOTA_NETTO_STAWKA_8", 50}}, "KWOTA_NETTO_");
+    sprawdz(stawki[2], {{"KWOTA_NETTO_STAWKA_5", 10}}, "KWOTA_NETTO_");
+    sprawdz(stawki[3], {{"KWOTA_NETTO_STAWKA_0", -20}}, "KWOTA_NETTO_");
+    EXPECT_EQ(stawki[0].value("VAT").toString(), "23");
+    EXPECT_EQ(stawki[0].value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(stawki[0].value("LP_FAKTURY").toInt(), 7);
 
-    // A line deleted by the correction leaves the register; one added enters it.
+    // A rate the correction removes enters with its amounts negated; one it leaves as it was with 0.
     faktura("F/2", "netto", 2, 30, 0, 30, {{1, "zw.", 10, 0, 10}, {2, "0", 20, 0, 20}});
     korekta("KOR/2", "F/2", -40, 0, -40, {{1, "zw.", 10, 0, 10}});
     sprawdz(wiersz("V_REJESTR_FKTR_KOR_SUMN", "KOR/2"), {{"KWOTA_NETTO_STAWKA_0", -40}}, "KWOTA_");

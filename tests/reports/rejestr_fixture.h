@@ -6,6 +6,7 @@
 #include "data/test_engine_fixture.h"
 #include "zaliczki_fixture.h"
 
+#include "data/Korekty.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -107,6 +108,8 @@ protected:
              {"KV", po.kwotaVat},
              {"B", po.netto + po.kwotaVat},
              {"F", faktura}});
+        // As a save stores it: its place in the made order and its differences per rate.
+        UzupelnijKorekty(*E().DB);
     }
 
     // A correction of any stored document with its lines after correction, numbered from 1; its totals
@@ -124,6 +127,7 @@ protected:
                          {"B", roznicaNetto + roznicaVat}});
         zaliczkitest::linieDokumentu(*E().DB, QStringLiteral("WYST_POZYCJE_KORYG"),
                                      QStringLiteral("NR_F_KORYG"), nr, po);
+        UzupelnijKorekty(*E().DB);
     }
 
     // One month of the working day: an invoice (VAT 2 147,65), an advance of 3 240,00 on an order of
