@@ -11,7 +11,9 @@
 #include "data/Dokument.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // One rate's row of an advance or of a final settlement.
@@ -53,3 +55,40 @@ PodzialZaliczki ZmianaPodzialu(const PodzialZaliczki& przed, const PodzialZalicz
 
 // The rows added up rate by rate (a chain's advances as corrected), in the order the rates first appear.
 PodzialZaliczki SumaPodzialow(const std::vector<PodzialZaliczki>& podzialy);
+
+// ---------------------------------------------------------------- stored rows
+
+namespace k7::db {
+class Connection;
+}
+
+// The earlier advances of the chain that ends at `poprzednia` (an advance's NR_POD), newest first: each
+// advance names the one before it; a link back to a number already listed ends the walk.
+QStringList ZaliczkiLancucha(k7::db::Connection& db, const QString& poprzednia);
+
+// The stored advance numbered `nr` as corrected: its stored rows (ZALICZKI_STAWKI) with the per-rate rows
+// of its corrections (KORYG_STAWKI) added, rate by rate.
+PodzialZaliczki PodzialPoKorektach(k7::db::Connection& db, const QString& nr);
+
+// The earlier advances named, each as corrected (PodzialPoKorektach); one stored without rows (it had no
+// lines) shares its amount received by the rates of `zamowienie`.
+std::vector<PodzialZaliczki> ZaliczkiPoKorektach(k7::db::Connection& db, const QStringList& numery,
+                                                 const std::vector<SumaStawki>& zamowienie);
+
+// The rows an advance invoice states: PodzielZaliczke of its order's rates (d.sumy) and its amount received
+// (WPLACONO); for a final settlement (KONCOWA = 1) RozliczenieKoncowe of its order against the earlier
+// advances of its chain as corrected.
+PodzialZaliczki PodzialDokumentu(k7::db::Connection& db, const Dokument& d);
+
+// The rows of PodzialDokumentu replace those stored under the advance's number; inside the save's
+// transaction.
+void ZapiszPodzialZaliczki(k7::db::Connection& db, const Dokument& d);
+
+// Stored advances without rows get them, advances before final settlements and each chain in the order
+// of its links, so that a settlement deducts its advances' rows. Gives how many advances got rows.
+int UzupelnijZaliczki(k7::db::Connection& db);
+
+// The correction whose lines state the chain's order as it stands: walking back from the advance `nr`, the
+// latest correction (in the order corrections were made) of the first advance that has one; none when no
+// advance of the chain was corrected. The next advance and the final settlement start from its lines.
+std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& nr);

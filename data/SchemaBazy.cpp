@@ -97,7 +97,8 @@ QStringList TabeleBazowe()
             "GRUPYK",           "GRUPY_KONTR",
             "GRUPYT",           "GRUPY_TOWARY",
             "NUMERACJE",        "NOTES",
-            "WYSYLKI"};
+            "WYSYLKI",          "KORYG_STAWKI",
+            "ZALICZKI_STAWKI"};
 }
 
 QString SchematStawekKorekt()
@@ -106,6 +107,14 @@ QString SchematStawekKorekt()
         "CREATE TABLE KORYG_STAWKI (NR_F_KORYG VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, VAT VARCHAR(10), "
         "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
         "CONSTRAINT PK_KORYG_STAWKI PRIMARY KEY (NR_F_KORYG, LP))");
+}
+
+QString SchematStawekZaliczek()
+{
+    return s(
+        "CREATE TABLE ZALICZKI_STAWKI (NR_F_ZAL VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, VAT VARCHAR(10), "
+        "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+        "CONSTRAINT PK_ZALICZKI_STAWKI PRIMARY KEY (NR_F_ZAL, LP))");
 }
 
 QStringList SchematBazyGlownej()
@@ -118,6 +127,7 @@ QStringList SchematBazyGlownej()
            "RODZAJ_KOR VARCHAR(40), PRZYCZ_KOR VARCHAR(100), NR_FAKTURY VARCHAR(25), KOLEJNOSC INTEGER, "
            "CONSTRAINT PK_FAKTURY_KORYG PRIMARY KEY (NR_F_KORYG))");
     l << SchematStawekKorekt();
+    l << SchematStawekZaliczek();
     l << s("CREATE TABLE WYST_POZYCJE_KORYG (NR_F_KORYG VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, "
            "NAZWA VARCHAR(250), ILOSC NUMERIC(18, 4), VAT VARCHAR(3), JM VARCHAR(10), "
            "NETTO_JEDN NUMERIC(18, 4), NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "

@@ -24,6 +24,8 @@ QStringList SchematBazyRoboczej();
 QStringList SchematBazyKodow();
 // The table of each correction's differences per rate (made also by the upgrade of version 40).
 QString SchematStawekKorekt();
+// The rows each advance invoice states per rate (data/PodzialZaliczki).
+QString SchematStawekZaliczek();
 
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();

@@ -107,7 +107,7 @@ protected:
         EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
         DB->clearMetadataCache();
         EXPECT_EQ(DB->tableNames().size(), 33); // with the schema version's table
-        EXPECT_EQ(DB->viewNames().size(), 20);
+        EXPECT_EQ(DB->viewNames().size(), 18);
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }
 };
