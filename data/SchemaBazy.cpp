@@ -101,20 +101,22 @@ QStringList TabeleBazowe()
             "ZALICZKI_STAWKI"};
 }
 
+// The tables of rows per rate name their constraints: an unnamed one would take an INTEG_ name that a
+// constraint of an older schema had, which the upgrade chain looks for.
 QString SchematStawekKorekt()
 {
-    return s(
-        "CREATE TABLE KORYG_STAWKI (NR_F_KORYG VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, VAT VARCHAR(10), "
-        "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
-        "CONSTRAINT PK_KORYG_STAWKI PRIMARY KEY (NR_F_KORYG, LP))");
+    return s("CREATE TABLE KORYG_STAWKI (NR_F_KORYG VARCHAR(25) CONSTRAINT NN_KORYG_STAWKI_NR NOT NULL, "
+             "LP INTEGER CONSTRAINT NN_KORYG_STAWKI_LP NOT NULL, VAT VARCHAR(10), "
+             "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+             "CONSTRAINT PK_KORYG_STAWKI PRIMARY KEY (NR_F_KORYG, LP))");
 }
 
 QString SchematStawekZaliczek()
 {
-    return s(
-        "CREATE TABLE ZALICZKI_STAWKI (NR_F_ZAL VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, VAT VARCHAR(10), "
-        "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
-        "CONSTRAINT PK_ZALICZKI_STAWKI PRIMARY KEY (NR_F_ZAL, LP))");
+    return s("CREATE TABLE ZALICZKI_STAWKI (NR_F_ZAL VARCHAR(25) CONSTRAINT NN_ZALICZKI_STAWKI_NR NOT NULL, "
+             "LP INTEGER CONSTRAINT NN_ZALICZKI_STAWKI_LP NOT NULL, VAT VARCHAR(10), "
+             "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+             "CONSTRAINT PK_ZALICZKI_STAWKI PRIMARY KEY (NR_F_ZAL, LP))");
 }
 
 QStringList SchematBazyGlownej()

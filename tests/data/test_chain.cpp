@@ -667,9 +667,9 @@ TEST_F(Lancuch, VersionFortyTwoStoresTheRatesOfStoredAdvances)
     const QStringList oczekiwane{"Z/1 23 3031.44 697.23", "Z/1 8 251.23 20.10", "Z/2 23 4357.96 1002.33",
                                  "Z/2 8 361.17 28.89"};
     EXPECT_EQ(wiersze(), oczekiwane);
-    EXPECT_EQ(
+    EXPECT_NEAR(
         wartosc("SELECT SUM(KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8) FROM V_REJESTR_FAKTUR_ZALN").toDouble(),
-        1748.55);
+        1748.55, 1e-9);
 
     k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 41);
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);

@@ -413,7 +413,10 @@ TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
     t.przelicznik = 1;
     t.checkDrukujKurs->setChecked(false);
     wplata("100,00");
-    const QString pdfTekst = wydruktest::tekstPdf(pdf(QStringLiteral("zaliczkowa-eur.pdf")));
+    const QString plik = pdf(QStringLiteral("zaliczkowa-eur.pdf"));
+    const QString pdfTekst = wydruktest::tekstPdf(plik);
+    if (qEnvironmentVariableIsSet("K7_PDF_ZALICZKOWA_EUR"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_ZALICZKOWA_EUR"));
     ASSERT_FALSE(t.data_kursu.isEmpty());
     EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("16,15"));
     EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("72,68 zł"));
