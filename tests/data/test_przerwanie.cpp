@@ -106,7 +106,7 @@ protected:
         EXPECT_EQ(wartosc("SELECT MAGAZYN FROM TOWARY").toInt(), 40);
         EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
         DB->clearMetadataCache();
-        EXPECT_EQ(DB->tableNames().size(), 33); // with the schema version's table
+        EXPECT_EQ(DB->tableNames().size(), 35); // with the schema version's table
         EXPECT_EQ(DB->viewNames().size(), 18);
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }
