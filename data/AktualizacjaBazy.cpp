@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/Korekty.h"
+#include "data/PodzialZaliczki.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
 #include "data/Uskryptysql.h"
@@ -129,6 +130,13 @@ private:
             ddl(SchematStawekKorekt() + QLatin1Char(';'));
         DB.clearMetadataCache();
     }
+    // The table of the advances' rows per rate, which the advance views of this release read.
+    void tabelaZaliczek()
+    {
+        if (!jest(QStringLiteral("ZALICZKI_STAWKI")))
+            ddl(SchematStawekZaliczek() + QLatin1Char(';'));
+        DB.clearMetadataCache();
+    }
     void kopiujLogo();
     int krok9();
     void kroki();
@@ -224,6 +232,12 @@ void Lancuch::kroki()
     if (w(0, 40)) {
         try {
             tabeleKorekt();
+        } catch (const std::exception&) {
+        }
+    }
+    if (w(0, 41)) {
+        try {
+            tabelaZaliczek();
         } catch (const std::exception&) {
         }
     }
@@ -581,6 +595,16 @@ void Lancuch::kroki()
                 ddl(sql);
         // The amount still due and the book's views of this release.
         return Script_WidokiDokumentow(update_db) ? 41 : 40;
+    });
+    cichy(41, 41, [&] {
+        // Each advance keeps the rows it states per rate as data/PodzialZaliczki splits it; the registers
+        // add them up. Stored advances get them from their lines, advances before final settlements.
+        tabelaZaliczek();
+        // An advance in a foreign currency states the date of the rate table its rate came from.
+        if (!kolumny(QStringLiteral("FAKTURY_ZAL")).contains("KURSZ"))
+            ddl("ALTER TABLE FAKTURY_ZAL ADD KURSZ VARCHAR(20);");
+        UzupelnijZaliczki(DB);
+        return Script_WidokiDokumentow(update_db) ? 42 : 41;
     });
 }
 

@@ -44,7 +44,7 @@ QStringList PolaProformy()
 QStringList PolaZaliczkowej()
 {
     return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) +
-           QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA")};
+           QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA"), QStringLiteral("KURSZ")};
 }
 QStringList PolaPozycji(const char* klucz)
 {

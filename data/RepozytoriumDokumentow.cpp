@@ -3,6 +3,7 @@
 #include "common/NumerDokumentu.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
+#include "data/PodzialZaliczki.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
@@ -104,7 +105,7 @@ const std::vector<KolumnaNaglowka>& KolumnyNaglowka()
         {"POZOSTALO", [](const N& n) { return QVariant(n.pozostalo); }, true, true, true, true},
         {"MIEJSCE_WYST", [](const N& n) { return QVariant(n.miejsceWystawienia); }, true, true, true, true},
         {"KURS", [](const N& n) { return Opcja(n.kurs); }, true, true, true, true},
-        {"KURSZ", [](const N& n) { return QVariant(n.kursZ); }, true, false, false, false},
+        {"KURSZ", [](const N& n) { return QVariant(n.kursZ); }, true, false, true, false},
         {"UWAGI", [](const N& n) { return QVariant(n.uwagi); }, true, true, true, true},
         {"ZAPLACONA", [](const N& n) { return QVariant(n.zaplacona); }, true, true, true, true},
         {"WALUTA", [](const N& n) { return QVariant(n.waluta); }, true, true, true, true},
@@ -781,6 +782,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     }
     if (d.rodzina == Rodzina::Korygujaca)
         ZapiszKorekte(d);
+    // An advance's rows per rate, which the registers add up, are written with its lines.
+    if (d.rodzina == Rodzina::Zaliczkowa)
+        ZapiszPodzialZaliczki(m_db, d);
     ZaplaconaPoZapisie(m_db, d);
 }
 

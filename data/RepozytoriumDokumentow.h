@@ -135,8 +135,8 @@ public:
     bool ZmienNaglowek(const Dokument& d, const QString& zastap);
     void DopiszNaglowek(const Dokument& d);
     // The document's lines replace those stored under its number (a correction's differences per rate
-    // with them, see ZapiszKorekte); the last write of every save, after the header: an invoice's paid flag
-    // then follows what is due on it (its own save, or a correction's).
+    // with them, see ZapiszKorekte; an advance's rows per rate, see ZapiszPodzialZaliczki); the last write
+    // of every save, after the header: an invoice's paid flag then follows what is due on it.
     void ZapiszPozycje(const Dokument& d);
     // A correction's place in the made order (given at its first save, kept after) and its differences
     // per rate, which replace those stored under its number.

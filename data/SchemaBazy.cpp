@@ -100,6 +100,8 @@ QStringList TabeleBazowe()
             "WYSYLKI"};
 }
 
+// The tables of rows per rate name their constraints: an unnamed one would take an INTEG_ name that a
+// constraint of an older schema had, which the upgrade chain looks for.
 QString SchematStawekKorekt()
 {
     // Every constraint named: an engine-numbered one could take the INTEG_47 that the upgrade chain drops.
@@ -108,6 +110,14 @@ QString SchematStawekKorekt()
         "LP INTEGER CONSTRAINT NN_KORYG_STAWKI_LP NOT NULL, VAT VARCHAR(10), NETTO NUMERIC(18, 4), "
         "KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), CONSTRAINT PK_KORYG_STAWKI PRIMARY KEY (NR_F_KORYG, "
         "LP))");
+}
+
+QString SchematStawekZaliczek()
+{
+    return s("CREATE TABLE ZALICZKI_STAWKI (NR_F_ZAL VARCHAR(25) CONSTRAINT NN_ZALICZKI_STAWKI_NR NOT NULL, "
+             "LP INTEGER CONSTRAINT NN_ZALICZKI_STAWKI_LP NOT NULL, VAT VARCHAR(10), "
+             "NETTO NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), "
+             "CONSTRAINT PK_ZALICZKI_STAWKI PRIMARY KEY (NR_F_ZAL, LP))");
 }
 
 QStringList SchematBazyGlownej()

@@ -25,6 +25,8 @@ QStringList SchematBazyKodow();
 // The table of each correction's differences per rate. The upgrade chain makes it (a new database too), so
 // that a database of an older release is not taken for one missing a base table.
 QString SchematStawekKorekt();
+// The rows each advance invoice states per rate (data/PodzialZaliczki).
+QString SchematStawekZaliczek();
 
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();

@@ -483,11 +483,10 @@ QStringList WidokKsiegiWszystkich()
 // ---------------------------------------------------------------- advance invoices
 //
 // An advance invoice enters the sales registers and the summaries in the period of its issue date with
-// what its printout settles: the amount paid split over the order's rates in proportion to their gross
-// values, each share but the last rounded to grosze and the last taking the rest, the VAT of a share
-// drawn from its gross. A final settlement (KONCOWA = 1) enters with the order less the shares of the
-// earlier advances of its chain, rate by rate, so that a chain adds up to its order once. The book
-// differs: an advance received for a later delivery is not income, so the book takes a chain once, as
+// the rows its save stored (ZALICZKI_STAWKI): the amount received split over the order's rates, or for a
+// final settlement (KONCOWA = 1) the order less the earlier advances as corrected, rate by rate, so that
+// a chain adds up to its order once. The split is data/PodzialZaliczki's; the views only add rows up. The
+// book differs: an advance received for a later delivery is not income, so the book takes a chain once, as
 // its order, on the final settlement's date (see V_PKPIR_ZAL).
 // Amounts here are in the document's currency; the readers convert them at its rate.
 
@@ -498,13 +497,6 @@ namespace {
 QString stawkaKodu(const QString& kod)
 {
     return "CASE WHEN " + kod + " SIMILAR TO '[0-9]{1,3}' THEN CAST(" + kod + " AS INTEGER) ELSE 0 END";
-}
-
-// A value rounded to grosze as its decimal digits show it (a double's binary neighbour of x.xx5 still
-// rounds up), as the printout rounds.
-QString doGroszy(const QString& wyrazenie)
-{
-    return "ROUND(CAST(" + wyrazenie + " AS NUMERIC(18, 6)), 2)";
 }
 
 // Per-document amounts of V_ZAL_ROZLICZENIE in PLN at two decimals under the alias ZR, rate from FKT.
@@ -540,52 +532,12 @@ QStringList WidokLancuchaZaliczek()
          "WHERE L.NR <> L.NR_KONCOWEJ"});
 }
 
-QStringList WidokStawekZaliczek()
-{
-    // The order's rates of each advance in the order the document's rate table lists them (by the first
-    // line of each rate), with the document's gross total and paid amount.
-    return widok(
-        "V_ZAL_STAWKI",
-        {"NR_F_ZAL", "VAT", "KOLEJNOSC", "LICZBA", "STAWKA", "BRUTTO", "KWOTA_VAT", "BRUTTO_DOKUMENTU",
-         "WPLACONO"},
-        {"SELECT G.NR_F_ZAL, G.VAT, ROW_NUMBER() OVER (PARTITION BY G.NR_F_ZAL ORDER BY G.PIERWSZA),",
-         "  COUNT(*) OVER (PARTITION BY G.NR_F_ZAL), " + stawkaKodu("G.VAT") + ",",
-         "  G.BRUTTO, G.KWOTA_VAT, COALESCE(Z.BRUTTO, 0), COALESCE(Z.WPLACONO, 0)",
-         "FROM (SELECT P.NR_F_ZAL, P.VAT, MIN(P.LP) AS PIERWSZA, SUM(P.BRUTTO) AS BRUTTO, "
-         "SUM(P.KWOTAVAT) AS KWOTA_VAT",
-         "  FROM WYST_POZYCJE_ZAL P GROUP BY P.NR_F_ZAL, P.VAT) G",
-         "JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = G.NR_F_ZAL"});
-}
-
-QStringList WidokWplatZaliczek()
-{
-    const QString udzial = "CASE WHEN S.BRUTTO_DOKUMENTU <> 0 THEN " +
-                           doGroszy("CAST(S.BRUTTO AS DOUBLE PRECISION) / S.BRUTTO_DOKUMENTU * S.WPLACONO") +
-                           " ELSE 0 END";
-    return widok("V_ZAL_WPLATY", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
-                 {"SELECT R.NR_F_ZAL, R.VAT, R.KOLEJNOSC, R.BRUTTO,",
-                  "  " + doGroszy("CAST(R.BRUTTO AS DOUBLE PRECISION) * R.STAWKA / (R.STAWKA + 100)"),
-                  "FROM (SELECT U.NR_F_ZAL, U.VAT, U.KOLEJNOSC, U.STAWKA,",
-                  "    CASE WHEN U.KOLEJNOSC = U.LICZBA THEN U.WPLACONO - (SUM(U.UDZIAL) OVER (PARTITION BY "
-                  "U.NR_F_ZAL) "
-                  "- U.UDZIAL)",
-                  "    ELSE U.UDZIAL END AS BRUTTO",
-                  "  FROM (SELECT S.NR_F_ZAL, S.VAT, S.KOLEJNOSC, S.LICZBA, S.STAWKA, S.WPLACONO, " + udzial +
-                      " AS UDZIAL",
-                  "    FROM V_ZAL_STAWKI S) U) R"});
-}
-
 QStringList WidokRozliczeniaZaliczek()
 {
-    return widok(
-        "V_ZAL_ROZLICZENIE", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
-        {"SELECT W.NR_F_ZAL, W.VAT, W.KOLEJNOSC, W.BRUTTO, W.KWOTA_VAT FROM V_ZAL_WPLATY W",
-         "JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = W.NR_F_ZAL WHERE Z.KONCOWA IS DISTINCT FROM 1", "UNION ALL",
-         "SELECT C.NR_F_ZAL, C.VAT, MIN(C.KOLEJNOSC), SUM(C.BRUTTO), SUM(C.KWOTA_VAT) FROM (",
-         "  SELECT S.NR_F_ZAL, S.VAT, S.KOLEJNOSC, S.BRUTTO, S.KWOTA_VAT FROM V_ZAL_STAWKI S",
-         "  JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = S.NR_F_ZAL WHERE Z.KONCOWA = 1", "  UNION ALL",
-         "  SELECT L.NR_KONCOWEJ, W.VAT, 1000 + W.KOLEJNOSC, -W.BRUTTO, -W.KWOTA_VAT FROM V_ZAL_LANCUCH L",
-         "  JOIN V_ZAL_WPLATY W ON W.NR_F_ZAL = L.NR_F_ZAL) C", "GROUP BY C.NR_F_ZAL, C.VAT"});
+    // What each advance and final settlement enters, rate by rate: the rows its save stored as
+    // data/PodzialZaliczki works them out.
+    return widok("V_ZAL_ROZLICZENIE", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
+                 {"SELECT S.NR_F_ZAL, S.VAT, S.LP, S.BRUTTO, S.KWOTAVAT FROM ZALICZKI_STAWKI S"});
 }
 
 QStringList WidokRejestruZaliczek()

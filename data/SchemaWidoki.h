@@ -21,8 +21,6 @@ QStringList WidokKsiegiWszystkich();       // V_PKPIR_ALL
 
 // Advance invoices in the registers, in the order they are created (each reads only those before it).
 QStringList WidokLancuchaZaliczek();    // V_ZAL_LANCUCH: final settlement -> its earlier advances
-QStringList WidokStawekZaliczek();      // V_ZAL_STAWKI: the order's rates of each advance
-QStringList WidokWplatZaliczek();       // V_ZAL_WPLATY: the paid amount split over those rates
 QStringList WidokRozliczeniaZaliczek(); // V_ZAL_ROZLICZENIE: what each advance enters, by rate
 QStringList WidokRejestruZaliczek();    // V_REJESTR_FAKTUR_ZALN: line view shape of the register
 QStringList WidokZestawieniaZaliczek(); // V_ZESTAWIENIE_FAKTUR_ZAL: summary view shape

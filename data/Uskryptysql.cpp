@@ -98,8 +98,6 @@ using OpisWidoku = std::pair<const char*, QStringList (*)()>;
 // The advance views and what is still due (it reads the advances' split, and the advance summary reads
 // it), in an order in which each reads only those before it.
 const OpisWidoku WidokiZaliczek[] = {{"V_ZAL_LANCUCH", WidokLancuchaZaliczek},
-                                     {"V_ZAL_STAWKI", WidokStawekZaliczek},
-                                     {"V_ZAL_WPLATY", WidokWplatZaliczek},
                                      {"V_ZAL_ROZLICZENIE", WidokRozliczeniaZaliczek},
                                      {"V_NALEZNOSCI", WidokNaleznosci},
                                      {"V_REJESTR_FAKTUR_ZALN", WidokRejestruZaliczek},
@@ -149,7 +147,15 @@ bool Script_WidokiDokumentow(k7::db::SqlCommand& update_db)
     widoki.insert(widoki.end(), std::begin(WidokiZaliczek), std::end(WidokiZaliczek));
     widoki.push_back({"V_PKPIR", WidokKsiegi});
     widoki.push_back({"V_PKPIR_ALL", WidokKsiegiWszystkich});
-    return OdtworzWidoki(update_db, "Script_WidokiDokumentow", widoki);
+    bool ok = OdtworzWidoki(update_db, "Script_WidokiDokumentow", widoki);
+    // Views of older releases that worked the advances' split out in SQL: the stored rows replace them.
+    k7::db::Connection* db = update_db.connection();
+    db->clearMetadataCache();
+    const QStringList sa = db->viewNames();
+    for (const char* stary : {"V_ZAL_WPLATY", "V_ZAL_STAWKI"})
+        if (sa.contains(QLatin1String(stary), Qt::CaseInsensitive))
+            porzuc(update_db, "Script_WidokiDokumentow", stary);
+    return ok;
 }
 
 bool Script_UWAGI_OBRAZ(k7::db::SqlCommand& update_db)

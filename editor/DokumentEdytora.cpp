@@ -86,7 +86,7 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
     } else {
         n.zaplacona = o.CB_FormaPl->currentText() == QStringLiteral("gotówką") ? 1 : 0;
     }
-    if (faktura)
+    if (faktura || rodzina == RodzinaZapisu::Zaliczkowa)
         n.kursZ = o.data_kursu;
     if (rodzina == RodzinaZapisu::Zaliczkowa) {
         n.nrPoprzedniej = o.edtPoprzedniaFktZal->text();

@@ -132,8 +132,10 @@ void Pozycje(TTabWystaw& t, Query& zapisane, Rodzina r)
         const double brutto = Liczba(zapisane, "BRUTTO");
         double bruttoJedn = 0;
         if (ilosc != 0)
-            bruttoJedn =
-                r == Rodzina::Faktura ? brutto / ilosc : Zaokraglij(brutto / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
+            bruttoJedn = r == Rodzina::Faktura
+                             ? brutto / ilosc
+                             : Zaokraglij(brutto / ilosc,
+                                          unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
         p.fieldByName(QStringLiteral("BRUTTO_JEDN"))->setAsFloat(bruttoJedn);
         if (r != Rodzina::Eksportowa) {
             for (const char* pole : {"PKWIU", "KLASA", "RABATPR"})
@@ -145,10 +147,12 @@ void Pozycje(TTabWystaw& t, Query& zapisane, Rodzina r)
             double rabat = 0;
             if (ilosc != 0) {
                 if (r == Rodzina::Faktura) {
-                    rabat = Zaokraglij(netto / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
+                    rabat = Zaokraglij(netto / ilosc,
+                                       unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
                 } else {
                     const float przed = float(netto / (1 - rabatpr * 0.01));
-                    rabat = Zaokraglij((double(przed) - netto) / ilosc, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
+                    rabat = Zaokraglij((double(przed) - netto) / ilosc,
+                                       unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja));
                 }
             }
             p.fieldByName(QStringLiteral("RABAT"))->setAsFloat(rabat);
@@ -370,6 +374,7 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     // 4.
     t.CB_WalutaChange(t.CB_Waluta);
     t.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
+    t.data_kursu = Tekst(Z, "KURSZ"); // the stored rate keeps its own date
     // 5.
     try {
         t.ED_Netto->setText(k7::floatToStrF(t.suma_netto, k7::FloatFormat::Fixed, 15, 2));
@@ -427,7 +432,8 @@ void PozycjeIPlatnosc(TTabWystaw& t, const char* sql, const QString& numer, Rodz
 {
     t.flaga_wydruku = true;
     Pozycje(t, ZapisanePozycje(t, QString::fromLatin1(sql), numer), r);
-    t.ED_Wplacono->setText(k7::floatToStr(Zaokraglij(t.do_zaplaty, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja))));
+    t.ED_Wplacono->setText(k7::floatToStr(
+        Zaokraglij(t.do_zaplaty, unsigned(t.Okno().Uslugi().ustawienia->Ustawienia().precyzja))));
     t.ED_WplaconoChange(t.ED_Wplacono);
     t.CB_TerminPlChange(t.CB_TerminPl);
     if (wylicz)

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PodzialZaliczki.h"
 #include "editor/TabWystaw.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -246,24 +247,37 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
     o.suma_vat = pole("WARTOSCVAT")->asFloat();
     o.suma_brutto = pole("BRUTTO")->asFloat();
 
-    o.DateTimePicker1->setDate(QDate::currentDate());
-    o.DateTimePicker2->setDate(pole("DATA_PL")->asDate());
-    o.DateTimePicker3->setDate(pole("DATA_SP")->asDate());
+    // The document takes its own dates: issued and received today, paid by its own term from today.
+    const QDate dzis = QDate::currentDate();
+    o.DateTimePicker1->setDate(dzis);
+    o.DateTimePicker2->setDate(dzis);
+    o.DateTimePicker3->setDate(dzis);
     UstawTekst(o.CB_TerminPl, pole("TERMIN_PL")->asString());
     UstawTekst(o.CB_FormaPl, pole("FORMA_PL")->asString());
+    o.CB_TerminPlChange(this);
     o.ED_Zamowienie->setText(pole("ZAMOWIENIE")->asString());
     o.checkMs->setChecked(pole("MIES_SP")->asInteger() != 0);
     o.ED_MiejscWyst->setText(pole("MIEJSCE_WYST")->asString());
     UstawTekst(o.CB_Waluta, pole("WALUTA")->asString());
     o.ED_Kurs->setText(k7::floatToStr(pole("KURS")->asFloat()));
+    o.data_kursu = pole("KURSZ")->asString();
     o.ED_Uwagi->setText(pole("UWAGI")->asString());
     const double pozostaloNaWybranej = pole("POZOSTALO")->asFloat();
 
-    // Lines of the picked invoice (the number passed as a parameter for both choices).
+    // The order as it stands: the lines of the chain's latest correction, else those of the picked invoice.
+    const std::optional<QString> korekta = KorektaZamowienia(*e.DB, numer);
     k7::db::Query* q = e.Q_Pozycje;
     q->close();
-    q->setSql(QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"));
-    q->paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
+    if (korekta) {
+        q->setSql(
+            QStringLiteral("SELECT LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
+                           "KLASA, CAST(NULL AS NUMERIC(18, 4)) AS RABATPR FROM WYST_POZYCJE_KORYG WHERE "
+                           "NR_F_KORYG = :Nr_faktury ORDER BY LP"));
+        q->paramByName(QStringLiteral("Nr_faktury"))->setValue(*korekta);
+    } else {
+        q->setSql(QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury ORDER BY LP"));
+        q->paramByName(QStringLiteral("Nr_faktury"))->setValue(numer);
+    }
     q->open();
     k7::db::Table* p = e.pozycje;
     // The working lines go at once: rows appended in this session cannot always be found again by the
@@ -313,8 +327,14 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         });
     o.suma_zaliczek = suma;
     o.ED_Wplacono2->setText(k7::floatToStr(suma));
-    o.do_zaplaty = pozostaloNaWybranej;
-    o.ED_Wplacono->setText(k7::floatToStr(pozostaloNaWybranej));
+    double reszta = pozostaloNaWybranej;
+    if (korekta) {
+        // The corrected order's totals, and what is left of it after the chain's advances.
+        o.Wylicz();
+        reszta = Zaokraglij(o.suma_brutto - suma, 2);
+    }
+    o.do_zaplaty = reszta;
+    o.ED_Wplacono->setText(k7::floatToStr(reszta));
 }
 
 void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()

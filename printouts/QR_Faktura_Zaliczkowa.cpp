@@ -198,6 +198,12 @@ void TQR_Faktura_Zaliczkowa::Uklad()
 
     QRBand6.setHeight(26);
     razem(QRShape6, QRLabel78, qrlblNettoRozliczenie, qrlblKwotaVatRozliczenie, qrlblBruttoRozliczenie);
+    Etykieta(aktualnyKurs, QStringLiteral("Kurs"), 8, 24, 7, false, true, Calibri);
+    Etykieta(QRLabel53, QString(), 8, 35, 8, true, false, Calibri);
+    Pole(QRLabel66, 352, 24, 103, 8, Qt::AlignRight, false, Calibri);
+    QRLabel66.setFontItalic(true);
+    QRLabel66.setCaption(QStringLiteral("Kwoty po przeliczeniu:"));
+    Pole(VATzKursem, 580, 24, 63, 8, Qt::AlignRight);
 
     PozostaloDoZaplaty.setParentBand(&QRBand6);
     PozostaloDoZaplaty.setHeight(22);
@@ -604,130 +610,31 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
 }
 
 std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>
-TQR_Faktura_Zaliczkowa::Rozlicz(const std::vector<SumaStawki>& stawki, double wplacono, double razem,
-                                int precyzja)
+TQR_Faktura_Zaliczkowa::Wiersze(const PodzialZaliczki& podzial)
 {
     std::vector<StawkaRozliczenia> wiersze;
-    const int n = int(stawki.size());
-    if (n > 0 && std::abs(razem) < 0.00005)
-        throw k7::Exception(
-            QStringLiteral("Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
-    double suma = 0;
-    int i = 1;
-    for (const SumaStawki& t : stawki) {
-        StawkaRozliczenia w;
-        w.vat = t.stawka;
-        w.symbol = VatBezStawki(w.vat) ? QString() : QStringLiteral("%");
-        double stawka = 0;
-        if (!StawkaBezPodatku(w.vat) && !k7::tryStrToFloat(w.vat, stawka))
-            stawka = 0;
-        const double udzial = t.brutto / razem;
-        w.brutto = i == n ? wplacono - suma : Zaokraglij(udzial * wplacono, unsigned(precyzja));
-        w.kwota_vat = Zaokraglij(w.brutto * stawka / (stawka + 100), unsigned(precyzja));
-        w.netto = Zaokraglij(w.brutto - w.kwota_vat, unsigned(precyzja));
-        suma += w.brutto;
-        wiersze.push_back(w);
-        ++i;
-    }
+    for (const UdzialStawki& u : podzial)
+        wiersze.push_back(
+            {u.vat, VatBezStawki(u.vat) ? QString() : QStringLiteral("%"), u.netto, u.kwotaVat, u.brutto});
     return wiersze;
-}
-
-std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>
-TQR_Faktura_Zaliczkowa::RozliczKoncowa(const std::vector<SumaStawki>& zamowienie,
-                                       const std::vector<std::vector<StawkaRozliczenia>>& zaliczki,
-                                       int precyzja)
-{
-    std::vector<StawkaRozliczenia> wiersze;
-    const auto wiersz = [&wiersze](const QString& vat) -> StawkaRozliczenia& {
-        for (StawkaRozliczenia& w : wiersze)
-            if (w.vat == vat)
-                return w;
-        StawkaRozliczenia w;
-        w.vat = vat;
-        w.symbol = VatBezStawki(vat) ? QString() : QStringLiteral("%");
-        wiersze.push_back(w);
-        return wiersze.back();
-    };
-    for (const SumaStawki& t : zamowienie) {
-        StawkaRozliczenia& w = wiersz(t.stawka);
-        w.brutto += t.brutto;
-        w.kwota_vat += t.vat;
-    }
-    for (const std::vector<StawkaRozliczenia>& z : zaliczki)
-        for (const StawkaRozliczenia& r : z) {
-            StawkaRozliczenia& w = wiersz(r.vat);
-            w.brutto -= r.brutto;
-            w.kwota_vat -= r.kwota_vat;
-        }
-    const unsigned p = unsigned(precyzja);
-    for (StawkaRozliczenia& w : wiersze) {
-        w.brutto = Zaokraglij(w.brutto, p);
-        w.kwota_vat = Zaokraglij(w.kwota_vat, p);
-        w.netto = Zaokraglij(w.brutto - w.kwota_vat, p);
-    }
-    return wiersze;
-}
-
-std::vector<std::vector<TQR_Faktura_Zaliczkowa::StawkaRozliczenia>>
-TQR_Faktura_Zaliczkowa::RozliczeniaZaliczek(const QStringList& numery, TForm_Engine_FireBird& e) const
-{
-    std::vector<std::vector<StawkaRozliczenia>> wynik;
-    // The rates of an advance in the order of its lines, with its gross total and paid amount.
-    k7::db::Query q(
-        e.DB, QStringLiteral("SELECT Z.BRUTTO AS RAZEM, Z.WPLACONO, P.VAT, MIN(P.LP) AS PIERWSZA, "
-                             "SUM(P.BRUTTO) AS BRUTTO FROM FAKTURY_ZAL Z LEFT JOIN WYST_POZYCJE_ZAL P ON "
-                             "P.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.NR_F_ZAL = :NR GROUP BY Z.BRUTTO, "
-                             "Z.WPLACONO, P.VAT ORDER BY 4"));
-    for (const QString& nr : numery) {
-        q.close();
-        q.paramByName(QStringLiteral("NR"))->setAsString(nr);
-        q.open();
-        std::vector<SumaStawki> stawki;
-        double razem = 0, wplacono = 0;
-        bool jest = false;
-        for (q.first(); !q.eof(); q.next()) {
-            jest = true;
-            razem = q.fieldByName(QStringLiteral("RAZEM"))->asFloat();
-            wplacono = q.fieldByName(QStringLiteral("WPLACONO"))->asFloat();
-            if (q.fieldByName(QStringLiteral("VAT"))->isNull())
-                continue;
-            SumaStawki t;
-            t.stawka = q.fieldByName(QStringLiteral("VAT"))->asString();
-            t.brutto = q.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
-            stawki.push_back(t);
-        }
-        q.close();
-        if (!jest)
-            continue;
-        if (stawki.empty()) {
-            // An advance stored without lines paid towards this order: it is shared by the order's rates.
-            stawki = m_sumy;
-            razem = 0;
-            for (const SumaStawki& t : stawki)
-                razem += t.brutto;
-            if (stawki.empty())
-                continue;
-        }
-        if (std::abs(razem) < 0.00005) {
-            // No gross to share by: the last rate took the whole amount.
-            for (SumaStawki& t : stawki)
-                t.brutto = 0;
-            stawki.back().brutto = 1;
-            razem = 1;
-        }
-        wynik.push_back(Rozlicz(stawki, wplacono, razem, m_ust.precyzja));
-    }
-    return wynik;
 }
 
 // The settlement is worked out in memory and printed from a query that only returns the rows given to it,
 // so workstations printing at the same time never meet each other's rows.
 void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e)
 {
+    if (!s.rozliczenie_zaliczek && !m_sumy.empty()) {
+        double razem = 0;
+        for (const SumaStawki& t : m_sumy)
+            razem += t.brutto;
+        if (std::abs(razem) < 0.005)
+            throw k7::Exception(QStringLiteral(
+                "Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
+    }
     if (s.rozliczenie_zaliczek)
-        m_koncowa = RozliczKoncowa(m_sumy, RozliczeniaZaliczek(m_zaliczki, e), m_ust.precyzja);
+        m_koncowa = Wiersze(RozliczenieKoncowe(m_sumy, ZaliczkiPoKorektach(*e.DB, m_zaliczki, m_sumy)));
     const std::vector<StawkaRozliczenia> wiersze =
-        s.rozliczenie_zaliczek ? m_koncowa : Rozlicz(m_sumy, s.do_zaplaty, s.suma_brutto, m_ust.precyzja);
+        s.rozliczenie_zaliczek ? m_koncowa : Wiersze(PodzielZaliczke(m_sumy, s.do_zaplaty));
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;
     q.close();
     const QString kolumny = QStringLiteral(
@@ -771,6 +678,18 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
     qrlblNettoRozliczenie.setCaption(Kwota2(n));
     qrlblKwotaVatRozliczenie.setCaption(Kwota2(v));
     qrlblBruttoRozliczenie.setCaption(Kwota2(b));
+    // The tax this document states, in złoty at its rate, whatever the print options (art. 106e ust. 11).
+    const bool zlote = WalutaObca(s);
+    QRBand6.setHeight(S(zlote ? 50 : 26));
+    for (L* e : {&aktualnyKurs, &QRLabel53, &QRLabel66, &VATzKursem})
+        e->setEnabled(zlote);
+    if (zlote) {
+        StanDokumentu rozliczenie = s;
+        rozliczenie.suma_netto = n;
+        rozliczenie.suma_vat = v;
+        QRLabel53.setCaption(LiniaKursu(s));
+        VATzKursem.setCaption(KwotyPoPrzeliczeniu(rozliczenie, m_ust).at(1));
+    }
     q.first();
     for (D* d : {&QRDBText21, &QRDBText22, &QRDBText23, &QRDBText24, &QRDBText25})
         d->setDataSet(&q);

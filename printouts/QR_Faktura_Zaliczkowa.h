@@ -4,6 +4,7 @@
 // the chain, with the list of earlier advances and the paid amount split by VAT rate.
 
 #include "data/Dokument.h"
+#include "data/PodzialZaliczki.h"
 #include "printouts/RamkaWydruku.h"
 
 #include <QStringList>
@@ -145,6 +146,11 @@ public:
     L qrlblNettoRozliczenie{&QRBand6, QStringLiteral("qrlblNettoRozliczenie")};
     L qrlblKwotaVatRozliczenie{&QRBand6, QStringLiteral("qrlblKwotaVatRozliczenie")};
     L qrlblBruttoRozliczenie{&QRBand6, QStringLiteral("qrlblBruttoRozliczenie")};
+    // In a foreign currency: the settlement's VAT in złoty and the rate it was converted at.
+    L aktualnyKurs{&QRBand6, QStringLiteral("aktualnyKurs")};
+    L QRLabel53{&QRBand6, QStringLiteral("QRLabel53")};
+    L QRLabel66{&QRBand6, QStringLiteral("QRLabel66")};
+    L VATzKursem{&QRBand6, QStringLiteral("VATzKursem")};
 
     B PozostaloDoZaplaty{&QuickRep1, QStringLiteral("PozostaloDoZaplaty"), T::Child};
     L QRPozostalo1{&PozostaloDoZaplaty, QStringLiteral("QRPozostalo1")};
@@ -223,21 +229,11 @@ public:
         QString vat, symbol;
         double netto = 0, kwota_vat = 0, brutto = 0;
     };
-    // The paid amount split over the per-rate rows in proportion to their gross values: every row but
-    // the last rounded to the precision, the last taking the rest, so that the rows add up to the amount.
-    // A gross total of 0 with rows to split raises an error.
-    static std::vector<StawkaRozliczenia> Rozlicz(const std::vector<SumaStawki>& stawki, double wplacono,
-                                                  double razem, int precyzja);
+    // The rows of a split (data/PodzialZaliczki) as the settlement band prints them.
+    static std::vector<StawkaRozliczenia> Wiersze(const PodzialZaliczki& podzial);
     // The earlier advances of the chain, newest first, starting at numer; a link back to a number
     // already collected ends the walk.
     static QStringList PoprzednieZaliczki(k7::db::DataSet& zaliczki, QString numer);
-    // The final settlement by rate: at each rate of the order its net, VAT and gross less what the
-    // earlier advances took at that rate (their settlements), so that the chain adds up to the order
-    // once; a rate that only an advance had follows the order's rates with the advances' shares taken
-    // off nothing.
-    static std::vector<StawkaRozliczenia>
-    RozliczKoncowa(const std::vector<SumaStawki>& zamowienie,
-                   const std::vector<std::vector<StawkaRozliczenia>>& zaliczki, int precyzja);
 
 private:
     void Uklad();
@@ -247,9 +243,6 @@ private:
     void Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void ListaZaliczek(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void DoZaplaty(const StanDokumentu& s, bool lista);
-    // The settlements of the stored advances named, each as its own printout split its paid amount.
-    std::vector<std::vector<StawkaRozliczenia>> RozliczeniaZaliczek(const QStringList& numery,
-                                                                    TForm_Engine_FireBird& e) const;
     void Rozliczenie(const StanDokumentu& s, TForm_Engine_FireBird& e);
     void Pozostalo(const StanDokumentu& s);
 

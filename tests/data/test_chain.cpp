@@ -38,7 +38,7 @@ protected:
     void zastapWidoki(const std::function<void()>& przed = {})
     {
         const QStringList nazwy = widoki();
-        ASSERT_EQ(nazwy.size(), 20);
+        ASSERT_EQ(nazwy.size(), 18);
         QMap<QString, QStringList> kolumnyWidokow;
         for (const QString& w : nazwy)
             kolumnyWidokow[w] = kolumny(*DB, w);
@@ -104,7 +104,7 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     EXPECT_EQ(wartosc("SELECT PESEL FROM KONTRAHENCI").toString(), "02270803628");
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KSIEGA").toInt(), 1);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
     EXPECT_EQ(DB2->selectValue("SELECT RABATOLD FROM POZYCJE").toInt(), 5);
 }
 
@@ -226,7 +226,7 @@ TEST_F(Lancuch, VersionSevenStartsAtTheSellerColumns)
     EXPECT_EQ(kolumna("SPRZEDAWCY", "PESEL").typeName, "BIGINT");
     EXPECT_EQ(kolumna("FAKTURY", "ZAMOWIENIE").length, 255);
     EXPECT_FALSE(DB->tableExists("NOTYKSG"));
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
 }
 
 TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
@@ -299,7 +299,7 @@ TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = :I", {{"I", "Lista płac"}}).toInt(), 0);
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
 }
 
 TEST_F(Lancuch, QuietFailureKeepsTheVersionWithoutBoxOrRecord)
@@ -331,7 +331,7 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     // Out of the way, the next start finishes.
     DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
 }
 
 // The registers tell a final settlement by a column of its own: the advances stored before it existed
@@ -340,7 +340,7 @@ TEST_F(Lancuch, StoredFinalSettlementsAreMarkedFromTheSettlementFile)
 {
     przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     for (const char* w : {"V_PKPIR_ZAL", "V_ZESTAWIENIE_FAKTUR_ZAL", "V_REJESTR_FAKTUR_ZALN", "V_NALEZNOSCI",
-                          "V_ZAL_ROZLICZENIE", "V_ZAL_WPLATY", "V_ZAL_STAWKI", "V_ZAL_LANCUCH"})
+                          "V_ZAL_ROZLICZENIE", "V_ZAL_LANCUCH"})
         DB->execSql(QStringLiteral("DROP VIEW ") + QLatin1String(w));
     DB->execSql("ALTER TABLE FAKTURY_ZAL DROP KONCOWA");
     k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 38);
@@ -364,7 +364,7 @@ TEST_F(Lancuch, StoredFinalSettlementsAreMarkedFromTheSettlementFile)
         return k;
     };
     EXPECT_EQ(koncowe(), (QStringList{"2/12/2026/ZALK", "3/12/2026/ZAL"}));
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
 
     DB->execSql("UPDATE FAKTURY_ZAL SET KONCOWA = 0 WHERE NR_F_ZAL = '3/12/2026/ZAL'");
     k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 38);
@@ -496,7 +496,7 @@ TEST_F(Lancuch, CreatingAnExistingViewLogsUnderTheRoutineName)
     ScriptedMessages boxes;
     Script_DROP_V_PKPIR(update_db);
     EXPECT_TRUE(log().contains(" From: Script_DROP_V_PKPIR()\r\n")) << log().toStdString();
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
 }
 
 TEST_F(Lancuch, AlterNumeracjeOnATableWithoutTheCounterAddsIt)
@@ -554,7 +554,7 @@ TEST_F(Lancuch, VersionFortyMakesEveryDocumentViewAgain)
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(widoki().size(), 21);
+    EXPECT_EQ(widoki().size(), 19);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_SOURCE CONTAINING 'RDB$DATABASE' "
                       "AND RDB$SYSTEM_FLAG = 0")
                   .toInt(),
@@ -601,9 +601,9 @@ TEST_F(Lancuch, VersionFortyOneStoresTheOrderAndRatesOfStoredCorrections)
 
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-    EXPECT_EQ(AktualnaWersjaBazy, 41);
+    EXPECT_GE(AktualnaWersjaBazy, 41);
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(widoki().size(), 20);
+    EXPECT_EQ(widoki().size(), 18);
     EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '9/KOR'").toInt(), 1);
     EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '10/KOR'").toInt(), 2);
     const auto stawki = [&](const char* nr) {
@@ -643,12 +643,63 @@ TEST_F(Lancuch, VersionFortyOneIndexesWhatIsStillDueAndMakesItsViews)
     ASSERT_EQ(indeksy(), 0);
     for (int przebieg = 1; przebieg <= 2; ++przebieg) {
         ScriptedMessages boxes;
-        EXPECT_EQ(aktualizuj(), 41) << przebieg;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
         EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
         EXPECT_EQ(indeksy(), 2) << przebieg;
-        EXPECT_EQ(widoki().size(), 21) << przebieg;
+        EXPECT_EQ(widoki().size(), 19) << przebieg;
         EXPECT_TRUE(widoki().contains("V_NALEZNOSCI")) << przebieg;
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 40);
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }
+}
+
+// Version 42: the advances of a database of version 41 get their rows per rate as the save now stores them,
+// advances before final settlements, and the register adds those rows up. The order: 7 389,40 net
+// at 23 % (VAT 1 699,56, gross 9 088,96) and 612,40 at 8 % (VAT 48,99, gross 661,39). The advance of
+// 4 000,00: 23 % 3 728,67 (4 000 x 9 088,96 / 9 750,35; VAT 697,23), 8 % the rest 271,33 (VAT 20,10). The
+// final settlement: 23 % 9 088,96 - 3 728,67 = 5 360,29 (VAT 1 002,33), 8 % 661,39 - 271,33 = 390,06
+// (VAT 28,89). Run again, it adds nothing.
+TEST_F(Lancuch, VersionFortyTwoStoresTheRatesOfStoredAdvances)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 41);
+    zastapWidoki([&] { DB->execSql("DROP TABLE ZALICZKI_STAWKI"); });
+    for (const auto& [nr, pod, koncowa] : {std::tuple{"Z/2", "Z/1", 1}, std::tuple{"Z/1", "", 0}}) {
+        DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
+                    "(:NR, :POD, :K, :D, 1, 4000)",
+                    {{"NR", nr}, {"POD", pod}, {"K", koncowa}, {"D", QDate(2026, 12, 1)}});
+        DB->execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                    "(:NR, 1, '23', 7389.40, 1699.56, 9088.96)",
+                    {{"NR", nr}});
+        DB->execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                    "(:NR, 2, '8', 612.40, 48.99, 661.39)",
+                    {{"NR", nr}});
+    }
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(widoki().size(), 19);
+    const auto wiersze = [&] {
+        QStringList w;
+        k7::db::Query q(DB.get(),
+                        "SELECT NR_FAKTURY, VAT, KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8, "
+                        "KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ZALN ORDER BY 1, 2");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            w << q.field(0)->asString() + ' ' + q.field(1)->asString().trimmed() + ' ' +
+                     QString::number(q.field(2)->asFloat(), 'f', 2) + ' ' +
+                     QString::number(q.field(3)->asFloat(), 'f', 2);
+        return w;
+    };
+    const QStringList oczekiwane{"Z/1 23 3031.44 697.23", "Z/1 8 251.23 20.10", "Z/2 23 4357.96 1002.33",
+                                 "Z/2 8 361.17 28.89"};
+    EXPECT_EQ(wiersze(), oczekiwane);
+    EXPECT_NEAR(
+        wartosc("SELECT SUM(KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8) FROM V_REJESTR_FAKTUR_ZALN").toDouble(),
+        1748.55, 1e-9);
+
+    k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 41);
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(wiersze(), oczekiwane);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZALICZKI_STAWKI").toInt(), 4);
 }

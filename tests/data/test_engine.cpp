@@ -27,7 +27,7 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
         {"Faktury", 29},          {"Wyst_pozycje", 14},
         {"Faktury_koryg", 10},    {"Wyst_pozycje_koryg", 13},
         {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
-        {"Faktury_zal", 27},      {"Wyst_pozycje_zal", 14},
+        {"Faktury_zal", 28},      {"Wyst_pozycje_zal", 14},
         {"Faktury_proforma", 25}, {"Wyst_pozycje_proforma", 14},
         {"pozycje", 17},          {"stawkiVAT", 9},
         {"Pozycje_Kor", 15},      {"pozycje_expo", 18},

@@ -44,6 +44,7 @@ const QStringList wszystkieTabele{"ADMIN1",
                                   "WYST_POZYCJE_PROFORMA",
                                   "WYST_POZYCJE_ZAL",
                                   "ZAKUPOWE",
+                                  "ZALICZKI_STAWKI",
                                   "ZDARZENIA"};
 
 const QStringList wszystkieWidoki{"V_NALEZNOSCI",
@@ -61,8 +62,6 @@ const QStringList wszystkieWidoki{"V_NALEZNOSCI",
                                   "V_ZESTAWIENIE_FAKTUR_VAT",
                                   "V_ZESTAWIENIE_FKTR_KORYGUJACYCH",
                                   "V_ZAL_LANCUCH",
-                                  "V_ZAL_STAWKI",
-                                  "V_ZAL_WPLATY",
                                   "V_ZAL_ROZLICZENIE",
                                   "V_REJESTR_FAKTUR_ZALN",
                                   "V_ZESTAWIENIE_FAKTUR_ZAL",
@@ -107,7 +106,7 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(kolumny(*DB, "KONTRAHENCI").size(), 31);
     EXPECT_EQ(kolumny(*DB, "NUMERACJE").size(), 14);
     EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 15);
-    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 27);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 28);
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     // The views' columns are a format shared with the printouts.

@@ -8,6 +8,7 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/PodzialZaliczki.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -43,6 +44,56 @@ TEST(SumaZaliczek, WalksBackAndEndsOnMissingNumbersAndLoops)
     EXPECT_DOUBLE_EQ(suma({{"A", {100, "B"}}, {"B", {200, "A"}}}, "B"), 300) << "two that name each other";
     EXPECT_DOUBLE_EQ(suma({{"A", {100, "A"}}}, "A"), 100) << "one that names itself";
     EXPECT_DOUBLE_EQ(suma({{"A", {100, "C"}}, {"B", {200, "A"}}, {"C", {300, "B"}}}, "C"), 600);
+}
+
+// The split of an amount received over the order's rates: each share but the last rounded to grosze, the
+// last the rest; the VAT of a share drawn from it.
+TEST(PodzialZaliczki, SharesRoundedAndTheLastTakesTheRest)
+{
+    const auto tekst = [](const PodzialZaliczki& p) {
+        QStringList t;
+        for (const UdzialStawki& u : p)
+            t << u.vat + ' ' + QString::number(u.brutto, 'f', 2) + '/' + QString::number(u.kwotaVat, 'f', 2) +
+                     '/' + QString::number(u.netto, 'f', 2);
+        return t.join(QStringLiteral(", "));
+    };
+    struct Przypadek
+    {
+        const char* opis;
+        std::vector<SumaStawki> zamowienie;
+        double wplacono;
+        const char* wynik;
+    };
+    const Przypadek przypadki[] = {
+        // 4 000 x 9 088,96 / 9 750,35 = 3 728,666… -> 3 728,67 (VAT x 23/123 = 697,226… -> 697,23).
+        {"two rates",
+         {{"23", 7389.40, 1699.56, 9088.96}, {"8", 612.40, 48.99, 661.39}},
+         4000,
+         "23 3728.67/697.23/3031.44, 8 271.33/20.10/251.23"},
+        // Each third 33,333… -> 33,33; the last 33,34.
+        {"three equal rates",
+         {{"23", 0, 0, 123}, {"8", 0, 0, 123}, {"zw.", 0, 0, 123}},
+         100,
+         "23 33.33/6.23/27.10, 8 33.33/2.47/30.86, zw. 33.34/0.00/33.34"},
+        {"no gross to share by",
+         {{"23", 0, 0, 0}, {"8", 0, 0, 0}},
+         50,
+         "23 0.00/0.00/0.00, 8 50.00/3.70/46.30"},
+        {"no rates", {}, 50, ""},
+    };
+    for (const Przypadek& p : przypadki)
+        EXPECT_EQ(tekst(PodzielZaliczke(p.zamowienie, p.wplacono)), QString::fromUtf8(p.wynik)) << p.opis;
+
+    // The final settlement: the order as it states its rates less the advances, rate by rate; a rate only an
+    // advance had stays negative.
+    const std::vector<SumaStawki> zamowienie{{"23", 7389.40, 1699.56, 9088.96}, {"8", 650, 52, 702}};
+    EXPECT_EQ(
+        tekst(RozliczenieKoncowe(zamowienie, {PodzielZaliczke(zamowienie, 4000), {{"5", 10, 0.48, 9.52}}})),
+        "23 5375.76/1005.22/4370.54, 8 415.20/30.76/384.44, 5 -10.00/-0.48/-9.52");
+    // The change of a split over a corrected order: the same amount, so its gross rows add up to 0,00.
+    EXPECT_EQ(tekst(ZmianaPodzialu(PodzielZaliczke({{"23", 0, 0, 9088.96}, {"8", 0, 0, 661.39}}, 4000),
+                                   PodzielZaliczke(zamowienie, 4000))),
+              "23 -15.47/-2.89/-12.58, 8 15.47/1.14/14.33");
 }
 
 class Zaliczkowa : public k7test::ProgramFolderTest
@@ -189,8 +240,9 @@ TEST_F(Zaliczkowa, ContinuationCopiesThePickedInvoiceAndSumsTheChain)
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Sprzedawcy->currentText(), "FIRMA");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Kontrahenci->currentText(), "KLIENT");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker1->date(), QDate::currentDate());
-    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker2->date(), QDate(2024, 2, 15));
-    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker3->date(), QDate(2024, 1, 31));
+    // Its own dates, not the picked invoice's: received today, due 14 days on by the copied term.
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker2->date(), QDate::currentDate().addDays(14));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).DateTimePicker3->date(), QDate::currentDate());
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_FormaPl->currentText(), "przelewem");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).CB_Waluta->currentText(), "EUR");
     EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Kurs->text(), "4,3");

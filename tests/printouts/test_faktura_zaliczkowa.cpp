@@ -6,9 +6,16 @@
 #include "support/Zakladki.h"
 
 #include "common/Util.h"
+#include "data/PodzialZaliczki.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
+#include "platform/widgets/RadioGroup.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -66,6 +73,7 @@ protected:
                            "NETTO_JEDN, KWOTAVAT, BRUTTO) VALUES (:NR, 2, 'Książki', 1, '8', 'szt.', "
                            "1000, 1000, 80, 1080)"),
             {{QStringLiteral("NR"), numer}});
+        UzupelnijZaliczki(*db); // its rows per rate, as its save stores them
         e()->Faktury_zal->refresh();
     }
 };
@@ -257,6 +265,180 @@ TEST_F(Zaliczkowa, PdfFromTheSavedDocument)
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     if (qEnvironmentVariableIsSet("K7_PDF_ZALICZKOWA"))
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_ZALICZKOWA"));
+}
+
+// The order of the chain: 4 x 1 847,35 net at 23 % (7 389,40, VAT 1 699,56, gross 9 088,96) and
+// 612,40 net at 8 % (VAT 48,99, gross 661,39), 9 750,35 gross. An advance of 4 000,00, a correction of the
+// advance raising the 8 % line to 650,00 (VAT 52,00, gross 702,00; the order 9 790,96 gross), then the final
+// settlement, each made in the editor.
+//  - advance: 23 %: 4 000 x 9 088,96 / 9 750,35 = 3 728,67 (VAT 3 728,67 x 23/123 = 697,23, net 3 031,44);
+//    8 % the rest: 271,33 (VAT 20,10, net 251,23).
+//  - the same 4 000,00 over the corrected order: 23 %: 3 713,20 (VAT 694,34, net 3 018,86); 8 %: 286,80
+//    (VAT 21,24, net 265,56). The correction's rows: 23 % -15,47 (VAT -2,89, net -12,58), 8 % +15,47
+//    (VAT +1,14, net +14,33), gross 0,00.
+//  - final settlement, the corrected order less the advance as corrected: 23 %: 9 088,96 - 3 713,20 =
+//    5 375,76, VAT 1 699,56 - 694,34 = 1 005,22, net 4 370,54; 8 %: 702,00 - 286,80 = 415,20, VAT 52,00 -
+//    21,24 = 30,76, net 384,44; to pay 5 790,96.
+//  - the chain per rate: 23 % net 3 031,44 - 12,58 + 4 370,54 = 7 389,40, VAT 697,23 - 2,89 + 1 005,22 =
+//    1 699,56; 8 % net 251,23 + 14,33 + 384,44 = 650,00, VAT 20,10 + 1,14 + 30,76 = 52,00: the corrected
+//    order once (VAT 1 751,56). The book: the final settlement alone, net 8 039,40.
+TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+    const auto wiersze = [this](const char* sql, const QString& nr) {
+        QMap<QString, QString> w;
+        k7::db::Query q(db, QString::fromLatin1(sql));
+        q.paramByName(QStringLiteral("NR"))->setAsString(nr);
+        q.open();
+        const auto kwota = [](double v) { return QString::number(v, 'f', 2).replace('.', ','); };
+        for (q.first(); !q.eof(); q.next())
+            w[q.field(0)->asString().trimmed()] = kwota(q.field(1)->asFloat()) + " | " +
+                                                  kwota(q.field(2)->asFloat()) + " | " +
+                                                  kwota(q.field(3)->asFloat());
+        return w;
+    };
+    const char* rejestr = "SELECT VAT, KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8, KWOTA_VAT_STAWKA_23 + "
+                          "KWOTA_VAT_STAWKA_8, KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 + "
+                          "KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ZALN WHERE "
+                          "NR_FAKTURY = :NR";
+
+    linie({{"Regał", 4, 1847.35, "23"}, {"Montaż", 1, 612.40, "8"}});
+    wplata("4000,00");
+    t.DateTimePicker1->setDate(QDate(2026, 11, 20));
+    t.ED_NrFaktury->setText(QStringLiteral("1/11/2026/ZAL"));
+    t.btnZapisz->click();
+    ASSERT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt(), 1)
+        << boxes->texts().join(" | ").toStdString();
+    const QString z1 = db->selectValue(QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL")).toString();
+    EXPECT_EQ(wiersze(rejestr, z1), (QMap<QString, QString>{{"23", "3031,44 | 697,23 | 3728,67"},
+                                                            {"8", "251,23 | 20,10 | 271,33"}}));
+
+    // The correction of the advance, stored as its editor stores it: the corrected order's lines and the
+    // change of the advance's split.
+    RepozytoriumDokumentow repo(*db);
+    const std::optional<Dokument> a = repo.Wczytaj(Rodzina::Zaliczkowa, z1);
+    ASSERT_TRUE(a);
+    Dokument k;
+    k.rodzina = Rodzina::Korygujaca;
+    k.naglowek.numer = QStringLiteral("K/1/2026");
+    k.naglowek.nrKorygowanej = z1;
+    k.naglowek.dataWystawienia = k.naglowek.dataPlatnosci = k.naglowek.dataSprzedazy = QDate(2026, 11, 25);
+    k.pozycje = a->pozycje;
+    k.pozycje[1].netto = 650;
+    k.pozycje[1].nettoJedn = 650;
+    k.pozycje[1].kwotaVat = 52;
+    k.pozycje[1].brutto = 702;
+    for (PozycjaDokumentu& p : k.pozycje)
+        p.nrFaktury = z1;
+    for (const UdzialStawki& u :
+         ZmianaPodzialu(PodzielZaliczke(a->sumy, 4000), PodzielZaliczke(SumyStawek(k.pozycje), 4000)))
+        k.roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto});
+    repo.Zapisz(k);
+    const char* korekta = "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR";
+    EXPECT_EQ(wiersze(korekta, QStringLiteral("K/1/2026")),
+              (QMap<QString, QString>{{"23", "-12,58 | -2,89 | -15,47"}, {"8", "14,33 | 1,14 | 15,47"}}));
+
+    // The final settlement starts from the corrected order, with its own dates.
+    e()->Faktury_zal->refresh();
+    t.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    TfrDlgWbrFktZaliczkowa dlg(&t);
+    dlg.show();
+    dlg.rgRodzajFakturyZal->setItemIndex(2);
+    dlg.lstWybierzFakture->setCurrentItem(dlg.lstWybierzFakture->findItems(z1, Qt::MatchExactly).value(0));
+    dlg.lstWybierzFaktureClick(dlg.lstWybierzFakture);
+    dlg.btnOk->click();
+    ASSERT_TRUE(t.rozliczenie_zaliczek);
+    EXPECT_DOUBLE_EQ(t.suma_brutto, 9790.96);
+    EXPECT_DOUBLE_EQ(t.suma_zaliczek, 4000);
+    EXPECT_DOUBLE_EQ(t.do_zaplaty, 5790.96);
+    EXPECT_EQ(t.DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(t.DateTimePicker3->date(), QDate::currentDate());
+    EXPECT_EQ(t.DateTimePicker2->date(), QDate::currentDate().addDays(14));
+    k7::db::Query l(e()->DB2, QStringLiteral("SELECT NETTO FROM POZYCJE ORDER BY LP"));
+    l.open();
+    l.last();
+    EXPECT_DOUBLE_EQ(l.fieldByName(QStringLiteral("NETTO"))->asFloat(), 650);
+    l.close();
+
+    t.DateTimePicker1->setDate(QDate(2026, 12, 10));
+    t.ED_NrFaktury->setText(QStringLiteral("1/12/2026/ZALK"));
+    t.btnZapisz->click();
+    ASSERT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE KONCOWA = 1")).toInt(),
+              1)
+        << boxes->texts().join(" | ").toStdString();
+    const QString koncowa =
+        db->selectValue(QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE KONCOWA = 1")).toString();
+    const QMap<QString, QString> rozliczenie{{"23", "4370,54 | 1005,22 | 5375,76"},
+                                             {"8", "384,44 | 30,76 | 415,20"}};
+    EXPECT_EQ(wiersze(rejestr, koncowa), rozliczenie);
+
+    // Over the chain, rate by rate: the corrected order once.
+    EXPECT_EQ(
+        wiersze("SELECT R.VAT, SUM(R.N), SUM(R.V), SUM(R.N + R.V) FROM (SELECT VAT, "
+                "KWOTA_NETTO_STAWKA_23 + KWOTA_NETTO_STAWKA_8 AS N, KWOTA_VAT_STAWKA_23 + "
+                "KWOTA_VAT_STAWKA_8 AS V FROM V_REJESTR_FAKTUR_ZALN UNION ALL SELECT VAT, NETTO, "
+                "KWOTAVAT FROM KORYG_STAWKI) R WHERE R.VAT <> :NR GROUP BY R.VAT",
+                QStringLiteral("-")),
+        (QMap<QString, QString>{{"23", "7389,40 | 1699,56 | 9088,96"}, {"8", "650,00 | 52,00 | 702,00"}}));
+
+    // The book: the chain once, on the final settlement's date, as the corrected order's net.
+    k7::db::Query b(db, QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ZAL"));
+    b.open();
+    ASSERT_EQ(b.recordCount(), 1);
+    EXPECT_EQ(b.field(0)->asString(), koncowa);
+    EXPECT_EQ(b.field(1)->asDate(), QDate(2026, 12, 10));
+    EXPECT_DOUBLE_EQ(b.field(2)->asFloat(), 8039.40);
+    b.close();
+
+    // Its printout states the same rows.
+    const QString pdfTekst = wydruktest::tekstPdf(pdf(QStringLiteral("koncowa.pdf")));
+    for (const char* s : {"5375,76", "1005,22", "415,20", "30,76", "5 790,96 zł"})
+        EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
+    EXPECT_FALSE(drukuje("VATzKursem")) << "a document in złoty converts nothing";
+}
+
+// An advance and its final settlement in euro state their VAT in złoty at the document's rate with its
+// table's date, whatever the print option. The advance: 100,00 EUR received on 1 000,00 net at 23 % and
+// 333,33 net at 8 % (gross 1 230,00 and 360,00): 23 % takes 100 x 1 230 / 1 590 = 77,36 (VAT 14,47), 8 %
+// the rest 22,64 (VAT 1,68): VAT 16,15 EUR, at 4,5 zł 72,68 zł (72,675 rounded up).
+TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*o);
+    linie({{"Projekt", 1, 1000, "23"}, {"Książki", 1, 333.33, "8"}});
+    QComboBox* w = t.CB_Waluta;
+    if (w->findText(QStringLiteral("EUR")) < 0)
+        w->addItem(QStringLiteral("EUR"));
+    w->setCurrentIndex(w->findText(QStringLiteral("EUR")));
+    t.ED_Kurs->setText(QStringLiteral("4,5"));
+    t.przelicznik = 1;
+    t.checkDrukujKurs->setChecked(false);
+    wplata("100,00");
+    const QString plik = pdf(QStringLiteral("zaliczkowa-eur.pdf"));
+    const QString pdfTekst = wydruktest::tekstPdf(plik);
+    if (qEnvironmentVariableIsSet("K7_PDF_ZALICZKOWA_EUR"))
+        QFile::copy(plik, qEnvironmentVariable("K7_PDF_ZALICZKOWA_EUR"));
+    ASSERT_FALSE(t.data_kursu.isEmpty());
+    EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("16,15"));
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("72,68 zł"));
+    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") + t.data_kursu);
+    for (const char* s : {"Kwoty po przeliczeniu:", "72,68 zł", "4,5 zł/1 EUR z dnia"})
+        EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
+
+    // The final settlement of that order after the advance: 1 590,00 less 100,00; VAT 23 % 230,00 - 14,47 =
+    // 215,53, 8 % 26,67 - 1,68 = 24,99: 240,52 EUR, 1 082,34 zł at 4,5.
+    t.ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZAL"));
+    t.btnZapisz->click();
+    const QString zaliczka =
+        db->selectValue(QStringLiteral("SELECT FIRST 1 NR_F_ZAL FROM FAKTURY_ZAL")).toString();
+    ASSERT_FALSE(zaliczka.isEmpty()) << boxes->texts().join(" | ").toStdString();
+    t.ED_NrFaktury->setText(QStringLiteral("2/03/2024/ZALK"));
+    t.edtPoprzedniaFktZal->setText(zaliczka);
+    t.rozliczenie_zaliczek = true;
+    wplata("1490,00");
+    pdf(QStringLiteral("koncowa-eur.pdf"));
+    EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("240,52"));
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("1082,34 zł"));
+    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") + t.data_kursu);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 // Stored advance invoices written as their save writes them, by plain parameterised INSERTs.
 
+#include "data/PodzialZaliczki.h"
 #include "platform/dataset/Connection.h"
 
 #include <QDate>
@@ -34,8 +35,9 @@ inline void linieDokumentu(k7::db::Connection& db, const QString& tabela, const 
                     {"B", l.netto + l.kwotaVat}});
 }
 
-// A stored advance invoice as its save writes it: the whole order's lines and totals, the amount
-// paid with it, the advance it follows (empty for the first) and whether it settles the chain.
+// A stored advance invoice as its save writes it: the whole order's lines and totals, its rows per
+// rate, the amount paid with it, the advance it follows (empty for the first) and whether it settles the
+// chain.
 inline void zaliczka(k7::db::Connection& db, const QString& nr, const QDate& data,
                      const std::vector<Linia>& linie, double wplacono, const QString& poprzednia = {},
                      bool koncowa = false)
@@ -59,6 +61,12 @@ inline void zaliczka(k7::db::Connection& db, const QString& nr, const QDate& dat
                 {"POD", poprzednia},
                 {"K", koncowa ? 1 : 0}});
     linieDokumentu(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr, linie);
+    // Its rows per rate, as the save stores them; a final settlement inserted before its advances deducts
+    // them as if saved after them.
+    db.execSql(
+        QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL IN (SELECT NR_F_ZAL FROM FAKTURY_ZAL "
+                       "WHERE KONCOWA = 1)"));
+    UzupelnijZaliczki(db);
 }
 
 } // namespace zaliczkitest

@@ -1,0 +1,329 @@
+#include "data/PodzialZaliczki.h"
+
+#include "common/Util.h"
+#include "data/Korekty.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/NativeStatement.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/TransactionGuard.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned grosze = 2;
+
+UdzialStawki& Wiersz(PodzialZaliczki& wiersze, const QString& vat)
+{
+    for (UdzialStawki& w : wiersze)
+        if (w.vat == vat)
+            return w;
+    wiersze.push_back(UdzialStawki{vat});
+    return wiersze.back();
+}
+
+// Sums of differences are rounded once more: several shares' binary errors must not show as a grosz.
+void ZaokraglijWiersze(PodzialZaliczki& wiersze)
+{
+    for (UdzialStawki& w : wiersze) {
+        w.brutto = Zaokraglij(w.brutto, grosze);
+        w.kwotaVat = Zaokraglij(w.kwotaVat, grosze);
+        w.netto = Zaokraglij(w.brutto - w.kwotaVat, grosze);
+    }
+}
+
+} // namespace
+
+int ProcentStawki(const QString& vat)
+{
+    const QString t = vat.trimmed();
+    if (t.isEmpty() || t.size() > 3)
+        return 0;
+    for (const QChar c : t)
+        if (!c.isDigit())
+            return 0;
+    return t.toInt();
+}
+
+double VatZBrutto(double brutto, const QString& vat)
+{
+    const int r = ProcentStawki(vat);
+    return Zaokraglij(brutto * r / (100 + r), grosze);
+}
+
+PodzialZaliczki PodzielZaliczke(const std::vector<SumaStawki>& zamowienie, double wplacono)
+{
+    PodzialZaliczki wiersze;
+    double razem = 0;
+    for (const SumaStawki& s : zamowienie)
+        razem += s.brutto;
+    const bool bezBrutto = std::abs(razem) < 0.005;
+    double rozdzielono = 0;
+    for (size_t i = 0; i < zamowienie.size(); ++i) {
+        UdzialStawki w{zamowienie[i].stawka};
+        if (i + 1 == zamowienie.size())
+            w.brutto = Zaokraglij(wplacono - rozdzielono, grosze);
+        else if (!bezBrutto)
+            w.brutto = Zaokraglij(zamowienie[i].brutto / razem * wplacono, grosze);
+        w.kwotaVat = VatZBrutto(w.brutto, w.vat);
+        w.netto = Zaokraglij(w.brutto - w.kwotaVat, grosze);
+        rozdzielono += w.brutto;
+        wiersze.push_back(w);
+    }
+    return wiersze;
+}
+
+PodzialZaliczki RozliczenieKoncowe(const std::vector<SumaStawki>& zamowienie,
+                                   const std::vector<PodzialZaliczki>& zaliczki)
+{
+    PodzialZaliczki wiersze;
+    for (const SumaStawki& s : zamowienie) {
+        UdzialStawki& w = Wiersz(wiersze, s.stawka);
+        w.brutto += s.brutto;
+        w.kwotaVat += s.vat;
+    }
+    for (const PodzialZaliczki& z : zaliczki)
+        for (const UdzialStawki& u : z) {
+            UdzialStawki& w = Wiersz(wiersze, u.vat);
+            w.brutto -= u.brutto;
+            w.kwotaVat -= u.kwotaVat;
+        }
+    ZaokraglijWiersze(wiersze);
+    return wiersze;
+}
+
+PodzialZaliczki ZmianaPodzialu(const PodzialZaliczki& przed, const PodzialZaliczki& po)
+{
+    PodzialZaliczki wiersze;
+    for (const UdzialStawki& u : po) {
+        UdzialStawki& w = Wiersz(wiersze, u.vat);
+        w.brutto += u.brutto;
+        w.kwotaVat += u.kwotaVat;
+    }
+    for (const UdzialStawki& u : przed) {
+        UdzialStawki& w = Wiersz(wiersze, u.vat);
+        w.brutto -= u.brutto;
+        w.kwotaVat -= u.kwotaVat;
+    }
+    ZaokraglijWiersze(wiersze);
+    return wiersze;
+}
+
+PodzialZaliczki SumaPodzialow(const std::vector<PodzialZaliczki>& podzialy)
+{
+    PodzialZaliczki wiersze;
+    for (const PodzialZaliczki& p : podzialy)
+        for (const UdzialStawki& u : p) {
+            UdzialStawki& w = Wiersz(wiersze, u.vat);
+            w.brutto += u.brutto;
+            w.kwotaVat += u.kwotaVat;
+        }
+    ZaokraglijWiersze(wiersze);
+    return wiersze;
+}
+
+// ---------------------------------------------------------------- stored rows
+
+namespace {
+
+// The rows of a select of one parameter. Inside a save's read-committed transaction the data sets do not
+// read, so the statement runs as that transaction's own; elsewhere it runs on its own.
+std::vector<QVariantList> Wybierz(k7::db::Connection& db, const QString& sql, const QVariant& parametr,
+                                  int kolumn)
+{
+    return db.withLink([&] {
+        std::vector<QVariantList> wiersze;
+        if (db.inNativeTransaction()) {
+            k7::db::NativeStatement& n = db.nativeStatement(sql);
+            n.bind(0, parametr);
+            n.execute();
+            while (n.next()) {
+                QVariantList w;
+                for (int i = 0; i < kolumn; ++i)
+                    w << n.value(i);
+                wiersze.push_back(w);
+            }
+            n.finish();
+            return wiersze;
+        }
+        std::optional<QSqlQuery> wlasne;
+        QSqlQuery* q = nullptr;
+        if (db.inTransaction()) {
+            q = &db.cachedStatement(sql);
+        } else {
+            db.checkConnected();
+            wlasne.emplace(db.sqlDatabase());
+            wlasne->setForwardOnly(true);
+            if (!wlasne->prepare(sql))
+                db.raiseError(sql, k7::db::Connection::engineMessage(wlasne->lastError()));
+            q = &*wlasne;
+        }
+        q->bindValue(0, parametr);
+        if (!q->exec())
+            db.raiseError(sql, k7::db::Connection::engineMessage(q->lastError()));
+        while (q->next()) {
+            QVariantList w;
+            for (int i = 0; i < kolumn; ++i)
+                w << q->value(i);
+            wiersze.push_back(w);
+        }
+        q->finish();
+        return wiersze;
+    });
+}
+
+PodzialZaliczki CzytajWiersze(k7::db::Connection& db, const QString& sql, const QString& nr)
+{
+    PodzialZaliczki wiersze;
+    for (const QVariantList& w : Wybierz(db, sql, nr, 4))
+        wiersze.push_back(
+            UdzialStawki{w[0].toString().trimmed(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble()});
+    return wiersze;
+}
+
+} // namespace
+
+QStringList ZaliczkiLancucha(k7::db::Connection& db, const QString& poprzednia)
+{
+    QStringList numery;
+    QSet<QString> odwiedzone;
+    QString nr = poprzednia.trimmed();
+    while (!nr.isEmpty() && !odwiedzone.contains(nr)) {
+        odwiedzone.insert(nr);
+        const QVariant pod = db.selectValue(
+            QStringLiteral("SELECT COALESCE(NR_POD, '') FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+            {{QStringLiteral("NR"), nr}});
+        if (!pod.isValid() || pod.isNull())
+            break;
+        numery << nr;
+        nr = pod.toString().trimmed();
+    }
+    return numery;
+}
+
+PodzialZaliczki PodzialPoKorektach(k7::db::Connection& db, const QString& nr)
+{
+    const PodzialZaliczki wlasne = CzytajWiersze(
+        db,
+        QStringLiteral(
+            "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
+        nr);
+    const PodzialZaliczki korekty =
+        CzytajWiersze(db,
+                      QStringLiteral("SELECT S.VAT, S.BRUTTO, S.KWOTAVAT, S.NETTO FROM KORYG_STAWKI S JOIN "
+                                     "FAKTURY_KORYG K ON K.NR_F_KORYG = S.NR_F_KORYG WHERE K.NR_FAKTURY = ? "
+                                     "ORDER BY K.KOLEJNOSC, S.LP"),
+                      nr);
+    return korekty.empty() ? wlasne : SumaPodzialow({wlasne, korekty});
+}
+
+PodzialZaliczki PodzialDokumentu(k7::db::Connection& db, const Dokument& d)
+{
+    const std::vector<SumaStawki> zamowienie = d.sumy.empty() ? SumyStawek(d.pozycje) : d.sumy;
+    if (d.naglowek.koncowa != 1)
+        return PodzielZaliczke(zamowienie, d.naglowek.wplacono);
+    QStringList numery = ZaliczkiLancucha(db, d.naglowek.nrPoprzedniej);
+    numery.removeAll(d.naglowek.numer);
+    return RozliczenieKoncowe(zamowienie, ZaliczkiPoKorektach(db, numery, zamowienie));
+}
+
+std::vector<PodzialZaliczki> ZaliczkiPoKorektach(k7::db::Connection& db, const QStringList& numery,
+                                                 const std::vector<SumaStawki>& zamowienie)
+{
+    std::vector<PodzialZaliczki> zaliczki;
+    for (const QString& nr : numery) {
+        PodzialZaliczki z = PodzialPoKorektach(db, nr);
+        if (z.empty()) {
+            const double wplacono =
+                db.selectValue(QStringLiteral("SELECT COALESCE(WPLACONO, 0) FROM FAKTURY_ZAL "
+                                              "WHERE NR_F_ZAL = :NR"),
+                               {{QStringLiteral("NR"), nr}})
+                    .toDouble();
+            z = PodzielZaliczke(zamowienie, wplacono);
+        }
+        zaliczki.push_back(std::move(z));
+    }
+    return zaliczki;
+}
+
+void ZapiszPodzialZaliczki(k7::db::Connection& db, const Dokument& d)
+{
+    const PodzialZaliczki wiersze = PodzialDokumentu(db, d);
+    const QString& nr = d.naglowek.numer;
+    db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"),
+               {{QStringLiteral("NR"), nr}});
+    int lp = 0;
+    for (const UdzialStawki& w : wiersze)
+        db.execSql(QStringLiteral("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                                  "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
+                   {{QStringLiteral("NR"), nr},
+                    {QStringLiteral("LP"), ++lp},
+                    {QStringLiteral("VAT"), w.vat},
+                    {QStringLiteral("N"), w.netto},
+                    {QStringLiteral("V"), w.kwotaVat},
+                    {QStringLiteral("B"), w.brutto}});
+}
+
+int UzupelnijZaliczki(k7::db::Connection& db)
+{
+    k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
+    struct Brak
+    {
+        QString nr, pod;
+        int koncowa = 0;
+        double wplacono = 0;
+    };
+    std::vector<Brak> braki;
+    {
+        k7::db::Query q(&db,
+                        QStringLiteral("SELECT Z.NR_F_ZAL, COALESCE(Z.NR_POD, ''), COALESCE(Z.KONCOWA, 0), "
+                                       "COALESCE(Z.WPLACONO, 0) FROM FAKTURY_ZAL Z WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM ZALICZKI_STAWKI S WHERE S.NR_F_ZAL = Z.NR_F_ZAL) "
+                                       "ORDER BY 3, Z.DATA_WYST, CHAR_LENGTH(TRIM(Z.NR_F_ZAL)), Z.NR_F_ZAL"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            braki.push_back({q.field(0)->asString(), q.field(1)->asString(), q.field(2)->asInteger(),
+                             q.field(3)->asFloat()});
+        q.close();
+    }
+    for (const Brak& b : braki) {
+        Dokument d;
+        d.rodzina = Rodzina::Zaliczkowa;
+        d.naglowek.numer = b.nr;
+        d.naglowek.nrPoprzedniej = b.pod;
+        d.naglowek.koncowa = b.koncowa;
+        d.naglowek.wplacono = b.wplacono;
+        k7::db::Query q(&db, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM WYST_POZYCJE_ZAL WHERE "
+                                            "NR_F_ZAL = :NR ORDER BY LP"));
+        q.paramByName(QStringLiteral("NR"))->setAsString(b.nr);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            PozycjaDokumentu p;
+            p.vat = q.field(0)->asString().trimmed();
+            p.netto = q.field(1)->asFloat();
+            p.kwotaVat = q.field(2)->asFloat();
+            p.brutto = q.field(3)->asFloat();
+            d.pozycje.push_back(p);
+        }
+        q.close();
+        d.sumy = SumyStawek(d.pozycje);
+        ZapiszPodzialZaliczki(db, d);
+    }
+    transakcja.commit();
+    return int(braki.size());
+}
+
+std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& nr)
+{
+    for (const QString& z : ZaliczkiLancucha(db, nr))
+        if (const std::optional<KorektaDokumentu> k = OstatniaKorekta(db, z))
+            return k->numer;
+    return std::nullopt;
+}
