@@ -8,6 +8,7 @@
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
+#include "data/PodzialZaliczki.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -702,14 +703,12 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
         m_stawki = StawkiKorekty(linie, m_brutto);
         if (stawkiDoTabeli)
             ZapiszStawki();
-        m_roznice = RozniceStawek(m_stawki, m_stawkiPrzed);
+        m_roznice = m_zaliczkowa && !nowa ? RozniceZaliczki(linie) : RozniceStawek(m_stawki, m_stawkiPrzed);
         roznica_netto = roznica_vat = roznica_brutto = 0;
         if (!nowa) {
-            // An invoice's header states the sum of its rate rows; an advance compares its gross too.
-            const RoznicaKorekty r = rodzaj_faktury == 6
-                                         ? RoznicaKorektyZStawek(m_stawki, m_nettoPrzed, m_vatPrzed,
-                                                                 m_bruttoPrzed, true, precyzja(m_okno))
-                                         : RoznicaKorektyZRoznic(m_roznice, precyzja(m_okno));
+            // The header states the sum of the rate rows: of an advance, the change of its tax (gross 0,00
+            // when only the order changed).
+            const RoznicaKorekty r = RoznicaKorektyZRoznic(m_roznice, precyzja(m_okno));
             roznica_netto = r.netto;
             roznica_vat = r.vat;
             roznica_brutto = r.brutto;
@@ -718,6 +717,26 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
     } catch (const std::exception& ex) {
         ObslugaWyjatku(this, QStringLiteral("Wylicz()"), ex, true);
     }
+}
+
+// A correction of an advance invoice: the amount received stays and is split again over the corrected order,
+// so its rows are the change of the advance's tax by rate.
+std::vector<StawkaKorekty> TForm_Faktury_Koryg::RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const
+{
+    std::vector<PozycjaDokumentu> pozycje;
+    for (const LiniaKorekty& l : linie) {
+        PozycjaDokumentu p;
+        p.vat = l.vat;
+        p.netto = l.netto;
+        p.kwotaVat = l.kwotaVat;
+        p.brutto = l.brutto;
+        pozycje.push_back(std::move(p));
+    }
+    std::vector<StawkaKorekty> roznice;
+    for (const UdzialStawki& u :
+         ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany, SumyStawek(pozycje)))
+        roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
+    return roznice;
 }
 
 void TForm_Faktury_Koryg::PokazWynik()

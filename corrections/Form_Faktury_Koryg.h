@@ -189,6 +189,7 @@ private:
     bool m_zaliczkowa = false;
     QString m_poprzednia;
     std::vector<StawkaKorekty> m_stawki;
+    std::vector<StawkaKorekty> RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const;
     // The per-rate rows of the lines before this correction, and this correction's differences per rate.
     std::vector<StawkaKorekty> m_stawkiPrzed, m_roznice;
 };

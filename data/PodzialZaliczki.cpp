@@ -327,3 +327,40 @@ std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& 
             return k->numer;
     return std::nullopt;
 }
+
+PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr, const QString& biezaca,
+                                      const std::vector<SumaStawki>& zamowienie)
+{
+    std::vector<PodzialZaliczki> czesci{CzytajWiersze(
+        db,
+        QStringLiteral(
+            "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
+        nr)};
+    for (const KorektaDokumentu& k : KorektyPrzed(KorektyDokumentu(db, nr), biezaca))
+        czesci.push_back(CzytajWiersze(
+            db,
+            QStringLiteral(
+                "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
+            k.numer));
+    const PodzialZaliczki przed = SumaPodzialow(czesci);
+
+    const QVariantMap p{{QStringLiteral("NR"), nr}};
+    const bool koncowa =
+        db.selectValue(QStringLiteral("SELECT KONCOWA FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p).toInt() ==
+        1;
+    PodzialZaliczki po;
+    if (koncowa) {
+        QStringList numery = ZaliczkiLancucha(
+            db, db.selectValue(QStringLiteral("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
+                    .toString());
+        numery.removeAll(nr);
+        po = RozliczenieKoncowe(zamowienie, ZaliczkiPoKorektach(db, numery, zamowienie));
+    } else {
+        const double wplacono =
+            db.selectValue(
+                  QStringLiteral("SELECT COALESCE(WPLACONO, 0) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"), p)
+                .toDouble();
+        po = PodzielZaliczke(zamowienie, wplacono);
+    }
+    return ZmianaPodzialu(przed, po);
+}

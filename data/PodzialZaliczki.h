@@ -92,3 +92,11 @@ int UzupelnijZaliczki(k7::db::Connection& db);
 // latest correction (in the order corrections were made) of the first advance that has one; none when no
 // advance of the chain was corrected. The next advance and the final settlement start from its lines.
 std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& nr);
+
+// The change that a correction of the advance `nr` states, rate by rate (art. 19a ust. 8: the tax follows
+// the money received): the amount received split again over the corrected order `zamowienie` (for a final
+// settlement: the corrected order less the chain's advances as corrected) less the advance's rows as the
+// corrections made before `biezaca` left them (all of its corrections when `biezaca` is empty or not one
+// of them). A correction that changes only the order states gross rows adding up to 0,00.
+PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr, const QString& biezaca,
+                                      const std::vector<SumaStawki>& zamowienie);

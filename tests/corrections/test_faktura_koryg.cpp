@@ -8,6 +8,7 @@
 #include "support/PageLayout.h"
 
 #include "app/OknoGlowne.h"
+#include "common/Util.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
@@ -15,6 +16,7 @@
 #include "data/Korekty.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/Renderer.h"
 #include "platform/system/Formats.h"
@@ -745,7 +747,9 @@ TEST_F(Korekta, AnotherStartDropsTheUnsavedCorrectionAndItsPendingLine)
     EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
 }
 
-TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
+// An advance stored with nothing received (WPLACONO empty): its tax follows the money, so lowering its order
+// changes no tax and the correction states 0,00.
+TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
 {
     exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
          "BRUTTO, "
@@ -762,9 +766,8 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
     k->ED_Przyczyna->setText(QStringLiteral("Niższa zaliczka"));
     wpisz(0, "NETTO_JEDN", QStringLiteral("800"));
-    // the advance invoice's own stored gross, a grosz off its lines, is what the difference is taken from
-    EXPECT_EQ(k->ED_Brutto->text(), "-246,01");
-    EXPECT_EQ(k->ED_Slownie->text(), " minus dwieście czterdzieści sześć EUR 01/100");
+    EXPECT_EQ(k->ED_Brutto->text(), "0,00");
+    EXPECT_EQ(k->ED_Slownie->text(), " 00/100");
     k->checkZapisz->setChecked(false);
     k->checkBezNapisu->setChecked(true);
     QStringList zadania;
@@ -783,13 +786,92 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedAgainstItsOwnGrossAndLoadedAsOne)
 
     EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz));
     EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "Z'1/03/2024");
-    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246.01, 1e-9);
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
     e()->Faktury_koryg->refresh();
     auto drugi = drugiEdytor();
     EXPECT_EQ(drugi->WczytajFakturaKoryg(), -1);
     ASSERT_EQ(drugi->WczytajFakturaKorygZal(), 0);
-    EXPECT_EQ(drugi->ED_Brutto->text(), "-246,01");
+    EXPECT_EQ(drugi->ED_Brutto->text(), "0,00");
     EXPECT_EQ(drugi->rodzaj_faktury, 6);
+}
+
+// The tax of an advance follows the money received. The order: 4 x 1 847,35 net at 23 % (7 389,40, VAT
+// 1 699,56, gross 9 088,96) and 612,40 at 8 % (VAT 48,99, gross 661,39); 4 000,00 received: 23 % takes
+// 4 000 x 9 088,96 / 9 750,35 = 3 728,67 (VAT x 23/123 = 697,23), 8 % the rest 271,33 (VAT 20,10). The
+// correction raises the 8 % line to 650,00 (VAT 52,00, gross 702,00): 23 % then takes 4 000 x 9 088,96 /
+// 9 790,96 = 3 713,20 (VAT 694,34), 8 % 286,80 (VAT 21,24). Its rows: 23 % -15,47 gross, -2,89 VAT, -12,58
+// net; 8 % +15,47, +1,14, +14,33; gross 0,00 in all, as the register states them.
+TEST_F(Korekta, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrectedOrder)
+{
+    Dokument z;
+    z.rodzina = Rodzina::Zaliczkowa;
+    z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
+    z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
+    z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
+    z.naglowek.rodzaj = 6;
+    z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci = QDate(2026, 11, 20);
+    z.naglowek.netto = 8001.80;
+    z.naglowek.vat = 1748.55;
+    z.naglowek.brutto = 9750.35;
+    z.naglowek.wplacono = 4000;
+    z.naglowek.waluta = QStringLiteral("zł");
+    z.naglowek.kurs = 1;
+    const auto linia = [](int lp, const char* nazwa, double ilosc, const char* vat, double cena,
+                          double vatKw) {
+        PozycjaDokumentu p;
+        p.lp = lp;
+        p.nazwa = QString::fromUtf8(nazwa);
+        p.ilosc = ilosc;
+        p.vat = QString::fromLatin1(vat);
+        p.jm = QStringLiteral("szt.");
+        p.nettoJedn = cena;
+        p.netto = Zaokraglij(ilosc * cena, 2);
+        p.kwotaVat = vatKw;
+        p.brutto = p.netto + vatKw;
+        return p;
+    };
+    z.pozycje = {linia(1, "Regał", 4, "23", 1847.35, 1699.56), linia(2, "Montaż", 1, "8", 612.40, 48.99)};
+    RepozytoriumDokumentow(*e()->DB).Zapisz(z);
+    e()->Faktury_zal->refresh();
+
+    ASSERT_TRUE(k->NowaFakturaKorygZal(z.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Wyższa cena montażu"));
+    wpisz(1, "NETTO_JEDN", QStringLiteral("650"));
+    EXPECT_EQ(k->ED_Brutto->text(), "0,00");
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+
+    const QString nr = val("SELECT NR_F_KORYG FROM FAKTURY_KORYG").toString();
+    QStringList wiersze;
+    k7::db::Query q(e()->DB, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE "
+                                            "NR_F_KORYG = :NR ORDER BY LP"));
+    q.paramByName(QStringLiteral("NR"))->setAsString(nr);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        wiersze << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) +
+                       ' ' + QString::number(q.field(2)->asFloat(), 'f', 2) + ' ' +
+                       QString::number(q.field(3)->asFloat(), 'f', 2);
+    q.close();
+    EXPECT_EQ(wiersze, (QStringList{"23 -12.58 -2.89 -15.47", "8 14.33 1.14 15.47"}));
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
+    EXPECT_NEAR(val("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -1.75, 1e-9);
+    // The register states the change of the advance's tax, and over the advance and its correction the
+    // money received once: 3 713,20 at 23 % and 286,80 at 8 %.
+    EXPECT_NEAR(val("SELECT SUM(KWOTA_VAT_STAWKA_23) FROM V_REJESTR_FKTR_KORYGUJACYCHN").toDouble(), -2.89,
+                1e-9);
+    EXPECT_NEAR(val("SELECT SUM(KWOTA_VAT_STAWKA_8) FROM V_REJESTR_FKTR_KORYGUJACYCHN").toDouble(), 1.14,
+                1e-9);
+    EXPECT_NEAR(val("SELECT SUM(BRUTTO) FROM (SELECT BRUTTO FROM ZALICZKI_STAWKI WHERE VAT = '23' UNION ALL "
+                    "SELECT BRUTTO FROM KORYG_STAWKI WHERE VAT = '23')")
+                    .toDouble(),
+                3713.20, 1e-9);
+    // Reloaded, the correction states the same change.
+    e()->Faktury_koryg->refresh();
+    auto drugi = drugiEdytor();
+    ASSERT_EQ(drugi->WczytajFakturaKorygZal(), 0);
+    EXPECT_EQ(drugi->ED_Brutto->text(), "0,00");
+    EXPECT_EQ(drugi->ED_VAT->text(), "-1,75");
 }
 
 TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)

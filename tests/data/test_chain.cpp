@@ -38,7 +38,7 @@ protected:
     void zastapWidoki(const std::function<void()>& przed = {})
     {
         const QStringList nazwy = widoki();
-        ASSERT_EQ(nazwy.size(), 18);
+        ASSERT_EQ(nazwy.size(), 19);
         QMap<QString, QStringList> kolumnyWidokow;
         for (const QString& w : nazwy)
             kolumnyWidokow[w] = kolumny(*DB, w);
@@ -603,7 +603,7 @@ TEST_F(Lancuch, VersionFortyOneStoresTheOrderAndRatesOfStoredCorrections)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_GE(AktualnaWersjaBazy, 41);
     EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_EQ(widoki().size(), 18);
+    EXPECT_EQ(widoki().size(), 19);
     EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '9/KOR'").toInt(), 1);
     EXPECT_EQ(wartosc("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = '10/KOR'").toInt(), 2);
     const auto stawki = [&](const char* nr) {

@@ -61,7 +61,7 @@ void startujISprawdz(const QString& katalog)
     k7::db::Connection& DB = *okno->Engine->DB;
     DB.clearMetadataCache();
     EXPECT_EQ(DB.tableNames().size(), 35); // with the schema version's table
-    EXPECT_EQ(DB.viewNames().size(), 18);
+    EXPECT_EQ(DB.viewNames().size(), 19);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
     EXPECT_EQ(okno->Engine->DB2->tableNames().size(), 5);
     EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
