@@ -162,6 +162,9 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
     sql(QStringLiteral(
         "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
         "('Z/1/ZALK', 1, 'Projekt', '23', 4708.10, 1082.86, 5790.96)"));
+    // Its rows per rate, as its save stores them.
+    sql(QStringLiteral("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                       "('Z/1/ZALK', 1, '23', 4708.10, 1082.86, 5790.96)"));
 
     for (const auto& [miejsca, wiersze] :
          {std::pair{2, QStringList{"Dłużnik|2|3964,33 |4853,13 ", "Zaliczkowy|1|4708,10 |5790,96 "}},
