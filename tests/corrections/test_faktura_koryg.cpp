@@ -801,7 +801,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
 // correction raises the 8 % line to 650,00 (VAT 52,00, gross 702,00): 23 % then takes 4 000 x 9 088,96 /
 // 9 790,96 = 3 713,20 (VAT 694,34), 8 % 286,80 (VAT 21,24). Its rows: 23 % -15,47 gross, -2,89 VAT, -12,58
 // net; 8 % +15,47, +1,14, +14,33; gross 0,00 in all, as the register states them.
-TEST_F(Korekta, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrectedOrder)
+TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrectedOrder)
 {
     Dokument z;
     z.rodzina = Rodzina::Zaliczkowa;
@@ -866,6 +866,14 @@ TEST_F(Korekta, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrecte
                     "SELECT BRUTTO FROM KORYG_STAWKI WHERE VAT = '23')")
                     .toDouble(),
                 3713.20, 1e-9);
+    // Its printout states the same rows under the order's lines before and after.
+    const QString stawki = wydrukStawek();
+    EXPECT_TRUE(stawki.contains(QStringLiteral("-12,58 23 % -2,89 -15,47"))) << stawki.toStdString();
+    EXPECT_TRUE(stawki.contains(QStringLiteral("14,33 8 % 1,14 15,47"))) << stawki.toStdString();
+    EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    if (qEnvironmentVariableIsSet("K7_KOREKTA_ZALICZKI_PNG"))
+        k7::report::Renderer::toImage(wydruk().QuickRep1.document().pages.front(), 110)
+            .save(qEnvironmentVariable("K7_KOREKTA_ZALICZKI_PNG"));
     // Reloaded, the correction states the same change.
     e()->Faktury_koryg->refresh();
     auto drugi = drugiEdytor();
