@@ -69,6 +69,15 @@ private:
         update_db.setSql(sql);
         WykonajDDL(update_db);
     }
+    // Each index (name, statement) the database does not have yet.
+    template <std::size_t N> void dodajIndeksy(const std::pair<const char*, const char*> (&indeksy)[N])
+    {
+        for (const auto& [nazwa, sql] : indeksy)
+            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
+                    .toInt() == 0)
+                ddl(sql);
+    }
     void zapiszWersje(int v)
     {
         wersja = v;
@@ -510,11 +519,7 @@ void Lancuch::kroki()
             {"IX_KSIEGA_DATA_WYST", "CREATE INDEX IX_KSIEGA_DATA_WYST ON KSIEGA (DATA_WYST);"},
             {"IX_FAKTURY_KORYG_DATA_WYST",
              "CREATE INDEX IX_FAKTURY_KORYG_DATA_WYST ON FAKTURY_KORYG (DATA_WYST);"}};
-        for (const auto& [nazwa, sql] : indeksy)
-            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
-                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
-                    .toInt() == 0)
-                ddl(sql);
+        dodajIndeksy(indeksy);
         return 36;
     });
     cichy(36, 36, [&] {
@@ -526,11 +531,7 @@ void Lancuch::kroki()
              "CREATE INDEX IX_KONTRAHENCI_IDENT_LOWER ON KONTRAHENCI COMPUTED BY (lower(ident));"},
             {"IX_TOWARY_IDENT_LOWER",
              "CREATE INDEX IX_TOWARY_IDENT_LOWER ON TOWARY COMPUTED BY (lower(ident));"}};
-        for (const auto& [nazwa, sql] : indeksy)
-            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
-                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
-                    .toInt() == 0)
-                ddl(sql);
+        dodajIndeksy(indeksy);
         return 37;
     });
     cichy(37, 37, [&] {
@@ -588,11 +589,7 @@ void Lancuch::kroki()
             {"IX_KP_FAKTURA", "CREATE INDEX IX_KP_FAKTURA ON KP (FAKTURA);"},
             {"IX_FAKTURY_KORYG_NR_FAKTURY",
              "CREATE INDEX IX_FAKTURY_KORYG_NR_FAKTURY ON FAKTURY_KORYG (NR_FAKTURY);"}};
-        for (const auto& [nazwa, sql] : indeksy)
-            if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
-                               {{QStringLiteral("N"), QString::fromLatin1(nazwa)}})
-                    .toInt() == 0)
-                ddl(sql);
+        dodajIndeksy(indeksy);
         // The amount still due and the book's views of this release.
         return Script_WidokiDokumentow(update_db) ? 41 : 40;
     });
