@@ -29,6 +29,16 @@ UdzialStawki& Wiersz(PodzialZaliczki& wiersze, const QString& vat)
     return wiersze.back();
 }
 
+// Each row of `z` added to its rate's row, times `znak` (1 or -1).
+void Dodaj(PodzialZaliczki& wiersze, const PodzialZaliczki& z, double znak)
+{
+    for (const UdzialStawki& u : z) {
+        UdzialStawki& w = Wiersz(wiersze, u.vat);
+        w.brutto += znak * u.brutto;
+        w.kwotaVat += znak * u.kwotaVat;
+    }
+}
+
 // Sums of differences are rounded once more: several shares' binary errors must not show as a grosz.
 void ZaokraglijWiersze(PodzialZaliczki& wiersze)
 {
@@ -90,11 +100,7 @@ PodzialZaliczki RozliczenieKoncowe(const std::vector<SumaStawki>& zamowienie,
         w.kwotaVat += s.vat;
     }
     for (const PodzialZaliczki& z : zaliczki)
-        for (const UdzialStawki& u : z) {
-            UdzialStawki& w = Wiersz(wiersze, u.vat);
-            w.brutto -= u.brutto;
-            w.kwotaVat -= u.kwotaVat;
-        }
+        Dodaj(wiersze, z, -1);
     ZaokraglijWiersze(wiersze);
     return wiersze;
 }
@@ -102,16 +108,8 @@ PodzialZaliczki RozliczenieKoncowe(const std::vector<SumaStawki>& zamowienie,
 PodzialZaliczki ZmianaPodzialu(const PodzialZaliczki& przed, const PodzialZaliczki& po)
 {
     PodzialZaliczki wiersze;
-    for (const UdzialStawki& u : po) {
-        UdzialStawki& w = Wiersz(wiersze, u.vat);
-        w.brutto += u.brutto;
-        w.kwotaVat += u.kwotaVat;
-    }
-    for (const UdzialStawki& u : przed) {
-        UdzialStawki& w = Wiersz(wiersze, u.vat);
-        w.brutto -= u.brutto;
-        w.kwotaVat -= u.kwotaVat;
-    }
+    Dodaj(wiersze, po, 1);
+    Dodaj(wiersze, przed, -1);
     ZaokraglijWiersze(wiersze);
     return wiersze;
 }

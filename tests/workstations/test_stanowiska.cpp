@@ -332,18 +332,7 @@ const QString innySaveBox =
 TEST_F(EdytoryNaSerwerze, AnExportNumberStoredByAnotherDeskMeanwhileIsSavedUnderTheNextOne)
 {
     TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
-    w.CB_Sprzedawcy->setEditText("FIRMA");
-    w.CB_Kontrahenci->setEditText("KLIENT");
-    w.flaga_wydruku = false;
-    w.DateTimePicker1->setDate(QDate::currentDate());
-    okno->Engine->DB2->execSql("DELETE FROM POZYCJE");
-    for (const char* n : {"Śruba M8", "Nakrętka"})
-        okno->Engine->DB2->execSql(
-            "INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "
-            "BRUTTO) VALUES ((SELECT COUNT(*) + 1 FROM POZYCJE), :N, 2, '23', 'szt.', "
-            "50, 100, 23, 123)",
-            {{"N", QString::fromUtf8(n)}});
-    okno->Engine->pozycje->refresh();
+    linieRobocze();
     TForm_Faktury_Expo& x = w.FormaExpo();
     x.show();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
