@@ -14,6 +14,9 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 const QString kDashes = QString(44, QLatin1Char('-'));
@@ -94,8 +97,49 @@ QString ZnacznikCzasu(const QDateTime& czas)
 
 namespace {
 
-// Only a database failure ("EDatabaseError:...", "EConnectionLost:..."), as TekstWyjatku writes it, is
-// the engine's text: the whole message or a line of it (a caller may put its context lines first).
+// The exception class a line written by TekstWyjatku starts with ("EDatabaseError:", "ERangeError:",
+// "Exception:"); empty for a line of any other text.
+QString KlasaWiersza(QStringView wiersz)
+{
+    const qsizetype dwukropek = wiersz.indexOf(QLatin1Char(':'));
+    if (dwukropek < 1 || !wiersz.startsWith(QLatin1Char('E')))
+        return QString();
+    for (QChar c : wiersz.left(dwukropek))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return QString();
+    const QStringView klasa = wiersz.left(dwukropek);
+    return klasa == QLatin1String("Exception") || klasa.size() > 1 && klasa[1].isUpper() ? klasa.toString()
+                                                                                         : QString();
+}
+
+// A failure's text as TekstWyjatku writes it, the whole message or a line of it (a caller may put its
+// context lines first), told in Polish; empty for a message of the program's own.
+QString PolskiOpisTekstu(const QString& tekstWyjatku)
+{
+    for (qsizetype od = 0; od >= 0 && od < tekstWyjatku.size();) {
+        const qsizetype koniec = tekstWyjatku.indexOf(QLatin1Char('\n'), od);
+        const QStringView wiersz =
+            QStringView(tekstWyjatku).mid(od, koniec < 0 ? tekstWyjatku.size() - od : koniec - od);
+        const QString klasa = KlasaWiersza(wiersz);
+        if (!klasa.isEmpty()) {
+            const QString reszta = tekstWyjatku.mid(od + klasa.size() + 1);
+            if (klasa == QLatin1String("EConnectionLost"))
+                return k7::failureText(k7::EConnectionLost(reszta));
+            if (klasa == QLatin1String("EDatabaseError") || klasa == QLatin1String("ELockTimeout"))
+                return k7::failureText(k7::EDatabaseError(reszta));
+            if (klasa == QLatin1String("EOutOfMemory"))
+                return k7::failureText(std::bad_alloc());
+            // A standard exception, a library's text: said in general words.
+            if (klasa == QLatin1String("Exception") || klasa == QLatin1String("ERangeError"))
+                return k7::failureText(std::runtime_error(""));
+            // One of the program's own failures: its message, Polish where it is raised.
+            return k7::failureText(k7::Exception(reszta));
+        }
+        od = koniec < 0 ? koniec : koniec + 1;
+    }
+    return QString();
+}
+
 k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
 {
     static const QString baza = QStringLiteral("EDatabaseError:");
@@ -117,14 +161,13 @@ k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
 
 QString KomunikatDlaUzytkownika(const QString& tekstWyjatku)
 {
-    const QString polski = k7::db::engineFailureMessage(BladSilnika(tekstWyjatku));
+    const QString polski = PolskiOpisTekstu(tekstWyjatku);
     return polski.isEmpty() ? tekstWyjatku : polski;
 }
 
 QString OpisBledu(const std::exception& e)
 {
-    const QString polski = k7::db::engineFailureMessage(k7::db::engineFailureOf(e));
-    return polski.isEmpty() ? exceptionMessage(e) : polski;
+    return k7::failureText(e);
 }
 
 QString TekstWyjatku(const std::exception& e)
@@ -143,7 +186,10 @@ void ObslugaWyjatku(const QObject* sender, const QString& origin, const std::exc
     ObslugaWyjatku(klasa, origin, e, pokaz);
 }
 
-void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz)
+namespace {
+
+void Zglos(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz,
+           const QString& naglowekOkna)
 {
     QString naglowek, opis;
     try {
@@ -152,13 +198,33 @@ void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const st
         opis = TekstWyjatku(e);
     } catch (...) {
     }
-    // An engine failure the user can meet is told in Polish; its own text goes to the log only.
-    const k7::db::EngineFailure blad = k7::db::engineFailureOf(e);
-    const QString polski = k7::db::engineFailureMessage(blad);
-    if (pokaz)
-        k7::db::tellEngineFailureOnce(
-            blad, [&] { showBox(naglowek + QLatin1Char('\n') + (polski.isEmpty() ? opis : polski)); });
+    // The box speaks to the user in Polish; which handler failed, and the failure's own text, are for
+    // whoever reads the log.
+    if (pokaz && !k7::isSilent(e))
+        k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e), [&] {
+            showBox(naglowekOkna.isEmpty() ? k7::failureText(e)
+                                           : naglowekOkna + QLatin1Char('\n') + k7::failureText(e));
+        });
     writeRecord(naglowek, opis);
+}
+
+} // namespace
+
+void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz)
+{
+    Zglos(klasaNadawcy, origin, e, pokaz, QString());
+}
+
+void ObslugaWyjatkuZNaglowkiem(const QObject* sender, const QString& origin, const std::exception& e,
+                               const QString& naglowek)
+{
+    QString klasa;
+    try {
+        if (sender)
+            klasa = className(sender);
+    } catch (...) {
+    }
+    Zglos(klasa, origin, e, true, naglowek);
 }
 
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
@@ -176,12 +242,8 @@ void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz)
         opis = TekstWyjatku(e);
     } catch (...) {
     }
-    const k7::db::EngineFailure blad = k7::db::engineFailureOf(e);
-    if (pokaz)
-        k7::db::tellEngineFailureOnce(blad, [&] {
-            const QString polski = k7::db::engineFailureMessage(blad);
-            showBox(polski.isEmpty() ? opis : polski);
-        });
+    if (pokaz && !k7::isSilent(e))
+        k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e), [&] { showBox(k7::failureText(e)); });
     writeRecord(origin, opis);
 }
 

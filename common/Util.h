@@ -19,25 +19,25 @@ class QObject;
 // ---- failures and the error log ----
 
 // Reports a caught exception on behalf of sender (normally the form whose handler failed; may be null):
-// the box "<sender class>::<origin>\n<exception class>:<message>" when pokaz is set (an engine failure
-// the user can meet shows its Polish text in place of the second line), then the record in output.log
-// with the full text. Never throws.
+// the box with k7::failureText(e) when pokaz is set (an abort shows none), then the record in output.log
+// under "<sender class>::<origin>" with TekstWyjatku(e). Never throws.
 void ObslugaWyjatku(const QObject* sender, const QString& origin, const std::exception& e, bool pokaz);
 // Same with the sender's class name given as text (empty: no sender).
 void ObslugaWyjatku(const QString& klasaNadawcy, const QString& origin, const std::exception& e, bool pokaz);
+// Same, always shown, the box's text under a Polish heading that says what failed ("Błąd zapisu").
+void ObslugaWyjatkuZNaglowkiem(const QObject* sender, const QString& origin, const std::exception& e,
+                               const QString& naglowek);
 
-// Reports a message on behalf of a fixed origin: the box with the message when pokaz is set, then the
-// record in output.log. Never throws.
+// Reports a message on behalf of a fixed origin: the box with KomunikatDlaUzytkownika(message) when
+// pokaz is set, then the record in output.log with the message. Never throws.
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz);
-// Same for a caught exception: the record holds TekstWyjatku(e); the box shows the Polish text of an
-// engine failure the user can meet, else that text.
+// Same for a caught exception: the record holds TekstWyjatku(e); the box k7::failureText(e).
 void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz);
 
-// What a box shows for a logged failure text: the Polish text of an engine failure the user can meet
-// (truncation, full disk, lost connection, lock conflict, a character the database cannot hold), else
-// the text itself.
+// What a box shows for a message to be logged: a failure logged as TekstWyjatku writes it (alone or after
+// lines of context) in Polish, as k7::failureText tells it; the program's own message as it stands.
 QString KomunikatDlaUzytkownika(const QString& tekstWyjatku);
-// The same for a caught exception: the Polish text of an engine failure, else its message.
+// The same for a caught exception: k7::failureText(e).
 QString OpisBledu(const std::exception& e);
 
 // "<exception class>:<message>", the form in which failures are logged.

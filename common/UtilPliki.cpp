@@ -223,7 +223,7 @@ std::optional<QImage> WczytajObraz(const QString& plik)
     if (rozszerzenie == QLatin1String("bmp")) {
         QImage obraz;
         if (!obraz.load(plik, "BMP"))
-            throw k7::EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+            throw k7::EInvalidGraphic(QStringLiteral("Plik „%1” nie jest poprawnym obrazem BMP.").arg(plik));
         return obraz;
     }
     if (rozszerzenie == QLatin1String("jpg") || rozszerzenie == QLatin1String("gif"))
@@ -231,7 +231,7 @@ std::optional<QImage> WczytajObraz(const QString& plik)
     if (rozszerzenie == QLatin1String("png")) {
         QImage png;
         if (!png.load(plik, "PNG"))
-            throw k7::EInvalidGraphic(QStringLiteral("PNG image is not valid"));
+            throw k7::EInvalidGraphic(QStringLiteral("Plik „%1” nie jest poprawnym obrazem PNG.").arg(plik));
         // Kept as a bitmap, which has no transparency: what was see-through lies on white paper.
         QImage obraz(png.size(), QImage::Format_RGB32);
         obraz.fill(Qt::white);
@@ -250,7 +250,7 @@ std::optional<QImage> UstawPodpis(const QString& plik)
     std::optional<QImage> obraz = WczytajObraz(samaKopia ? kopia : plik);
     if (!samaKopia && obraz && !obraz->isNull()) {
         if (!obraz->save(kopia, "BMP"))
-            throw k7::EFCreateError(QStringLiteral("Cannot create file \"%1\"").arg(kopia));
+            throw k7::EFCreateError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(kopia));
     }
     return obraz;
 }

@@ -105,7 +105,7 @@ static QString SlowaKwoty(const QString& kwota, bool stalaWaluta, const QString&
         return true;
     };
     if (!cyfry(calosc) || !cyfry(ulamek) || (calosc.isEmpty() && ulamek.isEmpty()))
-        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(kwota));
+        throw k7::EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(kwota));
 
     // Leading zeros say nothing; a negative zero is no negative amount.
     while (calosc.size() > 1 && calosc.startsWith(QLatin1Char('0')))

@@ -433,7 +433,7 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
 {
     try {
         if (!m_stan)
-            throw k7::EDatabaseError(QStringLiteral("Brak stanu edytora."));
+            throw k7::Exception(QStringLiteral("Brak stanu edytora."));
 
         auto liczba = [&](const char* pole) -> std::optional<double> {
             const k7::db::Field* f = DataSet.fieldByName(QString::fromLatin1(pole));
@@ -495,7 +495,7 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
         ObslugaWyjatku(this, QStringLiteral("pozycjeBeforePost()"), e, true);
         // A half-computed line is never stored: the post stops here, the row stays in editing, and the
         // failure has been reported already.
-        throw k7::EAbort(QStringLiteral("Operation aborted"));
+        throw k7::EAbort(QStringLiteral("Pozycja nie została zapisana."));
     }
 }
 

@@ -359,7 +359,7 @@ void Tnotaksg::btnSaveClick(QObject*)
             QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
             {{QStringLiteral("ID"), idNumeracji}});
         if (podniesione != 1)
-            throw k7::EDatabaseError(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
+            throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
         t.commit();
     }
     e.Noty_KSG->refresh();

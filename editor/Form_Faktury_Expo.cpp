@@ -428,7 +428,7 @@ void TForm_Faktury_Expo::CB_TerminPlChange()
         ObslugaWyjatku(
             this, QStringLiteral("CB_TerminPlChange()"),
             k7::EConvertError(
-                QStringLiteral("'%1' is not a valid integer value").arg(CB_TerminPl->currentText())),
+                QStringLiteral("„%1” nie jest poprawną liczbą dni.").arg(CB_TerminPl->currentText())),
             false);
         return;
     }
@@ -529,7 +529,7 @@ bool TForm_Faktury_Expo::btnZapiszClick()
             return false;
         k7::db::Table& n = *d.Numeracje;
         if (n.isEmpty())
-            throw k7::EDatabaseError(QStringLiteral("Brak numeracji sprzedawcy"));
+            throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy."));
         // The export invoice as the window holds it; its lines numbered by their place in the grid.
         Dokument dokument = DokumentDoWydruku();
         dokument.naglowek.brutto = brutto;

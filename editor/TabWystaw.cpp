@@ -90,7 +90,7 @@ void TTabWystaw::ZapiszKolumny()
 {
     const QString plik = KatalogProgramu() + QStringLiteral("Columns/MainPozycje.col");
     if (!DBGrid_Pozycje->saveColumns(plik))
-        throw k7::EInOutError(QStringLiteral("Cannot create file \"%1\"").arg(plik));
+        throw k7::EInOutError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(plik));
 }
 
 void TTabWystaw::UstawMenuKolumn()

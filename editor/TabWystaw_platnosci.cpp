@@ -71,7 +71,7 @@ void TTabWystaw::CB_TerminPlChange(QObject*)
         ObslugaWyjatku(
             &m_okno, QStringLiteral("CB_TerminPlChange()"),
             k7::EConvertError(
-                QStringLiteral("'%1' is not a valid integer value").arg(CB_TerminPl->currentText())),
+                QStringLiteral("„%1” nie jest poprawną liczbą dni.").arg(CB_TerminPl->currentText())),
             false);
         break;
     }

@@ -172,7 +172,8 @@ void UporzadkujPozycje(k7::db::Table& pozycje, const KolejnoscPozycji& k)
     zapisy.write();
     // Rows read again were put in the order of their old numbers; the new ones order them as shown.
     if (k.odczytane && !pozycje.reorderRead())
-        throw k7::Exception(QStringLiteral("POZYCJE: the lines cannot be put in the order of their numbers"));
+        throw k7::Exception(
+            QStringLiteral("Nie udało się ułożyć pozycji dokumentu w kolejności ich numerów."));
 }
 
 struct Stawka

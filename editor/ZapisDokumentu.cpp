@@ -278,13 +278,9 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                     ++o.ponowienia_zapisu;
                     continue;
                 }
-                ObslugaWyjatku(
-                    &o.Okno(), origin,
-                    k7::EDatabaseError(
-                        QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
-                                       "Dokument nie został zapisany, spróbuj zapisać go ponownie.\n") +
-                        QString::fromUtf8(blad.what())),
-                    true);
+                ObslugaWyjatku(&o.Okno(), origin, blad, false);
+                Uwaga(QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
+                                     "Dokument nie został zapisany, spróbuj zapisać go ponownie."));
                 return false;
             }
             ZglosBlad(&o.Okno(), origin, blad);

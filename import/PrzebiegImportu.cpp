@@ -364,17 +364,15 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
         db.close();
     } catch (const std::exception& e) {
         raport.postepTabeli = nullptr;
+        raport.Blad(e);
         try {
             if (db.inTransaction())
                 db.rollback();
             db.close();
         } catch (...) {
         }
-        // An engine failure the user can meet is told in Polish, without the class of the failure.
-        const bool silnika = k7::db::engineFailureOf(e) != k7::db::EngineFailure::None;
-        k7::messageBox(QStringLiteral("Błąd!"),
-                       QStringLiteral("Błąd!") + (silnika ? QString() : k7::exceptionClassName(e)) +
-                           QStringLiteral("\n") + OpisBledu(e),
+        // Told in Polish; the failure's class and own text are in the report.
+        k7::messageBox(QStringLiteral("Błąd!"), QStringLiteral("Błąd!\n") + OpisBledu(e),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
     }
     pasek.pokaz(false);

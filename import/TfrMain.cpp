@@ -365,16 +365,14 @@ void TfrMain::Zapiszraport1Click(QObject*)
     // Written beside and renamed over an older report: a kill or a full disk never leaves half of one.
     QSaveFile f(plik);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        k7::showException(
-            k7::EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(plik, f.errorString())));
+        k7::showException(k7::EFCreateError(QStringLiteral("Nie można utworzyć pliku „%1”.").arg(plik)));
         return;
     }
     f.write(mmoRaport->toPlainText().toUtf8());
     if (!mmoRaport->toPlainText().isEmpty())
         f.write("\n");
     if (!f.commit())
-        k7::showException(
-            k7::EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(plik, f.errorString())));
+        k7::showException(k7::EFCreateError(QStringLiteral("Nie można zapisać pliku „%1”.").arg(plik)));
 }
 
 TListaStarychTabel TfrMain::StareTabele() const

@@ -51,7 +51,7 @@ QDate DataZTekstu(const QString& tekst)
 [[noreturn]] void BladKonwersji(const QString& tekst, const char* rodzaj)
 {
     throw k7::EConvertError(
-        QStringLiteral("'%1' is not a valid %2 value").arg(tekst, QString::fromLatin1(rodzaj)));
+        QStringLiteral("„%1” nie jest poprawną %2.").arg(tekst, QString::fromUtf8(rodzaj)));
 }
 
 // The value converted to the column's type, as a field of the old data-access layer converted what
@@ -81,7 +81,7 @@ QVariant Konwertuj(const QVariant& v, const ColumnInfo& c)
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            BladKonwersji(v.toString(), "integer");
+            BladKonwersji(v.toString(), "liczbą całkowitą");
         return n;
     }
     case FieldType::Float:
@@ -93,7 +93,7 @@ QVariant Konwertuj(const QVariant& v, const ColumnInfo& c)
         bool ok = false;
         const double d = LiczbaZTekstu(v.toString(), &ok);
         if (!ok)
-            BladKonwersji(v.toString(), "floating point");
+            BladKonwersji(v.toString(), "liczbą");
         return d;
     }
     case FieldType::Date:
@@ -108,7 +108,7 @@ QVariant Konwertuj(const QVariant& v, const ColumnInfo& c)
         else {
             const QDate d = DataZTekstu(v.toString());
             if (!d.isValid())
-                BladKonwersji(v.toString(), "date");
+                BladKonwersji(v.toString(), "datą");
             dt = QDateTime(d, QTime(0, 0));
         }
         return c.type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);

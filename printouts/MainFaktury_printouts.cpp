@@ -188,18 +188,18 @@ void Dyspozytor::wykonaj()
         }
         wynik = drukuj(rodzaj, zRabatem);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(&o, originDruku, e, true);
+        ObslugaWyjatkuZNaglowkiem(&o, originDruku, e, originDruku);
         wynik = Wynik::Blad;
     } catch (...) {
-        ObslugaWyjatku(&o, originDruku, std::runtime_error("unknown exception"), true);
+        ObslugaWyjatkuZNaglowkiem(&o, originDruku, std::runtime_error("unknown exception"), originDruku);
         wynik = Wynik::Blad;
     }
     try {
         zapiszICzysc(wynik);
     } catch (const std::exception& e) {
-        ObslugaWyjatku(&o, originZapisu, e, true);
+        ObslugaWyjatkuZNaglowkiem(&o, originZapisu, e, originZapisu);
     } catch (...) {
-        ObslugaWyjatku(&o, originZapisu, std::runtime_error("unknown exception"), true);
+        ObslugaWyjatkuZNaglowkiem(&o, originZapisu, std::runtime_error("unknown exception"), originZapisu);
     }
     o.podglad_otwarty = false;
 }

@@ -182,7 +182,7 @@ double LiczbaPliku(const QString& tekst)
 {
     double v = 0;
     if (!LiczbaPliku(tekst, v))
-        throw k7::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(tekst));
+        throw k7::EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(tekst));
     return v;
 }
 

@@ -128,7 +128,7 @@ void TTabKartoteki::varnelClick(QObject*)
     try {
         QFile f(plik);
         if (!f.open(QIODevice::ReadOnly))
-            throw k7::EInOutError(f.errorString());
+            throw k7::EInOutError(QStringLiteral("Nie można otworzyć pliku „%1”.").arg(plik));
         QStringDecoder cp1250("windows-1250");
         QString tekst = cp1250.decode(f.readAll());
         tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -32,7 +32,7 @@ QVariant rokZ(const QString& tekst)
     bool ok = false;
     const int rok = tekst.trimmed().toInt(&ok);
     if (!ok)
-        throw k7::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(tekst));
+        throw k7::EConvertError(QStringLiteral("„%1” nie jest poprawnym rokiem.").arg(tekst));
     return rok;
 }
 

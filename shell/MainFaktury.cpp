@@ -106,7 +106,8 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
         // Without a data module nothing of the window can work; the report is all that is left, and
         // the start ends after it. The next start that opens the files runs the whole chain.
         ZamknijTabele();
-        ObslugaWyjatku(this, QStringLiteral("TForm_MainFaktury()"), e, true);
+        ObslugaWyjatkuZNaglowkiem(this, QStringLiteral("TForm_MainFaktury()"), e,
+                                  QStringLiteral("Nie udało się otworzyć baz danych programu."));
         try {
             k7::IniFile(PlikUstawien()).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
         } catch (...) {

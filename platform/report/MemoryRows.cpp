@@ -17,7 +17,7 @@ QString MemoryRows::text(const QString& column) const
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
             return m_current < 0 ? QString() : m_rows[size_t(m_current)][i];
-    throw k7::Exception(QStringLiteral("Field '%1' not found").arg(column));
+    throw k7::Exception(QStringLiteral("Brak pola „%1” w danych wydruku.").arg(column));
 }
 
 } // namespace k7::report

@@ -262,7 +262,7 @@ QStringList IniFile::loadLines() const
 
 void IniFile::saveLines(const QStringList& lines)
 {
-    const QString error = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    const QString error = QStringLiteral("Nie można zapisać pliku ustawień „%1”.").arg(m_fileName);
     if (readOnlyFile(m_fileName))
         throw EIniFileException(error);
     QString text;

@@ -703,7 +703,7 @@ double strToFloat(const QString& text, const FormatSettings& fs)
 {
     double v = 0;
     if (!tryStrToFloat(text, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(text));
     return v;
 }
 
@@ -728,7 +728,7 @@ double strToCurr(const QString& text)
 {
     double v = 0;
     if (!tryStrToCurr(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(text));
     return v;
 }
 
@@ -788,7 +788,7 @@ qint64 strToInt64(const QString& text)
 {
     qint64 v = 0;
     if (!tryStrToInt64(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą całkowitą.").arg(text));
     return v;
 }
 
@@ -825,7 +825,7 @@ int strToInt(const QString& text)
 {
     int v = 0;
     if (!tryStrToInt(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą całkowitą.").arg(text));
     return v;
 }
 
@@ -1084,7 +1084,7 @@ QDate strToDate(const QString& text, const FormatSettings& fs)
 {
     QDate d;
     if (!tryStrToDate(text, d, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw EConvertError(QStringLiteral("„%1” nie jest poprawną datą.").arg(text));
     return d;
 }
 

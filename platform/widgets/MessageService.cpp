@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <new>
+
 namespace k7 {
 
 namespace {
@@ -408,17 +410,39 @@ void showMessage(const QString& text)
                                        MessageButton::Ok);
 }
 
+QString failureText(const std::exception& e)
+{
+    const QString polish = db::engineFailureMessage(db::engineFailureOf(e));
+    if (!polish.isEmpty())
+        return polish;
+    if (dynamic_cast<const EDatabaseError*>(&e))
+        return QStringLiteral("Baza danych zgłosiła błąd; operacja nie została wykonana. Szczegóły błędu "
+                              "zapisano w dzienniku błędów programu.");
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Zabrakło pamięci operacyjnej. Zamknij inne programy i spróbuj ponownie.");
+    // The program's own messages are Polish from where they are raised.
+    if (const auto* k = dynamic_cast<const Exception*>(&e); k && !k->message().trimmed().isEmpty())
+        return k->message();
+    return QStringLiteral("Wystąpił nieoczekiwany błąd programu. Szczegóły błędu zapisano w dzienniku błędów "
+                          "programu.");
+}
+
+bool isSilent(const std::exception& e)
+{
+    return dynamic_cast<const EAbort*>(&e) != nullptr;
+}
+
 void showException(const std::exception& e)
 {
-    const auto* k = dynamic_cast<const Exception*>(&e);
     const db::EngineFailure failure = db::engineFailureOf(e);
-    const QString polish = db::engineFailureMessage(failure);
-    const QString text = !polish.isEmpty() ? polish : k ? k->message() : QString::fromUtf8(e.what());
-    db::tellEngineFailureOnce(failure, [&] {
-        MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
-                                           MessageButton::Ok);
-    });
-    if (!polish.isEmpty() && MessageService::engineFailureLog())
+    const QString text = failureText(e);
+    if (!isSilent(e))
+        db::tellEngineFailureOnce(failure, [&] {
+            MessageService::instance().message(MessageService::applicationTitle(), text, MessageIcon::Error,
+                                               MessageButton::Ok);
+        });
+    const auto* k = dynamic_cast<const Exception*>(&e);
+    if ((!k || k->message() != text) && MessageService::engineFailureLog())
         MessageService::engineFailureLog()(e);
 }
 

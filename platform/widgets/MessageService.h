@@ -78,8 +78,8 @@ public:
     static QString applicationTitle();
     static void setApplicationTitle(const QString& title);
 
-    // Where the standard error box leaves the engine's own text of a failure it showed in Polish; the
-    // program points it at its error log. Unset: nowhere.
+    // Where the standard error box leaves the text of a failure it told in other words (the engine's
+    // text, a fault of the program); the program points it at its error log. Unset: nowhere.
     static void setEngineFailureLog(std::function<void(const std::exception&)> log);
     static const std::function<void(const std::exception&)>& engineFailureLog();
 };
@@ -147,8 +147,14 @@ MessageButton messageBox(const QString& caption, const QString& text, MessageIco
                          MessageButtons buttons, MessageButton defaultButton = MessageButton::None);
 // Plain message box: the application title, no icon, OK.
 void showMessage(const QString& text);
+// What a box says of a failure, always in Polish: an engine failure the user can meet by its class, any
+// other engine failure and a fault of the program (a standard exception) in general words, the program's
+// own messages as they stand. Class names and the engine's or the library's English text go to the log.
+QString failureText(const std::exception& e);
+// An abort (EAbort) ends an action that has told the user why already: it is never shown.
+bool isSilent(const std::exception& e);
 // The standard error box for an exception that no handler caught: application title, error icon, OK,
-// the exception's message, or the Polish text of an engine failure the user can meet.
+// failureText; what that text leaves out goes to the failure log.
 void showException(const std::exception& e);
 bool inputQuery(const QString& caption, const QString& prompt, QString& text);
 // Where to save a file: the save dialog at path, suffix ("pdf") added to a name chosen without one. A file

@@ -62,8 +62,7 @@ TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
     EXPECT_EQ(shown[0].caption, QStringLiteral("Obsługa wyjątków programu"));
     EXPECT_EQ(shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(shown[0].buttons, MessageButtons(MessageButton::Ok));
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("TForm_MainFaktury::btnZapiszClick()\nEDatabaseError:brak tabeli FAKTURY"));
+    EXPECT_EQ(shown[0].text, failureText(EDatabaseError(QString())));
 
     EXPECT_EQ(logWithoutStamp(), kDashes +
                                      "\r\nDATE/TIME: <T>\r\n From: TForm_MainFaktury::btnZapiszClick()\r\n"
@@ -94,9 +93,8 @@ TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
                   QStringLiteral("EDatabaseError:") + tekst, true);
         ASSERT_EQ(boxes->texts().size(), 1) << t;
         const QString box = boxes->texts()[0];
-        EXPECT_TRUE(box.startsWith(QStringLiteral("TForm_MainFaktury::btnZapiszClick()\n"))) << t;
-        EXPECT_FALSE(box.contains(tekst)) << t;
-        polskie << box.section(QLatin1Char('\n'), 1);
+        EXPECT_FALSE(box.contains(tekst) || box.contains("TForm_MainFaktury")) << t;
+        polskie << box;
         EXPECT_TRUE(
             QString::fromLocal8Bit(log()).contains(QStringLiteral("MESSAGE: EDatabaseError:") + tekst))
             << t;
@@ -110,11 +108,11 @@ TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
     // Five classes, five texts.
     polskie.removeDuplicates();
     EXPECT_EQ(polskie.size(), 5);
-    // Anything else keeps its own text, each time.
+    // Any other failure of the engine is told in general words, each time.
     boxes->clear();
     ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
     ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:Table unknown"), true);
-    EXPECT_EQ(boxes->texts(), (QStringList{"EDatabaseError:Table unknown", "EDatabaseError:Table unknown"}));
+    EXPECT_EQ(boxes->texts(), QStringList(2, failureText(EDatabaseError(QString()))));
 }
 
 // A lost link reaches the user in Polish whichever way it is reported: the exception itself, its logged
@@ -187,7 +185,8 @@ TEST(ReporterModal, TheSameFailureMetWhileItsBoxIsOpenShowsNoSecondBox)
     pozniej();
     ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("Zapisz()"), dysk, true);
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join("\n---\n").toStdString();
-    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("TForm_MainFaktury::Zapisz()\n")));
+    const QString pelnyDysk = k7::db::engineFailureMessage(k7::db::EngineFailure::DiskFull);
+    EXPECT_EQ(boxes->texts()[0], pelnyDysk);
 
     // Back in the event loop: the next action is told again. There a lock conflict comes first; its
     // clear, still pending when the full disk's box opens, does not clear the full disk's mark.
@@ -198,7 +197,7 @@ TEST(ReporterModal, TheSameFailureMetWhileItsBoxIsOpenShowsNoSecondBox)
     pozniej();
     ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("Zapisz()"), dysk, true);
     ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join("\n---\n").toStdString();
-    EXPECT_TRUE(boxes->texts()[1].startsWith(QStringLiteral("TForm_MainFaktury::Zapisz()\n")));
+    EXPECT_EQ(boxes->texts()[1], pelnyDysk);
     QCoreApplication::processEvents();
 }
 
@@ -214,9 +213,81 @@ TEST_F(Reporter, NullSenderDropsTheOrigin)
 {
     ObslugaWyjatku(static_cast<QObject*>(nullptr), QStringLiteral("btnZapiszClick()"),
                    EConvertError(QStringLiteral("'x' is not a valid integer value")), true);
-    EXPECT_EQ(boxes->texts(), QStringList{"\nEConvertError:'x' is not a valid integer value"});
     EXPECT_TRUE(log().contains("\r\n From: \r\nMESSAGE: EConvertError:'x' is not a valid integer value\r\n"));
     EXPECT_FALSE(log().contains("btnZapiszClick"));
+}
+
+// Whichever way a failure is reported, its box speaks Polish: any engine text of no class the user can meet
+// and a fault of the program in general words, the program's own message as it stands, an abort not at all.
+// No box names a class or a handler, or shows the engine's or a library's English: that is in the log.
+TEST_F(Reporter, NoBoxShowsAClassNameOrEnglishTextOnlyTheLogDoes)
+{
+    const QString bladBazy = failureText(EDatabaseError(QString()));
+    const QString bladProgramu = failureText(std::runtime_error("x"));
+    EXPECT_TRUE(bladBazy.startsWith(QStringLiteral("Baza danych zgłosiła błąd"))) << bladBazy.toStdString();
+    EXPECT_TRUE(bladProgramu.startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd programu.")))
+        << bladProgramu.toStdString();
+    QString liczba;
+    try {
+        strToFloat(QStringLiteral("12,3x"));
+    } catch (const EConvertError& e) {
+        liczba = e.message();
+    }
+    EXPECT_EQ(liczba, QStringLiteral("„12,3x” nie jest poprawną liczbą."));
+    struct Przypadek
+    {
+        const char* nazwa;
+        std::exception_ptr blad;
+        QString box;     // empty: no box
+        const char* log; // what the record holds
+    };
+    const Przypadek przypadki[] = {
+        {"engine text of no class",
+         std::make_exception_ptr(EDatabaseError(QStringLiteral("Table unknown\n-FAKTURY"))), bladBazy,
+         "EDatabaseError:Table unknown"},
+        {"standard exception", std::make_exception_ptr(std::out_of_range("vector::_M_range_check")),
+         bladProgramu, "ERangeError:vector::_M_range_check"},
+        {"no memory", std::make_exception_ptr(std::bad_alloc()), failureText(std::bad_alloc()),
+         "EOutOfMemory:"},
+        {"program message", std::make_exception_ptr(EConvertError(liczba)), liczba, "EConvertError:„12,3x”"},
+        {"abort", std::make_exception_ptr(EAbort(QStringLiteral("Przerwano."))), QString(),
+         "EAbort:Przerwano."},
+    };
+    for (const Przypadek& p : przypadki) {
+        try {
+            std::rethrow_exception(p.blad);
+        } catch (const std::exception& e) {
+            const std::pair<const char*, std::function<void()>> raporty[] = {
+                {"reporter",
+                 [&] {
+                     ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("x()"), e, true);
+                 }},
+                {"log of the exception", [&] { ZapiszLog(QStringLiteral("x"), e, true); }},
+                {"standard box", [&] { showException(e); }},
+            };
+            for (const auto& [nazwa, raport] : raporty) {
+                SCOPED_TRACE(std::string(p.nazwa) + ", " + nazwa);
+                boxes->clear();
+                raport();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(boxes->texts(), p.box.isEmpty() ? QStringList() : QStringList{p.box});
+                if (QByteArray(nazwa) != "standard box")
+                    EXPECT_TRUE(QStringDecoder("windows-1250")
+                                    .decode(log())
+                                    .
+                                    operator QString()
+                                    .contains(QString::fromUtf8(p.log)))
+                        << log().toStdString();
+            }
+            // A failure's text logged after lines of context reads the same in its box.
+            if (p.box.isEmpty())
+                continue;
+            boxes->clear();
+            ZapiszLog(QStringLiteral("x"), QStringLiteral("Wczytaj()\nSELECT 1\n") + TekstWyjatku(e), true);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(boxes->texts(), QStringList{p.box}) << p.nazwa;
+        }
+    }
 }
 
 TEST_F(Reporter, LogHoldsOnlyTheLatestRecordInWindows1250)
@@ -252,7 +323,7 @@ TEST_F(Reporter, ZapiszLogShowsTheMessageAloneBeforeWriting)
     MessageService::install(previous);
 
     EXPECT_EQ(watcher.logWhileShown, QByteArray("none"));
-    EXPECT_EQ(watcher.texts(), QStringList{"EDatabaseError:x"});
+    EXPECT_EQ(watcher.texts(), QStringList{failureText(EDatabaseError(QString()))});
     EXPECT_TRUE(log().contains(" From: connected\r\nMESSAGE: EDatabaseError:x\r\n"));
 }
 

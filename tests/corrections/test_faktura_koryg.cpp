@@ -3,6 +3,7 @@
 // back, a taken number, a failure part-way, every line deleted, an invoice deleted meanwhile, a further
 // correction of the same invoice, and the printout's copies, job titles and PDF.
 
+#include "platform/widgets/MessageService.h"
 #include "printouts/faktura_fixture.h"
 #include "shell/Administracja.h"
 #include "support/PageLayout.h"
@@ -170,11 +171,12 @@ protected:
         }
         return w;
     }
+    // Boxes of a failed save: the engine's refusal in general Polish words.
     int bledyZapisu()
     {
         int n = 0;
         for (const QString& t : boxes->texts())
-            n += t.contains("btnZapiszClick()");
+            n += t == k7::failureText(k7::EDatabaseError(QString()));
         return n;
     }
 
@@ -728,7 +730,7 @@ TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)
         "ALTER TABLE POZYCJE_KOR ADD CONSTRAINT CHK_TEST_POZ CHECK (NAZWA <> 'Usługa montażu')"));
     ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].contains("NowaFakturaKoryg()")) << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())));
     k->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
     EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
     EXPECT_EQ(ile("FAKTURY_KORYG"), 0);

@@ -2,6 +2,7 @@
 // new notes, number and date changes, the copy buttons' exact lines, saving all or nothing, the two
 // printed copies and the PDF.
 
+#include "platform/widgets/MessageService.h"
 #include "shell/test_mainform_support.h"
 
 #include "common/NumerDokumentu.h"
@@ -304,8 +305,8 @@ TEST_F(Nota, AFailedSaveLeavesNoNoteNoCounterAndKeepsTheWindow)
     n().DBMemo1->setPlainText(QStringLiteral("Odrzucona"));
     n().btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].startsWith("TForm_Nota::btnZapiszClick()"))
-        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())))
+        << "the engine's text goes to the log only";
     EXPECT_EQ(noty(), 0);
     EXPECT_EQ(licznik(), 5);
     EXPECT_FALSE(db->inTransaction());

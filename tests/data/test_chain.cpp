@@ -239,7 +239,7 @@ TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
     EXPECT_EQ(aktualizuj(), 10);
     EXPECT_EQ(dbVer(), 10);
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].startsWith("EDatabaseError:")) << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())));
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_10\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("MESSAGE: EDatabaseError:"));
     // Later steps wait for the next start.
@@ -413,7 +413,7 @@ TEST_F(Lancuch, MainDatabaseOutOfReachRunsNoStep)
     EXPECT_EQ(AktualizujBaze(brak, *DB2, ini()), -1);
     EXPECT_EQ(dbVer(), 0);
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].startsWith("TForm_MainFaktury::connected()\nEDatabaseError:"));
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())));
 }
 
 TEST_F(Lancuch, VersionThirtySixGetsTheIdentifierOrderIndexesOnce)

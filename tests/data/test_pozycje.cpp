@@ -361,8 +361,7 @@ TEST_F(Pozycje, FailureIsReportedAndNothingHalfComputedIsStored)
 
     ASSERT_EQ(boxy->messages().size(), 1);
     EXPECT_EQ(boxy->messages()[0].caption, QString::fromUtf8("Obsługa wyjątków programu"));
-    EXPECT_TRUE(boxy->texts()[0].startsWith("TForm_Engine_FireBird::pozycjeBeforePost()"))
-        << boxy->texts()[0].toStdString();
+    EXPECT_FALSE(boxy->texts()[0].contains("TForm_Engine_FireBird")) << boxy->texts()[0].toStdString();
     // The row was not written and is still being edited, without a computed amount.
     EXPECT_EQ(p.state(), k7::db::DataSetState::Insert);
     EXPECT_TRUE(p.fieldByName("NETTO")->isNull());

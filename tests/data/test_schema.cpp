@@ -172,7 +172,7 @@ TEST_F(Schemat, FolderThatCannotHoldTheFilesIsReportedAndLeavesNothingBehind)
     ScriptedMessages boxes;
     EXPECT_FALSE(UtworzBazy(folder.path()));
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].startsWith("EDatabaseError:")) << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())));
     EXPECT_TRUE(folder.readFile("output.log").contains(" From: UtworzBazy()\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(PlikBazyKodow)));
 }

@@ -3,6 +3,7 @@
 
 #include "documents/strony_fixture.h"
 #include "editor/TabWystaw.h"
+#include "platform/widgets/MessageService.h"
 #include "support/Zakladki.h"
 
 #include "documents/archnksg.h"
@@ -191,8 +192,7 @@ TEST_F(NotaKsiegowa, AFailedCounterStoresNoNoteAndKeepsTheDialogOpen)
     const QString numer = n->ed_nr->text();
     n->btnSave->click();
     EXPECT_TRUE(n->isVisible());
-    EXPECT_TRUE(boxes->texts().join('\n').contains(QStringLiteral("licznik zablokowany")))
-        << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{k7::failureText(k7::EDatabaseError(QString()))});
     EXPECT_EQ(notyWBazie(), 0);
     EXPECT_EQ(licznik(), 12);
     EXPECT_EQ(n->ed_nr->text(), numer);

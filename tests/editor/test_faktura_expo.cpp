@@ -3,6 +3,7 @@
 // failure, the terms parser, and the window's size and columns kept over a restart.
 
 #include "editor/TabWystaw.h"
+#include "platform/widgets/MessageService.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
@@ -368,8 +369,8 @@ TEST_F(Expo, AFailurePartWayLeavesNoTraceAndTheWindowKeepsTheInput)
     x().DB_Waga->setText(QStringLiteral("120 kg"));
     x().btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(boxes->texts()[0].startsWith("TForm_Faktury_Expo::btnZapiszClick()"))
-        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())))
+        << "the engine's text goes to the log only";
     EXPECT_EQ(ile("FAKTURY_EXPO") + ile("WYST_POZYCJE_EXPO"), 0);
     EXPECT_EQ(licznik(), 3);
     EXPECT_FALSE(db->inTransaction());

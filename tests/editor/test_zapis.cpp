@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include <stdexcept>
+
 namespace {
 
 const QDate wystawienie(2024, 3, 5);
@@ -159,10 +161,16 @@ protected:
     int bledyZapisu()
     {
         int n = 0;
-        for (const QString& t : boxes->texts())
-            if (t.startsWith("TForm_MainFaktury::btnZapiszClick()") ||
-                t.startsWith("TForm_MainFaktury::Zapisz()"))
-                ++n;
+        using k7::db::EngineFailure;
+        for (const QString& t : boxes->texts()) {
+            bool blad = t == k7::failureText(k7::EDatabaseError(QString())) ||
+                        t == k7::failureText(std::runtime_error(""));
+            for (EngineFailure f :
+                 {EngineFailure::Truncation, EngineFailure::DiskFull, EngineFailure::ConnectionLost,
+                  EngineFailure::LockConflict, EngineFailure::Transliteration})
+                blad = blad || t == k7::db::engineFailureMessage(f);
+            n += blad;
+        }
         return n;
     }
     void zapisz() { Zakladka<TTabWystaw>(*w()).btnZapiszClick(Zakladka<TTabWystaw>(*w()).btnZapisz); }
@@ -391,9 +399,7 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
     linie({{1, "Śruba", 2, 100}, {2, "Odrzucona", 3, 50}});
     zapisz();
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(
-        boxes->messages()[0].text.startsWith("TForm_MainFaktury::btnZapiszClick() Zapis pozycji faktury"))
-        << boxes->messages()[0].text.toStdString();
+    EXPECT_EQ(boxes->messages()[0].text, k7::failureText(k7::EDatabaseError(QString())));
     EXPECT_EQ(ile("FAKTURY"), 0);
     EXPECT_EQ(ile("WYST_POZYCJE"), 0);
     EXPECT_DOUBLE_EQ(magazyn("T1"), 10);

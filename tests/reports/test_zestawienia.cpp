@@ -3,6 +3,7 @@
 // labels, the receipts and purchases as their lists show them, the currency symbol after every run and
 // the PDF text.
 
+#include "platform/widgets/MessageService.h"
 #include "podglad_fixture.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
@@ -368,10 +369,11 @@ TEST_F(Zestawienia, AFailedLoadIsReportedAndTheSummaryShowsNoRows)
     Zakladka<TTabFaktury>(*okno).CheckBox_Uwzgledniaj->setChecked(true);
     zestawienie(0);
     ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_TRUE(boxes->texts().front().startsWith(
-        "TQR_Zestawienie::Wczytaj()\nSELECT Z.*, N.POZOSTALO_KP_ZL AS "
-        "DO_ZAPLATY FROM (SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL UNION ALL"))
-        << boxes->texts().front().toStdString();
+    EXPECT_EQ(boxes->texts().front(), k7::failureText(k7::EDatabaseError(QString())));
+    EXPECT_TRUE(folder.readFile("output.log")
+                    .contains("TQR_Zestawienie::Wczytaj()\nSELECT Z.*, N.POZOSTALO_KP_ZL AS "
+                              "DO_ZAPLATY FROM (SELECT * FROM V_ZESTAWIENIE_FAKTUR_ALL UNION ALL"))
+        << "the statement and the engine's text are in the log";
     ASSERT_EQ(podgladow, 2);
     EXPECT_TRUE(teksty("QRDBText3").isEmpty());
     EXPECT_EQ(tekst("QRLabel7", 1), "RAZEM:");

@@ -248,7 +248,7 @@ TEST_F(IniFileTest, RefusedWriteThrowsAndKeepsTheFile)
         ini.writeBool("Admin", "Zapis", false);
         FAIL() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path);
+        EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać pliku ustawień „%1”.").arg(path));
         EXPECT_EQ(e.className(), QStringLiteral("EIniFileException"));
     }
     EXPECT_THROW(ini.eraseSection("Admin"), EIniFileException);

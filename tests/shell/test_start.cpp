@@ -9,6 +9,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/KopiaBazy.h"
 #include "data/SprawdzBaze.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/system/SingleInstance.h"
 #include "support/ScriptedMessages.h"
@@ -219,8 +220,7 @@ TEST_F(Start, ServerModeWithAServerThatDoesNotAnswerOpensTheWindowUnconnected)
     EXPECT_EQ(okno->Engine->DB->database(), serwerMilczacy + QStringLiteral(":/srv/Kalvento7.fdb"));
     ASSERT_FALSE(boxes->messages().isEmpty());
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Obsługa wyjątków programu"));
-    EXPECT_TRUE(boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::FormShow()")))
-        << boxes->messages()[0].text.toStdString();
+    EXPECT_EQ(boxes->messages()[0].text, k7::db::engineFailureMessage(k7::db::EngineFailure::ConnectionLost));
 }
 
 TEST_F(Start, ServerModeWithoutAutoConnectWaitsForTheDialog)

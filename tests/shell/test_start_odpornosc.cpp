@@ -165,11 +165,11 @@ TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
     startBezOkna(boxes);
     ASSERT_FALSE(boxes->messages().isEmpty());
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Obsługa wyjątków programu"));
-    EXPECT_TRUE(
-        boxes->messages()[0].text.startsWith(QStringLiteral("TForm_MainFaktury::TForm_MainFaktury()\n")))
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(
+        QStringLiteral("Nie udało się otworzyć baz danych programu.\nBaza danych zgłosiła błąd")))
         << boxes->messages()[0].text.toStdString();
-    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Kalvento7tmp.fdb")))
-        << "the report names the damaged file: " << boxes->messages()[0].text.toStdString();
+    EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains("Kalvento7tmp.fdb"))
+        << "the log names the damaged file";
     // The next start that opens the file runs the whole chain.
     EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
               0);

@@ -160,7 +160,7 @@ TEST_F(Formats, StrToFloat)
         strToFloat(QStringLiteral("x1"));
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid floating point value"));
+        EXPECT_EQ(e.message(), QStringLiteral("„x1” nie jest poprawną liczbą."));
         EXPECT_EQ(e.className(), QStringLiteral("EConvertError"));
     }
     EXPECT_DOUBLE_EQ(strToCurr(QStringLiteral("1,23456")), 1.2346);

@@ -370,7 +370,7 @@ TEST(Events, AnExceptionOutOfAHandlerIsShownAndGoesNoFurther)
     k7test::ScriptedMessages boxes;
     QObject form;
     QToolButton button;
-    k7::onClick(&button, &form, [] { throw std::runtime_error("Brak połączenia z bazą"); });
+    k7::onClick(&button, &form, [] { throw k7::Exception(QStringLiteral("Brak połączenia z bazą")); });
     EXPECT_NO_THROW(button.click());
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].text, QStringLiteral("Brak połączenia z bazą"));

@@ -86,7 +86,7 @@ TEST(ScriptedMessages, PlainAndErrorBoxesUseTheApplicationTitle)
     EXPECT_EQ(r[0].caption, MessageService::applicationTitle());
     EXPECT_EQ(r[0].icon, MessageIcon::None);
     EXPECT_EQ(r[0].buttons, MessageButtons(MessageButton::Ok));
-    EXPECT_EQ(r[1].text, QStringLiteral("table unknown"));
+    EXPECT_EQ(r[1].text, failureText(EDatabaseError(QString())));
     EXPECT_EQ(r[1].icon, MessageIcon::Error);
 }
 
