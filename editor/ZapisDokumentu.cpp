@@ -413,9 +413,10 @@ bool Zapis::kolizja(const QString& kolumna, int biezacy, bool jest)
     if (wczytana || kolumna.isEmpty() || !widziane.contains(kolumna))
         return false;
     const int znany = widziane.value(kolumna);
-    if (biezacy <= znany && !zajetyObok)
-        return false;
     const int n = LicznikZNumeru(numer, format);
+    // Stored meanwhile by a desk of another numbering, which the counter does not tell: the proposal only.
+    if (biezacy <= znany)
+        return zajetyObok && n == znany;
     if (n < znany)
         return false;
     return n < biezacy || jest;
