@@ -32,7 +32,11 @@
 #include <QProcess>
 
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -626,6 +630,94 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
         EXPECT_EQ(zapisane(z), 1);
         EXPECT_EQ(licznik(z), przed[i] + 1);
         EXPECT_FALSE(z.otwarty());
+    }
+}
+
+// A desk of another numbering (another seller with the same pattern) inserts the number the main editor is
+// about to save and commits while the save's insert waits on its key: a number typed by hand is refused in
+// Polish and stays in the editor with its lines; the proposal is saved under the next free number with
+// the editor's own box. Never the engine's text; the other desk's document stays.
+TEST_F(EdytoryNaSerwerze, ANumberAnotherDeskStoresDuringTheMainEditorsSaveIsRefusedOrRenumbered)
+{
+    inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 5 WHERE ID_NUMERACJI = 1");
+    okno->Engine->Numeracje->refresh();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    linieRobocze();
+    w.checkCzysc->setChecked(false);
+    w.ED_Kurs->setText("1");
+    w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+    w.suma_netto = 200;
+    w.suma_vat = 46;
+    w.suma_brutto = w.pozostalo = 246;
+    ASSERT_EQ(w.ED_NrFaktury->text(), "5" + mmrrrr);
+
+    struct Przypadek
+    {
+        const char* nazwa;
+        QString numer;
+        QString zapisany; // empty: refused
+        QString box;
+    };
+    const Przypadek przypadki[] = {
+        {"typed by hand", "9" + mmrrrr, QString(),
+         "Inne stanowisko zapisało w międzyczasie dokument o numerze 9" + mmrrrr +
+             ". Ten dokument nie został zapisany: zmień jego numer albo zapisz go ponownie, aby odpowiedzieć "
+             "na pytanie o nadpisanie."},
+        {"the proposal", "5" + mmrrrr, "6" + mmrrrr,
+         "Inne stanowisko zapisało w tej samej chwili dokument o numerze 5" + mmrrrr +
+             ". Ten dokument zapisano pod numerem 6" + mmrrrr + "."},
+    };
+    // The engine counts a lock timeout in whole seconds from a coarse clock: one of a second may end
+    // before the other desk's commit, and the key wait then ends as a key violation of its own.
+    okno->Engine->DB->setLockTimeout(5);
+    const QString baza = serwer->baza("Kalvento7.fdb"), haslo = serwer->haslo();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        w.ED_NrFaktury->setText(p.numer);
+        // The other desk inserts the number and commits 300 ms later, within this desk's lock timeout.
+        std::atomic<bool> wstawiony{false};
+        std::string blad;
+        std::thread drugi([&] {
+            try {
+                k7::db::Connection inne(baza, "SYSDBA", haslo);
+                inne.open();
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO) VALUES "
+                             "(:N, 'FIRMA', 'KLIENT', 7)",
+                             {{"N", p.numer}});
+                wstawiony = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                wstawiony = true;
+            }
+        });
+        while (!wstawiony)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        boxes->clear();
+        const int ponowienia = w.ponowienia_zapisu;
+        w.btnZapiszClick(w.btnZapisz);
+        drugi.join();
+        ASSERT_EQ(blad, "");
+        EXPECT_EQ(boxes->texts(), QStringList{p.box});
+        EXPECT_EQ(w.ponowienia_zapisu, ponowienia + 1) << "the key met made the save run again, once";
+        EXPECT_EQ(val("SELECT NETTO FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", p.numer}}).toDouble(), 7)
+            << "the other desk's document stays";
+        if (p.zapisany.isEmpty()) {
+            EXPECT_EQ(w.ED_NrFaktury->text(), p.numer);
+            EXPECT_EQ(okno->Engine->pozycje->recordCount(), 2);
+            EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 5);
+        } else {
+            EXPECT_EQ(w.ED_NrFaktury->text(), p.zapisany);
+            EXPECT_EQ(val("SELECT NETTO FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", p.zapisany}}).toDouble(),
+                      200);
+            EXPECT_EQ(
+                val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", p.zapisany}}).toInt(),
+                2);
+            EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 7);
+        }
     }
 }
 
