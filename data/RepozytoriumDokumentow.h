@@ -185,8 +185,9 @@ public:
     // The whole document in one read-committed transaction with the checks of the editor's save, run
     // again in a new one when it collides with another workstation's. The numbering row is locked first.
     // A new document: one whose number another workstation took since it was proposed (the counter rose
-    // past `widziany`), or that another sales family holds, takes the first free number from the counter
-    // as it stands (the result says which); the counter rises to the number after it. A stored document
+    // past `widziany`, or, the proposal itself, a desk of another numbering stored it during this save), or
+    // that another sales family holds, takes the first free number from the counter as it stands (the
+    // result says which); the counter rises to the number after it. A stored document
     // keeps its row; renumbered into a number stored in any sales family (its own included) it is refused
     // (OdmowaZapisu), renumbered into a free one it is stored as a new row and the counter rises. Nothing
     // of another document is written over, but for `nadpiszWersje`. A number of the pattern at or above the
