@@ -4,11 +4,11 @@
 #include "common/Util.h"
 #include "corrections/QR_Nota.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
@@ -463,16 +463,22 @@ bool TForm_Nota::btnZapiszClick()
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }
-        // The note and its counter together, or neither. The row is written last: a failure leaves it
-        // pending in the editor with everything the user typed.
-        {
-            k7::db::TransactionGuard t(*d.DB);
-            if (nowa_nota)
-                d.DB->execSql(
-                    QStringLiteral("UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), id_numeracji}});
-            noty.post();
-            t.commit();
+        // The note and its counter together, or neither; another desk's save is waited for no longer than
+        // the lock timeout. The row is written last, and the data set takes it as stored only once its
+        // write went through: a failure leaves it pending in the editor with everything the user typed, and
+        // a try again writes it again.
+        try {
+            ZapiszWTransakcji(*d.DB, [&] {
+                if (nowa_nota)
+                    d.DB->execSql(
+                        QStringLiteral(
+                            "UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
+                        {{QStringLiteral("ID"), id_numeracji}});
+                noty.post();
+            });
+        } catch (const OdmowaZapisu& odmowa) {
+            k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return false;
         }
         if (nowa_nota)
             d.Numeracje->refresh();

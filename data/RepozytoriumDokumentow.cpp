@@ -879,91 +879,124 @@ QString KomunikatBlokady(const Connection& db, const std::exception& blad)
 
 namespace {
 
-// Saves that collide with another workstation's commit run again; past this many tries the failure stands.
-constexpr int ProbyZapisu = 50;
+// A key another workstation stored meanwhile is seen by the next try's checks; one that stays past
+// these is not of that kind.
+constexpr int ProbyKlucza = 3;
 
 } // namespace
+
+PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba)
+{
+    if (dynamic_cast<const OdmowaZapisu*>(&blad))
+        return PoBledzieZapisu::Koniec;
+    // The time-out already waited as long as a save may: no further try.
+    if (k7::db::isLockTimeout(blad))
+        return PoBledzieZapisu::Blokada;
+    // By the text: a step of a save may pass the engine's failure on in an exception of its own.
+    switch (k7::db::engineFailureOf(QString::fromUtf8(blad.what()))) {
+    case k7::db::EngineFailure::LockConflict:
+        return proba < ProbyZapisu ? PoBledzieZapisu::Ponow : PoBledzieZapisu::Koniec;
+    case k7::db::EngineFailure::KeyViolation:
+        return proba < ProbyKlucza ? PoBledzieZapisu::Ponow : PoBledzieZapisu::Koniec;
+    default:
+        return PoBledzieZapisu::Koniec;
+    }
+}
+
+void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis)
+{
+    for (int proba = 1;; ++proba) {
+        k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
+                                            Connection::Isolation::ReadCommitted);
+        try {
+            zapis();
+            transakcja.commit();
+            return;
+        } catch (const std::exception& blad) {
+            try {
+                transakcja.rollback();
+            } catch (const std::exception&) {
+            }
+            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
+            if (dalej == PoBledzieZapisu::Blokada)
+                throw OdmowaZapisu(KomunikatBlokady(db, blad));
+            if (dalej == PoBledzieZapisu::Koniec)
+                throw;
+        }
+    }
+}
 
 WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
     const QString proponowany = d.naglowek.numer;
     const bool nowy = n.zapisany.isEmpty();
-    for (int proba = 1;; ++proba) {
-        k7::db::TransactionGuard transakcja(m_db, k7::db::TransactionGuard::Nesting::Refuse,
-                                            Connection::Isolation::ReadCommitted);
-        try {
-            WynikZapisu w;
-            d.naglowek.numer = proponowany;
-            // The numbering row's lock first: saves of one numbering follow one another, and each sees what
-            // the one before it stored.
-            const int biezacy = n.idNumeracji.isNull() || n.licznik.isEmpty()
-                                    ? -1
-                                    : ZablokujLicznik(n.idNumeracji, n.licznik);
-            if (biezacy < 0 && !n.brakNumeracji.isEmpty())
-                throw k7::Exception(n.brakNumeracji);
-            if (n.sprawdz)
-                n.sprawdz(*this);
-            int nastepny = biezacy + 1;
-            // A new number for a new document: the first free one from the counter as it stands.
-            const auto przenumeruj = [&](const QString& tabela) {
-                const int wolny =
-                    WolnyLicznik(m_db, n.licznik, std::max(biezacy, 0), n.data, n.wzor, n.sufiks);
-                w.numerKolizji = d.naglowek.numer;
-                w.zajetyJako = tabela;
-                d.naglowek.numer = numer_faktury(wolny, n.data, n.wzor) + n.sufiks;
-                nastepny = wolny + 1;
-            };
-            const QString& numer = d.naglowek.numer;
-            const bool jest = Istnieje(d.rodzina, numer);
-            const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
-            bool zmiana = false; // the stored row of this number is written over
-            if (nowy) {
-                // Only the stored version the user agreed to overwrite, locked so that it stays that one.
-                if (jest && n.nadpiszWersje && ZablokujWersje(d.rodzina, numer, *n.nadpiszWersje))
-                    zmiana = true;
-                else if (biezacy >= 0 && KolizjaNumeru(n, numer, biezacy, jest))
-                    przenumeruj(QString());
-                else if (!inna.isEmpty())
-                    przenumeruj(inna);
-                else if (jest)
-                    throw OdmowaZapisu(QString());
-            } else if (numer == n.zapisany) {
+    // The number proposed from the counter, not one typed by hand.
+    const bool propozycja =
+        n.widziany >= 0 && proponowany == numer_faktury(n.widziany, n.data, n.wzor) + n.sufiks;
+    // The number was free at an earlier try: stored now, it was inserted meanwhile by a desk of another
+    // numbering (its key stopped this save's insert), which the counter does not tell.
+    bool wolnyWczesniej = false;
+    WynikZapisu w;
+    ZapiszWTransakcji(m_db, [&] {
+        w = WynikZapisu();
+        d.naglowek.numer = proponowany;
+        // The numbering row's lock first: saves of one numbering follow one another, and each sees what
+        // the one before it stored.
+        const int biezacy =
+            n.idNumeracji.isNull() || n.licznik.isEmpty() ? -1 : ZablokujLicznik(n.idNumeracji, n.licznik);
+        if (biezacy < 0 && !n.brakNumeracji.isEmpty())
+            throw k7::Exception(n.brakNumeracji);
+        if (n.sprawdz)
+            n.sprawdz(*this);
+        int nastepny = biezacy + 1;
+        // A new number for a new document: the first free one from the counter as it stands.
+        const auto przenumeruj = [&](const QString& tabela) {
+            const int wolny = WolnyLicznik(m_db, n.licznik, std::max(biezacy, 0), n.data, n.wzor, n.sufiks);
+            w.numerKolizji = d.naglowek.numer;
+            w.zajetyJako = tabela;
+            d.naglowek.numer = numer_faktury(wolny, n.data, n.wzor) + n.sufiks;
+            nastepny = wolny + 1;
+        };
+        const QString& numer = d.naglowek.numer;
+        const bool jest = Istnieje(d.rodzina, numer);
+        const bool wstawionyObok = jest && wolnyWczesniej;
+        wolnyWczesniej = wolnyWczesniej || !jest;
+        const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
+        bool zmiana = false; // the stored row of this number is written over
+        if (nowy) {
+            // Only the stored version the user agreed to overwrite, locked so that it stays that one.
+            if (jest && n.nadpiszWersje && ZablokujWersje(d.rodzina, numer, *n.nadpiszWersje))
                 zmiana = true;
-            } else if (jest || !inna.isEmpty()) {
-                throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
-            }
-            int licznikPo = -1; // the counter's value the save leaves; -1: as it stands
-            if (!zmiana || !ZmienNaglowek(d, numer)) {
-                // A new row: the counter takes its next value (not for a stored one gone meanwhile).
-                if (biezacy >= 0 && (nowy || numer != n.zapisany))
-                    licznikPo = nastepny;
-                DopiszNaglowek(d);
-            }
-            // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
-            // counter goes past it, or a later proposal would meet it.
-            const int wlasny = LicznikZNumeru(numer, n.wzor);
-            if (biezacy >= 0 && wlasny >= std::max(biezacy, licznikPo) &&
-                numer_faktury(wlasny, n.data, n.wzor) + n.sufiks == numer)
-                licznikPo = wlasny + 1;
-            if (licznikPo >= 0)
-                UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
-            ZapiszPozycje(d);
-            transakcja.commit();
-            w.numer = numer;
-            return w;
-        } catch (const std::exception& blad) {
-            try {
-                transakcja.rollback();
-            } catch (const std::exception&) {
-            }
-            // The time-out already waited as long as a save may: no further try.
-            if (const QString blokada = KomunikatBlokady(m_db, blad); !blokada.isEmpty())
-                throw OdmowaZapisu(blokada);
-            if (proba < ProbyZapisu && !dynamic_cast<const OdmowaZapisu*>(&blad) &&
-                k7::db::engineFailureOf(blad) == k7::db::EngineFailure::LockConflict)
-                continue;
-            throw;
+            else if (biezacy >= 0 &&
+                     (KolizjaNumeru(n, numer, biezacy, jest) || (wstawionyObok && propozycja)))
+                przenumeruj(QString());
+            else if (!inna.isEmpty())
+                przenumeruj(inna);
+            else if (jest)
+                throw OdmowaZapisu(QString());
+        } else if (numer == n.zapisany) {
+            zmiana = true;
+        } else if (jest || !inna.isEmpty()) {
+            throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
         }
-    }
+        int licznikPo = -1; // the counter's value the save leaves; -1: as it stands
+        if (!zmiana || !ZmienNaglowek(d, numer)) {
+            // A new row: the counter takes its next value (not for a stored one gone meanwhile).
+            if (biezacy >= 0 && (nowy || numer != n.zapisany))
+                licznikPo = nastepny;
+            DopiszNaglowek(d);
+        }
+        // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
+        // counter goes past it, or a later proposal would meet it.
+        const int wlasny = LicznikZNumeru(numer, n.wzor);
+        if (biezacy >= 0 && wlasny >= std::max(biezacy, licznikPo) &&
+            numer_faktury(wlasny, n.data, n.wzor) + n.sufiks == numer)
+            licznikPo = wlasny + 1;
+        if (licznikPo >= 0)
+            UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
+        ZapiszPozycje(d);
+        w.numer = numer;
+    });
+    return w;
 }

@@ -80,6 +80,23 @@ bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, 
 // failure.
 QString KomunikatBlokady(const k7::db::Connection& db, const std::exception& blad);
 
+// What a save whose read-committed transaction failed with `blad` at its try number `proba` (rolled
+// back already) does next. Another workstation's concurrent commit (an update conflict) and a key it
+// stored meanwhile (a number inserted there between this save's check and its insert) run the writes
+// again in a new transaction, whose checks then see the stored row; a key violation that stays after a
+// few tries, and every other failure, stand. A statement that waited the lock timeout ends the save:
+// `Blokada`, told with KomunikatBlokady's text. An OdmowaZapisu stands.
+enum class PoBledzieZapisu { Ponow, Blokada, Koniec };
+PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba);
+// The tries of a save that collides with other workstations' commits.
+constexpr int ProbyZapisu = 50;
+
+// Runs zapis, the writes of one save, in a read-committed transaction of db (so that a statement waits
+// for another workstation's row no longer than the lock timeout) and commits it; runs it again in a new
+// one as PoBledzieZapisuPo says. A lock time-out throws OdmowaZapisu of KomunikatBlokady's text; nothing
+// of the save is then written. Other failures are thrown as they came, the transaction rolled back.
+void ZapiszWTransakcji(k7::db::Connection& db, const std::function<void()>& zapis);
+
 class RepozytoriumDokumentow
 {
 public:
@@ -168,8 +185,9 @@ public:
     // The whole document in one read-committed transaction with the checks of the editor's save, run
     // again in a new one when it collides with another workstation's. The numbering row is locked first.
     // A new document: one whose number another workstation took since it was proposed (the counter rose
-    // past `widziany`), or that another sales family holds, takes the first free number from the counter
-    // as it stands (the result says which); the counter rises to the number after it. A stored document
+    // past `widziany`, or, the proposal itself, a desk of another numbering stored it during this save), or
+    // that another sales family holds, takes the first free number from the counter as it stands (the
+    // result says which); the counter rises to the number after it. A stored document
     // keeps its row; renumbered into a number stored in any sales family (its own included) it is refused
     // (OdmowaZapisu), renumbered into a free one it is stored as a new row and the counter rises. Nothing
     // of another document is written over, but for `nadpiszWersje`. A number of the pattern at or above the

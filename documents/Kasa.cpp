@@ -5,13 +5,13 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
 #include "documents/Odsetki.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/Events.h"
@@ -326,28 +326,35 @@ void TDlg_Kasa::Zapisz()
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
 
-    {
-        // The receipt, its counter and the invoice's paid flag: all of it or nothing.
-        k7::db::TransactionGuard t(db);
-        if (!istnieje) {
-            q.setSql(QStringLiteral(
-                "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"));
-            q.paramByName(QStringLiteral("ID"))->setAsString(m_idNumeracji);
-            q.execSql();
-            q.setSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
-                                    "VALUES (:ID, :FAKTURA, :KWOTA, :MIEJSCE, :DATA)"));
-        } else {
-            q.setSql(QStringLiteral("UPDATE KP SET FAKTURA = :FAKTURA, KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, "
-                                    "DATA = :DATA WHERE ID = :ID"));
-        }
-        q.paramByName(QStringLiteral("ID"))->setAsString(numer);
-        q.paramByName(QStringLiteral("FAKTURA"))->setAsString(faktura);
-        q.paramByName(QStringLiteral("KWOTA"))->setAsFloat(kwota);
-        q.paramByName(QStringLiteral("MIEJSCE"))->setAsString(ED_MiejsceWyst->text());
-        q.paramByName(QStringLiteral("DATA"))->setAsDate(CB_DataWyst->date());
-        q.execSql();
-        UzgodnijZaplacona(db, faktura, false);
-        t.commit();
+    // The receipt, its counter and the invoice's paid flag: all of it or nothing, waiting for another
+    // desk's save no longer than the lock timeout; then the dialog keeps what was typed.
+    const QVariantMap wiersz{{QStringLiteral("ID"), numer},
+                             {QStringLiteral("FAKTURA"), faktura},
+                             {QStringLiteral("KWOTA"), kwota},
+                             {QStringLiteral("MIEJSCE"), ED_MiejsceWyst->text()},
+                             {QStringLiteral("DATA"), CB_DataWyst->date()}};
+    try {
+        ZapiszWTransakcji(db, [&] {
+            if (!istnieje) {
+                db.execSql(
+                    QStringLiteral(
+                        "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"),
+                    {{QStringLiteral("ID"), m_idNumeracji}});
+                db.execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
+                                          "VALUES (:ID, :FAKTURA, :KWOTA, :MIEJSCE, :DATA)"),
+                           wiersz);
+            } else {
+                db.execSql(
+                    QStringLiteral("UPDATE KP SET FAKTURA = :FAKTURA, KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, "
+                                   "DATA = :DATA WHERE ID = :ID"),
+                    wiersz);
+            }
+            UzgodnijZaplacona(db, faktura, false);
+        });
+    } catch (const OdmowaZapisu& odmowa) {
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
+        return;
     }
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
     // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so

@@ -2,12 +2,12 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "documents/nksg_rep.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -342,25 +342,30 @@ void Tnotaksg::btnSaveClick(QObject*)
     const QVariant idNumeracji = numeracje.isActive() && numeracje.recNo() > 0
                                      ? numeracje.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()
                                      : QVariant();
-    {
-        // The note and its counter together: a failure stores neither.
-        k7::db::TransactionGuard t(*e.DB);
-        e.DB->execSql(
-            QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
-                           "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-            {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
-             {QStringLiteral("DATA"), cb_data->date()},
-             {QStringLiteral("WYSTAWCA"), wystawca},
-             {QStringLiteral("ODBIORCA"), odbiorca},
-             {QStringLiteral("UZNAJE"), uznaje},
-             {QStringLiteral("OBCIAZA"), obciaza},
-             {QStringLiteral("TRESC"), tresc}});
-        const int podniesione = e.DB->execSql(
-            QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
-            {{QStringLiteral("ID"), idNumeracji}});
-        if (podniesione != 1)
-            throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
-        t.commit();
+    // The note and its counter together: a failure stores neither. Another desk's save is waited for no
+    // longer than the lock timeout; the dialog then keeps what was typed.
+    try {
+        ZapiszWTransakcji(*e.DB, [&] {
+            e.DB->execSql(
+                QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
+                               "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
+                {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
+                 {QStringLiteral("DATA"), cb_data->date()},
+                 {QStringLiteral("WYSTAWCA"), wystawca},
+                 {QStringLiteral("ODBIORCA"), odbiorca},
+                 {QStringLiteral("UZNAJE"), uznaje},
+                 {QStringLiteral("OBCIAZA"), obciaza},
+                 {QStringLiteral("TRESC"), tresc}});
+            const int podniesione = e.DB->execSql(
+                QStringLiteral(
+                    "UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
+                {{QStringLiteral("ID"), idNumeracji}});
+            if (podniesione != 1)
+                throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
+        });
+    } catch (const OdmowaZapisu& odmowa) {
+        uwaga(odmowa.tekst);
+        return;
     }
     e.Noty_KSG->refresh();
     numeracje.refresh();

@@ -189,6 +189,7 @@ private:
     QString numerKolizji;           // the number another workstation took meanwhile; empty when none did
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
+    bool zajetyObok = false;        // a number found free was stored meanwhile by a desk of another numbering
     QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
     QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
     std::optional<QVariant> nastepnyPoZapisie; // a list ordered on a text: the key after it there
@@ -205,10 +206,6 @@ private:
     bool sprawdzonyJest = false;
     std::exception_ptr bladIstnienia;
 };
-
-// Saves of one numbering row queue on its lock; a save that lost the race to another workstation's
-// commit starts again in a fresh transaction. Past this many tries the save gives up and says so.
-constexpr int ProbyZapisu = 50;
 
 // A failure that another workstation's concurrent transaction caused, not the document.
 bool KonfliktZapisu(const std::exception& blad)
@@ -268,16 +265,19 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
             }
             // Waited as long as a save may for another desk's transaction: no further try, the editor
             // keeps the document for a save a moment later.
-            if (const QString blokada = KomunikatBlokady(*e.DB, blad); !blokada.isEmpty()) {
+            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
+            if (dalej == PoBledzieZapisu::Blokada) {
                 ObslugaWyjatku(&o.Okno(), origin, blad, false);
-                Uwaga(blokada);
+                Uwaga(KomunikatBlokady(*e.DB, blad));
                 return false;
             }
+            // Saves of one numbering row queue on its lock; one that lost the race to another
+            // workstation's commit, or met a number stored there meanwhile, starts again in a fresh one.
+            if (dalej == PoBledzieZapisu::Ponow) {
+                ++o.ponowienia_zapisu;
+                continue;
+            }
             if (KonfliktZapisu(blad)) {
-                if (proba < ProbyZapisu) {
-                    ++o.ponowienia_zapisu;
-                    continue;
-                }
                 ObslugaWyjatku(&o.Okno(), origin, blad, false);
                 Uwaga(QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
                                      "Dokument nie został zapisany, spróbuj zapisać go ponownie."));
@@ -409,9 +409,10 @@ bool Zapis::kolizja(const QString& kolumna, int biezacy, bool jest)
     if (wczytana || kolumna.isEmpty() || !widziane.contains(kolumna))
         return false;
     const int znany = widziane.value(kolumna);
-    if (biezacy <= znany)
-        return false;
     const int n = LicznikZNumeru(numer, format);
+    // Stored meanwhile by a desk of another numbering, which the counter does not tell: the proposal only.
+    if (biezacy <= znany)
+        return zajetyObok && n == znany;
     if (n < znany)
         return false;
     return n < biezacy || jest;
@@ -591,8 +592,10 @@ bool Zapis::zapisz(const OpisRodziny& r)
 
     const QString numerPrzed = numer, staryPrzed = stary;
     const bool jestPrzed = jest;
+    int proby = 0;
     const bool ok = wTransakcji(
         [&] {
+            ++proby;
             numer = numerPrzed;
             stary = staryPrzed;
             jest = jestPrzed;
@@ -611,9 +614,22 @@ bool Zapis::zapisz(const OpisRodziny& r)
                                  .nowy = !jest,
                                  .zmiana = jest || !stary.isEmpty(),
                                  .magazyn = zmieniaMagazynTeraz});
+            // A later try of a number that was free: its insert may have met the key of a document a desk
+            // of another numbering stored meanwhile. A number taken so is renumbered as one taken with the
+            // counter, or else refused: nothing is written over unasked.
+            zajetyObok = false;
+            if (proby > 1 && !jest)
+                zajetyObok = repo.Istnieje(r.rodzina, numer);
             if (zablokujLicznik(r, jest)) {
                 jest = false;
                 stary.clear();
+            } else if (zajetyObok) {
+                throw OdmowaZapisu(
+                    QStringLiteral("Inne stanowisko zapisało w międzyczasie dokument o numerze "
+                                   "%1. Ten dokument nie został zapisany: zmień jego numer albo "
+                                   "zapisz go ponownie, aby odpowiedzieć na pytanie o "
+                                   "nadpisanie.")
+                        .arg(numer));
             }
             if (numerInnejRodziny(r, jest))
                 stary.clear();

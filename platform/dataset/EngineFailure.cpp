@@ -39,6 +39,8 @@ EngineFailure engineFailureOf(const QString& engineText)
         {"deadlock", EngineFailure::LockConflict},
         {"update conflicts with concurrent update", EngineFailure::LockConflict},
         {"lock time-out", EngineFailure::LockConflict},
+        {"violation of primary or unique key constraint", EngineFailure::KeyViolation},
+        {"attempt to store duplicate value", EngineFailure::KeyViolation},
     };
     for (const Pattern& p : patterns)
         if (engineText.contains(QLatin1StringView(p.text), Qt::CaseInsensitive))
@@ -80,6 +82,8 @@ QString followUpCause(EngineFailure failure)
         return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Odśwież dane za chwilę.");
     case EngineFailure::Transliteration:
         return QStringLiteral("Dane zawierają znak spoza polskiego zestawu znaków.");
+    case EngineFailure::KeyViolation:
+        return QStringLiteral("Dane o tym samym numerze lub identyfikatorze są już zapisane w bazie danych.");
     }
     return QString();
 }
@@ -127,6 +131,10 @@ QString engineFailureMessage(EngineFailure failure)
     case EngineFailure::Transliteration:
         return QStringLiteral("Tekst zawiera znak, którego baza danych nie może zapisać (spoza polskiego "
                               "zestawu znaków). Usuń go i spróbuj ponownie.");
+    case EngineFailure::KeyViolation:
+        return QStringLiteral("Dane o tym samym numerze lub identyfikatorze są już zapisane w bazie danych "
+                              "(być może przed chwilą na innym stanowisku). Zmiany nie zostały zapisane: "
+                              "odśwież dane, zmień numer i spróbuj ponownie.");
     }
     return QString();
 }

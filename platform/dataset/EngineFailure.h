@@ -17,6 +17,7 @@ enum class EngineFailure {
     ConnectionLost,  // the server or the network went away
     LockConflict,    // another workstation holds the row or saves at the same time
     Transliteration, // a character the column's character set cannot hold
+    KeyViolation,    // a row with the same key is stored (perhaps by another workstation a moment ago)
 };
 
 EngineFailure engineFailureOf(const QString& engineText);

@@ -10,6 +10,7 @@
 #include "corrections/QR_Nota.h"
 #include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
@@ -27,6 +28,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -316,6 +322,55 @@ TEST_F(Nota, AFailedSaveLeavesNoNoteNoCounterAndKeepsTheWindow)
     n().DBMemo1->setPlainText(QStringLiteral("Jest"));
     n().btnZapisz->click();
     EXPECT_EQ(noty(), 1);
+    EXPECT_EQ(licznik(), 6);
+}
+
+// Another desk stores a note under this note's number while this one saves it: the row's write waits for
+// the other's commit and meets its key, runs again and meets it again; the save then ends with one box in
+// Polish, nothing of it stored, the note still pending in the editor as typed. Under a free number the very
+// same pending row is written once and the counter moves by one.
+TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritableAgain)
+{
+    nowa();
+    const QString numerNoty = n().edt_Nr_noty->text();
+    n().DBMemo2->setPlainText(QStringLiteral("Było"));
+    n().DBMemo1->setPlainText(QStringLiteral("Jest"));
+    std::atomic<bool> wstawiona{false};
+    std::string blad;
+    std::thread inny([&] {
+        try {
+            k7::db::Connection inne(db->database());
+            inne.open();
+            inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+            inne.execSql(
+                "INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, TRESCPO) VALUES (:N, 'FV/2', 'Inna')",
+                {{"N", numerNoty}});
+            wstawiona = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            inne.commit();
+        } catch (const std::exception& e) {
+            blad = e.what();
+            wstawiona = true;
+        }
+    });
+    while (!wstawiona)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    n().btnZapisz->click();
+    inny.join();
+    ASSERT_EQ(blad, "");
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(boxes->texts()[0].endsWith(k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation)))
+        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(val("SELECT LIST(TRESCPO) FROM FAKTURY_NOTY").toString(), "Inna");
+    EXPECT_EQ(licznik(), 5);
+    EXPECT_TRUE(n().isVisible());
+    EXPECT_EQ(e()->Faktury_Noty->state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
+
+    wpiszNumer(QStringLiteral("N/9"));
+    n().btnZapisz->click();
+    EXPECT_EQ(val("SELECT TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = 'N/9'").toString(), "Jest");
+    EXPECT_EQ(noty(), 2);
     EXPECT_EQ(licznik(), 6);
 }
 

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -563,6 +564,94 @@ TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreed
             break;
         }
     }
+}
+
+// A desk of another numbering inserts the very number this save has just locked its counter for, and
+// commits a moment later, while this save's insert waits on the key: the save runs again, sees the stored
+// document and applies its own rules. A proposal takes the next free number; a number typed by hand is
+// refused for the editor to tell its own way. Never the engine's text, nothing of the other desk's lost.
+TEST_F(RepozytoriumTest, ANumberAnotherDeskInsertsDuringTheSaveIsRenumberedOrRefused)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        const char* numer;
+        const char* zapisany; // empty: refused
+        int licznikPo;
+    };
+    const Przypadek przypadki[] = {{"a proposal", "4/03/2025", "5/03/2025", 6},
+                                   {"typed by hand", "9/03/2025", "", 4}};
+    RepozytoriumDokumentow repo(db());
+    db().setLockTimeout(10);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        db().execSql(QStringLiteral(
+            "UPDATE NUMERACJE SET NRFAKTURYEXPO = 4, FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
+        const QString numer = QLatin1String(p.numer);
+        NumeracjaZapisu n = NumeracjaEksportu(4);
+
+        // The other desk, in a thread of its own: it inserts when told, and commits 300 ms later.
+        std::atomic<int> krok{0}; // 1: insert now, 2: inserted
+        std::string blad;
+        std::thread inny([&] {
+            try {
+                k7::db::Connection inne(db().database());
+                inne.open();
+                while (krok != 1)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql(
+                    QStringLiteral("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                                   "WAGA) VALUES (:N, 'Firma', 'Käufer GmbH', 'B')"),
+                    {{QStringLiteral("N"), numer}});
+                krok = 2;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                krok = 2;
+            }
+        });
+        int proby = 0;
+        n.sprawdz = [&](RepozytoriumDokumentow&) {
+            if (++proby > 1)
+                return;
+            krok = 1;
+            while (krok != 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        std::optional<WynikZapisu> w;
+        QElapsedTimer czas;
+        czas.start();
+        try {
+            w = repo.ZapiszNumerowany(Eksportowa(numer, QStringLiteral("A")), n);
+        } catch (const OdmowaZapisu& odmowa) {
+            EXPECT_TRUE(odmowa.tekst.isEmpty()) << "the editor tells it its own way";
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        inny.join();
+        ASSERT_EQ(blad, "");
+        EXPECT_GE(czas.elapsed(), 250) << "the insert waited for the other desk";
+        EXPECT_EQ(proby, 2) << "the other desk's commit made the save run again, once";
+        EXPECT_FALSE(db().inTransaction());
+        const auto waga = [&](const QString& nr) {
+            const auto z = repo.Wczytaj(Rodzina::Eksportowa, nr);
+            return z ? z->naglowek.waga : QStringLiteral("-");
+        };
+        EXPECT_EQ(waga(numer), QStringLiteral("B")) << "the other desk's document stays";
+        if (*p.zapisany) {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->numer, QLatin1String(p.zapisany));
+            EXPECT_EQ(w->numerKolizji, numer);
+            EXPECT_EQ(waga(w->numer), QStringLiteral("A"));
+        } else {
+            EXPECT_FALSE(w);
+        }
+        EXPECT_EQ(licznik("NRFAKTURYEXPO"), p.licznikPo);
+    }
+    db().setLockTimeout(0);
 }
 
 // Proposals and numbers typed by hand saved in turn: the counter stands past the highest number of the

@@ -253,7 +253,8 @@ TEST_F(DataSetTest, EngineFailuresUsersMeetAreToldApart)
     };
     EXPECT_EQ(failure(QString(11, QLatin1Char('x'))), EngineFailure::Truncation);
     EXPECT_EQ(failure(QString::fromUtf8("\xF0\x9F\x98\x80")), EngineFailure::Transliteration);
-    EXPECT_EQ(failure("Łódź"), EngineFailure::None); // stored
+    EXPECT_EQ(failure("Łódź"), EngineFailure::None);         // stored
+    EXPECT_EQ(failure("Łódź"), EngineFailure::KeyViolation); // the same number again
 
     struct P
     {
@@ -275,6 +276,12 @@ TEST_F(DataSetTest, EngineFailuresUsersMeetAreToldApart)
              P{"lock conflict on no wait transaction - deadlock - update conflicts with concurrent update",
                EngineFailure::LockConflict},
              P{"Cannot transliterate character between character sets", EngineFailure::Transliteration},
+             P{"violation of PRIMARY or UNIQUE KEY constraint \"PK_FAKTURY_EXPO\" on table "
+               "\"FAKTURY_EXPO\" - Problematic key value is (\"NR_F_EXPO\" = '3/05/2026')",
+               EngineFailure::KeyViolation},
+             P{"attempt to store duplicate value (visible to active transactions) in unique index "
+               "\"RDB$PRIMARY12\"",
+               EngineFailure::KeyViolation},
              P{"Dynamic SQL Error - SQL error code = -204 - Table unknown - NO_SUCH_TABLE",
                EngineFailure::None},
          }) {

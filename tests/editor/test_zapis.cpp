@@ -167,7 +167,7 @@ protected:
                         t == k7::failureText(std::runtime_error(""));
             for (EngineFailure f :
                  {EngineFailure::Truncation, EngineFailure::DiskFull, EngineFailure::ConnectionLost,
-                  EngineFailure::LockConflict, EngineFailure::Transliteration})
+                  EngineFailure::LockConflict, EngineFailure::Transliteration, EngineFailure::KeyViolation})
                 blad = blad || t == k7::db::engineFailureMessage(f);
             n += blad;
         }

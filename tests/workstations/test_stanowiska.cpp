@@ -6,7 +6,11 @@
 // corrective editors over the server.
 
 #include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
 #include "corrections/pokoj_korekt.h"
+#include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
+#include "documents/nksg.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/TabWystaw.h"
 #include "shell/test_mainform_support.h"
@@ -17,15 +21,22 @@
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/dataset/Table.h"
+#include "platform/widgets/DataMemo.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -501,6 +512,213 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
     EXPECT_EQ(
         val("SELECT AKTUALNY_NUMER || ':' || NRFAKTURYEXPO || ':' || NRFAKTURYKOR FROM NUMERACJE").toString(),
         "6:2:2");
+}
+
+// The counters raised by the dialogs (a cash receipt's, an accounting note's, a note of correction's) hold
+// their saves no longer than the lock timeout either: with the numbering row held by a stalled desk each
+// save waits once, says so in Polish, stores nothing and leaves what was typed in its dialog; once the row
+// is free the same save stores it and its counter moves by one.
+TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLockTimeout)
+{
+    inny->execSql("UPDATE NUMERACJE SET NR_KP = 3, NR_NK = 4, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
+    inny->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
+        "'2024-03-05', 'netto')");
+    TForm_Engine_FireBird& e = *okno->Engine;
+    for (k7::db::Table* t : {e.Numeracje, e.Faktury})
+        t->refresh();
+    ASSERT_TRUE(e.Faktury->locate("NR_FAKTURY", "12/03/2024"));
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+
+    // The three dialogs, each with what the user typed.
+    auto& dokumenty = dynamic_cast<PokojNotIKopert&>(*okno->Uslugi().dokumenty);
+    auto kasa = std::make_unique<TDlg_Kasa>(*okno, dokumenty.WydrukKP(), okno);
+    kasa->PrzygotujKP();
+    kasa->show();
+    kasa->ED_Wplata->setText("50");
+    ASSERT_EQ(kasa->ED_Numer->text(), "3" + mmrrrr + "/KP");
+
+    ASSERT_TRUE(e.Numeracje->locate("ID_NUMERACJI", 1));
+    Tnotaksg& nk = NotaKsiegowaOkna(*okno);
+    nk.show();
+    QCoreApplication::processEvents();
+    nk.ComboBox1->setEditText("FIRMA");
+    nk.ComboBox2->setEditText("KLIENT");
+    nk.DBMemo1->setPlainText("Obciążenie za transport");
+    nk.ed_obciaza->setText("1500");
+    const QString nrNoty = QString("4/%1").arg(QDate::currentDate().year());
+    ASSERT_EQ(nk.ed_nr->text(), nrNoty);
+
+    TForm_Nota& nota = Korekty(*okno).FormaNoty();
+    ASSERT_TRUE(nota.btnNewClick("12/03/2024"));
+    nota.show();
+    nota.DBMemo2->setPlainText("Ilość 10 szt.");
+    nota.DBMemo1->setPlainText("Ilość 12 szt.");
+    ASSERT_EQ(nota.edt_Nr_noty->text(), "5" + mmrrrr);
+
+    struct Zapis
+    {
+        const char* okno;
+        std::function<void()> zapisz;
+        const char* tabela;
+        const char* kolumna;
+        QString numer;
+        const char* licznik;
+        std::function<bool()> otwarty; // the dialog still holds what was typed
+    };
+    const std::vector<Zapis> zapisy{
+        {"KP", [&] { kasa->btnZapisz->click(); }, "KP", "ID", "3" + mmrrrr + "/KP", "NR_KP",
+         [&] { return kasa->isVisible() && kasa->ED_Wplata->text() == "50"; }},
+        {"nota księgowa", [&] { nk.btnSave->click(); }, "NOTYKSG", "NR_NK", nrNoty, "NR_NK",
+         [&] {
+             return nk.isVisible() && nk.DBMemo1->toPlainText() == "Obciążenie za transport" &&
+                    nk.ed_obciaza->text() == "1500";
+         }},
+        {"nota korygująca", [&] { nota.btnZapisz->click(); }, "FAKTURY_NOTY", "NR_NOTY", "5" + mmrrrr,
+         "NRNOTYKOR",
+         [&] {
+             return nota.isVisible() && nota.DBMemo1->toPlainText() == "Ilość 12 szt." &&
+                    e.Faktury_Noty->state() == k7::db::DataSetState::Insert;
+         }},
+    };
+    const auto licznik = [&](const Zapis& z) {
+        return val(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(z.licznik)).toInt();
+    };
+    const auto zapisane = [&](const Zapis& z) {
+        return val(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(z.tabela, z.kolumna),
+                   {{"N", z.numer}})
+            .toInt();
+    };
+    std::vector<int> przed;
+    for (const Zapis& z : zapisy)
+        przed.push_back(licznik(z));
+
+    // The stalled desk: its transaction holds the numbering row and never ends.
+    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
+    for (const Zapis& z : zapisy) {
+        SCOPED_TRACE(z.okno);
+        boxes->clear();
+        QElapsedTimer czas;
+        czas.start();
+        z.zapisz();
+        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
+        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
+        EXPECT_EQ(
+            boxes->texts(),
+            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
+                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
+                        "ponownie za chwilę."});
+        EXPECT_TRUE(z.otwarty());
+        EXPECT_FALSE(e.DB->inTransaction());
+    }
+    inny->rollback();
+    for (size_t i = 0; i < zapisy.size(); ++i) {
+        SCOPED_TRACE(zapisy[i].okno);
+        EXPECT_EQ(zapisane(zapisy[i]), 0);
+        EXPECT_EQ(licznik(zapisy[i]), przed[i]);
+    }
+
+    // The stalled desk is gone: the same saves store each under its number.
+    for (size_t i = 0; i < zapisy.size(); ++i) {
+        const Zapis& z = zapisy[i];
+        SCOPED_TRACE(z.okno);
+        boxes->clear();
+        z.zapisz();
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+        EXPECT_EQ(zapisane(z), 1);
+        EXPECT_EQ(licznik(z), przed[i] + 1);
+        EXPECT_FALSE(z.otwarty());
+    }
+}
+
+// A desk of another numbering (another seller with the same pattern) inserts the number the main editor is
+// about to save and commits while the save's insert waits on its key: a number typed by hand is refused in
+// Polish and stays in the editor with its lines; the proposal is saved under the next free number with
+// the editor's own box. Never the engine's text; the other desk's document stays.
+TEST_F(EdytoryNaSerwerze, ANumberAnotherDeskStoresDuringTheMainEditorsSaveIsRefusedOrRenumbered)
+{
+    inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 5 WHERE ID_NUMERACJI = 1");
+    okno->Engine->Numeracje->refresh();
+    const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    linieRobocze();
+    w.checkCzysc->setChecked(false);
+    w.ED_Kurs->setText("1");
+    w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+    w.suma_netto = 200;
+    w.suma_vat = 46;
+    w.suma_brutto = w.pozostalo = 246;
+    ASSERT_EQ(w.ED_NrFaktury->text(), "5" + mmrrrr);
+
+    struct Przypadek
+    {
+        const char* nazwa;
+        QString numer;
+        QString zapisany; // empty: refused
+        QString box;
+    };
+    const Przypadek przypadki[] = {
+        {"typed by hand", "9" + mmrrrr, QString(),
+         "Inne stanowisko zapisało w międzyczasie dokument o numerze 9" + mmrrrr +
+             ". Ten dokument nie został zapisany: zmień jego numer albo zapisz go ponownie, aby odpowiedzieć "
+             "na pytanie o nadpisanie."},
+        {"the proposal", "5" + mmrrrr, "6" + mmrrrr,
+         "Inne stanowisko zapisało w tej samej chwili dokument o numerze 5" + mmrrrr +
+             ". Ten dokument zapisano pod numerem 6" + mmrrrr + "."},
+    };
+    // The engine counts a lock timeout in whole seconds from a coarse clock: one of a second may end
+    // before the other desk's commit, and the key wait then ends as a key violation of its own.
+    okno->Engine->DB->setLockTimeout(5);
+    const QString baza = serwer->baza("Kalvento7.fdb"), haslo = serwer->haslo();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        w.ED_NrFaktury->setText(p.numer);
+        // The other desk inserts the number and commits 300 ms later, within this desk's lock timeout.
+        std::atomic<bool> wstawiony{false};
+        std::string blad;
+        std::thread drugi([&] {
+            try {
+                k7::db::Connection inne(baza, "SYSDBA", haslo);
+                inne.open();
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO) VALUES "
+                             "(:N, 'FIRMA', 'KLIENT', 7)",
+                             {{"N", p.numer}});
+                wstawiony = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                wstawiony = true;
+            }
+        });
+        while (!wstawiony)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        boxes->clear();
+        const int ponowienia = w.ponowienia_zapisu;
+        w.btnZapiszClick(w.btnZapisz);
+        drugi.join();
+        ASSERT_EQ(blad, "");
+        EXPECT_EQ(boxes->texts(), QStringList{p.box});
+        EXPECT_EQ(w.ponowienia_zapisu, ponowienia + 1) << "the key met made the save run again, once";
+        EXPECT_EQ(val("SELECT NETTO FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", p.numer}}).toDouble(), 7)
+            << "the other desk's document stays";
+        if (p.zapisany.isEmpty()) {
+            EXPECT_EQ(w.ED_NrFaktury->text(), p.numer);
+            EXPECT_EQ(okno->Engine->pozycje->recordCount(), 2);
+            EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 5);
+        } else {
+            EXPECT_EQ(w.ED_NrFaktury->text(), p.zapisany);
+            EXPECT_EQ(val("SELECT NETTO FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", p.zapisany}}).toDouble(),
+                      200);
+            EXPECT_EQ(
+                val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", p.zapisany}}).toInt(),
+                2);
+            EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 7);
+        }
+    }
 }
 
 // A message service that lets another desk act while a question is open, before it is answered.
