@@ -312,6 +312,27 @@ protected:
         m_okno.reset();
     }
     QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    // The stalled desk: its transaction holds the numbering row and never ends (until it is rolled back).
+    void utknijNaNumeracji()
+    {
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
+    }
+    // A save meeting the stalled desk waits the timeout of the settings once and says so in Polish.
+    void czekaTylkoLimit(const std::function<void()>& zapisz)
+    {
+        boxes->clear();
+        QElapsedTimer czas;
+        czas.start();
+        zapisz();
+        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
+        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
+        EXPECT_EQ(
+            boxes->texts(),
+            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
+                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
+                        "ponownie za chwilę."});
+    }
     // The main editor's document: lines in the working table, seller and buyer; its number as proposed.
     void linieRobocze()
     {
@@ -474,22 +495,10 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
          [&] { return k.numerZapisany().isEmpty() && k.DB_Nr_f_koryg->text() == "1" + mmrrrr + "/KOR"; }},
     };
 
-    // The stalled desk: its transaction holds the numbering row and never ends.
-    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-    inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
+    utknijNaNumeracji();
     for (const Zapis& z : zapisy) {
         SCOPED_TRACE(z.edytor);
-        boxes->clear();
-        QElapsedTimer czas;
-        czas.start();
-        z.zapisz();
-        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
-        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
-        EXPECT_EQ(
-            boxes->texts(),
-            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
-                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
-                        "ponownie za chwilę."});
+        czekaTylkoLimit(z.zapisz);
         EXPECT_TRUE(z.otwarty());
         EXPECT_EQ(val(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(z.tabela, z.kolumna),
                       {{"N", z.numer}})
@@ -594,22 +603,10 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
     for (const Zapis& z : zapisy)
         przed.push_back(licznik(z));
 
-    // The stalled desk: its transaction holds the numbering row and never ends.
-    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-    inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
+    utknijNaNumeracji();
     for (const Zapis& z : zapisy) {
         SCOPED_TRACE(z.okno);
-        boxes->clear();
-        QElapsedTimer czas;
-        czas.start();
-        z.zapisz();
-        EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
-        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
-        EXPECT_EQ(
-            boxes->texts(),
-            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
-                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
-                        "ponownie za chwilę."});
+        czekaTylkoLimit(z.zapisz);
         EXPECT_TRUE(z.otwarty());
         EXPECT_FALSE(e.DB->inTransaction());
     }
