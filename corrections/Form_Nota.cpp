@@ -219,10 +219,17 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
             numer = nastepny;
         }
 
-        // 5. The counter of the number taken is stored at once.
-        d.Numeracje->edit();
-        d.Numeracje->fieldByName(QStringLiteral("NRNOTYKOR"))->setAsInteger(licznik_noty);
-        d.Numeracje->post();
+        // 5. The counter of the number taken is stored at once. Another desk's save is waited for no longer
+        // than the lock timeout; the refusal then says the note was not begun.
+        ZapiszWTransakcji(
+            *d.DB,
+            [&] {
+                d.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET NRNOTYKOR = :L WHERE ID_NUMERACJI = :ID"),
+                              {{QStringLiteral("L"), licznik_noty}, {QStringLiteral("ID"), id_numeracji}});
+            },
+            QStringLiteral("Nowa nota nie została rozpoczęta; spróbuj ponownie za chwilę."));
+        d.Numeracje->refresh();
+        d.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), id_numeracji);
 
         // 6-7. The new row stays pending until the note is saved.
         d.Faktury_Noty->append();

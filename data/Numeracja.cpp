@@ -3,6 +3,7 @@
 #include "common/RodzajeDokumentow.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -67,13 +68,13 @@ bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecz
 namespace {
 
 // Each counter with the table and date column of its family's documents, in the order of the reset.
-struct Rodzina
+struct RodzinaLicznika
 {
     const char* licznik;
     const char* tabela;
     const char* data;
 };
-constexpr Rodzina rodziny[] = {
+constexpr RodzinaLicznika rodziny[] = {
     {"AKTUALNY_NUMER", "FAKTURY", "DATA_WYST"},
     {"NRFAKTURYEXPO", "FAKTURY_EXPO", "DATA_WYST"},
     {"NRFAKTURYZAL", "FAKTURY_ZAL", "DATA_WYST"},
@@ -96,8 +97,7 @@ QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bo
     // documents has nothing it could repeat, so an empty table never restarts a counter.
     QStringList zresetowane;
     k7::db::Query& q = *engine.Q_Faktury;
-    k7::db::Query& u = *engine.Q_Numeracje;
-    for (const Rodzina& r : rodziny) {
+    for (const RodzinaLicznika& r : rodziny) {
         q.close();
         q.setSql(QStringLiteral("SELECT MAX(%1) AS MAX_DATA FROM %2")
                      .arg(QLatin1String(r.data), QLatin1String(r.tabela)));
@@ -108,11 +108,17 @@ QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bo
         q.close();
         if (brak || !NowyOkresNumeracji(dzis, najnowszy, miesiecznie))
             continue;
-        u.close();
-        u.setSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :LICZNIK").arg(QLatin1String(r.licznik)));
-        u.paramByName(QStringLiteral("LICZNIK"))->setAsInteger(1);
-        u.execSql();
         zresetowane << QLatin1String(r.licznik);
     }
+    // Together, waiting for another desk's save no longer than the lock timeout.
+    if (!zresetowane.isEmpty())
+        ZapiszWTransakcji(
+            *engine.DB,
+            [&] {
+                for (const QString& licznik : zresetowane)
+                    engine.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = 1").arg(licznik));
+            },
+            QStringLiteral("Liczniki numeracji nie zostały ustawione na nowy okres; spróbuj ponownie za "
+                           "chwilę."));
     return zresetowane;
 }

@@ -866,15 +866,16 @@ bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, 
     return licznik < biezacy || jest;
 }
 
-QString KomunikatBlokady(const Connection& db, const std::exception& blad)
+QString KomunikatBlokady(const Connection& db, const std::exception& blad, const QString& skutek)
 {
     if (!k7::db::isLockTimeout(blad))
         return QString();
     return QStringLiteral(
-               "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu %1 s. "
-               "Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go ponownie "
-               "za chwilę.")
-        .arg(db.lockTimeout());
+               "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu %1 s. ")
+               .arg(db.lockTimeout()) +
+           (skutek.isEmpty() ? QStringLiteral("Dokument nie został zapisany i pozostaje w edytorze; spróbuj "
+                                              "zapisać go ponownie za chwilę.")
+                             : skutek);
 }
 
 namespace {
@@ -903,7 +904,7 @@ PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba)
     }
 }
 
-void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis)
+void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const QString& skutekBlokady)
 {
     for (int proba = 1;; ++proba) {
         k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -919,7 +920,7 @@ void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis)
             }
             const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
             if (dalej == PoBledzieZapisu::Blokada)
-                throw OdmowaZapisu(KomunikatBlokady(db, blad));
+                throw OdmowaZapisu(KomunikatBlokady(db, blad, skutekBlokady));
             if (dalej == PoBledzieZapisu::Koniec)
                 throw;
         }

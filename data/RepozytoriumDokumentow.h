@@ -8,6 +8,7 @@
 // Zapisz runs the whole write in a read-committed transaction of its own.
 
 #include "data/Dokument.h"
+#include "platform/system/Exception.h"
 
 #include <QHash>
 #include <QString>
@@ -36,9 +37,10 @@ class RepozytoriumDokumentow;
 
 // A save refused inside its transaction: nothing of it is written. `tekst` says why (empty for a new
 // document whose number its family holds, when the caller tells that its own way).
-struct OdmowaZapisu : std::runtime_error
+struct OdmowaZapisu : k7::Exception
 {
-    explicit OdmowaZapisu(const QString& t) : std::runtime_error(t.toStdString()), tekst(t) {}
+    explicit OdmowaZapisu(const QString& t) : k7::Exception(t), tekst(t) {}
+    QString className() const override { return QStringLiteral("OdmowaZapisu"); }
     QString tekst;
 };
 
@@ -77,8 +79,9 @@ bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, 
 
 // The text a save is refused with when it waited the connection's lock timeout for a row another
 // workstation's transaction holds (a save running there, or a desk stalled in one); empty for any other
-// failure.
-QString KomunikatBlokady(const k7::db::Connection& db, const std::exception& blad);
+// failure. skutek says what became of the work (by default: the document stays unsaved in its editor).
+QString KomunikatBlokady(const k7::db::Connection& db, const std::exception& blad,
+                         const QString& skutek = QString());
 
 // What a save whose read-committed transaction failed with `blad` at its try number `proba` (rolled
 // back already) does next. Another workstation's concurrent commit (an update conflict) and a key it
@@ -95,7 +98,9 @@ constexpr int ProbyZapisu = 50;
 // for another workstation's row no longer than the lock timeout) and commits it; runs it again in a new
 // one as PoBledzieZapisuPo says. A lock time-out throws OdmowaZapisu of KomunikatBlokady's text; nothing
 // of the save is then written. Other failures are thrown as they came, the transaction rolled back.
-void ZapiszWTransakcji(k7::db::Connection& db, const std::function<void()>& zapis);
+// skutekBlokady: what the time-out's text says became of the work, as KomunikatBlokady takes it.
+void ZapiszWTransakcji(k7::db::Connection& db, const std::function<void()>& zapis,
+                       const QString& skutekBlokady = QString());
 
 class RepozytoriumDokumentow
 {

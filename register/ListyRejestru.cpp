@@ -2,6 +2,7 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -373,8 +374,15 @@ std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const
             break;
         ++licznik;
     }
-    e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :L WHERE ID_NUMERACJI = :ID"),
-                  {{QStringLiteral("L"), licznik}, {QStringLiteral("ID"), id}});
+    // Another desk's save is waited for no longer than the lock timeout.
+    ZapiszWTransakcji(
+        *e.DB,
+        [&] {
+            e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :L WHERE ID_NUMERACJI = :ID"),
+                          {{QStringLiteral("L"), licznik}, {QStringLiteral("ID"), id}});
+        },
+        QStringLiteral("Dokumenty zostały usunięte, ale licznik numeracji nie został przeliczony; następny "
+                       "numer zaproponuje zapis dokumentu."));
     if (e.Numeracje->isActive())
         e.Numeracje->refresh();
     return NowyLicznik{licznik, wzor};

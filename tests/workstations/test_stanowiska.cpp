@@ -18,10 +18,12 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataMemo.h"
+#include "register/ListyRejestru.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -35,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -318,8 +321,12 @@ protected:
         inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         inny->execSql("UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1");
     }
-    // A save meeting the stalled desk waits the timeout of the settings once and says so in Polish.
-    void czekaTylkoLimit(const std::function<void()>& zapisz)
+    // A save meeting the stalled desk waits the timeout of the settings once and says so in Polish, with
+    // what became of the work (by default: the document stays unsaved in its editor).
+    void czekaTylkoLimit(
+        const std::function<void()>& zapisz,
+        const QString& skutek = QStringLiteral("Dokument nie został zapisany i pozostaje w "
+                                               "edytorze; spróbuj zapisać go ponownie za chwilę."))
     {
         boxes->clear();
         QElapsedTimer czas;
@@ -329,9 +336,9 @@ protected:
         EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
         EXPECT_EQ(
             boxes->texts(),
-            QStringList{"Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
-                        "1 s. Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go "
-                        "ponownie za chwilę."});
+            QStringList{
+                "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. " +
+                skutek});
     }
     // The main editor's document: lines in the working table, seller and buyer; its number as proposed.
     void linieRobocze()
@@ -628,6 +635,81 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
         EXPECT_EQ(licznik(z), przed[i] + 1);
         EXPECT_FALSE(z.otwarty());
     }
+}
+
+// The counters changed outside a document's save wait for the stalled desk no longer either: a new note of
+// correction (its number is taken at once), the counter recounted after invoices are deleted, and the reset
+// of the counters for a new period. Each says in Polish what was not done and changes nothing; once the
+// desk is gone, each goes through.
+TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
+{
+    inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
+    inny->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
+        "'2024-03-05', 'netto')");
+    TForm_Engine_FireBird& e = *okno->Engine;
+    for (k7::db::Table* t : {e.Numeracje, e.Faktury})
+        t->refresh();
+    const QDate nowyRok(QDate::currentDate().year() + 1, 1, 2);
+    TForm_Nota& nota = Korekty(*okno).FormaNoty();
+    const auto licznik = [&](const char* k) {
+        return val(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(QLatin1String(k)))
+            .toInt();
+    };
+    // The data layer refuses by OdmowaZapisu; the windows that run it show its text.
+    const auto jakOkno = [](const std::function<void()>& f) {
+        return [f] {
+            try {
+                f();
+            } catch (const OdmowaZapisu& odmowa) {
+                k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                               k7::MessageButton::Ok);
+            }
+        };
+    };
+    bool rozpoczeta = true;
+    std::optional<NowyLicznik> przeliczony;
+    QStringList zresetowane;
+    utknijNaNumeracji();
+    {
+        SCOPED_TRACE("nota korygująca");
+        czekaTylkoLimit([&] { rozpoczeta = nota.btnNewClick("12/03/2024"); },
+                        "Nowa nota nie została rozpoczęta; spróbuj ponownie za chwilę.");
+        EXPECT_FALSE(rozpoczeta);
+    }
+    {
+        SCOPED_TRACE("licznik po usunięciu");
+        czekaTylkoLimit(jakOkno([&] { przeliczony = PrzeliczLicznikFaktur(e, "FIRMA", QDate(2024, 3, 9)); }),
+                        "Dokumenty zostały usunięte, ale licznik numeracji nie został przeliczony; następny "
+                        "numer zaproponuje zapis dokumentu.");
+        EXPECT_FALSE(przeliczony);
+    }
+    {
+        SCOPED_TRACE("nowy okres");
+        czekaTylkoLimit(
+            jakOkno([&] { zresetowane = ResetujLiczniki(e, nowyRok, false); }),
+            "Liczniki numeracji nie zostały ustawione na nowy okres; spróbuj ponownie za chwilę.");
+        EXPECT_TRUE(zresetowane.isEmpty());
+    }
+    EXPECT_FALSE(e.DB->inTransaction());
+    inny->rollback();
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 7);
+    EXPECT_EQ(licznik("NRNOTYKOR"), 5);
+
+    // The desk is gone.
+    boxes->clear();
+    EXPECT_TRUE(nota.btnNewClick("12/03/2024"));
+    EXPECT_EQ(e.Faktury_Noty->fieldByName("NR_NOTY")->asString(),
+              "5" + QDate::currentDate().toString("/MM/yyyy"));
+    e.Faktury_Noty->cancel();
+    przeliczony = PrzeliczLicznikFaktur(e, "FIRMA", QDate(2024, 3, 9));
+    ASSERT_TRUE(przeliczony);
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), przeliczony->licznik);
+    EXPECT_EQ(ResetujLiczniki(e, nowyRok, false),
+              (QStringList{"AKTUALNY_NUMER", "NR_RRFUN", "NRFAKTURYWEW"}));
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
 }
 
 // A desk of another numbering (another seller with the same pattern) inserts the number the main editor is
