@@ -315,6 +315,16 @@ protected:
         m_okno.reset();
     }
     QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    // Invoice 12/03/2024 of FIRMA to KLIENT, stored by the other desk and seen by this one.
+    void fakturaMarcowa()
+    {
+        inny->execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
+            "'2024-03-05', 'netto')");
+        for (k7::db::Table* t : {okno->Engine->Numeracje, okno->Engine->Faktury})
+            t->refresh();
+    }
     // The stalled desk: its transaction holds the numbering row and never ends (until it is rolled back).
     void utknijNaNumeracji()
     {
@@ -537,13 +547,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
 TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLockTimeout)
 {
     inny->execSql("UPDATE NUMERACJE SET NR_KP = 3, NR_NK = 4, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
-    inny->execSql(
-        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
-        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
-        "'2024-03-05', 'netto')");
+    fakturaMarcowa();
     TForm_Engine_FireBird& e = *okno->Engine;
-    for (k7::db::Table* t : {e.Numeracje, e.Faktury})
-        t->refresh();
     ASSERT_TRUE(e.Faktury->locate("NR_FAKTURY", "12/03/2024"));
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
 
@@ -644,13 +649,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
 TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
 {
     inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
-    inny->execSql(
-        "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
-        "BRUTTO, DATA_WYST, LICZOD) VALUES ('12/03/2024', 'FIRMA', 'KLIENT', 0, 100, 23, 123, "
-        "'2024-03-05', 'netto')");
+    fakturaMarcowa();
     TForm_Engine_FireBird& e = *okno->Engine;
-    for (k7::db::Table* t : {e.Numeracje, e.Faktury})
-        t->refresh();
     const QDate nowyRok(QDate::currentDate().year() + 1, 1, 2);
     TForm_Nota& nota = Korekty(*okno).FormaNoty();
     const auto licznik = [&](const char* k) {
