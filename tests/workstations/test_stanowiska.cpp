@@ -315,6 +315,33 @@ protected:
         m_okno.reset();
     }
     QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    // The export editor open over the main editor's working lines.
+    TForm_Faktury_Expo& eksport()
+    {
+        linieRobocze();
+        TForm_Faktury_Expo& x = Zakladka<TTabWystaw>(*okno).FormaExpo();
+        x.show();
+        return x;
+    }
+    // The other desk stores export invoice nr (header of the given weight, one line "Towar B") or writes it
+    // again, without raising this desk's counter.
+    void innyZapisujeEksport(const QString& nr, const QString& waga)
+    {
+        inny->execSql("UPDATE OR INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) "
+                      "VALUES (:N, 'FIRMA', 'KLIENT', :W) MATCHING (NR_F_EXPO)",
+                      {{"N", nr}, {"W", waga}});
+        inny->execSql("UPDATE OR INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES (:N, 1, "
+                      "'Towar B') MATCHING (NR_F_EXPO, LP)",
+                      {{"N", nr}});
+    }
+    // A stored export invoice as "weight:lp=name,...".
+    QString eksportowa(const QString& nr)
+    {
+        return val("SELECT WAGA || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_EXPO p WHERE "
+                   "p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE NR_F_EXPO = :N",
+                   {{"N", nr}})
+            .toString();
+    }
     // Invoice 12/03/2024 of FIRMA to KLIENT, stored by the other desk and seen by this one.
     void fakturaMarcowa()
     {
@@ -380,20 +407,13 @@ const QString innySaveBox =
 
 TEST_F(EdytoryNaSerwerze, AnExportNumberStoredByAnotherDeskMeanwhileIsSavedUnderTheNextOne)
 {
-    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
-    linieRobocze();
-    TForm_Faktury_Expo& x = w.FormaExpo();
-    x.show();
+    TForm_Faktury_Expo& x = eksport();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
     const QString proponowany = "1" + mmrrrr;
     ASSERT_EQ(x.DB_Numer->text(), proponowany);
 
     // Desk B stores export invoice 1 with its line and raises the counter.
-    inny->execSql("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) VALUES (:N, "
-                  "'FIRMA', 'KLIENT', 'B')",
-                  {{"N", proponowany}});
-    inny->execSql("INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES (:N, 1, 'Towar B')",
-                  {{"N", proponowany}});
+    innyZapisujeEksport(proponowany, "B");
     inny->execSql("UPDATE NUMERACJE SET NRFAKTURYEXPO = NRFAKTURYEXPO + 1");
 
     x.DB_Waga->setText("A");
@@ -402,19 +422,10 @@ TEST_F(EdytoryNaSerwerze, AnExportNumberStoredByAnotherDeskMeanwhileIsSavedUnder
     EXPECT_EQ(boxes->texts(), QStringList{innySaveBox.arg(proponowany, nastepny)});
     EXPECT_FALSE(x.isVisible());
     EXPECT_EQ(x.DB_Numer->text(), nastepny) << "a print after the save shows the stored number";
-    EXPECT_EQ(
-        val("SELECT WAGA || '|' || COALESCE(ID_ODBIORCY, '-') || ':' || (SELECT LIST(LP || '=' || NAZWA) "
-            "FROM WYST_POZYCJE_EXPO p WHERE p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE "
-            "NR_F_EXPO = :N",
-            {{"N", proponowany}})
-            .toString(),
-        "B|-:1=Towar B")
-        << "desk B's header and lines are untouched";
-    EXPECT_EQ(val("SELECT WAGA || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_EXPO p WHERE "
-                  "p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE NR_F_EXPO = :N",
-                  {{"N", nastepny}})
-                  .toString(),
-              "A:1=Śruba M8,2=Nakrętka");
+    EXPECT_EQ(eksportowa(proponowany), "B:1=Towar B") << "desk B's header and lines are untouched";
+    EXPECT_TRUE(
+        val("SELECT ID_ODBIORCY FROM FAKTURY_EXPO WHERE NR_F_EXPO = :N", {{"N", proponowany}}).isNull());
+    EXPECT_EQ(eksportowa(nastepny), "A:1=Śruba M8,2=Nakrętka");
     EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 3);
 }
 
@@ -821,30 +832,14 @@ public:
 // refused the same way: the repository's tests.)
 TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNeverWrittenOverUnasked)
 {
-    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
-    linieRobocze();
-    TForm_Faktury_Expo& x = w.FormaExpo();
-    x.show();
+    TForm_Faktury_Expo& x = eksport();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
     const QString wpisany = "7" + mmrrrr;
     x.DB_Numer->setText(wpisany);
     x.DB_Waga->setText("A");
-    const auto zapisany = [&] {
-        return val("SELECT WAGA || ':' || (SELECT LIST(LP || '=' || NAZWA) FROM WYST_POZYCJE_EXPO p WHERE "
-                   "p.NR_F_EXPO = h.NR_F_EXPO) FROM FAKTURY_EXPO h WHERE NR_F_EXPO = :N",
-                   {{"N", wpisany}})
-            .toString();
-    };
+    const auto zapisany = [&] { return eksportowa(wpisany); };
     // Desk B (another numbering, or a number typed there too) stores it without raising this counter.
-    const auto innyZapisuje = [&](const char* waga) {
-        inny->execSql("UPDATE OR INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) "
-                      "VALUES (:N, 'FIRMA', 'KLIENT', :W) MATCHING (NR_F_EXPO)",
-                      {{"N", wpisany}, {"W", waga}});
-        inny->execSql("UPDATE OR INSERT INTO WYST_POZYCJE_EXPO (NR_F_EXPO, LP, NAZWA) VALUES (:N, 1, "
-                      "'Towar B') MATCHING (NR_F_EXPO, LP)",
-                      {{"N", wpisany}});
-    };
-    innyZapisuje("B");
+    innyZapisujeEksport(wpisany, "B");
     const QString pytanie = "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
                             "istniejący dokument ?";
     const QString odmowa =
@@ -855,7 +850,7 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     PytanieZeZdarzeniem pytania;
     k7::MessageService* poprzedni = k7::MessageService::install(&pytania);
     pytania.answer(k7::MessageButton::Yes);
-    pytania.przyPytaniu = [&] { innyZapisuje("B2"); };
+    pytania.przyPytaniu = [&] { innyZapisujeEksport(wpisany, "B2"); };
     x.btnZapisz->click();
     EXPECT_EQ(pytania.texts(), (QStringList{pytanie, odmowa}));
     EXPECT_TRUE(x.isVisible());
