@@ -196,12 +196,7 @@ private:
         try {
             dokument(m_i);
         } catch (const std::exception& e) {
-            // What the user is shown: a failure that leaves a handler goes to the event loop's guard, as
-            // when the person clicks; the boxes the handlers showed themselves come with it.
-            k7::events::reportUncaught(e);
-            m_bledy++;
-            for (const QString& t : m_boxy.texts())
-                wypisz(QStringLiteral("blad: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            zglosBlad(e);
             m_i++;
             QTimer::singleShot(0, this, [this] { nastepny(); });
             return;
@@ -209,6 +204,16 @@ private:
         if (m_o.pauzy.contains(m_i))
             wypisz(QStringLiteral("pauza %1").arg(m_i));
         zapiszPoPauzie();
+    }
+
+    // What the user is shown: a failure that leaves a handler goes to the event loop's guard, as when the
+    // person clicks; the boxes the handlers showed themselves come with it.
+    void zglosBlad(const std::exception& e)
+    {
+        k7::events::reportUncaught(e);
+        m_bledy++;
+        for (const QString& t : m_boxy.texts())
+            wypisz(QStringLiteral("blad: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
 
     void zapiszPoPauzie()
@@ -241,10 +246,7 @@ private:
                 wypisz(QStringLiteral("zapisano ") + m_numerZapisany);
             }
         } catch (const std::exception& e) {
-            k7::events::reportUncaught(e);
-            m_bledy++;
-            for (const QString& t : m_boxy.texts())
-                wypisz(QStringLiteral("blad: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            zglosBlad(e);
         }
         m_i++;
         QTimer::singleShot(0, this, [this] { nastepny(); });

@@ -315,6 +315,20 @@ protected:
         m_okno.reset();
     }
     QVariant val(const QString& sql, const QVariantMap& p = {}) { return inny->selectValue(sql, p); }
+    // The main editor's invoice of the working lines (200,00 + 46,00 VAT), kept after its save, under the
+    // number proposed from the counter.
+    TTabWystaw& fakturaWystaw()
+    {
+        TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+        linieRobocze();
+        w.checkCzysc->setChecked(false);
+        w.ED_Kurs->setText("1");
+        w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
+        w.suma_netto = 200;
+        w.suma_vat = 46;
+        w.suma_brutto = w.pozostalo = 246;
+        return w;
+    }
     // The export editor open over the main editor's working lines.
     TForm_Faktury_Expo& eksport()
     {
@@ -485,15 +499,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
 
     // The three editors, each with its document.
-    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
-    linieRobocze();
+    TTabWystaw& w = fakturaWystaw();
     Zakladka<TTabAdministracja>(*okno).checkZapis->setChecked(true);
-    w.checkCzysc->setChecked(false);
-    w.ED_Kurs->setText("1");
-    w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
-    w.suma_netto = 200;
-    w.suma_vat = 46;
-    w.suma_brutto = w.pozostalo = 246;
     ASSERT_EQ(w.ED_NrFaktury->text(), "5" + mmrrrr);
     TForm_Faktury_Expo& x = w.FormaExpo();
     x.show();
@@ -732,14 +739,7 @@ TEST_F(EdytoryNaSerwerze, ANumberAnotherDeskStoresDuringTheMainEditorsSaveIsRefu
     inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 5 WHERE ID_NUMERACJI = 1");
     okno->Engine->Numeracje->refresh();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
-    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
-    linieRobocze();
-    w.checkCzysc->setChecked(false);
-    w.ED_Kurs->setText("1");
-    w.PokazNumer(OperacjaNumeru::WyborRodzaju, false);
-    w.suma_netto = 200;
-    w.suma_vat = 46;
-    w.suma_brutto = w.pozostalo = 246;
+    TTabWystaw& w = fakturaWystaw();
     ASSERT_EQ(w.ED_NrFaktury->text(), "5" + mmrrrr);
 
     struct Przypadek
