@@ -95,74 +95,15 @@ QString ZnacznikCzasu(const QDateTime& czas)
                              d.day(), t.hour(), t.minute(), t.second(), d.year());
 }
 
-namespace {
-
-// The exception class a line written by TekstWyjatku starts with ("EDatabaseError:", "ERangeError:",
-// "Exception:"); empty for a line of any other text.
-QString KlasaWiersza(QStringView wiersz)
-{
-    const qsizetype dwukropek = wiersz.indexOf(QLatin1Char(':'));
-    if (dwukropek < 1 || !wiersz.startsWith(QLatin1Char('E')))
-        return QString();
-    for (QChar c : wiersz.left(dwukropek))
-        if (!(c.isLetterOrNumber() && c.unicode() < 128))
-            return QString();
-    const QStringView klasa = wiersz.left(dwukropek);
-    return klasa == QLatin1String("Exception") || klasa.size() > 1 && klasa[1].isUpper() ? klasa.toString()
-                                                                                         : QString();
-}
-
-// A failure's text as TekstWyjatku writes it, the whole message or a line of it (a caller may put its
-// context lines first), told in Polish; empty for a message of the program's own.
-QString PolskiOpisTekstu(const QString& tekstWyjatku)
-{
-    for (qsizetype od = 0; od >= 0 && od < tekstWyjatku.size();) {
-        const qsizetype koniec = tekstWyjatku.indexOf(QLatin1Char('\n'), od);
-        const QStringView wiersz =
-            QStringView(tekstWyjatku).mid(od, koniec < 0 ? tekstWyjatku.size() - od : koniec - od);
-        const QString klasa = KlasaWiersza(wiersz);
-        if (!klasa.isEmpty()) {
-            const QString reszta = tekstWyjatku.mid(od + klasa.size() + 1);
-            if (klasa == QLatin1String("EConnectionLost"))
-                return k7::failureText(k7::EConnectionLost(reszta));
-            if (klasa == QLatin1String("EDatabaseError") || klasa == QLatin1String("ELockTimeout"))
-                return k7::failureText(k7::EDatabaseError(reszta));
-            if (klasa == QLatin1String("EOutOfMemory"))
-                return k7::failureText(std::bad_alloc());
-            // A standard exception, a library's text: said in general words.
-            if (klasa == QLatin1String("Exception") || klasa == QLatin1String("ERangeError"))
-                return k7::failureText(std::runtime_error(""));
-            // One of the program's own failures: its message, Polish where it is raised.
-            return k7::failureText(k7::Exception(reszta));
-        }
-        od = koniec < 0 ? koniec : koniec + 1;
-    }
-    return QString();
-}
-
-k7::db::EngineFailure BladSilnika(const QString& tekstWyjatku)
-{
-    static const QString baza = QStringLiteral("EDatabaseError:");
-    static const QString polaczenie = QStringLiteral("EConnectionLost:");
-    for (qsizetype od = 0; od >= 0 && od < tekstWyjatku.size();) {
-        const QStringView reszta = QStringView(tekstWyjatku).mid(od);
-        if (reszta.startsWith(polaczenie))
-            return k7::db::EngineFailure::ConnectionLost;
-        if (reszta.startsWith(baza))
-            return k7::db::engineFailureOf(reszta.mid(baza.size()).toString());
-        od = tekstWyjatku.indexOf(QLatin1Char('\n'), od);
-        if (od >= 0)
-            ++od;
-    }
-    return k7::db::EngineFailure::None;
-}
-
-} // namespace
-
 QString KomunikatDlaUzytkownika(const QString& tekstWyjatku)
 {
-    const QString polski = PolskiOpisTekstu(tekstWyjatku);
-    return polski.isEmpty() ? tekstWyjatku : polski;
+    try {
+        if (const std::exception_ptr blad = k7::exceptionFromLog(tekstWyjatku))
+            std::rethrow_exception(blad);
+    } catch (const std::exception& e) {
+        return k7::failureText(e);
+    }
+    return tekstWyjatku;
 }
 
 QString OpisBledu(const std::exception& e)
@@ -229,9 +170,22 @@ void ObslugaWyjatkuZNaglowkiem(const QObject* sender, const QString& origin, con
 
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
 {
-    if (pokaz)
-        k7::db::tellEngineFailureOnce(BladSilnika(message),
-                                      [&] { showBox(KomunikatDlaUzytkownika(message)); });
+    if (pokaz) {
+        // A logged failure is told as the failure itself would be.
+        std::exception_ptr blad;
+        try {
+            blad = k7::exceptionFromLog(message);
+            if (blad)
+                std::rethrow_exception(blad);
+        } catch (const std::exception& e) {
+            if (!k7::isSilent(e))
+                k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e),
+                                              [&] { showBox(k7::failureText(e)); });
+        } catch (...) {
+        }
+        if (!blad)
+            k7::db::tellEngineFailureOnce(k7::db::EngineFailure::None, [&] { showBox(message); });
+    }
     writeRecord(origin, message);
 }
 

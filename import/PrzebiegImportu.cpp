@@ -124,7 +124,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
         if (!QFileInfo(baza).isFile())
             throw k7::EDatabaseError(QStringLiteral("No database"));
         db.open();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("UruchomImport()"), e, false);
         const QString t = QStringLiteral("Nie nawiązano połączenia z bazą danych!");
         raport.Dodaj(t);
         raport.Dodaj(QString());
@@ -198,9 +199,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 } catch (const std::exception& e) {
                     raport.Blad(e);
                     if (raport.pierwszyBlad.isEmpty())
-                        raport.pierwszyBlad =
-                            QStringLiteral("tabela %1%2%1: %3")
-                                .arg(Q, QFileInfo(plik).fileName(), QString::fromUtf8(e.what()));
+                        raport.pierwszyBlad = QStringLiteral("tabela %1%2%1: %3")
+                                                  .arg(Q, QFileInfo(plik).fileName(), k7::failureText(e));
                     return false;
                 }
             };
@@ -371,9 +371,12 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             db.close();
         } catch (...) {
         }
-        // Told in Polish; the failure's class and own text are in the report.
+        // Told in Polish; the failure's class and own text are in the log.
         k7::messageBox(QStringLiteral("Błąd!"), QStringLiteral("Błąd!\n") + OpisBledu(e),
                        k7::MessageIcon::Error, k7::MessageButton::Ok);
     }
+    // Every failure of the run in one record: the classes and the engine's texts the report leaves out.
+    if (!raport.Dziennik().isEmpty())
+        ZapiszLog(QStringLiteral("UruchomImport()"), raport.Dziennik().join(QLatin1Char('\n')), false);
     pasek.pokaz(false);
 }

@@ -359,7 +359,7 @@ void TfrMain::Zapiszraport1Click(QObject*)
 {
     const QString plik =
         k7::askSaveFileName(QString(), QDir::home().filePath(QStringLiteral("Raport importu")),
-                            QStringLiteral("Text (*.txt)"), QStringLiteral("txt"));
+                            QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral("txt"));
     if (plik.isEmpty())
         return;
     // Written beside and renamed over an older report: a kill or a full disk never leaves half of one.

@@ -1,9 +1,12 @@
 #include "import/Uimport.h"
 
+#include "common/Util.h"
+
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/MessageService.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -337,8 +340,8 @@ void TRaportImportu::Dodaj(const QString& linia)
 
 void TRaportImportu::Blad(const std::exception& e)
 {
-    Dodaj(Tab + QStringLiteral("Błąd: ") + k7::exceptionClassName(e));
-    Dodaj(Tab + QString::fromUtf8(e.what()));
+    Dodaj(Tab + QStringLiteral("Błąd: ") + k7::failureText(e));
+    Zaloguj(TekstWyjatku(e));
 }
 
 // ---- small helpers ----
@@ -680,15 +683,18 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
     };
     auto bladWiersza = [&](const std::exception& e) {
         ++numerBledu;
-        raport.Dodaj(Tab + QString::number(numerBledu) + QStringLiteral(". Błąd: ") +
-                     k7::exceptionClassName(e) + QStringLiteral(", where Paradox RecNo: ") +
-                     QString::number(recNo));
-        raport.Dodaj(Tab + QString::fromUtf8(e.what()));
+        raport.Dodaj(Tab + QString::number(numerBledu) +
+                     QStringLiteral(". Błąd w rekordzie Paradox RecNo: ") + QString::number(recNo));
+        raport.Dodaj(Tab + k7::failureText(e));
+        raport.Zaloguj(QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
+                           .arg(Q, nazwaPliku)
+                           .arg(recNo)
+                           .arg(TekstWyjatku(e)));
         if (raport.pierwszyBlad.isEmpty())
             raport.pierwszyBlad = QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
                                       .arg(Q, nazwaPliku)
                                       .arg(recNo)
-                                      .arg(QString::fromUtf8(e.what()));
+                                      .arg(k7::failureText(e));
         wynik = false;
     };
 

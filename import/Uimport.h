@@ -23,10 +23,18 @@ class TRaportImportu
 {
 public:
     void Dodaj(const QString& linia);
-    // The two lines of a caught failure: "\tBłąd: <class>" and "\t<message>".
+    // A caught failure: the line "\tBłąd: " and what a box would say of it in Polish; its class and its own
+    // (the engine's) text go to the log.
     void Blad(const std::exception& e);
+    // A line for the log only: the failures' classes and texts, which the report on screen leaves out.
+    void Zaloguj(const QString& linia) { m_dziennik << linia; }
     const QStringList& Linie() const { return m_linie; }
-    void Wyczysc() { m_linie.clear(); }
+    const QStringList& Dziennik() const { return m_dziennik; }
+    void Wyczysc()
+    {
+        m_linie.clear();
+        m_dziennik.clear();
+    }
 
     std::function<void(const QString&)> poDodaniu;
     // The first failure that makes the run fail ("table, RecNo: message"); empty while none.
@@ -39,6 +47,7 @@ public:
 
 private:
     QStringList m_linie;
+    QStringList m_dziennik;
 };
 
 // An entry of the old-table list: the file name as stored on disk and its tick.

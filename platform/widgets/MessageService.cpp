@@ -410,21 +410,56 @@ void showMessage(const QString& text)
                                        MessageButton::Ok);
 }
 
+namespace {
+
+// What a box says of a failure: the one table every report reads, the first row whose class the failure is
+// of deciding. A class of its own (a subclass) takes its base's row until it is given one here.
+struct FailureRow
+{
+    bool (*is)(const std::exception& e);
+    QString (*text)(const std::exception& e);
+};
+
+template <typename T> bool isA(const std::exception& e)
+{
+    return dynamic_cast<const T*>(&e) != nullptr;
+}
+
+const FailureRow failureRows[] = {
+    // An engine failure the user can meet, by its class.
+    {[](const std::exception& e) { return db::engineFailureOf(e) != db::EngineFailure::None; },
+     [](const std::exception& e) { return db::engineFailureMessage(db::engineFailureOf(e)); }},
+    {isA<EDatabaseError>,
+     [](const std::exception&) {
+         return QStringLiteral("Baza danych zgłosiła błąd; operacja nie została wykonana. Szczegóły błędu "
+                               "zapisano w dzienniku błędów programu.");
+     }},
+    {isA<std::bad_alloc>,
+     [](const std::exception&) {
+         return QStringLiteral("Zabrakło pamięci operacyjnej. Zamknij inne programy i spróbuj ponownie.");
+     }},
+    // The program's own messages are Polish from where they are raised.
+    {[](const std::exception& e) {
+         const auto* k = dynamic_cast<const Exception*>(&e);
+         return k && !k->message().trimmed().isEmpty();
+     },
+     [](const std::exception& e) { return static_cast<const Exception&>(e).message(); }},
+    // A fault of the program or a library's text.
+    {[](const std::exception&) { return true; },
+     [](const std::exception&) {
+         return QStringLiteral("Wystąpił nieoczekiwany błąd programu. Szczegóły błędu zapisano w dzienniku "
+                               "błędów programu.");
+     }},
+};
+
+} // namespace
+
 QString failureText(const std::exception& e)
 {
-    const QString polish = db::engineFailureMessage(db::engineFailureOf(e));
-    if (!polish.isEmpty())
-        return polish;
-    if (dynamic_cast<const EDatabaseError*>(&e))
-        return QStringLiteral("Baza danych zgłosiła błąd; operacja nie została wykonana. Szczegóły błędu "
-                              "zapisano w dzienniku błędów programu.");
-    if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("Zabrakło pamięci operacyjnej. Zamknij inne programy i spróbuj ponownie.");
-    // The program's own messages are Polish from where they are raised.
-    if (const auto* k = dynamic_cast<const Exception*>(&e); k && !k->message().trimmed().isEmpty())
-        return k->message();
-    return QStringLiteral("Wystąpił nieoczekiwany błąd programu. Szczegóły błędu zapisano w dzienniku błędów "
-                          "programu.");
+    for (const FailureRow& row : failureRows)
+        if (row.is(e))
+            return row.text(e);
+    return QString();
 }
 
 bool isSilent(const std::exception& e)

@@ -52,6 +52,10 @@ protected:
 
 const QByteArray kDashes(44, '-');
 
+// Failure classes declared once, as a new one would be, and given no text anywhere.
+K7_DECLARE_EXCEPTION(ENowaBlokada, EDatabaseError)
+K7_DECLARE_EXCEPTION(ENowyWlasny, Exception)
+
 TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
 {
     ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"),
@@ -252,6 +256,16 @@ TEST_F(Reporter, NoBoxShowsAClassNameOrEnglishTextOnlyTheLogDoes)
         {"program message", std::make_exception_ptr(EConvertError(liczba)), liczba, "EConvertError:„12,3x”"},
         {"abort", std::make_exception_ptr(EAbort(QStringLiteral("Przerwano."))), QString(),
          "EAbort:Przerwano."},
+        // A class declared once reaches every path with the text of its kind.
+        {"new engine class",
+         std::make_exception_ptr(ENowaBlokada(QStringLiteral("lock time-out on wait transaction"))),
+         k7::db::engineFailureMessage(k7::db::EngineFailure::LockConflict),
+         "ENowaBlokada:lock time-out on wait transaction"},
+        {"new engine class, other text",
+         std::make_exception_ptr(ENowaBlokada(QStringLiteral("Table unknown\n-FAKTURY"))), bladBazy,
+         "ENowaBlokada:Table unknown"},
+        {"new program class", std::make_exception_ptr(ENowyWlasny(QStringLiteral("Brak pliku „x”."))),
+         QStringLiteral("Brak pliku „x”."), "ENowyWlasny:Brak pliku „x”."},
     };
     for (const Przypadek& p : przypadki) {
         try {
@@ -263,6 +277,12 @@ TEST_F(Reporter, NoBoxShowsAClassNameOrEnglishTextOnlyTheLogDoes)
                      ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("x()"), e, true);
                  }},
                 {"log of the exception", [&] { ZapiszLog(QStringLiteral("x"), e, true); }},
+                {"logged text", [&] { ZapiszLog(QStringLiteral("x"), TekstWyjatku(e), true); }},
+                {"with a heading",
+                 [&] {
+                     ObslugaWyjatkuZNaglowkiem(nullptr, QStringLiteral("x()"), e,
+                                               QStringLiteral("Błąd zapisu"));
+                 }},
                 {"standard box", [&] { showException(e); }},
             };
             for (const auto& [nazwa, raport] : raporty) {
@@ -270,7 +290,10 @@ TEST_F(Reporter, NoBoxShowsAClassNameOrEnglishTextOnlyTheLogDoes)
                 boxes->clear();
                 raport();
                 QCoreApplication::processEvents();
-                EXPECT_EQ(boxes->texts(), p.box.isEmpty() ? QStringList() : QStringList{p.box});
+                const QString box = p.box.isEmpty() || QByteArray(nazwa) != "with a heading"
+                                        ? p.box
+                                        : QStringLiteral("Błąd zapisu\n") + p.box;
+                EXPECT_EQ(boxes->texts(), box.isEmpty() ? QStringList() : QStringList{box});
                 if (QByteArray(nazwa) != "standard box")
                     EXPECT_TRUE(QStringDecoder("windows-1250")
                                     .decode(log())

@@ -134,7 +134,7 @@ TEST_F(Dialog, StartRunsTheImportIntoTheReportAndSavesIt)
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), raport + QStringLiteral("\n"));
-    EXPECT_EQ(boxes->records().last().filter, QStringLiteral("Text (*.txt)"));
+    EXPECT_EQ(boxes->records().last().filter, QStringLiteral("Pliki tekstowe (*.txt)"));
     EXPECT_TRUE(boxes->records().last().text.endsWith(QStringLiteral("Raport importu")));
 }
 

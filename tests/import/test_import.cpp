@@ -1,7 +1,12 @@
 #include "import_fixture.h"
 
+#include "platform/dataset/EngineFailure.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/widgets/MessageService.h"
+#include "support/ProgramFolder.h"
+
+#include <QStringDecoder>
 
 #include <QSqlRecord>
 
@@ -206,13 +211,24 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
               {{"1/2003", 1, "a"}, {"1/2003", 1, "b"}, {"2/2003", 1, "c"}, {"3/2003", 1, "d"}});
     sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'moje')"));
     boxes->answer(k7::MessageButton::Yes);
+    k7test::ProgramFolder katalog;
     TParametryImportu p = parametry();
     TRaportImportu r;
     UruchomImport(p, r);
     const QStringList l = r.Linie();
     const QString tekst = l.join(QLatin1Char('\n'));
-    EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: EDatabaseError, where Paradox RecNo: 2")))
+    // The report speaks Polish; the class and the engine's text are in the log.
+    const QString klucz = k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation);
+    const qsizetype at = l.indexOf(QStringLiteral("\t1. Błąd w rekordzie Paradox RecNo: 2"));
+    ASSERT_GE(at, 0) << tekst.toStdString();
+    EXPECT_EQ(l.value(at + 1), QStringLiteral("\t") + klucz);
+    EXPECT_FALSE(tekst.contains(QLatin1String("EDatabaseError")) || tekst.contains(QLatin1String("where")) ||
+                 tekst.contains(QLatin1String("violation"), Qt::CaseInsensitive))
         << tekst.toStdString();
+    const QString log = QStringDecoder("windows-1250").decode(katalog.readFile(QStringLiteral("output.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("MESSAGE: tabela \"WYST_POZYCJE.DB\", Paradox RecNo: 2: "
+                                            "EDatabaseError:violation of PRIMARY or UNIQUE")))
+        << log.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!")));
     EXPECT_TRUE(l.contains(
         QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
@@ -351,8 +367,12 @@ TEST_F(ImportTest, NumberingRoutines)
     // The new database's scheme 1 exists: a second row 1 is refused and said so.
     TRaportImportu r;
     EXPECT_FALSE(WstawDomyslnaNumeracje(db, r, false, 1));
-    ASSERT_EQ(r.Linie().size(), 2);
-    EXPECT_EQ(r.Linie()[0], QStringLiteral("\tBłąd: EDatabaseError"));
+    ASSERT_EQ(r.Linie().size(), 1);
+    EXPECT_EQ(r.Linie()[0],
+              QStringLiteral("\tBłąd: ") + k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation));
+    ASSERT_EQ(r.Dziennik().size(), 1);
+    EXPECT_TRUE(r.Dziennik()[0].startsWith(QStringLiteral("EDatabaseError:violation of PRIMARY or UNIQUE")))
+        << r.Dziennik()[0].toStdString();
     r.Wyczysc();
     EXPECT_TRUE(WstawDomyslnaNumeracje(db, r, true, DomyslnyIdNumeracji(db)));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
