@@ -8,6 +8,7 @@
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/KodyPocztowe.h"
 #include "modalne.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -96,15 +97,14 @@ QString PlikKodow(const k7test::ProgramFolder& f)
 
 TEST_F(Kartoteki, NewUserAddsSellerContractorGoodsAndSavesAnInvoice)
 {
-    // The postal codes this test knows.
+    // The postal codes this test knows, loaded from a list as a user loads it.
     okno->Engine->DB3->close();
     {
         k7::db::Connection kody(PlikKodow(folder));
         kody.open();
-        kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('31-042', 'Kraków')"));
-        kody.execSql(QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa')"));
-        kody.execSql(
-            QStringLiteral("INSERT INTO KODY (KOD, MIEJSCOWOSC) VALUES ('00-950', 'Warszawa Śródmieście')"));
+        const WynikWczytaniaKodow w = WczytajKody(
+            kody, "KOD;MIEJSCOWOSC\n31-042;Kraków\n00-950;Warszawa\n00-950;Warszawa Śródmieście\n");
+        ASSERT_EQ(w.dodane, 3) << w.bledy.join('\n').toStdString();
         kody.close();
     }
     QImage logo(400, 100, QImage::Format_RGB32);
