@@ -75,7 +75,6 @@ void UstawPlikiWydrukow(TForm_MainFaktury& okno)
     k7::report::ReportFiles::setRules(
         {FolderPdf, ZapamietajFolderPdf, [o](const QString& plik) {
              if (o)
-                 o->SetStatusPanel(2,
-                                   QStringLiteral("Zapisano plik: %1").arg(QDir::toNativeSeparators(plik)));
+                 o->PokazZapisanyPlik(plik);
          }});
 }

@@ -16,6 +16,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/PathLabel.h"
 #include "platform/widgets/SpinButton.h"
 #include "platform/widgets/WheelKeyFilter.h"
 #include "shell/IEdytorDokumentu.h"
@@ -202,6 +203,12 @@ void TForm_MainFaktury::SetStatusPanel(int index, const QString& text)
 {
     if (index >= 0 && index < StatusBarPanels.size())
         StatusBarPanels[index]->setText(text);
+}
+
+void TForm_MainFaktury::PokazZapisanyPlik(const QString& plik)
+{
+    if (auto* panel = qobject_cast<k7::PathLabel*>(StatusBarPanels.value(2)))
+        panel->setPath(QStringLiteral("Zapisano plik: "), plik);
 }
 
 void TForm_MainFaktury::Przekaz(TPokoj::Etap etap)

@@ -91,10 +91,13 @@ public:
     bool ZmianaZakladki = true;
 
     QStatusBar* StatusBar = nullptr;
-    // Panels 0..3 of the status bar: connection state, new-version notice, (unused), version text.
+    // Panels 0..3 of the status bar: connection state, new-version notice, messages (a k7::PathLabel),
+    // version.
     QList<QLabel*> StatusBarPanels;
     QString StatusPanel(int index) const;
     void SetStatusPanel(int index, const QString& text);
+    // "Zapisano plik: <path>" in the message panel; a long path gives up its folder's middle, never the name.
+    void PokazZapisanyPlik(const QString& plik);
 
     // Message hook: the wheel becomes arrow keys while dialog_szukania is set.
     k7::WheelKeyFilter* ApplicationEvents1 = nullptr;

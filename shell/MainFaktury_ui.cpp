@@ -6,6 +6,7 @@
 
 #include "common/RodzajeDokumentow.h"
 
+#include "platform/widgets/PathLabel.h"
 #include "platform/widgets/SpinButton.h"
 
 #include <QDate>
@@ -147,7 +148,8 @@ void TForm_MainFaktury::BudujOkno()
     StatusBar->setSizeGripEnabled(true);
     const int szerokosci[] = {170, 350, 150, 10};
     for (int i = 0; i < 4; ++i) {
-        auto* p = new QLabel(StatusBar);
+        // The message panel also names saved files, shortened to fit (PokazZapisanyPlik).
+        auto* p = i == 2 ? new k7::PathLabel(StatusBar) : new QLabel(StatusBar);
         p->setFrameShape(QFrame::StyledPanel);
         p->setFrameShadow(QFrame::Sunken);
         p->setMinimumWidth(szerokosci[i]);
