@@ -168,23 +168,30 @@ void ObslugaWyjatkuZNaglowkiem(const QObject* sender, const QString& origin, con
     Zglos(klasa, origin, e, true, naglowek);
 }
 
+namespace {
+
+// The box of a caught failure shown by a log writer: failureText, never for an abort, once for the same
+// engine failure while one event is handled.
+void PokazBlad(const std::exception& e)
+{
+    if (!k7::isSilent(e))
+        k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e), [&] { showBox(k7::failureText(e)); });
+}
+
+} // namespace
+
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz)
 {
     if (pokaz) {
         // A logged failure is told as the failure itself would be.
-        std::exception_ptr blad;
         try {
-            blad = k7::exceptionFromLog(message);
-            if (blad)
+            if (const std::exception_ptr blad = k7::exceptionFromLog(message))
                 std::rethrow_exception(blad);
+            k7::db::tellEngineFailureOnce(k7::db::EngineFailure::None, [&] { showBox(message); });
         } catch (const std::exception& e) {
-            if (!k7::isSilent(e))
-                k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e),
-                                              [&] { showBox(k7::failureText(e)); });
+            PokazBlad(e);
         } catch (...) {
         }
-        if (!blad)
-            k7::db::tellEngineFailureOnce(k7::db::EngineFailure::None, [&] { showBox(message); });
     }
     writeRecord(origin, message);
 }
@@ -196,8 +203,8 @@ void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz)
         opis = TekstWyjatku(e);
     } catch (...) {
     }
-    if (pokaz && !k7::isSilent(e))
-        k7::db::tellEngineFailureOnce(k7::db::engineFailureOf(e), [&] { showBox(k7::failureText(e)); });
+    if (pokaz)
+        PokazBlad(e);
     writeRecord(origin, opis);
 }
 

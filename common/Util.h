@@ -29,13 +29,14 @@ void ObslugaWyjatkuZNaglowkiem(const QObject* sender, const QString& origin, con
                                const QString& naglowek);
 
 // Reports a message on behalf of a fixed origin: the box with KomunikatDlaUzytkownika(message) when
-// pokaz is set, then the record in output.log with the message. Never throws.
+// pokaz is set (none for a logged abort), then the record in output.log with the message. Never throws.
 void ZapiszLog(const QString& origin, const QString& message, bool pokaz);
 // Same for a caught exception: the record holds TekstWyjatku(e); the box k7::failureText(e).
 void ZapiszLog(const QString& origin, const std::exception& e, bool pokaz);
 
 // What a box shows for a message to be logged: a failure logged as TekstWyjatku writes it (alone or after
-// lines of context) in Polish, as k7::failureText tells it; the program's own message as it stands.
+// lines of context) as k7::failureText tells the failure itself (k7::exceptionFromLog); the program's own
+// message as it stands.
 QString KomunikatDlaUzytkownika(const QString& tekstWyjatku);
 // The same for a caught exception: k7::failureText(e).
 QString OpisBledu(const std::exception& e);

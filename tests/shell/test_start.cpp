@@ -124,6 +124,29 @@ TEST_F(Start, ABoxDuringStartUpIsNotCoveredByTheSplash)
     EXPECT_EQ(program.KoniecProgramu(), 0);
 }
 
+// The rates box comes once a start, at every start until a rate table is stored; a start with one shows none.
+TEST_F(Start, TheRatesBoxComesAtEveryStartUntilATableIsStored)
+{
+    oknotest::kopiujBazy(folder);
+    const QString brak =
+        QStringLiteral("Brak danych o kursach walut, proszę wpisac kurs ręcznie lub pobrać z internetu");
+    const QString tabela = folder.filePath(QStringLiteral("waluty.ini"));
+    const QByteArray zapisana = folder.readFile(QStringLiteral("waluty.ini"));
+    ASSERT_TRUE(QFile::remove(tabela));
+    for (const bool jestTabela : {false, false, true}) {
+        SCOPED_TRACE(jestTabela ? "with a table" : "without a table");
+        if (jestTabela)
+            folder.writeFile(QStringLiteral("waluty.ini"), zapisana);
+        boxes->clear();
+        TUruchomienie program;
+        ASSERT_EQ(program.StartProgramu(folder.path()), -1);
+        program.OknoGlowne()->show();
+        EXPECT_EQ(boxes->texts().count(brak), jestTabela ? 0 : 1) << boxes->texts().join(" | ").toStdString();
+        program.OknoGlowne()->close();
+        EXPECT_EQ(program.KoniecProgramu(), 0);
+    }
+}
+
 TEST_F(Start, ADamagedLocalDatabaseEndsTheStartWithItsReason)
 {
     oknotest::kopiujBazy(folder);
