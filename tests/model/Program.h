@@ -1,0 +1,376 @@
+#pragma once
+
+// The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
+// action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
+// against the model's to the grosz: the register's rows, the book's rows and what is due on every invoice.
+// A sequence that shows a mismatch is shrunk, action by action, to the shortest one that still shows it.
+
+#include "model/Sekwencje.h"
+#include "model/Wejscia.h"
+
+#include "app/OknoGlowne.h"
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/SchemaBazy.h"
+#include "platform/system/Printers.h"
+#include "shell/Login.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace model {
+
+inline Grosze grosze(double v)
+{
+    return std::llround(v * 100);
+}
+
+class Program
+{
+public:
+    // A program folder of its own (a temporary one when none is given) with new upgraded databases, and
+    // the main window over them. `blad` is empty when it all started.
+    explicit Program(const QString& folder = QString())
+    {
+        if (folder.isEmpty()) {
+            m_temp = std::make_unique<QTemporaryDir>();
+            m_folder = m_temp->path() + QLatin1Char('/');
+        } else {
+            m_folder = QDir(folder).absolutePath() + QLatin1Char('/');
+            QDir().mkpath(m_folder);
+        }
+        m_poprzedni = KatalogProgramu();
+        UstawKatalogProgramu(m_folder);
+        m_poprzedniSerwis = k7::MessageService::install(&m_boxes);
+        m_boxes.setDefaultAnswer(k7::MessageButton::Ok);
+        if (!UtworzBazy(m_folder)) {
+            blad = "cannot create the databases";
+            return;
+        }
+        {
+            k7::db::Connection db(m_folder + QLatin1String(PlikBazyGlownej));
+            k7::db::Connection db2(m_folder + QLatin1String(PlikBazyRoboczej));
+            db.open();
+            db2.open();
+            if (AktualizujBaze(db, db2, m_folder + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy) {
+                blad = "the upgrade chain did not reach the current version";
+                return;
+            }
+        }
+        QFile waluty(m_folder + QStringLiteral("waluty.ini"));
+        waluty.open(QIODevice::WriteOnly);
+        waluty.write("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
+        waluty.close();
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        m_okno = UtworzOknoGlowne();
+        m_okno->Logowanie();
+        m_okno->show();
+        if (!m_okno->Engine) {
+            blad = "the main window has no data module";
+            return;
+        }
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY'"));
+        db().execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                                    "ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'ul. Łąkowa 7', '30-001', "
+                                    "'Kraków', '677-000-11-22', (SELECT FIRST 1 ID_NUMERACJI FROM NUMERACJE))"));
+        db().execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                                    "USUNIETY) VALUES ('KLIENT', 'Klient', 'ul. Długa 1', '31-147', 'Kraków', "
+                                    "'525-111-22-33', 0)"));
+        odswiez();
+    }
+    ~Program()
+    {
+        if (m_okno) {
+            m_okno->close();
+            delete m_okno;
+        }
+        k7::Printers::setFakeSystemPrinters(std::nullopt);
+        k7::MessageService::install(m_poprzedniSerwis);
+        UstawKatalogProgramu(m_poprzedni);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    std::string blad;
+
+    // ---- one sequence
+
+    // Empties the documents for a new sequence.
+    void wyczysc()
+    {
+        for (const char* t : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
+                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL"})
+            db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db().execSql(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
+        odswiez();
+        m_numery.clear();
+        m_boxes.clear();
+    }
+
+    // Does the action; `przyjeta` is the model's word on it (false: it must be refused). A non-empty text
+    // says how the program's answer differs.
+    std::string wykonaj(const Akcja& a, bool przyjeta)
+    {
+        m_boxes.clear();
+        try {
+            switch (a.co) {
+            case Co::Faktura: {
+                const QString nr = QStringLiteral("%1/03/2024").arg(QString::fromStdString(a.nowy.substr(1)));
+                std::vector<wejscia::LiniaWe> l;
+                for (const Linia& x : a.faktura.linie)
+                    l.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
+                if (!wejscia::ZapiszFakture(*m_okno, nr, data(a.faktura.dzien), a.faktura.odBrutto,
+                                            a.faktura.euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                            a.faktura.kurs / 10000.0, l))
+                    return "the invoice was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
+            case Co::Korekta: {
+                const auto nr = wejscia::NowaKorekta(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (!nr)
+                    return "the correction was not stored: " + skrzynki();
+                m_numery[a.nowy] = *nr;
+                return {};
+            }
+            case Co::KorektaPonownie: {
+                const bool zapisana =
+                    wejscia::ZapiszKorektePonownie(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (przyjeta && !zapisana)
+                    return "the correction was not stored again: " + skrzynki();
+                if (!przyjeta && zapisana)
+                    return "a change of figures behind a later correction was stored, not refused";
+                if (!przyjeta && m_boxes.texts().isEmpty())
+                    return "the refusal said nothing";
+                return {};
+            }
+            case Co::UsunKorekte:
+                wejscia::UsunKorekte(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            case Co::UsunFakture:
+                wejscia::UsunFakture(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            case Co::Wplata:
+            case Co::WplataZastap:
+            case Co::WplataPrzenies: {
+                const QString nr = QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
+                const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
+                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
+                    return "the receipt was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
+            case Co::UsunWplate:
+                wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            }
+        } catch (const std::exception& e) {
+            return std::string("the action failed: ") + e.what();
+        }
+        return {};
+    }
+
+    // The program's figures against the model's; the first difference found, or empty.
+    std::string porownaj(const Stan& s)
+    {
+        std::string r = porownajRejestr(s);
+        if (r.empty())
+            r = porownajKsiege(s);
+        if (r.empty())
+            r = porownajNaleznosci(s);
+        return r;
+    }
+
+    k7::db::Connection& db() { return *m_okno->Engine->DB; }
+
+private:
+    QString numer(const std::string& id) const
+    {
+        const auto i = m_numery.find(id);
+        if (i == m_numery.end())
+            throw std::runtime_error("no program number for " + id);
+        return i->second;
+    }
+    std::string nazwaModelu(const QString& numer) const
+    {
+        for (const auto& [id, nr] : m_numery)
+            if (nr == numer)
+                return id;
+        return numer.toStdString();
+    }
+    static QDate data(int dzien) { return QDate(2024, 3, dzien); }
+    static std::vector<wejscia::LiniaWe> linie(const std::vector<Linia>& l)
+    {
+        std::vector<wejscia::LiniaWe> w;
+        for (const Linia& x : l)
+            w.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
+        return w;
+    }
+    std::string skrzynki() const { return m_boxes.texts().join(QStringLiteral(" | ")).toStdString(); }
+    void odswiez()
+    {
+        TForm_Engine_FireBird& e = *m_okno->Engine;
+        for (k7::db::Table* t : {e.Numeracje, e.Sprzedawcy, e.Kontrahenci, e.Faktury, e.Faktury_koryg, e.KP})
+            if (t && t->isActive())
+                t->refresh();
+    }
+
+    static std::string tabelaTekst(const Tabela& t)
+    {
+        std::string s;
+        for (const auto& [vat, w] : t)
+            if (w.netto != 0 || w.vat != 0)
+                s += " " + vat + "%: " + kwotaTekst(w.netto) + "/" + kwotaTekst(w.vat);
+        return s.empty() ? " (none)" : s;
+    }
+
+    // The register: per document, net and tax of each rate in złoty, as its sums view states them.
+    std::string porownajRejestr(const Stan& s)
+    {
+        std::map<std::string, Tabela> program;
+        k7::db::Query q(&db());
+        q.setSql(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
+                                "V_REJESTR_FAKTUR_ALL_SUMAN"));
+        q.open();
+        static const char* const stawki[] = {"23", "8", "5", "0"};
+        while (!q.eof()) {
+            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+            for (int i = 0; i < 4; ++i) {
+                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+            }
+            q.next();
+        }
+        q.close();
+        std::map<std::string, Tabela> model;
+        for (const WierszRejestru& w : s.rejestr())
+            model[w.dokument] = w.stawki;
+        for (const auto& [dok, t] : model) {
+            const auto i = program.find(dok);
+            const Tabela p = i == program.end() ? Tabela() : i->second;
+            if (!Stan::rowne(t, p))
+                return "register row of " + dok + ": program" + tabelaTekst(p) + ", model" + tabelaTekst(t);
+        }
+        for (const auto& [dok, t] : program)
+            if (!model.count(dok) && !Stan::rowne(t, {}))
+                return "register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The book (sales and corrections, as its printout reads them with corrections): income per document.
+    std::string porownajKsiege(const Stan& s)
+    {
+        std::map<std::string, std::pair<int, Grosze>> program;
+        k7::db::Query q(&db());
+        q.setSql(QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE RODZAJ "
+                                "IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM "
+                                "V_PKPIR_ZAL"));
+        q.open();
+        while (!q.eof()) {
+            auto& w = program[nazwaModelu(q.field(0)->asString())];
+            w.first = q.field(1)->asDate().day();
+            w.second += grosze(q.field(2)->asFloat());
+            q.next();
+        }
+        q.close();
+        std::map<std::string, std::pair<int, Grosze>> model;
+        for (const WierszKsiegi& w : s.ksiega())
+            model[w.dokument] = {w.dzien, w.przychod};
+        for (const auto& [dok, w] : model) {
+            const auto i = program.find(dok);
+            if (i == program.end())
+                return "the book has no row of " + dok;
+            if (i->second != w)
+                return "book row of " + dok + ": program day " + std::to_string(i->second.first) + " income " +
+                       kwotaTekst(i->second.second) + ", model day " + std::to_string(w.first) + " income " +
+                       kwotaTekst(w.second);
+        }
+        for (const auto& [dok, w] : program)
+            if (!model.count(dok))
+                return "book row of " + dok + " that the model has not";
+        return {};
+    }
+
+    // What is due on every invoice, as the pane, the summaries and the debtor list read it.
+    std::string porownajNaleznosci(const Stan& s)
+    {
+        for (const Faktura& f : s.faktury) {
+            if (f.usunieta)
+                continue;
+            const auto p = wejscia::Pozostalo(*m_okno, numer(f.id));
+            if (!p)
+                return "no amount due for " + f.id;
+            const Grosze m = s.naleznosc(f.id);
+            if (grosze(*p) != m)
+                return "due on " + f.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
+        }
+        return {};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_folder, m_poprzedni;
+    k7::ScriptedMessageService m_boxes;
+    k7::MessageService* m_poprzedniSerwis = nullptr;
+    TForm_MainFaktury* m_okno = nullptr;
+    std::map<std::string, QString> m_numery;
+};
+
+// ---- runs
+
+struct Wynik
+{
+    std::string niezgodnosc; // empty: the program agreed with the model after every step
+    int krok = -1;           // the action after which it was found
+};
+
+inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
+{
+    p.wyczysc();
+    Stan s;
+    for (std::size_t i = 0; i < sekwencja.size(); ++i) {
+        const Akcja& a = sekwencja[i];
+        if (!wykonalna(s, a))
+            continue;
+        const bool przyjeta = zastosuj(s, a);
+        std::string r = p.wykonaj(a, przyjeta);
+        if (r.empty())
+            r = p.porownaj(s);
+        if (!r.empty())
+            return {r, int(i)};
+    }
+    return {};
+}
+
+// The shortest sequence found by dropping actions one at a time that still shows a mismatch.
+inline std::vector<Akcja> skroc(Program& p, std::vector<Akcja> s, Wynik& wynik)
+{
+    s.resize(std::size_t(wynik.krok) + 1);
+    for (bool zmiana = true; zmiana;) {
+        zmiana = false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            std::vector<Akcja> krotsza = s;
+            krotsza.erase(krotsza.begin() + long(i));
+            const Wynik w = przebieg(p, krotsza);
+            if (!w.niezgodnosc.empty()) {
+                krotsza.resize(std::size_t(w.krok) + 1);
+                s = krotsza;
+                wynik = w;
+                zmiana = true;
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+} // namespace model

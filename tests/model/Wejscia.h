@@ -1,0 +1,275 @@
+#pragma once
+
+// The program's own entry points that the model's adapter drives, in one place: the handlers the windows
+// call when a person saves or deletes a document. When a routine is renamed or a path gains a routine of
+// its own, this file is the one to re-point.
+
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/PokojKorekt.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
+#include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
+#include "editor/TabWystaw.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/MessageService.h"
+#include "register/TabFaktury.h"
+#include "shell/MainFaktury.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace wejscia {
+
+template <class Tab> Tab& zakladka(QWidget& okno)
+{
+    auto* tab = okno.findChild<Tab*>();
+    if (!tab)
+        throw std::logic_error("the window has no such tab");
+    return *tab;
+}
+
+// One line as a person types it: rate text, quantity, unit price (net or gross by the basis).
+struct LiniaWe
+{
+    QString vat;
+    double ilosc = 1;
+    double cena = 0;
+};
+
+inline QString liczba(double v, int miejsca)
+{
+    return QString::number(v, 'f', miejsca).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// ---- the "Wystaw" tab: a new invoice
+
+// Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
+// True when it was stored.
+inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
+                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    w.flaga_wydruku = false;
+    w.wczytany_numer.clear();
+    w.CB_Rodzaj->setCurrentIndex(w.CB_Rodzaj->findText(QStringLiteral("faktura VAT")));
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.checkProforma->setChecked(false);
+    w.ED_NrFaktury->setText(numer);
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    if (w.CB_Waluta->findText(waluta) < 0)
+        w.CB_Waluta->addItem(waluta);
+    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
+    w.ED_Kurs->setText(liczba(kurs, 4));
+    w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+    w.checkLiczOdNetto->setChecked(!odBrutto);
+    w.rabat = 0;
+    w.ED_Wplacono->setText(QStringLiteral("0"));
+    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    int lp = 0;
+    for (const LiniaWe& l : linie)
+        e.DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
+                                      "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
+                       {{QStringLiteral("LP"), ++lp},
+                        {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+                        {QStringLiteral("I"), l.ilosc},
+                        {QStringLiteral("VAT"), l.vat},
+                        {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
+                        {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
+    e.pozycje->refresh();
+    w.Wylicz();
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
+}
+
+// ---- the corrective invoice editor
+
+inline PokojKorekt& pokojKorekt(TForm_MainFaktury& o)
+{
+    auto* p = dynamic_cast<PokojKorekt*>(o.Uslugi().korekty);
+    if (!p)
+        throw std::logic_error("no corrections room");
+    return *p;
+}
+
+// The working lines of the editor made equal to `linie`: rows edited in place, the rest deleted or
+// appended, each posted through the editor's line arithmetic.
+inline void UstawLinieKorekty(TForm_Faktury_Koryg& k, const std::vector<LiniaWe>& linie)
+{
+    k7::db::Query& q = *k.L_poz_kor;
+    const bool brutto = k.liczOdBrutto();
+    q.first();
+    std::size_t i = 0;
+    while (!q.eof() && i < linie.size()) {
+        q.edit();
+        q.fieldByName(QStringLiteral("VAT"))->setAsString(linie[i].vat);
+        q.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(linie[i].ilosc);
+        q.fieldByName(QString::fromLatin1(brutto ? "BRUTTO_JEDN" : "NETTO_JEDN"))->setAsFloat(linie[i].cena);
+        q.post();
+        q.next();
+        ++i;
+    }
+    while (!q.isEmpty() && q.recordCount() > int(linie.size())) {
+        q.last();
+        q.remove();
+    }
+    for (; i < linie.size(); ++i) {
+        q.append();
+        q.fieldByName(QStringLiteral("LP"))->setAsInteger(int(i) + 1);
+        q.fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Towar %1").arg(i + 1));
+        q.fieldByName(QStringLiteral("JM"))->setAsString(QStringLiteral("szt."));
+        q.fieldByName(QStringLiteral("VAT"))->setAsString(linie[i].vat);
+        q.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(linie[i].ilosc);
+        q.fieldByName(QString::fromLatin1(brutto ? "BRUTTO_JEDN" : "NETTO_JEDN"))->setAsFloat(linie[i].cena);
+        q.post();
+    }
+}
+
+// A new correction of the stored invoice: started from the register, lines set, saved. The stored number
+// when it was stored, else nothing.
+inline std::optional<QString> NowaKorekta(TForm_MainFaktury& o, const QString& faktura, const QDate& data,
+                                          const std::vector<LiniaWe>& linie)
+{
+    TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
+    if (!k.NowaFakturaKoryg(faktura))
+        return std::nullopt;
+    k.CB_Data1->setDate(data);
+    k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+    UstawLinieKorekty(k, linie);
+    if (!k.btnZapiszClick(k.btnZapisz))
+        return std::nullopt;
+    return k.numerZapisany();
+}
+
+// A stored correction opened from the corrections list, its lines and date changed, saved again. True
+// when the save stored it.
+inline bool ZapiszKorektePonownie(TForm_MainFaktury& o, const QString& numer, const QDate& data,
+                                  const std::vector<LiniaWe>& linie)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    e.Faktury_koryg->refresh();
+    if (!e.Faktury_koryg->locate(QStringLiteral("NR_F_KORYG"), numer))
+        throw std::runtime_error("the corrections table has no " + numer.toStdString());
+    PokojKorekt& pokoj = pokojKorekt(o);
+    pokoj.OtworzZapisanaKorekte();
+    TForm_Faktury_Koryg& k = pokoj.FormaKorekty();
+    if (k.numerZapisany() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    k.CB_Data1->setDate(data);
+    UstawLinieKorekty(k, linie);
+    const bool zapisana = k.btnZapiszClick(k.btnZapisz);
+    if (k.isVisible())
+        k.close();
+    return zapisana;
+}
+
+// ---- the register's lists: deletions by the list's "Usuń" with the question answered "Tak"
+
+inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, int podzakladka,
+                       k7::db::DataSet& lista, const char* kolumna, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(podzakladka);
+    if (o.AktPodzakladka != podzakladka)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!lista.isActive())
+        lista.open();
+    lista.refresh();
+    if (!lista.locate(QString::fromLatin1(kolumna), numer))
+        throw std::runtime_error("the list has no " + numer.toStdString());
+    if (podzakladka == 0)
+        t.dbgrdFaktury0->clearSelectedRows();
+    boxes.answer(k7::MessageButton::Yes);
+    t.btnNav05Click(nullptr);
+}
+
+inline void UsunFakture(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 0, *o.Engine->L_Faktury, "NR_FAKTURY", numer);
+}
+inline void UsunKorekte(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 4, *o.Engine->Faktury_koryg, "NR_F_KORYG", numer);
+}
+// The receipts' list locates by the invoice paid; the receipt is found among that invoice's.
+inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(7);
+    if (o.AktPodzakladka != 7)
+        t.pgcFakturyChange(t.pgcFaktury);
+    k7::db::Query& l = *o.Engine->Q_KP;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QStringLiteral("ID"), numer))
+        throw std::runtime_error("the receipts' list has no " + numer.toStdString());
+    boxes.answer(k7::MessageButton::Yes);
+    t.btnNav05Click(nullptr);
+}
+
+// ---- the cash dialog "Kasa"
+
+// A receipt of `kwota` for the invoice, under the number `numer` (a number stored already is replaced
+// after the dialog's question, answered "Tak"). True when the dialog stored it.
+inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
+                     const QString& faktura, double kwota, const QDate& data)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), faktura))
+        throw std::runtime_error("the invoice list has no " + faktura.toStdString());
+    auto& pokoj = dynamic_cast<PokojNotIKopert&>(*o.Uslugi().dokumenty);
+    TDlg_Kasa d(o, pokoj.WydrukKP(), &o);
+    d.PrzygotujKP();
+    d.ED_Numer->setText(numer);
+    d.CB_DataWyst->setDate(data);
+    d.ED_Wplata->setText(liczba(kwota, 2));
+    d.ED_WplataChange();
+    d.ED_WplataExit();
+    const bool jest =
+        e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), numer}})
+            .toInt() > 0;
+    if (jest)
+        boxes.answer(k7::MessageButton::Yes);
+    d.btnZapiszClick();
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
+                             {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
+               .toInt() > 0;
+}
+
+// ---- what the program states
+
+// What is still due on a document, as the pane, the demand and the summaries read it.
+inline std::optional<double> Pozostalo(TForm_MainFaktury& o, const QString& numer)
+{
+    const std::optional<Naleznosc> n = NaleznoscFaktury(*o.Engine->DB, numer);
+    if (!n)
+        return std::nullopt;
+    return n->pozostalo;
+}
+
+} // namespace wejscia
