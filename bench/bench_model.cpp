@@ -1,7 +1,7 @@
 // Random sequences of sales work done on the real program and checked after every step against the
 // reference model of the tests. `--n N` sequences (1 000 by default) of `--length L` actions from the seeds
 // `--seed S`, S+1, ...; each mismatch is shrunk to the shortest sequence that shows it and printed (the
-// first `--shrink K` of them; the rest by seed and what differed).
+// first `--shrink K` of them; the rest by seed and what differed). `--euro 0` keeps every invoice in złoty.
 // Prints "sequences N mismatches M" last.
 
 #include "BenchCommon.h"
@@ -18,8 +18,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench_model"));
-    const bench::Args a = bench::parseArgs(1000, 1, {{"length", 8}, {"seed", 1}, {"shrink", 3}});
-    model::Program p(a.dir + QStringLiteral("program"));
+    const bench::Args a = bench::parseArgs(1000, 1, {{"length", 8}, {"seed", 1}, {"shrink", 3}, {"euro", 1}});
+    // The databases in a folder of the program's own choice (in memory where there is one) unless --dir
+    // names one.
+    const bool dir = QCoreApplication::arguments().contains(QStringLiteral("--dir"));
+    model::Program p(dir ? a.dir + QStringLiteral("program") : QString());
     if (!p.blad.empty())
         bench::fail(QString::fromStdString(p.blad));
     QElapsedTimer t;
@@ -27,7 +30,7 @@ int main(int argc, char** argv)
     int niezgodne = 0, skrocone = 0;
     for (int i = 0; i < a.n; ++i) {
         const std::uint64_t ziarno = std::uint64_t(a.options.at("seed")) + std::uint64_t(i);
-        const auto s = model::Generator(ziarno).sekwencja(a.options.at("length"));
+        const auto s = model::Generator(ziarno, a.options.at("euro") != 0).sekwencja(a.options.at("length"));
         model::Wynik w = model::przebieg(p, s);
         if (w.niezgodnosc.empty())
             continue;
@@ -42,6 +45,10 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
     }
+    for (int k = 0; k < model::LiczbaRodzajow; ++k)
+        std::printf("ms %s %lld\n", model::nazwa(model::Co(k)), (long long)model::czasy()[k]);
+    std::printf("ms compare %lld\nms reset %lld\n", (long long)model::czasy()[model::LiczbaRodzajow],
+                (long long)model::czasy()[model::LiczbaRodzajow + 1]);
     std::printf("seconds %.1f\n", t.elapsed() / 1000.0);
     std::printf("sequences %d mismatches %d\n", a.n, niezgodne);
     return 0;

@@ -255,11 +255,20 @@ public:
         const bool ostatnia = korektyFaktury(f.id).back()->id == id;
         if (!ostatnia && !rowne(nowe, k.roznice))
             return false;
+        const bool inne = !rowne(nowe, k.roznice);
         k.linie = linie;
         k.roznice = nowe;
         k.dzien = dzien;
-        if (ostatnia)
-            znacznikPoKorekcie(k, k.zaplaconaPrzed);
+        // Other figures set the mark anew from where it stands; a deletion later gives back the mark from
+        // before the correction's first change of it.
+        if (inne) {
+            const bool przed = faktura(f.id)->zaplacona, zmienila = k.zmienilaZnacznik, pierwotny = k.zaplaconaPrzed;
+            znacznikPoKorekcie(k, przed);
+            if (zmienila) {
+                k.zaplaconaPrzed = pierwotny;
+                k.zmienilaZnacznik = faktura(f.id)->zaplacona != pierwotny;
+            }
+        }
         return true;
     }
     void usunKorekte(const std::string& id)

@@ -16,7 +16,9 @@
 #include "shell/Login.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -40,7 +42,11 @@ public:
     explicit Program(const QString& folder = QString())
     {
         if (folder.isEmpty()) {
-            m_temp = std::make_unique<QTemporaryDir>();
+            // In memory where the system has it: every save's commit flushes the file, which on a disk
+            // costs more than all the rest of the run.
+            m_temp = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                         ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/k7-model-XXXXXX"))
+                         : std::make_unique<QTemporaryDir>();
             m_folder = m_temp->path() + QLatin1Char('/');
         } else {
             m_folder = QDir(folder).absolutePath() + QLatin1Char('/');
@@ -333,18 +339,31 @@ struct Wynik
     int krok = -1;           // the action after which it was found
 };
 
+// Milliseconds spent per kind of action and in the comparisons (index LiczbaRodzajow), for the bench.
+inline std::vector<qint64>& czasy()
+{
+    static std::vector<qint64> c(LiczbaRodzajow + 2, 0);
+    return c;
+}
+
 inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
 {
+    QElapsedTimer t;
+    t.start();
     p.wyczysc();
+    czasy()[LiczbaRodzajow + 1] += t.restart();
     Stan s;
     for (std::size_t i = 0; i < sekwencja.size(); ++i) {
         const Akcja& a = sekwencja[i];
         if (!wykonalna(s, a))
             continue;
         const bool przyjeta = zastosuj(s, a);
+        t.restart();
         std::string r = p.wykonaj(a, przyjeta);
+        czasy()[int(a.co)] += t.restart();
         if (r.empty())
             r = p.porownaj(s);
+        czasy()[LiczbaRodzajow] += t.restart();
         if (!r.empty())
             return {r, int(i)};
     }

@@ -177,7 +177,8 @@ inline bool zastosuj(Stan& s, const Akcja& a)
 class Generator
 {
 public:
-    explicit Generator(std::uint64_t ziarno) : m_los(ziarno) {}
+    // euro: some invoices in euro at a rate of exchange (else all in złoty).
+    explicit Generator(std::uint64_t ziarno, bool euro = true) : m_los(ziarno), m_euro(euro) {}
 
     // A sequence of n actions that can all be done in turn (some of them to be refused).
     std::vector<Akcja> sekwencja(int n)
@@ -321,7 +322,7 @@ private:
         Faktura f;
         f.dzien = los(1, 28);
         f.odBrutto = los(0, 3) == 0;
-        f.euro = los(0, 3) == 0;
+        f.euro = los(0, 3) == 0 && m_euro;
         f.kurs = f.euro ? 42000 + los(0, 2000) : 10000;
         const int n = los(1, 4);
         for (int i = 0; i < n; ++i)
@@ -362,6 +363,7 @@ private:
     }
 
     std::mt19937_64 m_los;
+    bool m_euro = true;
 };
 
 } // namespace model
