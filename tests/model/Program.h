@@ -195,7 +195,52 @@ public:
         return r;
     }
 
+    // The printout of the invoice or correction the action saved (the invoice's as its editor prints it
+    // right after the save) against the model's; empty when they agree.
+    std::string porownajWydruk(const Stan& s, const Akcja& a)
+    {
+        try {
+            if (a.co == Co::Faktura) {
+                const Faktura& f = *s.faktura(a.nowy);
+                const Tabela t = tabelaStawek(f.linie, f.odBrutto);
+                const wejscia::Wydruk w = wejscia::CzytajWydrukFaktury(wejscia::WydrukFaktury(*m_okno));
+                std::string r = porownajTabele("printout of " + f.id, w, t);
+                if (r.empty() && kwota(w.doZaplaty) != suma(t).brutto())
+                    r = "printout of " + f.id + ": \"Do zapłaty\" " + w.doZaplaty.toStdString() + ", model " +
+                        kwotaTekst(suma(t).brutto());
+                if (r.empty() && f.euro) {
+                    Grosze vatPln = 0;
+                    for (const auto& [vat, x] : wZlotych(t, f.kurs))
+                        vatPln += x.vat;
+                    if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
+                        r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() + "\", model " +
+                            kwotaTekst(vatPln);
+                }
+                return r;
+            }
+            if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
+                return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
+        } catch (const std::exception& e) {
+            return std::string("the printout failed: ") + e.what();
+        }
+        return {};
+    }
+    // Every stored correction's printout against the model's.
+    std::string porownajWydrukiKorekt(const Stan& s)
+    {
+        for (const Korekta& k : s.korekty)
+            if (!k.usunieta && s.faktura(k.faktura)) {
+                const std::string r = porownajWydrukKorekty(s, k.id);
+                if (!r.empty())
+                    return r;
+            }
+        return {};
+    }
+
     k7::db::Connection& db() { return *m_okno->Engine->DB; }
+    std::string komunikaty() const { return skrzynki(); }
+    const k7::report::Document& wydrukFaktury() { return wejscia::WydrukFaktury(*m_okno); }
+    const k7::report::Document& wydrukKorekty(const std::string& id) { return wejscia::WydrukKorekty(*m_okno, numer(id)); }
 
 private:
     QString numer(const std::string& id) const
@@ -227,6 +272,60 @@ private:
         for (k7::db::Table* t : {e.Numeracje, e.Sprzedawcy, e.Kontrahenci, e.Faktury, e.Faktury_koryg, e.KP})
             if (t && t->isActive())
                 t->refresh();
+    }
+
+    // An amount as printed ("1 743,41 zł", "-12,33", "230,00 EUR") in grosze.
+    static Grosze kwota(const QString& tekst)
+    {
+        QString t;
+        for (QChar c : tekst)
+            if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char(','))
+                t += c;
+        return grosze(t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+    static std::string porownajTabele(const std::string& co, const wejscia::Wydruk& w, const Tabela& t)
+    {
+        Tabela p;
+        for (const wejscia::StawkaWydruku& x : w.stawki) {
+            Wiersz& r = p[x.stawka.toStdString()];
+            r.netto += kwota(x.netto);
+            r.vat += kwota(x.vat);
+            if (kwota(x.brutto) != kwota(x.netto) + kwota(x.vat))
+                return co + ": the rate row " + x.stawka.toStdString() + "% states gross " + x.brutto.toStdString() +
+                       " for " + x.netto.toStdString() + " + " + x.vat.toStdString();
+        }
+        // A document of one rate prints its totals only.
+        int stawek = 0;
+        for (const auto& [vat, x] : t)
+            stawek += x.netto != 0 || x.vat != 0;
+        if (!(w.stawki.empty() && stawek <= 1) && !Stan::rowne(p, t))
+            return co + ": rate table" + tabelaTekst(p) + ", model" + tabelaTekst(t);
+        const Wiersz sum = suma(t);
+        if (kwota(w.netto) != sum.netto || kwota(w.vat) != sum.vat || kwota(w.brutto) != sum.brutto())
+            return co + ": totals " + w.netto.toStdString() + " / " + w.vat.toStdString() + " / " +
+                   w.brutto.toStdString() + ", model " + kwotaTekst(sum.netto) + " / " + kwotaTekst(sum.vat) +
+                   " / " + kwotaTekst(sum.brutto());
+        return {};
+    }
+    // A correction's printout: its differences rate by rate, their totals, and what is due before and
+    // after it, whose difference is what the correction itself asks.
+    std::string porownajWydrukKorekty(const Stan& s, const std::string& id)
+    {
+        const Korekta* k = nullptr;
+        for (const Korekta& x : s.korekty)
+            if (x.id == id && !x.usunieta)
+                k = &x;
+        if (!k)
+            return {};
+        const Faktura& f = *s.faktura(k->faktura);
+        const wejscia::Wydruk w = wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(id)));
+        std::string r = porownajTabele("printout of " + id, w, k->roznice);
+        const Grosze przed = suma(tabelaStawek(s.liniePrzed(f.id, id), f.odBrutto)).brutto();
+        const Grosze po = suma(tabelaStawek(k->linie, f.odBrutto)).brutto();
+        if (r.empty() && (kwota(w.bylo) != przed || kwota(w.jest) != po))
+            r = "printout of " + id + ": \"Do zapłaty było\" " + w.bylo.toStdString() + " \"jest\" " +
+                w.jest.toStdString() + ", model " + kwotaTekst(przed) + " / " + kwotaTekst(po);
+        return r;
     }
 
     static std::string tabelaTekst(const Tabela& t)
@@ -363,10 +462,16 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         czasy()[int(a.co)] += t.restart();
         if (r.empty())
             r = p.porownaj(s);
+        if (r.empty())
+            r = p.porownajWydruk(s, a);
         czasy()[LiczbaRodzajow] += t.restart();
         if (!r.empty())
             return {r, int(i)};
     }
+    // The printouts of the corrections as the whole sequence left them.
+    const std::string r = p.porownajWydrukiKorekt(s);
+    if (!r.empty())
+        return {r, int(sekwencja.size()) - 1};
     return {};
 }
 

@@ -19,6 +19,12 @@
 #include "platform/widgets/MessageService.h"
 #include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
+#include "corrections/QR_Faktura_Koryg.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "printouts/DrukDokumentu.h"
+#include "printouts/QR_Faktura_VAT.h"
+#include "printouts/RejestrWydrukow.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -69,6 +75,7 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false); // the editor stays on the saved invoice, as its printout needs
     w.ED_NrFaktury->setText(numer);
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
@@ -259,6 +266,87 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
                              {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
                .toInt() > 0;
+}
+
+// ---- printouts: previews laid out into their page model (the preview window itself is not shown)
+
+// The invoice the editor holds (the one just saved), previewed as its "Podgląd" does.
+inline const k7::report::Document& WydrukFaktury(TForm_MainFaktury& o)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    DrukujDokumentEdytora(o, 0);
+    k7::report::Report::setPreviewHook(nullptr);
+    return TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.document();
+}
+
+// A stored correction previewed from the corrections' list.
+inline const k7::report::Document& WydrukKorekty(TForm_MainFaktury& o, const QString& numer)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    pokojKorekt(o).DrukujZapisanaKorekte(numer, false);
+    k7::report::Report::setPreviewHook(nullptr);
+    return pokojKorekt(o).WydrukKorekty().QuickRep1.document();
+}
+
+// What a printout states of a document's rates and its amount due, read from its page model.
+struct StawkaWydruku
+{
+    QString stawka, netto, vat, brutto;
+};
+struct Wydruk
+{
+    std::vector<StawkaWydruku> stawki; // the rate table, row by row
+    QString netto, vat, brutto;        // its totals
+    QString doZaplaty;                 // an invoice's "Do zapłaty"
+    QString bylo, jest;                // a correction's "Do zapłaty było" / "jest"
+    QString vatPln;                    // an invoice in a foreign currency: its tax in złoty (empty: none)
+};
+
+inline QString tekstElementu(const k7::report::Document& d, const char* element)
+{
+    for (const k7::report::Page& p : d.pages)
+        if (const k7::report::PageItem* i = p.item(QString::fromLatin1(element)))
+            return i->text;
+    return QString();
+}
+
+// The rows of a rate table: the items of the four elements, taken row by row in the order placed.
+inline std::vector<StawkaWydruku> wierszeStawek(const k7::report::Document& d, const char* stawka,
+                                                const char* netto, const char* vat, const char* brutto)
+{
+    std::vector<StawkaWydruku> w;
+    for (const k7::report::Page& p : d.pages) {
+        const auto s = p.itemsOf(QString::fromLatin1(stawka)), n = p.itemsOf(QString::fromLatin1(netto)),
+                   v = p.itemsOf(QString::fromLatin1(vat)), b = p.itemsOf(QString::fromLatin1(brutto));
+        for (std::size_t i = 0; i < s.size() && i < n.size() && i < v.size() && i < b.size(); ++i)
+            w.push_back({s[i]->text, n[i]->text, v[i]->text, b[i]->text});
+    }
+    return w;
+}
+
+inline Wydruk CzytajWydrukFaktury(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBText2", "QRDBText1", "QRDBText3", "QRDBText4");
+    w.netto = tekstElementu(d, "QRLabel8");
+    w.vat = tekstElementu(d, "QRLabel9");
+    w.brutto = tekstElementu(d, "QRLabel10");
+    w.doZaplaty = tekstElementu(d, "QRLabel20");
+    w.vatPln = tekstElementu(d, "VATzKursem");
+    return w;
+}
+
+inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBTextStawka", "QRDBTextNettoStawki", "QRDBTextVatStawki",
+                             "QRDBTextBruttoStawki");
+    w.netto = tekstElementu(d, "QRLabel3");
+    w.vat = tekstElementu(d, "QRLabel6");
+    w.brutto = tekstElementu(d, "QRLabel7");
+    w.bylo = tekstElementu(d, "qrlblDoZaplatyBylo");
+    w.jest = tekstElementu(d, "qrlblDoZaplatyJest");
+    return w;
 }
 
 // ---- what the program states
