@@ -110,21 +110,26 @@ inline Tabela wZlotych(const Tabela& t, int kurs)
     return z;
 }
 
-// The split of an advance received (gross) over the order's rates in the proportion of the order's gross;
-// each share but the last rounded, the last the rest; the tax of a share drawn from it.
-inline Tabela podzialZaliczki(const Tabela& zamowienie, Grosze otrzymano)
+// The split of an advance received (gross) over the order's rates in the proportion of the order's gross,
+// the rates in the order of their first line; each share but the last rounded, the last the rest; the
+// tax of a share drawn from it.
+inline Tabela podzialZaliczki(const std::vector<Linia>& linie, Grosze otrzymano)
 {
-    Tabela t;
+    const Tabela zamowienie = tabelaStawek(linie, false);
+    std::vector<std::string> kolejnosc;
+    for (const Linia& l : linie)
+        if (std::find(kolejnosc.begin(), kolejnosc.end(), l.vat) == kolejnosc.end())
+            kolejnosc.push_back(l.vat);
     Grosze calosc = 0;
     for (const auto& [vat, w] : zamowienie)
         calosc += w.brutto();
+    Tabela t;
     Grosze rozdzielono = 0;
-    std::size_t i = 0;
-    for (const auto& [vat, w] : zamowienie) {
-        const bool ostatni = ++i == zamowienie.size();
-        const Grosze brutto = ostatni        ? otrzymano - rozdzielono
-                              : calosc == 0 ? 0
-                                            : zaokraglij(__int128(otrzymano) * w.brutto(), calosc);
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i) {
+        const std::string& vat = kolejnosc[i];
+        const Grosze brutto = i + 1 == kolejnosc.size() ? otrzymano - rozdzielono
+                              : calosc == 0             ? 0
+                                            : zaokraglij(__int128(otrzymano) * zamowienie.at(vat).brutto(), calosc);
         rozdzielono += brutto;
         const int p = procent(vat);
         const Grosze podatek = zaokraglij(__int128(brutto) * p, 100 + p);
@@ -168,6 +173,17 @@ struct Wplata
     bool usunieta = false;
 };
 
+// An advance invoice of an order (the chain is named after its first advance): the amount received, or
+// the chain's final settlement.
+struct Zaliczka
+{
+    std::string id, lancuch;
+    int dzien = 1;
+    Grosze otrzymano = 0;  // an advance: the gross received
+    bool koncowa = false;
+    std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
+};
+
 // A register row: one document's net and tax per rate in złoty.
 struct WierszRejestru
 {
@@ -188,6 +204,52 @@ public:
     std::vector<Faktura> faktury;
     std::vector<Korekta> korekty; // in the order they were made
     std::vector<Wplata> wplaty;
+    std::vector<Zaliczka> zaliczki; // in the order they were saved
+
+    std::vector<const Zaliczka*> lancuch(const std::string& id) const
+    {
+        std::vector<const Zaliczka*> l;
+        for (const Zaliczka& z : zaliczki)
+            if (z.lancuch == id)
+                l.push_back(&z);
+        return l;
+    }
+    const Zaliczka* zaliczka(const std::string& id) const
+    {
+        for (const Zaliczka& z : zaliczki)
+            if (z.id == id)
+                return &z;
+        return nullptr;
+    }
+    bool zamkniety(const std::string& lancuch) const
+    {
+        for (const Zaliczka* z : this->lancuch(lancuch))
+            if (z->koncowa)
+                return true;
+        return false;
+    }
+    // What the order's gross leaves after the chain's advances.
+    Grosze resztaZamowienia(const std::string& lancuch) const
+    {
+        const auto l = this->lancuch(lancuch);
+        Grosze r = suma(tabelaStawek(l.front()->zamowienie, false)).brutto();
+        for (const Zaliczka* z : l)
+            if (!z->koncowa)
+                r -= z->otrzymano;
+        return r;
+    }
+    // An advance's rows: the money received split over the order's rates; a final settlement's: the
+    // order less the advances, rate by rate.
+    Tabela wierszeZaliczki(const Zaliczka& z) const
+    {
+        if (!z.koncowa)
+            return podzialZaliczki(z.zamowienie, z.otrzymano);
+        Tabela r = tabelaStawek(z.zamowienie, false);
+        for (const Zaliczka* x : lancuch(z.lancuch))
+            if (!x->koncowa)
+                r = roznica(r, podzialZaliczki(z.zamowienie, x->otrzymano));
+        return r;
+    }
 
     Faktura* faktura(const std::string& id)
     {
@@ -303,14 +365,28 @@ public:
         for (const Korekta& k : korekty)
             if (!k.usunieta && faktura(k.faktura))
                 r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
+        for (const Zaliczka& z : zaliczki)
+            r.push_back({z.id, wierszeZaliczki(z)});
         return r;
     }
+    // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
+    // settlement's date, and not at all before it.
     std::vector<WierszKsiegi> ksiega() const
     {
         std::vector<WierszKsiegi> r;
         for (const WierszRejestru& w : rejestr())
-            r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
+            if (!zaliczka(w.dokument))
+                r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
+        for (const Zaliczka& z : zaliczki)
+            if (z.koncowa)
+                r.push_back({z.id, z.dzien, suma(tabelaStawek(z.zamowienie, false)).netto});
         return r;
+    }
+    // What a final settlement asks: what the advances left of the order.
+    Grosze naleznoscKoncowej(const std::string& id) const
+    {
+        const Zaliczka& z = *zaliczka(id);
+        return std::max<Grosze>(0, resztaZamowienia(z.lancuch));
     }
     // What is still due on an invoice in its currency: its gross with its corrections' differences, less
     // the receipts, never below zero.

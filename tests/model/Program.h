@@ -177,6 +177,16 @@ public:
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
                 return {};
+            case Co::Zaliczka:
+            case Co::Koncowa: {
+                const QString nr = QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
+                const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
+                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
+                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie), a.kwota / 100.0))
+                    return "the advance invoice was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
             }
         } catch (const std::exception& e) {
             return std::string("the action failed: ") + e.what();
@@ -357,6 +367,21 @@ private:
             q.next();
         }
         q.close();
+        // The advance invoices' rows (one a rate).
+        q.setSql(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
+                                "V_REJESTR_FAKTUR_ZALN"));
+        q.open();
+        while (!q.eof()) {
+            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+            for (int i = 0; i < 4; ++i) {
+                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+            }
+            q.next();
+        }
+        q.close();
         std::map<std::string, Tabela> model;
         for (const WierszRejestru& w : s.rejestr())
             model[w.dokument] = w.stawki;
@@ -418,6 +443,16 @@ private:
             const Grosze m = s.naleznosc(f.id);
             if (grosze(*p) != m)
                 return "due on " + f.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
+        }
+        for (const Zaliczka& z : s.zaliczki) {
+            if (!z.koncowa)
+                continue;
+            const auto p = wejscia::Pozostalo(*m_okno, numer(z.id));
+            const Grosze m = s.naleznoscKoncowej(z.id);
+            if (!p)
+                return "no amount due for the final settlement " + z.id;
+            if (grosze(*p) != m)
+                return "due on " + z.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
         }
         return {};
     }

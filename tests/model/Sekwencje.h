@@ -24,14 +24,17 @@ enum class Co {
     WplataZastap,    // a receipt saved again under its number with another amount
     WplataPrzenies,  // a receipt saved again under its number for another invoice
     UsunWplate,      // a receipt deleted from its list
+    Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
+    Koncowa,         // the final settlement of an open chain
 };
-constexpr int LiczbaRodzajow = 9;
+constexpr int LiczbaRodzajow = 11;
 
 inline const char* nazwa(Co c)
 {
     static const char* const n[] = {"faktura",          "korekta",        "korekta-ponownie",
                                     "usun-korekte",     "usun-fakture",   "wplata",
-                                    "wplata-zastap",    "wplata-przenies", "usun-wplate"};
+                                    "wplata-zastap",    "wplata-przenies", "usun-wplate",
+                                    "zaliczka",         "koncowa"};
     return n[int(c)];
 }
 
@@ -90,6 +93,13 @@ inline std::string opis(const Akcja& a)
     case Co::WplataPrzenies:
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
         break;
+    case Co::Zaliczka:
+        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel) << " dnia "
+          << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
+        break;
+    case Co::Koncowa:
+        o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
+        break;
     default:
         o << " " << a.cel;
     }
@@ -135,8 +145,19 @@ inline bool wykonalna(Stan& s, const Akcja& a)
                !s.faktura(a.inna)->euro;
     case Co::UsunWplate:
         return s.wplata(a.cel) != nullptr;
+    case Co::Zaliczka:
+        return a.cel.empty() || (s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch) &&
+                                 s.resztaZamowienia(s.zaliczka(a.cel)->lancuch) >= a.kwota);
+    case Co::Koncowa:
+        return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch);
     }
     return false;
+}
+
+// The advance the next one of the chain follows: its last.
+inline std::string ostatniaZaliczka(const Stan& s, const std::string& lancuch)
+{
+    return s.lancuch(lancuch).back()->id;
 }
 
 // Applies a feasible action; false when the program must refuse it (the state is then unchanged).
@@ -170,6 +191,23 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::UsunWplate:
         s.usunWplate(a.cel);
         return true;
+    case Co::Zaliczka:
+    case Co::Koncowa: {
+        Zaliczka z;
+        z.id = a.nowy;
+        z.dzien = a.dzien;
+        z.koncowa = a.co == Co::Koncowa;
+        z.otrzymano = a.kwota;
+        if (a.cel.empty()) {
+            z.lancuch = a.nowy;
+            z.zamowienie = a.linie;
+        } else {
+            z.lancuch = s.zaliczka(a.cel)->lancuch;
+            z.zamowienie = s.zaliczka(a.cel)->zamowienie;
+        }
+        s.zaliczki.push_back(z);
+        return true;
+    }
     }
     return false;
 }
@@ -185,7 +223,7 @@ public:
     {
         Stan s;
         std::vector<Akcja> w;
-        int faktur = 0, korekt = 0, wplat = 0;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
@@ -261,10 +299,37 @@ public:
                 }
                 break;
             }
+            default: // the advances below
+                break;
+            }
+            if (a.co == Co::Zaliczka || a.co == Co::Koncowa) {
+                std::vector<std::string> otwarte;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (z.id == z.lancuch && !s.zamkniety(z.id))
+                        otwarte.push_back(z.id);
+                a.nowy = std::to_string(zaliczek + 1);
+                a.dzien = los(1, 28);
+                if (a.co == Co::Koncowa) {
+                    if (otwarte.empty())
+                        continue;
+                    a.cel = ostatniaZaliczka(s, wybierz(otwarte));
+                } else if (otwarte.empty() || los(0, 1) == 0) {
+                    const int n = los(1, 3);
+                    for (int i = 0; i < n; ++i)
+                        a.linie.push_back(linia());
+                    a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
+                } else {
+                    const std::string l = wybierz(otwarte);
+                    a.cel = ostatniaZaliczka(s, l);
+                    a.kwota = std::max<Grosze>(1, s.resztaZamowienia(l) / los(2, 4));
+                }
+                a.nowy = "Z" + a.nowy;
             }
             if (!wykonalna(s, a))
                 continue;
             zastosuj(s, a);
+            if (a.co == Co::Zaliczka || a.co == Co::Koncowa)
+                ++zaliczek;
             if (a.co == Co::Korekta)
                 ++korekt;
             if (a.co == Co::Wplata)

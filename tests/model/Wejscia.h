@@ -11,6 +11,9 @@
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
+#include "editor/WbrFktZaliczkowa.h"
+#include "common/RodzajeDokumentow.h"
+#include "platform/widgets/RadioGroup.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -26,7 +29,12 @@
 #include "printouts/QR_Faktura_VAT.h"
 #include "printouts/RejestrWydrukow.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -62,6 +70,14 @@ inline QString liczba(double v, int miejsca)
 
 // ---- the "Wystaw" tab: a new invoice
 
+// "Nowa" (a new document), then the kind picked from the list as a person picks it.
+inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
+{
+    w.btnNowaClick(w.btnNowa);
+    w.CB_Rodzaj_Tmp->setCurrentIndex(w.CB_Rodzaj_Tmp->findText(rodzaj));
+    w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
+}
+
 // Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
 // True when it was stored.
 inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
@@ -69,9 +85,7 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    w.flaga_wydruku = false;
-    w.wczytany_numer.clear();
-    w.CB_Rodzaj->setCurrentIndex(w.CB_Rodzaj->findText(QStringLiteral("faktura VAT")));
+    NowyDokument(w, QStringLiteral("faktura VAT"));
     w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.checkProforma->setChecked(false);
@@ -90,6 +104,8 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     w.checkLiczOdNetto->setChecked(!odBrutto);
     w.rabat = 0;
     w.ED_Wplacono->setText(QStringLiteral("0"));
+    w.ED_Wplacono2->setText(QStringLiteral("0"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
     e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
     int lp = 0;
     for (const LiniaWe& l : linie)
@@ -106,6 +122,74 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
     w.btnZapiszClick(w.btnZapisz);
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
+}
+
+// An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
+// asks, a new order (wybor 0: its lines typed), the next advance (1) or the final settlement (2) of the
+// chain whose last advance is `poprzednia` (the dialog copies its order in). An advance states the amount
+// received in "Wpłacono"; a final settlement keeps what the dialog put there. True when it was stored.
+inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDate& data, int wybor,
+                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    w.btnNowaClick(w.btnNowa);
+    w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false);
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(QStringLiteral("PLN")));
+    w.ED_Kurs->setText(QStringLiteral("1,0000"));
+    w.checkLiczOdNetto->setChecked(true);
+    w.rabat = 0;
+    bool wybrano = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrDlgWbrFktZaliczkowa*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->rgRodzajFakturyZal->setItemIndex(wybor);
+        if (wybor > 0) {
+            const auto items = d->lstWybierzFakture->findItems(poprzednia, Qt::MatchExactly);
+            if (items.size() == 1) {
+                d->lstWybierzFakture->setCurrentItem(items[0]);
+                d->lstWybierzFaktureClick(d->lstWybierzFakture);
+            }
+        }
+        d->btnOk->click();
+        wybrano = !d->isVisible();
+        if (d->isVisible())
+            d->reject();
+    });
+    w.CB_Rodzaj_Tmp->setCurrentIndex(w.CB_Rodzaj_Tmp->findText(QString::fromLatin1(RodzajZaliczkowa)));
+    w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
+    if (!wybrano)
+        return false;
+    if (wybor == 0) {
+        e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+        int lp = 0;
+        for (const LiniaWe& l : linie)
+            e.DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, RABAT, "
+                                          "RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, 0, 0)"),
+                           {{QStringLiteral("LP"), ++lp},
+                            {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+                            {QStringLiteral("I"), l.ilosc},
+                            {QStringLiteral("VAT"), l.vat},
+                            {QStringLiteral("NJ"), l.cena}});
+        e.pozycje->refresh();
+        w.Wylicz();
+    }
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.ED_NrFaktury->setText(numer);
+    if (wybor < 2)
+        w.ED_Wplacono->setText(liczba(otrzymano, 2));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt() > przed;
 }
 
 // ---- the corrective invoice editor

@@ -70,18 +70,3 @@ TEST(ModelProgramu, EveryStepAgreesWithTheModel)
 }
 
 } // namespace
-
-TEST(ModelZrzut, Dump)
-{
-    model::Program p;
-    ASSERT_EQ(p.blad, "");
-    auto s = model::Generator(63, false).sekwencja(12);
-    model::Wynik w = model::przebieg(p, s);
-    const auto k = model::skroc(p, s, w);
-    std::printf("%s\n%s", w.niezgodnosc.c_str(), model::opis(k).c_str());
-    model::przebieg(p, k);
-    for (const char* sql : {"SELECT LIST(NR_DOKUMENTU || ' ' || POZOSTALO || ' ' || POZOSTALO_KP || ' ' || NALEZNOSC, ';') FROM V_NALEZNOSCI",
-                            "SELECT LIST(ID || ' ' || FAKTURA || ' ' || KWOTA, ';') FROM KP",
-                            "SELECT LIST(NR_FAKTURY || ' ' || ZAPLACONA || ' ' || COALESCE(POZOSTALO, -1) || ' ' || BRUTTO, ';') FROM FAKTURY"})
-        std::printf("%s\n", qPrintable(p.db().selectValue(QString::fromLatin1(sql)).toString()));
-}
