@@ -184,6 +184,16 @@ struct Zaliczka
     std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
 };
 
+// A correction of an advance invoice that changes the order: the money received stays and is split again
+// over the corrected order.
+struct KorektaZaliczki
+{
+    std::string id, zaliczka;
+    int dzien = 1;
+    std::vector<Linia> zamowienie; // the order after it
+    Tabela roznice;                // the new split less the old
+};
+
 // A register row: one document's net and tax per rate in złoty.
 struct WierszRejestru
 {
@@ -205,6 +215,28 @@ public:
     std::vector<Korekta> korekty; // in the order they were made
     std::vector<Wplata> wplaty;
     std::vector<Zaliczka> zaliczki; // in the order they were saved
+    std::vector<KorektaZaliczki> korektyZaliczek;
+
+    // The order a chain stands at: its latest correction's, else its first advance's.
+    std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
+    {
+        std::vector<Linia> l = this->lancuch(lancuch).front()->zamowienie;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (zaliczka(k.zaliczka)->lancuch == lancuch)
+                l = k.zamowienie;
+        return l;
+    }
+    // A correction of an advance's order: refused once the chain has its final settlement.
+    bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien, const std::vector<Linia>& linie)
+    {
+        Zaliczka& z = *const_cast<Zaliczka*>(this->zaliczka(zaliczka));
+        if (zamkniety(z.lancuch))
+            return false;
+        const Tabela roznice = roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
+        z.zamowienie = linie;
+        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice});
+        return true;
+    }
 
     std::vector<const Zaliczka*> lancuch(const std::string& id) const
     {
@@ -221,6 +253,31 @@ public:
                 return &z;
         return nullptr;
     }
+    const KorektaZaliczki* korektaZaliczki(const std::string& id) const
+    {
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (k.id == id)
+                return &k;
+        return nullptr;
+    }
+    // The order an advance had before the correction k (the one before it of the same advance, else the
+    // advance's own as saved).
+    std::vector<Linia> pierwotne(const Zaliczka& z, const KorektaZaliczki& k) const
+    {
+        std::vector<Linia> l;
+        bool jest = false;
+        for (const KorektaZaliczki& x : korektyZaliczek) {
+            if (&x == &k)
+                break;
+            if (x.zaliczka == z.id) {
+                l = x.zamowienie;
+                jest = true;
+            }
+        }
+        return jest ? l : poczatkowe.at(z.id);
+    }
+    std::map<std::string, std::vector<Linia>> poczatkowe; // each advance's order as first saved
+
     bool zamkniety(const std::string& lancuch) const
     {
         for (const Zaliczka* z : this->lancuch(lancuch))
@@ -232,7 +289,7 @@ public:
     Grosze resztaZamowienia(const std::string& lancuch) const
     {
         const auto l = this->lancuch(lancuch);
-        Grosze r = suma(tabelaStawek(l.front()->zamowienie, false)).brutto();
+        Grosze r = suma(tabelaStawek(zamowienieLancucha(lancuch), false)).brutto();
         for (const Zaliczka* z : l)
             if (!z->koncowa)
                 r -= z->otrzymano;
@@ -242,12 +299,18 @@ public:
     // order less the advances, rate by rate.
     Tabela wierszeZaliczki(const Zaliczka& z) const
     {
-        if (!z.koncowa)
-            return podzialZaliczki(z.zamowienie, z.otrzymano);
+        if (!z.koncowa) {
+            // As first saved: its corrections carry the changes.
+            std::vector<Linia> zam = z.zamowienie;
+            for (auto k = korektyZaliczek.rbegin(); k != korektyZaliczek.rend(); ++k)
+                if (k->zaliczka == z.id)
+                    zam = pierwotne(z, *k);
+            return podzialZaliczki(zam, z.otrzymano);
+        }
         Tabela r = tabelaStawek(z.zamowienie, false);
         for (const Zaliczka* x : lancuch(z.lancuch))
             if (!x->koncowa)
-                r = roznica(r, podzialZaliczki(z.zamowienie, x->otrzymano));
+                r = roznica(r, podzialZaliczki(x->zamowienie, x->otrzymano));
         return r;
     }
 
@@ -367,6 +430,8 @@ public:
                 r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
         for (const Zaliczka& z : zaliczki)
             r.push_back({z.id, wierszeZaliczki(z)});
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            r.push_back({k.id, k.roznice});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
@@ -375,7 +440,7 @@ public:
     {
         std::vector<WierszKsiegi> r;
         for (const WierszRejestru& w : rejestr())
-            if (!zaliczka(w.dokument))
+            if (!zaliczka(w.dokument) && !korektaZaliczki(w.dokument))
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
             if (z.koncowa)
@@ -414,6 +479,9 @@ public:
 
     int dzien(const std::string& dokument) const
     {
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (k.id == dokument)
+                return k.dzien;
         for (const Faktura& f : faktury)
             if (f.id == dokument)
                 return f.dzien;

@@ -177,6 +177,18 @@ public:
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
                 return {};
+            case Co::KorektaZaliczki: {
+                const auto nr = wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (przyjeta && !nr)
+                    return "the correction of the advance was not stored: " + skrzynki();
+                if (!przyjeta && nr)
+                    return "a correction of an advance whose chain is settled was stored, not refused";
+                if (!przyjeta && m_boxes.texts().isEmpty())
+                    return "the refusal said nothing";
+                if (nr)
+                    m_numery[a.nowy] = *nr;
+                return {};
+            }
             case Co::Zaliczka:
             case Co::Koncowa: {
                 const QString nr = QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
@@ -230,6 +242,15 @@ public:
             }
             if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
+            if (a.co == Co::KorektaZaliczki && s.korektaZaliczki(a.nowy)) {
+                // The money received is only split again: the rows change, what is due does not.
+                const wejscia::Wydruk w = wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
+                std::string r = porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
+                if (r.empty() && kwota(w.jest) != kwota(w.bylo))
+                    r = "printout of " + a.nowy + ": \"Do zapłaty było\" " + w.bylo.toStdString() + " \"jest\" " +
+                        w.jest.toStdString() + ", model asks 0,00";
+                return r;
+            }
         } catch (const std::exception& e) {
             return std::string("the printout failed: ") + e.what();
         }

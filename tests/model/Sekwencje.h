@@ -26,15 +26,16 @@ enum class Co {
     UsunWplate,      // a receipt deleted from its list
     Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
     Koncowa,         // the final settlement of an open chain
+    KorektaZaliczki, // a correction of an advance's order (refused once its chain is settled)
 };
-constexpr int LiczbaRodzajow = 11;
+constexpr int LiczbaRodzajow = 12;
 
 inline const char* nazwa(Co c)
 {
     static const char* const n[] = {"faktura",          "korekta",        "korekta-ponownie",
                                     "usun-korekte",     "usun-fakture",   "wplata",
                                     "wplata-zastap",    "wplata-przenies", "usun-wplate",
-                                    "zaliczka",         "koncowa"};
+                                    "zaliczka",         "koncowa",         "korekta-zaliczki"};
     return n[int(c)];
 }
 
@@ -100,6 +101,9 @@ inline std::string opis(const Akcja& a)
     case Co::Koncowa:
         o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
         break;
+    case Co::KorektaZaliczki:
+        o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie " << linieTekst(a.linie);
+        break;
     default:
         o << " " << a.cel;
     }
@@ -150,6 +154,8 @@ inline bool wykonalna(Stan& s, const Akcja& a)
                                  s.resztaZamowienia(s.zaliczka(a.cel)->lancuch) >= a.kwota);
     case Co::Koncowa:
         return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch);
+    case Co::KorektaZaliczki:
+        return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
     }
     return false;
 }
@@ -203,11 +209,14 @@ inline bool zastosuj(Stan& s, const Akcja& a)
             z.zamowienie = a.linie;
         } else {
             z.lancuch = s.zaliczka(a.cel)->lancuch;
-            z.zamowienie = s.zaliczka(a.cel)->zamowienie;
+            z.zamowienie = s.zamowienieLancucha(z.lancuch);
         }
+        s.poczatkowe[z.id] = z.zamowienie;
         s.zaliczki.push_back(z);
         return true;
     }
+    case Co::KorektaZaliczki:
+        return s.korygujZaliczke(a.nowy, a.cel, a.dzien, a.linie);
     }
     return false;
 }
@@ -223,7 +232,7 @@ public:
     {
         Stan s;
         std::vector<Akcja> w;
-        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
@@ -325,11 +334,25 @@ public:
                 }
                 a.nowy = "Z" + a.nowy;
             }
+            if (a.co == Co::KorektaZaliczki) {
+                std::vector<std::string> zs;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (!z.koncowa)
+                        zs.push_back(z.id);
+                if (zs.empty())
+                    continue;
+                a.cel = wybierz(zs);
+                a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
+                a.dzien = los(1, 28);
+                a.linie = zmien(s.zaliczka(a.cel)->zamowienie, false);
+            }
             if (!wykonalna(s, a))
                 continue;
             zastosuj(s, a);
             if (a.co == Co::Zaliczka || a.co == Co::Koncowa)
                 ++zaliczek;
+            if (a.co == Co::KorektaZaliczki)
+                ++korektZaliczek;
             if (a.co == Co::Korekta)
                 ++korekt;
             if (a.co == Co::Wplata)

@@ -251,6 +251,25 @@ inline std::optional<QString> NowaKorekta(TForm_MainFaktury& o, const QString& f
     return k.numerZapisany();
 }
 
+// A new correction of a stored advance invoice's order, started from the advance invoices' list. The stored
+// number when it was stored, else nothing (refused: the boxes say why).
+inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka, const QDate& data,
+                                                  const std::vector<LiniaWe>& linie)
+{
+    TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
+    if (!k.NowaFakturaKorygZal(zaliczka))
+        return std::nullopt;
+    k.CB_Data1->setDate(data);
+    k.ED_Przyczyna->setText(QStringLiteral("Zmiana zamówienia"));
+    UstawLinieKorekty(k, linie);
+    const bool zapisana = k.btnZapiszClick(k.btnZapisz);
+    if (k.isVisible())
+        k.close();
+    if (!zapisana)
+        return std::nullopt;
+    return k.numerZapisany();
+}
+
 // A stored correction opened from the corrections list, its lines and date changed, saved again. True
 // when the save stored it.
 inline bool ZapiszKorektePonownie(TForm_MainFaktury& o, const QString& numer, const QDate& data,

@@ -10,7 +10,9 @@
 namespace {
 
 // Seeds whose sequences together hold every kind of action (checked below).
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr std::uint64_t Ziarna[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 constexpr int Dlugosc = 14;
 
 TEST(ModelArytmetyka, TheTaxOfARateIsWorkedOutOnItsSumAndRoundedOnce)
