@@ -14,6 +14,7 @@
 #include "data/SchemaBazy.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
+#include "platform/settings/IniFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,13 +76,8 @@ public:
         waluty.write("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
         waluty.close();
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
-        m_okno = UtworzOknoGlowne();
-        m_okno->Logowanie();
-        m_okno->show();
-        if (!m_okno->Engine) {
-            blad = "the main window has no data module";
+        if (!otworzOkno())
             return;
-        }
         db().execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY'"));
         db().execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
                                     "ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'ul. Łąkowa 7', '30-001', "
@@ -103,6 +99,45 @@ public:
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    // The main window started as the program starts: it connects and runs the upgrade chain.
+    bool otworzOkno()
+    {
+        m_okno = UtworzOknoGlowne();
+        m_okno->Logowanie();
+        m_okno->show();
+        if (!m_okno->Engine) {
+            blad = "the main window has no data module";
+            return false;
+        }
+        return true;
+    }
+    // The window closed, the database made what the previous release left (the rows a correction and an
+    // advance store per rate and the corrections' order did not exist yet: version 39), and the program
+    // started on it again.
+    std::string uaktualnij()
+    {
+        m_okno->close();
+        delete m_okno;
+        m_okno = nullptr;
+        {
+            k7::db::Connection db(m_folder + QLatin1String(PlikBazyGlownej));
+            db.open();
+            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI"));
+            db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI"));
+            db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET KOLEJNOSC = NULL"));
+            db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
+            db.close();
+        }
+        k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini")).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 39);
+        if (!otworzOkno())
+            return blad;
+        const int wersja = k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
+                               .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1);
+        if (wersja != AktualnaWersjaBazy)
+            return "the upgrade reached version " + std::to_string(wersja);
+        return {};
+    }
 
     std::string blad;
 
@@ -177,6 +212,8 @@ public:
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
                 return {};
+            case Co::Aktualizacja:
+                return uaktualnij();
             case Co::KorektaZaliczki: {
                 const auto nr = wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
                 if (przyjeta && !nr)

@@ -27,15 +27,17 @@ enum class Co {
     Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
     Koncowa,         // the final settlement of an open chain
     KorektaZaliczki, // a correction of an advance's order (refused once its chain is settled)
+    Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
 };
-constexpr int LiczbaRodzajow = 12;
+constexpr int LiczbaRodzajow = 13;
 
 inline const char* nazwa(Co c)
 {
     static const char* const n[] = {"faktura",          "korekta",        "korekta-ponownie",
                                     "usun-korekte",     "usun-fakture",   "wplata",
                                     "wplata-zastap",    "wplata-przenies", "usun-wplate",
-                                    "zaliczka",         "koncowa",         "korekta-zaliczki"};
+                                    "zaliczka",         "koncowa",         "korekta-zaliczki",
+                                    "aktualizacja"};
     return n[int(c)];
 }
 
@@ -156,6 +158,8 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch);
     case Co::KorektaZaliczki:
         return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
+    case Co::Aktualizacja:
+        return true;
     }
     return false;
 }
@@ -217,6 +221,8 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     }
     case Co::KorektaZaliczki:
         return s.korygujZaliczke(a.nowy, a.cel, a.dzien, a.linie);
+    case Co::Aktualizacja:
+        return true; // the figures stay what they were
     }
     return false;
 }
@@ -238,6 +244,8 @@ public:
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
+            if (a.co == Co::Aktualizacja && (los(0, 11) != 0 || int(w.size()) < n / 2))
+                continue; // a restart of the program: now and then, on a database with documents
             const std::vector<std::string> fs = zywe(s);
             switch (a.co) {
             case Co::Faktura:
