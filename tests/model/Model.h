@@ -128,8 +128,9 @@ inline Tabela podzialZaliczki(const std::vector<Linia>& linie, Grosze otrzymano)
     for (std::size_t i = 0; i < kolejnosc.size(); ++i) {
         const std::string& vat = kolejnosc[i];
         const Grosze brutto = i + 1 == kolejnosc.size() ? otrzymano - rozdzielono
-                              : calosc == 0             ? 0
-                                            : zaokraglij(__int128(otrzymano) * zamowienie.at(vat).brutto(), calosc);
+                              : calosc == 0
+                                  ? 0
+                                  : zaokraglij(__int128(otrzymano) * zamowienie.at(vat).brutto(), calosc);
         rozdzielono += brutto;
         const int p = procent(vat);
         const Grosze podatek = zaokraglij(__int128(brutto) * p, 100 + p);
@@ -159,7 +160,7 @@ struct Korekta
     std::string id, faktura;
     int dzien = 1;
     std::vector<Linia> linie; // the state after it
-    Tabela roznice;          // its own change, as stored at its save
+    Tabela roznice;           // its own change, as stored at its save
     bool usunieta = false;
     // The invoice's paid mark before this correction's save, and whether the save changed it (its
     // deletion then gives the mark back).
@@ -179,7 +180,7 @@ struct Zaliczka
 {
     std::string id, lancuch;
     int dzien = 1;
-    Grosze otrzymano = 0;  // an advance: the gross received
+    Grosze otrzymano = 0; // an advance: the gross received
     bool koncowa = false;
     std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
 };
@@ -227,12 +228,14 @@ public:
         return l;
     }
     // A correction of an advance's order: refused once the chain has its final settlement.
-    bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien, const std::vector<Linia>& linie)
+    bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
+                         const std::vector<Linia>& linie)
     {
         Zaliczka& z = *const_cast<Zaliczka*>(this->zaliczka(zaliczka));
         if (zamkniety(z.lancuch))
             return false;
-        const Tabela roznice = roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
+        const Tabela roznice =
+            roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
         z.zamowienie = linie;
         korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice});
         return true;
@@ -376,7 +379,8 @@ public:
     {
         Korekta& k = *korekta(id);
         const Faktura& f = *faktura(k.faktura);
-        const Tabela nowe = roznica(tabelaStawek(linie, f.odBrutto), tabelaStawek(liniePrzed(f.id, id), f.odBrutto));
+        const Tabela nowe =
+            roznica(tabelaStawek(linie, f.odBrutto), tabelaStawek(liniePrzed(f.id, id), f.odBrutto));
         const bool ostatnia = korektyFaktury(f.id).back()->id == id;
         if (!ostatnia && !rowne(nowe, k.roznice))
             return false;
@@ -387,7 +391,8 @@ public:
         // Other figures set the mark anew from where it stands; a deletion later gives back the mark from
         // before the correction's first change of it.
         if (inne) {
-            const bool przed = faktura(f.id)->zaplacona, zmienila = k.zmienilaZnacznik, pierwotny = k.zaplaconaPrzed;
+            const bool przed = faktura(f.id)->zaplacona, zmienila = k.zmienilaZnacznik,
+                       pierwotny = k.zaplaconaPrzed;
             znacznikPoKorekcie(k, przed);
             if (zmienila) {
                 k.zaplaconaPrzed = pierwotny;

@@ -12,9 +12,9 @@
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
+#include "platform/settings/IniFile.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
-#include "platform/settings/IniFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,18 +73,21 @@ public:
         }
         QFile waluty(m_folder + QStringLiteral("waluty.ini"));
         waluty.open(QIODevice::WriteOnly);
-        waluty.write("[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
+        waluty.write(
+            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
         waluty.close();
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         if (!otworzOkno())
             return;
         db().execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY'"));
-        db().execSql(QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
-                                    "ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'ul. Łąkowa 7', '30-001', "
-                                    "'Kraków', '677-000-11-22', (SELECT FIRST 1 ID_NUMERACJI FROM NUMERACJE))"));
-        db().execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
-                                    "USUNIETY) VALUES ('KLIENT', 'Klient', 'ul. Długa 1', '31-147', 'Kraków', "
-                                    "'525-111-22-33', 0)"));
+        db().execSql(
+            QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'ul. Łąkowa 7', '30-001', "
+                           "'Kraków', '677-000-11-22', (SELECT FIRST 1 ID_NUMERACJI FROM NUMERACJE))"));
+        db().execSql(
+            QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "USUNIETY) VALUES ('KLIENT', 'Klient', 'ul. Długa 1', '31-147', 'Kraków', "
+                           "'525-111-22-33', 0)"));
         odswiez();
     }
     ~Program()
@@ -129,7 +132,8 @@ public:
             db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
             db.close();
         }
-        k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini")).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 39);
+        k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
+            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 39);
         if (!otworzOkno())
             return blad;
         const int wersja = k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
@@ -202,7 +206,8 @@ public:
             case Co::Wplata:
             case Co::WplataZastap:
             case Co::WplataPrzenies: {
-                const QString nr = QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
+                const QString nr =
+                    QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
                 if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
                     return "the receipt was not stored: " + skrzynki();
@@ -215,7 +220,8 @@ public:
             case Co::Aktualizacja:
                 return uaktualnij();
             case Co::KorektaZaliczki: {
-                const auto nr = wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                const auto nr =
+                    wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
                 if (przyjeta && !nr)
                     return "the correction of the advance was not stored: " + skrzynki();
                 if (!przyjeta && nr)
@@ -228,10 +234,12 @@ public:
             }
             case Co::Zaliczka:
             case Co::Koncowa: {
-                const QString nr = QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
+                const QString nr =
+                    QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
                 if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
-                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie), a.kwota / 100.0))
+                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
+                                             a.kwota / 100.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 m_numery[a.nowy] = nr;
                 return {};
@@ -272,8 +280,8 @@ public:
                     for (const auto& [vat, x] : wZlotych(t, f.kurs))
                         vatPln += x.vat;
                     if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
-                        r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() + "\", model " +
-                            kwotaTekst(vatPln);
+                        r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() +
+                            "\", model " + kwotaTekst(vatPln);
                 }
                 return r;
             }
@@ -281,11 +289,13 @@ public:
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
             if (a.co == Co::KorektaZaliczki && s.korektaZaliczki(a.nowy)) {
                 // The money received is only split again: the rows change, what is due does not.
-                const wejscia::Wydruk w = wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
-                std::string r = porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
+                const wejscia::Wydruk w =
+                    wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
+                std::string r =
+                    porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
                 if (r.empty() && kwota(w.jest) != kwota(w.bylo))
-                    r = "printout of " + a.nowy + ": \"Do zapłaty było\" " + w.bylo.toStdString() + " \"jest\" " +
-                        w.jest.toStdString() + ", model asks 0,00";
+                    r = "printout of " + a.nowy + ": \"Do zapłaty było\" " + w.bylo.toStdString() +
+                        " \"jest\" " + w.jest.toStdString() + ", model asks 0,00";
                 return r;
             }
         } catch (const std::exception& e) {
@@ -308,7 +318,10 @@ public:
     k7::db::Connection& db() { return *m_okno->Engine->DB; }
     std::string komunikaty() const { return skrzynki(); }
     const k7::report::Document& wydrukFaktury() { return wejscia::WydrukFaktury(*m_okno); }
-    const k7::report::Document& wydrukKorekty(const std::string& id) { return wejscia::WydrukKorekty(*m_okno, numer(id)); }
+    const k7::report::Document& wydrukKorekty(const std::string& id)
+    {
+        return wejscia::WydrukKorekty(*m_okno, numer(id));
+    }
 
 private:
     QString numer(const std::string& id) const
@@ -359,8 +372,8 @@ private:
             r.netto += kwota(x.netto);
             r.vat += kwota(x.vat);
             if (kwota(x.brutto) != kwota(x.netto) + kwota(x.vat))
-                return co + ": the rate row " + x.stawka.toStdString() + "% states gross " + x.brutto.toStdString() +
-                       " for " + x.netto.toStdString() + " + " + x.vat.toStdString();
+                return co + ": the rate row " + x.stawka.toStdString() + "% states gross " +
+                       x.brutto.toStdString() + " for " + x.netto.toStdString() + " + " + x.vat.toStdString();
         }
         // A document of one rate prints its totals only.
         int stawek = 0;
@@ -460,9 +473,10 @@ private:
     {
         std::map<std::string, std::pair<int, Grosze>> program;
         k7::db::Query q(&db());
-        q.setSql(QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE RODZAJ "
-                                "IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM "
-                                "V_PKPIR_ZAL"));
+        q.setSql(
+            QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE RODZAJ "
+                           "IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM "
+                           "V_PKPIR_ZAL"));
         q.open();
         while (!q.eof()) {
             auto& w = program[nazwaModelu(q.field(0)->asString())];
@@ -479,9 +493,9 @@ private:
             if (i == program.end())
                 return "the book has no row of " + dok;
             if (i->second != w)
-                return "book row of " + dok + ": program day " + std::to_string(i->second.first) + " income " +
-                       kwotaTekst(i->second.second) + ", model day " + std::to_string(w.first) + " income " +
-                       kwotaTekst(w.second);
+                return "book row of " + dok + ": program day " + std::to_string(i->second.first) +
+                       " income " + kwotaTekst(i->second.second) + ", model day " + std::to_string(w.first) +
+                       " income " + kwotaTekst(w.second);
         }
         for (const auto& [dok, w] : program)
             if (!model.count(dok))

@@ -33,10 +33,9 @@ constexpr int LiczbaRodzajow = 13;
 
 inline const char* nazwa(Co c)
 {
-    static const char* const n[] = {"faktura",          "korekta",        "korekta-ponownie",
-                                    "usun-korekte",     "usun-fakture",   "wplata",
-                                    "wplata-zastap",    "wplata-przenies", "usun-wplate",
-                                    "zaliczka",         "koncowa",         "korekta-zaliczki",
+    static const char* const n[] = {"faktura",      "korekta",  "korekta-ponownie", "usun-korekte",
+                                    "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
+                                    "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
                                     "aktualizacja"};
     return n[int(c)];
 }
@@ -97,14 +96,15 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
         break;
     case Co::Zaliczka:
-        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel) << " dnia "
-          << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
+        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel)
+          << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:
         o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
         break;
     case Co::KorektaZaliczki:
-        o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie " << linieTekst(a.linie);
+        o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
+          << linieTekst(a.linie);
         break;
     default:
         o << " " << a.cel;

@@ -4,41 +4,41 @@
 // call when a person saves or deletes a document. When a routine is renamed or a path gains a routine of
 // its own, this file is the one to re-point.
 
+#include "common/RodzajeDokumentow.h"
 #include "corrections/Form_Faktury_Koryg.h"
 #include "corrections/PokojKorekt.h"
+#include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
 #include "editor/WbrFktZaliczkowa.h"
-#include "common/RodzajeDokumentow.h"
-#include "platform/widgets/RadioGroup.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/widgets/DataGrid.h"
-#include "platform/widgets/MessageService.h"
-#include "register/TabFaktury.h"
-#include "shell/MainFaktury.h"
-#include "corrections/QR_Faktura_Koryg.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/RadioGroup.h"
 #include "printouts/DrukDokumentu.h"
 #include "printouts/QR_Faktura_VAT.h"
 #include "printouts/RejestrWydrukow.h"
+#include "register/TabFaktury.h"
+#include "shell/MainFaktury.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -109,14 +109,15 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
     int lp = 0;
     for (const LiniaWe& l : linie)
-        e.DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
-                                      "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
-                       {{QStringLiteral("LP"), ++lp},
-                        {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
-                        {QStringLiteral("I"), l.ilosc},
-                        {QStringLiteral("VAT"), l.vat},
-                        {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
-                        {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
+        e.DB2->execSql(
+            QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
+                           "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
+            {{QStringLiteral("LP"), ++lp},
+             {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+             {QStringLiteral("I"), l.ilosc},
+             {QStringLiteral("VAT"), l.vat},
+             {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
+             {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
     e.pozycje->refresh();
     w.Wylicz();
     const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
@@ -170,13 +171,14 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
         e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
         int lp = 0;
         for (const LiniaWe& l : linie)
-            e.DB2->execSql(QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, RABAT, "
-                                          "RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, 0, 0)"),
-                           {{QStringLiteral("LP"), ++lp},
-                            {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
-                            {QStringLiteral("I"), l.ilosc},
-                            {QStringLiteral("VAT"), l.vat},
-                            {QStringLiteral("NJ"), l.cena}});
+            e.DB2->execSql(
+                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, RABAT, "
+                               "RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, 0, 0)"),
+                {{QStringLiteral("LP"), ++lp},
+                 {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+                 {QStringLiteral("I"), l.ilosc},
+                 {QStringLiteral("VAT"), l.vat},
+                 {QStringLiteral("NJ"), l.cena}});
         e.pozycje->refresh();
         w.Wylicz();
     }
@@ -253,8 +255,8 @@ inline std::optional<QString> NowaKorekta(TForm_MainFaktury& o, const QString& f
 
 // A new correction of a stored advance invoice's order, started from the advance invoices' list. The stored
 // number when it was stored, else nothing (refused: the boxes say why).
-inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka, const QDate& data,
-                                                  const std::vector<LiniaWe>& linie)
+inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka,
+                                                  const QDate& data, const std::vector<LiniaWe>& linie)
 {
     TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
     if (!k.NowaFakturaKorygZal(zaliczka))
@@ -360,9 +362,9 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
     d.ED_Wplata->setText(liczba(kwota, 2));
     d.ED_WplataChange();
     d.ED_WplataExit();
-    const bool jest =
-        e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), numer}})
-            .toInt() > 0;
+    const bool jest = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"),
+                                        {{QStringLiteral("ID"), numer}})
+                          .toInt() > 0;
     if (jest)
         boxes.answer(k7::MessageButton::Yes);
     d.btnZapiszClick();
