@@ -2,8 +2,10 @@
 
 // The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
 // action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
-// against the model's to the grosz: the register's rows, the book's rows and what is due on every invoice.
-// A sequence that shows a mismatch is shrunk, action by action, to the shortest one that still shows it.
+// against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
+// invoices), the book's rows, what is due on every invoice and final settlement, and the rate table and
+// amounts due of the printout of each invoice and correction saved. A sequence that shows a mismatch is
+// shrunk, action by action, to the shortest one that still shows it.
 
 #include "model/Sekwencje.h"
 #include "model/Wejscia.h"
