@@ -19,7 +19,7 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench_model"));
-    const bench::Args a = bench::parseArgs(1000, 1, {{"length", 8}, {"seed", 1}, {"shrink", 3}, {"euro", 1}});
+    const bench::Args a = bench::parseArgs(1000, 1, {{"length", 6}, {"seed", 1}, {"shrink", 3}, {"euro", 1}});
     // The databases in a folder of the program's own choice (in memory where there is one) unless --dir
     // names one.
     const bool dir = QCoreApplication::arguments().contains(QStringLiteral("--dir"));

@@ -94,6 +94,7 @@ public:
     }
     ~Program()
     {
+        m_zapytania.clear();
         if (m_okno) {
             m_okno->close();
             delete m_okno;
@@ -122,6 +123,7 @@ public:
     // started on it again.
     std::string uaktualnij()
     {
+        m_zapytania.clear();
         m_okno->close();
         delete m_okno;
         m_okno = nullptr;
@@ -167,6 +169,7 @@ public:
     std::string wykonaj(const Akcja& a, bool przyjeta)
     {
         m_boxes.clear();
+        m_dotkniete = {a.cel, a.nowy, a.inna};
         try {
             switch (a.co) {
             case Co::Faktura: {
@@ -191,13 +194,7 @@ public:
             case Co::KorektaPonownie: {
                 const bool zapisana =
                     wejscia::ZapiszKorektePonownie(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
-                if (przyjeta && !zapisana)
-                    return "the correction was not stored again: " + skrzynki();
-                if (!przyjeta && zapisana)
-                    return "a change of figures behind a later correction was stored, not refused";
-                if (!przyjeta && m_boxes.texts().isEmpty())
-                    return "the refusal said nothing";
-                return {};
+                return odmowa(przyjeta, zapisana, "a change of figures behind a later correction");
             }
             case Co::UsunKorekte:
                 wejscia::UsunKorekte(*m_okno, m_boxes, numer(a.cel));
@@ -224,15 +221,9 @@ public:
             case Co::KorektaZaliczki: {
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
-                if (przyjeta && !nr)
-                    return "the correction of the advance was not stored: " + skrzynki();
-                if (!przyjeta && nr)
-                    return "a correction of an advance whose chain is settled was stored, not refused";
-                if (!przyjeta && m_boxes.texts().isEmpty())
-                    return "the refusal said nothing";
                 if (nr)
                     m_numery[a.nowy] = *nr;
-                return {};
+                return odmowa(przyjeta, nr.has_value(), "a correction of an advance whose chain is settled");
             }
             case Co::Zaliczka:
             case Co::Koncowa: {
@@ -341,12 +332,39 @@ private:
         return numer.toStdString();
     }
     static QDate data(int dzien) { return QDate(2024, 3, dzien); }
+    // A save the model accepts is stored; one it expects refused is not, and a box says why.
+    std::string odmowa(bool przyjeta, bool zapisana, const std::string& co) const
+    {
+        if (przyjeta && !zapisana)
+            return co + " was not stored: " + skrzynki();
+        if (!przyjeta && zapisana)
+            return co + " was stored, not refused";
+        if (!przyjeta && m_boxes.texts().isEmpty())
+            return co + " was refused without a word";
+        return {};
+    }
     static std::vector<wejscia::LiniaWe> linie(const std::vector<Linia>& l)
     {
         std::vector<wejscia::LiniaWe> w;
         for (const Linia& x : l)
             w.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
         return w;
+    }
+    // A statement prepared once on the window's connection and opened again at every comparison.
+    k7::db::Query& zapytanie(const QString& sql)
+    {
+        if (m_zapytaniaOkna != m_okno) {
+            m_zapytania.clear();
+            m_zapytaniaOkna = m_okno;
+        }
+        std::unique_ptr<k7::db::Query>& q = m_zapytania[sql];
+        if (!q) {
+            q = std::make_unique<k7::db::Query>(&db());
+            q->setSql(sql);
+        }
+        q->close();
+        q->open();
+        return *q;
     }
     std::string skrzynki() const { return m_boxes.texts().join(QStringLiteral(" | ")).toStdString(); }
     void odswiez()
@@ -423,38 +441,24 @@ private:
     // The register: per document, net and tax of each rate in złoty, as its sums view states them.
     std::string porownajRejestr(const Stan& s)
     {
+        // The invoices' and corrections' sums, then the advance invoices' rows (one a rate).
         std::map<std::string, Tabela> program;
-        k7::db::Query q(&db());
-        q.setSql(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
-                                "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
-                                "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
-                                "V_REJESTR_FAKTUR_ALL_SUMAN"));
-        q.open();
-        static const char* const stawki[] = {"23", "8", "5", "0"};
-        while (!q.eof()) {
-            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
-            for (int i = 0; i < 4; ++i) {
-                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
-                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+        for (const char* widok : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZALN"}) {
+            k7::db::Query& q =
+                zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                         "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                         "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM ") +
+                          QLatin1String(widok));
+            static const char* const stawki[] = {"23", "8", "5", "0"};
+            for (; !q.eof(); q.next()) {
+                Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+                for (int i = 0; i < 4; ++i) {
+                    t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                    t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+                }
             }
-            q.next();
+            q.close();
         }
-        q.close();
-        // The advance invoices' rows (one a rate).
-        q.setSql(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
-                                "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
-                                "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
-                                "V_REJESTR_FAKTUR_ZALN"));
-        q.open();
-        while (!q.eof()) {
-            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
-            for (int i = 0; i < 4; ++i) {
-                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
-                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
-            }
-            q.next();
-        }
-        q.close();
         std::map<std::string, Tabela> model;
         for (const WierszRejestru& w : s.rejestr())
             model[w.dokument] = w.stawki;
@@ -474,12 +478,10 @@ private:
     std::string porownajKsiege(const Stan& s)
     {
         std::map<std::string, std::pair<int, Grosze>> program;
-        k7::db::Query q(&db());
-        q.setSql(
-            QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE RODZAJ "
-                           "IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM "
-                           "V_PKPIR_ZAL"));
-        q.open();
+        k7::db::Query& q = zapytanie(
+            QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE "
+                           "RODZAJ IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, "
+                           "KWOTA_NETTO FROM V_PKPIR_ZAL"));
         while (!q.eof()) {
             auto& w = program[nazwaModelu(q.field(0)->asString())];
             w.first = q.field(1)->asDate().day();
@@ -505,13 +507,29 @@ private:
         return {};
     }
 
-    // What is due on every invoice, as the pane, the summaries and the debtor list read it.
+    // What is due on every invoice and final settlement, as the lists read it; the pane's, the demand's
+    // and the summaries' reading of the documents the sequence's last action touched.
     std::string porownajNaleznosci(const Stan& s)
     {
+        const std::map<QString, double> pozostalo =
+            wejscia::Pozostalo(zapytanie(wejscia::ZapytanieNaleznosci()));
+        const auto wiersz = [&pozostalo](const QString& nr) -> std::optional<double> {
+            const auto i = pozostalo.find(nr);
+            return i == pozostalo.end() ? std::nullopt : std::optional<double>(i->second);
+        };
+        for (const std::string& id : m_dotkniete)
+            if (s.faktura(id) || (s.zaliczka(id) && s.zaliczka(id)->koncowa)) {
+                const auto jedna = wejscia::Pozostalo(*m_okno, numer(id));
+                if (!jedna || !wiersz(numer(id)) || grosze(*jedna) != grosze(*wiersz(numer(id))))
+                    return "due on " + id + ": the pane states " +
+                           (jedna ? kwotaTekst(grosze(*jedna)) : "nothing") + ", the lists " +
+                           (wiersz(numer(id)) ? kwotaTekst(grosze(*wiersz(numer(id))))
+                                              : std::string("nothing"));
+            }
         for (const Faktura& f : s.faktury) {
             if (f.usunieta)
                 continue;
-            const auto p = wejscia::Pozostalo(*m_okno, numer(f.id));
+            const auto p = wiersz(numer(f.id));
             if (!p)
                 return "no amount due for " + f.id;
             const Grosze m = s.naleznosc(f.id);
@@ -521,7 +539,7 @@ private:
         for (const Zaliczka& z : s.zaliczki) {
             if (!z.koncowa)
                 continue;
-            const auto p = wejscia::Pozostalo(*m_okno, numer(z.id));
+            const auto p = wiersz(numer(z.id));
             const Grosze m = s.naleznoscKoncowej(z.id);
             if (!p)
                 return "no amount due for the final settlement " + z.id;
@@ -537,6 +555,9 @@ private:
     k7::MessageService* m_poprzedniSerwis = nullptr;
     TForm_MainFaktury* m_okno = nullptr;
     std::map<std::string, QString> m_numery;
+    std::map<QString, std::unique_ptr<k7::db::Query>> m_zapytania;
+    const TForm_MainFaktury* m_zapytaniaOkna = nullptr;
+    std::vector<std::string> m_dotkniete; // the documents the last action touched
 };
 
 // ---- runs

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -69,6 +70,27 @@ inline QString liczba(double v, int miejsca)
 }
 
 // ---- the "Wystaw" tab: a new invoice
+
+// The working lines typed anew (quantity, rate and the unit price of the basis), then added up as the
+// editor does when a line is confirmed.
+inline void WpiszLinie(TTabWystaw& w, TForm_Engine_FireBird& e, const std::vector<LiniaWe>& linie,
+                       bool odBrutto)
+{
+    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    int lp = 0;
+    for (const LiniaWe& l : linie)
+        e.DB2->execSql(
+            QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
+                           "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
+            {{QStringLiteral("LP"), ++lp},
+             {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+             {QStringLiteral("I"), l.ilosc},
+             {QStringLiteral("VAT"), l.vat},
+             {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
+             {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
+    e.pozycje->refresh();
+    w.Wylicz();
+}
 
 // "Nowa" (a new document), then the kind picked from the list as a person picks it.
 inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
@@ -106,20 +128,7 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     w.ED_Wplacono->setText(QStringLiteral("0"));
     w.ED_Wplacono2->setText(QStringLiteral("0"));
     w.ED_WplaconoChange(w.ED_Wplacono);
-    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
-    int lp = 0;
-    for (const LiniaWe& l : linie)
-        e.DB2->execSql(
-            QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
-                           "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
-            {{QStringLiteral("LP"), ++lp},
-             {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
-             {QStringLiteral("I"), l.ilosc},
-             {QStringLiteral("VAT"), l.vat},
-             {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
-             {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
-    e.pozycje->refresh();
-    w.Wylicz();
+    WpiszLinie(w, e, linie, odBrutto);
     const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
     w.btnZapiszClick(w.btnZapisz);
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
@@ -168,19 +177,7 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     if (!wybrano)
         return false;
     if (wybor == 0) {
-        e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
-        int lp = 0;
-        for (const LiniaWe& l : linie)
-            e.DB2->execSql(
-                QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, RABAT, "
-                               "RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, 0, 0)"),
-                {{QStringLiteral("LP"), ++lp},
-                 {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
-                 {QStringLiteral("I"), l.ilosc},
-                 {QStringLiteral("VAT"), l.vat},
-                 {QStringLiteral("NJ"), l.cena}});
-        e.pozycje->refresh();
-        w.Wylicz();
+        WpiszLinie(w, e, linie, false);
     }
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
@@ -240,29 +237,13 @@ inline void UstawLinieKorekty(TForm_Faktury_Koryg& k, const std::vector<LiniaWe>
 // A new correction of the stored invoice: started from the register, lines set, saved. The stored number
 // when it was stored, else nothing.
 inline std::optional<QString> NowaKorekta(TForm_MainFaktury& o, const QString& faktura, const QDate& data,
-                                          const std::vector<LiniaWe>& linie)
+                                          const std::vector<LiniaWe>& linie, bool zaliczkowa = false)
 {
     TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
-    if (!k.NowaFakturaKoryg(faktura))
+    if (!(zaliczkowa ? k.NowaFakturaKorygZal(faktura) : k.NowaFakturaKoryg(faktura)))
         return std::nullopt;
     k.CB_Data1->setDate(data);
-    k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
-    UstawLinieKorekty(k, linie);
-    if (!k.btnZapiszClick(k.btnZapisz))
-        return std::nullopt;
-    return k.numerZapisany();
-}
-
-// A new correction of a stored advance invoice's order, started from the advance invoices' list. The stored
-// number when it was stored, else nothing (refused: the boxes say why).
-inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka,
-                                                  const QDate& data, const std::vector<LiniaWe>& linie)
-{
-    TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
-    if (!k.NowaFakturaKorygZal(zaliczka))
-        return std::nullopt;
-    k.CB_Data1->setDate(data);
-    k.ED_Przyczyna->setText(QStringLiteral("Zmiana zamówienia"));
+    k.ED_Przyczyna->setText(zaliczkowa ? QStringLiteral("Zmiana zamówienia") : QStringLiteral("Zmiana ceny"));
     UstawLinieKorekty(k, linie);
     const bool zapisana = k.btnZapiszClick(k.btnZapisz);
     if (k.isVisible())
@@ -270,6 +251,14 @@ inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QS
     if (!zapisana)
         return std::nullopt;
     return k.numerZapisany();
+}
+
+// A new correction of a stored advance invoice's order, started from the advance invoices' list (refused:
+// the boxes say why).
+inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka,
+                                                  const QDate& data, const std::vector<LiniaWe>& linie)
+{
+    return NowaKorekta(o, zaliczka, data, linie, true);
 }
 
 // A stored correction opened from the corrections list, its lines and date changed, saved again. True
@@ -456,7 +445,22 @@ inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
 
 // ---- what the program states
 
-// What is still due on a document, as the pane, the demand and the summaries read it.
+// What is still due on every document that can be owed, as the lists read it: the view's amount after
+// the cash receipts, by document number.
+inline QString ZapytanieNaleznosci()
+{
+    return QStringLiteral("SELECT NR_DOKUMENTU, POZOSTALO_KP FROM V_NALEZNOSCI");
+}
+inline std::map<QString, double> Pozostalo(k7::db::Query& q)
+{
+    std::map<QString, double> m;
+    for (; !q.eof(); q.next())
+        m[q.field(0)->asString()] = q.field(1)->asFloat();
+    q.close();
+    return m;
+}
+
+// The same of one document as the pane, the demand and the summaries read it.
 inline std::optional<double> Pozostalo(TForm_MainFaktury& o, const QString& numer)
 {
     const std::optional<Naleznosc> n = NaleznoscFaktury(*o.Engine->DB, numer);
