@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -605,9 +606,21 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
     return {};
 }
 
-// The shortest sequence found by dropping actions one at a time that still shows a mismatch.
+// What kind of mismatch a text tells of: what differed, without the documents' numbers and amounts.
+inline std::string rodzajNiezgodnosci(const std::string& t)
+{
+    std::string r;
+    for (char c : t.substr(0, t.find(':')))
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            r += c;
+    return r;
+}
+
+// The shortest sequence found by dropping actions one at a time that still shows a mismatch of the same
+// kind.
 inline std::vector<Akcja> skroc(Program& p, std::vector<Akcja> s, Wynik& wynik)
 {
+    const std::string rodzaj = rodzajNiezgodnosci(wynik.niezgodnosc);
     s.resize(std::size_t(wynik.krok) + 1);
     for (bool zmiana = true; zmiana;) {
         zmiana = false;
@@ -615,7 +628,7 @@ inline std::vector<Akcja> skroc(Program& p, std::vector<Akcja> s, Wynik& wynik)
             std::vector<Akcja> krotsza = s;
             krotsza.erase(krotsza.begin() + long(i));
             const Wynik w = przebieg(p, krotsza);
-            if (!w.niezgodnosc.empty()) {
+            if (!w.niezgodnosc.empty() && rodzajNiezgodnosci(w.niezgodnosc) == rodzaj) {
                 krotsza.resize(std::size_t(w.krok) + 1);
                 s = krotsza;
                 wynik = w;
