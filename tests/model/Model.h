@@ -1,0 +1,534 @@
+#pragma once
+
+// A reference model of a business's sales documents, written from the VAT act and the book's rules
+// alone: invoices, their corrections, advance chains and cash receipts, in exact integer grosze. It
+// shares no code with the program, so that its figures are an independent check of the program's.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace model {
+
+using Grosze = std::int64_t;
+
+// Half a unit away from zero: num / den rounded to a whole number.
+inline Grosze zaokraglij(__int128 num, __int128 den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 q = (num >= 0 ? (2 * num + den) : (2 * num - den)) / (2 * den);
+    return static_cast<Grosze>(q);
+}
+
+// A rate's text as stored ("23", "8", "5", "0") and its percent.
+inline int procent(const std::string& vat)
+{
+    return vat == "23" ? 23 : vat == "8" ? 8 : vat == "5" ? 5 : 0;
+}
+
+// One line: a whole quantity times a unit price in grosze of the document's currency, net or gross as
+// the document's basis says.
+struct Linia
+{
+    std::string vat;
+    int ilosc = 1;
+    Grosze cena = 0;
+    Grosze wartosc() const { return Grosze(ilosc) * cena; }
+};
+
+struct Wiersz
+{
+    Grosze netto = 0, vat = 0;
+    Grosze brutto() const { return netto + vat; }
+};
+// A rate table: one row per rate text, in the document's currency.
+using Tabela = std::map<std::string, Wiersz>;
+
+// The tax of a rate on its sum, rounded once: the net sum × rate, or on the gross basis the gross sum ×
+// rate / (100 + rate) with the net the rest.
+inline Tabela tabelaStawek(const std::vector<Linia>& linie, bool odBrutto)
+{
+    std::map<std::string, Grosze> sumy;
+    for (const Linia& l : linie)
+        sumy[l.vat] += l.wartosc();
+    Tabela t;
+    for (const auto& [vat, suma] : sumy) {
+        const int p = procent(vat);
+        Wiersz w;
+        if (odBrutto) {
+            w.vat = zaokraglij(__int128(suma) * p, 100 + p);
+            w.netto = suma - w.vat;
+        } else {
+            w.netto = suma;
+            w.vat = zaokraglij(__int128(suma) * p, 100);
+        }
+        t[vat] = w;
+    }
+    return t;
+}
+
+inline Wiersz suma(const Tabela& t)
+{
+    Wiersz s;
+    for (const auto& [vat, w] : t) {
+        s.netto += w.netto;
+        s.vat += w.vat;
+    }
+    return s;
+}
+
+// After less before, rate by rate; a rate on one side only stands against zero.
+inline Tabela roznica(const Tabela& po, const Tabela& przed)
+{
+    Tabela r;
+    for (const auto& [vat, w] : po)
+        r[vat] = w;
+    for (const auto& [vat, w] : przed) {
+        r[vat].netto -= w.netto;
+        r[vat].vat -= w.vat;
+    }
+    return r;
+}
+
+// A rate of exchange in ten-thousandths (4,3012 = 43012): złoty of an amount rounded once.
+inline Grosze naZlote(Grosze kwota, int kurs)
+{
+    return zaokraglij(__int128(kwota) * kurs, 10000);
+}
+
+inline Tabela wZlotych(const Tabela& t, int kurs)
+{
+    Tabela z;
+    for (const auto& [vat, w] : t)
+        z[vat] = {naZlote(w.netto, kurs), naZlote(w.vat, kurs)};
+    return z;
+}
+
+// The split of an advance received (gross) over the order's rates in the proportion of the order's gross,
+// the rates in the order of their first line; each share but the last rounded, the last the rest; the
+// tax of a share drawn from it.
+inline Tabela podzialZaliczki(const std::vector<Linia>& linie, Grosze otrzymano)
+{
+    const Tabela zamowienie = tabelaStawek(linie, false);
+    std::vector<std::string> kolejnosc;
+    for (const Linia& l : linie)
+        if (std::find(kolejnosc.begin(), kolejnosc.end(), l.vat) == kolejnosc.end())
+            kolejnosc.push_back(l.vat);
+    Grosze calosc = 0;
+    for (const auto& [vat, w] : zamowienie)
+        calosc += w.brutto();
+    Tabela t;
+    Grosze rozdzielono = 0;
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i) {
+        const std::string& vat = kolejnosc[i];
+        const Grosze brutto = i + 1 == kolejnosc.size() ? otrzymano - rozdzielono
+                              : calosc == 0
+                                  ? 0
+                                  : zaokraglij(__int128(otrzymano) * zamowienie.at(vat).brutto(), calosc);
+        rozdzielono += brutto;
+        const int p = procent(vat);
+        const Grosze podatek = zaokraglij(__int128(brutto) * p, 100 + p);
+        t[vat] = {brutto - podatek, podatek};
+    }
+    return t;
+}
+
+// ---- the documents
+
+struct Faktura
+{
+    std::string id; // the model's own name ("F1")
+    int dzien = 1;  // issue day of the month
+    bool odBrutto = false;
+    int kurs = 10000; // 1 for złoty
+    bool euro = false;
+    std::vector<Linia> linie;
+    bool usunieta = false;
+    // Marked paid: by a receipt or a correction that left nothing to pay; then nothing is due, whatever the
+    // amounts say (the buyer may have paid by a transfer the program does not know of).
+    bool zaplacona = false;
+};
+
+struct Korekta
+{
+    std::string id, faktura;
+    int dzien = 1;
+    std::vector<Linia> linie; // the state after it
+    Tabela roznice;           // its own change, as stored at its save
+    bool usunieta = false;
+    // The invoice's paid mark before this correction's save, and whether the save changed it (its
+    // deletion then gives the mark back).
+    bool zaplaconaPrzed = false, zmienilaZnacznik = false;
+};
+
+struct Wplata
+{
+    std::string id, faktura;
+    Grosze kwota = 0;
+    bool usunieta = false;
+};
+
+// An advance invoice of an order (the chain is named after its first advance): the amount received, or
+// the chain's final settlement.
+struct Zaliczka
+{
+    std::string id, lancuch;
+    int dzien = 1;
+    Grosze otrzymano = 0; // an advance: the gross received
+    bool koncowa = false;
+    std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
+};
+
+// A correction of an advance invoice that changes the order: the money received stays and is split again
+// over the corrected order.
+struct KorektaZaliczki
+{
+    std::string id, zaliczka;
+    int dzien = 1;
+    std::vector<Linia> zamowienie; // the order after it
+    Tabela roznice;                // the new split less the old
+};
+
+// A register row: one document's net and tax per rate in złoty.
+struct WierszRejestru
+{
+    std::string dokument;
+    Tabela stawki;
+};
+// A row of the book: the document and its income (net in złoty) on its day.
+struct WierszKsiegi
+{
+    std::string dokument;
+    int dzien = 0;
+    Grosze przychod = 0;
+};
+
+class Stan
+{
+public:
+    std::vector<Faktura> faktury;
+    std::vector<Korekta> korekty; // in the order they were made
+    std::vector<Wplata> wplaty;
+    std::vector<Zaliczka> zaliczki; // in the order they were saved
+    std::vector<KorektaZaliczki> korektyZaliczek;
+
+    // The order a chain stands at: its latest correction's, else its first advance's.
+    std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
+    {
+        std::vector<Linia> l = this->lancuch(lancuch).front()->zamowienie;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (zaliczka(k.zaliczka)->lancuch == lancuch)
+                l = k.zamowienie;
+        return l;
+    }
+    // A correction of an advance's order: refused once the chain has its final settlement.
+    bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
+                         const std::vector<Linia>& linie)
+    {
+        Zaliczka& z = *const_cast<Zaliczka*>(this->zaliczka(zaliczka));
+        if (zamkniety(z.lancuch))
+            return false;
+        const Tabela roznice =
+            roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
+        z.zamowienie = linie;
+        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice});
+        return true;
+    }
+
+    std::vector<const Zaliczka*> lancuch(const std::string& id) const
+    {
+        std::vector<const Zaliczka*> l;
+        for (const Zaliczka& z : zaliczki)
+            if (z.lancuch == id)
+                l.push_back(&z);
+        return l;
+    }
+    const Zaliczka* zaliczka(const std::string& id) const
+    {
+        for (const Zaliczka& z : zaliczki)
+            if (z.id == id)
+                return &z;
+        return nullptr;
+    }
+    const KorektaZaliczki* korektaZaliczki(const std::string& id) const
+    {
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (k.id == id)
+                return &k;
+        return nullptr;
+    }
+    // The order an advance had before the correction k (the one before it of the same advance, else the
+    // advance's own as saved).
+    std::vector<Linia> pierwotne(const Zaliczka& z, const KorektaZaliczki& k) const
+    {
+        std::vector<Linia> l;
+        bool jest = false;
+        for (const KorektaZaliczki& x : korektyZaliczek) {
+            if (&x == &k)
+                break;
+            if (x.zaliczka == z.id) {
+                l = x.zamowienie;
+                jest = true;
+            }
+        }
+        return jest ? l : poczatkowe.at(z.id);
+    }
+    std::map<std::string, std::vector<Linia>> poczatkowe; // each advance's order as first saved
+
+    bool zamkniety(const std::string& lancuch) const
+    {
+        for (const Zaliczka* z : this->lancuch(lancuch))
+            if (z->koncowa)
+                return true;
+        return false;
+    }
+    // What the order's gross leaves after the chain's advances.
+    Grosze resztaZamowienia(const std::string& lancuch) const
+    {
+        const auto l = this->lancuch(lancuch);
+        Grosze r = suma(tabelaStawek(zamowienieLancucha(lancuch), false)).brutto();
+        for (const Zaliczka* z : l)
+            if (!z->koncowa)
+                r -= z->otrzymano;
+        return r;
+    }
+    // An advance's rows: the money received split over the order's rates; a final settlement's: the
+    // order less the advances, rate by rate.
+    Tabela wierszeZaliczki(const Zaliczka& z) const
+    {
+        if (!z.koncowa) {
+            // As first saved: its corrections carry the changes.
+            std::vector<Linia> zam = z.zamowienie;
+            for (auto k = korektyZaliczek.rbegin(); k != korektyZaliczek.rend(); ++k)
+                if (k->zaliczka == z.id)
+                    zam = pierwotne(z, *k);
+            return podzialZaliczki(zam, z.otrzymano);
+        }
+        Tabela r = tabelaStawek(z.zamowienie, false);
+        for (const Zaliczka* x : lancuch(z.lancuch))
+            if (!x->koncowa)
+                r = roznica(r, podzialZaliczki(x->zamowienie, x->otrzymano));
+        return r;
+    }
+
+    Faktura* faktura(const std::string& id)
+    {
+        for (Faktura& f : faktury)
+            if (f.id == id && !f.usunieta)
+                return &f;
+        return nullptr;
+    }
+    const Faktura* faktura(const std::string& id) const { return const_cast<Stan*>(this)->faktura(id); }
+    Korekta* korekta(const std::string& id)
+    {
+        for (Korekta& k : korekty)
+            if (k.id == id && !k.usunieta)
+                return &k;
+        return nullptr;
+    }
+    Wplata* wplata(const std::string& id)
+    {
+        for (Wplata& w : wplaty)
+            if (w.id == id && !w.usunieta)
+                return &w;
+        return nullptr;
+    }
+    // The live corrections of an invoice in the order they were made.
+    std::vector<const Korekta*> korektyFaktury(const std::string& faktura) const
+    {
+        std::vector<const Korekta*> k;
+        for (const Korekta& x : korekty)
+            if (x.faktura == faktura && !x.usunieta)
+                k.push_back(&x);
+        return k;
+    }
+    // The lines before the correction `biezaca` (a new one: empty): those of the last correction made
+    // before it, else the invoice's own.
+    std::vector<Linia> liniePrzed(const std::string& faktura, const std::string& biezaca = {}) const
+    {
+        std::vector<Linia> l = this->faktura(faktura)->linie;
+        for (const Korekta* k : korektyFaktury(faktura)) {
+            if (k->id == biezaca)
+                break;
+            l = k->linie;
+        }
+        return l;
+    }
+    // The current state of an invoice: after its last correction.
+    std::vector<Linia> linieTeraz(const std::string& faktura) const { return liniePrzed(faktura, "\x01"); }
+
+    // ---- the actions; false: the program must refuse it and nothing changes
+
+    void dodajFakture(const Faktura& f) { faktury.push_back(f); }
+    void dodajKorekte(Korekta k)
+    {
+        const Faktura& f = *faktura(k.faktura);
+        k.roznice = roznica(tabelaStawek(k.linie, f.odBrutto), tabelaStawek(liniePrzed(f.id), f.odBrutto));
+        korekty.push_back(k);
+        znacznikPoKorekcie(korekty.back(), faktura(k.faktura)->zaplacona);
+    }
+    // Saving a correction again with other lines: refused when a later correction builds on it and its
+    // figures would change.
+    bool zapiszKorektePonownie(const std::string& id, const std::vector<Linia>& linie, int dzien)
+    {
+        Korekta& k = *korekta(id);
+        const Faktura& f = *faktura(k.faktura);
+        const Tabela nowe =
+            roznica(tabelaStawek(linie, f.odBrutto), tabelaStawek(liniePrzed(f.id, id), f.odBrutto));
+        const bool ostatnia = korektyFaktury(f.id).back()->id == id;
+        if (!ostatnia && !rowne(nowe, k.roznice))
+            return false;
+        const bool inne = !rowne(nowe, k.roznice);
+        k.linie = linie;
+        k.roznice = nowe;
+        k.dzien = dzien;
+        // Other figures set the mark anew from where it stands; a deletion later gives back the mark from
+        // before the correction's first change of it.
+        if (inne) {
+            const bool przed = faktura(f.id)->zaplacona, zmienila = k.zmienilaZnacznik,
+                       pierwotny = k.zaplaconaPrzed;
+            znacznikPoKorekcie(k, przed);
+            if (zmienila) {
+                k.zaplaconaPrzed = pierwotny;
+                k.zmienilaZnacznik = faktura(f.id)->zaplacona != pierwotny;
+            }
+        }
+        return true;
+    }
+    void usunKorekte(const std::string& id)
+    {
+        Korekta& k = *korekta(id);
+        k.usunieta = true;
+        if (k.zmienilaZnacznik)
+            faktura(k.faktura)->zaplacona = k.zaplaconaPrzed;
+    }
+    void usunFakture(const std::string& id) { faktura(id)->usunieta = true; }
+    // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
+    // every mark as it was.
+    void zapiszWplate(const Wplata& w)
+    {
+        if (Wplata* jest = wplata(w.id))
+            *jest = w;
+        else
+            wplaty.push_back(w);
+        if (kwotyZostawiaja(w.faktura) <= 0)
+            faktura(w.faktura)->zaplacona = true;
+    }
+    void usunWplate(const std::string& id) { wplata(id)->usunieta = true; }
+
+    // ---- what the books state
+
+    std::vector<WierszRejestru> rejestr() const
+    {
+        std::vector<WierszRejestru> r;
+        for (const Faktura& f : faktury)
+            if (!f.usunieta)
+                r.push_back({f.id, wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)});
+        for (const Korekta& k : korekty)
+            if (!k.usunieta && faktura(k.faktura))
+                r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
+        for (const Zaliczka& z : zaliczki)
+            r.push_back({z.id, wierszeZaliczki(z)});
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            r.push_back({k.id, k.roznice});
+        return r;
+    }
+    // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
+    // settlement's date, and not at all before it.
+    std::vector<WierszKsiegi> ksiega() const
+    {
+        std::vector<WierszKsiegi> r;
+        for (const WierszRejestru& w : rejestr())
+            if (!zaliczka(w.dokument) && !korektaZaliczki(w.dokument))
+                r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
+        for (const Zaliczka& z : zaliczki)
+            if (z.koncowa)
+                r.push_back({z.id, z.dzien, suma(tabelaStawek(z.zamowienie, false)).netto});
+        return r;
+    }
+    // What a final settlement asks: what the advances left of the order.
+    Grosze naleznoscKoncowej(const std::string& id) const
+    {
+        const Zaliczka& z = *zaliczka(id);
+        return std::max<Grosze>(0, resztaZamowienia(z.lancuch));
+    }
+    // What is still due on an invoice in its currency: its gross with its corrections' differences, less
+    // the receipts, never below zero.
+    Grosze naleznosc(const std::string& id) const { return faktura(id)->zaplacona ? 0 : kwotyZostawiaja(id); }
+    // What the amounts alone leave to pay.
+    Grosze kwotyZostawiaja(const std::string& id) const
+    {
+        const Faktura& f = *faktura(id);
+        Grosze d = suma(tabelaStawek(f.linie, f.odBrutto)).brutto();
+        for (const Korekta* k : korektyFaktury(id))
+            d += suma(k->roznice).brutto();
+        for (const Wplata& w : wplaty)
+            if (!w.usunieta && w.faktura == id)
+                d -= w.kwota;
+        return std::max<Grosze>(0, d);
+    }
+    // A correction's "Do zapłaty": its own gross difference.
+    Grosze doZaplatyKorekty(const std::string& id) const
+    {
+        for (const Korekta& k : korekty)
+            if (k.id == id && !k.usunieta)
+                return suma(k.roznice).brutto();
+        return 0;
+    }
+
+    int dzien(const std::string& dokument) const
+    {
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (k.id == dokument)
+                return k.dzien;
+        for (const Faktura& f : faktury)
+            if (f.id == dokument)
+                return f.dzien;
+        for (const Korekta& k : korekty)
+            if (k.id == dokument)
+                return k.dzien;
+        return 0;
+    }
+    // A correction marks the invoice paid when it leaves nothing to pay, unpaid when it raised what is due
+    // and something is, and else leaves the mark as it was before it.
+    void znacznikPoKorekcie(Korekta& k, bool przed)
+    {
+        Faktura& f = *faktura(k.faktura);
+        k.zaplaconaPrzed = przed;
+        bool po = przed;
+        if (kwotyZostawiaja(f.id) <= 0)
+            po = true;
+        else if (suma(k.roznice).brutto() > 0)
+            po = false;
+        f.zaplacona = po;
+        k.zmienilaZnacznik = po != przed;
+    }
+
+    static bool rowne(const Tabela& a, const Tabela& b)
+    {
+        auto bez0 = [](const Tabela& t) {
+            Tabela r;
+            for (const auto& [vat, w] : t)
+                if (w.netto != 0 || w.vat != 0)
+                    r[vat] = w;
+            return r;
+        };
+        const Tabela x = bez0(a), y = bez0(b);
+        if (x.size() != y.size())
+            return false;
+        for (const auto& [vat, w] : x) {
+            const auto i = y.find(vat);
+            if (i == y.end() || i->second.netto != w.netto || i->second.vat != w.vat)
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace model

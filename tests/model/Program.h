@@ -1,0 +1,643 @@
+#pragma once
+
+// The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
+// action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
+// against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
+// invoices), the book's rows, what is due on every invoice and final settlement, and the rate table and
+// amounts due of the printout of each invoice and correction saved. A sequence that shows a mismatch is
+// shrunk, action by action, to the shortest one that still shows it.
+
+#include "model/Sekwencje.h"
+#include "model/Wejscia.h"
+
+#include "app/OknoGlowne.h"
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/SchemaBazy.h"
+#include "platform/settings/IniFile.h"
+#include "platform/system/Printers.h"
+#include "shell/Login.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace model {
+
+inline Grosze grosze(double v)
+{
+    return std::llround(v * 100);
+}
+
+class Program
+{
+public:
+    // A program folder of its own (a temporary one when none is given) with new upgraded databases, and
+    // the main window over them. `blad` is empty when it all started.
+    explicit Program(const QString& folder = QString())
+    {
+        if (folder.isEmpty()) {
+            // In memory where the system has it: every save's commit flushes the file, which on a disk
+            // costs more than all the rest of the run.
+            m_temp = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                         ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/k7-model-XXXXXX"))
+                         : std::make_unique<QTemporaryDir>();
+            m_folder = m_temp->path() + QLatin1Char('/');
+        } else {
+            m_folder = QDir(folder).absolutePath() + QLatin1Char('/');
+            QDir().mkpath(m_folder);
+        }
+        m_poprzedni = KatalogProgramu();
+        UstawKatalogProgramu(m_folder);
+        m_poprzedniSerwis = k7::MessageService::install(&m_boxes);
+        m_boxes.setDefaultAnswer(k7::MessageButton::Ok);
+        if (!UtworzBazy(m_folder)) {
+            blad = "cannot create the databases";
+            return;
+        }
+        {
+            k7::db::Connection db(m_folder + QLatin1String(PlikBazyGlownej));
+            k7::db::Connection db2(m_folder + QLatin1String(PlikBazyRoboczej));
+            db.open();
+            db2.open();
+            if (AktualizujBaze(db, db2, m_folder + QStringLiteral("Kalvento7.ini")) != AktualnaWersjaBazy) {
+                blad = "the upgrade chain did not reach the current version";
+                return;
+            }
+        }
+        QFile waluty(m_folder + QStringLiteral("waluty.ini"));
+        waluty.open(QIODevice::WriteOnly);
+        waluty.write(
+            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
+        waluty.close();
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        if (!otworzOkno())
+            return;
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY'"));
+        db().execSql(
+            QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "ID_NUMERACJI) VALUES ('FIRMA', 'Firma', 'ul. Łąkowa 7', '30-001', "
+                           "'Kraków', '677-000-11-22', (SELECT FIRST 1 ID_NUMERACJI FROM NUMERACJE))"));
+        db().execSql(
+            QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
+                           "USUNIETY) VALUES ('KLIENT', 'Klient', 'ul. Długa 1', '31-147', 'Kraków', "
+                           "'525-111-22-33', 0)"));
+        odswiez();
+    }
+    ~Program()
+    {
+        m_zapytania.clear();
+        if (m_okno) {
+            m_okno->close();
+            delete m_okno;
+        }
+        k7::Printers::setFakeSystemPrinters(std::nullopt);
+        k7::MessageService::install(m_poprzedniSerwis);
+        UstawKatalogProgramu(m_poprzedni);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The main window started as the program starts: it connects and runs the upgrade chain.
+    bool otworzOkno()
+    {
+        m_okno = UtworzOknoGlowne();
+        m_okno->Logowanie();
+        m_okno->show();
+        if (!m_okno->Engine) {
+            blad = "the main window has no data module";
+            return false;
+        }
+        return true;
+    }
+    // The window closed, the database made what the previous release left (the rows a correction and an
+    // advance store per rate and the corrections' order did not exist yet: version 39), and the program
+    // started on it again.
+    std::string uaktualnij()
+    {
+        m_zapytania.clear();
+        m_okno->close();
+        delete m_okno;
+        m_okno = nullptr;
+        {
+            k7::db::Connection db(m_folder + QLatin1String(PlikBazyGlownej));
+            db.open();
+            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI"));
+            db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI"));
+            db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET KOLEJNOSC = NULL"));
+            db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
+            db.close();
+        }
+        k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
+            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 39);
+        if (!otworzOkno())
+            return blad;
+        const int wersja = k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
+                               .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1);
+        if (wersja != AktualnaWersjaBazy)
+            return "the upgrade reached version " + std::to_string(wersja);
+        return {};
+    }
+
+    std::string blad;
+
+    // ---- one sequence
+
+    // Empties the documents for a new sequence.
+    void wyczysc()
+    {
+        for (const char* t : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
+                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL"})
+            db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db().execSql(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
+        odswiez();
+        m_numery.clear();
+        m_boxes.clear();
+    }
+
+    // Does the action; `przyjeta` is the model's word on it (false: it must be refused). A non-empty text
+    // says how the program's answer differs.
+    std::string wykonaj(const Akcja& a, bool przyjeta)
+    {
+        m_boxes.clear();
+        m_dotkniete = {a.cel, a.nowy, a.inna};
+        try {
+            switch (a.co) {
+            case Co::Faktura: {
+                const QString nr = QStringLiteral("%1/03/2024").arg(QString::fromStdString(a.nowy.substr(1)));
+                std::vector<wejscia::LiniaWe> l;
+                for (const Linia& x : a.faktura.linie)
+                    l.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
+                if (!wejscia::ZapiszFakture(*m_okno, nr, data(a.faktura.dzien), a.faktura.odBrutto,
+                                            a.faktura.euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                            a.faktura.kurs / 10000.0, l))
+                    return "the invoice was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
+            case Co::Korekta: {
+                const auto nr = wejscia::NowaKorekta(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (!nr)
+                    return "the correction was not stored: " + skrzynki();
+                m_numery[a.nowy] = *nr;
+                return {};
+            }
+            case Co::KorektaPonownie: {
+                const bool zapisana =
+                    wejscia::ZapiszKorektePonownie(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                return odmowa(przyjeta, zapisana, "a change of figures behind a later correction");
+            }
+            case Co::UsunKorekte:
+                wejscia::UsunKorekte(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            case Co::UsunFakture:
+                wejscia::UsunFakture(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            case Co::Wplata:
+            case Co::WplataZastap:
+            case Co::WplataPrzenies: {
+                const QString nr =
+                    QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
+                const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
+                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
+                    return "the receipt was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
+            case Co::UsunWplate:
+                wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
+                return {};
+            case Co::Aktualizacja:
+                return uaktualnij();
+            case Co::KorektaZaliczki: {
+                const auto nr =
+                    wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (nr)
+                    m_numery[a.nowy] = *nr;
+                return odmowa(przyjeta, nr.has_value(), "a correction of an advance whose chain is settled");
+            }
+            case Co::Zaliczka:
+            case Co::Koncowa: {
+                const QString nr =
+                    QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
+                const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
+                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
+                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
+                                             a.kwota / 100.0))
+                    return "the advance invoice was not stored: " + skrzynki();
+                m_numery[a.nowy] = nr;
+                return {};
+            }
+            }
+        } catch (const std::exception& e) {
+            return std::string("the action failed: ") + e.what();
+        }
+        return {};
+    }
+
+    // The program's figures against the model's; the first difference found, or empty.
+    std::string porownaj(const Stan& s)
+    {
+        std::string r = porownajRejestr(s);
+        if (r.empty())
+            r = porownajKsiege(s);
+        if (r.empty())
+            r = porownajNaleznosci(s);
+        return r;
+    }
+
+    // The printout of the invoice or correction the action saved (the invoice's as its editor prints it
+    // right after the save) against the model's; empty when they agree.
+    std::string porownajWydruk(const Stan& s, const Akcja& a)
+    {
+        try {
+            if (a.co == Co::Faktura) {
+                const Faktura& f = *s.faktura(a.nowy);
+                const Tabela t = tabelaStawek(f.linie, f.odBrutto);
+                const wejscia::Wydruk w = wejscia::CzytajWydrukFaktury(wejscia::WydrukFaktury(*m_okno));
+                std::string r = porownajTabele("printout of " + f.id, w, t);
+                if (r.empty() && kwota(w.doZaplaty) != suma(t).brutto())
+                    r = "printout of " + f.id + ": \"Do zapłaty\" " + w.doZaplaty.toStdString() + ", model " +
+                        kwotaTekst(suma(t).brutto());
+                if (r.empty() && f.euro) {
+                    Grosze vatPln = 0;
+                    for (const auto& [vat, x] : wZlotych(t, f.kurs))
+                        vatPln += x.vat;
+                    if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
+                        r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() +
+                            "\", model " + kwotaTekst(vatPln);
+                }
+                return r;
+            }
+            if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
+                return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
+            if (a.co == Co::KorektaZaliczki && s.korektaZaliczki(a.nowy)) {
+                // The money received is only split again: the rows change, what is due does not.
+                const wejscia::Wydruk w =
+                    wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
+                std::string r =
+                    porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
+                if (r.empty() && kwota(w.jest) != kwota(w.bylo))
+                    r = "printout of " + a.nowy + ": \"Do zapłaty było\" " + w.bylo.toStdString() +
+                        " \"jest\" " + w.jest.toStdString() + ", model asks 0,00";
+                return r;
+            }
+        } catch (const std::exception& e) {
+            return std::string("the printout failed: ") + e.what();
+        }
+        return {};
+    }
+    // Every stored correction's printout against the model's.
+    std::string porownajWydrukiKorekt(const Stan& s)
+    {
+        for (const Korekta& k : s.korekty)
+            if (!k.usunieta && s.faktura(k.faktura)) {
+                const std::string r = porownajWydrukKorekty(s, k.id);
+                if (!r.empty())
+                    return r;
+            }
+        return {};
+    }
+
+    k7::db::Connection& db() { return *m_okno->Engine->DB; }
+    std::string komunikaty() const { return skrzynki(); }
+    const k7::report::Document& wydrukFaktury() { return wejscia::WydrukFaktury(*m_okno); }
+    const k7::report::Document& wydrukKorekty(const std::string& id)
+    {
+        return wejscia::WydrukKorekty(*m_okno, numer(id));
+    }
+
+private:
+    QString numer(const std::string& id) const
+    {
+        const auto i = m_numery.find(id);
+        if (i == m_numery.end())
+            throw std::runtime_error("no program number for " + id);
+        return i->second;
+    }
+    std::string nazwaModelu(const QString& numer) const
+    {
+        for (const auto& [id, nr] : m_numery)
+            if (nr == numer)
+                return id;
+        return numer.toStdString();
+    }
+    static QDate data(int dzien) { return QDate(2024, 3, dzien); }
+    // A save the model accepts is stored; one it expects refused is not, and a box says why.
+    std::string odmowa(bool przyjeta, bool zapisana, const std::string& co) const
+    {
+        if (przyjeta && !zapisana)
+            return co + " was not stored: " + skrzynki();
+        if (!przyjeta && zapisana)
+            return co + " was stored, not refused";
+        if (!przyjeta && m_boxes.texts().isEmpty())
+            return co + " was refused without a word";
+        return {};
+    }
+    static std::vector<wejscia::LiniaWe> linie(const std::vector<Linia>& l)
+    {
+        std::vector<wejscia::LiniaWe> w;
+        for (const Linia& x : l)
+            w.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
+        return w;
+    }
+    // A statement prepared once on the window's connection and opened again at every comparison.
+    k7::db::Query& zapytanie(const QString& sql)
+    {
+        if (m_zapytaniaOkna != m_okno) {
+            m_zapytania.clear();
+            m_zapytaniaOkna = m_okno;
+        }
+        std::unique_ptr<k7::db::Query>& q = m_zapytania[sql];
+        if (!q) {
+            q = std::make_unique<k7::db::Query>(&db());
+            q->setSql(sql);
+        }
+        q->close();
+        q->open();
+        return *q;
+    }
+    std::string skrzynki() const { return m_boxes.texts().join(QStringLiteral(" | ")).toStdString(); }
+    void odswiez()
+    {
+        TForm_Engine_FireBird& e = *m_okno->Engine;
+        for (k7::db::Table* t : {e.Numeracje, e.Sprzedawcy, e.Kontrahenci, e.Faktury, e.Faktury_koryg, e.KP})
+            if (t && t->isActive())
+                t->refresh();
+    }
+
+    // An amount as printed ("1 743,41 zł", "-12,33", "230,00 EUR") in grosze.
+    static Grosze kwota(const QString& tekst)
+    {
+        QString t;
+        for (QChar c : tekst)
+            if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char(','))
+                t += c;
+        return grosze(t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+    static std::string porownajTabele(const std::string& co, const wejscia::Wydruk& w, const Tabela& t)
+    {
+        Tabela p;
+        for (const wejscia::StawkaWydruku& x : w.stawki) {
+            Wiersz& r = p[x.stawka.toStdString()];
+            r.netto += kwota(x.netto);
+            r.vat += kwota(x.vat);
+            if (kwota(x.brutto) != kwota(x.netto) + kwota(x.vat))
+                return co + ": the rate row " + x.stawka.toStdString() + "% states gross " +
+                       x.brutto.toStdString() + " for " + x.netto.toStdString() + " + " + x.vat.toStdString();
+        }
+        // A document of one rate prints its totals only.
+        int stawek = 0;
+        for (const auto& [vat, x] : t)
+            stawek += x.netto != 0 || x.vat != 0;
+        if (!(w.stawki.empty() && stawek <= 1) && !Stan::rowne(p, t))
+            return co + ": rate table" + tabelaTekst(p) + ", model" + tabelaTekst(t);
+        const Wiersz sum = suma(t);
+        if (kwota(w.netto) != sum.netto || kwota(w.vat) != sum.vat || kwota(w.brutto) != sum.brutto())
+            return co + ": totals " + w.netto.toStdString() + " / " + w.vat.toStdString() + " / " +
+                   w.brutto.toStdString() + ", model " + kwotaTekst(sum.netto) + " / " + kwotaTekst(sum.vat) +
+                   " / " + kwotaTekst(sum.brutto());
+        return {};
+    }
+    // A correction's printout: its differences rate by rate, their totals, and what is due before and
+    // after it, whose difference is what the correction itself asks.
+    std::string porownajWydrukKorekty(const Stan& s, const std::string& id)
+    {
+        const Korekta* k = nullptr;
+        for (const Korekta& x : s.korekty)
+            if (x.id == id && !x.usunieta)
+                k = &x;
+        if (!k)
+            return {};
+        const Faktura& f = *s.faktura(k->faktura);
+        const wejscia::Wydruk w = wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(id)));
+        std::string r = porownajTabele("printout of " + id, w, k->roznice);
+        const Grosze przed = suma(tabelaStawek(s.liniePrzed(f.id, id), f.odBrutto)).brutto();
+        const Grosze po = suma(tabelaStawek(k->linie, f.odBrutto)).brutto();
+        if (r.empty() && (kwota(w.bylo) != przed || kwota(w.jest) != po))
+            r = "printout of " + id + ": \"Do zapłaty było\" " + w.bylo.toStdString() + " \"jest\" " +
+                w.jest.toStdString() + ", model " + kwotaTekst(przed) + " / " + kwotaTekst(po);
+        return r;
+    }
+
+    static std::string tabelaTekst(const Tabela& t)
+    {
+        std::string s;
+        for (const auto& [vat, w] : t)
+            if (w.netto != 0 || w.vat != 0)
+                s += " " + vat + "%: " + kwotaTekst(w.netto) + "/" + kwotaTekst(w.vat);
+        return s.empty() ? " (none)" : s;
+    }
+
+    // The register: per document, net and tax of each rate in złoty, as its sums view states them.
+    std::string porownajRejestr(const Stan& s)
+    {
+        // The invoices' and corrections' sums, then the advance invoices' rows (one a rate).
+        std::map<std::string, Tabela> program;
+        for (const char* widok : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZALN"}) {
+            k7::db::Query& q =
+                zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                         "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                         "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM ") +
+                          QLatin1String(widok));
+            static const char* const stawki[] = {"23", "8", "5", "0"};
+            for (; !q.eof(); q.next()) {
+                Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+                for (int i = 0; i < 4; ++i) {
+                    t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                    t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+                }
+            }
+            q.close();
+        }
+        std::map<std::string, Tabela> model;
+        for (const WierszRejestru& w : s.rejestr())
+            model[w.dokument] = w.stawki;
+        for (const auto& [dok, t] : model) {
+            const auto i = program.find(dok);
+            const Tabela p = i == program.end() ? Tabela() : i->second;
+            if (!Stan::rowne(t, p))
+                return "register row of " + dok + ": program" + tabelaTekst(p) + ", model" + tabelaTekst(t);
+        }
+        for (const auto& [dok, t] : program)
+            if (!model.count(dok) && !Stan::rowne(t, {}))
+                return "register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The book (sales and corrections, as its printout reads them with corrections): income per document.
+    std::string porownajKsiege(const Stan& s)
+    {
+        std::map<std::string, std::pair<int, Grosze>> program;
+        k7::db::Query& q = zapytanie(
+            QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA, KWOTA_NETTO FROM V_PKPIR_ALL WHERE "
+                           "RODZAJ IN ('1', '3') UNION ALL SELECT NR_FAKTURY, DATA_WYSTAWIENIA, "
+                           "KWOTA_NETTO FROM V_PKPIR_ZAL"));
+        while (!q.eof()) {
+            auto& w = program[nazwaModelu(q.field(0)->asString())];
+            w.first = q.field(1)->asDate().day();
+            w.second += grosze(q.field(2)->asFloat());
+            q.next();
+        }
+        q.close();
+        std::map<std::string, std::pair<int, Grosze>> model;
+        for (const WierszKsiegi& w : s.ksiega())
+            model[w.dokument] = {w.dzien, w.przychod};
+        for (const auto& [dok, w] : model) {
+            const auto i = program.find(dok);
+            if (i == program.end())
+                return "the book has no row of " + dok;
+            if (i->second != w)
+                return "book row of " + dok + ": program day " + std::to_string(i->second.first) +
+                       " income " + kwotaTekst(i->second.second) + ", model day " + std::to_string(w.first) +
+                       " income " + kwotaTekst(w.second);
+        }
+        for (const auto& [dok, w] : program)
+            if (!model.count(dok))
+                return "book row of " + dok + " that the model has not";
+        return {};
+    }
+
+    // What is due on every invoice and final settlement, as the lists read it; the pane's, the demand's
+    // and the summaries' reading of the documents the sequence's last action touched.
+    std::string porownajNaleznosci(const Stan& s)
+    {
+        const std::map<QString, double> pozostalo =
+            wejscia::Pozostalo(zapytanie(wejscia::ZapytanieNaleznosci()));
+        const auto wiersz = [&pozostalo](const QString& nr) -> std::optional<double> {
+            const auto i = pozostalo.find(nr);
+            return i == pozostalo.end() ? std::nullopt : std::optional<double>(i->second);
+        };
+        for (const std::string& id : m_dotkniete)
+            if (s.faktura(id) || (s.zaliczka(id) && s.zaliczka(id)->koncowa)) {
+                const auto jedna = wejscia::Pozostalo(*m_okno, numer(id));
+                if (!jedna || !wiersz(numer(id)) || grosze(*jedna) != grosze(*wiersz(numer(id))))
+                    return "due on " + id + ": the pane states " +
+                           (jedna ? kwotaTekst(grosze(*jedna)) : "nothing") + ", the lists " +
+                           (wiersz(numer(id)) ? kwotaTekst(grosze(*wiersz(numer(id))))
+                                              : std::string("nothing"));
+            }
+        for (const Faktura& f : s.faktury) {
+            if (f.usunieta)
+                continue;
+            const auto p = wiersz(numer(f.id));
+            if (!p)
+                return "no amount due for " + f.id;
+            const Grosze m = s.naleznosc(f.id);
+            if (grosze(*p) != m)
+                return "due on " + f.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
+        }
+        for (const Zaliczka& z : s.zaliczki) {
+            if (!z.koncowa)
+                continue;
+            const auto p = wiersz(numer(z.id));
+            const Grosze m = s.naleznoscKoncowej(z.id);
+            if (!p)
+                return "no amount due for the final settlement " + z.id;
+            if (grosze(*p) != m)
+                return "due on " + z.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
+        }
+        return {};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_folder, m_poprzedni;
+    k7::ScriptedMessageService m_boxes;
+    k7::MessageService* m_poprzedniSerwis = nullptr;
+    TForm_MainFaktury* m_okno = nullptr;
+    std::map<std::string, QString> m_numery;
+    std::map<QString, std::unique_ptr<k7::db::Query>> m_zapytania;
+    const TForm_MainFaktury* m_zapytaniaOkna = nullptr;
+    std::vector<std::string> m_dotkniete; // the documents the last action touched
+};
+
+// ---- runs
+
+struct Wynik
+{
+    std::string niezgodnosc; // empty: the program agreed with the model after every step
+    int krok = -1;           // the action after which it was found
+};
+
+// Milliseconds spent per kind of action and in the comparisons (index LiczbaRodzajow), for the bench.
+inline std::vector<qint64>& czasy()
+{
+    static std::vector<qint64> c(LiczbaRodzajow + 2, 0);
+    return c;
+}
+
+inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
+{
+    QElapsedTimer t;
+    t.start();
+    p.wyczysc();
+    czasy()[LiczbaRodzajow + 1] += t.restart();
+    Stan s;
+    for (std::size_t i = 0; i < sekwencja.size(); ++i) {
+        const Akcja& a = sekwencja[i];
+        if (!wykonalna(s, a))
+            continue;
+        const bool przyjeta = zastosuj(s, a);
+        t.restart();
+        std::string r = p.wykonaj(a, przyjeta);
+        czasy()[int(a.co)] += t.restart();
+        if (r.empty())
+            r = p.porownaj(s);
+        if (r.empty())
+            r = p.porownajWydruk(s, a);
+        czasy()[LiczbaRodzajow] += t.restart();
+        if (!r.empty())
+            return {r, int(i)};
+    }
+    // The printouts of the corrections as the whole sequence left them.
+    const std::string r = p.porownajWydrukiKorekt(s);
+    if (!r.empty())
+        return {r, int(sekwencja.size()) - 1};
+    return {};
+}
+
+// What kind of mismatch a text tells of: what differed, without the documents' numbers and amounts.
+inline std::string rodzajNiezgodnosci(const std::string& t)
+{
+    std::string r;
+    for (char c : t.substr(0, t.find(':')))
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            r += c;
+    return r;
+}
+
+// The shortest sequence found by dropping actions one at a time that still shows a mismatch of the same
+// kind.
+inline std::vector<Akcja> skroc(Program& p, std::vector<Akcja> s, Wynik& wynik)
+{
+    const std::string rodzaj = rodzajNiezgodnosci(wynik.niezgodnosc);
+    s.resize(std::size_t(wynik.krok) + 1);
+    for (bool zmiana = true; zmiana;) {
+        zmiana = false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            std::vector<Akcja> krotsza = s;
+            krotsza.erase(krotsza.begin() + long(i));
+            const Wynik w = przebieg(p, krotsza);
+            if (!w.niezgodnosc.empty() && rodzajNiezgodnosci(w.niezgodnosc) == rodzaj) {
+                krotsza.resize(std::size_t(w.krok) + 1);
+                s = krotsza;
+                wynik = w;
+                zmiana = true;
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+} // namespace model

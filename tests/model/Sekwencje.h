@@ -1,0 +1,465 @@
+#pragma once
+
+// Random sequences of what users do with sales documents, reproducible from a seed, and the model's
+// replay of them: an action whose document is gone (a shrunk sequence dropped the action that made it)
+// is skipped.
+
+#include "model/Model.h"
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace model {
+
+enum class Co {
+    Faktura,         // a new invoice
+    Korekta,         // a new correction of an invoice's last state
+    KorektaPonownie, // a stored correction opened and saved with other lines
+    UsunKorekte,     // the last correction of an invoice deleted from its list
+    UsunFakture,     // an invoice with nothing built on it deleted from the list
+    Wplata,          // a new cash receipt
+    WplataZastap,    // a receipt saved again under its number with another amount
+    WplataPrzenies,  // a receipt saved again under its number for another invoice
+    UsunWplate,      // a receipt deleted from its list
+    Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
+    Koncowa,         // the final settlement of an open chain
+    KorektaZaliczki, // a correction of an advance's order (refused once its chain is settled)
+    Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
+};
+constexpr int LiczbaRodzajow = 13;
+
+inline const char* nazwa(Co c)
+{
+    static const char* const n[] = {"faktura",      "korekta",  "korekta-ponownie", "usun-korekte",
+                                    "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
+                                    "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
+                                    "aktualizacja"};
+    return n[int(c)];
+}
+
+struct Akcja
+{
+    Co co = Co::Faktura;
+    std::string cel;  // the document acted on (its model name)
+    std::string nowy; // the document made
+    Faktura faktura;  // Co::Faktura
+    std::vector<Linia> linie;
+    int dzien = 1;
+    Grosze kwota = 0;
+    std::string inna; // Co::WplataPrzenies: the invoice it moves to
+};
+
+inline std::string kwotaTekst(Grosze g)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%s%lld,%02lld", g < 0 ? "-" : "", (long long)(g < 0 ? -g : g) / 100,
+                  (long long)(g < 0 ? -g : g) % 100);
+    return b;
+}
+
+inline std::string linieTekst(const std::vector<Linia>& l)
+{
+    std::string s;
+    for (const Linia& x : l)
+        s += (s.empty() ? "" : "; ") + std::to_string(x.ilosc) + " x " + kwotaTekst(x.cena) + " @" + x.vat +
+             "%";
+    return "[" + s + "]";
+}
+
+// One action as a line a person reads.
+inline std::string opis(const Akcja& a)
+{
+    std::ostringstream o;
+    o << nazwa(a.co);
+    switch (a.co) {
+    case Co::Faktura:
+        o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
+          << (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs / 10000) + "," +
+                                   std::to_string(10000 + a.faktura.kurs % 10000).substr(1)
+                             : std::string(" PLN"))
+          << " " << linieTekst(a.faktura.linie);
+        break;
+    case Co::Korekta:
+        o << " " << a.nowy << " faktury " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
+        break;
+    case Co::KorektaPonownie:
+        o << " " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
+        break;
+    case Co::Wplata:
+    case Co::WplataZastap:
+        o << " " << a.nowy << " faktury " << a.cel << " " << kwotaTekst(a.kwota);
+        break;
+    case Co::WplataPrzenies:
+        o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
+        break;
+    case Co::Zaliczka:
+        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel)
+          << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
+        break;
+    case Co::Koncowa:
+        o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
+        break;
+    case Co::KorektaZaliczki:
+        o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
+          << linieTekst(a.linie);
+        break;
+    default:
+        o << " " << a.cel;
+    }
+    return o.str();
+}
+
+inline std::string opis(const std::vector<Akcja>& s)
+{
+    std::string t;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        t += "  " + std::to_string(i + 1) + ". " + opis(s[i]) + "\n";
+    return t;
+}
+
+// Whether the action can be done on this state (its documents stand; a receipt is of a złoty invoice).
+inline bool wykonalna(Stan& s, const Akcja& a)
+{
+    switch (a.co) {
+    case Co::Faktura:
+        return true;
+    case Co::Korekta:
+        return s.faktura(a.cel) != nullptr;
+    case Co::KorektaPonownie:
+        return s.korekta(a.cel) && s.faktura(s.korekta(a.cel)->faktura);
+    case Co::UsunKorekte: {
+        const Korekta* k = s.korekta(a.cel);
+        return k && s.faktura(k->faktura) && s.korektyFaktury(k->faktura).back()->id == a.cel;
+    }
+    case Co::UsunFakture: {
+        if (!s.faktura(a.cel) || !s.korektyFaktury(a.cel).empty())
+            return false;
+        for (const Wplata& w : s.wplaty)
+            if (!w.usunieta && w.faktura == a.cel)
+                return false;
+        return true;
+    }
+    case Co::Wplata:
+        return s.faktura(a.cel) && !s.faktura(a.cel)->euro && !s.wplata(a.nowy);
+    case Co::WplataZastap:
+        return s.wplata(a.nowy) && s.wplata(a.nowy)->faktura == a.cel && s.faktura(a.cel);
+    case Co::WplataPrzenies:
+        return s.wplata(a.nowy) && s.wplata(a.nowy)->faktura == a.cel && s.faktura(a.inna) &&
+               !s.faktura(a.inna)->euro;
+    case Co::UsunWplate:
+        return s.wplata(a.cel) != nullptr;
+    case Co::Zaliczka:
+        return a.cel.empty() || (s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch) &&
+                                 s.resztaZamowienia(s.zaliczka(a.cel)->lancuch) >= a.kwota);
+    case Co::Koncowa:
+        return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch);
+    case Co::KorektaZaliczki:
+        return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
+    case Co::Aktualizacja:
+        return true;
+    }
+    return false;
+}
+
+// The advance the next one of the chain follows: its last.
+inline std::string ostatniaZaliczka(const Stan& s, const std::string& lancuch)
+{
+    return s.lancuch(lancuch).back()->id;
+}
+
+// Applies a feasible action; false when the program must refuse it (the state is then unchanged).
+inline bool zastosuj(Stan& s, const Akcja& a)
+{
+    switch (a.co) {
+    case Co::Faktura: {
+        Faktura f = a.faktura;
+        f.id = a.nowy;
+        s.dodajFakture(f);
+        return true;
+    }
+    case Co::Korekta:
+        s.dodajKorekte({a.nowy, a.cel, a.dzien, a.linie, {}, false});
+        return true;
+    case Co::KorektaPonownie:
+        return s.zapiszKorektePonownie(a.cel, a.linie, a.dzien);
+    case Co::UsunKorekte:
+        s.usunKorekte(a.cel);
+        return true;
+    case Co::UsunFakture:
+        s.usunFakture(a.cel);
+        return true;
+    case Co::Wplata:
+    case Co::WplataZastap:
+        s.zapiszWplate({a.nowy, a.cel, a.kwota, false});
+        return true;
+    case Co::WplataPrzenies:
+        s.zapiszWplate({a.nowy, a.inna, a.kwota, false});
+        return true;
+    case Co::UsunWplate:
+        s.usunWplate(a.cel);
+        return true;
+    case Co::Zaliczka:
+    case Co::Koncowa: {
+        Zaliczka z;
+        z.id = a.nowy;
+        z.dzien = a.dzien;
+        z.koncowa = a.co == Co::Koncowa;
+        z.otrzymano = a.kwota;
+        if (a.cel.empty()) {
+            z.lancuch = a.nowy;
+            z.zamowienie = a.linie;
+        } else {
+            z.lancuch = s.zaliczka(a.cel)->lancuch;
+            z.zamowienie = s.zamowienieLancucha(z.lancuch);
+        }
+        s.poczatkowe[z.id] = z.zamowienie;
+        s.zaliczki.push_back(z);
+        return true;
+    }
+    case Co::KorektaZaliczki:
+        return s.korygujZaliczke(a.nowy, a.cel, a.dzien, a.linie);
+    case Co::Aktualizacja:
+        return true; // the figures stay what they were
+    }
+    return false;
+}
+
+class Generator
+{
+public:
+    // euro: some invoices in euro at a rate of exchange (else all in złoty).
+    explicit Generator(std::uint64_t ziarno, bool euro = true) : m_los(ziarno), m_euro(euro) {}
+
+    // A sequence of n actions that can all be done in turn (some of them to be refused).
+    std::vector<Akcja> sekwencja(int n)
+    {
+        Stan s;
+        std::vector<Akcja> w;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0;
+        for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
+            Akcja a;
+            a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
+            if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
+                continue; // fewer new invoices, more work on the stored ones
+            if (a.co == Co::Aktualizacja && (los(0, 11) != 0 || int(w.size()) < n / 2))
+                continue; // a restart of the program: now and then, on a database with documents
+            const std::vector<std::string> fs = zywe(s);
+            switch (a.co) {
+            case Co::Faktura:
+                a.nowy = "F" + std::to_string(++faktur);
+                a.faktura = faktura();
+                break;
+            case Co::Korekta:
+                if (fs.empty())
+                    continue;
+                a.cel = wybierz(fs);
+                a.nowy = "K" + std::to_string(korekt + 1);
+                a.dzien = los(1, 28);
+                a.linie = zmien(s.linieTeraz(a.cel), s.faktura(a.cel)->odBrutto);
+                break;
+            case Co::KorektaPonownie:
+            case Co::UsunKorekte: {
+                std::vector<std::string> ks;
+                for (const Korekta& k : s.korekty)
+                    if (!k.usunieta && s.faktura(k.faktura))
+                        ks.push_back(k.id);
+                if (ks.empty())
+                    continue;
+                a.cel = wybierz(ks);
+                if (a.co == Co::KorektaPonownie) {
+                    const Korekta& k = *s.korekta(a.cel);
+                    a.dzien = los(0, 1) ? k.dzien : los(1, 28);
+                    // Often the same figures (only the date), else other lines.
+                    a.linie = los(0, 2) == 0 ? k.linie : zmien(k.linie, s.faktura(k.faktura)->odBrutto);
+                }
+                break;
+            }
+            case Co::UsunFakture:
+                if (fs.empty())
+                    continue;
+                a.cel = wybierz(fs);
+                break;
+            case Co::Wplata: {
+                const std::vector<std::string> pl = zloteFaktury(s);
+                if (pl.empty())
+                    continue;
+                a.cel = wybierz(pl);
+                a.nowy = "KP" + std::to_string(wplat + 1);
+                a.dzien = los(1, 28);
+                a.kwota = kwotaWplaty(s.kwotyZostawiaja(a.cel));
+                break;
+            }
+            case Co::WplataZastap:
+            case Co::WplataPrzenies:
+            case Co::UsunWplate: {
+                std::vector<const Wplata*> ws;
+                for (const Wplata& x : s.wplaty)
+                    if (!x.usunieta && s.faktura(x.faktura))
+                        ws.push_back(&x);
+                if (ws.empty())
+                    continue;
+                const Wplata& x = *ws[los(0, int(ws.size()) - 1)];
+                a.cel = a.co == Co::UsunWplate ? x.id : x.faktura;
+                a.nowy = x.id;
+                a.dzien = los(1, 28);
+                if (a.co == Co::WplataPrzenies) {
+                    const std::vector<std::string> pl = zloteFaktury(s);
+                    a.inna = wybierz(pl);
+                    if (a.inna == x.faktura)
+                        continue;
+                    a.kwota = x.kwota;
+                } else if (a.co == Co::WplataZastap) {
+                    a.kwota = kwotaWplaty(s.kwotyZostawiaja(x.faktura) + x.kwota);
+                }
+                break;
+            }
+            default: // the advances below
+                break;
+            }
+            if (a.co == Co::Zaliczka || a.co == Co::Koncowa) {
+                std::vector<std::string> otwarte;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (z.id == z.lancuch && !s.zamkniety(z.id))
+                        otwarte.push_back(z.id);
+                a.nowy = std::to_string(zaliczek + 1);
+                a.dzien = los(1, 28);
+                if (a.co == Co::Koncowa) {
+                    if (otwarte.empty())
+                        continue;
+                    a.cel = ostatniaZaliczka(s, wybierz(otwarte));
+                } else if (otwarte.empty() || los(0, 1) == 0) {
+                    const int n = los(1, 3);
+                    for (int i = 0; i < n; ++i)
+                        a.linie.push_back(linia());
+                    a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
+                } else {
+                    const std::string l = wybierz(otwarte);
+                    a.cel = ostatniaZaliczka(s, l);
+                    a.kwota = std::max<Grosze>(1, s.resztaZamowienia(l) / los(2, 4));
+                }
+                a.nowy = "Z" + a.nowy;
+            }
+            if (a.co == Co::KorektaZaliczki) {
+                std::vector<std::string> zs;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (!z.koncowa)
+                        zs.push_back(z.id);
+                if (zs.empty())
+                    continue;
+                a.cel = wybierz(zs);
+                a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
+                a.dzien = los(1, 28);
+                a.linie = zmien(s.zaliczka(a.cel)->zamowienie, false);
+            }
+            if (!wykonalna(s, a))
+                continue;
+            zastosuj(s, a);
+            if (a.co == Co::Zaliczka || a.co == Co::Koncowa)
+                ++zaliczek;
+            if (a.co == Co::KorektaZaliczki)
+                ++korektZaliczek;
+            if (a.co == Co::Korekta)
+                ++korekt;
+            if (a.co == Co::Wplata)
+                ++wplat;
+            w.push_back(a);
+        }
+        return w;
+    }
+
+private:
+    int los(int od, int do_) { return std::uniform_int_distribution<int>(od, do_)(m_los); }
+    template <class T> T wybierz(const std::vector<T>& v) { return v[los(0, int(v.size()) - 1)]; }
+
+    static std::vector<std::string> zywe(const Stan& s)
+    {
+        std::vector<std::string> v;
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta)
+                v.push_back(f.id);
+        return v;
+    }
+    static std::vector<std::string> zloteFaktury(const Stan& s)
+    {
+        std::vector<std::string> v;
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta && !f.euro)
+                v.push_back(f.id);
+        return v;
+    }
+
+    Linia linia()
+    {
+        static const char* const stawki[] = {"23", "23", "8", "5", "0"};
+        Linia l;
+        l.vat = stawki[los(0, 4)];
+        l.ilosc = los(1, 12);
+        // Prices that round near half a grosz, and now and then a large one.
+        switch (los(0, 3)) {
+        case 0:
+            l.cena = los(1, 2000) * 100 + los(0, 99);
+            break;
+        case 1:
+            l.cena = 1002 + los(0, 10) * 5;
+            break;
+        case 2:
+            l.cena = 50005 + los(0, 3);
+            break;
+        default:
+            l.cena = std::int64_t(los(1, 400)) * 100000 + los(0, 99);
+        }
+        return l;
+    }
+    Faktura faktura()
+    {
+        Faktura f;
+        f.dzien = los(1, 28);
+        f.odBrutto = los(0, 3) == 0;
+        f.euro = los(0, 3) == 0 && m_euro;
+        f.kurs = f.euro ? 42000 + los(0, 2000) : 10000;
+        const int n = los(1, 4);
+        for (int i = 0; i < n; ++i)
+            f.linie.push_back(linia());
+        return f;
+    }
+    // Another state of the lines: a quantity or a price changed, a line dropped or added.
+    std::vector<Linia> zmien(std::vector<Linia> l, bool)
+    {
+        const int co = l.empty() ? 3 : los(0, 4);
+        if (co <= 1) {
+            Linia& x = l[los(0, int(l.size()) - 1)];
+            x.ilosc = std::max(1, x.ilosc + (los(0, 1) ? 1 : -1) * los(1, 3));
+        } else if (co == 2) {
+            Linia& x = l[los(0, int(l.size()) - 1)];
+            x.cena = std::max<Grosze>(1, x.cena + (los(0, 1) ? 1 : -1) * los(1, 5000));
+        } else if (co == 3 && l.size() < 5) {
+            l.push_back(linia());
+        } else if (l.size() > 1) {
+            l.erase(l.begin() + los(0, int(l.size()) - 1));
+        } else {
+            l[0].ilosc += 1;
+        }
+        return l;
+    }
+    Grosze kwotaWplaty(Grosze nalezne)
+    {
+        if (nalezne <= 0)
+            return los(1, 1000) * 100;
+        switch (los(0, 2)) {
+        case 0:
+            return nalezne; // settles it
+        case 1:
+            return std::max<Grosze>(1, nalezne / los(2, 5));
+        default:
+            return nalezne + los(1, 10000); // more than is due
+        }
+    }
+
+    std::mt19937_64 m_los;
+    bool m_euro = true;
+};
+
+} // namespace model

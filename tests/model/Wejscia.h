@@ -1,0 +1,472 @@
+#pragma once
+
+// The program's own entry points that the model's adapter drives, in one place: the handlers the windows
+// call when a person saves or deletes a document. When a routine is renamed or a path gains a routine of
+// its own, this file is the one to re-point.
+
+#include "common/RodzajeDokumentow.h"
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/PokojKorekt.h"
+#include "corrections/QR_Faktura_Koryg.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
+#include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
+#include "editor/TabWystaw.h"
+#include "editor/WbrFktZaliczkowa.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/RadioGroup.h"
+#include "printouts/DrukDokumentu.h"
+#include "printouts/QR_Faktura_VAT.h"
+#include "printouts/RejestrWydrukow.h"
+#include "register/TabFaktury.h"
+#include "shell/MainFaktury.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace wejscia {
+
+template <class Tab> Tab& zakladka(QWidget& okno)
+{
+    auto* tab = okno.findChild<Tab*>();
+    if (!tab)
+        throw std::logic_error("the window has no such tab");
+    return *tab;
+}
+
+// One line as a person types it: rate text, quantity, unit price (net or gross by the basis).
+struct LiniaWe
+{
+    QString vat;
+    double ilosc = 1;
+    double cena = 0;
+};
+
+inline QString liczba(double v, int miejsca)
+{
+    return QString::number(v, 'f', miejsca).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// ---- the "Wystaw" tab: a new invoice
+
+// The working lines typed anew (quantity, rate and the unit price of the basis), then added up as the
+// editor does when a line is confirmed.
+inline void WpiszLinie(TTabWystaw& w, TForm_Engine_FireBird& e, const std::vector<LiniaWe>& linie,
+                       bool odBrutto)
+{
+    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJE"));
+    int lp = 0;
+    for (const LiniaWe& l : linie)
+        e.DB2->execSql(
+            QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, BRUTTO_JEDN, "
+                           "RABAT, RABATPR) VALUES (:LP, :N, :I, :VAT, 'szt.', :NJ, :BJ, 0, 0)"),
+            {{QStringLiteral("LP"), ++lp},
+             {QStringLiteral("N"), QStringLiteral("Towar %1").arg(lp)},
+             {QStringLiteral("I"), l.ilosc},
+             {QStringLiteral("VAT"), l.vat},
+             {QStringLiteral("NJ"), odBrutto ? QVariant() : QVariant(l.cena)},
+             {QStringLiteral("BJ"), odBrutto ? QVariant(l.cena) : QVariant()}});
+    e.pozycje->refresh();
+    w.Wylicz();
+}
+
+// "Nowa" (a new document), then the kind picked from the list as a person picks it.
+inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
+{
+    w.btnNowaClick(w.btnNowa);
+    w.CB_Rodzaj_Tmp->setCurrentIndex(w.CB_Rodzaj_Tmp->findText(rodzaj));
+    w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
+}
+
+// Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
+// True when it was stored.
+inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
+                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    NowyDokument(w, QStringLiteral("faktura VAT"));
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false); // the editor stays on the saved invoice, as its printout needs
+    w.ED_NrFaktury->setText(numer);
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    if (w.CB_Waluta->findText(waluta) < 0)
+        w.CB_Waluta->addItem(waluta);
+    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
+    w.ED_Kurs->setText(liczba(kurs, 4));
+    w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+    w.checkLiczOdNetto->setChecked(!odBrutto);
+    w.rabat = 0;
+    w.ED_Wplacono->setText(QStringLiteral("0"));
+    w.ED_Wplacono2->setText(QStringLiteral("0"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    WpiszLinie(w, e, linie, odBrutto);
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
+}
+
+// An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
+// asks, a new order (wybor 0: its lines typed), the next advance (1) or the final settlement (2) of the
+// chain whose last advance is `poprzednia` (the dialog copies its order in). An advance states the amount
+// received in "Wpłacono"; a final settlement keeps what the dialog put there. True when it was stored.
+inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDate& data, int wybor,
+                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    w.btnNowaClick(w.btnNowa);
+    w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false);
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(QStringLiteral("PLN")));
+    w.ED_Kurs->setText(QStringLiteral("1,0000"));
+    w.checkLiczOdNetto->setChecked(true);
+    w.rabat = 0;
+    bool wybrano = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrDlgWbrFktZaliczkowa*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->rgRodzajFakturyZal->setItemIndex(wybor);
+        if (wybor > 0) {
+            const auto items = d->lstWybierzFakture->findItems(poprzednia, Qt::MatchExactly);
+            if (items.size() == 1) {
+                d->lstWybierzFakture->setCurrentItem(items[0]);
+                d->lstWybierzFaktureClick(d->lstWybierzFakture);
+            }
+        }
+        d->btnOk->click();
+        wybrano = !d->isVisible();
+        if (d->isVisible())
+            d->reject();
+    });
+    w.CB_Rodzaj_Tmp->setCurrentIndex(w.CB_Rodzaj_Tmp->findText(QString::fromLatin1(RodzajZaliczkowa)));
+    w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
+    if (!wybrano)
+        return false;
+    if (wybor == 0) {
+        WpiszLinie(w, e, linie, false);
+    }
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.ED_NrFaktury->setText(numer);
+    if (wybor < 2)
+        w.ED_Wplacono->setText(liczba(otrzymano, 2));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt() > przed;
+}
+
+// ---- the corrective invoice editor
+
+inline PokojKorekt& pokojKorekt(TForm_MainFaktury& o)
+{
+    auto* p = dynamic_cast<PokojKorekt*>(o.Uslugi().korekty);
+    if (!p)
+        throw std::logic_error("no corrections room");
+    return *p;
+}
+
+// The working lines of the editor made equal to `linie`: rows edited in place, the rest deleted or
+// appended, each posted through the editor's line arithmetic.
+inline void UstawLinieKorekty(TForm_Faktury_Koryg& k, const std::vector<LiniaWe>& linie)
+{
+    k7::db::Query& q = *k.L_poz_kor;
+    const bool brutto = k.liczOdBrutto();
+    q.first();
+    std::size_t i = 0;
+    while (!q.eof() && i < linie.size()) {
+        q.edit();
+        q.fieldByName(QStringLiteral("VAT"))->setAsString(linie[i].vat);
+        q.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(linie[i].ilosc);
+        q.fieldByName(QString::fromLatin1(brutto ? "BRUTTO_JEDN" : "NETTO_JEDN"))->setAsFloat(linie[i].cena);
+        q.post();
+        q.next();
+        ++i;
+    }
+    while (!q.isEmpty() && q.recordCount() > int(linie.size())) {
+        q.last();
+        q.remove();
+    }
+    for (; i < linie.size(); ++i) {
+        q.append();
+        q.fieldByName(QStringLiteral("LP"))->setAsInteger(int(i) + 1);
+        q.fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Towar %1").arg(i + 1));
+        q.fieldByName(QStringLiteral("JM"))->setAsString(QStringLiteral("szt."));
+        q.fieldByName(QStringLiteral("VAT"))->setAsString(linie[i].vat);
+        q.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(linie[i].ilosc);
+        q.fieldByName(QString::fromLatin1(brutto ? "BRUTTO_JEDN" : "NETTO_JEDN"))->setAsFloat(linie[i].cena);
+        q.post();
+    }
+}
+
+// A new correction of the stored invoice: started from the register, lines set, saved. The stored number
+// when it was stored, else nothing.
+inline std::optional<QString> NowaKorekta(TForm_MainFaktury& o, const QString& faktura, const QDate& data,
+                                          const std::vector<LiniaWe>& linie, bool zaliczkowa = false)
+{
+    TForm_Faktury_Koryg& k = pokojKorekt(o).FormaKorekty();
+    if (!(zaliczkowa ? k.NowaFakturaKorygZal(faktura) : k.NowaFakturaKoryg(faktura)))
+        return std::nullopt;
+    k.CB_Data1->setDate(data);
+    k.ED_Przyczyna->setText(zaliczkowa ? QStringLiteral("Zmiana zamówienia") : QStringLiteral("Zmiana ceny"));
+    UstawLinieKorekty(k, linie);
+    const bool zapisana = k.btnZapiszClick(k.btnZapisz);
+    if (k.isVisible())
+        k.close();
+    if (!zapisana)
+        return std::nullopt;
+    return k.numerZapisany();
+}
+
+// A new correction of a stored advance invoice's order, started from the advance invoices' list (refused:
+// the boxes say why).
+inline std::optional<QString> NowaKorektaZaliczki(TForm_MainFaktury& o, const QString& zaliczka,
+                                                  const QDate& data, const std::vector<LiniaWe>& linie)
+{
+    return NowaKorekta(o, zaliczka, data, linie, true);
+}
+
+// A stored correction opened from the corrections list, its lines and date changed, saved again. True
+// when the save stored it.
+inline bool ZapiszKorektePonownie(TForm_MainFaktury& o, const QString& numer, const QDate& data,
+                                  const std::vector<LiniaWe>& linie)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    e.Faktury_koryg->refresh();
+    if (!e.Faktury_koryg->locate(QStringLiteral("NR_F_KORYG"), numer))
+        throw std::runtime_error("the corrections table has no " + numer.toStdString());
+    PokojKorekt& pokoj = pokojKorekt(o);
+    pokoj.OtworzZapisanaKorekte();
+    TForm_Faktury_Koryg& k = pokoj.FormaKorekty();
+    if (k.numerZapisany() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    k.CB_Data1->setDate(data);
+    UstawLinieKorekty(k, linie);
+    const bool zapisana = k.btnZapiszClick(k.btnZapisz);
+    if (k.isVisible())
+        k.close();
+    return zapisana;
+}
+
+// ---- the register's lists: deletions by the list's "Usuń" with the question answered "Tak"
+
+inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, int podzakladka,
+                       k7::db::DataSet& lista, const char* kolumna, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(podzakladka);
+    if (o.AktPodzakladka != podzakladka)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!lista.isActive())
+        lista.open();
+    lista.refresh();
+    if (!lista.locate(QString::fromLatin1(kolumna), numer))
+        throw std::runtime_error("the list has no " + numer.toStdString());
+    if (podzakladka == 0)
+        t.dbgrdFaktury0->clearSelectedRows();
+    boxes.answer(k7::MessageButton::Yes);
+    t.btnNav05Click(nullptr);
+}
+
+inline void UsunFakture(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 0, *o.Engine->L_Faktury, "NR_FAKTURY", numer);
+}
+inline void UsunKorekte(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 4, *o.Engine->Faktury_koryg, "NR_F_KORYG", numer);
+}
+// The receipts' list locates by the invoice paid; the receipt is found among that invoice's.
+inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(7);
+    if (o.AktPodzakladka != 7)
+        t.pgcFakturyChange(t.pgcFaktury);
+    k7::db::Query& l = *o.Engine->Q_KP;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QStringLiteral("ID"), numer))
+        throw std::runtime_error("the receipts' list has no " + numer.toStdString());
+    boxes.answer(k7::MessageButton::Yes);
+    t.btnNav05Click(nullptr);
+}
+
+// ---- the cash dialog "Kasa"
+
+// A receipt of `kwota` for the invoice, under the number `numer` (a number stored already is replaced
+// after the dialog's question, answered "Tak"). True when the dialog stored it.
+inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
+                     const QString& faktura, double kwota, const QDate& data)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), faktura))
+        throw std::runtime_error("the invoice list has no " + faktura.toStdString());
+    auto& pokoj = dynamic_cast<PokojNotIKopert&>(*o.Uslugi().dokumenty);
+    TDlg_Kasa d(o, pokoj.WydrukKP(), &o);
+    d.PrzygotujKP();
+    d.ED_Numer->setText(numer);
+    d.CB_DataWyst->setDate(data);
+    d.ED_Wplata->setText(liczba(kwota, 2));
+    d.ED_WplataChange();
+    d.ED_WplataExit();
+    const bool jest = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"),
+                                        {{QStringLiteral("ID"), numer}})
+                          .toInt() > 0;
+    if (jest)
+        boxes.answer(k7::MessageButton::Yes);
+    d.btnZapiszClick();
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
+                             {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
+               .toInt() > 0;
+}
+
+// ---- printouts: previews laid out into their page model (the preview window itself is not shown)
+
+// The invoice the editor holds (the one just saved), previewed as its "Podgląd" does.
+inline const k7::report::Document& WydrukFaktury(TForm_MainFaktury& o)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    DrukujDokumentEdytora(o, 0);
+    k7::report::Report::setPreviewHook(nullptr);
+    return TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.document();
+}
+
+// A stored correction previewed from the corrections' list.
+inline const k7::report::Document& WydrukKorekty(TForm_MainFaktury& o, const QString& numer)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    pokojKorekt(o).DrukujZapisanaKorekte(numer, false);
+    k7::report::Report::setPreviewHook(nullptr);
+    return pokojKorekt(o).WydrukKorekty().QuickRep1.document();
+}
+
+// What a printout states of a document's rates and its amount due, read from its page model.
+struct StawkaWydruku
+{
+    QString stawka, netto, vat, brutto;
+};
+struct Wydruk
+{
+    std::vector<StawkaWydruku> stawki; // the rate table, row by row
+    QString netto, vat, brutto;        // its totals
+    QString doZaplaty;                 // an invoice's "Do zapłaty"
+    QString bylo, jest;                // a correction's "Do zapłaty było" / "jest"
+    QString vatPln;                    // an invoice in a foreign currency: its tax in złoty (empty: none)
+};
+
+inline QString tekstElementu(const k7::report::Document& d, const char* element)
+{
+    for (const k7::report::Page& p : d.pages)
+        if (const k7::report::PageItem* i = p.item(QString::fromLatin1(element)))
+            return i->text;
+    return QString();
+}
+
+// The rows of a rate table: the items of the four elements, taken row by row in the order placed.
+inline std::vector<StawkaWydruku> wierszeStawek(const k7::report::Document& d, const char* stawka,
+                                                const char* netto, const char* vat, const char* brutto)
+{
+    std::vector<StawkaWydruku> w;
+    for (const k7::report::Page& p : d.pages) {
+        const auto s = p.itemsOf(QString::fromLatin1(stawka)), n = p.itemsOf(QString::fromLatin1(netto)),
+                   v = p.itemsOf(QString::fromLatin1(vat)), b = p.itemsOf(QString::fromLatin1(brutto));
+        for (std::size_t i = 0; i < s.size() && i < n.size() && i < v.size() && i < b.size(); ++i)
+            w.push_back({s[i]->text, n[i]->text, v[i]->text, b[i]->text});
+    }
+    return w;
+}
+
+inline Wydruk CzytajWydrukFaktury(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBText2", "QRDBText1", "QRDBText3", "QRDBText4");
+    w.netto = tekstElementu(d, "QRLabel8");
+    w.vat = tekstElementu(d, "QRLabel9");
+    w.brutto = tekstElementu(d, "QRLabel10");
+    w.doZaplaty = tekstElementu(d, "QRLabel20");
+    w.vatPln = tekstElementu(d, "VATzKursem");
+    return w;
+}
+
+inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBTextStawka", "QRDBTextNettoStawki", "QRDBTextVatStawki",
+                             "QRDBTextBruttoStawki");
+    w.netto = tekstElementu(d, "QRLabel3");
+    w.vat = tekstElementu(d, "QRLabel6");
+    w.brutto = tekstElementu(d, "QRLabel7");
+    w.bylo = tekstElementu(d, "qrlblDoZaplatyBylo");
+    w.jest = tekstElementu(d, "qrlblDoZaplatyJest");
+    return w;
+}
+
+// ---- what the program states
+
+// What is still due on every document that can be owed, as the lists read it: the view's amount after
+// the cash receipts, by document number.
+inline QString ZapytanieNaleznosci()
+{
+    return QStringLiteral("SELECT NR_DOKUMENTU, POZOSTALO_KP FROM V_NALEZNOSCI");
+}
+inline std::map<QString, double> Pozostalo(k7::db::Query& q)
+{
+    std::map<QString, double> m;
+    for (; !q.eof(); q.next())
+        m[q.field(0)->asString()] = q.field(1)->asFloat();
+    q.close();
+    return m;
+}
+
+// The same of one document as the pane, the demand and the summaries read it.
+inline std::optional<double> Pozostalo(TForm_MainFaktury& o, const QString& numer)
+{
+    const std::optional<Naleznosc> n = NaleznoscFaktury(*o.Engine->DB, numer);
+    if (!n)
+        return std::nullopt;
+    return n->pozostalo;
+}
+
+} // namespace wejscia

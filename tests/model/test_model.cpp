@@ -1,0 +1,75 @@
+// Random sequences of sales work from fixed seeds, done on the real program and checked after every step
+// against the reference model: the register, the book, what is due and the printouts agree to the grosz.
+// A failure prints the first failing seed's shortest sequence, then what differed for the other seeds.
+
+#include "model/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Seeds whose sequences together hold every kind of action (checked below).
+constexpr std::uint64_t Ziarna[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+constexpr int Dlugosc = 14;
+
+TEST(ModelArytmetyka, TheTaxOfARateIsWorkedOutOnItsSumAndRoundedOnce)
+{
+    using namespace model;
+    // Ten lines of 10,02 at 23 %: 100,20 × 23 % = 23,046 -> 23,05 (each line's 2,3046 -> 2,30 adds to 23,00).
+    EXPECT_EQ(tabelaStawek(std::vector<Linia>(10, {"23", 1, 1002}), false).at("23").vat, 2305);
+    // On the gross basis 123,00 at 23 % holds 23,00 of tax; half a grosz goes away from zero.
+    EXPECT_EQ(tabelaStawek({{"23", 1, 12300}}, true).at("23").vat, 2300);
+    EXPECT_EQ(zaokraglij(-5, 10), -1);
+    EXPECT_EQ(zaokraglij(5, 10), 1);
+    // 230,00 EUR at 4,30: the złoty tax is the rate's tax times the rate, once.
+    EXPECT_EQ(wZlotych(tabelaStawek({{"23", 1, 100001}}, false), 43000).at("23").vat, 98900);
+    // A further correction starts from the state after the earlier one.
+    Stan s;
+    s.dodajFakture({"F1", 1, false, 10000, false, {{"23", 1, 100000}}});
+    s.dodajKorekte({"K1", "F1", 2, {{"23", 1, 80000}}, {}, false});
+    s.dodajKorekte({"K2", "F1", 3, {{"23", 1, 90000}}, {}, false});
+    EXPECT_EQ(s.doZaplatyKorekty("K2"), 12300);
+    EXPECT_FALSE(s.zapiszKorektePonownie("K1", {{"23", 1, 85000}}, 2)) << "behind K2";
+    EXPECT_TRUE(s.zapiszKorektePonownie("K1", {{"23", 1, 80000}}, 5)) << "only the date";
+    EXPECT_EQ(s.naleznosc("F1"), 110700);
+}
+
+TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
+{
+    std::set<model::Co> rodzaje;
+    for (std::uint64_t z : Ziarna) {
+        const auto s = model::Generator(z).sekwencja(Dlugosc);
+        EXPECT_EQ(model::opis(s), model::opis(model::Generator(z).sekwencja(Dlugosc))) << "seed " << z;
+        for (const model::Akcja& a : s)
+            rodzaje.insert(a.co);
+    }
+    EXPECT_EQ(int(rodzaje.size()), model::LiczbaRodzajow);
+}
+
+TEST(ModelProgramu, EveryStepAgreesWithTheModel)
+{
+    model::Program p;
+    ASSERT_EQ(p.blad, "");
+    int niezgodne = 0;
+    std::string pierwsza;
+    for (std::uint64_t z : Ziarna) {
+        const auto s = model::Generator(z).sekwencja(Dlugosc);
+        model::Wynik w = model::przebieg(p, s);
+        if (w.niezgodnosc.empty())
+            continue;
+        ++niezgodne;
+        if (pierwsza.empty()) {
+            const auto krotka = model::skroc(p, s, w);
+            pierwsza = "seed " + std::to_string(z) + ": " + w.niezgodnosc + "\n" + model::opis(krotka);
+        } else {
+            pierwsza += "seed " + std::to_string(z) + ": " + w.niezgodnosc + "\n";
+        }
+    }
+    EXPECT_EQ(niezgodne, 0) << pierwsza;
+}
+
+} // namespace
