@@ -55,22 +55,32 @@ QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& 
     return "CAST(" + kolumna + " * " + kursKolumna + rzutowanie;
 }
 
+// VAT of a header in PLN at the given scale: its amount × its rate, or `vat` when given (the sum of the rows
+// a sales document stored, see vatFaktury).
+QString naglowekVat(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+{
+    return vat.isEmpty() ? kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) : "CAST(" + vat + r;
+}
+
 // Net, gross and VAT of a header in PLN (basis and rate from FKT), at the given scale.
-QString naglowekNetto(const QString& f, const QString& fkt, const QString& r)
+QString naglowekNetto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
 {
     return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
-           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) +
-           " END";
+           naglowekVat(f, fkt, r, vat) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
 }
-QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r)
+QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
 {
     return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) +
-           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " +
-           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " END";
+           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + naglowekVat(f, fkt, r, vat) + " END";
 }
-QString naglowekVat(const QString& f, const QString& fkt, const QString& r)
+
+// An invoice's VAT in PLN: the sum of the złoty taxes of its stored rate rows (each rate's tax × the rate of
+// exchange, rounded once); an invoice without rows (no lines) its header's.
+QString vatFaktury(const QString& f)
 {
-    return kurs(f + ".WARTOSCVAT", fkt + ".KURS", r);
+    return "COALESCE((SELECT SUM(X.KWOTAVAT_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
+           "X.NR_DOKUMENTU = " +
+           f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + f + ".KURS)";
 }
 
 QString przecinki(const QStringList& l, const QString& wciecie)
@@ -175,6 +185,35 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                  {"SELECT", przecinki(s, "  "), "FROM " + naglowki + " FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
                   "LEFT JOIN " + pozycje + " WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
+// The invoices' register: one row per rate of each invoice, its rate table as its save stored it
+// (STAWKI_DOKUMENTU) in PLN; the header's VAT the sum of those rows. No tax is worked out here.
+QStringList rejestrSprzedazy()
+{
+    const QString r = K4;
+    const QString vat = vatFaktury("FKT");
+    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
+                  "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
+    for (const auto& k : kolumnyKontrahenta)
+        s << "KNT." + k;
+    s << naglowekNetto("FKT", "FKT", r, vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("S") + " THEN S.NETTO_ZL ELSE 0.0 END";
+    s << naglowekBrutto("FKT", "FKT", r, vat) << naglowekVat("FKT", "FKT", r, vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("S") + " THEN S.KWOTAVAT_ZL ELSE 0.0 END";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "S.VAT"
+      << "FKT.LICZOD";
+    return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
+                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = 0 AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
@@ -335,12 +374,14 @@ QStringList kontrahent(const QString& knt)
 }
 
 // One block of the book views: an invoice header f (basis and rate from fkt) in PLN at two decimals.
+// vat: the VAT in PLN where it is not the header's × its rate (see vatFaktury).
 QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
-                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie)
+                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie,
+                       const QString& vat = QString())
 {
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
-    s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
+    s << naglowekNetto(f, fkt, K2, vat) << naglowekBrutto(f, fkt, K2, vat) << naglowekVat(f, fkt, K2, vat);
     s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
     return s;
 }
@@ -359,12 +400,13 @@ QStringList SumyStawekRejestru(const QString& alias, bool korekty)
 
 QStringList WidokRejestruFakturVat()
 {
-    return rejestr("V_REJESTR_FAKTUR_VATN", false);
+    return rejestrSprzedazy();
 }
 
 QStringList WidokRejestruFakturVatSuma()
 {
-    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", false);
+    // The rows are the invoices' rate tables as stored: summed as they are.
+    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", true);
 }
 
 QStringList WidokRejestruKorekt()
@@ -403,7 +445,9 @@ QStringList WidokZestawieniaFakturVat()
 {
     QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
     s << kontrahent("KNT");
-    s << naglowekNetto("FKT", "FKT", K2) << naglowekBrutto("FKT", "FKT", K2) << naglowekVat("FKT", "FKT", K2);
+    const QString vat = vatFaktury("FKT");
+    s << naglowekNetto("FKT", "FKT", K2, vat) << naglowekBrutto("FKT", "FKT", K2, vat)
+      << naglowekVat("FKT", "FKT", K2, vat);
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
@@ -442,7 +486,7 @@ QStringList WidokZestawieniaWszystkich()
 QStringList WidokKsiegi()
 {
     const QStringList sprzedaz =
-        blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT");
+        blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT", vatFaktury("FKT"));
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
     wpisy << "FKT2.KWOTA"
