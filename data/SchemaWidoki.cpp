@@ -188,28 +188,37 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
-// The invoices' register: one row per rate of each invoice, its rate table as its save stored it
-// (STAWKI_DOKUMENTU) in PLN; the header's VAT the sum of those rows. No tax is worked out here.
-QStringList rejestrSprzedazy()
+// The register's columns from the header's net on for a view of rate rows under the alias S: the header f's
+// net, each rate group's net (netto), its gross and VAT, each group's VAT (vatStawki), and the closing
+// columns; basis and rate from fkt, the header's VAT in PLN `vat` when given.
+void kolumnyStawekRejestru(QStringList& s, const QString& f, const QString& fkt, const QString& vat,
+                           const QString& netto, const QString& vatStawki)
 {
     const QString r = K4;
-    const QString vat = vatFaktury("FKT");
-    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
-                  "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
-    for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
-    s << naglowekNetto("FKT", "FKT", r, vat);
+    s << naglowekNetto(f, fkt, r, vat);
     for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN S.NETTO_ZL ELSE 0.0 END";
-    s << naglowekBrutto("FKT", "FKT", r, vat) << naglowekVat("FKT", "FKT", r, vat);
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + netto + " ELSE 0.0 END";
+    s << naglowekBrutto(f, fkt, r, vat) << naglowekVat(f, fkt, r, vat);
     for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN S.KWOTAVAT_ZL ELSE 0.0 END";
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + vatStawki + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
       << "FKT.DATA_PL"
       << "S.VAT"
       << "FKT.LICZOD";
+}
+
+// The invoices' register: one row per rate of each invoice, its rate table as its save stored it
+// (STAWKI_DOKUMENTU) in PLN; the header's VAT the sum of those rows. No tax is worked out here.
+QStringList rejestrSprzedazy()
+{
+    const QString vat = vatFaktury("FKT");
+    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
+                  "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
+    for (const auto& k : kolumnyKontrahenta)
+        s << "KNT." + k;
+    kolumnyStawekRejestru(s, "FKT", "FKT", vat, "S.NETTO_ZL", "S.KWOTAVAT_ZL");
     return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
@@ -246,18 +255,8 @@ QStringList rejestrKorekt()
                   "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    s << naglowekNetto("FKTKRG", "FKT", r);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.NETTO", "FKT.KURS", r) + " ELSE 0.0 END";
-    s << naglowekBrutto("FKTKRG", "FKT", r) << naglowekVat("FKTKRG", "FKT", r);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.KWOTAVAT", "FKT.KURS", r) + " ELSE 0.0 END";
-    s << "FKT.ZAPLACONA"
-      << "FKT.FORMA_PL"
-      << "FKT.RODZAJ"
-      << "FKT.DATA_PL"
-      << "S.VAT"
-      << "FKT.LICZOD";
+    kolumnyStawekRejestru(s, "FKTKRG", "FKT", QString(), kurs("S.NETTO", "FKT.KURS", r),
+                          kurs("S.KWOTAVAT", "FKT.KURS", r));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -267,10 +266,10 @@ QStringList rejestrKorekt()
 }
 
 // Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
-// order of kolumnySum() after NR_FAKTURY. An invoice's VAT of a rate is worked out on the rate's sum and
-// rounded to the grosz, as the invoice states it. korekty: the line view holds net and VAT differences on
-// both bases, as the correction states them, so its sums take both as they are instead of splitting a
-// gross sum or drawing VAT from the net.
+// order of kolumnySum() after NR_FAKTURY. A purchase invoice's VAT of a rate is worked out on the rate's sum
+// and rounded to the grosz. korekty: the view holds stored rate rows, net and VAT on both bases (a sales
+// document's rate table, a correction's differences), so its sums take both as they are instead of
+// splitting a gross sum or drawing VAT from the net.
 QStringList sumyStawek(const QString& v, bool korekty)
 {
     const QString r = K4;
