@@ -734,9 +734,8 @@ std::vector<StawkaKorekty> TForm_Faktury_Koryg::RozniceZaliczki(const std::vecto
         pozycje.push_back(std::move(p));
     }
     std::vector<StawkaKorekty> roznice;
-    for (const UdzialStawki& u :
-         ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany,
-                               LiczTabeleStawek(pozycje, false).wiersze))
+    for (const UdzialStawki& u : ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany,
+                                                       LiczTabeleStawek(pozycje, false).wiersze))
         roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
     return roznice;
 }

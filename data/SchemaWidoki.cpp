@@ -484,8 +484,8 @@ QStringList WidokZestawieniaWszystkich()
 
 QStringList WidokKsiegi()
 {
-    const QStringList sprzedaz =
-        blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT", vatFaktury("FKT"));
+    const QStringList sprzedaz = blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT",
+                                            "1", "FKT", vatFaktury("FKT"));
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
     wpisy << "FKT2.KWOTA"

@@ -8,6 +8,9 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +85,9 @@ TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool
     }
     const qint64 k = kursWSkali(kurs);
     // An amount in ten-thousandths × the rate of exchange, rounded once to the grosz.
-    const auto wZl = [k](qint64 v) { return qint64(podziel(__int128(v) * k, __int128(skala) * grosz) * grosz); };
+    const auto wZl = [k](qint64 v) {
+        return qint64(podziel(__int128(v) * k, __int128(skala) * grosz) * grosz);
+    };
     TabelaStawek t;
     qint64 rn = 0, rv = 0, rb = 0, rnz = 0, rvz = 0, rbz = 0;
     for (const Suma& s : sumy) {
@@ -153,40 +158,110 @@ void ZapiszStawkiDokumentu(k7::db::Connection& db, Rodzina rodzina, const QStrin
         return;
     k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
     RepozytoriumDokumentow repozytorium(db);
-    if (const std::optional<Dokument> d = repozytorium.Wczytaj(rodzina, numer))
+    if (std::optional<Dokument> d = repozytorium.Wczytaj(rodzina, numer)) {
+        // The rows go under the number as the header holds it.
+        d->naglowek.numer = numer;
         repozytorium.ZapiszStawkiDokumentu(*d);
-    else
+    } else {
         db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR"),
                    {{QStringLiteral("R"), int(rodzina)}, {QStringLiteral("NR"), numer}});
+    }
     transakcja.commit();
 }
+
+namespace {
+
+// Where a family keeps what its rate table is worked out from; the basis and the rate of exchange as
+// select items (constants where the family stores none).
+struct ZrodloStawek
+{
+    Rodzina rodzina;
+    const char* liczOd;
+    const char* kurs;
+};
+
+// The rows of one document of a family, worked out as its save works them out.
+const QString& SqlWstawStawki()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NETTO_ZL, "
+        "KWOTAVAT_ZL, BRUTTO_ZL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer, const QString& liczOd,
+                  std::optional<double> kurs, std::vector<PozycjaDokumentu>& pozycje)
+{
+    // One prepared statement, kept by the connection for the transaction, run once per rate.
+    QSqlQuery& wstaw = db.cachedStatement(SqlWstawStawki());
+    Dokument d;
+    d.rodzina = rodzina;
+    d.naglowek.liczOd = liczOd;
+    d.naglowek.kurs = kurs;
+    d.pozycje.swap(pozycje);
+    int lp = 0;
+    for (const SumaStawki& w : TabelaDokumentu(d).wiersze) {
+        const QVariantList wartosci{int(rodzina), numer,    ++lp,      w.stawka, w.netto,
+                                    w.vat,        w.brutto, w.nettoZl, w.vatZl,  w.bruttoZl};
+        for (int i = 0; i < wartosci.size(); ++i)
+            wstaw.bindValue(i, wartosci[i]);
+        if (!wstaw.exec())
+            db.raiseError(wstaw.lastQuery(), k7::db::Connection::engineMessage(wstaw.lastError()));
+    }
+    pozycje.clear();
+}
+
+} // namespace
 
 int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
 {
     k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
     if (odNowa)
         db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
+    const ZrodloStawek zrodla[] = {
+        {Rodzina::Faktura, "D.LICZOD", "D.KURS"},
+        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS"},
+        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"}};
     int uzupelnione = 0;
-    for (const Rodzina rodzina : {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Eksportowa}) {
-        const TabeleRodziny& t = TabeleDokumentu(rodzina);
-        const QString r = QString::number(int(rodzina));
+    for (const ZrodloStawek& z : zrodla) {
+        const TabeleRodziny& t = TabeleDokumentu(z.rodzina);
+        const QString r = QString::number(int(z.rodzina));
         // Rows of documents deleted since are no one's.
-        db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
-                                  "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
-                       .arg(r, t.naglowki, t.kolumnaNumeru));
-        QStringList numery;
-        {
-            k7::db::Query q(&db, QStringLiteral("SELECT D.%1 FROM %2 D WHERE NOT EXISTS (SELECT 1 FROM "
-                                                "STAWKI_DOKUMENTU S WHERE S.RODZINA = %3 AND S.NR_DOKUMENTU = "
-                                                "D.%1)")
-                                     .arg(t.kolumnaNumeru, t.naglowki, r));
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                numery << q.field(0)->asString();
-            q.close();
+        db.execSql(
+            QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
+                           "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
+                .arg(r, t.naglowki, t.kolumnaNumeru));
+        k7::db::Query q(&db,
+                        QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
+                                       "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
+                                       "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
+                            .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki,
+                                 t.pozycje, r));
+        // The lines of all the documents lacking rows in one pass, in their documents' order.
+        q.open();
+        QString numer, liczOd;
+        std::optional<double> kurs;
+        std::vector<PozycjaDokumentu> pozycje;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString nr = q.field(0)->asString();
+            if (nr != numer && !pozycje.empty()) {
+                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+                ++uzupelnione;
+            }
+            if (nr != numer) {
+                numer = nr;
+                liczOd = q.field(1)->asString().trimmed();
+                kurs = q.field(2)->isNull() ? std::nullopt : std::optional<double>(q.field(2)->asFloat());
+            }
+            PozycjaDokumentu p;
+            p.vat = q.field(3)->asString();
+            p.netto = q.field(4)->asFloat();
+            p.brutto = q.field(5)->asFloat();
+            pozycje.push_back(std::move(p));
         }
-        for (const QString& numer : numery) {
-            ZapiszStawkiDokumentu(db, rodzina, numer);
+        q.close();
+        if (!pozycje.empty()) {
+            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
             ++uzupelnione;
         }
     }

@@ -239,7 +239,8 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
     tabela = LiczTabeleStawek(linie, !p.liczOdNetto, p.kurs);
     for (const SumaStawki& w : tabela.wiersze)
         stawki.append({w.stawka, Currency::fromDouble(w.netto), Currency::fromDouble(w.brutto),
-                       Currency::fromDouble(w.vat), VatBezStawki(w.stawka) ? QString() : QStringLiteral("%")});
+                       Currency::fromDouble(w.vat),
+                       VatBezStawki(w.stawka) ? QString() : QStringLiteral("%")});
 
     {
         BezWidokow cisza(stawkiVAT);
@@ -253,7 +254,8 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
             stawkiVAT.fieldByName(QStringLiteral("SYMBOL"))->setAsString(s.symbol);
             if (p.kurs) {
                 stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(tabela.wiersze[size_t(i)].vatZl);
-                stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))->setAsFloat(tabela.wiersze[size_t(i)].bruttoZl);
+                stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))
+                    ->setAsFloat(tabela.wiersze[size_t(i)].bruttoZl);
             }
             stawkiVAT.post();
         }

@@ -719,9 +719,10 @@ TEST_F(Lancuch, VersionFortyThreeStoresTheRateTablesOfStoredInvoices)
         DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
                     "('T/1', :LP, '23', 10.02, 2.30, 12.32)",
                     {{"LP", lp}});
-    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, WALUTA, LICZOD, NETTO, WARTOSCVAT, BRUTTO) "
-                "VALUES ('E/1', :D, 4.3, 'EUR', 'netto', 1000.01, 230, 1230.01)",
-                {{"D", QDate(2026, 12, 2)}});
+    DB->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, WALUTA, LICZOD, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('E/1', :D, 4.3, 'EUR', 'netto', 1000.01, 230, 1230.01)",
+        {{"D", QDate(2026, 12, 2)}});
     DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
                 "('E/1', 1, '23', 1000.01, 230.0023, 1230.0123)");
 
@@ -739,9 +740,11 @@ TEST_F(Lancuch, VersionFortyThreeStoresTheRateTablesOfStoredInvoices)
             wartosc("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_VAT_SUMAN WHERE NR_FAKTURY = 'E/1'")
                 .toDouble(),
             989.00, 1e-9);
-        EXPECT_NEAR(wartosc("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN WHERE NR_FAKTURY = 'E/1'").toDouble(),
-                    989.00, 1e-9);
-        EXPECT_NEAR(wartosc("SELECT KWOTA_VAT FROM V_PKPIR WHERE NR_FAKTURY = 'E/1'").toDouble(), 989.00, 1e-9);
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN WHERE NR_FAKTURY = 'E/1'").toDouble(),
+            989.00, 1e-9);
+        EXPECT_NEAR(wartosc("SELECT KWOTA_VAT FROM V_PKPIR WHERE NR_FAKTURY = 'E/1'").toDouble(), 989.00,
+                    1e-9);
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 42);
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }

@@ -67,12 +67,18 @@ TEST(TabelaStawek, TheTaxOfARateIsItsSumTimesTheRateRoundedOnce)
         // Ten lines of 2,30 tax each add up to 23,00; the rate's sum 100,20 × 23 % is 23,046.
         {"ten lines of 10,02 at 23 %", Razy(10, {"23", 10.02, 12.32}), false, {"23", 100.20, 23.05, 123.25}},
         // 1 500,15 × 8 % = 120,012 where three lines of 40,00 tax add up to 120,00.
-        {"three lines of 500,05 at 8 %", Razy(3, {"8", 500.05, 540.05}), false, {"8", 1500.15, 120.01, 1620.16}},
+        {"three lines of 500,05 at 8 %",
+         Razy(3, {"8", 500.05, 540.05}),
+         false,
+         {"8", 1500.15, 120.01, 1620.16}},
         // Exactly half a grosz goes up: 0,50 × 23 % = 0,115; 0,10 × 5 % = 0,005.
         {"half a grosz at 23 %", Linie({{"23", 0.50, 0.62}}), false, {"23", 0.50, 0.12, 0.62}},
         {"half a grosz at 5 %", Linie({{"5", 0.10, 0.11}}), false, {"5", 0.10, 0.01, 0.11}},
         // A large amount stays exact: 310 000,02 × 23 % = 71 300,0046.
-        {"a large amount", Linie({{"23", 310000.02, 381300.02}}), false, {"23", 310000.02, 71300.00, 381300.02}},
+        {"a large amount",
+         Linie({{"23", 310000.02, 381300.02}}),
+         false,
+         {"23", 310000.02, 71300.00, 381300.02}},
         // A negative half goes away from zero, as a positive one does.
         {"a negative half", Linie({{"23", -0.50, -0.62}}), false, {"23", -0.50, -0.12, -0.62}},
         // Gross basis: 123,25 × 23 / 123 = 23,0467…; the net is what the gross leaves.
@@ -80,7 +86,10 @@ TEST(TabelaStawek, TheTaxOfARateIsItsSumTimesTheRateRoundedOnce)
         // 1,00 × 8 / 108 = 0,0740… rounds down; 0,54 × 8 / 108 = 0,04 exactly.
         {"gross basis below the half", Linie({{"8", 0, 1.00}}), true, {"8", 0.93, 0.07, 1.00}},
         {"gross basis exact", Linie({{"8", 0, 0.30}, {"8", 0, 0.24}}), true, {"8", 0.50, 0.04, 0.54}},
-        {"a rate without tax", Linie({{"zw.", 100, 100}, {"zw.", 0.01, 0.01}}), false, {"zw.", 100.01, 0, 100.01}},
+        {"a rate without tax",
+         Linie({{"zw.", 100, 100}, {"zw.", 0.01, 0.01}}),
+         false,
+         {"zw.", 100.01, 0, 100.01}},
         {"a zero line", Linie({{"23", 0, 0}}), false, {"23", 0, 0, 0}},
     };
     for (const Przypadek& p : przypadki) {
@@ -96,13 +105,18 @@ TEST(TabelaStawek, TheTaxOfARateIsItsSumTimesTheRateRoundedOnce)
 
 TEST(TabelaStawek, SeveralRatesKeepTheOrderTheyFirstAppearInAndTheTotalsAreTheirSums)
 {
-    const TabelaStawek t = LiczTabeleStawek(
-        Linie({{"8", 10.05, 0}, {"23", 10.02, 0}, {"zw.", 5, 5}, {"8", 10.05, 0}, {"23", 10.02, 0}, {"np.", 1, 1},
-               {"23", -5.01, 0}, {"", 2, 2}}),
-        false);
+    const TabelaStawek t = LiczTabeleStawek(Linie({{"8", 10.05, 0},
+                                                   {"23", 10.02, 0},
+                                                   {"zw.", 5, 5},
+                                                   {"8", 10.05, 0},
+                                                   {"23", 10.02, 0},
+                                                   {"np.", 1, 1},
+                                                   {"23", -5.01, 0},
+                                                   {"", 2, 2}}),
+                                            false);
     ASSERT_EQ(t.wiersze.size(), 5u);
-    Porownaj(t.wiersze[0], {"8", 20.10, 1.61, 21.71});    // 1,608
-    Porownaj(t.wiersze[1], {"23", 15.03, 3.46, 18.49});   // 3,4569
+    Porownaj(t.wiersze[0], {"8", 20.10, 1.61, 21.71});  // 1,608
+    Porownaj(t.wiersze[1], {"23", 15.03, 3.46, 18.49}); // 3,4569
     Porownaj(t.wiersze[2], {"zw.", 5, 0, 5});
     Porownaj(t.wiersze[3], {"np.", 1, 0, 1});
     Porownaj(t.wiersze[4], {"", 2, 0, 2});

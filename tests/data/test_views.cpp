@@ -177,7 +177,8 @@ TEST_F(Widoki, RegisterOfInvoicesPutsEachStoredRateRowIntoItsRateGroupInPln)
     sprawdz(wiersz(S, "NP/1"), {{"KWOTA_NETTO_NIEDOTYCZY", 30}, {"KWOTA_NETTO_ZWOLNIENIE", 5}}, "KWOTA_");
     EXPECT_EQ(wiersze(L, "NP/1").size(), 3);
 
-    sprawdz(wiersz(L, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}}, "KWOTA_NETTO_");
+    sprawdz(wiersz(L, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}},
+            "KWOTA_NETTO_");
     sprawdz(wiersz(S, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}}, "KWOTA_");
 
     // An invoice without lines still gives one row, all rates zero.

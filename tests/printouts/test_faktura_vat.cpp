@@ -329,7 +329,8 @@ TEST_F(FakturaVat, TheRateTableTotalsAndWordsStateTheTaxOfTheRatesSum)
     Zakladka<TTabWystaw>(*o).przelicznik = 1;
     Zakladka<TTabWystaw>(*o).Wylicz();
     podglad();
-    EXPECT_TRUE(wierszeStawek(strony()).contains(QStringLiteral("230,00"))) << wierszeStawek(strony()).toStdString();
+    EXPECT_TRUE(wierszeStawek(strony()).contains(QStringLiteral("230,00")))
+        << wierszeStawek(strony()).toStdString();
     EXPECT_EQ(strony().text("QRLabel9"), QStringLiteral("230,00"));
     EXPECT_EQ(strony().text("VATzKursem"), QStringLiteral("989,00 zł"));
 }

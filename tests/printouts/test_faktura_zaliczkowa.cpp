@@ -332,7 +332,8 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     for (PozycjaDokumentu& p : k.pozycje)
         p.nrFaktury = z1;
     for (const UdzialStawki& u :
-         ZmianaPodzialu(PodzielZaliczke(a->sumy, 4000), PodzielZaliczke(LiczTabeleStawek(k.pozycje, false).wiersze, 4000)))
+         ZmianaPodzialu(PodzielZaliczke(a->sumy, 4000),
+                        PodzielZaliczke(LiczTabeleStawek(k.pozycje, false).wiersze, 4000)))
         k.roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto});
     repo.Zapisz(k);
     const char* korekta = "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR";
