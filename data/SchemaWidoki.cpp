@@ -250,13 +250,13 @@ QString dokumentyKorygowane()
 // the correction leaves as it was has its row of 0.
 QStringList rejestrKorekt()
 {
-    const QString r = K4;
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
                   "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    kolumnyStawekRejestru(s, "FKTKRG", "FKT", QString(), kurs("S.NETTO", "FKT.KURS", r),
-                          kurs("S.KWOTAVAT", "FKT.KURS", r));
+    // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
+    kolumnyStawekRejestru(s, "FKTKRG", "FKT", QString(), kurs("S.NETTO", "FKT.KURS", K2),
+                          kurs("S.KWOTAVAT", "FKT.KURS", K2));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -588,9 +588,9 @@ QStringList WidokRejestruZaliczek()
     // The shape of the invoice line view, one row per rate of each advance. Its rate columns hold net
     // amounts and its VAT columns the VAT drawn from gross shares: LICZOD 'brutto' tells the register to
     // sum both as they are.
-    const QString r = K4;
-    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", r);
-    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", r);
+    // Each rate's row in PLN rounded once to the grosz, as the rows of a rate table are.
+    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", K2);
+    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", K2);
     const auto calosc = [](const QString& w) {
         return "CAST(SUM(" + w + ") OVER (PARTITION BY ZR.NR_F_ZAL) AS NUMERIC(18, 4))";
     };

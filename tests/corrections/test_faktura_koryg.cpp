@@ -639,7 +639,7 @@ TEST_F(KorektaStawek, ALargeAmountsDifferenceIsExact)
 
 // A correction of a EUR invoice states its VAT difference in złoty at the invoice's rate, with the rate and
 // its table's date, whatever the print option: -23,00 EUR x 4,3215 = -99,3945, -99,39 zł. The register
-// converts at the same rate.
+// converts at the same rate and rounds once, as the printout does.
 TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
 {
     faktura("E/1", "netto", {{"23", 1, 1000, 1000, 230, 1230}}, 1000, 230, 1230);
@@ -650,7 +650,7 @@ TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
     EXPECT_NEAR(
         val("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FKTR_KOR_SUMN WHERE NR_FAKTURY = :N", {{"N", nr}})
             .toDouble(),
-        -99.3945, 1e-9);
+        -99.39, 1e-9);
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
     ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
@@ -827,7 +827,8 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
     const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
         << d.text("qrlblDoZaplatyBylo").toStdString();
-    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
+    // "jest" is "było" and the difference: the money received split again changes no gross.
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "1230,01 EUR");
     EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
     EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
 
