@@ -14,6 +14,7 @@
 #include "bench/RysunekSurowy.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/Report.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
                 bench::Kontrahenci(db);
                 QSqlDatabase s = db.sqlDatabase();
                 bench::WypelnijSurowo(s, 0, n, 1000);
+                // Each invoice's rate table, as its save stores it; the register adds those rows up.
+                UzupelnijStawkiDokumentow(db);
             }
             if (znacznik.open(QIODevice::WriteOnly))
                 znacznik.write(QByteArray::number(n));

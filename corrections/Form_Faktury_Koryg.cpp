@@ -9,6 +9,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
 #include "data/PodzialZaliczki.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -733,8 +734,8 @@ std::vector<StawkaKorekty> TForm_Faktury_Koryg::RozniceZaliczki(const std::vecto
         pozycje.push_back(std::move(p));
     }
     std::vector<StawkaKorekty> roznice;
-    for (const UdzialStawki& u :
-         ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany, SumyStawek(pozycje)))
+    for (const UdzialStawki& u : ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany,
+                                                       LiczTabeleStawek(pozycje, false).wiersze))
         roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
     return roznice;
 }
@@ -949,7 +950,7 @@ Dokument TForm_Faktury_Koryg::DokumentKorekty() const
         p.nrFaktury = n.nrKorygowanej;
         d.pozycje.push_back(std::move(p));
     }
-    d.sumy = SumyStawek(d.pozycje);
+    d.sumy = TabelaDokumentu(d, m_brutto).wiersze;
     for (const StawkaKorekty& s : m_roznice)
         d.roznice.push_back({s.vat, s.netto, s.kwotaVat, s.brutto});
     return d;

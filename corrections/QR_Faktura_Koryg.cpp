@@ -413,7 +413,6 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
     const StanDokumentu& s = m_stan;
     const bool zaliczkowa = korygowany->rodzina == Rodzina::Zaliczkowa;
     const bool rodzaj6 = f.rodzaj == 6;
-    const int P = std::clamp(m_ust.precyzja, 0, 4);
     const int CD = k7::formats().currencyDecimals;
 
     // 1-2. Scale and header style.
@@ -571,10 +570,12 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
 
     // 22-24. What was and is to pay, and in words.
     qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(przedKorekta.brutto, CD) + QLatin1Char(' ') + waluta);
-    double suma = 0;
-    for (const PozycjaDokumentu& p : d.pozycje)
-        suma += p.brutto;
-    const double jest = Zaokraglij(Zaokraglij(suma, unsigned(P)), 2);
+    // What it is after correction is what it was and the differences the rate rows state: "jest" = "było" +
+    // difference, to the grosz.
+    double roznica = 0;
+    for (const StawkaKorekty& r : roznice)
+        roznica += r.brutto;
+    const double jest = Zaokraglij(przedKorekta.brutto + roznica, 2);
     {
         k7::FormatSettings fs = k7::formats();
         fs.thousandSeparator = QChar();

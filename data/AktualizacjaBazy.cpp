@@ -5,6 +5,7 @@
 #include "data/PodzialZaliczki.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
+#include "data/TabelaStawek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
@@ -146,6 +147,13 @@ private:
             ddl(SchematStawekZaliczek() + QLatin1Char(';'));
         DB.clearMetadataCache();
     }
+    // The table of the documents' rate tables, which the views of this release read.
+    void tabelaStawekDokumentu()
+    {
+        if (!jest(QStringLiteral("STAWKI_DOKUMENTU")))
+            ddl(SchematStawekDokumentu() + QLatin1Char(';'));
+        DB.clearMetadataCache();
+    }
     void kopiujLogo();
     int krok9();
     void kroki();
@@ -247,6 +255,12 @@ void Lancuch::kroki()
     if (w(0, 41)) {
         try {
             tabelaZaliczek();
+        } catch (const std::exception&) {
+        }
+    }
+    if (w(0, 42)) {
+        try {
+            tabelaStawekDokumentu();
         } catch (const std::exception&) {
         }
     }
@@ -602,6 +616,13 @@ void Lancuch::kroki()
             ddl("ALTER TABLE FAKTURY_ZAL ADD KURSZ VARCHAR(20);");
         UzupelnijZaliczki(DB);
         return Script_WidokiDokumentow(update_db) ? 42 : 41;
+    });
+    cichy(42, 42, [&] {
+        // Each sales document keeps its rate table as its save works it out; the registers and the book add
+        // the rows up. Stored documents get them from their lines; the views of this release read them.
+        tabelaStawekDokumentu();
+        UzupelnijStawkiDokumentow(DB);
+        return Script_WidokiDokumentow(update_db) ? 43 : 42;
     });
 }
 

@@ -81,11 +81,13 @@ struct NaglowekDokumentu
     bool operator==(const NaglowekDokumentu&) const = default;
 };
 
-// The totals of one VAT rate over a document's lines.
+// The totals of one VAT rate over a document's lines (data/TabelaStawek works them out), in the document's
+// currency and in złoty at its rate of exchange.
 struct SumaStawki
 {
     QString stawka;
     double netto = 0, vat = 0, brutto = 0;
+    double nettoZl = 0, vatZl = 0, bruttoZl = 0;
 
     bool operator==(const SumaStawki&) const = default;
 };
@@ -101,6 +103,3 @@ struct Dokument
 
     bool operator==(const Dokument&) const = default;
 };
-
-// The lines' totals per rate, each rounded to the grosz, in the order the rates first appear.
-std::vector<SumaStawki> SumyStawek(const std::vector<PozycjaDokumentu>& pozycje);

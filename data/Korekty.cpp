@@ -1,6 +1,7 @@
 #include "data/Korekty.h"
 
 #include "common/Util.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -24,11 +25,6 @@ double liczba(const QString& tekst)
 {
     double v = 0;
     return k7::tryStrToFloat(tekst, v) ? v : 0.0;
-}
-
-double r4(double v)
-{
-    return Zaokraglij(v, 4);
 }
 
 double r2(double v)
@@ -121,35 +117,18 @@ StawkaLinii StawkaZTekstu(const QString& vat)
 
 std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie, bool brutto)
 {
-    std::vector<StawkaKorekty> wiersze;
-    // One single-precision VAT accumulator per rate row, paired by position.
-    std::vector<float> vat;
+    std::vector<PozycjaDokumentu> pozycje;
+    pozycje.reserve(linie.size());
     for (const LiniaKorekty& l : linie) {
-        const StawkaLinii s = StawkaZTekstu(l.vat);
-        const double n = l.netto;
-        auto it = std::find_if(wiersze.begin(), wiersze.end(),
-                               [&](const StawkaKorekty& w) { return w.vat == l.vat; });
-        if (it != wiersze.end()) {
-            it->netto = r4(it->netto + n);
-            it->brutto = r4(it->brutto + l.brutto);
-            it->symbol = s.symbol;
-            vat[size_t(it - wiersze.begin())] += float(n * s.stawka * 0.01);
-        } else {
-            wiersze.push_back({l.vat, r4(n), 0.0, r4(l.brutto), s.symbol});
-            vat.push_back(float(n * s.stawka * 0.01));
-        }
+        PozycjaDokumentu p;
+        p.vat = l.vat;
+        p.netto = l.netto;
+        p.brutto = l.brutto;
+        pozycje.push_back(std::move(p));
     }
-    for (size_t j = 0; j < wiersze.size(); ++j) {
-        StawkaKorekty& w = wiersze[j];
-        const double r = bezPodatku(w.vat) ? 0.0 : r4(liczba(w.vat));
-        if (brutto) {
-            w.netto = r4(w.brutto / (r * 0.01 + 1));
-            w.kwotaVat = r4(w.brutto - w.netto);
-        } else {
-            w.kwotaVat = r4(double(vat[j]));
-            w.brutto = r4(w.netto) + w.kwotaVat;
-        }
-    }
+    std::vector<StawkaKorekty> wiersze;
+    for (const SumaStawki& s : LiczTabeleStawek(pozycje, brutto).wiersze)
+        wiersze.push_back({s.stawka, s.netto, s.vat, s.brutto, StawkaZTekstu(s.stawka).symbol});
     return wiersze;
 }
 

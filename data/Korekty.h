@@ -41,9 +41,7 @@ struct StawkaKorekty
     QString symbol;
 };
 
-// The per-rate rows of the lines: sums of net and gross per VAT text in a first pass, then the VAT of
-// each rate: on the gross basis the rest of the gross over its net, on the net basis the sum of the
-// lines' unrounded net x rate. Values are kept to four decimals, as the scratch table stores them.
+// The per-rate rows of the lines: the document's rate table (data/TabelaStawek) on the given basis.
 std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie, bool brutto);
 
 // Each rate's difference: the per-rate rows after correction less the per-rate rows before it (each side

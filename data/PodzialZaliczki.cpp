@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/Korekty.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/NativeStatement.h"
@@ -224,7 +225,8 @@ PodzialZaliczki PodzialPoKorektach(k7::db::Connection& db, const QString& nr)
 
 PodzialZaliczki PodzialDokumentu(k7::db::Connection& db, const Dokument& d)
 {
-    const std::vector<SumaStawki> zamowienie = d.sumy.empty() ? SumyStawek(d.pozycje) : d.sumy;
+    // The order's rate table, as the advance invoice states it.
+    const std::vector<SumaStawki> zamowienie = d.pozycje.empty() ? d.sumy : TabelaDokumentu(d).wiersze;
     if (d.naglowek.koncowa != 1)
         return PodzielZaliczke(zamowienie, d.naglowek.wplacono);
     QStringList numery = ZaliczkiLancucha(db, d.naglowek.nrPoprzedniej);
@@ -311,7 +313,7 @@ int UzupelnijZaliczki(k7::db::Connection& db)
             d.pozycje.push_back(p);
         }
         q.close();
-        d.sumy = SumyStawek(d.pozycje);
+        d.sumy = TabelaDokumentu(d).wiersze;
         ZapiszPodzialZaliczki(db, d);
     }
     transakcja.commit();

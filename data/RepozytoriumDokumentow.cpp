@@ -1,9 +1,12 @@
 #include "data/RepozytoriumDokumentow.h"
 
+#include "data/TabelaStawek.h"
+
 #include "common/NumerDokumentu.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
 #include "data/PodzialZaliczki.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
@@ -528,6 +531,21 @@ const QString& SqlKolejnosciKorekty()
     return sql;
 }
 
+const QString& SqlUsunieciaStawek()
+{
+    static const QString sql =
+        QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = ? AND NR_DOKUMENTU = ?");
+    return sql;
+}
+
+const QString& SqlStawek()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NETTO_ZL, "
+        "KWOTAVAT_ZL, BRUTTO_ZL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
 const QString& SqlMagazynu()
 {
     static const QString sql = QStringLiteral(
@@ -556,7 +574,7 @@ std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const Q
         Polecenie q(m_db, sql, {numer});
         while (q.next())
             d.pozycje.push_back(PozycjaZWiersza(q.record(), rodzina));
-        d.sumy = SumyStawek(d.pozycje);
+        d.sumy = TabelaDokumentu(d).wiersze;
         if (rodzina == Rodzina::Korygujaca) {
             Polecenie r(m_db, SqlRoznicKorekty(), {numer});
             while (r.next())
@@ -782,10 +800,24 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     }
     if (d.rodzina == Rodzina::Korygujaca)
         ZapiszKorekte(d);
+    if (MaStawkiDokumentu(d.rodzina))
+        ZapiszStawkiDokumentu(d);
     // An advance's rows per rate, which the registers add up, are written with its lines.
     if (d.rodzina == Rodzina::Zaliczkowa)
         ZapiszPodzialZaliczki(m_db, d);
     ZaplaconaPoZapisie(m_db, d);
+}
+
+void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)
+{
+    const int rodzina = int(d.rodzina);
+    const QString& numer = d.naglowek.numer;
+    Polecenie(m_db, SqlUsunieciaStawek(), {rodzina, numer});
+    // One prepared statement run once per rate.
+    Polecenie q(m_db, SqlStawek());
+    int lp = 0;
+    for (const SumaStawki& s : TabelaDokumentu(d).wiersze)
+        q.uruchom({rodzina, numer, ++lp, s.stawka, s.netto, s.vat, s.brutto, s.nettoZl, s.vatZl, s.bruttoZl});
 }
 
 void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
@@ -841,6 +873,10 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
         Przygotuj(m_db, SqlNaglowka(plan.rodzina));
     Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
     Przygotuj(m_db, SqlPozycji(plan.rodzina));
+    if (MaStawkiDokumentu(plan.rodzina)) {
+        Przygotuj(m_db, SqlUsunieciaStawek());
+        Przygotuj(m_db, SqlStawek());
+    }
 }
 
 void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumeracji, const QString& licznik)

@@ -163,6 +163,9 @@ public:
     // A correction's place in the made order (given at its first save, kept after) and its differences
     // per rate, which replace those stored under its number.
     void ZapiszKorekte(const Dokument& d);
+    // The document's rate table (data/TabelaStawek, from its lines, basis and rate of exchange) replaces the
+    // rows stored under its family and number (STAWKI_DOKUMENTU), which the registers and the book add up.
+    void ZapiszStawkiDokumentu(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
     // Gives each goods changed with its stock as the update left it (another workstation's changes

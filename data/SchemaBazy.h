@@ -27,6 +27,9 @@ QStringList SchematBazyKodow();
 QString SchematStawekKorekt();
 // The rows each advance invoice states per rate (data/PodzialZaliczki).
 QString SchematStawekZaliczek();
+// Each sales document's rate table (data/TabelaStawek) as its save stored it, by family (the value of
+// Rodzina), number and place; the registers and the book add these rows up.
+QString SchematStawekDokumentu();
 
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();

@@ -55,22 +55,32 @@ QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& 
     return "CAST(" + kolumna + " * " + kursKolumna + rzutowanie;
 }
 
+// VAT of a header in PLN at the given scale: its amount × its rate, or `vat` when given (the sum of the rows
+// a sales document stored, see vatFaktury).
+QString naglowekVat(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+{
+    return vat.isEmpty() ? kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) : "CAST(" + vat + r;
+}
+
 // Net, gross and VAT of a header in PLN (basis and rate from FKT), at the given scale.
-QString naglowekNetto(const QString& f, const QString& fkt, const QString& r)
+QString naglowekNetto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
 {
     return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
-           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) +
-           " END";
+           naglowekVat(f, fkt, r, vat) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
 }
-QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r)
+QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
 {
     return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) +
-           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " +
-           kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) + " END";
+           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + naglowekVat(f, fkt, r, vat) + " END";
 }
-QString naglowekVat(const QString& f, const QString& fkt, const QString& r)
+
+// An invoice's VAT in PLN: the sum of the złoty taxes of its stored rate rows (each rate's tax × the rate of
+// exchange, rounded once); an invoice without rows (no lines) its header's.
+QString vatFaktury(const QString& f)
 {
-    return kurs(f + ".WARTOSCVAT", fkt + ".KURS", r);
+    return "COALESCE((SELECT SUM(X.KWOTAVAT_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
+           "X.NR_DOKUMENTU = " +
+           f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + f + ".KURS)";
 }
 
 QString przecinki(const QStringList& l, const QString& wciecie)
@@ -178,6 +188,44 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
+// The register's columns from the header's net on for a view of rate rows under the alias S: the header f's
+// net, each rate group's net (netto), its gross and VAT, each group's VAT (vatStawki), and the closing
+// columns; basis and rate from fkt, the header's VAT in PLN `vat` when given.
+void kolumnyStawekRejestru(QStringList& s, const QString& f, const QString& fkt, const QString& vat,
+                           const QString& netto, const QString& vatStawki)
+{
+    const QString r = K4;
+    s << naglowekNetto(f, fkt, r, vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + netto + " ELSE 0.0 END";
+    s << naglowekBrutto(f, fkt, r, vat) << naglowekVat(f, fkt, r, vat);
+    for (const auto& g : grupy)
+        s << "CASE WHEN " + g.warunek("S") + " THEN " + vatStawki + " ELSE 0.0 END";
+    s << "FKT.ZAPLACONA"
+      << "FKT.FORMA_PL"
+      << "FKT.RODZAJ"
+      << "FKT.DATA_PL"
+      << "S.VAT"
+      << "FKT.LICZOD";
+}
+
+// The invoices' register: one row per rate of each invoice, its rate table as its save stored it
+// (STAWKI_DOKUMENTU) in PLN; the header's VAT the sum of those rows. No tax is worked out here.
+QStringList rejestrSprzedazy()
+{
+    const QString vat = vatFaktury("FKT");
+    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
+                  "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
+    for (const auto& k : kolumnyKontrahenta)
+        s << "KNT." + k;
+    kolumnyStawekRejestru(s, "FKT", "FKT", vat, "S.NETTO_ZL", "S.KWOTAVAT_ZL");
+    return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
+                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
+                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+                  "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = 0 AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
+                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+}
+
 // The documents a correction can correct, under the columns of FAKTURY: the invoices, then the advance
 // invoices and final settlements whose number no invoice has (a correction finds its document in that
 // order). ZALICZKOWA tells the two apart; PODSTAWA is the basis the correction's rates are computed on,
@@ -202,23 +250,13 @@ QString dokumentyKorygowane()
 // the correction leaves as it was has its row of 0.
 QStringList rejestrKorekt()
 {
-    const QString r = K4;
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
                   "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    s << naglowekNetto("FKTKRG", "FKT", r);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.NETTO", "FKT.KURS", r) + " ELSE 0.0 END";
-    s << naglowekBrutto("FKTKRG", "FKT", r) << naglowekVat("FKTKRG", "FKT", r);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + kurs("S.KWOTAVAT", "FKT.KURS", r) + " ELSE 0.0 END";
-    s << "FKT.ZAPLACONA"
-      << "FKT.FORMA_PL"
-      << "FKT.RODZAJ"
-      << "FKT.DATA_PL"
-      << "S.VAT"
-      << "FKT.LICZOD";
+    // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
+    kolumnyStawekRejestru(s, "FKTKRG", "FKT", QString(), kurs("S.NETTO", "FKT.KURS", K2),
+                          kurs("S.KWOTAVAT", "FKT.KURS", K2));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -228,10 +266,10 @@ QStringList rejestrKorekt()
 }
 
 // Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
-// order of kolumnySum() after NR_FAKTURY. An invoice's VAT of a rate is worked out on the rate's sum and
-// rounded to the grosz, as the invoice states it. korekty: the line view holds net and VAT differences on
-// both bases, as the correction states them, so its sums take both as they are instead of splitting a
-// gross sum or drawing VAT from the net.
+// order of kolumnySum() after NR_FAKTURY. A purchase invoice's VAT of a rate is worked out on the rate's sum
+// and rounded to the grosz. korekty: the view holds stored rate rows, net and VAT on both bases (a sales
+// document's rate table, a correction's differences), so its sums take both as they are instead of
+// splitting a gross sum or drawing VAT from the net.
 QStringList sumyStawek(const QString& v, bool korekty)
 {
     const QString r = K4;
@@ -335,12 +373,14 @@ QStringList kontrahent(const QString& knt)
 }
 
 // One block of the book views: an invoice header f (basis and rate from fkt) in PLN at two decimals.
+// vat: the VAT in PLN where it is not the header's × its rate (see vatFaktury).
 QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
-                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie)
+                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie,
+                       const QString& vat = QString())
 {
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
-    s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
+    s << naglowekNetto(f, fkt, K2, vat) << naglowekBrutto(f, fkt, K2, vat) << naglowekVat(f, fkt, K2, vat);
     s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
     return s;
 }
@@ -359,12 +399,13 @@ QStringList SumyStawekRejestru(const QString& alias, bool korekty)
 
 QStringList WidokRejestruFakturVat()
 {
-    return rejestr("V_REJESTR_FAKTUR_VATN", false);
+    return rejestrSprzedazy();
 }
 
 QStringList WidokRejestruFakturVatSuma()
 {
-    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", false);
+    // The rows are the invoices' rate tables as stored: summed as they are.
+    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", true);
 }
 
 QStringList WidokRejestruKorekt()
@@ -403,7 +444,9 @@ QStringList WidokZestawieniaFakturVat()
 {
     QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
     s << kontrahent("KNT");
-    s << naglowekNetto("FKT", "FKT", K2) << naglowekBrutto("FKT", "FKT", K2) << naglowekVat("FKT", "FKT", K2);
+    const QString vat = vatFaktury("FKT");
+    s << naglowekNetto("FKT", "FKT", K2, vat) << naglowekBrutto("FKT", "FKT", K2, vat)
+      << naglowekVat("FKT", "FKT", K2, vat);
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
@@ -441,8 +484,8 @@ QStringList WidokZestawieniaWszystkich()
 
 QStringList WidokKsiegi()
 {
-    const QStringList sprzedaz =
-        blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT", "1", "FKT");
+    const QStringList sprzedaz = blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT",
+                                            "1", "FKT", vatFaktury("FKT"));
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
     wpisy << "FKT2.KWOTA"
@@ -545,9 +588,9 @@ QStringList WidokRejestruZaliczek()
     // The shape of the invoice line view, one row per rate of each advance. Its rate columns hold net
     // amounts and its VAT columns the VAT drawn from gross shares: LICZOD 'brutto' tells the register to
     // sum both as they are.
-    const QString r = K4;
-    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", r);
-    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", r);
+    // Each rate's row in PLN rounded once to the grosz, as the rows of a rate table are.
+    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", K2);
+    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", K2);
     const auto calosc = [](const QString& w) {
         return "CAST(SUM(" + w + ") OVER (PARTITION BY ZR.NR_F_ZAL) AS NUMERIC(18, 4))";
     };

@@ -1,6 +1,7 @@
 #include "editor/DokumentEdytora.h"
 
 #include "common/NumerDokumentu.h"
+#include "data/TabelaStawek.h"
 #include "editor/Platnosci.h"
 #include "editor/TabWystaw.h"
 #include "platform/system/Formats.h"
@@ -113,6 +114,6 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
         l.idTowaru = p.idTowaru;
         d.pozycje.push_back(std::move(l));
     }
-    d.sumy = SumyStawek(d.pozycje);
+    d.sumy = TabelaDokumentu(d).wiersze;
     return d;
 }

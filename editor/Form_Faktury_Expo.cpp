@@ -8,6 +8,7 @@
 #include "data/IStanEdytora.h"
 #include "data/NumerySprzedazy.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -694,7 +695,7 @@ Dokument TForm_Faktury_Expo::DokumentDoWydruku()
     if (!k7::tryStrToFloat(n.bruttoTekst, n.brutto))
         n.brutto = 0;
     d.pozycje = PozycjeSiatki(p, false);
-    d.sumy = SumyStawek(d.pozycje);
+    d.sumy = TabelaDokumentu(d).wiersze;
     return d;
 }
 

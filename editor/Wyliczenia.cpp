@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Currency.h"
@@ -196,11 +197,6 @@ void PrzedStawkami(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, KolejnoscPo
 SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p);
 void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
 
-double Do2(Currency c)
-{
-    return Zaokraglij(c.toDouble(), 2);
-}
-
 } // namespace
 
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p)
@@ -220,6 +216,8 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
                   const KolejnoscPozycji& k, QList<Stawka>& stawki)
 {
     stawkiVAT.emptyTable();
+    std::vector<PozycjaDokumentu> linie;
+    TabelaStawek tabela;
     {
         BezWidokow cisza(pozycje);
         if (!p.ponumerowane)
@@ -229,43 +227,25 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
         k7::db::Field* netto = pozycje.fieldByName(QStringLiteral("NETTO"));
         k7::db::Field* brutto = pozycje.fieldByName(QStringLiteral("BRUTTO"));
         for (pozycje.first(); !pozycje.eof(); pozycje.next()) {
-            const QString kod = vat->asString();
-            const QString symbol = VatBezStawki(kod) ? QString() : QStringLiteral("%");
-            auto it =
-                std::find_if(stawki.begin(), stawki.end(), [&](const Stawka& s) { return s.vat == kod; });
-            if (it == stawki.end()) {
-                stawki.append({kod, Currency::fromDouble(netto->asFloat()),
-                               Currency::fromDouble(brutto->asFloat()), Currency(), symbol});
-            } else {
-                it->netto += Currency::fromDouble(netto->asFloat());
-                it->brutto += Currency::fromDouble(brutto->asFloat());
-                it->symbol = symbol;
-            }
+            PozycjaDokumentu l;
+            l.vat = vat->asString();
+            l.netto = netto->asFloat();
+            l.brutto = brutto->asFloat();
+            linie.push_back(std::move(l));
         }
     }
 
-    const Currency sto = Currency::fromDouble(100.0);
-    for (Stawka& s : stawki) {
-        const Currency n = s.netto;
-        s.netto = Currency::fromDouble(Zaokraglij(s.netto.toDouble(), 2));
-        if (VatBezStawki(s.vat)) {
-            s.kwotaVat = Currency();
-        } else {
-            const Currency r = Currency::fromDouble(k7::strToFloat(s.vat));
-            if (p.liczOdNetto)
-                s.kwotaVat = Currency::fromDouble(Do2((r * n) / sto));
-            else
-                s.kwotaVat = Currency::fromDouble(Do2((s.brutto * r) / (sto + r)));
-        }
-        if (p.liczOdNetto)
-            s.brutto = Currency::fromDouble(Do2(s.netto) + Do2(s.kwotaVat));
-        else
-            s.netto = Currency::fromDouble(Do2(s.brutto) - Do2(s.kwotaVat));
-    }
+    // The document's rate table, as every other reader works it out.
+    tabela = LiczTabeleStawek(linie, !p.liczOdNetto, p.kurs);
+    for (const SumaStawki& w : tabela.wiersze)
+        stawki.append({w.stawka, Currency::fromDouble(w.netto), Currency::fromDouble(w.brutto),
+                       Currency::fromDouble(w.vat),
+                       VatBezStawki(w.stawka) ? QString() : QStringLiteral("%")});
 
     {
         BezWidokow cisza(stawkiVAT);
-        for (const Stawka& s : stawki) {
+        for (qsizetype i = 0; i < stawki.size(); ++i) {
+            const Stawka& s = stawki[i];
             stawkiVAT.append();
             stawkiVAT.fieldByName(QStringLiteral("VAT"))->setAsString(s.vat);
             stawkiVAT.fieldByName(QStringLiteral("NETTO"))->setAsFloat(s.netto.toDouble());
@@ -273,8 +253,9 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
             stawkiVAT.fieldByName(QStringLiteral("BRUTTO"))->setAsFloat(s.brutto.toDouble());
             stawkiVAT.fieldByName(QStringLiteral("SYMBOL"))->setAsString(s.symbol);
             if (p.kurs) {
-                stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(s.kwotaVat.toDouble() * *p.kurs);
-                stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))->setAsFloat(s.brutto.toDouble() * *p.kurs);
+                stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(tabela.wiersze[size_t(i)].vatZl);
+                stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))
+                    ->setAsFloat(tabela.wiersze[size_t(i)].bruttoZl);
             }
             stawkiVAT.post();
         }
@@ -320,10 +301,11 @@ void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
     BezWidokow cisza(stawkiVAT);
     for (stawkiVAT.first(); !stawkiVAT.eof(); stawkiVAT.next()) {
         stawkiVAT.edit();
-        stawkiVAT.fieldByName(QStringLiteral("VATPL"))
-            ->setAsFloat(stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat() * kurs);
-        stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))
-            ->setAsFloat(stawkiVAT.fieldByName(QStringLiteral("BRUTTO"))->asFloat() * kurs);
+        // Each rate's tax and net in złoty rounded once, as the document's rate table states them.
+        const double vatZl = WZlotych(stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat(), kurs);
+        const double nettoZl = WZlotych(stawkiVAT.fieldByName(QStringLiteral("NETTO"))->asFloat(), kurs);
+        stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(vatZl);
+        stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))->setAsFloat(Zaokraglij(nettoZl + vatZl, 2));
         stawkiVAT.post();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/Korekty.h"
+#include "data/TabelaStawek.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -339,6 +340,9 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
             if (db.tableNames().contains(QStringLiteral("KORYG_STAWKI")))
                 UzupelnijKorekty(db);
+            // Imported documents get their rate tables, which the registers and the book add up.
+            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
+                UzupelnijStawkiDokumentow(db, true);
             // 18.
             pasek.krok();
             raport.Dodaj(QString());

@@ -425,7 +425,12 @@ QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku&
     const double r = k7::strToFloat(s.kurs);
     const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
     const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(u.precyzja));
-    const double v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(u.precyzja));
+    // The tax in złoty is each rate's tax converted and rounded once, added up.
+    double v = 0;
+    if (s.vatStawek.empty())
+        v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(u.precyzja));
+    for (const double vat : s.vatStawek)
+        v = Zaokraglij(v + Zaokraglij(vat * r / przelicznik, unsigned(u.precyzja)), unsigned(u.precyzja));
     const double b = Zaokraglij(n + v, unsigned(u.precyzja));
     return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
             Kwota2(b) + QStringLiteral(" zł")};

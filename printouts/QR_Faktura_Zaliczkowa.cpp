@@ -687,6 +687,10 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
         StanDokumentu rozliczenie = s;
         rozliczenie.suma_netto = n;
         rozliczenie.suma_vat = v;
+        // In złoty each of its rows' tax converted once.
+        rozliczenie.vatStawek.clear();
+        for (const StawkaRozliczenia& w : wiersze)
+            rozliczenie.vatStawek.push_back(w.kwota_vat);
         QRLabel53.setCaption(LiniaKursu(s));
         VATzKursem.setCaption(KwotyPoPrzeliczeniu(rozliczenie, m_ust).at(1));
     }

@@ -64,6 +64,8 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.osobaOdbierajaca = z.osobaOdbierajaca;
     s.suma_netto = n.netto;
     s.suma_vat = n.vat;
+    for (const SumaStawki& t : d.sumy)
+        s.vatStawek.push_back(t.vat);
     s.suma_brutto = n.brutto;
     s.rabat = n.rabat;
     s.sprzedawca = n.idSprzedawcy;

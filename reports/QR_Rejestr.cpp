@@ -233,8 +233,8 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
     }
 
     // Line views of the register: one for purchases; for sales the invoices and the advance invoices,
-    // and the corrections when they count (each with its own way of summing rates: the advances' and
-    // the corrections' rate columns hold net amounts on both bases).
+    // and the corrections when they count (the sales views hold the rate rows their documents stored, net
+    // amounts and taxes on both bases, summed as they are; the purchases' hold lines).
     struct Zrodlo
     {
         QString widok;
@@ -245,12 +245,12 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_ZAK"), false}};
         QRLabel1.setCaption(QStringLiteral("REJESTR ZAKUPÓW VAT"));
     } else if (p.uwzgledniajKorekty) {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false},
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), true},
                   {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true},
                   {QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     } else {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), false},
+        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), true},
                   {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true}};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     }

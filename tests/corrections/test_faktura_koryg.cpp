@@ -18,6 +18,7 @@
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/Renderer.h"
 #include "platform/system/Formats.h"
@@ -500,6 +501,8 @@ protected:
                   {"C", l.cena},
                   {"V", l.kwotaVat},
                   {"B", l.brutto}});
+        // As a save stores it: its rate table.
+        ZapiszStawkiDokumentu(*db, Rodzina::Faktura, nr);
         e()->Faktury->refresh();
     }
     // A correction of nr dated `data`, its line `wiersz` at the price typed into `pole`, saved as `numer`.
@@ -592,9 +595,51 @@ TEST_F(KorektaStawek, ARateTheCorrectionLeavesAloneIsZeroEverywhere)
     EXPECT_EQ(wydruk().QuickRep1.document().item("VATzKursem"), nullptr) << "a correction in złoty";
 }
 
+// Ten lines of 10,02 at 23 %: each line's VAT is 2,30, the invoice's 23,05 (100,20 x 23 % = 23,046), and so
+// the register and the book. A correction that takes one line off leaves 90,18 (20,74 VAT): -10,02 / -2,31 /
+// -12,33, and its printout's "jest" is "było" and that difference, 123,25 - 12,33 = 110,92.
+TEST_F(KorektaStawek, TheTaxOfTheRatesSumHoldsInTheRegisterTheBookAndACorrection)
+{
+    faktura("T/1", "netto", std::vector<L>(10, L{"23", 1, 10.02, 10.02, 2.30, 12.32}), 100.20, 23.05, 123.25);
+    EXPECT_EQ(sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "T/1"), "100,20 23,05 | 0,00 0,00");
+    EXPECT_NEAR(val("SELECT KWOTA_VAT FROM V_PKPIR WHERE NR_FAKTURY = 'T/1'").toDouble(), 23.05, 1e-9);
+
+    koryguj("T/1", QDate(2026, 12, 10), 0, "NETTO_JEDN", "0");
+    const QString nr = numer(1);
+    EXPECT_EQ(k->ED_Netto->text(), "-10,02");
+    EXPECT_EQ(k->ED_VAT->text(), "-2,31");
+    EXPECT_EQ(k->ED_Brutto->text(), "-12,33");
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", nr), "-10,02 -2,31 | 0,00 0,00");
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    wydrukStawek();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "123,25 zł");
+    EXPECT_EQ(d.text("QRLabel7"), "-12,33");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "110,92 zł");
+}
+
+// A large amount: 300 000,00 at 23 % corrected to 310 000,02. The rate's tax after is 71 300,0046, so the
+// correction states +2 300,00 VAT (a single-precision sum made it +2 300,01), in its editor, its printout
+// and the register.
+TEST_F(KorektaStawek, ALargeAmountsDifferenceIsExact)
+{
+    faktura("M/1", "netto", {{"23", 1, 300000, 300000, 69000, 369000}}, 300000, 69000, 369000);
+    koryguj("M/1", QDate(2026, 12, 10), 0, "NETTO_JEDN", "310000,02");
+    const QString nr = numer(1);
+    EXPECT_EQ(k->ED_VAT->text(), DwaMiejsca(2300));
+    EXPECT_EQ(sumy("V_REJESTR_FKTR_KOR_SUMN", nr), "10000,02 2300,00 | 0,00 0,00");
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    wydrukStawek();
+    EXPECT_EQ(wydruk().QuickRep1.document().text("QRLabel6"), DwaMiejsca(2300));
+}
+
 // A correction of a EUR invoice states its VAT difference in złoty at the invoice's rate, with the rate and
 // its table's date, whatever the print option: -23,00 EUR x 4,3215 = -99,3945, -99,39 zł. The register
-// converts at the same rate.
+// converts at the same rate and rounds once, as the printout does.
 TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
 {
     faktura("E/1", "netto", {{"23", 1, 1000, 1000, 230, 1230}}, 1000, 230, 1230);
@@ -605,7 +650,7 @@ TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
     EXPECT_NEAR(
         val("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FKTR_KOR_SUMN WHERE NR_FAKTURY = :N", {{"N", nr}})
             .toDouble(),
-        -99.3945, 1e-9);
+        -99.39, 1e-9);
     e()->Faktury_koryg->refresh();
     ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
     ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
@@ -782,7 +827,8 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
     const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
         << d.text("qrlblDoZaplatyBylo").toStdString();
-    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
+    // "jest" is "było" and the difference: the money received split again changes no gross.
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "1230,01 EUR");
     EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
     EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
 

@@ -82,12 +82,13 @@ TEST(WyliczeniaKorekty, RatesInOrderOfFirstAppearanceEachWithItsOwnVat)
     EXPECT_NEAR(s[2].kwotaVat, 0.0, 1e-9);
     EXPECT_EQ(s[2].symbol, "%"); // the last line's symbol: "0" has one, the empty rate had none
 
-    // Gross basis: the rate row's net is its gross over 1.23, unrounded (to the stored 4 decimals).
+    // Gross basis: the rate's tax is its gross x 23 / 123 = 18,699…, rounded once to 18,70; the net is what
+    // the gross leaves.
     std::vector<LiniaKorekty> b{linia("23", 1, std::nullopt, 100)};
     PrzeliczLinieKorekty(b[0], true, 2);
     const std::vector<StawkaKorekty> sb = StawkiKorekty(b, true);
-    EXPECT_NEAR(sb[0].netto, 81.3008, 1e-9);
-    EXPECT_NEAR(sb[0].kwotaVat, 18.6992, 1e-9);
+    EXPECT_NEAR(sb[0].netto, 81.30, 1e-9);
+    EXPECT_NEAR(sb[0].kwotaVat, 18.70, 1e-9);
 }
 
 TEST(WyliczeniaKorekty, DifferencesAfterMinusBefore)

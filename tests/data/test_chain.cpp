@@ -703,3 +703,49 @@ TEST_F(Lancuch, VersionFortyTwoStoresTheRatesOfStoredAdvances)
     EXPECT_EQ(wiersze(), oczekiwane);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZALICZKI_STAWKI").toInt(), 4);
 }
+
+// Version 43: the invoices of a database of version 42 get their rate tables as the save now stores them, and
+// the register and the book add those rows up. Ten lines of 10,02 at 23 % (the lines' VAT 2,30 each; 23,05
+// on the rate's sum) and a euro invoice of 1 000,01 at 23 %, rate 4,30 (230,00 EUR; 989,00 zł, where its
+// line's VAT converted gave 989,01). Run again, it adds nothing.
+TEST_F(Lancuch, VersionFortyThreeStoresTheRateTablesOfStoredInvoices)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 42);
+    zastapWidoki([&] { DB->execSql("DROP TABLE STAWKI_DOKUMENTU"); });
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD, NETTO, WARTOSCVAT, BRUTTO) VALUES "
+                "('T/1', :D, 1, 'netto', 100.20, 23.05, 123.25)",
+                {{"D", QDate(2026, 12, 1)}});
+    for (int lp = 1; lp <= 10; ++lp)
+        DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                    "('T/1', :LP, '23', 10.02, 2.30, 12.32)",
+                    {{"LP", lp}});
+    DB->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, WALUTA, LICZOD, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('E/1', :D, 4.3, 'EUR', 'netto', 1000.01, 230, 1230.01)",
+        {{"D", QDate(2026, 12, 2)}});
+    DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('E/1', 1, '23', 1000.01, 230.0023, 1230.0123)");
+
+    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
+        EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
+        EXPECT_EQ(widoki().size(), 19) << przebieg;
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU").toInt(), 2) << przebieg;
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_VAT_SUMAN WHERE NR_FAKTURY = 'T/1'")
+                .toDouble(),
+            23.05, 1e-9);
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_VAT_SUMAN WHERE NR_FAKTURY = 'E/1'")
+                .toDouble(),
+            989.00, 1e-9);
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN WHERE NR_FAKTURY = 'E/1'").toDouble(),
+            989.00, 1e-9);
+        EXPECT_NEAR(wartosc("SELECT KWOTA_VAT FROM V_PKPIR WHERE NR_FAKTURY = 'E/1'").toDouble(), 989.00,
+                    1e-9);
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 42);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+    }
+}

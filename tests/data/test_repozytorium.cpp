@@ -10,6 +10,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/TransactionGuard.h"
 
 #include <QElapsedTimer>
@@ -131,7 +132,7 @@ Dokument Dokument_(Rodzina rodzina, const QString& numer, int linie)
         break;
     }
     d.pozycje = Linie(linie);
-    d.sumy = SumyStawek(d.pozycje);
+    d.sumy = TabelaDokumentu(d).wiersze;
     return d;
 }
 
@@ -221,7 +222,8 @@ TEST_F(RepozytoriumTest, AnExportInvoiceIsReadAsItsEditorStoresIt)
     }
     EXPECT_EQ(d->pozycje[0].kraj, "Polska");
     EXPECT_EQ(d->pozycje[1].kraj, "Niemcy");
-    EXPECT_EQ(d->sumy, (std::vector<SumaStawki>{{QStringLiteral("0"), 500, 0, 500}}));
+    // No rate of exchange stored: the złoty figures are the currency's.
+    EXPECT_EQ(d->sumy, (std::vector<SumaStawki>{{QStringLiteral("0"), 500, 0, 500, 500, 0, 500}}));
     EXPECT_FALSE(RepozytoriumDokumentow(db()).Wczytaj(Rodzina::Eksportowa, QStringLiteral("4/E/2025")));
 }
 
@@ -271,7 +273,7 @@ TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCo
     d.pozycje.resize(5);
     d.pozycje[4].nazwa = QStringLiteral("Zmieniona");
     d.naglowek.uwagi = QStringLiteral("druga wersja");
-    d.sumy = SumyStawek(d.pozycje);
+    d.sumy = TabelaDokumentu(d).wiersze;
     repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), po);
     EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);

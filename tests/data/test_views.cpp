@@ -5,6 +5,7 @@
 #include "schema_fixture.h"
 
 #include "data/Naleznosc.h"
+#include "data/TabelaStawek.h"
 #include "reports/zaliczki_fixture.h"
 
 #include <QDate>
@@ -66,6 +67,9 @@ protected:
                          {"N", l.netto},
                          {"KV", l.kwotaVat},
                          {"B", l.brutto}});
+        // As a save stores it: its rate table.
+        if (tabela == "FAKTURY")
+            ZapiszStawkiDokumentu(*DB, Rodzina::Faktura, nr);
     }
 
     void korekta(const QString& nr, const QString& korygowana, double netto, double vat, double brutto,
@@ -139,7 +143,7 @@ void sprawdz(const QVariantMap& w, const QList<std::pair<QString, double>>& ocze
 
 } // namespace
 
-TEST_F(Widoki, RegisterOfInvoicesPutsEachLineIntoItsRateGroupInPln)
+TEST_F(Widoki, RegisterOfInvoicesPutsEachStoredRateRowIntoItsRateGroupInPln)
 {
     faktura("B/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
     faktura("N/1", "netto", 4.2, 100, 7.77, 107.77, {{1, "8", 100, 7.77, 107.77}});
@@ -149,9 +153,10 @@ TEST_F(Widoki, RegisterOfInvoicesPutsEachLineIntoItsRateGroupInPln)
     faktura("BW/1", "brutto", 4.5, 100, 23, 123, {{1, "23", 100, 23, 123}});
     faktura("P/1", "netto", 1, 0, 0, 0, {});
 
+    // One row per rate, the invoice's rate table as its save stored it: net and VAT in PLN on both bases.
     const QString L = "V_REJESTR_FAKTUR_VATN", S = "V_REJESTR_FAKTUR_VAT_SUMAN";
     sprawdz(wiersz(L, "B/1"),
-            {{"KWOTA_NETTO_STAWKA_23", 123},
+            {{"KWOTA_NETTO_STAWKA_23", 100},
              {"KWOTA_VAT_STAWKA_23", 23},
              {"KWOTA_NETTO", 100},
              {"KWOTA_BRUTTO", 123},
@@ -159,19 +164,21 @@ TEST_F(Widoki, RegisterOfInvoicesPutsEachLineIntoItsRateGroupInPln)
             "KWOTA_NETTO_");
     sprawdz(wiersz(S, "B/1"), {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}}, "KWOTA_");
 
-    // The sum view takes the VAT of 8 % from the net sum, whatever VAT the line stored.
-    sprawdz(wiersz(L, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 32.634}},
-            "KWOTA_NETTO_");
+    // The VAT of 8 % is the net sum × rate (8,00 × 4,2), whatever VAT the line stored; the header's VAT in
+    // PLN is its rows'.
+    sprawdz(wiersz(L, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 33.6}}, "KWOTA_NETTO_");
+    EXPECT_DOUBLE_EQ(wiersz(L, "N/1").value("KWOTA_VAT").toDouble(), 33.6);
     sprawdz(wiersz(S, "N/1"), {{"KWOTA_NETTO_STAWKA_8", 420}, {"KWOTA_VAT_STAWKA_8", 33.6}}, "KWOTA_");
 
-    // An older rate: group X, net is gross less VAT on the gross basis, VAT as stored.
+    // An older rate: group X, the VAT drawn from the gross.
     sprawdz(wiersz(L, "X/1"), {{"KWOTA_NETTO_STAWKA_X", 100}, {"KWOTA_VAT_STAWKA_X", 7}}, "KWOTA_NETTO_");
     sprawdz(wiersz(S, "X/1"), {{"KWOTA_NETTO_STAWKA_X", 100}, {"KWOTA_VAT_STAWKA_X", 7}}, "KWOTA_");
 
     sprawdz(wiersz(S, "NP/1"), {{"KWOTA_NETTO_NIEDOTYCZY", 30}, {"KWOTA_NETTO_ZWOLNIENIE", 5}}, "KWOTA_");
     EXPECT_EQ(wiersze(L, "NP/1").size(), 3);
 
-    sprawdz(wiersz(L, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 553.5}, {"KWOTA_VAT_STAWKA_23", 103.5}});
+    sprawdz(wiersz(L, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}},
+            "KWOTA_NETTO_");
     sprawdz(wiersz(S, "BW/1"), {{"KWOTA_NETTO_STAWKA_23", 450}, {"KWOTA_VAT_STAWKA_23", 103.5}}, "KWOTA_");
 
     // An invoice without lines still gives one row, all rates zero.

@@ -120,6 +120,14 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_EQ(l[0][3].toInt(), 1);
     EXPECT_EQ(l[1][3].toInt(), 0);
     EXPECT_EQ(l[3][3].toInt(), 1); // an empty old flag is no "False"
+    // Each imported invoice's rate table is stored, as a save stores it, for the registers and the book.
+    const auto st = wiersze(QStringLiteral(
+        "SELECT NR_DOKUMENTU, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU WHERE RODZINA = 0 ORDER BY NR_DOKUMENTU"));
+    ASSERT_EQ(st.size(), 3);
+    EXPECT_EQ(st[0][0].toString(), QStringLiteral("1/2003"));
+    EXPECT_DOUBLE_EQ(st[0][1].toDouble(), 50.5);
+    EXPECT_DOUBLE_EQ(st[2][1].toDouble(), 300.0);
+    EXPECT_DOUBLE_EQ(st[2][2].toDouble(), 0.0); // no rate came over: no tax
 
     // Corrective invoices: the corrected number before the comma; "," alone is refused.
     const auto k =

@@ -5,6 +5,7 @@
 #include "printouts/faktura_fixture.h"
 
 #include "data/Dokument.h"
+#include "data/TabelaStawek.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/report/PreviewWindow.h"
 #include "printouts/QR_Faktura_Expo.h"
@@ -66,7 +67,7 @@ protected:
             p.kraj = QStringLiteral("PL");
             dok.pozycje.push_back(p);
         }
-        dok.sumy = SumyStawek(dok.pozycje);
+        dok.sumy = TabelaDokumentu(dok).wiersze;
     }
     TQR_Faktura_Expo& expo() const { return wydruki().FakturaExpo(); }
     void wczytaj()

@@ -291,6 +291,50 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     EXPECT_TRUE(drukuje("QRLabel63") && drukuje("QRLabel88"));
 }
 
+// The rate rows of the printout's table, as printed.
+QString wierszeStawek(const k7::report::Document& d)
+{
+    QStringList w;
+    for (const k7::report::Page& s : d.pages)
+        for (const k7::report::PageItem& i : s.items)
+            if (i.band == QLatin1String("sb2") && !i.text.isEmpty())
+                w << i.text;
+    return w.join(QLatin1Char(' '));
+}
+
+// Ten lines of 10,02 at 23 %: each line's VAT is 2,30, the rate's 23,05 (100,20 × 23 % = 23,046). The
+// editor's totals, the rate table, the totals and the words all state 23,05. In euro, 1 000,01 at 23 % and a
+// rate of 4,30: 230,00 EUR (230,0023), in złoty 230,00 × 4,30 = 989,00.
+TEST_F(FakturaVat, TheRateTableTotalsAndWordsStateTheTaxOfTheRatesSum)
+{
+    linie(std::vector<Linia>(10, Linia{"Usługa", 1, 10.02, "23"}));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_VAT->text(), QStringLiteral("23,05"));
+    EXPECT_EQ(Zakladka<TTabWystaw>(*o).ED_Brutto->text(), QStringLiteral("123,25"));
+    podglad();
+    const QString stawki = wierszeStawek(strony());
+    EXPECT_TRUE(stawki.contains(QStringLiteral("100,20"))) << stawki.toStdString();
+    EXPECT_TRUE(stawki.contains(QStringLiteral("23,05"))) << stawki.toStdString();
+    EXPECT_FALSE(stawki.contains(QStringLiteral("23,00"))) << stawki.toStdString();
+    EXPECT_EQ(strony().text("QRLabel9"), QStringLiteral("23,05"));
+    EXPECT_EQ(strony().text("QRLabel10"), QStringLiteral("123,25"));
+    EXPECT_TRUE(strony().text("QRLabel22").contains(QStringLiteral("25/100")))
+        << strony().text("QRLabel22").toStdString();
+
+    linie({{"Usługa", 1, 1000.01, "23"}});
+    QComboBox* w = Zakladka<TTabWystaw>(*o).CB_Waluta;
+    if (w->findText(QStringLiteral("EUR")) < 0)
+        w->addItem(QStringLiteral("EUR"));
+    w->setCurrentIndex(w->findText(QStringLiteral("EUR")));
+    Zakladka<TTabWystaw>(*o).ED_Kurs->setText(QStringLiteral("4,30"));
+    Zakladka<TTabWystaw>(*o).przelicznik = 1;
+    Zakladka<TTabWystaw>(*o).Wylicz();
+    podglad();
+    EXPECT_TRUE(wierszeStawek(strony()).contains(QStringLiteral("230,00")))
+        << wierszeStawek(strony()).toStdString();
+    EXPECT_EQ(strony().text("QRLabel9"), QStringLiteral("230,00"));
+    EXPECT_EQ(strony().text("VATzKursem"), QStringLiteral("989,00 zł"));
+}
+
 TEST_F(FakturaVat, RemarksPictureStandsAtTheRightOfTheSummary)
 {
     Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);

@@ -8,6 +8,7 @@
 #include "common/Util.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
 #include "platform/widgets/RadioGroup.h"
@@ -331,7 +332,8 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     for (PozycjaDokumentu& p : k.pozycje)
         p.nrFaktury = z1;
     for (const UdzialStawki& u :
-         ZmianaPodzialu(PodzielZaliczke(a->sumy, 4000), PodzielZaliczke(SumyStawek(k.pozycje), 4000)))
+         ZmianaPodzialu(PodzielZaliczke(a->sumy, 4000),
+                        PodzielZaliczke(LiczTabeleStawek(k.pozycje, false).wiersze, 4000)))
         k.roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto});
     repo.Zapisz(k);
     const char* korekta = "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR";
@@ -425,7 +427,8 @@ TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
         EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
 
     // The final settlement of that order after the advance: 1 590,00 less 100,00; VAT 23 % 230,00 - 14,47 =
-    // 215,53, 8 % 26,67 - 1,68 = 24,99: 240,52 EUR, 1 082,34 zł at 4,5.
+    // 215,53, 8 % 26,67 - 1,68 = 24,99: 240,52 EUR. In złoty each rate's tax at 4,5 rounded once, added up:
+    // 969,885 -> 969,89 and 112,455 -> 112,46, 1 082,35 zł (240,52 x 4,5 = 1 082,34 at once).
     t.ED_NrFaktury->setText(QStringLiteral("1/03/2024/ZAL"));
     t.btnZapisz->click();
     const QString zaliczka =
@@ -437,7 +440,7 @@ TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
     wplata("1490,00");
     pdf(QStringLiteral("koncowa-eur.pdf"));
     EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("240,52"));
-    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("1082,34 zł"));
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("1082,35 zł"));
     EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") + t.data_kursu);
 }
 

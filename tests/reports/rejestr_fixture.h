@@ -7,6 +7,7 @@
 #include "zaliczki_fixture.h"
 
 #include "data/Korekty.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -88,6 +89,9 @@ protected:
         zaliczkitest::linieDokumentu(*E().DB,
                                      zakup ? QStringLiteral("POZYCJE_ZAK") : QStringLiteral("WYST_POZYCJE"),
                                      QStringLiteral("NR_FAKTURY"), nr, linie);
+        // As a save stores it: its rate table.
+        if (!zakup)
+            ZapiszStawkiDokumentu(*E().DB, Rodzina::Faktura, nr);
     }
 
     void zaliczka(const QString& nr, const QDate& data, const std::vector<Linia>& linie, double wplacono,

@@ -397,6 +397,41 @@ TEST_F(Rejestr, AdvanceSplitsWhatItReceivedByTheOrdersRates)
     EXPECT_EQ(kwota(1, "Vat22N"), "83,74 zł");
 }
 
+// An order of three lines of 500,05 at 8 %: the rate's tax is 1 500,15 x 8 % = 120,01, where the lines' taxes
+// of 40,00 add up to 120,00. An advance of 1 000,00 (74,07 VAT) and the final settlement (120,01 - 74,07 =
+// 45,94) state the order's 120,01 together.
+TEST_F(Rejestr, AnAdvanceChainStatesTheTaxOfTheOrdersRateSum)
+{
+    const QDate d(2026, 10, 5);
+    const std::vector<Linia> zamowienie{{"8", 500.05, 40}, {"8", 500.05, 40}, {"8", 500.05, 40}};
+    zaliczka("ZA/1", d, zamowienie, 1000);
+    zaliczka("ZA/2", d.addDays(1), zamowienie, 620.16, "ZA/1", true);
+    rejestr(d, d.addDays(1));
+    ASSERT_EQ(numery(1), (QStringList{"ZA/1", "ZA/2"}));
+    EXPECT_EQ(kwota(0, "Vat7V"), "74,07 zł");
+    EXPECT_EQ(kwota(1, "Vat7V"), "45,94 zł");
+    EXPECT_EQ(tekst(1, "SFVat7V"), "120,01 zł");
+    EXPECT_EQ(tekst(1, "SRWarVat"), "120,01 zł");
+}
+
+// A euro invoice of 1 000,01 at 23 %, rate 4,30: its tax is 230,00 EUR (230,0023), 989,00 zł. The register's
+// row states 989,00 as its VAT and in its 23 % column, and the month sums 989,00 (the lines' VAT converted
+// gave 989,01).
+TEST_F(Rejestr, AForeignCurrencyInvoiceStatesItsRatesTaxInZlotyOnce)
+{
+    const QDate d(2026, 9, 7);
+    faktura("EUR/1", d, {{"23", 1000.01, 230.0023}});
+    E().DB->execSql("UPDATE FAKTURY SET WALUTA = 'EUR', KURS = 4.3, WARTOSCVAT = 230, BRUTTO = 1230.01 WHERE "
+                    "NR_FAKTURY = 'EUR/1'");
+    ZapiszStawkiDokumentu(*E().DB, Rodzina::Faktura, "EUR/1"); // as the save stores it
+    rejestr(d, d);
+    ASSERT_EQ(numery(1), (QStringList{"EUR/1"}));
+    EXPECT_EQ(kwota(0, "Vat22V"), "989,00 zł");
+    EXPECT_EQ(kwota(0, "Vat22N"), "4 300,04 zł");
+    EXPECT_EQ(tekst(1, "SFVat22V"), "989,00 zł");
+    EXPECT_EQ(tekst(1, "SRWarVat"), "989,00 zł");
+}
+
 TEST_F(Rejestr, DialogChecksAndDates)
 {
     struct Przypadek
@@ -512,6 +547,7 @@ TEST_F(Rejestr, RowRateAmountsAreThoseOfTheSumsViews)
     const QDate d(2024, 9, 2);
     faktura("B/1", d, {{"23", 100, 23}, {"23", 33.33, 7.67}, {"8", 10, 0.8}, {"zw.", 0, 0}});
     E().DB->execSql("UPDATE FAKTURY SET LICZOD = 'brutto' WHERE NR_FAKTURY = 'B/1'");
+    ZapiszStawkiDokumentu(*E().DB, Rodzina::Faktura, "B/1"); // as the save stores it
     faktura("W/1", d, {{"5", 40, 2}, {"0", 70, 0}, {"np.", 30, 0}, {"7", 10, 0.7}});
     E().DB->execSql(
         "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "

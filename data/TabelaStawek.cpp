@@ -1,0 +1,270 @@
+#include "data/TabelaStawek.h"
+
+#include "data/Korekty.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Amounts in ten-thousandths of the unit (the scale the tables store), rates in hundredths of a percent.
+constexpr qint64 skala = 10000;
+constexpr qint64 grosz = 100; // ten-thousandths in a grosz
+
+qint64 zDouble(double v)
+{
+    return std::llround(v * double(skala));
+}
+
+double doDouble(qint64 v)
+{
+    return double(v) / double(skala);
+}
+
+// licznik / mianownik rounded to the nearest whole, half away from zero (mianownik > 0).
+__int128 podziel(__int128 licznik, __int128 mianownik)
+{
+    const __int128 a = licznik < 0 ? -licznik : licznik;
+    const __int128 q = (a * 2 + mianownik) / (mianownik * 2);
+    return licznik < 0 ? -q : q;
+}
+
+// An amount in ten-thousandths rounded to the grosz.
+qint64 doGrosza(__int128 v)
+{
+    return qint64(podziel(v, grosz) * grosz);
+}
+
+// The rate of exchange in ten-thousandths; none (or not above 0) counts as 1.
+qint64 kursWSkali(std::optional<double> kurs)
+{
+    return kurs && *kurs > 0 ? zDouble(*kurs) : skala;
+}
+
+} // namespace
+
+qint64 StawkaWSetnych(const QString& vat)
+{
+    const StawkaLinii s = StawkaZTekstu(vat.trimmed());
+    return s.symbol.isEmpty() ? 0 : std::llround(s.stawka * 100);
+}
+
+double WZlotych(double kwota, double kurs)
+{
+    const __int128 iloczyn = __int128(zDouble(kwota)) * kursWSkali(kurs);
+    return doDouble(qint64(podziel(iloczyn, __int128(skala) * grosz) * grosz));
+}
+
+TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool odBrutto,
+                              std::optional<double> kurs)
+{
+    struct Suma
+    {
+        QString vat;
+        qint64 netto = 0, brutto = 0;
+    };
+    std::vector<Suma> sumy;
+    for (const PozycjaDokumentu& p : pozycje) {
+        const QString vat = p.vat.trimmed();
+        auto s = std::find_if(sumy.begin(), sumy.end(), [&](const Suma& x) { return x.vat == vat; });
+        if (s == sumy.end()) {
+            sumy.push_back({vat});
+            s = sumy.end() - 1;
+        }
+        s->netto += zDouble(p.netto);
+        s->brutto += zDouble(p.brutto);
+    }
+    const qint64 k = kursWSkali(kurs);
+    // An amount in ten-thousandths × the rate of exchange, rounded once to the grosz.
+    const auto wZl = [k](qint64 v) {
+        return qint64(podziel(__int128(v) * k, __int128(skala) * grosz) * grosz);
+    };
+    TabelaStawek t;
+    qint64 rn = 0, rv = 0, rb = 0, rnz = 0, rvz = 0, rbz = 0;
+    for (const Suma& s : sumy) {
+        const qint64 r = StawkaWSetnych(s.vat);
+        qint64 netto = 0, vat = 0, brutto = 0;
+        if (odBrutto) {
+            // gross × r / (100 + r), in grosze: gross / 100 × r / (10000 + r)
+            vat = qint64(podziel(__int128(s.brutto) * r, __int128(10000 + r) * grosz) * grosz);
+            brutto = doGrosza(s.brutto);
+            netto = brutto - vat;
+        } else {
+            vat = qint64(podziel(__int128(s.netto) * r, __int128(10000) * grosz) * grosz);
+            netto = doGrosza(s.netto);
+            brutto = netto + vat;
+        }
+        const qint64 nettoZl = wZl(netto), vatZl = wZl(vat);
+        SumaStawki w{s.vat, doDouble(netto), doDouble(vat), doDouble(brutto)};
+        w.nettoZl = doDouble(nettoZl);
+        w.vatZl = doDouble(vatZl);
+        w.bruttoZl = doDouble(nettoZl + vatZl);
+        t.wiersze.push_back(w);
+        rn += netto;
+        rv += vat;
+        rb += brutto;
+        rnz += nettoZl;
+        rvz += vatZl;
+        rbz += nettoZl + vatZl;
+    }
+    t.razem = SumaStawki{QString(), doDouble(rn), doDouble(rv), doDouble(rb)};
+    t.razem.nettoZl = doDouble(rnz);
+    t.razem.vatZl = doDouble(rvz);
+    t.razem.bruttoZl = doDouble(rbz);
+    return t;
+}
+
+bool OdBrutto(const Dokument& d)
+{
+    return d.rodzina == Rodzina::Faktura && d.naglowek.liczOd == QLatin1String("brutto");
+}
+
+TabelaStawek TabelaDokumentu(const Dokument& d)
+{
+    return TabelaDokumentu(d, OdBrutto(d));
+}
+
+TabelaStawek TabelaDokumentu(const Dokument& d, bool odBrutto)
+{
+    return LiczTabeleStawek(d.pozycje, odBrutto, d.naglowek.kurs);
+}
+
+void UstawSumyDokumentu(Dokument& d)
+{
+    TabelaStawek t = TabelaDokumentu(d);
+    d.naglowek.netto = t.razem.netto;
+    d.naglowek.vat = t.razem.vat;
+    d.naglowek.brutto = t.razem.brutto;
+    d.sumy = std::move(t.wiersze);
+}
+
+bool MaStawkiDokumentu(Rodzina rodzina)
+{
+    return rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa || rodzina == Rodzina::Eksportowa;
+}
+
+void ZapiszStawkiDokumentu(k7::db::Connection& db, Rodzina rodzina, const QString& numer)
+{
+    if (!MaStawkiDokumentu(rodzina))
+        return;
+    k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
+    RepozytoriumDokumentow repozytorium(db);
+    if (std::optional<Dokument> d = repozytorium.Wczytaj(rodzina, numer)) {
+        // The rows go under the number as the header holds it.
+        d->naglowek.numer = numer;
+        repozytorium.ZapiszStawkiDokumentu(*d);
+    } else {
+        db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR"),
+                   {{QStringLiteral("R"), int(rodzina)}, {QStringLiteral("NR"), numer}});
+    }
+    transakcja.commit();
+}
+
+namespace {
+
+// Where a family keeps what its rate table is worked out from; the basis and the rate of exchange as
+// select items (constants where the family stores none).
+struct ZrodloStawek
+{
+    Rodzina rodzina;
+    const char* liczOd;
+    const char* kurs;
+};
+
+// The rows of one document of a family, worked out as its save works them out.
+const QString& SqlWstawStawki()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NETTO_ZL, "
+        "KWOTAVAT_ZL, BRUTTO_ZL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer, const QString& liczOd,
+                  std::optional<double> kurs, std::vector<PozycjaDokumentu>& pozycje)
+{
+    // One prepared statement, kept by the connection for the transaction, run once per rate.
+    QSqlQuery& wstaw = db.cachedStatement(SqlWstawStawki());
+    Dokument d;
+    d.rodzina = rodzina;
+    d.naglowek.liczOd = liczOd;
+    d.naglowek.kurs = kurs;
+    d.pozycje.swap(pozycje);
+    int lp = 0;
+    for (const SumaStawki& w : TabelaDokumentu(d).wiersze) {
+        const QVariantList wartosci{int(rodzina), numer,    ++lp,      w.stawka, w.netto,
+                                    w.vat,        w.brutto, w.nettoZl, w.vatZl,  w.bruttoZl};
+        for (int i = 0; i < wartosci.size(); ++i)
+            wstaw.bindValue(i, wartosci[i]);
+        if (!wstaw.exec())
+            db.raiseError(wstaw.lastQuery(), k7::db::Connection::engineMessage(wstaw.lastError()));
+    }
+    pozycje.clear();
+}
+
+} // namespace
+
+int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
+{
+    k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
+    if (odNowa)
+        db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
+    const ZrodloStawek zrodla[] = {
+        {Rodzina::Faktura, "D.LICZOD", "D.KURS"},
+        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS"},
+        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"}};
+    int uzupelnione = 0;
+    for (const ZrodloStawek& z : zrodla) {
+        const TabeleRodziny& t = TabeleDokumentu(z.rodzina);
+        const QString r = QString::number(int(z.rodzina));
+        // Rows of documents deleted since are no one's.
+        db.execSql(
+            QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
+                           "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
+                .arg(r, t.naglowki, t.kolumnaNumeru));
+        k7::db::Query q(&db,
+                        QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
+                                       "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
+                                       "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
+                            .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki,
+                                 t.pozycje, r));
+        // The lines of all the documents lacking rows in one pass, in their documents' order.
+        q.open();
+        QString numer, liczOd;
+        std::optional<double> kurs;
+        std::vector<PozycjaDokumentu> pozycje;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString nr = q.field(0)->asString();
+            if (nr != numer && !pozycje.empty()) {
+                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+                ++uzupelnione;
+            }
+            if (nr != numer) {
+                numer = nr;
+                liczOd = q.field(1)->asString().trimmed();
+                kurs = q.field(2)->isNull() ? std::nullopt : std::optional<double>(q.field(2)->asFloat());
+            }
+            PozycjaDokumentu p;
+            p.vat = q.field(3)->asString();
+            p.netto = q.field(4)->asFloat();
+            p.brutto = q.field(5)->asFloat();
+            pozycje.push_back(std::move(p));
+        }
+        q.close();
+        if (!pozycje.empty()) {
+            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+            ++uzupelnione;
+        }
+    }
+    transakcja.commit();
+    return uzupelnione;
+}
