@@ -1152,3 +1152,133 @@ TEST_F(Korekta, AQuantityTypedWithAPointIsReadAndOneThatIsNoNumberRefusedByItsCo
 }
 
 } // namespace
+
+namespace {
+
+// The register's deletion of the correction numbered nr, as a person does it on the corrections' list.
+void usunKorekteZListy(TForm_MainFaktury& o, k7test::ScriptedMessages& boxes, const QString& nr)
+{
+    TTabFaktury& t = Zakladka<TTabFaktury>(o);
+    t.pgcFaktury->setCurrentIndex(4);
+    o.Engine->Faktury_koryg->refresh();
+    ASSERT_TRUE(o.Engine->Faktury_koryg->locate("NR_F_KORYG", nr));
+    boxes->answer(k7::MessageButton::Yes);
+    t.btnNav05Click(t.btnNav05);
+}
+
+} // namespace
+
+// K1 lowers the invoice (292,50) by 107,70 to 184,80, K2 by 36,90 to 147,90. K1 opened again with one more
+// screw returned would rewrite the state K2 starts from: refused, with the way to do it, and the editor keeps
+// what was typed; its reason alone may change. Deleting K1 then restates K2 against the invoice: 50,00 at
+// 23 % and 80,00 at 8 % (gross 61,50 + 86,40 = 147,90) against 292,50 is -144,60, in its rows and header.
+TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionRestatesTheLaterOne)
+{
+    popraw();
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot kolejnych śrub"));
+    wpisz(0, "ILOSC", QStringLiteral("5"));
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    const QString k1 = numer(1), k2 = numer(2);
+    const auto brutto = [&](const QString& nr) {
+        return val("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", nr}}).toDouble();
+    };
+    const auto wiersze = [&](const QString& nr) {
+        return val("SELECT SUM(BRUTTO) FROM KORYG_STAWKI WHERE NR_F_KORYG = :N", {{"N", nr}}).toDouble();
+    };
+
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", k1));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    wpisz(0, "ILOSC", QStringLiteral("7"));
+    EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
+    boxes->clear();
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("popraw ostatnią korektę")));
+    EXPECT_TRUE(boxes->texts()[0].contains(k2));
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_DOUBLE_EQ(*k->LinieKorekty()[0].ilosc, 7);
+    EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
+    EXPECT_NEAR(brutto(k1), -107.7, 1e-9);
+    EXPECT_NEAR(val("SELECT ILOSC FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :N AND LP = 1", {{"N", k1}}).toDouble(),
+                8, 1e-9);
+
+    // The reason alone is saved.
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", k1));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot części towaru (reklamacja)"));
+    boxes->clear();
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toString(),
+              QStringLiteral("Zwrot części towaru (reklamacja)"));
+    EXPECT_NEAR(brutto(k1), -107.7, 1e-9);
+    EXPECT_NEAR(brutto(k2), -36.9, 1e-9);
+    EXPECT_NEAR(wiersze(k2), -36.9, 1e-9);
+
+    usunKorekteZListy(*o, boxes, k1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toInt(), 0);
+    EXPECT_NEAR(brutto(k2), -144.6, 1e-9);
+    EXPECT_NEAR(wiersze(k2), -144.6, 1e-9);
+    EXPECT_NEAR(val("SELECT KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :N AND VAT = '23'", {{"N", k2}})
+                    .toDouble(),
+                11.5 - 34.5, 1e-9);
+}
+
+// The paid flag a correction's save set goes with the correction's deletion; one set by hand stays.
+// 292,50 invoiced. Whole: a correction of every line brings it to 0,00. Part paid: 200,00 paid with the
+// invoice, 92,50 due; the correction lowers it by 107,70, leaving nothing. By hand: the flag set by the user
+// while 292,50 is still due.
+TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        double wplacono, pozostalo;
+        int zaplacona;
+        bool wszystko;          // every line deleted, else popraw()
+        int poUsunieciu;        // the flag after the deletion
+        double dueZaplacona;    // what is due after the deletion
+    };
+    const Przypadek przypadki[] = {
+        {"whole", 0, 292.5, 1, true, 1, 292.5},
+        {"part paid", 200, 92.5, 1, false, 1, 92.5},
+        {"by hand", 0, 292.5, 0, false, 0, 0},
+    };
+    int licznikKorekt = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        exec("UPDATE FAKTURY SET WPLACONO = :W, POZOSTALO = :P, ZAPLACONA = :Z, ZAPLACONA_ZRODLO = NULL "
+             "WHERE NR_FAKTURY = '12/03/2024'",
+             {{"W", p.wplacono}, {"P", p.pozostalo}, {"Z", p.zaplacona}});
+        boxes->clear();
+        if (p.wszystko) {
+            ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+            k->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+            k->ED_Przyczyna->setText(QStringLiteral("Zwrot całej dostawy"));
+            for (int wiersz = 2; wiersz >= 0; --wiersz) {
+                naKomorke(wiersz, "NAZWA");
+                boxes->answer(k7::MessageButton::Ok);
+                QTest::keyClick(siatka(), Qt::Key_Delete, Qt::ControlModifier);
+            }
+        } else {
+            popraw();
+        }
+        ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+        const QString nr = numer(++licznikKorekt);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(), 0);
+        EXPECT_FALSE(CosDoZaplaty(*NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))));
+
+        usunKorekteZListy(*o, boxes, nr);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 0);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(), p.poUsunieciu);
+        EXPECT_NEAR(NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))->pozostalo, p.dueZaplacona, 1e-9);
+    }
+}
