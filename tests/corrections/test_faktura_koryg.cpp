@@ -1282,3 +1282,82 @@ TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays
         EXPECT_NEAR(NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))->pozostalo, p.dueZaplacona, 1e-9);
     }
 }
+
+// An advance chain settled: the advance received 4 000,00 of the order 9 750,35, the final settlement asks the
+// rest. Its save stores the order less the advance: 23 % 9 088,96 - 3 728,67 = 5 360,29 (VAT 1 699,56 - 697,23
+// = 1 002,33), 8 % 661,39 - 271,33 = 390,06 (VAT 48,99 - 20,10 = 28,89). A correction raising the advance's
+// order after that is refused with the way to do it, the editor keeps what was typed, and nothing is stored;
+// the advance itself saved again with other figures is refused alike.
+TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorrectionIsRefused)
+{
+    Dokument z;
+    z.rodzina = Rodzina::Zaliczkowa;
+    z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
+    z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
+    z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
+    z.naglowek.rodzaj = 6;
+    z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci = QDate(2026, 11, 20);
+    z.naglowek.netto = 8001.80;
+    z.naglowek.vat = 1748.55;
+    z.naglowek.brutto = 9750.35;
+    z.naglowek.wplacono = 4000;
+    z.naglowek.waluta = QStringLiteral("zł");
+    z.naglowek.kurs = 1;
+    const auto linia = [](int lp, const char* vat, double netto, double vatKw) {
+        PozycjaDokumentu p;
+        p.lp = lp;
+        p.nazwa = QStringLiteral("Pozycja %1").arg(lp);
+        p.ilosc = 1;
+        p.vat = QString::fromLatin1(vat);
+        p.jm = QStringLiteral("szt.");
+        p.nettoJedn = p.netto = netto;
+        p.kwotaVat = vatKw;
+        p.brutto = netto + vatKw;
+        return p;
+    };
+    z.pozycje = {linia(1, "23", 7389.40, 1699.56), linia(2, "8", 612.40, 48.99)};
+    RepozytoriumDokumentow repo(*e()->DB);
+    repo.Zapisz(z);
+    Dokument f = z;
+    f.naglowek.numer = QStringLiteral("2/12/2026/ZAL");
+    f.naglowek.nrPoprzedniej = z.naglowek.numer;
+    f.naglowek.koncowa = 1;
+    f.naglowek.wplacono = 5750.35;
+    f.naglowek.dataWystawienia = QDate(2026, 12, 1);
+    repo.Zapisz(f);
+    QStringList wiersze;
+    {
+        k7::db::Query q(e()->DB, QStringLiteral("SELECT VAT, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE "
+                                                "NR_F_ZAL = '2/12/2026/ZAL' ORDER BY LP"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            wiersze << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) +
+                           ' ' + QString::number(q.field(2)->asFloat(), 'f', 2);
+    }
+    EXPECT_EQ(wiersze, (QStringList{"23 1002.33 5360.29", "8 28.89 390.06"}));
+    e()->Faktury_zal->refresh();
+
+    ASSERT_TRUE(k->NowaFakturaKorygZal(z.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Wyższa cena montażu"));
+    wpisz(1, "NETTO_JEDN", QStringLiteral("650"));
+    boxes->clear();
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("skoryguj fakturę końcową")));
+    EXPECT_TRUE(boxes->texts()[0].contains(f.naglowek.numer));
+    EXPECT_DOUBLE_EQ(*k->LinieKorekty()[1].nettoJedn, 650);
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(ile("KORYG_STAWKI"), 0);
+
+    z.pozycje[1] = linia(2, "8", 650, 52);
+    try {
+        repo.Zapisz(z);
+        ADD_FAILURE() << "the settled advance was rewritten";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_TRUE(o.tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << o.tekst.toStdString();
+    }
+    EXPECT_NEAR(val("SELECT NETTO FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '1/11/2026/ZAL' AND LP = 2").toDouble(),
+                612.40, 1e-9);
+}
