@@ -212,10 +212,14 @@ void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
         const std::optional<PodstawaKorygowanej> podstawa = CzytajPodstawe(db, faktura);
         const bool brutto = podstawa && podstawa->brutto;
         // In the order they were made: each starts from the state the one before it left.
-        for (const KorektaDokumentu& k : korekty)
-            zapiszRoznice(db, k.numer,
-                          RozniceKorekty(db, false, brutto, faktura, k.numer,
-                                         linieKorekty(linieKorekty(db, k.numer))));
+        for (const KorektaDokumentu& k : korekty) {
+            const std::vector<LiniaKorekty> po = linieKorekty(linieKorekty(db, k.numer));
+            // Stored without lines on either side (an import's, an older release's): nothing to state
+            // its change from, so it keeps what it stores.
+            if (po.empty() && CzytajLiniePrzed(db, false, faktura, k.numer).empty())
+                continue;
+            zapiszRoznice(db, k.numer, RozniceKorekty(db, false, brutto, faktura, k.numer, po));
+        }
     }
     odnowZaplacona(db, faktura, zmiana);
 }
@@ -295,9 +299,12 @@ void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
         // Its corrections in the order they were made: the money received split again over the order each
         // states (for a final settlement, the order less the chain's advances as corrected).
         for (const KorektaDokumentu& k : KorektyDokumentu(db, z.nr)) {
+            const std::vector<PozycjaDokumentu> zamowienie = pozycje(linieKorekty(db, k.numer));
+            // One stored without lines states no order to split the money by: it keeps what it stores.
+            if (zamowienie.empty())
+                continue;
             std::vector<StawkaKorekty> roznice;
-            for (const UdzialStawki& u :
-                 ZmianaKorektyZaliczki(db, z.nr, k.numer, wlasneStawki(pozycje(linieKorekty(db, k.numer)))))
+            for (const UdzialStawki& u : ZmianaKorektyZaliczki(db, z.nr, k.numer, wlasneStawki(zamowienie)))
                 roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
             zapiszRoznice(db, k.numer, roznice);
         }
