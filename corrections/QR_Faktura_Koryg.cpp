@@ -4,6 +4,7 @@
 #include "corrections/KorektyDokumentu.h"
 #include "corrections/WyliczeniaKorekty.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
@@ -570,11 +571,21 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
         t->setRows(&m_roznice);
 
     // 22-24. What was and is to pay, and in words.
-    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(przedKorekta.brutto, CD) + QLatin1Char(' ') + waluta);
-    double suma = 0;
-    for (const PozycjaDokumentu& p : d.pozycje)
-        suma += p.brutto;
-    const double jest = Zaokraglij(Zaokraglij(suma, unsigned(P)), 2);
+    // A correction of an advance or of a final settlement: what that document asked before and after it
+    // (the money received, split again only, stays; a final settlement's is the order less the advances),
+    // not the order's gross.
+    double bylo = przedKorekta.brutto;
+    double jest = 0;
+    if (zaliczkowa) {
+        bylo = DoZaplatyPrzedKorekta(*e.DB, n.nrKorygowanej, n.numer);
+        jest = Zaokraglij(bylo + n.brutto, 2);
+    } else {
+        double suma = 0;
+        for (const PozycjaDokumentu& p : d.pozycje)
+            suma += p.brutto;
+        jest = Zaokraglij(Zaokraglij(suma, unsigned(P)), 2);
+    }
+    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(bylo, CD) + QLatin1Char(' ') + waluta);
     {
         k7::FormatSettings fs = k7::formats();
         fs.thousandSeparator = QChar();

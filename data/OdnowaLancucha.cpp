@@ -155,64 +155,80 @@ std::vector<SumaStawki> wlasneStawki(const std::vector<PozycjaDokumentu>& p)
 
 // ---------------------------------------------------------------- an invoice
 
-void odnowZaplacona(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
+// The invoice's paid flag, who set it, whether nothing is due on it and whether it has corrections, in one
+// statement: an invoice's own save usually runs no other.
+struct StanFaktury
 {
-    if (zmiana == ZmianaLancucha::Przebudowa)
-        return;
+    QVariant zaplacona, zrodlo;
+    bool nicDoZaplaty = false;
+    bool korekty = false;
+};
+
+std::optional<StanFaktury> stanFaktury(Connection& db, const QString& faktura)
+{
     const std::vector<QVariantList> w = WierszeZapytania(
         db,
         QStringLiteral("SELECT F.ZAPLACONA, F.ZAPLACONA_ZRODLO, (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE "
-                       "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
-        {faktura}, 3);
+                       "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0), (SELECT FIRST 1 1 FROM FAKTURY_KORYG K "
+                       "WHERE K.NR_FAKTURY = F.NR_FAKTURY) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
+        {faktura}, 4);
     if (w.empty())
-        return;
-    const bool zaplacona = !w[0][0].isNull() && w[0][0].toInt() == 0;
-    const QVariant zrodlo = w[0][1];
-    const bool nicDoZaplaty = w[0][2].toDouble() < 0.005;
-    const bool reczna = zaplacona && zrodlo.isNull();
-    int nowa = zaplacona ? 0 : 1;
-    QVariant noweZrodlo = zrodlo;
+        return std::nullopt;
+    return StanFaktury{w[0][0], w[0][1], w[0][2].toDouble() < 0.005, !w[0][3].isNull()};
+}
+
+void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s, ZmianaLancucha zmiana)
+{
+    const bool zaplacona = !s.zaplacona.isNull() && s.zaplacona.toInt() == 0;
+    const bool reczna = zaplacona && s.zrodlo.isNull();
+    bool nowa = zaplacona;
+    QVariant zrodlo = s.zrodlo;
     switch (zmiana) {
     case ZmianaLancucha::Zapis:
-        nowa = nicDoZaplaty ? 0 : 1;
-        noweZrodlo = ZaplaconaPrzezProgram;
+        // The editor stated the flag from its own amounts: the program's, paid when nothing is due.
+        nowa = s.nicDoZaplaty;
+        if (nowa)
+            zrodlo = ZaplaconaPrzezProgram;
         break;
     case ZmianaLancucha::Korekta:
         if (reczna)
             return;
-        if (nicDoZaplaty && !zaplacona) {
-            nowa = 0;
-            noweZrodlo = ZaplaconaPrzezProgram;
-        } else if (!nicDoZaplaty && zaplacona) {
-            nowa = 1;
-            noweZrodlo = QVariant();
+        if (s.nicDoZaplaty && !zaplacona) {
+            nowa = true;
+            zrodlo = ZaplaconaPrzezProgram;
+        } else if (!s.nicDoZaplaty && zaplacona) {
+            nowa = false;
         }
         break;
     case ZmianaLancucha::Wplata:
-        if (nicDoZaplaty && !zaplacona) {
-            nowa = 0;
-            noweZrodlo = ZaplaconaPrzezWplate;
+        if (s.nicDoZaplaty && !zaplacona) {
+            nowa = true;
+            zrodlo = ZaplaconaPrzezWplate;
         }
         break;
     case ZmianaLancucha::Przebudowa:
         return;
     }
-    if (nowa == (zaplacona ? 0 : 1) && noweZrodlo == zrodlo && !w[0][0].isNull())
+    if (!nowa)
+        zrodlo = QVariant();
+    if (nowa == zaplacona && !s.zaplacona.isNull() && (!nowa || zrodlo == s.zrodlo))
         return;
     db.execSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR WHERE NR_FAKTURY = :NR"),
-               {{QStringLiteral("Z"), nowa},
-                {QStringLiteral("ZR"), noweZrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : noweZrodlo},
+               {{QStringLiteral("Z"), nowa ? 0 : 1},
+                {QStringLiteral("ZR"), zrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : zrodlo},
                 {QStringLiteral("NR"), faktura}});
 }
 
 void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
 {
-    const std::vector<KorektaDokumentu> korekty = KorektyDokumentu(db, faktura);
-    if (!korekty.empty()) {
+    std::optional<StanFaktury> stan = stanFaktury(db, faktura);
+    if (!stan)
+        return;
+    if (stan->korekty) {
         const std::optional<PodstawaKorygowanej> podstawa = CzytajPodstawe(db, faktura);
         const bool brutto = podstawa && podstawa->brutto;
         // In the order they were made: each starts from the state the one before it left.
-        for (const KorektaDokumentu& k : korekty) {
+        for (const KorektaDokumentu& k : KorektyDokumentu(db, faktura)) {
             const std::vector<LiniaKorekty> po = linieKorekty(linieKorekty(db, k.numer));
             // Stored without lines on either side (an import's, an older release's): nothing to state
             // its change from, so it keeps what it stores.
@@ -220,8 +236,11 @@ void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
                 continue;
             zapiszRoznice(db, k.numer, RozniceKorekty(db, false, brutto, faktura, k.numer, po));
         }
+        if (zmiana == ZmianaLancucha::Przebudowa)
+            return;
+        stan = stanFaktury(db, faktura);
     }
-    odnowZaplacona(db, faktura, zmiana);
+    odnowZaplacona(db, faktura, *stan, zmiana);
 }
 
 // ---------------------------------------------------------------- an advance chain

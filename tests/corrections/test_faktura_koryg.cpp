@@ -780,9 +780,10 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
     k->btnDrukuj->click();
     EXPECT_EQ(zadania, QStringList{"Faktura kor. "}) << "an unsaved correction has no number yet";
     const k7::report::Document& d = wydruk().QuickRep1.document();
-    EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
-        << d.text("qrlblDoZaplatyBylo").toStdString();
-    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "984,00 EUR");
+    // Nothing was received with this advance: its correction, which only splits that money again, asks
+    // nothing before or after (not the order's 1 230,01 and 984,00).
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "0,00 EUR");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "0,00 EUR");
     EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
     EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
 
@@ -868,8 +869,14 @@ TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCo
                     "SELECT BRUTTO FROM KORYG_STAWKI WHERE VAT = '23')")
                     .toDouble(),
                 3713.20, 1e-9);
-    // Its printout states the same rows under the order's lines before and after.
+    // Its printout states the same rows under the order's lines before and after, and asks what the
+    // advance asked: the 4 000,00 received, before and after (not the order's 9 750,35 and 9 790,96).
     const QString stawki = wydrukStawek();
+    const auto bezOdstepow = [](QString t) {
+        return t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+    };
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyBylo")), QStringLiteral("4000,00zł"));
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyJest")), QStringLiteral("4000,00zł"));
     EXPECT_TRUE(stawki.contains(QStringLiteral("-12,58 23 % -2,89 -15,47"))) << stawki.toStdString();
     EXPECT_TRUE(stawki.contains(QStringLiteral("14,33 8 % 1,14 15,47"))) << stawki.toStdString();
     EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
@@ -1360,4 +1367,21 @@ TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorre
     }
     EXPECT_NEAR(val("SELECT NETTO FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '1/11/2026/ZAL' AND LP = 2").toDouble(),
                 612.40, 1e-9);
+
+    // The way to do it: a correction of the final settlement. It asked 5 750,35 (5 360,29 + 390,06); the 8 %
+    // line at 650,00 adds 37,60 net and 3,01 VAT, 40,61: it asks 5 790,96, not the whole order's 9 790,96.
+    ASSERT_TRUE(k->NowaFakturaKorygZal(f.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Wyższa cena montażu"));
+    wpisz(1, "NETTO_JEDN", QStringLiteral("650"));
+    EXPECT_EQ(k->ED_Brutto->text(), "40,61");
+    k->checkZapisz->setChecked(false);
+    wydrukStawek();
+    const auto bezOdstepow = [](QString t) {
+        return t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+    };
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyBylo")), QStringLiteral("5750,35zł"));
+    EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyJest")), QStringLiteral("5790,96zł"));
 }
