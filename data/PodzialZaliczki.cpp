@@ -339,3 +339,11 @@ double DoZaplatyPrzedKorekta(k7::db::Connection& db, const QString& nr, const QS
             suma += u.brutto;
     return Zaokraglij(suma, 2);
 }
+
+PodzialZaliczki ZapisanyPodzial(k7::db::Connection& db, const QString& nr)
+{
+    return CzytajWiersze(
+        db,
+        QStringLiteral("SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
+        nr);
+}

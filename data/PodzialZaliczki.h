@@ -107,3 +107,7 @@ PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr,
 // stored without rows: its amount received. A correction of either states this before and, with its own
 // gross difference added, after.
 double DoZaplatyPrzedKorekta(k7::db::Connection& db, const QString& nr, const QString& biezaca);
+
+// The rows the save of the advance or final settlement `nr` stored (ZALICZKI_STAWKI), in their order; empty
+// when it stored none.
+PodzialZaliczki ZapisanyPodzial(k7::db::Connection& db, const QString& nr);
