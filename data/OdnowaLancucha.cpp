@@ -35,11 +35,11 @@ std::vector<Linia> linie(Connection& db, const QString& tabela, const QString& k
 {
     std::vector<Linia> wynik;
     // Table and column come from this file, never from input.
-    for (const QVariantList& w :
-         WierszeZapytania(db,
-                          QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
-                              .arg(tabela, kolumna),
-                          {numer}, 4))
+    for (const QVariantList& w : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
+                 .arg(tabela, kolumna),
+             {numer}, 4))
         wynik.push_back({w[0].toString().trimmed(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble()});
     return wynik;
 }
@@ -99,7 +99,9 @@ std::vector<Linia> linieDokumentu(const Dokument& d)
 void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<StawkaKorekty>& roznice)
 {
     const std::vector<QVariantList> zapisane = WierszeZapytania(
-        db, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
+        db,
+        QStringLiteral(
+            "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
         {korekta}, 4);
     bool takieSame = zapisane.size() == roznice.size();
     for (size_t i = 0; takieSame && i < roznice.size(); ++i)
@@ -108,17 +110,19 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
                     !rozne(zapisane[i][2].toDouble(), roznice[i].kwotaVat) &&
                     !rozne(zapisane[i][3].toDouble(), roznice[i].brutto);
     if (!takieSame) {
-        db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), {{QStringLiteral("NR"), korekta}});
+        db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),
+                   {{QStringLiteral("NR"), korekta}});
         int lp = 0;
         for (const StawkaKorekty& s : roznice)
-            db.execSql(QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
-                                      "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
-                       {{QStringLiteral("NR"), korekta},
-                        {QStringLiteral("LP"), ++lp},
-                        {QStringLiteral("VAT"), s.vat},
-                        {QStringLiteral("N"), s.netto},
-                        {QStringLiteral("V"), s.kwotaVat},
-                        {QStringLiteral("B"), s.brutto}});
+            db.execSql(
+                QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                               "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
+                {{QStringLiteral("NR"), korekta},
+                 {QStringLiteral("LP"), ++lp},
+                 {QStringLiteral("VAT"), s.vat},
+                 {QStringLiteral("N"), s.netto},
+                 {QStringLiteral("V"), s.kwotaVat},
+                 {QStringLiteral("B"), s.brutto}});
     }
     double netto = 0, vat = 0;
     for (const StawkaKorekty& s : roznice) {
@@ -128,8 +132,8 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
     netto = Zaokraglij(netto, 2);
     vat = Zaokraglij(vat, 2);
     const std::vector<QVariantList> naglowek = WierszeZapytania(
-        db, QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {korekta},
-        3);
+        db, QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+        {korekta}, 3);
     if (!naglowek.empty() &&
         (rozne(naglowek[0][0].toDouble(), netto) || rozne(naglowek[0][1].toDouble(), vat) ||
          rozne(naglowek[0][2].toDouble(), netto + vat)))
@@ -168,9 +172,10 @@ std::optional<StanFaktury> stanFaktury(Connection& db, const QString& faktura)
 {
     const std::vector<QVariantList> w = WierszeZapytania(
         db,
-        QStringLiteral("SELECT F.ZAPLACONA, F.ZAPLACONA_ZRODLO, (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE "
-                       "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0), (SELECT FIRST 1 1 FROM FAKTURY_KORYG K "
-                       "WHERE K.NR_FAKTURY = F.NR_FAKTURY) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
+        QStringLiteral(
+            "SELECT F.ZAPLACONA, F.ZAPLACONA_ZRODLO, (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE "
+            "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0), (SELECT FIRST 1 1 FROM FAKTURY_KORYG K "
+            "WHERE K.NR_FAKTURY = F.NR_FAKTURY) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
         {faktura}, 4);
     if (w.empty())
         return std::nullopt;
@@ -213,10 +218,11 @@ void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s
         zrodlo = QVariant();
     if (nowa == zaplacona && !s.zaplacona.isNull() && (!nowa || zrodlo == s.zrodlo))
         return;
-    db.execSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR WHERE NR_FAKTURY = :NR"),
-               {{QStringLiteral("Z"), nowa ? 0 : 1},
-                {QStringLiteral("ZR"), zrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : zrodlo},
-                {QStringLiteral("NR"), faktura}});
+    db.execSql(
+        QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR WHERE NR_FAKTURY = :NR"),
+        {{QStringLiteral("Z"), nowa ? 0 : 1},
+         {QStringLiteral("ZR"), zrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : zrodlo},
+         {QStringLiteral("NR"), faktura}});
 }
 
 void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
@@ -404,15 +410,17 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
         const std::optional<Zaliczka> zapisana = czytajZaliczke(db, nr);
         if (!zapisana || zapisana->koncowa == 1)
             return;
-        const std::vector<Linia> przed = linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
+        const std::vector<Linia> przed =
+            linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
         // The header is written already: the stored lines tell the figures it had.
         if (!inneKwoty(przed, linieDokumentu(d)))
             return;
         if (const QString koncowa = koncowaPo(db, nr); !koncowa.isEmpty())
             throw OdmowaZapisu(
-                QStringLiteral("Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która liczy od jej "
-                               "kwot: kwot zaliczki nie można już zmienić.\nAby zmienić zamówienie, skoryguj "
-                               "fakturę końcową.")
+                QStringLiteral(
+                    "Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która liczy od jej "
+                    "kwot: kwot zaliczki nie można już zmienić.\nAby zmienić zamówienie, skoryguj "
+                    "fakturę końcową.")
                     .arg(nr, koncowa));
         return;
     }
@@ -423,19 +431,22 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
     const std::vector<QVariantList> naglowek = WierszeZapytania(
         db, QStringLiteral("SELECT NR_FAKTURY, KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 2);
     const bool zapisana = !naglowek.empty() && !naglowek[0][1].isNull();
-    const QString korygowana = zapisana ? naglowek[0][0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
+    const QString korygowana =
+        zapisana ? naglowek[0][0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
     const std::vector<Linia> po = linieDokumentu(d);
     if (zapisana && !inneKwoty(linieKorekty(db, nr), po))
         return;
     if (zapisana) {
         const std::vector<KorektaDokumentu> korekty = KorektyDokumentu(db, korygowana);
-        auto it = std::find_if(korekty.begin(), korekty.end(), [&](const KorektaDokumentu& k) { return k.numer == nr; });
+        auto it = std::find_if(korekty.begin(), korekty.end(),
+                               [&](const KorektaDokumentu& k) { return k.numer == nr; });
         if (it != korekty.end() && it + 1 != korekty.end())
             throw OdmowaZapisu(
-                QStringLiteral("Korekta %1 ma już późniejszą korektę %2 tego samego dokumentu, która liczy od jej "
-                               "stanu: kwot korekty %1 nie można już zmienić.\nAby zmienić kwoty, popraw ostatnią "
-                               "korektę: wystaw nową korektę stanu po korekcie %3. Przyczynę i uwagi można "
-                               "zapisać bez zmiany kwot.")
+                QStringLiteral(
+                    "Korekta %1 ma już późniejszą korektę %2 tego samego dokumentu, która liczy od jej "
+                    "stanu: kwot korekty %1 nie można już zmienić.\nAby zmienić kwoty, popraw ostatnią "
+                    "korektę: wystaw nową korektę stanu po korekcie %3. Przyczynę i uwagi można "
+                    "zapisać bez zmiany kwot.")
                     .arg(nr, (it + 1)->numer, korekty.back().numer));
     }
     // A correction of an advance that a final settlement already settles: the final states the order.
@@ -476,11 +487,11 @@ int OdnowWszystkieLancuchy(Connection& db)
         odnowZaliczki(db, czlonkowie);
         ++lancuchy;
     }
-    for (const QVariantList& w :
-         WierszeZapytania(db,
-                          QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K JOIN FAKTURY F ON "
-                                         "F.NR_FAKTURY = K.NR_FAKTURY"),
-                          {}, 1)) {
+    for (const QVariantList& w : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K JOIN FAKTURY F ON "
+                            "F.NR_FAKTURY = K.NR_FAKTURY"),
+             {}, 1)) {
         odnowFakture(db, w[0].toString().trimmed(), ZmianaLancucha::Przebudowa);
         ++lancuchy;
     }

@@ -320,22 +320,23 @@ PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr,
 
 double DoZaplatyPrzedKorekta(k7::db::Connection& db, const QString& nr, const QString& biezaca)
 {
-    const QString wiersze =
-        QStringLiteral("SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP");
+    const QString wiersze = QStringLiteral(
+        "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP");
     double suma = 0;
     const PodzialZaliczki wlasne = CzytajWiersze(db, wiersze, nr);
     for (const UdzialStawki& u : wlasne)
         suma += u.brutto;
     if (wlasne.empty())
-        suma = db.selectValue(QStringLiteral("SELECT COALESCE(WPLACONO, 0) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
-                              {{QStringLiteral("NR"), nr}})
+        suma = db.selectValue(
+                     QStringLiteral("SELECT COALESCE(WPLACONO, 0) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+                     {{QStringLiteral("NR"), nr}})
                    .toDouble();
     for (const KorektaDokumentu& k : KorektyPrzed(KorektyDokumentu(db, nr), biezaca))
-        for (const UdzialStawki& u : CzytajWiersze(
-                 db,
-                 QStringLiteral(
-                     "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
-                 k.numer))
+        for (const UdzialStawki& u :
+             CzytajWiersze(db,
+                           QStringLiteral("SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM KORYG_STAWKI WHERE "
+                                          "NR_F_KORYG = ? ORDER BY LP"),
+                           k.numer))
             suma += u.brutto;
     return Zaokraglij(suma, 2);
 }
@@ -344,6 +345,7 @@ PodzialZaliczki ZapisanyPodzial(k7::db::Connection& db, const QString& nr)
 {
     return CzytajWiersze(
         db,
-        QStringLiteral("SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
+        QStringLiteral(
+            "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
         nr);
 }

@@ -2,8 +2,8 @@
 
 #include "common/NumerDokumentu.h"
 #include "data/Naleznosc.h"
-#include "data/OdnowaLancucha.h"
 #include "data/NumerySprzedazy.h"
+#include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"

@@ -339,8 +339,8 @@ void TDlg_Kasa::Zapisz()
         ZapiszWTransakcji(db, [&] {
             QString poprzednia;
             if (istnieje)
-                for (const QVariantList& w : WierszeZapytania(
-                         db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {numer}, 1))
+                for (const QVariantList& w :
+                     WierszeZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {numer}, 1))
                     poprzednia = w[0].toString().trimmed();
             if (!istnieje) {
                 db.execSql(

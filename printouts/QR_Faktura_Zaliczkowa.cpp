@@ -635,8 +635,9 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
         // A stored final settlement states the rows its save stored (renewed with its chain); one not
         // stored yet, what its chain gives now.
         const PodzialZaliczki zapisany = m_zapisana ? ZapisanyPodzial(*e.DB, s.numer) : PodzialZaliczki();
-        m_koncowa = Wiersze(!zapisany.empty() ? zapisany
-                                              : RozliczenieKoncowe(m_sumy, ZaliczkiPoKorektach(*e.DB, m_zaliczki, m_sumy)));
+        m_koncowa = Wiersze(!zapisany.empty()
+                                ? zapisany
+                                : RozliczenieKoncowe(m_sumy, ZaliczkiPoKorektach(*e.DB, m_zaliczki, m_sumy)));
     }
     const std::vector<StawkaRozliczenia> wiersze =
         s.rozliczenie_zaliczek ? m_koncowa : Wiersze(PodzielZaliczke(m_sumy, s.do_zaplaty));

@@ -536,6 +536,25 @@ protected:
             .toDouble();
     }
     // The printout's rate rows of the correction as printed.
+    // The advance of 4 000,00 received on the order of 9 750,35 (its lines are each test's).
+    static Dokument zaliczkaZamowienia()
+    {
+        Dokument z;
+        z.rodzina = Rodzina::Zaliczkowa;
+        z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
+        z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
+        z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
+        z.naglowek.rodzaj = 6;
+        z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci =
+            QDate(2026, 11, 20);
+        z.naglowek.netto = 8001.80;
+        z.naglowek.vat = 1748.55;
+        z.naglowek.brutto = 9750.35;
+        z.naglowek.wplacono = 4000;
+        z.naglowek.waluta = QStringLiteral("zł");
+        z.naglowek.kurs = 1;
+        return z;
+    }
     QString wydrukStawek()
     {
         k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
@@ -806,19 +825,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
 // net; 8 % +15,47, +1,14, +14,33; gross 0,00 in all, as the register states them.
 TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrectedOrder)
 {
-    Dokument z;
-    z.rodzina = Rodzina::Zaliczkowa;
-    z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
-    z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
-    z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
-    z.naglowek.rodzaj = 6;
-    z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci = QDate(2026, 11, 20);
-    z.naglowek.netto = 8001.80;
-    z.naglowek.vat = 1748.55;
-    z.naglowek.brutto = 9750.35;
-    z.naglowek.wplacono = 4000;
-    z.naglowek.waluta = QStringLiteral("zł");
-    z.naglowek.kurs = 1;
+    Dokument z = zaliczkaZamowienia();
     const auto linia = [](int lp, const char* nazwa, double ilosc, const char* vat, double cena,
                           double vatKw) {
         PozycjaDokumentu p;
@@ -875,8 +882,10 @@ TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCo
     const auto bezOdstepow = [](QString t) {
         return t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
     };
-    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyBylo")), QStringLiteral("4000,00zł"));
-    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyJest")), QStringLiteral("4000,00zł"));
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyBylo")),
+              QStringLiteral("4000,00zł"));
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyJest")),
+              QStringLiteral("4000,00zł"));
     EXPECT_TRUE(stawki.contains(QStringLiteral("-12,58 23 % -2,89 -15,47"))) << stawki.toStdString();
     EXPECT_TRUE(stawki.contains(QStringLiteral("14,33 8 % 1,14 15,47"))) << stawki.toStdString();
     EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
@@ -1213,8 +1222,9 @@ TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionR
     EXPECT_DOUBLE_EQ(*k->LinieKorekty()[0].ilosc, 7);
     EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
     EXPECT_NEAR(brutto(k1), -107.7, 1e-9);
-    EXPECT_NEAR(val("SELECT ILOSC FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :N AND LP = 1", {{"N", k1}}).toDouble(),
-                8, 1e-9);
+    EXPECT_NEAR(
+        val("SELECT ILOSC FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :N AND LP = 1", {{"N", k1}}).toDouble(),
+        8, 1e-9);
 
     // The reason alone is saved.
     e()->Faktury_koryg->refresh();
@@ -1233,9 +1243,9 @@ TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionR
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toInt(), 0);
     EXPECT_NEAR(brutto(k2), -144.6, 1e-9);
     EXPECT_NEAR(wiersze(k2), -144.6, 1e-9);
-    EXPECT_NEAR(val("SELECT KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :N AND VAT = '23'", {{"N", k2}})
-                    .toDouble(),
-                11.5 - 34.5, 1e-9);
+    EXPECT_NEAR(
+        val("SELECT KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :N AND VAT = '23'", {{"N", k2}}).toDouble(),
+        11.5 - 34.5, 1e-9);
 }
 
 // The paid flag a correction's save set goes with the correction's deletion; one set by hand stays.
@@ -1249,9 +1259,9 @@ TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays
         const char* nazwa;
         double wplacono, pozostalo;
         int zaplacona;
-        bool wszystko;          // every line deleted, else popraw()
-        int poUsunieciu;        // the flag after the deletion
-        double dueZaplacona;    // what is due after the deletion
+        bool wszystko;       // every line deleted, else popraw()
+        int poUsunieciu;     // the flag after the deletion
+        double dueZaplacona; // what is due after the deletion
     };
     const Przypadek przypadki[] = {
         {"whole", 0, 292.5, 1, true, 1, 292.5},
@@ -1285,31 +1295,20 @@ TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays
 
         usunKorekteZListy(*o, boxes, nr);
         EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 0);
-        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(), p.poUsunieciu);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(),
+                  p.poUsunieciu);
         EXPECT_NEAR(NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))->pozostalo, p.dueZaplacona, 1e-9);
     }
 }
 
-// An advance chain settled: the advance received 4 000,00 of the order 9 750,35, the final settlement asks the
-// rest. Its save stores the order less the advance: 23 % 9 088,96 - 3 728,67 = 5 360,29 (VAT 1 699,56 - 697,23
-// = 1 002,33), 8 % 661,39 - 271,33 = 390,06 (VAT 48,99 - 20,10 = 28,89). A correction raising the advance's
-// order after that is refused with the way to do it, the editor keeps what was typed, and nothing is stored;
-// the advance itself saved again with other figures is refused alike.
+// An advance chain settled: the advance received 4 000,00 of the order 9 750,35, the final settlement asks
+// the rest. Its save stores the order less the advance: 23 % 9 088,96 - 3 728,67 = 5 360,29 (VAT 1 699,56 -
+// 697,23 = 1 002,33), 8 % 661,39 - 271,33 = 390,06 (VAT 48,99 - 20,10 = 28,89). A correction raising the
+// advance's order after that is refused with the way to do it, the editor keeps what was typed, and nothing
+// is stored; the advance itself saved again with other figures is refused alike.
 TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorrectionIsRefused)
 {
-    Dokument z;
-    z.rodzina = Rodzina::Zaliczkowa;
-    z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
-    z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
-    z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
-    z.naglowek.rodzaj = 6;
-    z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci = QDate(2026, 11, 20);
-    z.naglowek.netto = 8001.80;
-    z.naglowek.vat = 1748.55;
-    z.naglowek.brutto = 9750.35;
-    z.naglowek.wplacono = 4000;
-    z.naglowek.waluta = QStringLiteral("zł");
-    z.naglowek.kurs = 1;
+    Dokument z = zaliczkaZamowienia();
     const auto linia = [](int lp, const char* vat, double netto, double vatKw) {
         PozycjaDokumentu p;
         p.lp = lp;
@@ -1338,8 +1337,9 @@ TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorre
                                                 "NR_F_ZAL = '2/12/2026/ZAL' ORDER BY LP"));
         q.open();
         for (q.first(); !q.eof(); q.next())
-            wiersze << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) +
-                           ' ' + QString::number(q.field(2)->asFloat(), 'f', 2);
+            wiersze << q.field(0)->asString().trimmed() + ' ' +
+                           QString::number(q.field(1)->asFloat(), 'f', 2) + ' ' +
+                           QString::number(q.field(2)->asFloat(), 'f', 2);
     }
     EXPECT_EQ(wiersze, (QStringList{"23 1002.33 5360.29", "8 28.89 390.06"}));
     e()->Faktury_zal->refresh();
@@ -1365,8 +1365,9 @@ TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorre
     } catch (const OdmowaZapisu& o) {
         EXPECT_TRUE(o.tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << o.tekst.toStdString();
     }
-    EXPECT_NEAR(val("SELECT NETTO FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '1/11/2026/ZAL' AND LP = 2").toDouble(),
-                612.40, 1e-9);
+    EXPECT_NEAR(
+        val("SELECT NETTO FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '1/11/2026/ZAL' AND LP = 2").toDouble(),
+        612.40, 1e-9);
 
     // The way to do it: a correction of the final settlement. It asked 5 750,35 (5 360,29 + 390,06); the 8 %
     // line at 650,00 adds 37,60 net and 3,01 VAT, 40,61: it asks 5 790,96, not the whole order's 9 790,96.

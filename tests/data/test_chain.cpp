@@ -706,17 +706,18 @@ TEST_F(Lancuch, VersionFortyTwoStoresTheRatesOfStoredAdvances)
 
 // Version 44: every stored chain renewed. A database of the previous release holds a correction of an advance
 // whose rows are the order's difference (8 %: +37,60 / +3,01 / +40,61), the 8 % line raised from 612,40 to
-// 650,00 (VAT 52,00, gross 702,00). The advance received 4 000,00 of the order 9 750,35; the corrected order is
-// 9 790,96. Split again: 23 % 4 000 x 9 088,96 / 9 790,96 = 3 713,20 (VAT x 23/123 = 694,34), 8 % 286,80 (VAT
-// 21,24); less the advance's 3 728,67 / 697,23 and 271,33 / 20,10: 23 % -12,58 / -2,89 / -15,47, 8 % +14,33 /
-// +1,14 / +15,47, gross 0,00. The final settlement then states the corrected order less the advance as
-// corrected: 23 % 9 088,96 - 3 713,20 = 5 375,76 (VAT 1 699,56 - 694,34 = 1 005,22), 8 % 702,00 - 286,80 =
+// 650,00 (VAT 52,00, gross 702,00). The advance received 4 000,00 of the order 9 750,35; the corrected order
+// is 9 790,96. Split again: 23 % 4 000 x 9 088,96 / 9 790,96 = 3 713,20 (VAT x 23/123 = 694,34), 8 % 286,80
+// (VAT 21,24); less the advance's 3 728,67 / 697,23 and 271,33 / 20,10: 23 % -12,58 / -2,89 / -15,47, 8 %
+// +14,33 / +1,14 / +15,47, gross 0,00. The final settlement then states the corrected order less the advance
+// as corrected: 23 % 9 088,96 - 3 713,20 = 5 375,76 (VAT 1 699,56 - 694,34 = 1 005,22), 8 % 702,00 - 286,80 =
 // 415,20 (VAT 52,00 - 21,24 = 30,76), 5 790,96 in all. Run again, it changes nothing.
 TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestatesItsFinalSettlement)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 42);
     zastapWidoki([&] { DB->execSql("ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO"); });
-    const auto linie = [&](const char* tabela, const char* kolumna, const char* nr, double netto8, double vat8) {
+    const auto linie = [&](const char* tabela, const char* kolumna, const char* nr, double netto8,
+                           double vat8) {
         DB->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
                                    "(:NR, 1, '23', 7389.40, 1699.56, 9088.96)")
                         .arg(tabela, kolumna),
@@ -751,13 +752,15 @@ TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestate
         k7::db::Query q(DB.get(), QString::fromLatin1(sql));
         q.open();
         for (q.first(); !q.eof(); q.next())
-            w << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) + ' ' +
-                     QString::number(q.field(2)->asFloat(), 'f', 2) + ' ' +
+            w << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) +
+                     ' ' + QString::number(q.field(2)->asFloat(), 'f', 2) + ' ' +
                      QString::number(q.field(3)->asFloat(), 'f', 2);
         return w;
     };
-    const char* korekta = "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = 'K/1' ORDER BY LP";
-    const char* koncowa = "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = 'Z/2' ORDER BY LP";
+    const char* korekta =
+        "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = 'K/1' ORDER BY LP";
+    const char* koncowa =
+        "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = 'Z/2' ORDER BY LP";
     for (int przebieg = 1; przebieg <= 2; ++przebieg) {
         SCOPED_TRACE(przebieg);
         ScriptedMessages boxes;

@@ -550,10 +550,10 @@ TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
         {"a receipt lowered leaves the flag", 100, 50, 0, ZaplaconaPrzezWplate, ZmianaLancucha::Wplata, 0},
         {"marked paid by the user stays paid", 100, 0, 0, reka, ZmianaLancucha::Korekta, 0},
         {"set by a correction, due again", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Korekta, 1},
-        {"set by a receipt, a correction raises it", 100, 50, 0, ZaplaconaPrzezWplate, ZmianaLancucha::Korekta,
-         1},
-        {"raised but the receipts still cover it", 100, 150, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Korekta,
-         0},
+        {"set by a receipt, a correction raises it", 100, 50, 0, ZaplaconaPrzezWplate,
+         ZmianaLancucha::Korekta, 1},
+        {"raised but the receipts still cover it", 100, 150, 0, ZaplaconaPrzezProgram,
+         ZmianaLancucha::Korekta, 0},
         {"half a grosz left is nothing", 0.004, 0, 1, reka, ZmianaLancucha::Korekta, 0},
         {"the invoice's own save states its amounts", 100, 0, 0, reka, ZmianaLancucha::Zapis, 1},
         {"a rebuild leaves it", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Przebudowa, 0},
@@ -561,9 +561,10 @@ TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
     int i = 0;
     for (const auto& p : przypadki) {
         const QString nr = QString("P/%1").arg(++i);
-        DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA, ZAPLACONA_ZRODLO) "
-                    "VALUES (:NR, :P, 0, :P, :Z, :ZR)",
-                    {{"NR", nr}, {"P", p.pozostalo}, {"Z", p.zaplacona}, {"ZR", p.zrodlo}});
+        DB->execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA, ZAPLACONA_ZRODLO) "
+            "VALUES (:NR, :P, 0, :P, :Z, :ZR)",
+            {{"NR", nr}, {"P", p.pozostalo}, {"Z", p.zaplacona}, {"ZR", p.zrodlo}});
         DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES (:ID, :NR, :K)",
                     {{"ID", nr + "/KP"}, {"NR", nr}, {"K", p.wplata}});
         OdnowLancuch(*DB, nr, p.zmiana);

@@ -507,8 +507,8 @@ TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAga
 {
     auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
     px::write(f("faktury_zal.db"),
-              {px::A("Nr_f_zal", 25), px::A("Nr_pod", 25), px::S("Koncowa"), px::N("Wplacono"), px::D("Data_wyst"),
-               px::N("Kurs")},
+              {px::A("Nr_f_zal", 25), px::A("Nr_pod", 25), px::S("Koncowa"), px::N("Wplacono"),
+               px::D("Data_wyst"), px::N("Kurs")},
               {{"Z/1/2003", "", 0, 885.0, QDate(2003, 2, 3), 1.0}});
     const QList<QVariantList> zamowienie{{"Z/1/2003", 1, "23", 1000.0, 230.0, 1230.0},
                                          {"Z/1/2003", 2, "8", 500.0, 40.0, 540.0}};
@@ -530,7 +530,8 @@ TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAga
         QStringList t;
         for (const QVariantList& w : wiersze(sql))
             t << w[0].toString().trimmed() + ' ' + QString::number(w[1].toDouble(), 'f', 2) + ' ' +
-                     QString::number(w[2].toDouble(), 'f', 2) + ' ' + QString::number(w[3].toDouble(), 'f', 2);
+                     QString::number(w[2].toDouble(), 'f', 2) + ' ' +
+                     QString::number(w[3].toDouble(), 'f', 2);
         return t;
     };
     EXPECT_EQ(tekst("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI ORDER BY LP"),
