@@ -4,6 +4,7 @@
 #include "corrections/KorektyDokumentu.h"
 #include "corrections/WyliczeniaKorekty.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
@@ -569,13 +570,21 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
         t->setRows(&m_roznice);
 
     // 22-24. What was and is to pay, and in words.
-    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(przedKorekta.brutto, CD) + QLatin1Char(' ') + waluta);
-    // What it is after correction is what it was and the differences the rate rows state: "jest" = "było" +
-    // difference, to the grosz.
-    double roznica = 0;
-    for (const StawkaKorekty& r : roznice)
-        roznica += r.brutto;
-    const double jest = Zaokraglij(przedKorekta.brutto + roznica, 2);
+    // A correction of an advance or of a final settlement: what that document asked before and after it
+    // (the money received, split again only, stays; a final settlement's is the order less the advances),
+    // not the order's gross. Any other: "jest" = "było" + the differences its rate rows state, to the grosz.
+    double bylo = przedKorekta.brutto;
+    double jest = 0;
+    if (zaliczkowa) {
+        bylo = DoZaplatyPrzedKorekta(*e.DB, n.nrKorygowanej, n.numer);
+        jest = Zaokraglij(bylo + n.brutto, 2);
+    } else {
+        double roznica = 0;
+        for (const StawkaKorekty& r : roznice)
+            roznica += r.brutto;
+        jest = Zaokraglij(przedKorekta.brutto + roznica, 2);
+    }
+    qrlblDoZaplatyBylo.setCaption(LiczbaNaTekst(bylo, CD) + QLatin1Char(' ') + waluta);
     {
         k7::FormatSettings fs = k7::formats();
         fs.thousandSeparator = QChar();

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/Korekty.h"
+#include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
@@ -623,6 +624,24 @@ void Lancuch::kroki()
         tabelaStawekDokumentu();
         UzupelnijStawkiDokumentow(DB);
         return Script_WidokiDokumentow(update_db) ? 43 : 42;
+    });
+    cichy(43, 43, [&] {
+        // Every stored chain renewed by the one routine that every writer now calls: a correction of an
+        // advance stored by an earlier release gets the money received split again (not the order's
+        // difference), imported advances get their rows, later corrections start from the earlier ones.
+        // The paid flag gains who set it; the flags stored so far count as set by hand and stay.
+        if (!kolumny(QStringLiteral("FAKTURY")).contains("ZAPLACONA_ZRODLO"))
+            ddl("ALTER TABLE FAKTURY ADD ZAPLACONA_ZRODLO SMALLINT;");
+        DB.startTransaction();
+        try {
+            OdnowWszystkieLancuchy(DB);
+            DB.commit();
+        } catch (...) {
+            if (DB.inTransaction())
+                DB.rollback();
+            throw;
+        }
+        return 44;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -67,42 +68,42 @@ bool przedNumerem(const QString& a, const QString& b)
 
 std::vector<KorektaDokumentu> czytajKorekty(k7::db::Connection& db, const QString& korygowany)
 {
-    k7::db::Query q(&db, QStringLiteral("SELECT NR_F_KORYG, DATA_WYST, KOLEJNOSC, NETTO, WARTOSCVAT, BRUTTO "
-                                        "FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR"));
-    q.paramByName(QStringLiteral("NR"))->setAsString(korygowany);
-    q.open();
     std::vector<KorektaDokumentu> korekty;
-    for (q.first(); !q.eof(); q.next()) {
+    for (const QVariantList& w :
+         WierszeZapytania(db,
+                          QStringLiteral("SELECT NR_F_KORYG, DATA_WYST, KOLEJNOSC, NETTO, WARTOSCVAT, BRUTTO "
+                                         "FROM FAKTURY_KORYG WHERE NR_FAKTURY = ?"),
+                          {korygowany}, 6)) {
         KorektaDokumentu k;
-        k.numer = q.field(0)->asString();
-        k.data = q.field(1)->asDate();
-        if (!q.field(2)->isNull())
-            k.kolejnosc = q.field(2)->asInteger();
-        k.netto = q.field(3)->asFloat();
-        k.vat = q.field(4)->asFloat();
-        k.brutto = q.field(5)->asFloat();
+        k.numer = w[0].toString().trimmed();
+        k.data = w[1].toDate();
+        if (!w[2].isNull())
+            k.kolejnosc = w[2].toInt();
+        k.netto = w[3].toDouble();
+        k.vat = w[4].toDouble();
+        k.brutto = w[5].toDouble();
         korekty.push_back(std::move(k));
     }
-    q.close();
     return korekty;
 }
 
+// The lines read by a statement of LiniePrzedKorekta; its table's own columns, bound by position so that it
+// reads inside a save's transaction too.
 std::vector<LiniaKorekty> czytajLinie(k7::db::Connection& db, const ZrodloLiniiPrzed& z)
 {
-    k7::db::Query q(&db, z.sql);
-    q.paramByName(QStringLiteral("NR"))->setAsString(z.numer);
-    q.open();
+    QString sql = z.sql;
+    sql.replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT LP, VAT, NETTO, KWOTAVAT, BRUTTO"))
+        .replace(QStringLiteral(":NR"), QStringLiteral("?"));
     std::vector<LiniaKorekty> linie;
-    for (q.first(); !q.eof(); q.next()) {
+    for (const QVariantList& w : WierszeZapytania(db, sql, {z.numer}, 5)) {
         LiniaKorekty l;
-        l.lp = q.fieldByName(QStringLiteral("LP"))->asInteger();
-        l.vat = q.fieldByName(QStringLiteral("VAT"))->asString().trimmed();
-        l.netto = q.fieldByName(QStringLiteral("NETTO"))->asFloat();
-        l.kwotaVat = q.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat();
-        l.brutto = q.fieldByName(QStringLiteral("BRUTTO"))->asFloat();
+        l.lp = w[0].toInt();
+        l.vat = w[1].toString().trimmed();
+        l.netto = w[2].toDouble();
+        l.kwotaVat = w[3].toDouble();
+        l.brutto = w[4].toDouble();
         linie.push_back(std::move(l));
     }
-    q.close();
     return linie;
 }
 
@@ -224,13 +225,11 @@ std::vector<StawkaKorekty> RozniceKorekty(k7::db::Connection& db, bool zaliczkow
 
 std::optional<PodstawaKorygowanej> CzytajPodstawe(k7::db::Connection& db, const QString& korygowana)
 {
-    k7::db::Query q(&db, QStringLiteral("SELECT LICZOD, RODZAJ FROM FAKTURY WHERE NR_FAKTURY = :NR"));
-    q.paramByName(QStringLiteral("NR"))->setAsString(korygowana);
-    q.open();
-    if (!q.isEmpty())
-        return PodstawaKorygowanej{false, q.field(0)->asString() == QLatin1String("brutto") &&
-                                              q.field(1)->asInteger() != 6};
-    q.close();
+    const std::vector<QVariantList> f = WierszeZapytania(
+        db, QStringLiteral("SELECT LICZOD, RODZAJ FROM FAKTURY WHERE NR_FAKTURY = ?"), {korygowana}, 2);
+    if (!f.empty())
+        return PodstawaKorygowanej{false, f[0][0].toString().trimmed() == QLatin1String("brutto") &&
+                                              f[0][1].toInt() != 6};
     if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
                        {{QStringLiteral("NR"), korygowana}})
             .toInt() > 0)

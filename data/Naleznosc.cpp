@@ -22,13 +22,3 @@ bool CosDoZaplaty(const Naleznosc& n)
 {
     return n.pozostalo >= 0.005;
 }
-
-void UzgodnijZaplacona(k7::db::Connection& db, const QString& numer, bool podwyzka)
-{
-    db.execSql(
-        QStringLiteral("UPDATE FAKTURY F SET F.ZAPLACONA = CASE "
-                       "WHEN (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = F.NR_FAKTURY "
-                       "AND N.KONCOWA = 0) < 0.005 THEN 0 WHEN :PODWYZKA = 1 THEN 1 ELSE F.ZAPLACONA END "
-                       "WHERE F.NR_FAKTURY = :NR"),
-        {{QStringLiteral("PODWYZKA"), podwyzka ? 1 : 0}, {QStringLiteral("NR"), numer}});
-}

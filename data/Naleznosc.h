@@ -29,10 +29,3 @@ std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString&
 
 // Whether anything is still due: half a grosz or more.
 bool CosDoZaplaty(const Naleznosc& n);
-
-// The paid flag (ZAPLACONA) of the invoice of that number follows what its amounts leave due: set to paid
-// when nothing is, to unpaid when podwyzka (a correction that raised the amount) leaves something due, and
-// otherwise left as it is (a user may mark an invoice paid by a transfer the program does not know of).
-// Run inside the transaction that saves the receipt, correction or invoice. No invoice of that number:
-// nothing happens.
-void UzgodnijZaplacona(k7::db::Connection& db, const QString& numer, bool podwyzka);

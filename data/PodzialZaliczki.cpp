@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/Korekty.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/NativeStatement.h"
@@ -132,56 +133,10 @@ PodzialZaliczki SumaPodzialow(const std::vector<PodzialZaliczki>& podzialy)
 
 namespace {
 
-// The rows of a select of one parameter. Inside a save's read-committed transaction the data sets do not
-// read, so the statement runs as that transaction's own; elsewhere it runs on its own.
-std::vector<QVariantList> Wybierz(k7::db::Connection& db, const QString& sql, const QVariant& parametr,
-                                  int kolumn)
-{
-    return db.withLink([&] {
-        std::vector<QVariantList> wiersze;
-        if (db.inNativeTransaction()) {
-            k7::db::NativeStatement& n = db.nativeStatement(sql);
-            n.bind(0, parametr);
-            n.execute();
-            while (n.next()) {
-                QVariantList w;
-                for (int i = 0; i < kolumn; ++i)
-                    w << n.value(i);
-                wiersze.push_back(w);
-            }
-            n.finish();
-            return wiersze;
-        }
-        std::optional<QSqlQuery> wlasne;
-        QSqlQuery* q = nullptr;
-        if (db.inTransaction()) {
-            q = &db.cachedStatement(sql);
-        } else {
-            db.checkConnected();
-            wlasne.emplace(db.sqlDatabase());
-            wlasne->setForwardOnly(true);
-            if (!wlasne->prepare(sql))
-                db.raiseError(sql, k7::db::Connection::engineMessage(wlasne->lastError()));
-            q = &*wlasne;
-        }
-        q->bindValue(0, parametr);
-        if (!q->exec())
-            db.raiseError(sql, k7::db::Connection::engineMessage(q->lastError()));
-        while (q->next()) {
-            QVariantList w;
-            for (int i = 0; i < kolumn; ++i)
-                w << q->value(i);
-            wiersze.push_back(w);
-        }
-        q->finish();
-        return wiersze;
-    });
-}
-
 PodzialZaliczki CzytajWiersze(k7::db::Connection& db, const QString& sql, const QString& nr)
 {
     PodzialZaliczki wiersze;
-    for (const QVariantList& w : Wybierz(db, sql, nr, 4))
+    for (const QVariantList& w : WierszeZapytania(db, sql, {nr}, 4))
         wiersze.push_back(
             UdzialStawki{w[0].toString().trimmed(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble()});
     return wiersze;
@@ -363,4 +318,36 @@ PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr,
         po = PodzielZaliczke(zamowienie, wplacono);
     }
     return ZmianaPodzialu(przed, po);
+}
+
+double DoZaplatyPrzedKorekta(k7::db::Connection& db, const QString& nr, const QString& biezaca)
+{
+    const QString wiersze = QStringLiteral(
+        "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP");
+    double suma = 0;
+    const PodzialZaliczki wlasne = CzytajWiersze(db, wiersze, nr);
+    for (const UdzialStawki& u : wlasne)
+        suma += u.brutto;
+    if (wlasne.empty())
+        suma = db.selectValue(
+                     QStringLiteral("SELECT COALESCE(WPLACONO, 0) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+                     {{QStringLiteral("NR"), nr}})
+                   .toDouble();
+    for (const KorektaDokumentu& k : KorektyPrzed(KorektyDokumentu(db, nr), biezaca))
+        for (const UdzialStawki& u :
+             CzytajWiersze(db,
+                           QStringLiteral("SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM KORYG_STAWKI WHERE "
+                                          "NR_F_KORYG = ? ORDER BY LP"),
+                           k.numer))
+            suma += u.brutto;
+    return Zaokraglij(suma, 2);
+}
+
+PodzialZaliczki ZapisanyPodzial(k7::db::Connection& db, const QString& nr)
+{
+    return CzytajWiersze(
+        db,
+        QStringLiteral(
+            "SELECT VAT, BRUTTO, KWOTAVAT, NETTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = ? ORDER BY LP"),
+        nr);
 }

@@ -100,3 +100,14 @@ std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& 
 // of them). A correction that changes only the order states gross rows adding up to 0,00.
 PodzialZaliczki ZmianaKorektyZaliczki(k7::db::Connection& db, const QString& nr, const QString& biezaca,
                                       const std::vector<SumaStawki>& zamowienie);
+
+// What the advance (or final settlement) `nr` asks before its correction `biezaca` (every correction when
+// `biezaca` is empty or not one of them): the gross of its stored rows (an advance's: the money received; a
+// final settlement's: the order less the advances) with the rows of the corrections made before. An advance
+// stored without rows: its amount received. A correction of either states this before and, with its own
+// gross difference added, after.
+double DoZaplatyPrzedKorekta(k7::db::Connection& db, const QString& nr, const QString& biezaca);
+
+// The rows the save of the advance or final settlement `nr` stored (ZALICZKI_STAWKI), in their order; empty
+// when it stored none.
+PodzialZaliczki ZapisanyPodzial(k7::db::Connection& db, const QString& nr);

@@ -5,6 +5,7 @@
 #include "common/NumerDokumentu.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
+#include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
@@ -758,30 +759,11 @@ void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
     Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
-namespace {
-
-// The paid flag of an invoice follows what is due on it, in the transaction that changes that: the
-// invoice's own save (the editor knows nothing of its receipts and corrections) and a correction's, of the
-// invoice it is stored against.
-void ZaplaconaPoZapisie(Connection& db, const Dokument& d)
-{
-    if (d.rodzina == Rodzina::Faktura) {
-        UzgodnijZaplacona(db, d.naglowek.numer, false);
-    } else if (d.rodzina == Rodzina::Korygujaca) {
-        const QVariant korygowana = Wartosc(db,
-                                            QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE "
-                                                           "NR_F_KORYG = ?"),
-                                            {d.naglowek.numer});
-        if (!korygowana.isNull())
-            UzgodnijZaplacona(db, korygowana.toString(), d.naglowek.brutto >= 0.005);
-    }
-}
-
-} // namespace
-
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    // A document a later one builds on keeps its figures: refused before its stored lines go.
+    SprawdzZmianeCzlonu(m_db, d);
     UsunPozycje(d.rodzina, d.naglowek.numer);
     // One statement for all the lines, bound by position: the lines are the bulk of a document.
     Polecenie q(m_db, SqlPozycji(d.rodzina));
@@ -802,10 +784,12 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
         ZapiszKorekte(d);
     if (MaStawkiDokumentu(d.rodzina))
         ZapiszStawkiDokumentu(d);
-    // An advance's rows per rate, which the registers add up, are written with its lines.
-    if (d.rodzina == Rodzina::Zaliczkowa)
-        ZapiszPodzialZaliczki(m_db, d);
-    ZaplaconaPoZapisie(m_db, d);
+    // Every stored figure of its chain follows, the paid flag included: an invoice's own save states it
+    // from its amounts, a correction's or an advance's as the chain's change.
+    if (d.rodzina == Rodzina::Faktura)
+        OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Zapis, Rodzina::Faktura);
+    else if (d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa)
+        OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Korekta, d.rodzina);
 }
 
 void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)

@@ -1,7 +1,14 @@
 #include "data/ZapytanieSql.h"
 
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/Param.h"
 #include "platform/dataset/Query.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
 
 void UstawZapytanie(k7::db::Query& q, const ZapytanieSql& z)
 {
@@ -9,4 +16,50 @@ void UstawZapytanie(k7::db::Query& q, const ZapytanieSql& z)
     q.setSql(z.sql);
     for (auto it = z.parametry.cbegin(); it != z.parametry.cend(); ++it)
         q.paramByName(it.key())->setValue(it.value());
+}
+
+std::vector<QVariantList> WierszeZapytania(k7::db::Connection& db, const QString& sql,
+                                           const QVariantList& parametry, int kolumn)
+{
+    return db.withLink([&] {
+        std::vector<QVariantList> wiersze;
+        if (db.inNativeTransaction()) {
+            k7::db::NativeStatement& n = db.nativeStatement(sql);
+            for (int i = 0; i < parametry.size(); ++i)
+                n.bind(i, parametry[i]);
+            n.execute();
+            while (n.next()) {
+                QVariantList w;
+                for (int i = 0; i < kolumn; ++i)
+                    w << n.value(i);
+                wiersze.push_back(w);
+            }
+            n.finish();
+            return wiersze;
+        }
+        std::optional<QSqlQuery> wlasne;
+        QSqlQuery* q = nullptr;
+        if (db.inTransaction()) {
+            q = &db.cachedStatement(sql);
+        } else {
+            db.checkConnected();
+            wlasne.emplace(db.sqlDatabase());
+            wlasne->setForwardOnly(true);
+            if (!wlasne->prepare(sql))
+                db.raiseError(sql, k7::db::Connection::engineMessage(wlasne->lastError()));
+            q = &*wlasne;
+        }
+        for (int i = 0; i < parametry.size(); ++i)
+            q->bindValue(i, parametry[i]);
+        if (!q->exec())
+            db.raiseError(sql, k7::db::Connection::engineMessage(q->lastError()));
+        while (q->next()) {
+            QVariantList w;
+            for (int i = 0; i < kolumn; ++i)
+                w << q->value(i);
+            wiersze.push_back(w);
+        }
+        q->finish();
+        return wiersze;
+    });
 }

@@ -5,7 +5,9 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/ZapytanieSql.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
 #include "documents/Odsetki.h"
@@ -335,6 +337,11 @@ void TDlg_Kasa::Zapisz()
                              {QStringLiteral("DATA"), CB_DataWyst->date()}};
     try {
         ZapiszWTransakcji(db, [&] {
+            QString poprzednia;
+            if (istnieje)
+                for (const QVariantList& w :
+                     WierszeZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {numer}, 1))
+                    poprzednia = w[0].toString().trimmed();
             if (!istnieje) {
                 db.execSql(
                     QStringLiteral(
@@ -349,7 +356,11 @@ void TDlg_Kasa::Zapisz()
                                    "DATA = :DATA WHERE ID = :ID"),
                     wiersz);
             }
-            UzgodnijZaplacona(db, faktura, false);
+            // A receipt that leaves nothing due sets the paid flag; the chain's figures follow, for
+            // the document paid now and for one a replaced receipt paid before.
+            if (istnieje && !poprzednia.isEmpty() && poprzednia != faktura)
+                OdnowLancuch(db, poprzednia, ZmianaLancucha::Wplata);
+            OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
         });
     } catch (const OdmowaZapisu& odmowa) {
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,

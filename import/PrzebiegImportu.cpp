@@ -3,9 +3,11 @@
 #include "common/Util.h"
 #include "data/Korekty.h"
 #include "data/TabelaStawek.h"
+#include "data/OdnowaLancucha.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
 #include "platform/system/SingleInstance.h"
@@ -338,8 +340,16 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             }
             // Imported corrections get their place in the made order and their differences per rate, which
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
-            if (db.tableNames().contains(QStringLiteral("KORYG_STAWKI")))
+            // Then every imported chain is renewed by the rule every writer uses: a correction of an
+            // advance states the money received split again, advances get their rows per rate.
+            if (const QStringList tabele = db.tableNames(); tabele.contains(QStringLiteral("KORYG_STAWKI"))) {
                 UzupelnijKorekty(db);
+                if (tabele.contains(QStringLiteral("ZALICZKI_STAWKI"))) {
+                    k7::db::TransactionGuard t(db, k7::db::TransactionGuard::Nesting::Join);
+                    OdnowWszystkieLancuchy(db);
+                    t.commit();
+                }
+            }
             // Imported documents get their rate tables, which the registers and the book add up.
             if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
                 UzupelnijStawkiDokumentow(db, true);

@@ -631,8 +631,14 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
             throw k7::Exception(QStringLiteral(
                 "Suma brutto faktury wynosi 0: nie można rozliczyć wpłaty według stawek VAT."));
     }
-    if (s.rozliczenie_zaliczek)
-        m_koncowa = Wiersze(RozliczenieKoncowe(m_sumy, ZaliczkiPoKorektach(*e.DB, m_zaliczki, m_sumy)));
+    if (s.rozliczenie_zaliczek) {
+        // A stored final settlement states the rows its save stored (renewed with its chain); one not
+        // stored yet, what its chain gives now.
+        const PodzialZaliczki zapisany = m_zapisana ? ZapisanyPodzial(*e.DB, s.numer) : PodzialZaliczki();
+        m_koncowa = Wiersze(!zapisany.empty()
+                                ? zapisany
+                                : RozliczenieKoncowe(m_sumy, ZaliczkiPoKorektach(*e.DB, m_zaliczki, m_sumy)));
+    }
     const std::vector<StawkaRozliczenia> wiersze =
         s.rozliczenie_zaliczek ? m_koncowa : Wiersze(PodzielZaliczke(m_sumy, s.do_zaplaty));
     k7::db::Query& q = *e.ibcqryStawkiVatZalRozl;

@@ -2,6 +2,7 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -319,14 +320,25 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
         QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
     const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
     k7::db::TransactionGuard t(db);
+    QStringList zalezne;
     for (const QString& nr : numery) {
         const QVariantMap p{{QStringLiteral("NR"), nr}};
+        for (const QString& z : ZalezneOdUsuwanego(db, r.tabela, nr))
+            if (!zalezne.contains(z))
+                zalezne << z;
         db.execSql(linie, p);
         db.execSql(naglowek, p);
-        // A correction's differences per rate go with it.
+        // A document's rows per rate go with it.
         if (r.tabela == QLatin1String("FAKTURY_KORYG"))
             db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
+        else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
+            db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"), p);
     }
+    // What the rest of each chain stores follows, in the same transaction; a correction's deletion undoes
+    // the paid flag it set.
+    for (const QString& z : zalezne)
+        if (!numery.contains(z))
+            OdnowLancuch(db, z, ZmianaLancucha::Korekta);
     t.commit();
 }
 

@@ -5,9 +5,11 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/OdnowaLancucha.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
@@ -773,6 +775,12 @@ void TTabFaktury::btnNav05Click(QObject*)
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
             l->remove();
+            // A cash receipt's document: its chain follows (a receipt deleted leaves its paid flag).
+            if (i == 7) {
+                k7::db::TransactionGuard t(*e.DB);
+                OdnowLancuch(*e.DB, numer, ZmianaLancucha::Wplata);
+                t.commit();
+            }
             return;
         }
         if (pytaj(PytanieUsuniecia(1))) {

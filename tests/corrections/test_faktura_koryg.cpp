@@ -539,6 +539,25 @@ protected:
             .toDouble();
     }
     // The printout's rate rows of the correction as printed.
+    // The advance of 4 000,00 received on the order of 9 750,35 (its lines are each test's).
+    static Dokument zaliczkaZamowienia()
+    {
+        Dokument z;
+        z.rodzina = Rodzina::Zaliczkowa;
+        z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
+        z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
+        z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
+        z.naglowek.rodzaj = 6;
+        z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci =
+            QDate(2026, 11, 20);
+        z.naglowek.netto = 8001.80;
+        z.naglowek.vat = 1748.55;
+        z.naglowek.brutto = 9750.35;
+        z.naglowek.wplacono = 4000;
+        z.naglowek.waluta = QStringLiteral("zł");
+        z.naglowek.kurs = 1;
+        return z;
+    }
     QString wydrukStawek()
     {
         k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
@@ -825,10 +844,10 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
     k->btnDrukuj->click();
     EXPECT_EQ(zadania, QStringList{"Faktura kor. "}) << "an unsaved correction has no number yet";
     const k7::report::Document& d = wydruk().QuickRep1.document();
-    EXPECT_TRUE(d.text("qrlblDoZaplatyBylo").endsWith("230,01 EUR"))
-        << d.text("qrlblDoZaplatyBylo").toStdString();
-    // "jest" is "było" and the difference: the money received split again changes no gross.
-    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "1230,01 EUR");
+    // Nothing was received with this advance: its correction, which only splits that money again, asks
+    // nothing before or after (not the order's 1 230,01 and 984,00).
+    EXPECT_EQ(d.text("qrlblDoZaplatyBylo"), "0,00 EUR");
+    EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "0,00 EUR");
     EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
     EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
 
@@ -851,19 +870,7 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
 // net; 8 % +15,47, +1,14, +14,33; gross 0,00 in all, as the register states them.
 TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCorrectedOrder)
 {
-    Dokument z;
-    z.rodzina = Rodzina::Zaliczkowa;
-    z.naglowek.numer = QStringLiteral("1/11/2026/ZAL");
-    z.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
-    z.naglowek.idKontrahenta = QStringLiteral("KLIENT");
-    z.naglowek.rodzaj = 6;
-    z.naglowek.dataWystawienia = z.naglowek.dataSprzedazy = z.naglowek.dataPlatnosci = QDate(2026, 11, 20);
-    z.naglowek.netto = 8001.80;
-    z.naglowek.vat = 1748.55;
-    z.naglowek.brutto = 9750.35;
-    z.naglowek.wplacono = 4000;
-    z.naglowek.waluta = QStringLiteral("zł");
-    z.naglowek.kurs = 1;
+    Dokument z = zaliczkaZamowienia();
     const auto linia = [](int lp, const char* nazwa, double ilosc, const char* vat, double cena,
                           double vatKw) {
         PozycjaDokumentu p;
@@ -914,8 +921,16 @@ TEST_F(KorektaStawek, ACorrectionOfAnAdvanceSplitsTheMoneyReceivedAgainOverTheCo
                     "SELECT BRUTTO FROM KORYG_STAWKI WHERE VAT = '23')")
                     .toDouble(),
                 3713.20, 1e-9);
-    // Its printout states the same rows under the order's lines before and after.
+    // Its printout states the same rows under the order's lines before and after, and asks what the
+    // advance asked: the 4 000,00 received, before and after (not the order's 9 750,35 and 9 790,96).
     const QString stawki = wydrukStawek();
+    const auto bezOdstepow = [](QString t) {
+        return t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+    };
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyBylo")),
+              QStringLiteral("4000,00zł"));
+    EXPECT_EQ(bezOdstepow(wydruk().QuickRep1.document().text("qrlblDoZaplatyJest")),
+              QStringLiteral("4000,00zł"));
     EXPECT_TRUE(stawki.contains(QStringLiteral("-12,58 23 % -2,89 -15,47"))) << stawki.toStdString();
     EXPECT_TRUE(stawki.contains(QStringLiteral("14,33 8 % 1,14 15,47"))) << stawki.toStdString();
     EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
@@ -1198,3 +1213,221 @@ TEST_F(Korekta, AQuantityTypedWithAPointIsReadAndOneThatIsNoNumberRefusedByItsCo
 }
 
 } // namespace
+
+namespace {
+
+// The register's deletion of the correction numbered nr, as a person does it on the corrections' list.
+void usunKorekteZListy(TForm_MainFaktury& o, k7test::ScriptedMessages& boxes, const QString& nr)
+{
+    TTabFaktury& t = Zakladka<TTabFaktury>(o);
+    t.pgcFaktury->setCurrentIndex(4);
+    o.Engine->Faktury_koryg->refresh();
+    ASSERT_TRUE(o.Engine->Faktury_koryg->locate("NR_F_KORYG", nr));
+    boxes->answer(k7::MessageButton::Yes);
+    t.btnNav05Click(t.btnNav05);
+}
+
+} // namespace
+
+// K1 lowers the invoice (292,50) by 107,70 to 184,80, K2 by 36,90 to 147,90. K1 opened again with one more
+// screw returned would rewrite the state K2 starts from: refused, with the way to do it, and the editor keeps
+// what was typed; its reason alone may change. Deleting K1 then restates K2 against the invoice: 50,00 at
+// 23 % and 80,00 at 8 % (gross 61,50 + 86,40 = 147,90) against 292,50 is -144,60, in its rows and header.
+TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionRestatesTheLaterOne)
+{
+    popraw();
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot kolejnych śrub"));
+    wpisz(0, "ILOSC", QStringLiteral("5"));
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+    const QString k1 = numer(1), k2 = numer(2);
+    const auto brutto = [&](const QString& nr) {
+        return val("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", nr}}).toDouble();
+    };
+    const auto wiersze = [&](const QString& nr) {
+        return val("SELECT SUM(BRUTTO) FROM KORYG_STAWKI WHERE NR_F_KORYG = :N", {{"N", nr}}).toDouble();
+    };
+
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", k1));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    wpisz(0, "ILOSC", QStringLiteral("7"));
+    EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
+    boxes->clear();
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("popraw ostatnią korektę")));
+    EXPECT_TRUE(boxes->texts()[0].contains(k2));
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_DOUBLE_EQ(*k->LinieKorekty()[0].ilosc, 7);
+    EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
+    EXPECT_NEAR(brutto(k1), -107.7, 1e-9);
+    EXPECT_NEAR(
+        val("SELECT ILOSC FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :N AND LP = 1", {{"N", k1}}).toDouble(),
+        8, 1e-9);
+
+    // The reason alone is saved.
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", k1));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot części towaru (reklamacja)"));
+    boxes->clear();
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toString(),
+              QStringLiteral("Zwrot części towaru (reklamacja)"));
+    EXPECT_NEAR(brutto(k1), -107.7, 1e-9);
+    EXPECT_NEAR(brutto(k2), -36.9, 1e-9);
+    EXPECT_NEAR(wiersze(k2), -36.9, 1e-9);
+
+    usunKorekteZListy(*o, boxes, k1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toInt(), 0);
+    EXPECT_NEAR(brutto(k2), -144.6, 1e-9);
+    EXPECT_NEAR(wiersze(k2), -144.6, 1e-9);
+    EXPECT_NEAR(
+        val("SELECT KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :N AND VAT = '23'", {{"N", k2}}).toDouble(),
+        11.5 - 34.5, 1e-9);
+}
+
+// The paid flag a correction's save set goes with the correction's deletion; one set by hand stays.
+// 292,50 invoiced. Whole: a correction of every line brings it to 0,00. Part paid: 200,00 paid with the
+// invoice, 92,50 due; the correction lowers it by 107,70, leaving nothing. By hand: the flag set by the user
+// while 292,50 is still due.
+TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        double wplacono, pozostalo;
+        int zaplacona;
+        bool wszystko;       // every line deleted, else popraw()
+        int poUsunieciu;     // the flag after the deletion
+        double dueZaplacona; // what is due after the deletion
+    };
+    const Przypadek przypadki[] = {
+        {"whole", 0, 292.5, 1, true, 1, 292.5},
+        {"part paid", 200, 92.5, 1, false, 1, 92.5},
+        {"by hand", 0, 292.5, 0, false, 0, 0},
+    };
+    int licznikKorekt = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        exec("UPDATE FAKTURY SET WPLACONO = :W, POZOSTALO = :P, ZAPLACONA = :Z, ZAPLACONA_ZRODLO = NULL "
+             "WHERE NR_FAKTURY = '12/03/2024'",
+             {{"W", p.wplacono}, {"P", p.pozostalo}, {"Z", p.zaplacona}});
+        boxes->clear();
+        if (p.wszystko) {
+            ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+            k->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+            k->ED_Przyczyna->setText(QStringLiteral("Zwrot całej dostawy"));
+            for (int wiersz = 2; wiersz >= 0; --wiersz) {
+                naKomorke(wiersz, "NAZWA");
+                boxes->answer(k7::MessageButton::Ok);
+                QTest::keyClick(siatka(), Qt::Key_Delete, Qt::ControlModifier);
+            }
+        } else {
+            popraw();
+        }
+        ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+        const QString nr = numer(++licznikKorekt);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(), 0);
+        EXPECT_FALSE(CosDoZaplaty(*NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))));
+
+        usunKorekteZListy(*o, boxes, nr);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 0);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(),
+                  p.poUsunieciu);
+        EXPECT_NEAR(NaleznoscFaktury(*db, QStringLiteral("12/03/2024"))->pozostalo, p.dueZaplacona, 1e-9);
+    }
+}
+
+// An advance chain settled: the advance received 4 000,00 of the order 9 750,35, the final settlement asks
+// the rest. Its save stores the order less the advance: 23 % 9 088,96 - 3 728,67 = 5 360,29 (VAT 1 699,56 -
+// 697,23 = 1 002,33), 8 % 661,39 - 271,33 = 390,06 (VAT 48,99 - 20,10 = 28,89). A correction raising the
+// advance's order after that is refused with the way to do it, the editor keeps what was typed, and nothing
+// is stored; the advance itself saved again with other figures is refused alike.
+TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorrectionIsRefused)
+{
+    Dokument z = zaliczkaZamowienia();
+    const auto linia = [](int lp, const char* vat, double netto, double vatKw) {
+        PozycjaDokumentu p;
+        p.lp = lp;
+        p.nazwa = QStringLiteral("Pozycja %1").arg(lp);
+        p.ilosc = 1;
+        p.vat = QString::fromLatin1(vat);
+        p.jm = QStringLiteral("szt.");
+        p.nettoJedn = p.netto = netto;
+        p.kwotaVat = vatKw;
+        p.brutto = netto + vatKw;
+        return p;
+    };
+    z.pozycje = {linia(1, "23", 7389.40, 1699.56), linia(2, "8", 612.40, 48.99)};
+    RepozytoriumDokumentow repo(*e()->DB);
+    repo.Zapisz(z);
+    Dokument f = z;
+    f.naglowek.numer = QStringLiteral("2/12/2026/ZAL");
+    f.naglowek.nrPoprzedniej = z.naglowek.numer;
+    f.naglowek.koncowa = 1;
+    f.naglowek.wplacono = 5750.35;
+    f.naglowek.dataWystawienia = QDate(2026, 12, 1);
+    repo.Zapisz(f);
+    QStringList wiersze;
+    {
+        k7::db::Query q(e()->DB, QStringLiteral("SELECT VAT, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE "
+                                                "NR_F_ZAL = '2/12/2026/ZAL' ORDER BY LP"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            wiersze << q.field(0)->asString().trimmed() + ' ' +
+                           QString::number(q.field(1)->asFloat(), 'f', 2) + ' ' +
+                           QString::number(q.field(2)->asFloat(), 'f', 2);
+    }
+    EXPECT_EQ(wiersze, (QStringList{"23 1002.33 5360.29", "8 28.89 390.06"}));
+    e()->Faktury_zal->refresh();
+
+    ASSERT_TRUE(k->NowaFakturaKorygZal(z.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Wyższa cena montażu"));
+    wpisz(1, "NETTO_JEDN", QStringLiteral("650"));
+    boxes->clear();
+    EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("skoryguj fakturę końcową")));
+    EXPECT_TRUE(boxes->texts()[0].contains(f.naglowek.numer));
+    EXPECT_DOUBLE_EQ(*k->LinieKorekty()[1].nettoJedn, 650);
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+    EXPECT_EQ(ile("KORYG_STAWKI"), 0);
+
+    z.pozycje[1] = linia(2, "8", 650, 52);
+    try {
+        repo.Zapisz(z);
+        ADD_FAILURE() << "the settled advance was rewritten";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_TRUE(o.tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << o.tekst.toStdString();
+    }
+    EXPECT_NEAR(
+        val("SELECT NETTO FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '1/11/2026/ZAL' AND LP = 2").toDouble(),
+        612.40, 1e-9);
+
+    // The way to do it: a correction of the final settlement. It asked 5 750,35 (5 360,29 + 390,06); the 8 %
+    // line at 650,00 adds 37,60 net and 3,01 VAT, 40,61: it asks 5 790,96, not the whole order's 9 790,96.
+    ASSERT_TRUE(k->NowaFakturaKorygZal(f.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Wyższa cena montażu"));
+    wpisz(1, "NETTO_JEDN", QStringLiteral("650"));
+    EXPECT_EQ(k->ED_Brutto->text(), "40,61");
+    k->checkZapisz->setChecked(false);
+    wydrukStawek();
+    const auto bezOdstepow = [](QString t) {
+        return t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+    };
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyBylo")), QStringLiteral("5750,35zł"));
+    EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyJest")), QStringLiteral("5790,96zł"));
+}

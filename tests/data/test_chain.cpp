@@ -749,3 +749,75 @@ TEST_F(Lancuch, VersionFortyThreeStoresTheRateTablesOfStoredInvoices)
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }
 }
+
+// Version 44: every stored chain renewed. A database of the previous release holds a correction of an advance
+// whose rows are the order's difference (8 %: +37,60 / +3,01 / +40,61), the 8 % line raised from 612,40 to
+// 650,00 (VAT 52,00, gross 702,00). The advance received 4 000,00 of the order 9 750,35; the corrected order
+// is 9 790,96. Split again: 23 % 4 000 x 9 088,96 / 9 790,96 = 3 713,20 (VAT x 23/123 = 694,34), 8 % 286,80
+// (VAT 21,24); less the advance's 3 728,67 / 697,23 and 271,33 / 20,10: 23 % -12,58 / -2,89 / -15,47, 8 %
+// +14,33 / +1,14 / +15,47, gross 0,00. The final settlement then states the corrected order less the advance
+// as corrected: 23 % 9 088,96 - 3 713,20 = 5 375,76 (VAT 1 699,56 - 694,34 = 1 005,22), 8 % 702,00 - 286,80 =
+// 415,20 (VAT 52,00 - 21,24 = 30,76), 5 790,96 in all. Run again, it changes nothing.
+TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestatesItsFinalSettlement)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 42);
+    zastapWidoki([&] { DB->execSql("ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO"); });
+    const auto linie = [&](const char* tabela, const char* kolumna, const char* nr, double netto8,
+                           double vat8) {
+        DB->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                                   "(:NR, 1, '23', 7389.40, 1699.56, 9088.96)")
+                        .arg(tabela, kolumna),
+                    {{"NR", nr}});
+        DB->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                                   "(:NR, 2, '8', :N, :V, :B)")
+                        .arg(tabela, kolumna),
+                    {{"NR", nr}, {"N", netto8}, {"V", vat8}, {"B", netto8 + vat8}});
+    };
+    DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
+                "('Z/1', '', 0, '2026-11-20', 1, 4000)");
+    linie("WYST_POZYCJE_ZAL", "NR_F_ZAL", "Z/1", 612.40, 48.99);
+    DB->execSql("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/1', 1, '23', 3031.44, 697.23, 3728.67)");
+    DB->execSql("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/1', 2, '8', 251.23, 20.10, 271.33)");
+    DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, KOLEJNOSC, NETTO, WARTOSCVAT, "
+                "BRUTTO) VALUES ('K/1', 'Z/1', '2026-11-25', 1, 37.60, 3.01, 40.61)");
+    linie("WYST_POZYCJE_KORYG", "NR_F_KORYG", "K/1", 650, 52);
+    DB->execSql("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('K/1', 1, '8', 37.60, 3.01, 40.61)");
+    DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
+                "('Z/2', 'Z/1', 1, '2026-12-01', 1, 5790.96)");
+    linie("WYST_POZYCJE_ZAL", "NR_F_ZAL", "Z/2", 650, 52);
+    DB->execSql("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/2', 1, '23', 4357.96, 1002.33, 5360.29)");
+    DB->execSql("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/2', 2, '8', 398.94, 31.73, 430.67)");
+
+    const auto wiersze = [&](const char* sql) {
+        QStringList w;
+        k7::db::Query q(DB.get(), QString::fromLatin1(sql));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            w << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) +
+                     ' ' + QString::number(q.field(2)->asFloat(), 'f', 2) + ' ' +
+                     QString::number(q.field(3)->asFloat(), 'f', 2);
+        return w;
+    };
+    const char* korekta =
+        "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = 'K/1' ORDER BY LP";
+    const char* koncowa =
+        "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = 'Z/2' ORDER BY LP";
+    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+        SCOPED_TRACE(przebieg);
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_EQ(boxes->texts(), QStringList());
+        EXPECT_EQ(wiersze(korekta), (QStringList{"23 -12.58 -2.89 -15.47", "8 14.33 1.14 15.47"}));
+        EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
+        EXPECT_NEAR(wartosc("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -1.75, 1e-9);
+        EXPECT_EQ(wiersze(koncowa), (QStringList{"23 4370.54 1005.22 5375.76", "8 384.44 30.76 415.20"}));
+        EXPECT_TRUE(kolumny(*DB, "FAKTURY").contains("ZAPLACONA_ZRODLO"));
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 43);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+    }
+}

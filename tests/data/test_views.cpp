@@ -5,6 +5,7 @@
 #include "schema_fixture.h"
 
 #include "data/Naleznosc.h"
+#include "data/OdnowaLancucha.h"
 #include "data/TabelaStawek.h"
 #include "reports/zaliczki_fixture.h"
 
@@ -536,38 +537,47 @@ TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
                 {"NETTO_ZL", 306.14}});
 }
 
-// The paid flag follows what the amounts leave due: paid when nothing is, unpaid again when a correction
-// raises it, and otherwise as the user or the save left it.
+// The paid flag follows what the amounts leave due as the change asks: a receipt that leaves nothing sets it
+// and one lowered leaves it; a correction sets or clears a flag the program set; a flag set by hand stays;
+// the invoice's own save states it from its amounts; a rebuild leaves it.
 TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
 {
+    const QVariant reka;
     const struct
     {
         const char* opis;
         double pozostalo, wplata;
         int zaplacona;
-        bool podwyzka;
+        QVariant zrodlo;
+        ZmianaLancucha zmiana;
         int potem;
     } przypadki[] = {
-        {"a receipt of all of it", 100, 100, 1, false, 0},
-        {"part of it stays unpaid", 100, 99.99, 1, false, 1},
-        {"marked paid by the user stays paid", 100, 0, 0, false, 0},
-        {"a correction that raises it", 100, 0, 0, true, 1},
-        {"raised but the receipts still cover it", 100, 150, 0, true, 0},
-        {"half a grosz left is nothing", 0.004, 0, 1, false, 0},
+        {"a receipt of all of it", 100, 100, 1, reka, ZmianaLancucha::Wplata, 0},
+        {"part of it stays unpaid", 100, 99.99, 1, reka, ZmianaLancucha::Wplata, 1},
+        {"a receipt lowered leaves the flag", 100, 50, 0, ZaplaconaPrzezWplate, ZmianaLancucha::Wplata, 0},
+        {"marked paid by the user stays paid", 100, 0, 0, reka, ZmianaLancucha::Korekta, 0},
+        {"set by a correction, due again", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Korekta, 1},
+        {"set by a receipt, a correction raises it", 100, 50, 0, ZaplaconaPrzezWplate,
+         ZmianaLancucha::Korekta, 1},
+        {"raised but the receipts still cover it", 100, 150, 0, ZaplaconaPrzezProgram,
+         ZmianaLancucha::Korekta, 0},
+        {"half a grosz left is nothing", 0.004, 0, 1, reka, ZmianaLancucha::Korekta, 0},
+        {"the invoice's own save states its amounts", 100, 0, 0, reka, ZmianaLancucha::Zapis, 1},
+        {"a rebuild leaves it", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Przebudowa, 0},
     };
     int i = 0;
     for (const auto& p : przypadki) {
         const QString nr = QString("P/%1").arg(++i);
         DB->execSql(
-            "INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA) VALUES (:NR, :P, 0, "
-            ":P, :Z)",
-            {{"NR", nr}, {"P", p.pozostalo}, {"Z", p.zaplacona}});
+            "INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO, WPLACONO, POZOSTALO, ZAPLACONA, ZAPLACONA_ZRODLO) "
+            "VALUES (:NR, :P, 0, :P, :Z, :ZR)",
+            {{"NR", nr}, {"P", p.pozostalo}, {"Z", p.zaplacona}, {"ZR", p.zrodlo}});
         DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES (:ID, :NR, :K)",
                     {{"ID", nr + "/KP"}, {"NR", nr}, {"K", p.wplata}});
-        UzgodnijZaplacona(*DB, nr, p.podwyzka);
+        OdnowLancuch(*DB, nr, p.zmiana);
         EXPECT_EQ(wartosc("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt(),
                   p.potem)
             << p.opis;
     }
-    UzgodnijZaplacona(*DB, "NIEMA", true); // no such invoice: nothing happens
+    OdnowLancuch(*DB, "NIEMA", ZmianaLancucha::Korekta); // no such document: nothing happens
 }

@@ -525,3 +525,47 @@ TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
     EXPECT_EQ(k[0][4].toString(), QStringLiteral("5060708090"));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY")).toString(), QStringLiteral("5/2004"));
 }
+
+// An imported advance chain is renewed by the rule every writer uses. The order: 1 000,00 at 23 % (VAT
+// 230,00, gross 1 230,00) and 500,00 at 8 % (VAT 40,00, gross 540,00); 885,00 received: 23 % 885 x 1 230 /
+// 1 770 = 615,00 (VAT 115,00), 8 % 270,00 (VAT 20,00). The correction raises the 8 % line to 1 000,00 (VAT
+// 80,00, gross 1 080,00): split again, 23 % 885 x 1 230 / 2 310 = 471,23 (VAT 88,12), 8 % 413,77 (VAT 30,65);
+// its rows are the change, gross 0,00, not the order's difference (+500,00 / +40,00 / +540,00).
+TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAgain)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    px::write(f("faktury_zal.db"),
+              {px::A("Nr_f_zal", 25), px::A("Nr_pod", 25), px::S("Koncowa"), px::N("Wplacono"),
+               px::D("Data_wyst"), px::N("Kurs")},
+              {{"Z/1/2003", "", 0, 885.0, QDate(2003, 2, 3), 1.0}});
+    const QList<QVariantList> zamowienie{{"Z/1/2003", 1, "23", 1000.0, 230.0, 1230.0},
+                                         {"Z/1/2003", 2, "8", 500.0, 40.0, 540.0}};
+    px::write(f("wyst_pozycje_zal.db"),
+              {px::A("Nr_f_zal", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
+               px::N("Brutto")},
+              {zamowienie[0], zamowienie[1]});
+    px::write(f("faktury_koryg.db"), {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::D("Data_wyst")},
+              {{"K/1/2003", "Z/1/2003", QDate(2003, 2, 10)}});
+    px::write(f("wyst_pozycje_koryg.db"),
+              {px::A("Nr_f_koryg", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
+               px::N("Brutto")},
+              {{"K/1/2003", 1, "23", 1000.0, 230.0, 1230.0}, {"K/1/2003", 2, "8", 1000.0, 80.0, 1080.0}});
+    boxes->answer(k7::MessageButton::Yes); // clear the new database
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const auto tekst = [&](const QString& sql) {
+        QStringList t;
+        for (const QVariantList& w : wiersze(sql))
+            t << w[0].toString().trimmed() + ' ' + QString::number(w[1].toDouble(), 'f', 2) + ' ' +
+                     QString::number(w[2].toDouble(), 'f', 2) + ' ' +
+                     QString::number(w[3].toDouble(), 'f', 2);
+        return t;
+    };
+    EXPECT_EQ(tekst("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI ORDER BY LP"),
+              (QStringList{"23 500.00 115.00 615.00", "8 250.00 20.00 270.00"}))
+        << r.Linie().join('\n').toStdString();
+    EXPECT_EQ(tekst("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY LP"),
+              (QStringList{"23 -116.89 -26.88 -143.77", "8 133.12 10.65 143.77"}));
+    EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
+}

@@ -1,0 +1,500 @@
+#include "data/OdnowaLancucha.h"
+
+#include "common/Util.h"
+#include "data/Korekty.h"
+#include "data/PodzialZaliczki.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
+#include "platform/dataset/Connection.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+using k7::db::Connection;
+
+bool rozne(double a, double b)
+{
+    return std::abs(a - b) >= 0.005;
+}
+
+bool jest(Connection& db, const QString& sql, const QString& numer)
+{
+    return !WierszeZapytania(db, sql, {numer}, 1).empty();
+}
+
+struct Linia
+{
+    QString vat;
+    double netto = 0, kwotaVat = 0, brutto = 0;
+};
+
+std::vector<Linia> linie(Connection& db, const QString& tabela, const QString& kolumna, const QString& numer)
+{
+    std::vector<Linia> wynik;
+    // Table and column come from this file, never from input.
+    for (const QVariantList& w : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
+                 .arg(tabela, kolumna),
+             {numer}, 4))
+        wynik.push_back({w[0].toString().trimmed(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble()});
+    return wynik;
+}
+
+std::vector<PozycjaDokumentu> pozycje(const std::vector<Linia>& l)
+{
+    std::vector<PozycjaDokumentu> p;
+    for (const Linia& x : l) {
+        PozycjaDokumentu q;
+        q.vat = x.vat;
+        q.netto = x.netto;
+        q.kwotaVat = x.kwotaVat;
+        q.brutto = x.brutto;
+        p.push_back(std::move(q));
+    }
+    return p;
+}
+
+std::vector<LiniaKorekty> linieKorekty(const std::vector<Linia>& l)
+{
+    std::vector<LiniaKorekty> k;
+    int lp = 0;
+    for (const Linia& x : l) {
+        LiniaKorekty q;
+        q.lp = ++lp;
+        q.vat = x.vat;
+        q.netto = x.netto;
+        q.kwotaVat = x.kwotaVat;
+        q.brutto = x.brutto;
+        k.push_back(std::move(q));
+    }
+    return k;
+}
+
+// Whether two sets of lines state other figures (rates, net, tax, gross).
+bool inneKwoty(const std::vector<Linia>& a, const std::vector<Linia>& b)
+{
+    if (a.size() != b.size())
+        return true;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].vat != b[i].vat || rozne(a[i].netto, b[i].netto) || rozne(a[i].kwotaVat, b[i].kwotaVat) ||
+            rozne(a[i].brutto, b[i].brutto))
+            return true;
+    return false;
+}
+
+std::vector<Linia> linieDokumentu(const Dokument& d)
+{
+    std::vector<Linia> l;
+    for (const PozycjaDokumentu& p : d.pozycje)
+        l.push_back({p.vat.trimmed(), p.netto, p.kwotaVat, p.brutto});
+    return l;
+}
+
+// A correction's rows per rate replace the stored ones, and its header states their sums, each only
+// where it differs (a save that changes nothing writes nothing).
+void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<StawkaKorekty>& roznice)
+{
+    const std::vector<QVariantList> zapisane = WierszeZapytania(
+        db,
+        QStringLiteral(
+            "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
+        {korekta}, 4);
+    bool takieSame = zapisane.size() == roznice.size();
+    for (size_t i = 0; takieSame && i < roznice.size(); ++i)
+        takieSame = zapisane[i][0].toString().trimmed() == roznice[i].vat &&
+                    !rozne(zapisane[i][1].toDouble(), roznice[i].netto) &&
+                    !rozne(zapisane[i][2].toDouble(), roznice[i].kwotaVat) &&
+                    !rozne(zapisane[i][3].toDouble(), roznice[i].brutto);
+    if (!takieSame) {
+        db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),
+                   {{QStringLiteral("NR"), korekta}});
+        int lp = 0;
+        for (const StawkaKorekty& s : roznice)
+            db.execSql(
+                QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+                               "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
+                {{QStringLiteral("NR"), korekta},
+                 {QStringLiteral("LP"), ++lp},
+                 {QStringLiteral("VAT"), s.vat},
+                 {QStringLiteral("N"), s.netto},
+                 {QStringLiteral("V"), s.kwotaVat},
+                 {QStringLiteral("B"), s.brutto}});
+    }
+    double netto = 0, vat = 0;
+    for (const StawkaKorekty& s : roznice) {
+        netto += s.netto;
+        vat += s.kwotaVat;
+    }
+    netto = Zaokraglij(netto, 2);
+    vat = Zaokraglij(vat, 2);
+    const std::vector<QVariantList> naglowek = WierszeZapytania(
+        db, QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
+        {korekta}, 3);
+    if (!naglowek.empty() &&
+        (rozne(naglowek[0][0].toDouble(), netto) || rozne(naglowek[0][1].toDouble(), vat) ||
+         rozne(naglowek[0][2].toDouble(), netto + vat)))
+        db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B WHERE "
+                                  "NR_F_KORYG = :NR"),
+                   {{QStringLiteral("N"), netto},
+                    {QStringLiteral("V"), vat},
+                    {QStringLiteral("B"), Zaokraglij(netto + vat, 2)},
+                    {QStringLiteral("NR"), korekta}});
+}
+
+std::vector<Linia> linieKorekty(Connection& db, const QString& korekta)
+{
+    return linie(db, QStringLiteral("WYST_POZYCJE_KORYG"), QStringLiteral("NR_F_KORYG"), korekta);
+}
+
+// The member's own rate table, from its stored lines. This is the one place where a member's own rows per
+// rate are renewed before the rows that build on them.
+std::vector<SumaStawki> wlasneStawki(const std::vector<PozycjaDokumentu>& p)
+{
+    return LiczTabeleStawek(p, false).wiersze;
+}
+
+// ---------------------------------------------------------------- an invoice
+
+// The invoice's paid flag, who set it, whether nothing is due on it and whether it has corrections, in one
+// statement: an invoice's own save usually runs no other.
+struct StanFaktury
+{
+    QVariant zaplacona, zrodlo;
+    bool nicDoZaplaty = false;
+    bool korekty = false;
+};
+
+std::optional<StanFaktury> stanFaktury(Connection& db, const QString& faktura)
+{
+    const std::vector<QVariantList> w = WierszeZapytania(
+        db,
+        QStringLiteral(
+            "SELECT F.ZAPLACONA, F.ZAPLACONA_ZRODLO, (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE "
+            "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0), (SELECT FIRST 1 1 FROM FAKTURY_KORYG K "
+            "WHERE K.NR_FAKTURY = F.NR_FAKTURY) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
+        {faktura}, 4);
+    if (w.empty())
+        return std::nullopt;
+    return StanFaktury{w[0][0], w[0][1], w[0][2].toDouble() < 0.005, !w[0][3].isNull()};
+}
+
+void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s, ZmianaLancucha zmiana)
+{
+    const bool zaplacona = !s.zaplacona.isNull() && s.zaplacona.toInt() == 0;
+    const bool reczna = zaplacona && s.zrodlo.isNull();
+    bool nowa = zaplacona;
+    QVariant zrodlo = s.zrodlo;
+    switch (zmiana) {
+    case ZmianaLancucha::Zapis:
+        // The editor stated the flag from its own amounts: the program's, paid when nothing is due.
+        nowa = s.nicDoZaplaty;
+        if (nowa)
+            zrodlo = ZaplaconaPrzezProgram;
+        break;
+    case ZmianaLancucha::Korekta:
+        if (reczna)
+            return;
+        if (s.nicDoZaplaty && !zaplacona) {
+            nowa = true;
+            zrodlo = ZaplaconaPrzezProgram;
+        } else if (!s.nicDoZaplaty && zaplacona) {
+            nowa = false;
+        }
+        break;
+    case ZmianaLancucha::Wplata:
+        if (s.nicDoZaplaty && !zaplacona) {
+            nowa = true;
+            zrodlo = ZaplaconaPrzezWplate;
+        }
+        break;
+    case ZmianaLancucha::Przebudowa:
+        return;
+    }
+    if (!nowa)
+        zrodlo = QVariant();
+    if (nowa == zaplacona && !s.zaplacona.isNull() && (!nowa || zrodlo == s.zrodlo))
+        return;
+    db.execSql(
+        QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR WHERE NR_FAKTURY = :NR"),
+        {{QStringLiteral("Z"), nowa ? 0 : 1},
+         {QStringLiteral("ZR"), zrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : zrodlo},
+         {QStringLiteral("NR"), faktura}});
+}
+
+void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
+{
+    std::optional<StanFaktury> stan = stanFaktury(db, faktura);
+    if (!stan)
+        return;
+    if (stan->korekty) {
+        const std::optional<PodstawaKorygowanej> podstawa = CzytajPodstawe(db, faktura);
+        const bool brutto = podstawa && podstawa->brutto;
+        // In the order they were made: each starts from the state the one before it left.
+        for (const KorektaDokumentu& k : KorektyDokumentu(db, faktura)) {
+            const std::vector<LiniaKorekty> po = linieKorekty(linieKorekty(db, k.numer));
+            // Stored without lines on either side (an import's, an older release's): nothing to state
+            // its change from, so it keeps what it stores.
+            if (po.empty() && CzytajLiniePrzed(db, false, faktura, k.numer).empty())
+                continue;
+            zapiszRoznice(db, k.numer, RozniceKorekty(db, false, brutto, faktura, k.numer, po));
+        }
+        if (zmiana == ZmianaLancucha::Przebudowa)
+            return;
+        stan = stanFaktury(db, faktura);
+    }
+    odnowZaplacona(db, faktura, *stan, zmiana);
+}
+
+// ---------------------------------------------------------------- an advance chain
+
+// The members of the advance chain of `numer`, each after the one it names as its previous: from the first
+// advance to the final settlement (a link back to a member already listed ends the walk).
+QStringList czlonkowieZaliczek(Connection& db, const QString& numer)
+{
+    const QStringList wstecz = ZaliczkiLancucha(db, numer);
+    const QString pierwsza = wstecz.isEmpty() ? numer : wstecz.last();
+    QStringList czlonkowie{pierwsza};
+    QSet<QString> znane{pierwsza};
+    for (qsizetype i = 0; i < czlonkowie.size(); ++i)
+        for (const QVariantList& w :
+             WierszeZapytania(db,
+                              QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD = ? ORDER BY "
+                                             "DATA_WYST, NR_F_ZAL"),
+                              {czlonkowie[i]}, 1)) {
+            const QString nr = w[0].toString().trimmed();
+            if (!znane.contains(nr)) {
+                znane.insert(nr);
+                czlonkowie << nr;
+            }
+        }
+    return czlonkowie;
+}
+
+struct Zaliczka
+{
+    QString nr, pod;
+    int koncowa = 0;
+    double wplacono = 0;
+    std::vector<PozycjaDokumentu> pozycje;
+};
+
+std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
+{
+    const std::vector<QVariantList> w = WierszeZapytania(
+        db,
+        QStringLiteral("SELECT COALESCE(NR_POD, ''), COALESCE(KONCOWA, 0), COALESCE(WPLACONO, 0) FROM "
+                       "FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
+        {nr}, 3);
+    if (w.empty())
+        return std::nullopt;
+    Zaliczka z{nr, w[0][0].toString().trimmed(), w[0][1].toInt(), w[0][2].toDouble(), {}};
+    z.pozycje = pozycje(linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr));
+    return z;
+}
+
+void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
+{
+    std::vector<Zaliczka> zaliczki;
+    for (const QString& nr : czlonkowie)
+        if (std::optional<Zaliczka> z = czytajZaliczke(db, nr))
+            zaliczki.push_back(std::move(*z));
+    for (size_t i = 0; i < zaliczki.size(); ++i) {
+        const Zaliczka& z = zaliczki[i];
+        Dokument d;
+        d.rodzina = Rodzina::Zaliczkowa;
+        d.naglowek.numer = z.nr;
+        d.naglowek.nrPoprzedniej = z.pod;
+        d.naglowek.koncowa = z.koncowa;
+        d.naglowek.wplacono = z.wplacono;
+        d.pozycje = z.pozycje;
+        d.sumy = wlasneStawki(d.pozycje);
+        // An advance stored without lines (an import's) splits its amount by the order its chain states:
+        // the next member's lines, else the one before it.
+        if (d.sumy.empty() && z.koncowa != 1) {
+            for (size_t j = i + 1; j < zaliczki.size() && d.sumy.empty(); ++j)
+                d.sumy = wlasneStawki(zaliczki[j].pozycje);
+            for (size_t j = i; j-- > 0 && d.sumy.empty();)
+                d.sumy = wlasneStawki(zaliczki[j].pozycje);
+        }
+        ZapiszPodzialZaliczki(db, d);
+        // Its corrections in the order they were made: the money received split again over the order each
+        // states (for a final settlement, the order less the chain's advances as corrected).
+        for (const KorektaDokumentu& k : KorektyDokumentu(db, z.nr)) {
+            const std::vector<PozycjaDokumentu> zamowienie = pozycje(linieKorekty(db, k.numer));
+            // One stored without lines states no order to split the money by: it keeps what it stores.
+            if (zamowienie.empty())
+                continue;
+            std::vector<StawkaKorekty> roznice;
+            for (const UdzialStawki& u : ZmianaKorektyZaliczki(db, z.nr, k.numer, wlasneStawki(zamowienie)))
+                roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
+            zapiszRoznice(db, k.numer, roznice);
+        }
+    }
+}
+
+// The final settlement after `nr` in its chain, if any (other than `nr` itself).
+QString koncowaPo(Connection& db, const QString& nr)
+{
+    const QStringList czlonkowie = czlonkowieZaliczek(db, nr);
+    bool po = false;
+    for (const QString& c : czlonkowie) {
+        if (c == nr) {
+            po = true;
+            continue;
+        }
+        if (po && jest(db, QStringLiteral("SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = ? AND KONCOWA = 1"), c))
+            return c;
+    }
+    return QString();
+}
+
+} // namespace
+
+void OdnowLancuch(Connection& db, const QString& numer, ZmianaLancucha zmiana, std::optional<Rodzina> rodzina)
+{
+    QString nr = numer.trimmed();
+    if (nr.isEmpty())
+        return;
+    if (!rodzina || *rodzina == Rodzina::Korygujaca) {
+        const std::vector<QVariantList> k = WierszeZapytania(
+            db, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 1);
+        if (!k.empty())
+            nr = k[0][0].toString().trimmed();
+        else if (rodzina)
+            return;
+        rodzina.reset();
+    }
+    if (rodzina == Rodzina::Faktura) {
+        odnowFakture(db, nr, zmiana);
+        return;
+    }
+    if (rodzina == Rodzina::Zaliczkowa) {
+        odnowZaliczki(db, czlonkowieZaliczek(db, nr));
+        return;
+    }
+    if (rodzina)
+        return;
+    if (jest(db, QStringLiteral("SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"), nr))
+        odnowZaliczki(db, czlonkowieZaliczek(db, nr));
+    if (jest(db, QStringLiteral("SELECT 1 FROM FAKTURY WHERE NR_FAKTURY = ?"), nr))
+        odnowFakture(db, nr, zmiana);
+}
+
+QStringList ZalezneOdUsuwanego(Connection& db, const QString& tabela, const QString& numer)
+{
+    QStringList zalezne;
+    const auto dodaj = [&](const QString& sql) {
+        for (const QVariantList& w : WierszeZapytania(db, sql, {numer}, 1))
+            if (const QString nr = w[0].toString().trimmed(); !nr.isEmpty() && !zalezne.contains(nr))
+                zalezne << nr;
+    };
+    if (tabela == QLatin1String("FAKTURY_KORYG")) {
+        dodaj(QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"));
+    } else if (tabela == QLatin1String("FAKTURY_ZAL")) {
+        dodaj(QStringLiteral("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"));
+        dodaj(QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD = ?"));
+    } else if (tabela == QLatin1String("KP")) {
+        dodaj(QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"));
+    }
+    return zalezne;
+}
+
+void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
+{
+    const QString& nr = d.naglowek.numer;
+    if (d.rodzina == Rodzina::Zaliczkowa) {
+        const std::optional<Zaliczka> zapisana = czytajZaliczke(db, nr);
+        if (!zapisana || zapisana->koncowa == 1)
+            return;
+        const std::vector<Linia> przed =
+            linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
+        // The header is written already: the stored lines tell the figures it had.
+        if (!inneKwoty(przed, linieDokumentu(d)))
+            return;
+        if (const QString koncowa = koncowaPo(db, nr); !koncowa.isEmpty())
+            throw OdmowaZapisu(
+                QStringLiteral(
+                    "Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która liczy od jej "
+                    "kwot: kwot zaliczki nie można już zmienić.\nAby zmienić zamówienie, skoryguj "
+                    "fakturę końcową.")
+                    .arg(nr, koncowa));
+        return;
+    }
+    if (d.rodzina != Rodzina::Korygujaca)
+        return;
+    // The save has written the header already; a correction stored before has its place in the made order,
+    // which a new one gets only after this check.
+    const std::vector<QVariantList> naglowek = WierszeZapytania(
+        db, QStringLiteral("SELECT NR_FAKTURY, KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 2);
+    const bool zapisana = !naglowek.empty() && !naglowek[0][1].isNull();
+    const QString korygowana =
+        zapisana ? naglowek[0][0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
+    const std::vector<Linia> po = linieDokumentu(d);
+    if (zapisana && !inneKwoty(linieKorekty(db, nr), po))
+        return;
+    if (zapisana) {
+        const std::vector<KorektaDokumentu> korekty = KorektyDokumentu(db, korygowana);
+        auto it = std::find_if(korekty.begin(), korekty.end(),
+                               [&](const KorektaDokumentu& k) { return k.numer == nr; });
+        if (it != korekty.end() && it + 1 != korekty.end())
+            throw OdmowaZapisu(
+                QStringLiteral(
+                    "Korekta %1 ma już późniejszą korektę %2 tego samego dokumentu, która liczy od jej "
+                    "stanu: kwot korekty %1 nie można już zmienić.\nAby zmienić kwoty, popraw ostatnią "
+                    "korektę: wystaw nową korektę stanu po korekcie %3. Przyczynę i uwagi można "
+                    "zapisać bez zmiany kwot.")
+                    .arg(nr, (it + 1)->numer, korekty.back().numer));
+    }
+    // A correction of an advance that a final settlement already settles: the final states the order.
+    const std::optional<Zaliczka> zaliczka = czytajZaliczke(db, korygowana);
+    if (!zaliczka || zaliczka->koncowa == 1)
+        return;
+    const QString koncowa = koncowaPo(db, korygowana);
+    if (koncowa.isEmpty())
+        return;
+    if (!zapisana) {
+        std::vector<Linia> przed;
+        for (const LiniaKorekty& l : CzytajLiniePrzed(db, true, korygowana, QString()))
+            przed.push_back({l.vat, l.netto, l.kwotaVat, l.brutto});
+        if (!inneKwoty(przed, po))
+            return;
+    }
+    throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która "
+                                      "liczy od zamówienia: korekta zaliczki nie może już zmienić kwot.\nAby "
+                                      "zmienić zamówienie, skoryguj fakturę końcową.")
+                           .arg(korygowana, koncowa));
+}
+
+int OdnowWszystkieLancuchy(Connection& db)
+{
+    int lancuchy = 0;
+    QSet<QString> odnowione;
+    for (const QVariantList& w :
+         WierszeZapytania(db,
+                          QStringLiteral("SELECT NR_F_ZAL FROM FAKTURY_ZAL ORDER BY DATA_WYST, "
+                                         "CHAR_LENGTH(TRIM(NR_F_ZAL)), NR_F_ZAL"),
+                          {}, 1)) {
+        const QString nr = w[0].toString().trimmed();
+        if (odnowione.contains(nr))
+            continue;
+        const QStringList czlonkowie = czlonkowieZaliczek(db, nr);
+        for (const QString& c : czlonkowie)
+            odnowione.insert(c);
+        odnowZaliczki(db, czlonkowie);
+        ++lancuchy;
+    }
+    for (const QVariantList& w : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K JOIN FAKTURY F ON "
+                            "F.NR_FAKTURY = K.NR_FAKTURY"),
+             {}, 1)) {
+        odnowFakture(db, w[0].toString().trimmed(), ZmianaLancucha::Przebudowa);
+        ++lancuchy;
+    }
+    return lancuchy;
+}

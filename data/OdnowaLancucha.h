@@ -1,0 +1,56 @@
+#pragma once
+
+// A chain is an invoice, or an order's advance invoices and final settlement, with their corrections and
+// cash receipts. The figures a save stores from other members of its chain (a correction's differences per
+// rate, an advance's split, the final settlement's rows, the paid flag the program set) stay true only if
+// every path that writes or deletes a member renews them: this is the one routine that does, inside the
+// caller's transaction, by the rules of data/Korekty, data/PodzialZaliczki and data/Naleznosc.
+
+#include "data/Dokument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace k7::db {
+class Connection;
+}
+
+// What changed in the chain; it decides what becomes of the invoice's paid flag (ZAPLACONA, 0 = paid):
+// - Zapis: the invoice itself was saved; its editor stated the flag from its amounts, which the program
+//   then owns: paid when nothing is due, else unpaid.
+// - Korekta: a correction (or an advance) was saved or deleted: a flag the program set follows what is
+//   due (set or cleared); one set otherwise (by hand, the import, an older release) stays.
+// - Wplata: a cash receipt was saved or deleted: one that leaves nothing due sets the flag; a receipt
+//   lowered, moved or deleted leaves the flag as it was.
+// - Przebudowa: the upgrade or the import rebuilds the stored rows; the flag stays.
+enum class ZmianaLancucha { Zapis, Korekta, Wplata, Przebudowa };
+
+// Who set ZAPLACONA (FAKTURY.ZAPLACONA_ZRODLO): null when not known to be the program (the user, the
+// import, an older release).
+constexpr int ZaplaconaPrzezWplate = 1;
+constexpr int ZaplaconaPrzezProgram = 2;
+
+// Brings every stored figure of the chain that `numer` belongs to (an invoice, an advance, a final
+// settlement, a correction of any of them, or the document a receipt pays) up to date: the corrections'
+// rows per rate in the order they were made (KOLEJNOSC) and their headers, each advance's split and the
+// final settlement's rows (as corrected), and the invoice's paid flag as `zmiana` says. `rodzina`, when the
+// caller knows it, spares looking the number up. No such document: nothing happens.
+void OdnowLancuch(k7::db::Connection& db, const QString& numer, ZmianaLancucha zmiana,
+                  std::optional<Rodzina> rodzina = std::nullopt);
+
+// The members whose chains a deletion of the document `numer` of that table changes, read before it is
+// deleted: a correction's corrected document, an advance's previous one and those that name it as theirs,
+// a cash receipt's (by its ID) document. Run OdnowLancuch on each after the deletion.
+QStringList ZalezneOdUsuwanego(k7::db::Connection& db, const QString& tabela, const QString& numer);
+
+// A save of `d` over its stored version that would change figures a later document builds on is refused
+// (OdmowaZapisu, in Polish, with the way to do it): a correction that later corrections of its document
+// start from; an advance, or a correction of an advance, whose chain a final settlement already settles.
+// Other fields may change. Runs inside the save's transaction, before anything of it is written.
+void SprawdzZmianeCzlonu(k7::db::Connection& db, const Dokument& d);
+
+// Every stored chain rebuilt with OdnowLancuch (ZmianaLancucha::Przebudowa), inside the caller's
+// transaction; gives how many chains.
+int OdnowWszystkieLancuchy(k7::db::Connection& db);
