@@ -290,10 +290,11 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
         const OdsetkiZwloki o =
             Odsetki(podstawa, stawkaJest ? stawka : 0, DataOd->date().addDays(-1), DataDo->date());
         ED_IleDni->setText(QString::number(o.dni));
+        // A rate that is no number shows no interest rather than the one of the number it starts with.
         if (stawkaJest)
             ED_Kwota->setText(LiczbaKrotko(o.kwota));
-        else if (ED_Odsetki->text().isEmpty())
-            ED_Kwota->setText(QStringLiteral("0"));
+        else
+            ED_Kwota->setText(ED_Odsetki->text().isEmpty() ? QStringLiteral("0") : QString());
     }
     m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
 }
