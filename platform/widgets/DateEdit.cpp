@@ -179,11 +179,10 @@ TypedDate DateEdit::readTyped(QDate& value) const
 {
     const QList<Part> p = parts();
     const bool yearFirst = !p.isEmpty() && p.first().section == YearSection;
-    if (m_part == 0) {
-        const TypedDate whole = readTypedDate(m_typed, yearFirst, value);
-        if (whole != TypedDate::NotADate)
-            return whole;
-    }
+    // A whole date, wherever the typing began.
+    const TypedDate whole = readTypedDate(m_typed, yearFirst, value);
+    if (whole != TypedDate::NotADate)
+        return whole;
     // Groups of digits for the parts from the one the typing began on; the others keep their values.
     QStringList groups;
     QString group;
