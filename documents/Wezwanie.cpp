@@ -334,8 +334,8 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
         r.OdsetkiDo.setCaption(k7::dateToStr(DataDo->date()));
         r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
     }
-    if (!r.Wczytaj(checkLiczyc->isChecked(), stawkaTekst, chbOstateczneWezwanie->isChecked(),
-                   DataDo->date(), DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
+    if (!r.Wczytaj(checkLiczyc->isChecked(), stawkaTekst, chbOstateczneWezwanie->isChecked(), DataDo->date(),
+                   DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
         return;
     try {
         if (tryb == 0) {

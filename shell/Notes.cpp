@@ -4,8 +4,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
-#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QDateEdit>
 #include <QEvent>

@@ -1188,8 +1188,7 @@ TypedDate readTypedDate(const QString& text, bool yearFirst, QDate& value)
             return TypedDate::NotADate;
     int y = 0, m = groups[1].toInt(), d = 0;
     int yWidth = 0;
-    const bool ymd = groups[0].size() > 2 ||
-                     (groups[2].size() <= 2 && mark != QLatin1Char('.') && yearFirst);
+    const bool ymd = groups[0].size() > 2 || (groups[2].size() <= 2 && mark != QLatin1Char('.') && yearFirst);
     if (ymd) {
         y = groups[0].toInt();
         yWidth = int(groups[0].size());

@@ -209,7 +209,9 @@ TypedDate DateEdit::readTyped(QDate& value) const
             if (g.size() == 4)
                 y = g.toInt();
             else if (g.size() == 2)
-                y = readTypedDate(QStringLiteral("01.01.") + g, false, value) == TypedDate::Date ? value.year() : 0;
+                y = readTypedDate(QStringLiteral("01.01.") + g, false, value) == TypedDate::Date
+                        ? value.year()
+                        : 0;
             else
                 return TypedDate::NotADate;
             break;
@@ -304,7 +306,9 @@ void DateEdit::stepBy(int steps)
     const Section section = p[part].section;
     const QDate d = date();
     int y = d.year(), m = d.month(), day = d.day();
-    const auto wrap = [](int value, int steps, int count) { return ((value - 1 + steps) % count + count) % count + 1; };
+    const auto wrap = [](int value, int steps, int count) {
+        return ((value - 1 + steps) % count + count) % count + 1;
+    };
     if (section == DaySection) {
         day = wrap(day, steps, d.daysInMonth());
     } else if (section == MonthSection) {

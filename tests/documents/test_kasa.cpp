@@ -178,7 +178,7 @@ TEST_F(Kasa, TheDateIsStoredAsTypedOrRefusedByName)
 {
     struct Przypadek
     {
-        bool tabem;        // entered by Tab from the place, else by a click at its start
+        bool tabem; // entered by Tab from the place, else by a click at its start
         const char* klawisze;
         bool wyjscieTabem; // left by Tab before the save
         QDate zapisana;    // invalid: refused
@@ -217,8 +217,9 @@ TEST_F(Kasa, TheDateIsStoredAsTypedOrRefusedByName)
             // Once on leaving the box, and again by the save while the date still is none.
             ASSERT_EQ(boxes->texts().size(), p.wyjscieTabem ? 2 : 1) << p.klawisze;
             for (const QString& t : boxes->texts())
-                EXPECT_TRUE(t.startsWith(QStringLiteral("Pole \"Data wystawienia KP\": \"%1\" nie jest poprawną datą.")
-                                             .arg(QString::fromLatin1(p.klawisze))))
+                EXPECT_TRUE(t.startsWith(
+                    QStringLiteral("Pole \"Data wystawienia KP\": \"%1\" nie jest poprawną datą.")
+                        .arg(QString::fromLatin1(p.klawisze))))
                     << t.toStdString();
             EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0) << p.klawisze;
         }

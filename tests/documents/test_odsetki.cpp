@@ -69,7 +69,6 @@ TEST(Odsetki, ListRowsAddTheirRoundedInterestToTheTotal)
         PoliczWezwanie({{1000.004, QDate(2024, 6, 10)}, {0.005, QDate()}}, false, 10, doDnia);
     EXPECT_TRUE(bez.odsetki.isEmpty());
     EXPECT_DOUBLE_EQ(bez.suma, 1000.01);
-
 }
 
 TEST(Odsetki, TheRateIsReadAsTypedOrNotAtAll)

@@ -138,9 +138,8 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     stawka(*d, "12a");
     d->btnPodglad->click();
     EXPECT_EQ(podglady, 0);
-    EXPECT_EQ(boxes->texts(),
-              QStringList{QStringLiteral("Pole \"Odsetki\": \"12a\" nie jest liczbą.\nProszę "
-                                         "wpisać liczbę, na przykład 1847,35.")});
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Pole \"Odsetki\": \"12a\" nie jest liczbą.\nProszę "
+                                                         "wpisać liczbę, na przykład 1847,35.")});
     boxes->clear();
     stawka(*d, "10");
 

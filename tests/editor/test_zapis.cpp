@@ -470,7 +470,8 @@ TEST_F(Zapis, TypedAmountsAreStoredAsReadOrRefusedByName)
             ++numer;
         } else {
             ASSERT_EQ(boxes->texts().size(), 1) << p.wpisane;
-            EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.odmowa))) << boxes->texts()[0].toStdString();
+            EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.odmowa)))
+                << boxes->texts()[0].toStdString();
             EXPECT_TRUE(zapisane.isNull()) << p.wpisane;
             EXPECT_EQ(t.ED_Wplacono->text(), wpisane) << "kept for correction";
         }

@@ -324,7 +324,8 @@ TEST_F(Rejestr, CashReceiptAndPurchaseFilters)
     Zakladka<TTabFaktury>(*okno).Filtr1->setText("");
     Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(1);
     QLineEdit* kwota = Zakladka<TTabFaktury>(*okno).Edit2;
-    const std::pair<const char*, bool> przypadki[] = {{"+40", true}, {"40.00", true}, {"4e1", false}, {"40 zl", false}};
+    const std::pair<const char*, bool> przypadki[] = {
+        {"+40", true}, {"40.00", true}, {"4e1", false}, {"40 zl", false}};
     for (const auto& [wpisane, czytelne] : przypadki) {
         boxes->clear();
         kwota->selectAll();
@@ -335,8 +336,9 @@ TEST_F(Rejestr, CashReceiptAndPurchaseFilters)
             EXPECT_TRUE(boxes->texts().isEmpty()) << wpisane;
             EXPECT_EQ(kwota->text(), QStringLiteral("40,00")) << wpisane;
         } else {
-            EXPECT_EQ(boxes->texts().value(0).section(QLatin1Char('\n'), 0, 0),
-                      QStringLiteral("Pole \"Kwota\": \"%1\" nie jest liczbą.").arg(QString::fromUtf8(wpisane)));
+            EXPECT_EQ(
+                boxes->texts().value(0).section(QLatin1Char('\n'), 0, 0),
+                QStringLiteral("Pole \"Kwota\": \"%1\" nie jest liczbą.").arg(QString::fromUtf8(wpisane)));
         }
     }
     Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(2);

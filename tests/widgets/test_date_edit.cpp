@@ -96,11 +96,13 @@ TEST(DateEdit, TypedDatesAreTakenWholeOrRefusedByName)
         ASSERT_TRUE(o.data->hasFocus()) << p.klawisze;
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(p.klawisze));
         EXPECT_EQ(o.data->date(), QDate(2026, 12, 31)) << p.klawisze << ": nothing is taken while typing";
-        QTest::keyClick(QApplication::focusWidget(), p.wyjscie == Wyjscie::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(),
+                        p.wyjscie == Wyjscie::Tab ? Qt::Key_Tab : Qt::Key_Return);
         if (p.oczekiwana.isValid()) {
             EXPECT_EQ(o.data->date(), p.oczekiwana) << p.format << " " << p.klawisze;
             EXPECT_TRUE(boxes->texts().isEmpty()) << p.klawisze;
-            EXPECT_EQ(o.data->findChild<QLineEdit*>()->text(), p.oczekiwana.toString(QString::fromLatin1(p.format)))
+            EXPECT_EQ(o.data->findChild<QLineEdit*>()->text(),
+                      p.oczekiwana.toString(QString::fromLatin1(p.format)))
                 << p.klawisze;
         } else {
             EXPECT_EQ(o.data->date(), QDate(2026, 12, 31)) << p.klawisze;
@@ -125,9 +127,9 @@ TEST(DateEdit, ArrowsStepOnlyThePartUnderTheCursor)
         Qt::Key klawisz;
         QDate oczekiwana;
     } kroki[] = {
-        {2, Qt::Key_Up, QDate(2026, 12, 1)},   {2, Qt::Key_Down, QDate(2026, 12, 30)},
-        {1, Qt::Key_Up, QDate(2026, 1, 31)},   {1, Qt::Key_Down, QDate(2026, 11, 30)},
-        {0, Qt::Key_Up, QDate(2027, 12, 31)},  {0, Qt::Key_Down, QDate(2025, 12, 31)},
+        {2, Qt::Key_Up, QDate(2026, 12, 1)},      {2, Qt::Key_Down, QDate(2026, 12, 30)},
+        {1, Qt::Key_Up, QDate(2026, 1, 31)},      {1, Qt::Key_Down, QDate(2026, 11, 30)},
+        {0, Qt::Key_Up, QDate(2027, 12, 31)},     {0, Qt::Key_Down, QDate(2025, 12, 31)},
         {2, Qt::Key_PageUp, QDate(2026, 12, 10)},
     };
     k7test::ScriptedMessages boxes;
@@ -167,7 +169,7 @@ TEST(DateEdit, ATextDateBoxRewritesATypedDateOrRefusesIt)
         EXPECT_FALSE(k7::readDateText(&e, QStringLiteral("Data"))) << wpisane;
         EXPECT_EQ(e.text(), QString::fromLatin1(wpisane));
         EXPECT_EQ(boxes->texts(), QStringList{k7::DateEdit::refusalText(QStringLiteral("Data"),
-                                                                      QString::fromLatin1(wpisane))});
+                                                                        QString::fromLatin1(wpisane))});
     }
 }
 
