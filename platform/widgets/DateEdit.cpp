@@ -461,7 +461,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-bool readDateText(QLineEdit* edit, const QString& field)
+bool readDateText(QLineEdit* edit, const QString& field, bool refuse)
 {
     const QString text = edit->text();
     if (text.trimmed().isEmpty())
@@ -473,7 +473,7 @@ bool readDateText(QLineEdit* edit, const QString& field)
             edit->setText(written);
         return true;
     }
-    if (!g_refusing) {
+    if (refuse && !g_refusing) {
         g_refusing = true;
         try {
             messageBox(QStringLiteral("Uwaga"), DateEdit::refusalText(field, text), MessageIcon::Warning,

@@ -76,8 +76,9 @@ private:
 
 // A date typed into a text box of a date kept as text ("yyyy-MM-dd"): an empty box is no date and passes;
 // a date as readTypedDate reads it (year first when the order is open) is rewritten as "yyyy-MM-dd"; any
-// other text is refused by the field's name, stays in the box, selected, and the result is false.
-bool readDateText(QLineEdit* edit, const QString& field);
+// other text is refused by the field's name (unless refuse is false), stays in the box, selected, and the
+// result is false.
+bool readDateText(QLineEdit* edit, const QString& field, bool refuse = true);
 
 // For boxes known as QDateEdit: takes what was typed into a DateEdit (see DateEdit::acceptTyped); true for
 // any other box.
