@@ -12,6 +12,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukarkaWydruku.h"
@@ -73,7 +74,7 @@ TForm_Nota::TForm_Nota(TForm_MainFaktury& okno, TQR_Nota* wydruk, QWidget* owner
     edt_Nr_noty = new QLineEdit(this);
     DB_Nr_noty = new k7::DataEdit(this);
     DB_Nr_noty->setVisible(false);
-    CB_Data = new QDateEdit(this);
+    CB_Data = new k7::DateEdit(this);
     CB_Data->setCalendarPopup(true);
     CB_Data->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     naglowek->addWidget(new QLabel(QStringLiteral("Numer rachunku"), this), 0, 0);

@@ -16,6 +16,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -46,9 +47,9 @@ QString dwaMiejsca(double v)
 bool czytajKwote(const QString& tekst, k7::Currency& kwota)
 {
     double v = 0;
-    if (!k7::tryStrToCurr(tekst, v))
+    if (!k7::tryReadTypedNumber(tekst, v))
         return false;
-    kwota = k7::Currency::fromDouble(v);
+    kwota = k7::Currency::fromDouble(Zaokraglij(v, 4));
     return true;
 }
 
@@ -124,7 +125,9 @@ void TDlg_Kasa::Buduj()
     etykieta(t, QStringLiteral("Miejsce wystawienia KP"), L, 188);
     ED_MiejsceWyst = edit(t, L, 204);
     etykieta(t, QStringLiteral("Data wystawienia KP"), P, 188);
-    CB_DataWyst = new QDateEdit(t);
+    auto* dataWyst = new k7::DateEdit(t);
+    dataWyst->setFieldName(QStringLiteral("Data wystawienia KP"));
+    CB_DataWyst = dataWyst;
     CB_DataWyst->setGeometry(P, 204, 150, 22);
     CB_DataWyst->setCalendarPopup(true);
     CB_DataWyst->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -149,7 +152,9 @@ void TDlg_Kasa::Buduj()
     etykieta(t, QStringLiteral("Miejsce wystawienia KP"), L, 142);
     Edit3 = edit(t, L, 158);
     etykieta(t, QStringLiteral("Data wystawienia KP"), P, 142);
-    DateTimePicker1 = new QDateEdit(t);
+    auto* dataWplaty = new k7::DateEdit(t);
+    dataWplaty->setFieldName(QStringLiteral("Data wystawienia KP"));
+    DateTimePicker1 = dataWplaty;
     DateTimePicker1->setGeometry(P, 158, 150, 22);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -295,6 +300,9 @@ void TDlg_Kasa::Edit2Exit()
 
 void TDlg_Kasa::btnZapiszClick()
 {
+    // A date still being typed is taken, or refused by name, before anything is read.
+    if (!k7::acceptTypedDate(CB_DataWyst))
+        return;
     if (ED_Numer->text().isEmpty() || ED_Wplata->text().isEmpty()) {
         k7::messageBox(QStringLiteral("Info!"),
                        QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"),
@@ -386,6 +394,8 @@ void TDlg_Kasa::Zapisz()
 
 void TDlg_Kasa::btnPodgladClick()
 {
+    if (!k7::acceptTypedDate(CB_DataWyst))
+        return;
     if (ED_Wplata->text().isEmpty()) {
         ED_Wplata->setText(QStringLiteral("0"));
         ED_WplataChange();
@@ -399,6 +409,8 @@ void TDlg_Kasa::btnPodgladClick()
 
 void TDlg_Kasa::Button1Click()
 {
+    if (!k7::acceptTypedDate(DateTimePicker1))
+        return;
     TQR_KP& r = m_wydruk;
     TForm_Engine_FireBird& e = *m_okno.Engine;
     r.QRLabel29.setCaption(QString());

@@ -5,49 +5,24 @@
 
 #include <cmath>
 
-int DniOdsetek(const QDate& od, const QDate& do_)
+OdsetkiZwloki Odsetki(double kwota, double stawka, const QDate& termin, const QDate& doDnia)
 {
-    if (!od.isValid() || !do_.isValid())
-        return 0;
-    const qint64 dni = od.daysTo(do_);
-    return dni < 0 ? 0 : int(dni);
-}
-
-double OdsetkiFaktury(double podstawa, double stawka, int dni)
-{
-    const long double iloczyn = static_cast<long double>(stawka) * dni * 0.01L * podstawa * (1.0L / 365.0L);
-    const double odsetki = double(iloczyn);
-    double f = std::floor(odsetki * 100);
-    if (odsetki * 100 - f >= 0.5)
-        f += 1;
-    return f * 0.01;
-}
-
-double OdsetkiWiersza(double pozostalo, double stawka, int dni)
-{
-    if (dni <= 0)
-        return 0;
-    const long double iloczyn = static_cast<long double>(pozostalo) * stawka * dni * 0.01L * (1.0L / 365.0L);
-    return Zaokraglij(double(iloczyn), 2);
-}
-
-QString OczyscStawke(const QString& tekst)
-{
-    QString wynik;
-    for (QChar c : tekst) {
-        if (c == QLatin1Char('.'))
-            c = QLatin1Char(',');
-        if (c.isDigit() || c == QLatin1Char(','))
-            wynik += c;
-    }
-    return wynik;
+    OdsetkiZwloki o;
+    if (!termin.isValid() || !doDnia.isValid() || termin.daysTo(doDnia) <= 0)
+        return o;
+    o.dni = int(termin.daysTo(doDnia));
+    // In grosze: amount × 10^4 × rate × 10^6 × days / (365 × 10^10), exact in 128 bits.
+    const __int128 licznik = __int128(std::llround(kwota * 1e4)) * std::llround(stawka * 1e6) * o.dni;
+    const __int128 mianownik = __int128(365) * 10'000'000'000LL;
+    const __int128 bez = licznik < 0 ? -licznik : licznik;
+    const __int128 grosze = (2 * bez + mianownik) / (2 * mianownik);
+    o.kwota = double(qint64(licznik < 0 ? -grosze : grosze)) / 100.0;
+    return o;
 }
 
 bool CzytajStawke(const QString& tekst, double& stawka)
 {
-    k7::FormatSettings fs = k7::formats();
-    fs.decimalSeparator = QLatin1Char(',');
-    return k7::tryStrToFloat(tekst, stawka, fs);
+    return k7::tryReadTypedNumber(tekst, stawka);
 }
 
 QString LiczbaKrotko(double wartosc)

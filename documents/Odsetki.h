@@ -1,7 +1,7 @@
 #pragma once
 
 // The arithmetic of the supplementary documents, without windows: statutory interest of a payment
-// demand (one invoice, and per row of a list), the rate box's cleaning, and the change and remaining
+// demand (one invoice, and per row of a list), the rate box's reading, and the change and remaining
 // amount of a cash receipt.
 
 #include "platform/system/Currency.h"
@@ -9,22 +9,20 @@
 #include <QDate>
 #include <QString>
 
-// Whole days from od to do_, negative counted as 0 (the one-invoice demand counts from the day after
-// the due date).
-int DniOdsetek(const QDate& od, const QDate& do_);
+// Statutory interest for the days of delay, in both forms of the payment demand (one invoice, and each
+// row of a list). The days of delay run from the due date to the to-date: every day after the due date up
+// to and including the to-date (due 24.11, to 16.12: 22 days); none when the to-date is not after it.
+struct OdsetkiZwloki
+{
+    int dni = 0;
+    double kwota = 0; // to the grosz
+};
+// kwota × rate % × days / 365, worked out exactly on the amount to four decimals and the rate to six,
+// rounded once to the grosz, half a grosz up (36,50 at 5 % for one day is 0,01).
+OdsetkiZwloki Odsetki(double kwota, double stawka, const QDate& termin, const QDate& doDnia);
 
-// Interest of one invoice: rate × days × 0.01 × base × (1/365), multiplied in this order in extended
-// precision and kept as a double, then rounded to the grosz half up (0.005 gives 0.01).
-double OdsetkiFaktury(double podstawa, double stawka, int dni);
-
-// Interest of one row of a list demand: 0 when days ≤ 0, else
-// Zaokraglij(remaining × rate × days × 0.01 × (1/365), 2), the product in this order.
-double OdsetkiWiersza(double pozostalo, double stawka, int dni);
-
-// The rate box's text as typed: "." becomes ",", every other character but digits and "," goes.
-QString OczyscStawke(const QString& tekst);
-
-// The rate text read with "," as the decimal separator; false when it is no number (empty included).
+// The rate box's text as the one reader of typed numbers reads it ("11,25", "7.5"); false when it is no
+// number (empty, "12a", "1,2,5").
 bool CzytajStawke(const QString& tekst, double& stawka);
 
 // The shortest number text with "," as the decimal separator: 8,2; 8; 12,5.

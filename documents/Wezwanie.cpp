@@ -12,6 +12,7 @@
 #include "platform/report/ReportFiles.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -125,7 +126,7 @@ void TDlg_Wezwanie::Buduj()
     pk->addStretch();
     g1->addWidget(PanelKwot, 3, 0, 1, 4);
     g1->addWidget(new QLabel(QStringLiteral("Termin uregulowania płatności"), podstawa), 4, 0, 1, 2);
-    DataPlatnosci = new QDateEdit(podstawa);
+    DataPlatnosci = new k7::DateEdit(podstawa);
     DataPlatnosci->setCalendarPopup(true);
     DataPlatnosci->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     g1->addWidget(DataPlatnosci, 4, 2, 1, 2);
@@ -144,12 +145,12 @@ void TDlg_Wezwanie::Buduj()
     g2->addWidget(new QLabel(QStringLiteral("% w skali roku"), odsetki), 1, 2, 1, 2);
     Label7 = new QLabel(QStringLiteral("Liczone od dnia"), odsetki);
     g2->addWidget(Label7, 2, 0);
-    DataOd = new QDateEdit(odsetki);
+    DataOd = new k7::DateEdit(odsetki);
     DataOd->setCalendarPopup(true);
     DataOd->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     g2->addWidget(DataOd, 2, 1);
     g2->addWidget(new QLabel(QStringLiteral("Liczone do dnia"), odsetki), 2, 2);
-    DataDo = new QDateEdit(odsetki);
+    DataDo = new k7::DateEdit(odsetki);
     DataDo->setCalendarPopup(true);
     DataDo->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     g2->addWidget(DataDo, 2, 3);
@@ -207,6 +208,11 @@ void TDlg_Wezwanie::Buduj()
     // The interest is recomputed on a text set in code as well, so this listens to every change.
     connect(ED_Odsetki, &QLineEdit::textChanged, this,
             k7::events::bind(ED_Odsetki, this, [this] { ED_OdsetkiChange(); }));
+    connect(ED_Odsetki, &QLineEdit::editingFinished, this, k7::events::bind(ED_Odsetki, this, [this] {
+                double stawka = 0;
+                if (!ED_Odsetki->text().trimmed().isEmpty())
+                    k7::readNumber(ED_Odsetki, QStringLiteral("Odsetki"), stawka);
+            }));
     k7::onClick(checkLiczyc, this, [this] {
         try {
             PrzeliczOdsetki();
@@ -277,13 +283,18 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
     m_raport->PozostaloLabel.setEnabled(zPozostalym);
     m_raport->qrdbtxtPOZOSTALO.setEnabled(zPozostalym);
     if (checkLiczyc->isChecked()) {
-        const int dni = DniOdsetek(DataOd->date(), DataDo->date());
-        ED_IleDni->setText(QString::number(dni));
+        // "Liczone od dnia" is the first day of delay: the days run from the day before it, as the list
+        // form counts them from the due date.
         double stawka = 0;
-        if (CzytajStawke(ED_Odsetki->text(), stawka))
-            ED_Kwota->setText(LiczbaKrotko(OdsetkiFaktury(podstawa, stawka, dni)));
-        else if (ED_Odsetki->text().isEmpty())
-            ED_Kwota->setText(QStringLiteral("0"));
+        const bool stawkaJest = CzytajStawke(ED_Odsetki->text(), stawka);
+        const OdsetkiZwloki o =
+            Odsetki(podstawa, stawkaJest ? stawka : 0, DataOd->date().addDays(-1), DataDo->date());
+        ED_IleDni->setText(QString::number(o.dni));
+        // A rate that is no number shows no interest rather than the one of the number it starts with.
+        if (stawkaJest)
+            ED_Kwota->setText(LiczbaKrotko(o.kwota));
+        else
+            ED_Kwota->setText(ED_Odsetki->text().isEmpty() ? QStringLiteral("0") : QString());
     }
     m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
 }
@@ -299,15 +310,8 @@ Naleznosc TDlg_Wezwanie::naleznosc()
 
 void TDlg_Wezwanie::ED_OdsetkiChange()
 {
-    if (m_czyszczenie)
-        return;
-    const QString czysty = OczyscStawke(ED_Odsetki->text());
-    if (!czysty.isEmpty() && !czysty.endsWith(QLatin1Char(',')) && czysty != ED_Odsetki->text()) {
-        m_czyszczenie = true;
-        ED_Odsetki->setText(czysty);
-        m_czyszczenie = false;
-    }
-    ED_Odsetki->setCursorPosition(ED_Odsetki->text().size());
+    // The rate stays as typed: a text that is no number ("12a") is refused when the box is left, never
+    // cut down to the number it starts with.
     PrzeliczOdsetki();
 }
 
@@ -315,20 +319,23 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
 {
     TQR_Wezwanie& r = *m_raport;
     // A rate that is no number would print the interest of the last readable one.
-    if (double stawka = 0; checkLiczyc->isChecked() && !ED_Odsetki->text().isEmpty() &&
-                           !CzytajStawke(ED_Odsetki->text(), stawka)) {
+    double stawka = 0;
+    const bool stawkaJest = CzytajStawke(ED_Odsetki->text(), stawka);
+    if (checkLiczyc->isChecked() && !ED_Odsetki->text().isEmpty() && !stawkaJest) {
         k7::refuseNumber(QStringLiteral("Odsetki"), ED_Odsetki->text());
         ED_Odsetki->setFocus();
         return;
     }
+    // The rate is printed as it was read ("7.5" as 7,5).
+    const QString stawkaTekst = stawkaJest ? LiczbaKrotko(stawka) : ED_Odsetki->text();
     if (checkLiczyc->isChecked()) {
         r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
-        r.OdsetkiWys.setCaption(ED_Odsetki->text() + QStringLiteral(" %"));
+        r.OdsetkiWys.setCaption(stawkaTekst + QStringLiteral(" %"));
         r.OdsetkiDo.setCaption(k7::dateToStr(DataDo->date()));
         r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
     }
-    if (!r.Wczytaj(checkLiczyc->isChecked(), ED_Odsetki->text(), chbOstateczneWezwanie->isChecked(),
-                   DataDo->date(), DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
+    if (!r.Wczytaj(checkLiczyc->isChecked(), stawkaTekst, chbOstateczneWezwanie->isChecked(), DataDo->date(),
+                   DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
         return;
     try {
         if (tryb == 0) {

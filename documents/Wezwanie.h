@@ -83,6 +83,5 @@ private:
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wezwanie> m_raport;
-    bool m_czyszczenie = false;
     std::optional<Naleznosc> m_naleznosc;
 };

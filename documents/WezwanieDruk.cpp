@@ -40,8 +40,7 @@ SumaWezwania PoliczWezwanie(const QList<WierszWezwania>& wiersze, bool zOdsetkam
     for (const WierszWezwania& w : wiersze) {
         s.suma += Zaokraglij(w.pozostalo, 2);
         if (zOdsetkami) {
-            const int dni = w.dataPlatnosci.isValid() ? int(w.dataPlatnosci.daysTo(dataDo)) : 0;
-            const double o = OdsetkiWiersza(w.pozostalo, stawka, dni);
+            const double o = Odsetki(w.pozostalo, stawka, w.dataPlatnosci, dataDo).kwota;
             s.suma += o;
             s.odsetki.append(o);
         }

@@ -11,6 +11,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -153,7 +154,7 @@ Tnotaksg::Tnotaksg(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     naglowek->addWidget(ed_nr, 1);
     naglowek->addSpacing(12);
     naglowek->addWidget(new QLabel(QStringLiteral("Data"), this));
-    cb_data = new QDateEdit(this);
+    cb_data = new k7::DateEdit(this);
     cb_data->setCalendarPopup(true);
     cb_data->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     cb_data->setDisplayFormat(QStringLiteral("d MMMM yyyy"));

@@ -4,6 +4,7 @@
 #include "data/TabelaStawek.h"
 #include "editor/Platnosci.h"
 #include "editor/TabWystaw.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "shell/MainFaktury.h"
 
@@ -40,7 +41,10 @@ std::optional<double> Kurs(const QString& tekst, bool pustyDozwolony)
 {
     if (pustyDozwolony && tekst.trimmed().isEmpty())
         return std::nullopt;
-    return k7::strToFloat(tekst);
+    double v = 0;
+    if (!k7::tryReadTypedNumber(tekst, v))
+        throw k7::EConvertError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(tekst));
+    return v;
 }
 
 } // namespace

@@ -692,7 +692,7 @@ Dokument TForm_Faktury_Expo::DokumentDoWydruku()
     n.warunki = DB_Warunki->toPlainText();
     // The total prints as typed; the amount is what a save would read of it.
     n.bruttoTekst = DB_Brutto->text();
-    if (!k7::tryStrToFloat(n.bruttoTekst, n.brutto))
+    if (!k7::tryReadTypedNumber(n.bruttoTekst, n.brutto))
         n.brutto = 0;
     d.pozycje = PozycjeSiatki(p, false);
     d.sumy = TabelaDokumentu(d).wiersze;

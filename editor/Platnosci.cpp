@@ -42,19 +42,8 @@ TerminPlatnosci WyliczTerminPlatnosci(const QString& termin, const QDate& dzis, 
 
 double KwotaZTekstu(const QString& tekst)
 {
-    QString s = tekst;
-    s.remove(QChar(0xA0));
-    s.remove(QLatin1Char(' '));
-    // Only the leading digits and separators count: "1a2" is 1 and "-5" is nothing, since a paid
-    // amount is never negative. Either separator is a decimal one: "12.50" is twelve and a half.
-    qsizetype n = 0;
-    while (n < s.size() && ((s[n] >= QLatin1Char('0') && s[n] <= QLatin1Char('9')) ||
-                            s[n] == QLatin1Char(',') || s[n] == QLatin1Char('.')))
-        ++n;
-    s.truncate(n);
-    if (s.isEmpty())
-        return 0.0;
-    return Zaokraglij(TekstNaLiczbe(s), 4);
+    double v = 0;
+    return k7::tryReadTypedNumber(tekst, v) ? Zaokraglij(v, 4) : 0.0;
 }
 
 bool KwotaZerowa(double kwota)
@@ -126,7 +115,7 @@ bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs)
     if (indeks <= 0 || !QFileInfo::exists(plik))
         return false;
     double wartosc = 0;
-    if (!k7::tryStrToFloat(kurs, wartosc))
+    if (!k7::tryReadTypedNumber(kurs, wartosc))
         return false;
     k7::IniFile(plik).writeFloat(QString::number(indeks), QStringLiteral("Kurs"), wartosc);
     return true;

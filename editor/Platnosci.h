@@ -28,9 +28,9 @@ struct TerminPlatnosci
 // "Inne", "<n> dni" (blanks anywhere), a bare number of days or "<n> dzień".
 TerminPlatnosci WyliczTerminPlatnosci(const QString& termin, const QDate& dzis, const QDate& wystawienie);
 
-// An amount typed by the user ("1 234,50", "12.50", with blanks or non-breaking spaces), to four
-// decimals: its leading digits and separators, up to the first other character ("1a2" is 1, "-5" is
-// 0); 0 for an empty text or one that holds no number.
+// An amount typed by the user, read by the one reader of typed numbers (k7::tryReadTypedNumber: "1 234,50",
+// "12.50", "+5"), to four decimals; 0 for an empty text or one that is no number, which the save refuses
+// by the box's name before anything is stored.
 double KwotaZTekstu(const QString& tekst);
 
 // Money is held in doubles: anything closer to zero than half a grosz is zero.

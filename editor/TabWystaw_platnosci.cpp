@@ -14,6 +14,8 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/NumberInput.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IKartoteki.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -168,13 +170,16 @@ void TTabWystaw::ED_KursKeyDown(QObject* Sender, int& Key)
 
 void TTabWystaw::ED_KursExit(QObject*)
 {
+    // A rate that is no number is refused by the box's name as soon as it is left, as every number box is.
+    double kurs = 0;
+    if (ED_Kurs->text().trimmed().isEmpty() || !k7::readNumber(ED_Kurs, QStringLiteral("Kurs"), kurs))
+        return;
     try {
         ZapiszKursWaluty(PlikWalut(), CB_Waluta->currentIndex(), ED_Kurs->text());
     } catch (...) {
     }
     // The home-currency amounts follow the typed rate.
-    double kurs = 0;
-    if (m_okno.Engine && m_okno.Engine->pozycje->isActive() && k7::tryStrToFloat(ED_Kurs->text(), kurs))
+    if (m_okno.Engine && m_okno.Engine->pozycje->isActive())
         Wylicz();
 }
 

@@ -370,7 +370,7 @@ ParametryWyliczenia TTabWystaw::ParametrySum(bool& kursJest)
     par.formaPl = CB_FormaPl->currentText();
     par.precyzja = m_okno.Uslugi().ustawienia->Ustawienia().precyzja;
     double kurs = 0;
-    kursJest = k7::tryStrToFloat(ED_Kurs->text(), kurs);
+    kursJest = k7::tryReadTypedNumber(ED_Kurs->text(), kurs);
     if (kursJest)
         par.kurs = kurs;
     return par;

@@ -897,11 +897,20 @@ bool Zapis::wykonaj()
 
 bool ZapiszDokument(TTabWystaw& okno)
 {
-    // A rate or a paid amount that is no number stops the save by the box's name, before anything else.
+    // A rate or a paid amount that is no number stops the save by the box's name, before anything else;
+    // what is stored as paid is what the same reader gives.
     for (auto [pole, etykieta] : {std::pair{okno.ED_Kurs, QStringLiteral("Kurs")},
                                   std::pair{okno.ED_Wplacono, QStringLiteral("Wpłacono")}})
         if (double v = 0; !pole->text().trimmed().isEmpty() && !k7::readNumber(pole, etykieta, v))
             return false;
+    if (okno.do_zaplaty < 0) {
+        k7::messageBox(QStringLiteral("Uwaga"),
+                       QStringLiteral("Pole \"Wpłacono\": kwota wpłacona nie może być ujemna."),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        okno.ED_Wplacono->setFocus();
+        okno.ED_Wplacono->selectAll();
+        return false;
+    }
     try {
         // Read before the save: a cleared editor may show another kind afterwards.
         const QString rodzaj = okno.checkProforma->isChecked() ? QStringLiteral("faktura pro forma")

@@ -4,6 +4,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/IEdytorDokumentu.h"
@@ -256,7 +257,7 @@ TDlg_Waluty::TDlg_Waluty(TForm_MainFaktury* okno) : QDialog(okno), m_okno(okno)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     chkArch = new QCheckBox(QStringLiteral("Pobierz archiwalne kursy"), this);
-    dtp1 = new QDateEdit(QDate::currentDate(), this);
+    dtp1 = new k7::DateEdit(QDate::currentDate(), this);
     dtp1->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
     dtp1->setCalendarPopup(true);
     dtp1->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -121,6 +122,8 @@ QToolButton* Przycisk(const QString& tekst, QWidget* rodzic)
 const char* const KolumnaProp = "k7kolumna";
 // The field's label, for a refusal that names it.
 const char* const OpisProp = "k7opis";
+// A date kept as text ("yyyy-MM-dd"), named by this label in a refusal.
+const char* const DataProp = "k7data";
 
 } // namespace
 
@@ -343,6 +346,11 @@ bool Tn_kontr::LiczbyPoprawne()
     k7::db::Table& T = Tabela();
     for (QWidget* w : findChildren<QWidget*>()) {
         auto* e = qobject_cast<QLineEdit*>(w);
+        if (e && w->property(DataProp).isValid() && !w->property(KolumnaProp).toString().isEmpty()) {
+            if (!k7::readDateText(e, w->property(DataProp).toString()))
+                return false;
+            continue;
+        }
         const QString kolumna = w->property(KolumnaProp).toString();
         k7::db::Field* f = e && !kolumna.isEmpty() ? T.findField(kolumna) : nullptr;
         if (!f || !f->isNumeric() || e->text().trimmed().isEmpty())
@@ -642,6 +650,10 @@ Tn_kontr1::Tn_kontr1(TTabKartoteki& tab, QWidget* owner) : Tn_kontr(tab, owner)
     DBEdit4->setProperty(KolumnaProp, QStringLiteral("DOWOD_DATA"));
     DBEdit5->setProperty(KolumnaProp, QStringLiteral("DOWOD_WYDAWCA"));
     DBEdit4->setToolTip(QStringLiteral("Data w formacie YYYY-MM-DD\r\nnp. 2001-07-15"));
+    DBEdit4->setProperty(DataProp, QStringLiteral("Data"));
+    // Left, a date typed is written as it is kept; one that is no date is refused when the card is saved.
+    connect(DBEdit4, &QLineEdit::editingFinished, this,
+            k7::events::bind(DBEdit4, this, [this] { k7::readDateText(DBEdit4, QStringLiteral("Data"), false); }));
     m_siatka->addWidget(new QLabel(QStringLiteral("ID Numeracji"), this), wiersz, 0);
     m_siatka->addWidget(DBLookupComboBox1, wiersz, 1);
     m_siatka->addWidget(new QLabel(QStringLiteral("Nr dowodu"), this), wiersz + 1, 0);

@@ -7,6 +7,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
 
 #include <QSet>
 
@@ -117,13 +118,12 @@ std::optional<std::pair<QDate, QDate>> OkresZPresetu(int indeks, const QDate& dz
 
 std::optional<double> KwotaFiltra(const QString& tekst)
 {
-    QString t = tekst;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    if (tekst.trimmed().isEmpty())
+        return 0.0;
+    double v = 0;
+    if (!k7::tryReadTypedNumber(tekst, v))
+        return std::nullopt;
+    return v;
 }
 
 ZapytanieSql ZapytanieKP(const FiltrKP& f, int sortowanie)

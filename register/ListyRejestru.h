@@ -64,7 +64,8 @@ struct FiltrKP
     QString tekst; // fragment of the paid invoice's number, any letter case
 };
 ZapytanieSql ZapytanieKP(const FiltrKP& f, int sortowanie);
-// The amount box's text as a number ("1 234,50" -> 1234.5); nullopt when it is not an amount.
+// The amount box's text as the one reader of typed numbers reads it ("1 234,50" -> 1234.5), 0 when the box
+// is empty; nullopt when it is no number, which must never filter as 0.
 std::optional<double> KwotaFiltra(const QString& tekst);
 
 struct FiltrZakupowych

@@ -14,6 +14,7 @@
 #include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/NumberInput.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
@@ -518,7 +519,14 @@ void TTabFaktury::FiltrujKP()
             k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
         f.porownanie = RadioGroup1->itemIndex();
-        f.kwota = KwotaFiltra(Edit2->text()).value_or(0);
+        // An amount that is no number is refused by name; the list keeps the filter it had.
+        const std::optional<double> kwota = KwotaFiltra(Edit2->text());
+        if (!kwota) {
+            double v = 0;
+            k7::readNumber(Edit2, QStringLiteral("Kwota"), v);
+            return;
+        }
+        f.kwota = *kwota;
         f.tekst = Filtr1->text();
     }
     Query& q = *m_okno.Engine->Q_KP;

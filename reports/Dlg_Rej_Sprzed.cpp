@@ -3,6 +3,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Rejestr.h"
@@ -23,8 +24,8 @@ TDlg_Rej_Sprzed::TDlg_Rej_Sprzed(TForm_Engine_FireBird& engine, UstawieniaRejest
 
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    DTP_OdKiedy = new QDateEdit(this);
-    DTP_DoKiedy = new QDateEdit(this);
+    DTP_OdKiedy = new k7::DateEdit(this);
+    DTP_DoKiedy = new k7::DateEdit(this);
     for (QDateEdit* d : {DTP_OdKiedy, DTP_DoKiedy}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -123,6 +124,8 @@ bool TDlg_Rej_Sprzed::Sprawdz()
     };
     const QString wybierzSprzedawce = QStringLiteral("Wybierz sprzedawcę");
     const QString wybierzKontrahenta = QStringLiteral("Wybierz kontrahenta");
+    if (!k7::acceptTypedDate(DTP_OdKiedy) || !k7::acceptTypedDate(DTP_DoKiedy))
+        return false;
     if (DTP_OdKiedy->date() > DTP_DoKiedy->date()) {
         uwaga(QStringLiteral("Niewłaściwe daty"));
         return false;

@@ -15,6 +15,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -172,8 +173,8 @@ void TTabRejestry::btnPKPiRClick(QObject*)
         ParametryKsiegi p;
         p.sprzedawca = cbbPKPiRSprzedawca->currentText();
         // The button takes no focus: a date still being typed is read here.
-        dtpPKPiR1->interpretText();
-        dtpPKPiR2->interpretText();
+        if (!k7::acceptTypedDate(dtpPKPiR1) || !k7::acceptTypedDate(dtpPKPiR2))
+            return;
         p.odKiedy = dtpPKPiR1->date();
         p.doKiedy = dtpPKPiR2->date();
         p.uwzgledniajKorekty = m_okno.Uslugi().listy && m_okno.Uslugi().listy->UwzgledniajKorekty();
@@ -271,7 +272,7 @@ void TTabRejestry::Edit6Exit(QObject*)
     if (t.isEmpty())
         return;
     double v = 0;
-    if (k7::tryStrToCurr(t, v))
+    if (k7::tryReadTypedNumber(t, v))
         Edit6->setText(k7::formatFloat(QStringLiteral("0.00"), v));
 }
 

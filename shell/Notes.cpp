@@ -5,6 +5,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataMemo.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -34,7 +35,7 @@ TForm_Notes::TForm_Notes(TForm_Engine_FireBird* engine, QWidget* owner) : QDialo
 
     auto* nawigacja = new QHBoxLayout();
     btnPrev = new QPushButton(QStringLiteral("Poprzedni tydzień"), this);
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new k7::DateEdit(this);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     Label1 = new QLabel(this);

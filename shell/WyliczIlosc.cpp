@@ -20,7 +20,7 @@ namespace {
 
 bool Liczba(const QString& tekst, double& wartosc)
 {
-    return k7::tryStrToFloat(tekst, wartosc);
+    return k7::tryReadTypedNumber(tekst, wartosc);
 }
 
 } // namespace

@@ -627,12 +627,28 @@ QString currToStrF(double value, FloatFormat format, int digits)
 
 // ---- parsing ----
 
+namespace {
+bool readFloatText(const QString& text, double& value, const FormatSettings& fs, bool exponent);
+} // namespace
+
 bool tryStrToFloat(const QString& text, double& value)
 {
     return tryStrToFloat(text, value, formats());
 }
 
 bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
+{
+    return readFloatText(text, value, fs, true);
+}
+
+bool tryReadTypedNumber(const QString& text, double& value)
+{
+    return readFloatText(text, value, formats(), false);
+}
+
+namespace {
+
+bool readFloatText(const QString& text, double& value, const FormatSettings& fs, bool exponent)
 {
     // People type amounts as they see them: "1847,35", "1847.35", "1 847,35" (a blank, a non-breaking
     // or a narrow blank between thousands). The other of ',' and '.' counts as the decimal mark unless the
@@ -676,7 +692,7 @@ bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
     }
     if (!digits)
         return false;
-    if (pos < s.size() && (s[pos] == QLatin1Char('e') || s[pos] == QLatin1Char('E'))) {
+    if (exponent && pos < s.size() && (s[pos] == QLatin1Char('e') || s[pos] == QLatin1Char('E'))) {
         ++pos;
         c += QLatin1Char('e');
         if (pos < s.size() && (s[pos] == QLatin1Char('-') || s[pos] == QLatin1Char('+')))
@@ -693,6 +709,8 @@ bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs)
     value = v;
     return true;
 }
+
+} // namespace
 
 double strToFloat(const QString& text)
 {
@@ -1092,6 +1110,101 @@ QDate strToDateDef(const QString& text, const QDate& defaultValue)
 {
     QDate d;
     return tryStrToDate(text, d) ? d : defaultValue;
+}
+
+namespace {
+
+int windowedYear(int y)
+{
+    // A two-digit year lies within 50 years either side of now.
+    const int pivot = QDate::currentDate().year() - 50;
+    y += (pivot / 100) * 100;
+    if (y < pivot)
+        y += 100;
+    return y;
+}
+
+TypedDate typedDate(int y, int m, int d, QDate& value)
+{
+    const QDate result(y, m, d);
+    if (!result.isValid() || y < 1900 || y > 9999)
+        return TypedDate::Impossible;
+    value = result;
+    return TypedDate::Date;
+}
+
+} // namespace
+
+TypedDate readTypedDate(const QString& text, bool yearFirst, QDate& value)
+{
+    const QString s = text.trimmed();
+    QStringList groups;
+    QChar mark; // the first separator other than a blank
+    int i = 0;
+    while (i < s.size()) {
+        if (s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) {
+            int j = i;
+            while (j < s.size() && s[j] >= QLatin1Char('0') && s[j] <= QLatin1Char('9'))
+                ++j;
+            groups << s.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        // One separator between groups, with blanks around it or blanks alone.
+        if (groups.isEmpty())
+            return TypedDate::NotADate;
+        int marks = 0;
+        while (i < s.size() && !(s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))) {
+            const QChar z = s[i];
+            if (z == QLatin1Char('.') || z == QLatin1Char('-') || z == QLatin1Char('/')) {
+                if (++marks > 1)
+                    return TypedDate::NotADate;
+                if (mark.isNull())
+                    mark = z;
+            } else if (!z.isSpace()) {
+                return TypedDate::NotADate;
+            }
+            ++i;
+        }
+        if (i == s.size())
+            return TypedDate::NotADate; // a separator at the end: still being typed
+    }
+    if (groups.size() == 1 && groups[0].size() == 8) {
+        const QString g = groups[0];
+        QDate dmy, ymd;
+        const bool czyDmy =
+            typedDate(g.mid(4, 4).toInt(), g.mid(2, 2).toInt(), g.left(2).toInt(), dmy) == TypedDate::Date;
+        const bool czyYmd =
+            typedDate(g.left(4).toInt(), g.mid(4, 2).toInt(), g.mid(6, 2).toInt(), ymd) == TypedDate::Date;
+        if (czyDmy == czyYmd)
+            return czyDmy ? TypedDate::NotADate : TypedDate::Impossible;
+        value = czyDmy ? dmy : ymd;
+        return TypedDate::Date;
+    }
+    if (groups.size() != 3)
+        return TypedDate::NotADate;
+    for (const QString& g : groups)
+        if (g.size() > 4)
+            return TypedDate::NotADate;
+    int y = 0, m = groups[1].toInt(), d = 0;
+    int yWidth = 0;
+    const bool ymd = groups[0].size() > 2 || (groups[2].size() <= 2 && mark != QLatin1Char('.') && yearFirst);
+    if (ymd) {
+        y = groups[0].toInt();
+        yWidth = int(groups[0].size());
+        d = groups[2].toInt();
+    } else {
+        d = groups[0].toInt();
+        y = groups[2].toInt();
+        yWidth = int(groups[2].size());
+    }
+    if (ymd ? groups[2].size() > 2 : groups[0].size() > 2)
+        return TypedDate::NotADate;
+    if (groups[1].size() > 2 || yWidth == 3 || yWidth == 1)
+        return TypedDate::NotADate;
+    if (yWidth == 2)
+        y = windowedYear(y);
+    return typedDate(y, m, d, value);
 }
 
 } // namespace k7

@@ -81,6 +81,15 @@ bool tryStrToFloat(const QString& text, double& value);
 bool tryStrToFloat(const QString& text, double& value, const FormatSettings& fs);
 double strToFloatDef(const QString& text, double defaultValue);
 
+// A number a person typed into a box (an amount, a rate, a quantity): the one reader of every typed number.
+// Accepted: blanks around; one leading "+" or "-"; digits whose whole part may group thousands by a
+// blank, a non-breaking blank (U+00A0), a narrow non-breaking blank (U+202F) or the settings' thousand
+// separator, every group after the first of three digits; one decimal mark, "," or "." (the one that
+// does not group thousands). "1847,35", "1847.35", "1 847,35", "+5", "-0,5" and ",5" read. Refused:
+// exponents ("1e3"), a second decimal mark ("1,2,5"), "1.847,35", letters anywhere ("12a", "12 zł"),
+// and the empty text. Texts written by the program itself (settings, files) are read by strToFloat.
+bool tryReadTypedNumber(const QString& text, double& value);
+
 // A money amount: like strToFloat, rounded to four decimals.
 double strToCurr(const QString& text);
 bool tryStrToCurr(const QString& text, double& value);
@@ -114,5 +123,19 @@ QDate strToDate(const QString& text, const FormatSettings& fs);
 bool tryStrToDate(const QString& text, QDate& value);
 bool tryStrToDate(const QString& text, QDate& value, const FormatSettings& fs);
 QDate strToDateDef(const QString& text, const QDate& defaultValue);
+
+// A date a person typed: day, month and year with or without separators, as Polish users write them.
+// Three groups of digits between ".", "-", "/" or blanks: a four-digit first group is the year (year,
+// month, day: "2026-11-18"); otherwise the day comes first ("18.11.2026", "18-11-2026", "18/11/26"),
+// except that two-digit years after "-" or "/" follow yearFirst (the order of the box the text is typed
+// into: "26-11-18" in a year-first box). Eight digits without separators are day, month, year or year,
+// month, day, whichever is a date ("18112026", "20261118"; never both for years from 1900). A two-digit
+// year lies within 50 years of now. Years run from 1900 to 9999.
+enum class TypedDate {
+    Date,       // value holds the date
+    NotADate,   // not the shape of a whole date (a part of one, letters, a fourth group)
+    Impossible, // the shape of a date that does not exist: "31.02.2020", "2020-02-31", "18.13.2026"
+};
+TypedDate readTypedDate(const QString& text, bool yearFirst, QDate& value);
 
 } // namespace k7

@@ -271,7 +271,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
         double d = 0;
         int i = 0;
         qint64 n = 0;
-        const bool ok = !whole                         ? tryStrToFloat(text, d)
+        const bool ok = !whole                         ? tryReadTypedNumber(text, d)
                         : t == db::FieldType::LargeInt ? tryStrToInt64(text, n)
                                                        : tryStrToInt(text, i);
         if (!ok) {

@@ -43,7 +43,7 @@ void refuseNumber(const QString& label, const QString& text, NumberKind kind)
 
 bool readNumber(QLineEdit* edit, const QString& label, double& value)
 {
-    if (tryStrToFloat(edit->text(), value))
+    if (tryReadTypedNumber(edit->text(), value))
         return true;
     const bool shown = !g_refusing;
     refuseNumber(label, edit->text());

@@ -6,9 +6,10 @@ class QLineEdit;
 
 namespace k7 {
 
-// Numbers typed into the program's boxes and grid cells. A text is read by strToFloat (strToInt for a
-// whole number), so "1847,35", "1847.35" and "1 847,35" are one number; anything else is refused with a
-// box that names the field and repeats the text, and nothing is taken from it.
+// Numbers typed into the program's boxes and grid cells. A text is read by tryReadTypedNumber (strToInt
+// for a whole number; Formats.h says what each accepts), so "1847,35", "1847.35" and "1 847,35" are one
+// number; anything else ("1e3", "12a") is refused with a box that names the field and repeats the text,
+// and nothing is taken from it.
 
 enum class NumberKind { Decimal, Whole };
 

@@ -13,7 +13,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,60 @@ TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
     d->btnZapisz->click();
     EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 200);
     EXPECT_EQ(zaplacona(), 0);
+}
+
+// The receipt's date typed key by key, the box entered by Tab or by a click at its start, then saved (the
+// button takes the date still being typed) or left by Tab first: stored as typed, or refused by name.
+TEST_F(Kasa, TheDateIsStoredAsTypedOrRefusedByName)
+{
+    struct Przypadek
+    {
+        bool tabem; // entered by Tab from the place, else by a click at its start
+        const char* klawisze;
+        bool wyjscieTabem; // left by Tab before the save
+        QDate zapisana;    // invalid: refused
+    } przypadki[] = {
+        {true, "2026-11-18", false, QDate(2026, 11, 18)},
+        {false, "2026-11-18", true, QDate(2026, 11, 18)},
+        {false, "18.11.2026", false, QDate(2026, 11, 18)},
+        {true, "18112026", true, QDate(2026, 11, 18)},
+        {true, "31.02.2020", false, QDate()},
+        {false, "2020-02-31", true, QDate()},
+    };
+    for (const Przypadek& p : przypadki) {
+        exec("DELETE FROM KP");
+        boxes->clear();
+        auto d = otworz();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        wplac(*d, QStringLiteral("10"));
+        if (p.tabem) {
+            d->ED_MiejsceWyst->setFocus();
+            QTest::keyClick(d->ED_MiejsceWyst, Qt::Key_Tab);
+        } else {
+            QLineEdit* tekst = d->CB_DataWyst->findChild<QLineEdit*>();
+            d->CB_DataWyst->setFocus();
+            QTest::mouseClick(tekst, Qt::LeftButton, {}, QPoint(3, tekst->height() / 2));
+        }
+        ASSERT_TRUE(d->CB_DataWyst->hasFocus()) << p.klawisze;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(p.klawisze));
+        if (p.wyjscieTabem)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        d->btnZapisz->click();
+        if (p.zapisana.isValid()) {
+            EXPECT_TRUE(boxes->texts().isEmpty()) << p.klawisze << boxes->texts().join(" | ").toStdString();
+            EXPECT_EQ(val("SELECT DATA FROM KP").toDate(), p.zapisana) << p.klawisze;
+        } else {
+            // Once on leaving the box, and again by the save while the date still is none.
+            ASSERT_EQ(boxes->texts().size(), p.wyjscieTabem ? 2 : 1) << p.klawisze;
+            for (const QString& t : boxes->texts())
+                EXPECT_TRUE(t.startsWith(
+                    QStringLiteral("Pole \"Data wystawienia KP\": \"%1\" nie jest poprawną datą.")
+                        .arg(QString::fromLatin1(p.klawisze))))
+                    << t.toStdString();
+            EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0) << p.klawisze;
+        }
+    }
 }
 
 TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)

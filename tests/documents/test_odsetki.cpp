@@ -11,35 +11,40 @@
 
 namespace {
 
-struct PrzypadekJednejFaktury
+struct Przypadek
 {
-    double podstawa, stawka;
+    double kwota, stawka;
+    QDate termin, doDnia;
     int dni;
-    const char* tekst;
+    const char* odsetki;
 };
 
-TEST(Odsetki, OneInvoiceRoundsHalfUpAndShowsTheShortestText)
+// The one routine both forms of the demand use: days of delay from the due date to the to-date, the
+// interest rounded once to the grosz.
+TEST(Odsetki, DaysOfDelayRunFromTheDueDateToTheToDate)
 {
-    const PrzypadekJednejFaktury przypadki[] = {
-        {1000.00, 10, 29, "7,95"},
-        {1000.00, 10, 30, "8,22"},
-        {250, 8, 45, "2,47"},
-        {1234.56, 11.25, 100, "38,05"},
-        {500, 7.5, 365, "37,5"},
-        {1000, 10, 0, "0"},
-        // Exactly half a grosz goes up.
-        {36.5, 5, 1, "0,01"},
+    const Przypadek przypadki[] = {
+        // Due 24.11, to 16.12: 22 days, in the one-invoice form as in the list.
+        {1000.00, 10, QDate(2026, 11, 24), QDate(2026, 12, 16), 22, "6,03"},
+        {1000.00, 10, QDate(2024, 6, 10), QDate(2024, 7, 10), 30, "8,22"},
+        {250, 8, QDate(2024, 1, 1), QDate(2024, 2, 15), 45, "2,47"},
+        {1234.56, 11.25, QDate(2024, 1, 1), QDate(2024, 4, 10), 100, "38,05"},
+        {500, 7.5, QDate(2023, 3, 1), QDate(2024, 2, 29), 365, "37,5"},
+        // Exactly half a grosz goes up: 36,50 at 5 % for one day.
+        {36.5, 5, QDate(2024, 6, 10), QDate(2024, 6, 11), 1, "0,01"},
+        // Paid on the due date, not due yet, no due date: no delay.
+        {1000, 10, QDate(2024, 7, 10), QDate(2024, 7, 10), 0, "0"},
+        {1000, 10, QDate(2024, 7, 11), QDate(2024, 7, 10), 0, "0"},
+        {1000, 10, QDate(), QDate(2024, 7, 10), 0, "0"},
     };
-    for (const auto& p : przypadki)
-        EXPECT_EQ(LiczbaKrotko(OdsetkiFaktury(p.podstawa, p.stawka, p.dni)), QString::fromUtf8(p.tekst))
-            << p.podstawa << " " << p.stawka << " " << p.dni;
-}
-
-TEST(Odsetki, OneInvoiceCountsFromTheDayAfterTheDueDateAndNeverBelowZero)
-{
-    EXPECT_EQ(DniOdsetek(QDate(2024, 6, 11), QDate(2024, 7, 10)), 29);
-    EXPECT_EQ(DniOdsetek(QDate(2024, 7, 11), QDate(2024, 7, 10)), 0);
-    EXPECT_EQ(DniOdsetek(QDate(), QDate(2024, 7, 10)), 0);
+    for (const Przypadek& p : przypadki) {
+        const OdsetkiZwloki o = Odsetki(p.kwota, p.stawka, p.termin, p.doDnia);
+        EXPECT_EQ(o.dni, p.dni) << p.termin.toString().toStdString();
+        EXPECT_EQ(LiczbaKrotko(o.kwota), QString::fromUtf8(p.odsetki)) << p.termin.toString().toStdString();
+    }
+    // The list form on the same dates states the same days' interest.
+    const SumaWezwania s = PoliczWezwanie({{1000.00, QDate(2026, 11, 24)}}, true, 10, QDate(2026, 12, 16));
+    EXPECT_EQ(s.odsetki, QList<double>{6.03});
 }
 
 TEST(Odsetki, ListRowsAddTheirRoundedInterestToTheTotal)
@@ -64,22 +69,21 @@ TEST(Odsetki, ListRowsAddTheirRoundedInterestToTheTotal)
         PoliczWezwanie({{1000.004, QDate(2024, 6, 10)}, {0.005, QDate()}}, false, 10, doDnia);
     EXPECT_TRUE(bez.odsetki.isEmpty());
     EXPECT_DOUBLE_EQ(bez.suma, 1000.01);
-
-    // The half-grosz of a row rounds away from zero: 36.50 at 5 % for one day.
-    EXPECT_DOUBLE_EQ(OdsetkiWiersza(36.5, 5, 1), 0.01);
 }
 
-TEST(Odsetki, RateBoxKeepsDigitsAndOneKindOfSeparator)
+TEST(Odsetki, TheRateIsReadAsTypedOrNotAtAll)
 {
-    const std::pair<const char*, const char*> przypadki[] = {
-        {"7.5", "7,5"}, {"7,5a", "7,5"}, {"12,", "12,"}, {"a", ""}, {" 1 1.25%", "11,25"}};
-    for (const auto& [wpisane, czyste] : przypadki)
-        EXPECT_EQ(OczyscStawke(QString::fromUtf8(wpisane)), QString::fromUtf8(czyste)) << wpisane;
-    double s = 0;
-    EXPECT_TRUE(CzytajStawke(QStringLiteral("11,25"), s));
-    EXPECT_DOUBLE_EQ(s, 11.25);
-    EXPECT_FALSE(CzytajStawke(QString(), s));
-    EXPECT_FALSE(CzytajStawke(QStringLiteral(","), s));
+    const std::pair<const char*, double> czytelne[] = {{"11,25", 11.25}, {"7.5", 7.5}, {" 10 ", 10}};
+    for (const auto& [wpisane, stawka] : czytelne) {
+        double s = 0;
+        EXPECT_TRUE(CzytajStawke(QString::fromUtf8(wpisane), s)) << wpisane;
+        EXPECT_DOUBLE_EQ(s, stawka) << wpisane;
+    }
+    // Never the number a text starts with.
+    for (const char* wpisane : {"12a", "1e3", "1,2,5", ",", "", "7,5 %"}) {
+        double s = -1;
+        EXPECT_FALSE(CzytajStawke(QString::fromUtf8(wpisane), s)) << wpisane;
+    }
 }
 
 TEST(Odsetki, APaymentLeavesChangeOrARemainder)

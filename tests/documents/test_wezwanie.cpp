@@ -110,14 +110,19 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     d->checkLiczyc->click();
     d->DataDo->setDate(QDate(2024, 7, 10));
     stawka(*d, "10");
-    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("29"));
-    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("7,95"));
+    // Due 10 June, to 10 July: 30 days of delay, as the list form counts them.
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("30"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
     dokumenty::zrzutOkna(d.get(), "wezwanie-dialog.png");
     d->DataOd->setDate(QDate(2024, 6, 10));
-    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
-    // Typed point, letters, a trailing comma, a cleared box.
-    stawka(*d, "7.5x");
-    EXPECT_EQ(d->ED_Odsetki->text(), QStringLiteral("7,5"));
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("31"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("8,49"));
+    // A typed point reads; letters are not cut away; a trailing comma; a cleared box.
+    stawka(*d, "7.5");
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("6,37"));
+    stawka(*d, "12a");
+    EXPECT_EQ(d->ED_Odsetki->text(), QStringLiteral("12a"));
+    EXPECT_EQ(d->ED_Kwota->text(), QString()) << "no interest of 12 % shown for \"12a\"";
     stawka(*d, "12,");
     EXPECT_EQ(d->ED_Odsetki->text(), QStringLiteral("12,"));
     stawka(*d, "");
@@ -130,12 +135,11 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
 
     // A rate that does not read is refused by name at the printout, instead of printing the interest of
     // the last one that did.
-    stawka(*d, "1,2,5");
+    stawka(*d, "12a");
     d->btnPodglad->click();
     EXPECT_EQ(podglady, 0);
-    EXPECT_EQ(boxes->texts(),
-              QStringList{QStringLiteral("Pole \"Odsetki\": \"1,2,5\" nie jest liczbą.\nProszę "
-                                         "wpisać liczbę, na przykład 1847,35.")});
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Pole \"Odsetki\": \"12a\" nie jest liczbą.\nProszę "
+                                                         "wpisać liczbę, na przykład 1847,35.")});
     boxes->clear();
     stawka(*d, "10");
 
@@ -148,8 +152,8 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
     EXPECT_EQ(strona("qrlblOstateczne"), QStringLiteral("OSTATECZNE"));
     EXPECT_EQ(strona("QRLabel2"), QStringLiteral("WEZWANIE DO ZAPŁATY"));
-    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("8,22 zł"));
-    EXPECT_EQ(strona("LiczbaDni"), QStringLiteral("(30 dni)"));
+    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("8,49 zł"));
+    EXPECT_EQ(strona("LiczbaDni"), QStringLiteral("(31 dni)"));
     EXPECT_EQ(strona("OdsetkiWys"), QStringLiteral("10 %"));
     EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("1000,00 zł"));
     EXPECT_EQ(strona("qrlblNrRachunkuBankowego"), QStringLiteral("12105000001000009031214452"));
@@ -203,8 +207,9 @@ TEST_F(Wezwanie, ReceiptsAndCorrectionsAreTakenOffWhatIsDemanded)
     EXPECT_EQ(d->DataOd->date(), QDate(2024, 6, 29));
     d->DataDo->setDate(QDate(2024, 7, 28));
     stawka(*d, "10");
-    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("29"));
-    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("4,55")); // 12,55 on the gross
+    // 30 days on 573,20: the row of this invoice in the list form below states the same.
+    EXPECT_EQ(d->ED_IleDni->text(), QStringLiteral("30"));
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("4,71"));
     dokumenty::zrzutOkna(d.get(), "wezwanie-dialog-wplata.png");
     zrzut = QStringLiteral("wezwanie-wplata-podglad.png");
     d->btnPodglad->click();
@@ -212,7 +217,7 @@ TEST_F(Wezwanie, ReceiptsAndCorrectionsAreTakenOffWhatIsDemanded)
     EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1579,14 zł"));
     EXPECT_TRUE(d->Raport().QRLWezw2.document().printed(QStringLiteral("PozostaloLabel")));
     EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("573,20 zł"));
-    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("4,55 zł"));
+    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("4,71 zł"));
     d.reset();
 
     // The list, with an invoice a receipt has settled: that one is left out, the others carry what is

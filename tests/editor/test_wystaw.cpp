@@ -406,7 +406,9 @@ TEST_F(Wystaw, TermsDueDatesAndPaidAmounts)
     EXPECT_EQ(Zakladka<TTabWystaw>(w).ED_Pozostalo->text(), QStringLiteral("0,00"));
 }
 
-TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
+// The pane reads the paid amount as the save does (the one reader of typed numbers): a text that is no number
+// counts as nothing paid, never as the number it starts with, and the save refuses it by name.
+TEST_F(Wystaw, PaidAmountIsReadAsTheSaveReadsIt)
 {
     TForm_MainFaktury& w = W();
     DodajTowar("T23"); // 123,00 to pay
@@ -416,12 +418,14 @@ TEST_F(Wystaw, PaidAmountIsReadUpToTheFirstForeignCharacter)
         double zaplacono;
         const char* pozostalo;
     } przypadki[] = {
-        {"-5", 0, "123,00"},            // a minus ends the number before it starts
-        {"1a2", 1, "122,00"},           // so does a letter
-        {"12.50", 12.5, "110,50"},      // the point is a decimal separator too
-        {"1 0,5", 10.5, "112,50"},      // blanks are dropped
-        {"1\u00a0000", 1000, "0,00"},   // a non-breaking space as well; more than the total leaves nothing
-        {"100,25PLN", 100.25, "22,75"}, // a currency after the amount
+        {"12.50", 12.5, "110,50"},     // the point is a decimal separator too
+        {"+5", 5, "118,00"},           // a leading plus
+        {"1\u00a0000", 1000, "0,00"},  // thousands apart; more than the total leaves nothing
+        {"-5", -5, "128,00"},          // read as typed; the save refuses it
+        {"1a2", 0, "123,00"},          // not 1
+        {"1e3", 0, "123,00"},          // not 1, nor 1000
+        {"1 0,5", 0, "123,00"},        // a blank where no thousands are
+        {"100,25PLN", 0, "123,00"},    // a currency after the amount
         {"abc", 0, "123,00"},
     };
     for (const auto& p : przypadki) {

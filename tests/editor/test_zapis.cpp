@@ -433,6 +433,61 @@ TEST_F(Zapis, AFailurePartWayLeavesNoTraceOfTheDocument)
     EXPECT_FALSE(db->inTransaction());
 }
 
+// What is typed as paid is stored as the one reader of typed numbers reads it, or refused by the box's name;
+// never stored as the number the text starts with. A rate typed is refused by name when it is left.
+TEST_F(Zapis, TypedAmountsAreStoredAsReadOrRefusedByName)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    struct Przypadek
+    {
+        const char* wpisane;
+        double zapisane; // < 0: refused
+        const char* odmowa;
+    } przypadki[] = {
+        {"+5", 5, ""},
+        {"1\u202f847,35", 1847.35, ""},
+        {"1\u00a0847.35", 1847.35, ""},
+        {"1e3", -1, "Pole \"Wpłacono\": \"1e3\" nie jest liczbą."},
+        {"12a", -1, "Pole \"Wpłacono\": \"12a\" nie jest liczbą."},
+        {"1.847,35", -1, "Pole \"Wpłacono\": \"1.847,35\" nie jest liczbą."},
+        {"-5", -1, "Pole \"Wpłacono\": kwota wpłacona nie może być ujemna."},
+    };
+    int numer = 1;
+    for (const Przypadek& p : przypadki) {
+        const QString wpisane = QString::fromUtf8(p.wpisane);
+        nowyDokument(QStringLiteral("%1/03/2024").arg(numer));
+        t.ED_Wplacono->clear();
+        // Typed key by key, the blanks between thousands included.
+        for (const QChar c : wpisane)
+            QTest::sendKeyEvent(QTest::Click, t.ED_Wplacono, Qt::Key_unknown, QString(c), {});
+        boxes->clear();
+        zapisz();
+        const QVariant zapisane = val("SELECT WPLACONO FROM FAKTURY WHERE NR_FAKTURY = :N",
+                                      {{"N", QStringLiteral("%1/03/2024").arg(numer)}});
+        if (p.zapisane >= 0) {
+            EXPECT_TRUE(boxes->texts().isEmpty()) << p.wpisane << boxes->texts().join(" | ").toStdString();
+            EXPECT_DOUBLE_EQ(zapisane.toDouble(), p.zapisane) << p.wpisane;
+            ++numer;
+        } else {
+            ASSERT_EQ(boxes->texts().size(), 1) << p.wpisane;
+            EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(p.odmowa)))
+                << boxes->texts()[0].toStdString();
+            EXPECT_TRUE(zapisane.isNull()) << p.wpisane;
+            EXPECT_EQ(t.ED_Wplacono->text(), wpisane) << "kept for correction";
+        }
+    }
+    EXPECT_EQ(ile("FAKTURY"), 3);
+
+    // The rate: letters are refused when Enter is pressed, before any save.
+    boxes->clear();
+    t.ED_Kurs->setFocus();
+    t.ED_Kurs->selectAll();
+    QTest::keyClicks(t.ED_Kurs, QStringLiteral("4,3x"));
+    QTest::keyClick(t.ED_Kurs, Qt::Key_Return);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Pole \"Kurs\": \"4,3x\" nie jest liczbą.\nProszę "
+                                                         "wpisać liczbę, na przykład 1847,35.")});
+}
+
 // A full disk met by a save: the engine refuses the commit, as it does when the database file cannot grow.
 // One box for the failed save, in Polish, in every family, with boxes that run the event loop while open;
 // nothing is stored.

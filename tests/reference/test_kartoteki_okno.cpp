@@ -14,6 +14,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
+#include "platform/widgets/DateEdit.h"
 #include "printouts/ElementyWydruku.h"
 #include "reference/Dlg_Find.h"
 #include "reference/Dlg_Przywroc.h"
@@ -296,6 +297,45 @@ TEST_F(Kartoteki, TabLeavesFirmaAndAPngLogoIsStoredAsABitmap)
     EXPECT_EQ(zapisane.pixelColor(100, 50), QColor(Qt::darkRed));
     EXPECT_EQ(wartosc("SELECT FIRMA FROM SPRZEDAWCY WHERE IDENT = 'PNG'").toString(),
               QStringLiteral("Zakład Szklarski"));
+}
+
+// The seller's ID-card date, kept as text: a date typed as Polish users write it is stored as "yyyy-MM-dd";
+// an impossible one is refused by the field's name when the card is saved, and nothing is stored.
+TEST_F(Kartoteki, TheIdCardDateIsStoredAsADateOrRefused)
+{
+    const std::pair<const char*, const char*> przypadki[] = {{"18.11.2026", "2026-11-18"},
+                                                             {"2001-07-15", "2001-07-15"},
+                                                             {"31.02.2020", nullptr},
+                                                             {"2020-02-31", nullptr}};
+    w()->PageControl1->setCurrentIndex(2);
+    int n = 0;
+    for (const auto& [wpisane, zapisane] : przypadki) {
+        const QString ident = QStringLiteral("SPRZ%1").arg(++n);
+        boxes->clear();
+        wDialogu<QDialog>([&](QDialog* dlg) {
+            auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+            ASSERT_NE(d, nullptr);
+            d->DB_Ident->setText(ident);
+            d->DB_Firma->setPlainText(QStringLiteral("Firma"));
+            d->DBLookupComboBox1->setCurrentIndex(0);
+            QTest::keyClicks(d->DBEdit4, QString::fromLatin1(wpisane));
+            d->btnPrzywroc->click();
+            EXPECT_EQ(d->isVisible(), zapisane == nullptr) << wpisane;
+            if (d->isVisible())
+                d->reject();
+        });
+        tab().pnDodajSprzedawce->click();
+        const QVariant w =
+            wartosc(QStringLiteral("SELECT DOWOD_DATA FROM SPRZEDAWCY WHERE IDENT = :I"), {{"I", ident}});
+        if (zapisane) {
+            EXPECT_EQ(w.toString(), QString::fromLatin1(zapisane)) << wpisane;
+            EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+        } else {
+            EXPECT_FALSE(w.isValid() && !w.isNull()) << wpisane;
+            EXPECT_EQ(boxes->texts(), QStringList{k7::DateEdit::refusalText(QStringLiteral("Data"),
+                                                                            QString::fromLatin1(wpisane))});
+        }
+    }
 }
 
 TEST_F(Kartoteki, GoodsPricesShowTwoDecimals)

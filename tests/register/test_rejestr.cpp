@@ -319,6 +319,32 @@ TEST_F(Rejestr, CashReceiptAndPurchaseFilters)
     Zakladka<TTabFaktury>(*okno).FiltrujKP();
     EXPECT_TRUE(numery(e()->Q_KP, "ID").isEmpty()) << "a typed % is a plain character";
 
+    // The amount as typed into the box and left with Enter: "+40" and "40.00" read as 40; text that is no
+    // number is refused by name and filters nothing (as 0, "Większa" would list every receipt).
+    Zakladka<TTabFaktury>(*okno).Filtr1->setText("");
+    Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(1);
+    QLineEdit* kwota = Zakladka<TTabFaktury>(*okno).Edit2;
+    const std::pair<const char*, bool> przypadki[] = {
+        {"+40", true}, {"40.00", true}, {"4e1", false}, {"40 zl", false}};
+    for (const auto& [wpisane, czytelne] : przypadki) {
+        boxes->clear();
+        kwota->selectAll();
+        QTest::keyClicks(kwota, QString::fromUtf8(wpisane));
+        QTest::keyClick(kwota, Qt::Key_Return);
+        EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList{"KP2"}) << wpisane;
+        if (czytelne) {
+            EXPECT_TRUE(boxes->texts().isEmpty()) << wpisane;
+            EXPECT_EQ(kwota->text(), QStringLiteral("40,00")) << wpisane;
+        } else {
+            EXPECT_EQ(
+                boxes->texts().value(0).section(QLatin1Char('\n'), 0, 0),
+                QStringLiteral("Pole \"Kwota\": \"%1\" nie jest liczbą.").arg(QString::fromUtf8(wpisane)));
+        }
+    }
+    Zakladka<TTabFaktury>(*okno).RadioGroup1->setItemIndex(2);
+    Zakladka<TTabFaktury>(*okno).FiltrujKP();
+    EXPECT_EQ(numery(e()->Q_KP, "ID"), QStringList{"KP2"}) << "still no filter by 0";
+
     podzakladka(5);
     Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
     Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 5, 1));

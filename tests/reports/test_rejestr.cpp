@@ -8,10 +8,12 @@
 #include "corrections/WyliczeniaKorekty.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "reports/Dlg_Rej_Sprzed.h"
 #include "reports/QR_Rejestr.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -481,6 +483,19 @@ TEST_F(Rejestr, DialogChecksAndDates)
     EXPECT_EQ(dlg->DTP_OdKiedy->date(), QDate(2024, 4, 1));
     dlg->DTP_OdKiedy->setDate(QDate(2024, 6, 1));
     EXPECT_EQ(dlg->DTP_DoKiedy->date(), QDate(2024, 6, 1));
+    // Typed digits are taken as Polish users write a date; an impossible one is refused by the field's name.
+    boxes->clear();
+    dlg->DTP_OdKiedy->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(dlg->DTP_OdKiedy, QStringLiteral("01.05.2024"));
+    QTest::keyClick(dlg->DTP_OdKiedy, Qt::Key_Return);
+    EXPECT_EQ(dlg->DTP_OdKiedy->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(dlg->DTP_DoKiedy->date(), QDate(2024, 6, 1));
+    dlg->DTP_DoKiedy->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(dlg->DTP_DoKiedy, QStringLiteral("31062024"));
+    QTest::keyClick(dlg->DTP_DoKiedy, Qt::Key_Return);
+    EXPECT_EQ(dlg->DTP_DoKiedy->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(boxes->texts(), QStringList{k7::DateEdit::refusalText(QStringLiteral("Do kiedy"),
+                                                                  QStringLiteral("31062024"))});
     // Esc hides it.
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());

@@ -311,7 +311,9 @@ TEST_F(ZakladkaPKPiR, TheOnlySellerIsChosenAndATypedYearIsThePeriod)
         "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, KOL) "
         "VALUES ('1/2023', 'FIRMA', 'KLIENT', 'D/1', 80, '2023-06-14', '12')");
     pkpir().dtpPKPiR2->setDate(QDate(2025, 12, 31));
+    // A date is taken when it is left or Enter is pressed, never key by key half-typed.
     wpiszRok(pkpir().dtpPKPiR1, "2023");
+    QTest::keyClick(pkpir().dtpPKPiR1, Qt::Key_Return);
     wpiszRok(pkpir().dtpPKPiR2, "23");
     EXPECT_EQ(pkpir().dtpPKPiR1->date(), QDate(2023, 1, 1));
     EXPECT_EQ(pkpir().dtpPKPiR2->date(), QDate(2025, 12, 31)) << "\"23\" is still being typed";

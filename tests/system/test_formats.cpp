@@ -166,6 +166,75 @@ TEST_F(Formats, StrToFloat)
     EXPECT_DOUBLE_EQ(strToCurr(QStringLiteral("1,23456")), 1.2346);
 }
 
+// The reader of typed numbers takes what strToFloat takes of a person's text, and never an exponent.
+TEST_F(Formats, TypedNumbers)
+{
+    const std::pair<const char*, double> good[] = {{"+5", 5},
+                                                   {"1847,35", 1847.35},
+                                                   {"1 847,35", 1847.35},
+                                                   {"1\u202f847,35", 1847.35},
+                                                   {"1\u00a0847.35", 1847.35},
+                                                   {" -0,5 ", -0.5},
+                                                   {",5", 0.5}};
+    for (const auto& [t, v] : good) {
+        double r = 99;
+        EXPECT_TRUE(tryReadTypedNumber(QString::fromUtf8(t), r)) << t;
+        EXPECT_DOUBLE_EQ(r, v) << t;
+    }
+    for (const char* bad :
+         {"1e3", "1E3", "1e", "1,5e-2", "12a", "1,2,5", "1.847,35", "12 zł", "", " ", "+", "++5"}) {
+        double r = 99;
+        EXPECT_FALSE(tryReadTypedNumber(QString::fromUtf8(bad), r)) << bad;
+        EXPECT_EQ(r, 99) << bad;
+    }
+}
+
+TEST_F(Formats, TypedDates)
+{
+    struct P
+    {
+        const char* text;
+        bool yearFirst;
+        TypedDate result;
+        QDate date;
+    } cases[] = {
+        {"18.11.2026", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"18-11-2026", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"18/11/2026", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"18 11 2026", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"2026-11-18", false, TypedDate::Date, QDate(2026, 11, 18)},
+        {"2026.11.18", false, TypedDate::Date, QDate(2026, 11, 18)},
+        {" 5.1.2027 ", true, TypedDate::Date, QDate(2027, 1, 5)},
+        {"18112026", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"20261118", false, TypedDate::Date, QDate(2026, 11, 18)},
+        {"18.11.26", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"26-11-18", true, TypedDate::Date, QDate(2026, 11, 18)},
+        {"18-11-26", false, TypedDate::Date, QDate(2026, 11, 18)},
+        {"29.02.2024", true, TypedDate::Date, QDate(2024, 2, 29)},
+        {"31.02.2020", true, TypedDate::Impossible, {}},
+        {"2020-02-31", true, TypedDate::Impossible, {}},
+        {"29.02.2023", true, TypedDate::Impossible, {}},
+        {"18.13.2026", true, TypedDate::Impossible, {}},
+        {"00.11.2026", true, TypedDate::Impossible, {}},
+        {"31022020", true, TypedDate::Impossible, {}},
+        {"18.11.1850", true, TypedDate::Impossible, {}},
+        {"18.11", true, TypedDate::NotADate, {}},
+        {"18.11.", true, TypedDate::NotADate, {}},
+        {"181126", true, TypedDate::NotADate, {}},
+        {"18.11.2026.1", true, TypedDate::NotADate, {}},
+        {"18..11.2026", true, TypedDate::NotADate, {}},
+        {"18.11.202", true, TypedDate::NotADate, {}},
+        {"18 lis 2026", true, TypedDate::NotADate, {}},
+        {"", true, TypedDate::NotADate, {}},
+    };
+    for (const P& p : cases) {
+        QDate d;
+        EXPECT_EQ(readTypedDate(QString::fromLatin1(p.text), p.yearFirst, d), p.result) << p.text;
+        if (p.result == TypedDate::Date)
+            EXPECT_EQ(d, p.date) << p.text;
+    }
+}
+
 TEST_F(Formats, StrToInt)
 {
     const std::pair<const char*, int> good[] = {
