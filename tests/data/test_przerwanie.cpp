@@ -5,6 +5,8 @@
 
 #include "schema_fixture.h"
 
+#include "platform/dataset/DdlHook.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -35,6 +37,37 @@ TEST(PrzerwanieDziecko, DISABLED_Lancuch)
     DB2.open();
     AktualizujBaze(DB, DB2, plikUstawien(katalog));
     std::printf("wykonano: %d\n", licznik);
+}
+
+// Child side of the steps' kill points: runs the chain over the version-40 database in its folder and
+// ends itself at step K7_PRZERWIJ_KROK (counted from 1 in the order the chain runs them): after it has
+// written its version (K7_PRZERWIJ_DDL 0), or once the engine has run its Nth DDL statement, before that
+// statement commits.
+TEST(PrzerwanieDziecko, DISABLED_Krok)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    const int cel = qEnvironmentVariableIntValue("K7_PRZERWIJ_KROK");
+    const int ddl = qEnvironmentVariableIntValue("K7_PRZERWIJ_DDL");
+    ASSERT_FALSE(katalog.isEmpty());
+    UstawKatalogProgramu(katalog);
+    int krok = 0, wKroku = 0;
+    UstawPunktKrokow([&](const QString&, bool koniec) {
+        if (!koniec) {
+            ++krok;
+            wKroku = 0;
+        } else if (krok == cel && ddl == 0)
+            _exit(kodPrzerwania);
+    });
+    k7::db::setBeforeDdlCommitHook([&] {
+        if (krok == cel && ++wKroku == ddl)
+            _exit(kodPrzerwania);
+    });
+    ScriptedMessages boxes;
+    k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
+    std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
 }
 
 class Przerwanie : public BazyTest
@@ -195,6 +228,92 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
             EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d->katalog.path())), AktualnaWersjaBazy);
             EXPECT_EQ(boxes->texts(), QStringList());
             sprawdzCaloscDanych();
+            TearDown();
+            DB.reset();
+            DB2.reset();
+        }
+    }
+}
+
+// A version-40 database killed at each step from 40 on: after the step wrote its version, and in the
+// middle of its DDL (its first, middle and last statement, each before its commit). The steps are those
+// the chain runs, counted on an uninterrupted run. The next start ends at the current version with every
+// table, view, row and index of the uninterrupted upgrade, and without a box.
+TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
+{
+    struct Krok
+    {
+        QString nazwa;
+        int ddl = 0;
+    };
+    QList<Krok> kroki;
+    QStringList oczekiwany;
+    {
+        przygotuj(WzorceBaz::instance().wersja40(), 40);
+        UstawPunktKrokow([&](const QString& krok, bool koniec) {
+            if (!koniec)
+                kroki.append({krok, 0});
+        });
+        k7::db::setBeforeDdlCommitHook([&] {
+            if (!kroki.isEmpty())
+                ++kroki.back().ddl;
+        });
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        UstawPunktKrokow({});
+        k7::db::setBeforeDdlCommitHook({});
+        EXPECT_EQ(boxes->texts(), QStringList());
+        oczekiwany = obrazBazy(*DB);
+        TearDown();
+    }
+    // Two steps make tables before the version moves, then one step per version.
+    ASSERT_EQ(kroki.size(), 2 + AktualnaWersjaBazy - 40);
+
+    struct Punkt
+    {
+        int krok, ddl;
+    };
+    QList<Punkt> punkty;
+    for (int k = 1; k <= kroki.size(); ++k) {
+        punkty.append({k, 0});
+        const int n = kroki[k - 1].ddl;
+        for (int d : {1, (n + 1) / 2, n})
+            if (d > 0 && (punkty.back().krok != k || punkty.back().ddl != d))
+                punkty.append({k, d});
+    }
+    constexpr int naRaz = 4;
+    for (int i = 0; i < punkty.size(); i += naRaz) {
+        std::vector<std::unique_ptr<Dziecko>> dzieci;
+        std::vector<Punkt> ich;
+        for (int j = i; j < i + naRaz && j < punkty.size(); ++j) {
+            auto d = std::make_unique<Dziecko>();
+            kopiujBazy(WzorceBaz::instance().wersja40(), d->katalog.path());
+            QFile::copy(plikUstawien(WzorceBaz::instance().wersja40()), plikUstawien(d->katalog.path()));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("K7_PRZERWIJ_KATALOG", d->katalog.path());
+            env.insert("K7_PRZERWIJ_KROK", QString::number(punkty[j].krok));
+            env.insert("K7_PRZERWIJ_DDL", QString::number(punkty[j].ddl));
+            d->proces.setProcessEnvironment(env);
+            d->proces.start(QCoreApplication::applicationFilePath(),
+                            {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Krok"});
+            dzieci.push_back(std::move(d));
+            ich.push_back(punkty[j]);
+        }
+        for (size_t j = 0; j < dzieci.size(); ++j) {
+            Dziecko& d = *dzieci[j];
+            SCOPED_TRACE("step " + kroki[ich[j].krok - 1].nazwa.toStdString() + ", DDL statement " +
+                         std::to_string(ich[j].ddl));
+            ASSERT_TRUE(d.proces.waitForFinished(60000));
+            ASSERT_EQ(d.proces.exitCode(), kodPrzerwania) << d.proces.readAllStandardOutput().toStdString();
+
+            DB = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyGlownej));
+            DB2 = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyRoboczej));
+            DB->open();
+            DB2->open();
+            ScriptedMessages boxes;
+            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d.katalog.path())), AktualnaWersjaBazy);
+            EXPECT_EQ(boxes->texts(), QStringList());
+            EXPECT_EQ(obrazBazy(*DB), oczekiwany);
             TearDown();
             DB.reset();
             DB2.reset();
