@@ -173,6 +173,7 @@ private:
     }
     void kopiujLogo();
     void ponow();
+    void zwolnijOsieroconeStrony();
     int krok9();
     void kroki();
 
@@ -182,7 +183,7 @@ private:
     QString plikUstawien;
     int wersja = 0;
     bool przerwany = false;
-    QString blad; // origin of the step that ended the pass; empty when none failed
+    QString blad;                     // origin of the step that ended the pass; empty when none failed
     BlokadaWersji* blokada = nullptr; // held while the steps run
 };
 
@@ -269,13 +270,34 @@ int Lancuch::uruchom()
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
-            k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
-                           TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad, wersja),
-                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            k7::messageBox(
+                QStringLiteral("Obsługa wyjątków programu"),
+                TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad, wersja),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
         } catch (...) {
         }
     }
     return wersja;
+}
+
+void Lancuch::zwolnijOsieroconeStrony()
+{
+    // A CREATE TABLE killed in its commit leaves the pages it had been given (its pointer and index root
+    // pages) entered under its relation number by the engine's own transaction, which nothing rolls back;
+    // the number itself goes back unused, and the next table given it cannot make its key's index there.
+    // Tables that take the numbers and are dropped take those pages with them.
+    const auto osierocone = [&] {
+        return DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$PAGES WHERE RDB$RELATION_ID NOT IN "
+                                             "(SELECT RDB$RELATION_ID FROM RDB$RELATIONS)"))
+                   .toInt() > 0;
+    };
+    QStringList zajete;
+    for (int i = 1; i <= 8 && osierocone(); ++i) {
+        zajete << QStringLiteral("K7_WOLNY_NUMER_%1").arg(i);
+        ddl("CREATE TABLE " + zajete.back() + " (X INTEGER);");
+    }
+    for (const QString& t : zajete)
+        ddl("DROP TABLE " + t + ";");
 }
 
 void Lancuch::ponow()
@@ -288,6 +310,7 @@ void Lancuch::ponow()
         DB.close();
         DB.open();
         DB.clearMetadataCache();
+        zwolnijOsieroconeStrony();
     } catch (const std::exception& e) {
         ZapiszLog(pierwszy + QLatin1Char('\n'), e, false);
         return;

@@ -379,7 +379,6 @@ void Connection::setAfterDurableHook(std::function<void()> hook)
     g_afterDurable = std::move(hook);
 }
 
-
 void Connection::rollback()
 {
     if (!m_inTransaction)

@@ -20,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <tuple>
 #include <utility>
-#include <ostream>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -77,8 +77,9 @@ inline QStringList obrazBazy(k7::db::Connection& db)
         wiersze.sort();
         obraz << nazwa + ": " + wiersze.join("; ");
     }
-    k7::db::Query q(&db, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                         "ORDER BY 1");
+    k7::db::Query q(&db,
+                    "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                    "ORDER BY 1");
     q.open();
     for (q.first(); !q.eof(); q.next())
         obraz << "INDEX " + q.field(0)->asString();
@@ -140,12 +141,15 @@ private:
     }
     static void wypelnijWersje40(k7::db::Connection& db)
     {
-        db.execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', '2026-12-01', 1, "
-                   "'netto')");
-        db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 1, "
-                   "'23', 1000, 230, 1230)");
-        db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 2, "
-                   "'8', 500.05, 40, 540.05)");
+        db.execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', '2026-12-01', 1, "
+            "'netto')");
+        db.execSql(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 1, "
+            "'23', 1000, 230, 1230)");
+        db.execSql(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 2, "
+            "'8', 500.05, 40, 540.05)");
         for (const auto& [nr, netto] : {std::pair{"10/KOR", 900}, std::pair{"9/KOR", 950}}) {
             db.execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (:NR, 'A/1', "
                        "'2026-12-10')",
@@ -155,9 +159,10 @@ private:
                        {{"NR", nr}, {"N", netto}, {"V", netto * 0.23}, {"B", netto * 1.23}});
         }
         for (const auto& [nr, pod, koncowa] : {std::tuple{"Z/2", "Z/1", 1}, std::tuple{"Z/1", "", 0}}) {
-            db.execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
-                       "(:NR, :POD, :K, '2026-12-01', 1, 4000)",
-                       {{"NR", nr}, {"POD", pod}, {"K", koncowa}});
+            db.execSql(
+                "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
+                "(:NR, :POD, :K, '2026-12-01', 1, 4000)",
+                {{"NR", nr}, {"POD", pod}, {"K", koncowa}});
             db.execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
                        "(:NR, 1, '23', 7389.40, 1699.56, 9088.96)",
                        {{"NR", nr}});
@@ -175,10 +180,10 @@ private:
                     // still read by another view: dropped in a later pass
                 }
         EXPECT_TRUE(widoki.isEmpty()) << widoki.join(' ').toStdString();
-        for (const char* sql :
-             {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI", "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
-              "ALTER TABLE FAKTURY_ZAL DROP KURSZ", "DROP INDEX IX_KP_FAKTURA",
-              "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY", "DELETE FROM WERSJA_BAZY"})
+        for (const char* sql : {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI",
+                                "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
+                                "ALTER TABLE FAKTURY_ZAL DROP KURSZ", "DROP INDEX IX_KP_FAKTURA",
+                                "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY", "DELETE FROM WERSJA_BAZY"})
             db.execSql(sql);
     }
 

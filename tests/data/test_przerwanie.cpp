@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace k7test;
 
 namespace {
@@ -42,7 +45,7 @@ TEST(PrzerwanieDziecko, DISABLED_Lancuch)
 // Child side of the steps' kill points: runs the chain over the version-40 database in its folder and
 // ends itself at step K7_PRZERWIJ_KROK (counted from 1 in the order the chain runs them): after it has
 // written its version (K7_PRZERWIJ_DDL 0), or once the engine has run its Nth DDL statement, before that
-// statement commits.
+// statement commits or K7_PRZERWIJ_US microseconds into its commit.
 TEST(PrzerwanieDziecko, DISABLED_Krok)
 {
     const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
@@ -58,9 +61,17 @@ TEST(PrzerwanieDziecko, DISABLED_Krok)
         } else if (krok == cel && ddl == 0)
             _exit(kodPrzerwania);
     });
+    const int opoznienie = qEnvironmentVariableIntValue("K7_PRZERWIJ_US");
     k7::db::setBeforeDdlCommitHook([&] {
-        if (krok == cel && ++wKroku == ddl)
-            _exit(kodPrzerwania);
+        if (krok == cel && ++wKroku == ddl) {
+            if (opoznienie <= 0)
+                _exit(kodPrzerwania);
+            // During the commit: the engine is making the objects the statement named.
+            std::thread([opoznienie] {
+                std::this_thread::sleep_for(std::chrono::microseconds(opoznienie));
+                _exit(kodPrzerwania);
+            }).detach();
+        }
     });
     ScriptedMessages boxes;
     k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
@@ -236,7 +247,8 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
 }
 
 // A version-40 database killed at each step from 40 on: after the step wrote its version, and in the
-// middle of its DDL (its first, middle and last statement, each before its commit). The steps are those
+// middle of its DDL (its first, middle and last statement, each before its commit; the first also during
+// its commit). The steps are those
 // the chain runs, counted on an uninterrupted run. The next start ends at the current version with every
 // table, view, row and index of the uninterrupted upgrade, and without a box.
 TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
@@ -271,7 +283,7 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
 
     struct Punkt
     {
-        int krok, ddl;
+        int krok, ddl, us = 0;
     };
     QList<Punkt> punkty;
     for (int k = 1; k <= kroki.size(); ++k) {
@@ -280,6 +292,11 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
         for (int d : {1, (n + 1) / 2, n})
             if (d > 0 && (punkty.back().krok != k || punkty.back().ddl != d))
                 punkty.append({k, d});
+        // A kill while the engine commits the step's first statement: a table it makes leaves its pages
+        // behind, under a relation number that goes back unused.
+        if (n > 0)
+            for (int us : {300, 1000})
+                punkty.append({k, 1, us});
     }
     constexpr int naRaz = 4;
     for (int i = 0; i < punkty.size(); i += naRaz) {
@@ -293,16 +310,19 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
             env.insert("K7_PRZERWIJ_KATALOG", d->katalog.path());
             env.insert("K7_PRZERWIJ_KROK", QString::number(punkty[j].krok));
             env.insert("K7_PRZERWIJ_DDL", QString::number(punkty[j].ddl));
+            env.insert("K7_PRZERWIJ_US", QString::number(punkty[j].us));
             d->proces.setProcessEnvironment(env);
-            d->proces.start(QCoreApplication::applicationFilePath(),
-                            {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Krok"});
+            d->proces.start(
+                QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Krok"});
             dzieci.push_back(std::move(d));
             ich.push_back(punkty[j]);
         }
         for (size_t j = 0; j < dzieci.size(); ++j) {
             Dziecko& d = *dzieci[j];
             SCOPED_TRACE("step " + kroki[ich[j].krok - 1].nazwa.toStdString() + ", DDL statement " +
-                         std::to_string(ich[j].ddl));
+                         std::to_string(ich[j].ddl) + ", " + std::to_string(ich[j].us) +
+                         " us into its commit");
             ASSERT_TRUE(d.proces.waitForFinished(60000));
             ASSERT_EQ(d.proces.exitCode(), kodPrzerwania) << d.proces.readAllStandardOutput().toStdString();
 
