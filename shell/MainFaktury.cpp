@@ -300,7 +300,8 @@ void TForm_MainFaktury::FormShow(QObject*)
                     }
                 }
             }
-            Przekaz(TPokoj::Etap::PoOtwarciuBazyLokalnej);
+            if (!m_bazaNieaktualna)
+                Przekaz(TPokoj::Etap::PoOtwarciuBazyLokalnej);
         } else if (autoConnect) {
             Engine->UstawBazySerwera(serwer, baza);
             Engine->DB->close();
