@@ -173,7 +173,6 @@ private:
     }
     void kopiujLogo();
     void ponow();
-    void zwolnijOsieroconeStrony();
     int krok9();
     void kroki();
 
@@ -280,37 +279,17 @@ int Lancuch::uruchom()
     return wersja;
 }
 
-void Lancuch::zwolnijOsieroconeStrony()
-{
-    // A CREATE TABLE killed in its commit leaves the pages it had been given (its pointer and index root
-    // pages) entered under its relation number by the engine's own transaction, which nothing rolls back;
-    // the number itself goes back unused, and the next table given it cannot make its key's index there.
-    // Tables that take the numbers and are dropped take those pages with them.
-    const auto osierocone = [&] {
-        return DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$PAGES WHERE RDB$RELATION_ID NOT IN "
-                                             "(SELECT RDB$RELATION_ID FROM RDB$RELATIONS)"))
-                   .toInt() > 0;
-    };
-    QStringList zajete;
-    for (int i = 1; i <= 8 && osierocone(); ++i) {
-        zajete << QStringLiteral("K7_WOLNY_NUMER_%1").arg(i);
-        ddl("CREATE TABLE " + zajete.back() + " (X INTEGER);");
-    }
-    for (const QString& t : zajete)
-        ddl("DROP TABLE " + t + ";");
-}
-
 void Lancuch::ponow()
 {
-    // A start killed in the middle of a step leaves what its transaction made (catalogue rows, an index
-    // half built) until the engine has cleaned up after it, and the step fails on it once. The steps go on
-    // once more on a new attachment, whose start clears what the dead transaction left.
+    // A start killed in the middle of a step can leave what the engine does not clean up by itself (the
+    // pages of a table killed in its commit), and the step fails on it. The steps go on once more, on a
+    // new attachment, with those leftovers gone.
     const QString pierwszy = blad;
     try {
         DB.close();
         DB.open();
         DB.clearMetadataCache();
-        zwolnijOsieroconeStrony();
+        ZwolnijOsieroconeStrony(DB);
     } catch (const std::exception& e) {
         ZapiszLog(pierwszy + QLatin1Char('\n'), e, false);
         return;

@@ -74,9 +74,10 @@ TEST(AktualizacjaProgramu, KilledFromItsFirstWriteTheNextStartFinishesTheUpgrade
     {
         Folder f;
         f.przygotuj();
+        ScriptedMessages boxes;
+        ASSERT_TRUE(UtworzBazy(f.katalog.path()));
         k7::db::Connection DB(f.plik(PlikBazyGlownej));
         k7::db::Connection DB2(f.plik(PlikBazyRoboczej));
-        ScriptedMessages boxes;
         ASSERT_EQ(AktualizujBaze(DB, DB2, plikUstawien(f.katalog.path())), AktualnaWersjaBazy);
         oczekiwany = obrazBazy(DB);
     }
@@ -88,9 +89,11 @@ TEST(AktualizacjaProgramu, KilledFromItsFirstWriteTheNextStartFinishesTheUpgrade
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(f.zabij(po)) << f.proces.readAll().toStdString();
         EXPECT_EQ(f.proces.exitStatus(), QProcess::CrashExit);
+        // The next start: its check of the files, then the upgrade.
+        ScriptedMessages boxes;
+        EXPECT_TRUE(UtworzBazy(f.katalog.path()));
         k7::db::Connection DB(f.plik(PlikBazyGlownej));
         k7::db::Connection DB2(f.plik(PlikBazyRoboczej));
-        ScriptedMessages boxes;
         EXPECT_EQ(AktualizujBaze(DB, DB2, plikUstawien(f.katalog.path())), AktualnaWersjaBazy);
         EXPECT_EQ(boxes->texts(), QStringList());
         EXPECT_EQ(obrazBazy(DB), oczekiwany);
