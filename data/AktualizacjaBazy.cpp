@@ -125,12 +125,12 @@ private:
         }
         ZapiszLog(origin + QLatin1Char('\n'), przyczyna->isEmpty() ? QStringLiteral("?") : *przyczyna, false);
     }
-    // The Part's logged steps, with their origin and retry version.
+    // A logged step: its origin and its retry version are its own.
     void logowany(int od, int do_, int ponow, const char* origin, const std::function<int()>& body)
     {
         krok(od, do_, ponow, QString::fromLatin1(origin), body);
     }
-    // The Part's quiet steps: a failure leaves the version at the step's start.
+    // A quiet step: a failure leaves the version at the step's start; its origin names that version.
     void cichy(int od, int do_, const std::function<int()>& body)
     {
         krok(od, do_, -1, QStringLiteral("UPDATEBAZ_%1").arg(wersja), body);
