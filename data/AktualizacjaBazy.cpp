@@ -269,10 +269,9 @@ int Lancuch::uruchom()
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
-            k7::messageBox(
-                QStringLiteral("Obsługa wyjątków programu"),
-                TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad, wersja),
-                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
+                           TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
         } catch (...) {
         }
     }
@@ -701,18 +700,17 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
 
 } // namespace
 
-QString TekstNieukonczonejAktualizacji(const QString& krok, int wersja)
+QString TekstNieukonczonejAktualizacji(const QString& krok)
 {
     return QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: krok %2 zakończył się "
                           "błędem.\n"
-                          "Nic nie zostało utracone: baza danych pozostała w wersji %3, a zapisane w niej "
-                          "dane są nienaruszone.\n"
+                          "Nic nie zostało utracone: dane zapisane w bazie są nienaruszone, a kroki już "
+                          "wykonane zostają w niej.\n"
                           "Uruchom program ponownie. Jeśli błąd się powtórzy, zachowaj kopię folderu z bazą "
                           "danych i zwróć się o pomoc do serwisu, przekazując plik output.log.\n"
                           "Program zostanie teraz zamknięty.")
         .arg(AktualnaWersjaBazy)
-        .arg(krok)
-        .arg(wersja);
+        .arg(krok);
 }
 
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt)

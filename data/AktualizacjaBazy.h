@@ -31,8 +31,8 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlC
 int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, const QString& plikUstawien);
 
 // The box of a start that left the database below the current version: the step that failed (its
-// origin), the version the database kept, that nothing was lost and what to do.
-QString TekstNieukonczonejAktualizacji(const QString& krok, int wersja);
+// origin), that nothing was lost and what to do.
+QString TekstNieukonczonejAktualizacji(const QString& krok);
 
 // For tests that end the process at a step of the chain: called with the step's origin as it starts
 // (koniec false) and once it has written the version it reached (koniec true). Empty by default.

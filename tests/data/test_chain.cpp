@@ -239,7 +239,7 @@ TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
     EXPECT_EQ(aktualizuj(), 10);
     EXPECT_EQ(dbVer(), 10);
     // One box, naming the step; the log keeps the step's record with the engine's text.
-    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_10", 10)});
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_10")});
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_10\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("MESSAGE: EDatabaseError:"));
     // Later steps wait for the next start.
@@ -254,7 +254,7 @@ TEST_F(Lancuch, FailedCounterReworkKeepsVersionTwelveAndTheCounters)
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 12);
     EXPECT_EQ(dbVer(), 12);
-    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_12", 12)});
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_12")});
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_12\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("Script_ALTER_NUMERACJE(): EDatabaseError:")) << log().toStdString();
     EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 57);
@@ -311,7 +311,7 @@ TEST_F(Lancuch, QuietFailureKeepsTheVersionAndLogsItsCause)
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 34);
     EXPECT_EQ(dbVer(), 34);
-    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_34", 34)});
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_34")});
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_34\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("DODATKOWYTEKST")) << log().toStdString();
 }
@@ -328,7 +328,7 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     EXPECT_EQ(aktualizuj(), 30);
     EXPECT_EQ(dbVer(), 30);
     EXPECT_TRUE(widoki().contains("V_ZESTAWIENIE_FAKTUR_ALL"));
-    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_11", 30)});
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_11")});
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_11\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("Script_V_REJESTR_FAKTUR_ALL(): EDatabaseError:")) << log().toStdString();
     // Out of the way, the next start finishes.

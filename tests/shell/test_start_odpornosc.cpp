@@ -289,8 +289,7 @@ TEST_F(StartOdporny, UpgradeThatCannotFinishSaysWhyAndOpensNoSession)
     ASSERT_EQ(program.StartProgramu(folder.path()), -1);
     TForm_MainFaktury* okno = program.OknoGlowne();
     okno->show();
-    EXPECT_EQ(boxes->texts(),
-              QStringList{TekstNieukonczonejAktualizacji(QStringLiteral("UPDATEBAZ_34"), 34)});
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji(QStringLiteral("UPDATEBAZ_34"))});
     EXPECT_TRUE(okno->BazaNieaktualna());
     EXPECT_FALSE(okno->Engine->Faktury->isActive());
     EXPECT_FALSE(okno->Engine->DB->isConnected());
