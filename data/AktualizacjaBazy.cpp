@@ -15,6 +15,7 @@
 #include "platform/dataset/SqlCommand.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -22,16 +23,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
 using k7::db::Connection;
 using k7::db::SqlCommand;
 
-// A quiet step's failure: the version stays where the step started.
-struct Niepowodzenie
-{
-};
+std::function<void(const QString&, bool)> g_punktKroku;
 
 class Lancuch
 {
@@ -89,39 +88,65 @@ private:
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
 
-    // A logged step: a failure writes the retry version, logs under the origin with a box, and ends
-    // this pass. body returns the version the step reached.
-    void logowany(int od, int do_, int ponow, const char* origin, const std::function<int()>& body)
-    {
-        if (!w(od, do_))
-            return;
-        try {
-            zapiszWersje(body());
-        } catch (const std::exception& e) {
-            przerwany = true;
-            wersja = ponow;
-            try {
-                zapiszWersje(ponow);
-            } catch (const std::exception&) {
-            }
-            ZapiszLog(QString::fromLatin1(origin) + QLatin1Char('\n'), e, true);
-        }
-    }
-    // A quiet step: a failure leaves the version at the step's start and writes it.
-    void cichy(int od, int do_, const std::function<int()>& body)
+    // One step: it runs when the version lies in od..do_, and body gives the version it reached. It fails
+    // when body raises, or gives back the version it started at (a routine that failed has said why);
+    // the version written is then ponow for a raised failure (the version it started at when ponow < 0),
+    // the step's origin and the engine's text go to the log, and the pass ends there: no later step runs
+    // on what this one left. The user is told once, at the end of the start.
+    void krok(int od, int do_, int ponow, const QString& origin, const std::function<int()>& body,
+              bool przesuwa = true)
     {
         if (!w(od, do_))
             return;
         const int start = wersja;
+        if (g_punktKroku)
+            g_punktKroku(origin, false);
+        PrzechwytBledowSkryptow skrypty;
+        std::optional<QString> przyczyna;
         int koniec = start;
         try {
             koniec = body();
-        } catch (const std::exception&) {
-            koniec = start;
+            if (przesuwa && koniec == start)
+                przyczyna = skrypty.ostatni();
+        } catch (const std::exception& e) {
+            przyczyna = TekstWyjatku(e);
+            koniec = ponow >= 0 ? ponow : start;
         }
-        zapiszWersje(koniec);
-        if (koniec == start)
-            przerwany = true;
+        if (!przyczyna) {
+            zapiszWersje(koniec);
+            if (g_punktKroku)
+                g_punktKroku(origin, true);
+            return;
+        }
+        przerwany = true;
+        blad = origin;
+        try {
+            zapiszWersje(koniec);
+        } catch (const std::exception&) {
+            wersja = koniec;
+        }
+        ZapiszLog(origin + QLatin1Char('\n'), przyczyna->isEmpty() ? QStringLiteral("?") : *przyczyna, false);
+    }
+    // A logged step: its origin and its retry version are its own.
+    void logowany(int od, int do_, int ponow, const char* origin, const std::function<int()>& body)
+    {
+        krok(od, do_, ponow, QString::fromLatin1(origin), body);
+    }
+    // A quiet step: a failure leaves the version at the step's start; its origin names that version.
+    void cichy(int od, int do_, const std::function<int()>& body)
+    {
+        krok(od, do_, -1, QStringLiteral("UPDATEBAZ_%1").arg(wersja), body);
+    }
+    // Work that later steps rely on and that does not move the version.
+    void przygotowanie(int od, int do_, const char* origin, const std::function<void()>& body)
+    {
+        krok(
+            od, do_, -1, QString::fromLatin1(origin),
+            [&] {
+                body();
+                return wersja;
+            },
+            false);
     }
 
     // A new counter starts at 1. The fill runs also when the column is there already: a start killed
@@ -156,6 +181,7 @@ private:
         DB.clearMetadataCache();
     }
     void kopiujLogo();
+    void ponow();
     int krok9();
     void kroki();
 
@@ -165,6 +191,7 @@ private:
     QString plikUstawien;
     int wersja = 0;
     bool przerwany = false;
+    QString blad;                     // origin of the step that ended the pass; empty when none failed
     BlokadaWersji* blokada = nullptr; // held while the steps run
 };
 
@@ -190,6 +217,12 @@ void Lancuch::kopiujLogo()
         DB.execSql(QStringLiteral("UPDATE SPRZEDAWCY SET LOGO = :LOGO WHERE IDENT = :IDENT AND LOGO IS NULL"),
                    {{QStringLiteral("LOGO"), bmp}, {QStringLiteral("IDENT"), sprzedawca}});
     } catch (const std::exception&) {
+        // Nothing of it may stay in the way of the next step.
+        try {
+            if (DB.inTransaction())
+                DB.rollback();
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -231,6 +264,8 @@ int Lancuch::uruchom()
         blokada = &b;
         try {
             kroki();
+            if (!blad.isEmpty() && wersja < AktualnaWersjaBazy)
+                ponow();
         } catch (...) {
             blokada = nullptr;
             throw;
@@ -240,31 +275,45 @@ int Lancuch::uruchom()
     }
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
+    if (wersja < AktualnaWersjaBazy) {
+        // The log keeps the step's own record: the box names the step and says what to do.
+        try {
+            k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
+                           TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        } catch (...) {
+        }
+    }
     return wersja;
+}
+
+void Lancuch::ponow()
+{
+    // A start killed in the middle of a step can leave what the engine does not clean up by itself (the
+    // pages of a table killed in its commit), and the step fails on it. The steps go on once more, on a
+    // new attachment, with those leftovers gone.
+    const QString pierwszy = blad;
+    try {
+        DB.close();
+        DB.open();
+        DB.clearMetadataCache();
+        ZwolnijOsieroconeStrony(DB);
+    } catch (const std::exception& e) {
+        ZapiszLog(pierwszy + QLatin1Char('\n'), e, false);
+        return;
+    }
+    przerwany = false;
+    blad.clear();
+    kroki();
 }
 
 void Lancuch::kroki()
 {
     // Every step that makes the views again makes them as this release has them: what they read is there
     // first (version 40 fills it).
-    if (w(0, 40)) {
-        try {
-            tabeleKorekt();
-        } catch (const std::exception&) {
-        }
-    }
-    if (w(0, 41)) {
-        try {
-            tabelaZaliczek();
-        } catch (const std::exception&) {
-        }
-    }
-    if (w(0, 42)) {
-        try {
-            tabelaStawekDokumentu();
-        } catch (const std::exception&) {
-        }
-    }
+    przygotowanie(0, 40, "UPDATEBAZ_KORYG_STAWKI", [&] { tabeleKorekt(); });
+    przygotowanie(0, 41, "UPDATEBAZ_ZALICZKI_STAWKI", [&] { tabelaZaliczek(); });
+    przygotowanie(0, 42, "UPDATEBAZ_STAWKI_DOKUMENTU", [&] { tabelaStawekDokumentu(); });
     logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
@@ -360,13 +409,15 @@ void Lancuch::kroki()
         kopiujLogo();
         return 16;
     });
-    if (w(16, 16)) {
-        try {
+    logowany(16, 16, 16, "UPDATEBAZ_16", [&] {
+        // Only a database of an older schema has the constraint: where it is, its drop must succeed.
+        if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                                          "RDB$CONSTRAINT_NAME = 'INTEG_47' AND RDB$RELATION_NAME = "
+                                          "'FAKTURY_KORYG'"))
+                .toInt() > 0)
             ddl("ALTER TABLE FAKTURY_KORYG DROP CONSTRAINT INTEG_47;");
-        } catch (const std::exception&) {
-        }
-        zapiszWersje(21);
-    }
+        return 21;
+    });
     logowany(17, 21, 21, "UPDATEBAZ_8", [&] {
         const QStringList k = kolumny("FAKTURY_EXPO");
         if (!k.contains("DATA_PL"))
@@ -683,6 +734,24 @@ void DodajKolumnyRobocze(Connection& DB2, SqlCommand& update_db)
 }
 
 } // namespace
+
+QString TekstNieukonczonejAktualizacji(const QString& krok)
+{
+    return QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: krok %2 zakończył się "
+                          "błędem.\n"
+                          "Nic nie zostało utracone: dane zapisane w bazie są nienaruszone, a kroki już "
+                          "wykonane zostają w niej.\n"
+                          "Uruchom program ponownie. Jeśli błąd się powtórzy, zachowaj kopię folderu z bazą "
+                          "danych i zwróć się o pomoc do serwisu, przekazując plik output.log.\n"
+                          "Program zostanie teraz zamknięty.")
+        .arg(AktualnaWersjaBazy)
+        .arg(krok);
+}
+
+void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt)
+{
+    g_punktKroku = std::move(punkt);
+}
 
 int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlCommand& update_db,
                    const QString& plikUstawien)

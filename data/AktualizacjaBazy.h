@@ -6,9 +6,14 @@
 //
 // Called by the after-connect start of the scratch connection, with the main connection open:
 //     AktualizujBaze(Engine->DB, Engine->DB2, Engine->update_db, TForm_MainFaktury::PlikUstawien());
-// Failures are handled inside (log records, boxes, retry versions); nothing escapes.
+// Failures are handled inside (log records, boxes, retry versions); nothing escapes. The pass stops at the
+// first step that fails, whose origin and engine text are the log's record; a pass that failed goes on
+// once more on a new attachment; a database left below the current version is told in one box
+// (TekstNieukonczonejAktualizacji), and the caller opens no session on it.
 
 #include <QString>
+
+#include <functional>
 
 namespace k7::db {
 class Connection;
@@ -24,3 +29,11 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlC
                    const QString& plikUstawien);
 // The same with a DDL command of its own.
 int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, const QString& plikUstawien);
+
+// The box of a start that left the database below the current version: the step that failed (its
+// origin), that nothing was lost and what to do.
+QString TekstNieukonczonejAktualizacji(const QString& krok);
+
+// For tests that end the process at a step of the chain: called with the step's origin as it starts
+// (koniec false) and once it has written the version it reached (koniec true). Empty by default.
+void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);

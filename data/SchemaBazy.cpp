@@ -332,6 +332,8 @@ bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje, const 
     const std::optional<QStringList> brakujace = brakujaceInstrukcje(baza, instrukcje);
     if (!brakujace)
         return false;
+    if (!brakujace->isEmpty())
+        ZwolnijOsieroconeStrony(baza);
     wykonaj(baza, *brakujace);
     baza.close();
     return !brakujace->isEmpty();
@@ -482,6 +484,22 @@ void zerujWersje(const QDir& katalog)
 }
 
 } // namespace
+
+void ZwolnijOsieroconeStrony(k7::db::Connection& db)
+{
+    const auto osierocone = [&] {
+        return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$PAGES WHERE RDB$RELATION_ID NOT IN "
+                                             "(SELECT RDB$RELATION_ID FROM RDB$RELATIONS)"))
+                   .toInt() > 0;
+    };
+    QStringList zajete;
+    for (int i = 1; i <= 8 && osierocone(); ++i) {
+        zajete << QStringLiteral("K7_WOLNY_NUMER_%1").arg(i);
+        db.execSql(QStringLiteral("CREATE TABLE %1 (X INTEGER)").arg(zajete.back()));
+    }
+    for (const QString& t : zajete)
+        db.execSql(QStringLiteral("DROP TABLE %1").arg(t));
+}
 
 bool UtworzBazy(const QString& katalogProgramu)
 {

@@ -31,6 +31,12 @@ QString SchematStawekZaliczek();
 // Rodzina), number and place; the registers and the book add these rows up.
 QString SchematStawekDokumentu();
 
+// A CREATE TABLE killed in its commit leaves the pages it had been given (its pointer and index root
+// pages) entered under its relation number by the engine's own transaction, which nothing rolls back;
+// the number goes back unused, and the next table given it cannot make its key's index there. Tables
+// that take such numbers and are dropped take those pages with them. Raises EDatabaseError.
+void ZwolnijOsieroconeStrony(k7::db::Connection& db);
+
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();
 

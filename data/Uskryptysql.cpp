@@ -19,6 +19,28 @@ void WykonajDDL(k7::db::SqlCommand& update_db)
 }
 
 namespace {
+PrzechwytBledowSkryptow* g_przechwyt = nullptr;
+} // namespace
+
+PrzechwytBledowSkryptow::PrzechwytBledowSkryptow() : m_poprzedni(g_przechwyt)
+{
+    g_przechwyt = this;
+}
+
+PrzechwytBledowSkryptow::~PrzechwytBledowSkryptow()
+{
+    g_przechwyt = m_poprzedni;
+}
+
+void ZglosBladSkryptu(const char* routine, const std::exception& e, bool pokaz)
+{
+    const QString origin = QString::fromLatin1(routine) + QStringLiteral("()");
+    if (g_przechwyt)
+        g_przechwyt->m_ostatni = origin + QStringLiteral(": ") + TekstWyjatku(e);
+    ZapiszLog(origin, e, pokaz && !g_przechwyt);
+}
+
+namespace {
 
 // Puts the statement lines into the command and executes it. A database failure is logged under the
 // routine's origin and gives false; anything else goes on to the caller.
@@ -29,7 +51,7 @@ bool wykonaj(k7::db::SqlCommand& update_db, const char* routine, const QStringLi
         WykonajDDL(update_db);
         return true;
     } catch (const k7::Exception& e) {
-        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), e, pokaz);
+        ZglosBladSkryptu(routine, e, pokaz);
         return false;
     }
 }
@@ -183,7 +205,7 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
                 }
         }
     } catch (const k7::Exception& e) {
-        ZapiszLog(QString::fromLatin1(routine) + QStringLiteral("()"), e, false);
+        ZglosBladSkryptu(routine, e, false);
         return false;
     }
 

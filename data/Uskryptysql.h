@@ -6,6 +6,10 @@
 // warning box, except Script_ALTER_NUMERACJE) and returns false. The dropping routines report the
 // same way; nobody uses their result.
 
+#include <QString>
+
+#include <exception>
+
 namespace k7::db {
 class SqlCommand;
 }
@@ -14,6 +18,31 @@ class SqlCommand;
 // its own, so a refusal the engine makes only at commit, such as a view still in use, is raised
 // like any other).
 void WykonajDDL(k7::db::SqlCommand& update_db);
+
+// While one lives, the routines log their failures without the box and keep the last one: the upgrade
+// tells the user once, naming its step, and logs the cause under the step.
+class PrzechwytBledowSkryptow
+{
+public:
+    PrzechwytBledowSkryptow();
+    ~PrzechwytBledowSkryptow();
+    PrzechwytBledowSkryptow(const PrzechwytBledowSkryptow&) = delete;
+    PrzechwytBledowSkryptow& operator=(const PrzechwytBledowSkryptow&) = delete;
+
+    // "<routine>(): <class>:<message>" of the last failure since the start or the last wyczysc(); empty
+    // when none.
+    QString ostatni() const { return m_ostatni; }
+    void wyczysc() { m_ostatni.clear(); }
+
+private:
+    friend void ZglosBladSkryptu(const char* routine, const std::exception& e, bool pokaz);
+    PrzechwytBledowSkryptow* m_poprzedni;
+    QString m_ostatni;
+};
+
+// A routine's failure: the log record "<routine>()" with the engine's text, with the box when pokaz is set
+// and no PrzechwytBledowSkryptow lives.
+void ZglosBladSkryptu(const char* routine, const std::exception& e, bool pokaz);
 
 // Views of older schema versions, only ever dropped.
 void Script_DROP_V_REJESTR_FAKTUR_VAT(k7::db::SqlCommand& update_db);

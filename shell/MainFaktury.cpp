@@ -39,6 +39,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -306,7 +307,8 @@ void TForm_MainFaktury::FormShow(QObject*)
                     }
                 }
             }
-            Przekaz(TPokoj::Etap::PoOtwarciuBazyLokalnej);
+            if (!m_bazaNieaktualna)
+                Przekaz(TPokoj::Etap::PoOtwarciuBazyLokalnej);
         } else if (autoConnect) {
             Engine->UstawBazySerwera(serwer, baza);
             Engine->DB->close();
@@ -316,6 +318,12 @@ void TForm_MainFaktury::FormShow(QObject*)
         }
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("FormShow()"), e, true);
+    }
+    if (m_bazaNieaktualna) {
+        // The upgrade has said why; nothing is opened on a database whose saves would fail.
+        ZamknijTabele();
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
     }
 
     // 5.-11. A failure here ends the show handler with the standard error box; the window stays usable

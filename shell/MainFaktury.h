@@ -145,6 +145,9 @@ public:
 
     // ---------------------------------------------------------------- data: after-connect start
     void connected(k7::db::Connection* Sender);
+    // The last connect's upgrade left the database below the current version: the start opens no session
+    // and the window closes.
+    bool BazaNieaktualna() const { return m_bazaNieaktualna; }
 
 
     // ---------------------------------------------------------------- toolbar
@@ -189,4 +192,5 @@ private:
     bool m_pokazany = false;
     bool m_polozenieZapisane = false; // the placement came from the settings file
     bool m_zamkniety = false;
+    bool m_bazaNieaktualna = false; // the last upgrade left the database below the current version
 };

@@ -12,8 +12,12 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     // 1.
     SetStatusPanel(0, QStringLiteral("Status połączenia: ok"));
 
-    // 2. Schema upgrade (handles its own failures).
-    AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
+    // 2. Schema upgrade (handles its own failures). A database it left below the current version has
+    // been told about; no session opens on it, since its saves would fail.
+    const int wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
+    m_bazaNieaktualna = wersja >= 0 && wersja < AktualnaWersjaBazy;
+    if (m_bazaNieaktualna)
+        return;
 
     // 3. Every table of the data module that is not open yet, in the module's order.
     for (k7::db::Table* t : Engine->Tabele())

@@ -1,4 +1,5 @@
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/DdlHook.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/NativeStatement.h"
@@ -21,6 +22,7 @@ namespace {
 
 int g_connectionCounter = 0;
 std::function<void()> g_afterDurable;
+std::function<void()> g_beforeDdlCommit;
 
 void afterDurable()
 {
@@ -815,8 +817,10 @@ void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, db, 0, nullptr))
         raiseError(sql, statusText(status));
-    if (isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr) ||
-        isc_commit_transaction(status, &tr)) {
+    const bool ran = isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr) == 0;
+    if (ran && g_beforeDdlCommit)
+        g_beforeDdlCommit();
+    if (!ran || isc_commit_transaction(status, &tr)) {
         const QString message = statusText(status);
         ISC_STATUS_ARRAY ignored;
         if (tr)
@@ -969,6 +973,11 @@ QString parseSqlParams(const QString& sqlIn, QStringList* names)
         }
     }
     return out;
+}
+
+void setBeforeDdlCommitHook(std::function<void()> hook)
+{
+    g_beforeDdlCommit = std::move(hook);
 }
 
 } // namespace k7::db

@@ -21,6 +21,8 @@
 
 #include <memory>
 #include <ostream>
+#include <tuple>
+#include <utility>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -52,6 +54,38 @@ inline QString plikUstawien(const QString& katalog)
     return QDir(katalog).filePath("Kalvento7.ini");
 }
 
+// What an upgrade leaves in the main database: every table and view by name with its rows (sorted, so
+// that the order the engine reads them in does not count), and the indexes. The schema version's own table
+// is left out: it counts the passes.
+inline QStringList obrazBazy(k7::db::Connection& db)
+{
+    db.clearMetadataCache();
+    QStringList obraz;
+    for (const QString& nazwa : db.tableNames() + db.viewNames()) {
+        if (nazwa == QLatin1String("WERSJA_BAZY"))
+            continue;
+        QStringList wiersze;
+        k7::db::Query q(&db, "SELECT * FROM " + nazwa);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList pola;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                pola << q.field(i)->asString();
+            wiersze << pola.join('|');
+        }
+        q.close();
+        wiersze.sort();
+        obraz << nazwa + ": " + wiersze.join("; ");
+    }
+    k7::db::Query q(&db,
+                    "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                    "ORDER BY 1");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        obraz << "INDEX " + q.field(0)->asString();
+    return obraz;
+}
+
 // The two master sets of one test program.
 class WzorceBaz
 {
@@ -65,6 +99,23 @@ public:
     QString wersja0() const { return m_dir.filePath("v0"); }
     // The same after the chain, at the current version.
     QString aktualne() const { return m_dir.filePath("v36"); }
+    // A database of the release that left it at version 40, in use: an invoice with two corrections, an
+    // advance and its final settlement, a cash receipt; the tables, columns, indexes and views that the
+    // steps from 40 on make are not there yet. Its settings file holds DB_VER=40. Made on first use.
+    QString wersja40()
+    {
+        const QString cel = m_dir.filePath("v40");
+        if (!m_wersja40) {
+            m_wersja40 = true;
+            kopiujBazy(aktualne(), cel);
+            k7::db::Connection db(QDir(cel).filePath(PlikBazyGlownej));
+            db.open();
+            wypelnijWersje40(db);
+            db.close();
+            k7::IniFile(plikUstawien(cel)).writeInteger("ADMIN", "DB_VER", 40);
+        }
+        return cel;
+    }
 
 private:
     WzorceBaz()
@@ -88,7 +139,56 @@ private:
         QFile::remove(plikUstawien(aktualne()));
         EXPECT_EQ(boxes->texts(), QStringList());
     }
+    static void wypelnijWersje40(k7::db::Connection& db)
+    {
+        db.execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('A/1', '2026-12-01', 1, "
+            "'netto')");
+        db.execSql(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 1, "
+            "'23', 1000, 230, 1230)");
+        db.execSql(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('A/1', 2, "
+            "'8', 500.05, 40, 540.05)");
+        for (const auto& [nr, netto] : {std::pair{"10/KOR", 900}, std::pair{"9/KOR", 950}}) {
+            db.execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (:NR, 'A/1', "
+                       "'2026-12-10')",
+                       {{"NR", nr}});
+            db.execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                       "(:NR, 1, '23', :N, :V, :B)",
+                       {{"NR", nr}, {"N", netto}, {"V", netto * 0.23}, {"B", netto * 1.23}});
+        }
+        for (const auto& [nr, pod, koncowa] : {std::tuple{"Z/2", "Z/1", 1}, std::tuple{"Z/1", "", 0}}) {
+            db.execSql(
+                "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES "
+                "(:NR, :POD, :K, '2026-12-01', 1, 4000)",
+                {{"NR", nr}, {"POD", pod}, {"K", koncowa}});
+            db.execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                       "(:NR, 1, '23', 7389.40, 1699.56, 9088.96)",
+                       {{"NR", nr}});
+        }
+        db.execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/KP', 'A/1', 100, '2026-12-02')");
+        // What the steps from 40 on make: every view first (they read it), then the rest.
+        db.clearMetadataCache();
+        QStringList widoki = db.viewNames();
+        for (int proba = 0; proba < 20 && !widoki.isEmpty(); ++proba)
+            for (const QString& w : QStringList(widoki))
+                try {
+                    db.execSql("DROP VIEW " + w);
+                    widoki.removeOne(w);
+                } catch (const std::exception&) {
+                    // still read by another view: dropped in a later pass
+                }
+        EXPECT_TRUE(widoki.isEmpty()) << widoki.join(' ').toStdString();
+        for (const char* sql : {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI",
+                                "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
+                                "ALTER TABLE FAKTURY_ZAL DROP KURSZ", "DROP INDEX IX_KP_FAKTURA",
+                                "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY", "DELETE FROM WERSJA_BAZY"})
+            db.execSql(sql);
+    }
+
     QTemporaryDir m_dir;
+    bool m_wersja40 = false;
 };
 
 // A program folder with a copy of one master set and the two connections to it.

@@ -238,8 +238,8 @@ TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 10);
     EXPECT_EQ(dbVer(), 10);
-    ASSERT_EQ(boxes->texts().size(), 1);
-    EXPECT_EQ(boxes->texts()[0], k7::failureText(k7::EDatabaseError(QString())));
+    // One box, naming the step; the log keeps the step's record with the engine's text.
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_10")});
     EXPECT_TRUE(log().contains(" From: UPDATEBAZ_10\n")) << log().toStdString();
     EXPECT_TRUE(log().contains("MESSAGE: EDatabaseError:"));
     // Later steps wait for the next start.
@@ -248,14 +248,15 @@ TEST_F(Lancuch, LoggedFailureWritesTheRetryVersionAndEndsThePass)
 
 TEST_F(Lancuch, FailedCounterReworkKeepsVersionTwelveAndTheCounters)
 {
-    // The rework fails quietly inside the step (its own record, no box); the counters stay.
+    // The rework fails inside the step: the step's record carries the routine's failure; the counters stay.
     przygotuj(WzorceBaz::instance().wersja0(), 12);
     DB->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 57");
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 12);
     EXPECT_EQ(dbVer(), 12);
-    EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_TRUE(log().contains(" From: Script_ALTER_NUMERACJE()\r\n")) << log().toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_12")});
+    EXPECT_TRUE(log().contains(" From: UPDATEBAZ_12\n")) << log().toStdString();
+    EXPECT_TRUE(log().contains("Script_ALTER_NUMERACJE(): EDatabaseError:")) << log().toStdString();
     EXPECT_EQ(wartosc("SELECT AKTUALNY_NUMER FROM NUMERACJE").toInt(), 57);
 }
 
@@ -302,16 +303,17 @@ TEST_F(Lancuch, StepTwentyOnExistingEventsAppendsNone)
     EXPECT_EQ(widoki().size(), 19);
 }
 
-TEST_F(Lancuch, QuietFailureKeepsTheVersionWithoutBoxOrRecord)
+TEST_F(Lancuch, QuietFailureKeepsTheVersionAndLogsItsCause)
 {
-    // A wider text column cannot be narrowed: step 21 fails and stays at 34.
+    // A wider text column cannot be narrowed: step 21 fails and stays at 34, and says so.
     przygotuj(WzorceBaz::instance().aktualne(), 34);
     DB->execSql("ALTER TABLE FAKTURY ALTER DODATKOWYTEKST TYPE VARCHAR(2000)");
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), 34);
     EXPECT_EQ(dbVer(), 34);
-    EXPECT_EQ(boxes->texts(), QStringList());
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_34")});
+    EXPECT_TRUE(log().contains(" From: UPDATEBAZ_34\n")) << log().toStdString();
+    EXPECT_TRUE(log().contains("DODATKOWYTEKST")) << log().toStdString();
 }
 
 TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
@@ -326,8 +328,9 @@ TEST_F(Lancuch, FailedViewKeepsTheStepForTheNextStart)
     EXPECT_EQ(aktualizuj(), 30);
     EXPECT_EQ(dbVer(), 30);
     EXPECT_TRUE(widoki().contains("V_ZESTAWIENIE_FAKTUR_ALL"));
-    EXPECT_GE(boxes->texts().size(), 1);
-    EXPECT_TRUE(log().contains(" From: Script_V_REJESTR_FAKTUR_ALL()\r\n")) << log().toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji("UPDATEBAZ_11")});
+    EXPECT_TRUE(log().contains(" From: UPDATEBAZ_11\n")) << log().toStdString();
+    EXPECT_TRUE(log().contains("Script_V_REJESTR_FAKTUR_ALL(): EDatabaseError:")) << log().toStdString();
     // Out of the way, the next start finishes.
     DB->execSql("DROP TABLE V_REJESTR_FAKTUR_ALLN");
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);

@@ -5,10 +5,15 @@
 
 #include "schema_fixture.h"
 
+#include "platform/dataset/DdlHook.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace k7test;
 
@@ -35,6 +40,45 @@ TEST(PrzerwanieDziecko, DISABLED_Lancuch)
     DB2.open();
     AktualizujBaze(DB, DB2, plikUstawien(katalog));
     std::printf("wykonano: %d\n", licznik);
+}
+
+// Child side of the steps' kill points: runs the chain over the version-40 database in its folder and
+// ends itself at step K7_PRZERWIJ_KROK (counted from 1 in the order the chain runs them): after it has
+// written its version (K7_PRZERWIJ_DDL 0), or once the engine has run its Nth DDL statement, before that
+// statement commits or K7_PRZERWIJ_US microseconds into its commit.
+TEST(PrzerwanieDziecko, DISABLED_Krok)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    const int cel = qEnvironmentVariableIntValue("K7_PRZERWIJ_KROK");
+    const int ddl = qEnvironmentVariableIntValue("K7_PRZERWIJ_DDL");
+    ASSERT_FALSE(katalog.isEmpty());
+    UstawKatalogProgramu(katalog);
+    int krok = 0, wKroku = 0;
+    UstawPunktKrokow([&](const QString&, bool koniec) {
+        if (!koniec) {
+            ++krok;
+            wKroku = 0;
+        } else if (krok == cel && ddl == 0)
+            _exit(kodPrzerwania);
+    });
+    const int opoznienie = qEnvironmentVariableIntValue("K7_PRZERWIJ_US");
+    k7::db::setBeforeDdlCommitHook([&] {
+        if (krok == cel && ++wKroku == ddl) {
+            if (opoznienie <= 0)
+                _exit(kodPrzerwania);
+            // During the commit: the engine is making the objects the statement named.
+            std::thread([opoznienie] {
+                std::this_thread::sleep_for(std::chrono::microseconds(opoznienie));
+                _exit(kodPrzerwania);
+            }).detach();
+        }
+    });
+    ScriptedMessages boxes;
+    k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
+    std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
 }
 
 class Przerwanie : public BazyTest
@@ -195,6 +239,101 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
             EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d->katalog.path())), AktualnaWersjaBazy);
             EXPECT_EQ(boxes->texts(), QStringList());
             sprawdzCaloscDanych();
+            TearDown();
+            DB.reset();
+            DB2.reset();
+        }
+    }
+}
+
+// A version-40 database killed at each step from 40 on: after the step wrote its version, and in the
+// middle of its DDL (its first, middle and last statement, each before its commit; the first also during
+// its commit). The steps are those
+// the chain runs, counted on an uninterrupted run. The next start ends at the current version with every
+// table, view, row and index of the uninterrupted upgrade, and without a box.
+TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
+{
+    struct Krok
+    {
+        QString nazwa;
+        int ddl = 0;
+    };
+    QList<Krok> kroki;
+    QStringList oczekiwany;
+    {
+        przygotuj(WzorceBaz::instance().wersja40(), 40);
+        UstawPunktKrokow([&](const QString& krok, bool koniec) {
+            if (!koniec)
+                kroki.append({krok, 0});
+        });
+        k7::db::setBeforeDdlCommitHook([&] {
+            if (!kroki.isEmpty())
+                ++kroki.back().ddl;
+        });
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        UstawPunktKrokow({});
+        k7::db::setBeforeDdlCommitHook({});
+        EXPECT_EQ(boxes->texts(), QStringList());
+        oczekiwany = obrazBazy(*DB);
+        TearDown();
+    }
+    // Three steps make tables before the version moves, then one step per version.
+    ASSERT_EQ(kroki.size(), 3 + AktualnaWersjaBazy - 40);
+
+    struct Punkt
+    {
+        int krok, ddl, us = 0;
+    };
+    QList<Punkt> punkty;
+    for (int k = 1; k <= kroki.size(); ++k) {
+        punkty.append({k, 0});
+        const int n = kroki[k - 1].ddl;
+        for (int d : {1, (n + 1) / 2, n})
+            if (d > 0 && (punkty.back().krok != k || punkty.back().ddl != d))
+                punkty.append({k, d});
+        // A kill while the engine commits the step's first statement: a table it makes leaves its pages
+        // behind, under a relation number that goes back unused.
+        if (n > 0)
+            for (int us : {300, 1000})
+                punkty.append({k, 1, us});
+    }
+    constexpr int naRaz = 4;
+    for (int i = 0; i < punkty.size(); i += naRaz) {
+        std::vector<std::unique_ptr<Dziecko>> dzieci;
+        std::vector<Punkt> ich;
+        for (int j = i; j < i + naRaz && j < punkty.size(); ++j) {
+            auto d = std::make_unique<Dziecko>();
+            kopiujBazy(WzorceBaz::instance().wersja40(), d->katalog.path());
+            QFile::copy(plikUstawien(WzorceBaz::instance().wersja40()), plikUstawien(d->katalog.path()));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("K7_PRZERWIJ_KATALOG", d->katalog.path());
+            env.insert("K7_PRZERWIJ_KROK", QString::number(punkty[j].krok));
+            env.insert("K7_PRZERWIJ_DDL", QString::number(punkty[j].ddl));
+            env.insert("K7_PRZERWIJ_US", QString::number(punkty[j].us));
+            d->proces.setProcessEnvironment(env);
+            d->proces.start(
+                QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Krok"});
+            dzieci.push_back(std::move(d));
+            ich.push_back(punkty[j]);
+        }
+        for (size_t j = 0; j < dzieci.size(); ++j) {
+            Dziecko& d = *dzieci[j];
+            SCOPED_TRACE("step " + kroki[ich[j].krok - 1].nazwa.toStdString() + ", DDL statement " +
+                         std::to_string(ich[j].ddl) + ", " + std::to_string(ich[j].us) +
+                         " us into its commit");
+            ASSERT_TRUE(d.proces.waitForFinished(60000));
+            ASSERT_EQ(d.proces.exitCode(), kodPrzerwania) << d.proces.readAllStandardOutput().toStdString();
+
+            DB = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyGlownej));
+            DB2 = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyRoboczej));
+            DB->open();
+            DB2->open();
+            ScriptedMessages boxes;
+            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d.katalog.path())), AktualnaWersjaBazy);
+            EXPECT_EQ(boxes->texts(), QStringList());
+            EXPECT_EQ(obrazBazy(*DB), oczekiwany);
             TearDown();
             DB.reset();
             DB2.reset();

@@ -271,3 +271,34 @@ TEST_F(StartOdporny, HostileProgramFolderNameWorksForDatabasesSettingsArchiveAnd
               AktualnaWersjaBazy);
     startujISprawdz(katalog);
 }
+
+// A step that fails again on the retry: one box that names it, nothing opened on the database, the window
+// closes, and the settings keep the version the database reached.
+TEST_F(StartOdporny, UpgradeThatCannotFinishSaysWhyAndOpensNoSession)
+{
+    oknotest::kopiujBazy(folder);
+    {
+        // A wider text column cannot be narrowed back: the step at 34 fails on every try.
+        k7::db::Connection db(folder.filePath(QStringLiteral("db/Kalvento7.fdb")));
+        db.execSql(QStringLiteral("ALTER TABLE FAKTURY ALTER DODATKOWYTEKST TYPE VARCHAR(2000)"));
+        db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
+    }
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 34);
+    k7test::ScriptedMessages boxes;
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder.path()), -1);
+    TForm_MainFaktury* okno = program.OknoGlowne();
+    okno->show();
+    EXPECT_EQ(boxes->texts(), QStringList{TekstNieukonczonejAktualizacji(QStringLiteral("UPDATEBAZ_34"))});
+    EXPECT_TRUE(okno->BazaNieaktualna());
+    EXPECT_FALSE(okno->Engine->Faktury->isActive());
+    EXPECT_FALSE(okno->Engine->DB->isConnected());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
+              34);
+    const QByteArray log = folder.readFile(QStringLiteral("output.log"));
+    EXPECT_TRUE(log.contains(" From: UPDATEBAZ_34")) << log.toStdString();
+    EXPECT_TRUE(log.contains("DODATKOWYTEKST")) << log.toStdString();
+    program.KoniecProgramu();
+}
