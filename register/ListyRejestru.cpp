@@ -5,7 +5,6 @@
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 
 #include <QSet>
 
@@ -318,16 +317,25 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     const QString linie =
         QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
     const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
-    k7::db::TransactionGuard t(db);
-    for (const QString& nr : numery) {
-        const QVariantMap p{{QStringLiteral("NR"), nr}};
-        db.execSql(linie, p);
-        db.execSql(naglowek, p);
-        // A correction's differences per rate go with it.
-        if (r.tabela == QLatin1String("FAKTURY_KORYG"))
-            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
-    }
-    t.commit();
+    // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
+    // timeout.
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            for (const QString& nr : numery) {
+                const QVariantMap p{{QStringLiteral("NR"), nr}};
+                db.execSql(linie, p);
+                db.execSql(naglowek, p);
+                // A correction's differences per rate go with it.
+                if (r.tabela == QLatin1String("FAKTURY_KORYG"))
+                    db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
+            }
+        },
+        numery.size() == 1
+            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.")
+                  .arg(numery.first())
+            : QStringLiteral(
+                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."));
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,
