@@ -336,11 +336,14 @@ void Connection::startNative(bool readOnly)
                           isc_tpb_rec_version, isc_tpb_wait};
     if (m_lockTimeout > 0 && !readOnly) {
         // A desk whose transaction hangs holding a row (a client the server has not yet found dead) must
-        // not stop every other desk's save for good.
+        // not stop every other desk's save for good. The engine counts the wait on a clock of whole
+        // seconds, so a wait of n ends after anything over n - 1 of them: one more is asked, so that the
+        // wait lasts at least the time the settings (and the messages) name.
+        const quint32 sekundy = quint32(m_lockTimeout) + 1;
         tpb.push_back(isc_tpb_lock_timeout);
         tpb.push_back(char(sizeof(quint32)));
         for (int i = 0; i < int(sizeof(quint32)); ++i)
-            tpb.push_back(char((quint32(m_lockTimeout) >> (8 * i)) & 0xff));
+            tpb.push_back(char((sekundy >> (8 * i)) & 0xff));
     }
     ISC_STATUS_ARRAY status;
     if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(tpb.size()), tpb.data())) {

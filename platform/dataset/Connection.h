@@ -130,7 +130,8 @@ public:
     void startTransaction(Isolation isolation = Isolation::Snapshot);
     // How long a statement of a ReadCommitted transaction (or a write outside a transaction) waits for a
     // row that another transaction holds before it fails with ELockTimeout (see isLockTimeout); 0, the
-    // default: without a limit. Taken by the transactions started after it is set. A Snapshot transaction
+    // default: without a limit; a wait lasts at least that long and at most a second longer. Taken by the
+    // transactions started after it is set. A Snapshot transaction
     // is the driver's and waits without a limit: whatever writes to a shared database uses ReadCommitted.
     void setLockTimeout(int seconds) { m_lockTimeout = seconds > 0 ? seconds : 0; }
     int lockTimeout() const { return m_lockTimeout; }

@@ -1194,12 +1194,12 @@ TEST_F(DataSetTest, AWaitThatRanOutIsToldFromAConflictByTheEngineNotByTheClock)
         statement();
         g.commit();
     };
-    // The engine ends a wait of n seconds on a clock of whole seconds, after more than n - 1 of them: a
-    // commit 4.7 s into a wait of 6 s comes after three quarters of it and before its end.
+    // A wait of a 2 s timeout lasts 2 to 3 s: a commit 1.7 s into it comes after three quarters of the
+    // timeout and before the wait's end.
     const Case cases[] = {{"a statement, the holder stalls", 1, -1, statement, 1},
                           {"a posted row, the holder stalls", 1, -1, post, 1},
                           {"a transaction, the holder stalls", 1, -1, inTransaction, 1},
-                          {"a statement, the holder commits late in the wait", 6, 4700, statement, 111}};
+                          {"a statement, the holder commits late in the wait", 2, 1700, statement, 111}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db->execSql("UPDATE FAKTURY SET BRUTTO = 1 WHERE NR_FAKTURY = 'W'");
@@ -1248,6 +1248,7 @@ TEST_F(DataSetTest, AWaitThatRanOutIsToldFromAConflictByTheEngineNotByTheClock)
         EXPECT_EQ(db->selectValue("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = 'W'").toDouble(), c.stored);
         if (c.commitAfterMs < 0) {
             EXPECT_TRUE(timedOut);
+            EXPECT_GE(waited, 950) << "at least the timeout";
             EXPECT_LT(waited, 3000) << "once, for the timeout";
         } else {
             EXPECT_FALSE(timedOut) << "a conflict is run again, however long it waited";

@@ -233,7 +233,7 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
         QElapsedTimer czas;
         czas.start();
         s.wykonaj(wpisane);
-        EXPECT_GE(czas.elapsed(), 200) << "it waited for the other desk";
+        EXPECT_GE(czas.elapsed(), 950) << "it waited for the other desk, the timeout of 1 s";
         EXPECT_LT(czas.elapsed(), 4000) << "once, for the timeout";
         EXPECT_EQ(boxes->texts(), s.pytania + QStringList{wstep + s.skutek})
             << boxes->texts().join('|').toStdString();
