@@ -924,7 +924,8 @@ PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba)
     }
 }
 
-void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const QString& skutekBlokady)
+void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const QString& skutekBlokady,
+                       bool jednaProba)
 {
     for (int proba = 1;; ++proba) {
         k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -941,7 +942,7 @@ void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const
             const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
             if (dalej == PoBledzieZapisu::Blokada)
                 throw OdmowaZapisu(KomunikatBlokady(db, blad, skutekBlokady));
-            if (dalej == PoBledzieZapisu::Koniec)
+            if (dalej == PoBledzieZapisu::Koniec || jednaProba)
                 throw;
         }
     }

@@ -2,12 +2,12 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/WydanieDruk.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
@@ -169,17 +169,24 @@ void TForm_Wydanie::FormShow()
 void TForm_Wydanie::Kopiuj(bool wszystkie)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    {
-        // One statement per step in one transaction: a 100-line invoice is copied at once.
-        k7::db::TransactionGuard t(*e.DB);
-        e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
-        QString sql =
-            QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
-                .arg(KolumnyPozycji);
-        if (!wszystkie)
-            sql += QStringLiteral(" AND (WYDANO IS NULL OR WYDANO <> 1)");
-        e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
-        t.commit();
+    // One statement per step in one transaction: a 100-line invoice is copied at once.
+    QString sql =
+        QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
+            .arg(KolumnyPozycji);
+    if (!wszystkie)
+        sql += QStringLiteral(" AND (WYDANO IS NULL OR WYDANO <> 1)");
+    try {
+        ZapiszWTransakcji(
+            *e.DB,
+            [&] {
+                e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
+                e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
+            },
+            QStringLiteral("Lista towarów do wydania nie została przygotowana; spróbuj ponownie za chwilę."));
+    } catch (const OdmowaZapisu& odmowa) {
+        // Said here: the dialog's opening reports nothing else.
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
     }
     Pokaz();
 }
@@ -337,16 +344,23 @@ void TForm_Wydanie::btnDrukujClick()
         return;
 
     if (wydrukowano && !zaznaczone.isEmpty()) {
-        k7::db::TransactionGuard t(*e.DB);
-        k7::db::Query q(e.DB);
-        q.setSql(
-            QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = :NR) AND (LP = :LP)"));
-        for (int lp : zaznaczone) {
-            q.paramByName(QStringLiteral("NR"))->setAsString(nr);
-            q.paramByName(QStringLiteral("LP"))->setAsInteger(lp);
-            q.execSql();
+        try {
+            ZapiszWTransakcji(
+                *e.DB,
+                [&] {
+                    for (int lp : zaznaczone)
+                        e.DB->execSql(QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = "
+                                                     ":NR) AND (LP = :LP)"),
+                                      {{QStringLiteral("NR"), nr}, {QStringLiteral("LP"), lp}});
+                },
+                QStringLiteral(
+                    "Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; "
+                    "spróbuj ponownie za chwilę."));
+        } catch (const std::exception& x) {
+            // The ticks stay in the dialog for the next try.
+            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+            return;
         }
-        t.commit();
     }
     if (!blad.isEmpty()) {
         k7::messageBox(QStringLiteral("Uwaga"),

@@ -2,8 +2,8 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Query.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/widgets/Events.h"
 #include "shell/MainFaktury.h"
 
@@ -77,13 +77,20 @@ void TDlg_Przywroc::FormShow()
 void TDlg_Przywroc::btnPrzywrocClick()
 {
     try {
-        k7::db::TransactionGuard t(*m_okno->Engine->DB);
-        for (int r = 0; r < DBCtrlGrid1->rowCount(); ++r)
-            if (DBCtrlGrid1->item(r, KolumnaUsuniety)->checkState() != Qt::Checked)
-                m_okno->Engine->DB->execSql(
-                    QStringLiteral("UPDATE Kontrahenci SET Usuniety = 0 WHERE Ident = :IDENT"),
-                    {{QStringLiteral("IDENT"), DBCtrlGrid1->item(r, 0)->text()}});
-        t.commit();
+        ZapiszWTransakcji(
+            *m_okno->Engine->DB,
+            [&] {
+                for (int r = 0; r < DBCtrlGrid1->rowCount(); ++r)
+                    if (DBCtrlGrid1->item(r, KolumnaUsuniety)->checkState() != Qt::Checked)
+                        m_okno->Engine->DB->execSql(
+                            QStringLiteral("UPDATE Kontrahenci SET Usuniety = 0 WHERE Ident = :IDENT"),
+                            {{QStringLiteral("IDENT"), DBCtrlGrid1->item(r, 0)->text()}});
+            },
+            QStringLiteral("Kontrahenci nie zostali przywróceni; spróbuj ponownie za chwilę."));
+    } catch (const OdmowaZapisu& odmowa) {
+        // The choices stay in the dialog for the next try.
+        ObslugaWyjatku(this, QStringLiteral("btnPrzywrocClick()"), odmowa, true);
+        return;
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("btnPrzywrocClick()"), e, true);
     }

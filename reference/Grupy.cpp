@@ -2,9 +2,9 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
@@ -134,16 +134,38 @@ void TDlg_Grupa::btnOKClick()
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return;
         }
-        // The group and its memberships change together.
-        k7::db::TransactionGuard t(*m_okno->Engine->DB);
         G.fieldByName(QStringLiteral("IDENT"))->setAsString(DB_Ident->text());
         G.fieldByName(QStringLiteral("OPIS"))->setAsString(DB_Opis->text());
-        G.post();
-        if (!poprzedni_ident.isEmpty())
-            kartoteki::PrzepnijGrupe(*m_okno->Engine->DB, m_rodzina == Rodzina::Towary,
-                                     G.fieldByName(QStringLiteral("IDENT"))->asString(), poprzedni_ident);
-        t.commit();
+        // The group and its memberships change together; another desk's transaction on them is waited for
+        // no longer than the lock timeout.
+        ZapiszWTransakcji(
+            *m_okno->Engine->DB,
+            [&] {
+                G.post();
+                if (!poprzedni_ident.isEmpty())
+                    kartoteki::PrzepnijGrupe(*m_okno->Engine->DB, m_rodzina == Rodzina::Towary,
+                                             G.fieldByName(QStringLiteral("IDENT"))->asString(),
+                                             poprzedni_ident);
+            },
+            QStringLiteral("Grupa nie została zapisana i pozostaje w oknie; spróbuj zapisać ją ponownie za "
+                           "chwilę."),
+            true);
         OdswiezGrupy(m_okno, m_rodzina);
+    } catch (const OdmowaZapisu& odmowa) {
+        // The dialog stays with what was typed, its row pending again for the next try.
+        ObslugaWyjatku(this, QStringLiteral("btnOKClick()"), odmowa, true);
+        try {
+            if (G.state() == k7::db::DataSetState::Browse) {
+                G.refresh();
+                if (poprzedni_ident.isEmpty())
+                    G.append();
+                else if (G.locate(QStringLiteral("IDENT"), poprzedni_ident))
+                    G.edit();
+            }
+        } catch (const std::exception& e) {
+            ObslugaWyjatku(this, QStringLiteral("btnOKClick()"), e, false);
+        }
+        return;
     } catch (const std::exception& e) {
         if (G.state() != k7::db::DataSetState::Browse)
             G.cancel();
@@ -270,13 +292,16 @@ void TForm_Grupy_Arch::btnNav06Click()
                 k7::MessageButton::No) != k7::MessageButton::Yes)
             return;
         // The memberships and the group go together.
-        k7::db::TransactionGuard t(db);
-        if (czlonkowie)
-            db.execSql(
-                QStringLiteral("DELETE FROM %1 WHERE ID_GRUPY = :ID_GRUPY").arg(TabelaCzlonkow(m_rodzina)),
-                p);
-        G.remove();
-        t.commit();
+        ZapiszWTransakcji(
+            db,
+            [&] {
+                if (czlonkowie)
+                    db.execSql(QStringLiteral("DELETE FROM %1 WHERE ID_GRUPY = :ID_GRUPY")
+                                   .arg(TabelaCzlonkow(m_rodzina)),
+                               p);
+                G.remove();
+            },
+            QStringLiteral("Grupa nie została usunięta; spróbuj ponownie za chwilę."), true);
     } catch (const std::exception& e) {
         G.refresh();
         ObslugaWyjatku(this, QStringLiteral("btnNav06Click()"), e, true);
@@ -438,16 +463,21 @@ void TForm_Grupy_Przydziel::btnOKClick()
     // The member's memberships are replaced as a whole, all or nothing.
     try {
         k7::db::Connection& db = *m_okno->Engine->DB;
-        k7::db::TransactionGuard t(db);
-        db.execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID")
-                       .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
-                   {{QStringLiteral("ID"), ident_pozycji}});
-        for (int i = 0; i < ListBox2->count(); ++i)
-            db.execSql(
-                QStringLiteral("INSERT INTO %1 (ID_GRUPY, %2) VALUES (:G, :ID)")
-                    .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
-                {{QStringLiteral("G"), ListBox2->item(i)->text()}, {QStringLiteral("ID"), ident_pozycji}});
-        t.commit();
+        ZapiszWTransakcji(
+            db,
+            [&] {
+                db.execSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID")
+                               .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
+                           {{QStringLiteral("ID"), ident_pozycji}});
+                for (int i = 0; i < ListBox2->count(); ++i)
+                    db.execSql(QStringLiteral("INSERT INTO %1 (ID_GRUPY, %2) VALUES (:G, :ID)")
+                                   .arg(TabelaCzlonkow(m_rodzina), KolumnaCzlonka(m_rodzina)),
+                               {{QStringLiteral("G"), ListBox2->item(i)->text()},
+                                {QStringLiteral("ID"), ident_pozycji}});
+            },
+            QStringLiteral(
+                "Przynależność do grup nie została zapisana i pozostaje w oknie; spróbuj zapisać ją "
+                "ponownie za chwilę."));
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("btnOKClick()"), e, true);
         return;

@@ -4,9 +4,9 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/OdwolaniaKartotek.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/ColumnLimit.h"
 #include "platform/widgets/DateEdit.h"
@@ -479,7 +479,6 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
     if (!LiczbyPoprawne())
         return false;
     try {
-        k7::db::TransactionGuard t(db);
         if (m_nowyWiersz)
             T.append();
         else
@@ -505,12 +504,20 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
                 logo->setValue(bajty);
             }
         }
-        T.post();
         const QString nowy = T.fieldByName(QStringLiteral("IDENT"))->asString();
-        // Stored documents, notes, purchases, book entries and group memberships keep their party.
-        if (!stary_ident.isEmpty() && stary_ident != nowy)
-            PrzepnijOdwolania(db, strona, nowy, stary_ident);
-        t.commit();
+        // The row and every reference to it change together; another desk's transaction on them is waited
+        // for no longer than the lock timeout.
+        ZapiszWTransakcji(
+            db,
+            [&] {
+                T.post();
+                // Stored documents, notes, purchases, book entries and group memberships keep their party.
+                if (!stary_ident.isEmpty() && stary_ident != nowy)
+                    PrzepnijOdwolania(db, strona, nowy, stary_ident);
+            },
+            QStringLiteral("Dane kontrahenta nie zostały zapisane i pozostają w oknie; spróbuj zapisać je "
+                           "ponownie za chwilę."),
+            true);
         if (strona == Kartoteka::Sprzedawca && !stary_ident.isEmpty() && stary_ident != nowy)
             PrzemianujWEdytorze(stary_ident, nowy);
         stary_ident = nowy;

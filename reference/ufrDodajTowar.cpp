@@ -3,10 +3,10 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/OdwolaniaKartotek.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -289,8 +289,6 @@ void TfrDodajTowar::pnlbtnOkClick()
     k7::db::Table& T = *m_okno->Engine->Towary;
     k7::db::Connection& db = *m_okno->Engine->DB;
     try {
-        // The row and every table that names the goods by identifier change together.
-        k7::db::TransactionGuard t(db);
         if (!T.isActive())
             T.open();
         if (T.state() == k7::db::DataSetState::Browse) {
@@ -317,10 +315,18 @@ void TfrDodajTowar::pnlbtnOkClick()
         T.fieldByName(QStringLiteral("OPIS"))->setAsString(edtOpis->text());
         T.fieldByName(QStringLiteral("PKWIU"))->setAsString(edtPKWiU->text());
         T.fieldByName(QStringLiteral("VAT"))->setAsString(cbbStawkaVat->currentText());
-        T.post();
-        if (tryb_edycji && !stary_ident.isEmpty())
-            PrzepnijOdwolania(db, Kartoteka::Towar, edtIdent->text(), stary_ident);
-        t.commit();
+        // The row and every table that names the goods by identifier change together; another desk's
+        // transaction on them is waited for no longer than the lock timeout.
+        ZapiszWTransakcji(
+            db,
+            [&] {
+                T.post();
+                if (tryb_edycji && !stary_ident.isEmpty())
+                    PrzepnijOdwolania(db, Kartoteka::Towar, edtIdent->text(), stary_ident);
+            },
+            QStringLiteral("Towar nie został zapisany i pozostaje w oknie; spróbuj zapisać go ponownie za "
+                           "chwilę."),
+            true);
     } catch (const std::exception& e) {
         // A refused post leaves the row pending so that the user can correct the fields or cancel; a
         // rename that could not follow everywhere was rolled back, and the table shows the stored row.

@@ -4,9 +4,9 @@
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 
 #include <QSet>
@@ -319,27 +319,51 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     const QString linie =
         QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
     const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
-    k7::db::TransactionGuard t(db);
-    QStringList zalezne;
-    for (const QString& nr : numery) {
-        const QVariantMap p{{QStringLiteral("NR"), nr}};
-        for (const QString& z : ZalezneOdUsuwanego(db, r.tabela, nr))
-            if (!zalezne.contains(z))
-                zalezne << z;
-        db.execSql(linie, p);
-        db.execSql(naglowek, p);
-        // A document's rows per rate go with it.
-        if (r.tabela == QLatin1String("FAKTURY_KORYG"))
-            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
-        else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
-            db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"), p);
-    }
-    // What the rest of each chain stores follows, in the same transaction; a correction's deletion undoes
-    // the paid flag it set.
-    for (const QString& z : zalezne)
-        if (!numery.contains(z))
-            OdnowLancuch(db, z, ZmianaLancucha::Korekta);
-    t.commit();
+    // The rows per rate a sales document keeps in the table of every document's rates go with it.
+    std::optional<Rodzina> rodzina;
+    if (r.tabela == QLatin1String("FAKTURY"))
+        rodzina = Rodzina::Faktura;
+    else if (r.tabela == QLatin1String("FAKTURY_EXPO"))
+        rodzina = Rodzina::Eksportowa;
+    else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
+        rodzina = Rodzina::Zaliczkowa;
+    else if (r.tabela == QLatin1String("FAKTURY_PROFORMA"))
+        rodzina = Rodzina::Proforma;
+    if (rodzina && !MaStawkiDokumentu(*rodzina))
+        rodzina.reset();
+    // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
+    // timeout. What the rest of each chain stores follows in the same transaction; a correction's deletion
+    // undoes the paid flag it set.
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            QStringList zalezne;
+            for (const QString& nr : numery) {
+                const QVariantMap p{{QStringLiteral("NR"), nr}};
+                for (const QString& z : ZalezneOdUsuwanego(db, r.tabela, nr))
+                    if (!zalezne.contains(z))
+                        zalezne << z;
+                db.execSql(linie, p);
+                db.execSql(naglowek, p);
+                // A document's rows per rate go with it.
+                if (r.tabela == QLatin1String("FAKTURY_KORYG"))
+                    db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
+                else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
+                    db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"), p);
+                if (rodzina)
+                    db.execSql(QStringLiteral(
+                                   "DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR"),
+                               {{QStringLiteral("R"), int(*rodzina)}, {QStringLiteral("NR"), nr}});
+            }
+            for (const QString& z : zalezne)
+                if (!numery.contains(z))
+                    OdnowLancuch(db, z, ZmianaLancucha::Korekta);
+        },
+        numery.size() == 1
+            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.")
+                  .arg(numery.first())
+            : QStringLiteral(
+                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."));
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,

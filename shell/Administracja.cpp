@@ -1,8 +1,8 @@
 #include "shell/Administracja.h"
 
 #include "common/Util.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
@@ -18,10 +18,13 @@ void ZapiszJedynyWiersz(k7::db::Connection& db, const QString& usun, const QStri
                         const QImage& obraz)
 {
     const QByteArray bajty = Bitmapa(obraz);
-    k7::db::TransactionGuard transakcja(db);
-    db.execSql(usun);
-    db.execSql(wstaw, {{QStringLiteral("OBRAZ"), bajty}});
-    transakcja.commit();
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            db.execSql(usun);
+            db.execSql(wstaw, {{QStringLiteral("OBRAZ"), bajty}});
+        },
+        QStringLiteral("Obraz nie został zapisany; spróbuj ponownie za chwilę."));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
@@ -194,7 +195,16 @@ void TTabAdministracja::Polacz()
             if (t->state() == k7::db::DataSetState::Edit || t->state() == k7::db::DataSetState::Insert)
                 t->post();
         } catch (const std::exception& e) {
-            k7::showException(e);
+            // The row stays in the grid as typed, for the next confirmation.
+            const QString blokada = KomunikatBlokady(
+                *m_okno.Engine->DB, e,
+                QStringLiteral("Licznik numeracji nie został zapisany i pozostaje w tabeli; zatwierdź go "
+                               "ponownie za chwilę."));
+            if (blokada.isEmpty())
+                k7::showException(e);
+            else
+                k7::messageBox(QStringLiteral("Uwaga"), blokada, k7::MessageIcon::Warning,
+                               k7::MessageButton::Ok);
             return;
         }
         DBGrid_NumeracjeColExit(DBGrid_Numeracje);

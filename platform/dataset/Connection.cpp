@@ -310,26 +310,7 @@ void Connection::startTransaction(Isolation isolation)
             // The driver's kept statements read the snapshot of the transaction they were prepared in:
             // dropped at every boundary, whichever kind, so that data sets read what was committed.
             dropStatements();
-            m_native->db = driverHandle(m_db);
-            if (!m_native->db)
-                throw EDatabaseError(QStringLiteral("No native database handle"));
-            const bool readOnly = isolation == Isolation::ReadCommittedReadOnly;
-            std::vector<char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write,
-                                  isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-            if (m_lockTimeout > 0 && !readOnly) {
-                // A desk whose transaction hangs holding a row (a client the server has not yet found
-                // dead) must not stop every other desk's save for good.
-                tpb.push_back(isc_tpb_lock_timeout);
-                tpb.push_back(char(sizeof(quint32)));
-                for (int i = 0; i < int(sizeof(quint32)); ++i)
-                    tpb.push_back(char((quint32(m_lockTimeout) >> (8 * i)) & 0xff));
-            }
-            ISC_STATUS_ARRAY status;
-            if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(tpb.size()),
-                                      tpb.data())) {
-                m_native->tr = 0;
-                raiseError(QStringLiteral("start transaction"), statusText(status));
-            }
+            startNative(isolation == Isolation::ReadCommittedReadOnly);
         });
         m_inTransaction = true;
         return;
@@ -346,6 +327,73 @@ void Connection::startTransaction(Isolation isolation)
 bool Connection::inNativeTransaction() const
 {
     return m_native->tr != 0;
+}
+
+void Connection::startNative(bool readOnly)
+{
+    m_native->db = driverHandle(m_db);
+    if (!m_native->db)
+        throw EDatabaseError(QStringLiteral("No native database handle"));
+    std::vector<char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
+                          isc_tpb_rec_version, isc_tpb_wait};
+    if (m_lockTimeout > 0 && !readOnly) {
+        // A desk whose transaction hangs holding a row (a client the server has not yet found dead) must
+        // not stop every other desk's save for good. The engine counts the wait on a clock of whole
+        // seconds, so a wait of n ends after anything over n - 1 of them: one more is asked, so that the
+        // wait lasts at least the time the settings (and the messages) name.
+        const quint32 sekundy = quint32(m_lockTimeout) + 1;
+        tpb.push_back(isc_tpb_lock_timeout);
+        tpb.push_back(char(sizeof(quint32)));
+        for (int i = 0; i < int(sizeof(quint32)); ++i)
+            tpb.push_back(char((sekundy >> (8 * i)) & 0xff));
+    }
+    ISC_STATUS_ARRAY status;
+    if (isc_start_transaction(status, &m_native->tr, 1, &m_native->db, short(tpb.size()), tpb.data())) {
+        m_native->tr = 0;
+        raiseError(QStringLiteral("start transaction"), statusText(status));
+    }
+}
+
+void Connection::startWrite()
+{
+    checkConnected();
+    withLink([this] { startNative(false); });
+    m_inTransaction = true;
+}
+
+void Connection::abandonWrite() noexcept
+{
+    if (!m_inTransaction)
+        return; // a failed commit has ended it already
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+bool Connection::transactionActive(qint64 id)
+{
+    isc_db_handle db = driverHandle(m_db);
+    if (!db || id <= 0)
+        return false;
+    // The engine lists every transaction of the database still running, whichever attachment runs it
+    // (over 4 000 of them fill the answer: then taken as running, so that nothing waits once more).
+    static const char items[] = {isc_info_active_transactions, isc_info_end};
+    std::vector<char> out(32767, '\0');
+    ISC_STATUS_ARRAY status;
+    if (isc_database_info(status, &db, short(sizeof items), items, short(out.size()), out.data()))
+        return true;
+    for (const char* p = out.data(); p + 3 <= out.data() + out.size() && *p != isc_info_end;) {
+        const char item = *p++;
+        if (item != isc_info_active_transactions)
+            return true; // isc_info_truncated
+        const short length = short(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
+        p += 2;
+        if (isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), length) == id)
+            return true;
+        p += length;
+    }
+    return false;
 }
 
 void Connection::commit()
@@ -557,6 +605,8 @@ int Connection::executeOnce(const QString& sql, const QString& parsed, const QVa
 {
     dropRetired();
     const bool ddl = isDdlStatement(parsed);
+    if (!ddl && !m_inTransaction)
+        return writing([&] { return executeOnce(sql, parsed, values); });
     if (inNativeTransaction()) {
         if (ddl)
             throw EDatabaseError(QStringLiteral("No DDL in a read-committed transaction: ") + sql);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QSqlQuery;
@@ -71,7 +72,9 @@ struct TableInfo
 // database ("server:/path/db.fdb"). The connection character set is UTF8, so the program only sees
 // QString; the files themselves are WIN1250.
 //
-// Transactions: outside startTransaction() every statement and every posted row commits at once.
+// Transactions: outside startTransaction() every statement and every posted row commits at once; such a
+// write runs in a read-committed transaction of its own (see writing()), so that it waits for a row
+// another transaction holds no longer than the lock timeout, as a ReadCommitted transaction does.
 // Between startTransaction() and commit()/rollback() everything the connection's data sets and
 // commands write belongs to that one transaction (a document save: all or nothing); TransactionGuard
 // ties one to a scope.
@@ -125,15 +128,26 @@ public:
     //    committed from its start, so its end costs no write of the transaction state.
     enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };
     void startTransaction(Isolation isolation = Isolation::Snapshot);
-    // How long a statement of a ReadCommitted transaction waits for a row that another transaction holds
-    // before it fails with the engine's lock time-out (see isLockTimeout); 0, the default: without a limit.
-    // Taken by the transactions started after it is set.
+    // How long a statement of a ReadCommitted transaction (or a write outside a transaction) waits for a
+    // row that another transaction holds before it fails with ELockTimeout (see isLockTimeout); 0, the
+    // default: without a limit; a wait lasts at least that long and at most a second longer. Taken by the
+    // transactions started after it is set. A Snapshot transaction
+    // is the driver's and waits without a limit: whatever writes to a shared database uses ReadCommitted.
     void setLockTimeout(int seconds) { m_lockTimeout = seconds > 0 ? seconds : 0; }
     int lockTimeout() const { return m_lockTimeout; }
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
     bool inNativeTransaction() const;
+
+    // Runs f, which writes through this layer: inside the caller's transaction as it is; outside one, in a
+    // read-committed transaction of its own with the lock timeout, committed when f returns and rolled
+    // back when it raises.
+    template <typename F> auto writing(F&& f) -> decltype(f());
+    // The engine still runs transaction id (of any attachment): a statement that waited for its row and
+    // failed with an update conflict waited out the lock timeout, rather than meeting a change committed
+    // meanwhile. True also when the engine cannot tell.
+    bool transactionActive(qint64 id);
 
     // Runs one statement with named parameters (":NAME" in the text, keys of params matched
     // without regard to case). Returns the number of rows affected (-1 when unknown).
@@ -209,6 +223,9 @@ public:
 
 private:
     struct Native;
+    void startNative(bool readOnly); // the client library's read-committed transaction
+    void startWrite();               // one for writing(), outside the caller's transactions
+    void abandonWrite() noexcept;    // its rollback, when it is still open
     void dropStatements();
     void dropNative(); // the native statements and a native transaction left by a dead link
     void executeDdlImmediate(const QString& sql, const QString& parsedSql);
@@ -251,6 +268,27 @@ template <typename F> auto Connection::withLink(F&& f) -> decltype(f())
     }
     relink();
     return f();
+}
+
+template <typename F> auto Connection::writing(F&& f) -> decltype(f())
+{
+    if (m_inTransaction)
+        return f();
+    // The driver's kept statements are not touched: they take no part in this transaction.
+    startWrite();
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            commit();
+        } else {
+            auto result = f();
+            commit();
+            return result;
+        }
+    } catch (...) {
+        abandonWrite();
+        throw;
+    }
 }
 
 // Turns ":NAME" parameters into "?" placeholders, outside quoted texts, quoted identifiers and

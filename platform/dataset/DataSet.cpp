@@ -2119,6 +2119,13 @@ void DataSet::writeRow(const Row& target, const Row& now, bool isNew, bool check
     }
     if (!isNew)
         sql += QStringLiteral(" WHERE ") + rowCondition(target, binds);
+    // Outside the caller's transaction, in one of its own that waits no longer than the lock timeout.
+    c.writing([&] { writeStatement(sql, binds, isNew, checked); });
+}
+
+void DataSet::writeStatement(QString sql, const QVariantList& binds, bool isNew, bool checked)
+{
+    Connection& c = *m_connection;
     // The row found comes back with the run itself: one round trip instead of two. Only inside a
     // transaction: the driver takes a statement that returns a row for a select, and commits none by itself.
     checked = checked && c.inTransaction();
@@ -2173,18 +2180,20 @@ void DataSet::remove()
     QVariantList binds;
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteIdent(m_updateTable)) + rowCondition(target, binds);
-    if (m_connection->inNativeTransaction()) {
-        NativeStatement& n = m_connection->nativeStatement(sql);
-        for (int i = 0; i < binds.size(); ++i)
-            n.bind(i, binds[i]);
-        n.execute();
-    } else {
-        QSqlQuery& q = m_connection->cachedStatement(sql);
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        if (!q.exec())
-            raise(Connection::engineMessage(q.lastError()));
-    }
+    m_connection->writing([&] {
+        if (m_connection->inNativeTransaction()) {
+            NativeStatement& n = m_connection->nativeStatement(sql);
+            for (int i = 0; i < binds.size(); ++i)
+                n.bind(i, binds[i]);
+            n.execute();
+        } else {
+            QSqlQuery& q = m_connection->cachedStatement(sql);
+            for (int i = 0; i < binds.size(); ++i)
+                q.bindValue(i, binds[i]);
+            if (!q.exec())
+                raise(Connection::engineMessage(q.lastError()));
+        }
+    });
 
     eraseVisibleRow(m_cur);
     fetchTo(m_cur + 1); // the next row takes the deleted one's place

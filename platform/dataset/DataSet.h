@@ -391,6 +391,7 @@ private:
     // Writes `now` over the stored row `stored` (an insert when isNew). checked: the update also reports
     // the row it found in the same statement, instead of asking the engine for the rows affected.
     void writeRow(const Row& stored, const Row& now, bool isNew, bool checked = false);
+    void writeStatement(QString sql, const QVariantList& binds, bool isNew, bool checked);
     void writeDeferredRows();
     // The fields of the order (indexFieldNames), each with its column (-1: none of that name).
     struct IndexKey

@@ -5,7 +5,6 @@
 #include "platform/system/Exception.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QSqlField>
 
 #include <ibase.h>
@@ -54,6 +53,26 @@ bool tekstowy(const QVariant& v)
 }
 
 } // namespace
+
+Konflikt konfliktZ(const void* statusVector)
+{
+    Konflikt k;
+    const auto* s = static_cast<const ISC_STATUS*>(statusVector);
+    for (; *s != isc_arg_end; s += (*s == isc_arg_cstring ? 3 : 2)) {
+        if (s[0] == isc_arg_gds && s[1] == isc_update_conflict)
+            k.konflikt = true;
+        else if (s[0] == isc_arg_gds && s[1] == isc_lock_timeout)
+            k.czasMinal = true;
+        else if (s[0] == isc_arg_gds && s[1] == isc_concurrent_transaction && s[2] != isc_arg_end) {
+            // The number follows: a number, or (64 bits wide) a text.
+            if (s[2] == isc_arg_number)
+                k.inna = qint64(s[3]);
+            else if (s[2] == isc_arg_string || s[2] == isc_arg_interpreted)
+                k.inna = QByteArray(reinterpret_cast<const char*>(s[3])).toLongLong();
+        }
+    }
+    return k;
+}
 
 struct NativeStatement::Native
 {
@@ -194,6 +213,35 @@ void NativeStatement::run(bool one)
             v.sqldata = d.data();
             continue;
         }
+        if (cel == SQL_BLOB && x.metaType().id() == QMetaType::QByteArray) {
+            // Binary content (an image) goes byte for byte into a blob of its own; a text goes as a text,
+            // which the engine converts to the column's character set.
+            const QByteArray b = x.toByteArray();
+            ISC_QUAD id{};
+            isc_blob_handle blob = 0;
+            ISC_STATUS_ARRAY st;
+            if (isc_create_blob2(st, static_cast<isc_db_handle*>(m_connection.nativeAttachment()),
+                                 static_cast<isc_tr_handle*>(m_connection.nativeTransaction()), &blob, &id, 0,
+                                 nullptr))
+                m_connection.raiseError(m_sql, Connection::statusText(st));
+            for (qsizetype od = 0; od < b.size(); od += 32768) {
+                const auto ile = static_cast<unsigned short>(std::min<qsizetype>(32768, b.size() - od));
+                if (isc_put_segment(st, &blob, ile, b.constData() + od)) {
+                    ISC_STATUS_ARRAY pominiety;
+                    isc_cancel_blob(pominiety, &blob);
+                    m_connection.raiseError(m_sql, Connection::statusText(st));
+                }
+            }
+            if (isc_close_blob(st, &blob))
+                m_connection.raiseError(m_sql, Connection::statusText(st));
+            d.assign(sizeof id, 0);
+            std::memcpy(d.data(), &id, sizeof id);
+            v.sqltype = SQL_BLOB | 1;
+            v.sqllen = short(sizeof id);
+            v.sqlsubtype = m_n->podtypyWejscia[i];
+            v.sqldata = d.data();
+            continue;
+        }
         // A text for a column of another kind is left to the engine's conversion.
         if (cel == SQL_TEXT || cel == SQL_VARYING || cel == SQL_BLOB || tekstowy(x)) {
             jakoTekst(x.toString().toUtf8());
@@ -263,24 +311,18 @@ void NativeStatement::run(bool one)
     // A statement that waited for another transaction's lock on a row and then found the row changed by
     // its commit fails with an update conflict, and the engine has undone it alone; in a read-committed
     // transaction the same statement run again reads the row as now committed and goes on. A real
-    // deadlock is reported after a few tries. The engine tells a wait that ran out the transaction's lock
-    // timeout by the same update conflict (the other transaction still running): told apart by the time it
-    // waited, it is not run again.
-    const int limit = m_connection.lockTimeout() * 750; // ms: the lock manager ends a wait a little early
+    // deadlock is reported after a few tries. A wait that ran out the transaction's lock timeout is
+    // reported by this engine with the same update conflict, naming the other transaction: told apart by
+    // the engine's own word that the transaction still runs (or by isc_lock_timeout, where it is given),
+    // it is not run again.
     const auto uruchom = [&](auto&& wykonaj) {
         for (int proba = 1;; ++proba) {
-            QElapsedTimer czas;
-            czas.start();
             if (!wykonaj())
                 return;
-            bool konflikt = false, czasMinal = false;
-            for (const ISC_STATUS* s = status; *s != isc_arg_end; s += 2) {
-                konflikt = konflikt || (s[0] == isc_arg_gds && s[1] == isc_update_conflict);
-                czasMinal = czasMinal || (s[0] == isc_arg_gds && s[1] == isc_lock_timeout);
-            }
-            if (czasMinal || (konflikt && limit > 0 && czas.elapsed() >= limit))
+            const Konflikt k = konfliktZ(status);
+            if (k.czasMinal || (k.konflikt && m_connection.transactionActive(k.inna)))
                 throw ELockTimeout(Connection::statusText(status));
-            if (!konflikt || proba >= 20)
+            if (!k.konflikt || proba >= 20)
                 m_connection.raiseError(m_sql, Connection::statusText(status));
         }
     };

@@ -11,6 +11,15 @@ namespace k7::db {
 
 class Connection;
 
+// What a failed statement's status vector (ISC_STATUS*) says of a wait for another transaction's row.
+struct Konflikt
+{
+    bool konflikt = false;  // an update conflict
+    bool czasMinal = false; // the engine's lock time-out
+    qint64 inna = 0;        // the other transaction, when named
+};
+Konflikt konfliktZ(const void* statusVector);
+
 // A statement run through the Firebird client itself on a connection's attachment, for the hot write
 // paths: it is prepared once per attachment and kept across transactions (the driver's statements are
 // tied to one transaction and prepared again after each), its values are bound by position through

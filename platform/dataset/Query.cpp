@@ -89,8 +89,13 @@ void Query::execSql()
     if (!m_connection)
         raise(QStringLiteral("No connection"));
     m_connection->checkConnected();
-    if (Connection::isDdlStatement(m_parsed))
-        m_connection->clearMetadataCache(); // prepared statements could hold the table
+    if (!Connection::isDdlStatement(m_parsed)) {
+        // A write: in a read-committed transaction (the caller's, or one of its own) it waits for another
+        // desk's row no longer than the lock timeout.
+        m_rowsAffected = m_connection->executeParsed(m_sql, m_parsed, m_params.bindValues());
+        return;
+    }
+    m_connection->clearMetadataCache(); // prepared statements could hold the table
     m_connection->withLink([this] {
         // A prepared statement remembers its transaction: prepare again after a transaction boundary.
         if (!m_stmt || m_stmtEpoch != m_connection->statementEpoch())
@@ -101,11 +106,9 @@ void Query::execSql()
         if (!m_stmt->exec())
             raise(Connection::engineMessage(m_stmt->lastError()));
     });
-    const bool ddl = Connection::isDdlStatement(m_parsed);
-    m_rowsAffected = ddl ? 0 : m_stmt->numRowsAffected();
+    m_rowsAffected = 0;
     m_stmt->finish();
-    if (ddl)
-        m_connection->clearMetadataCache(); // also drops this query's own statement
+    m_connection->clearMetadataCache(); // also drops this query's own statement
 }
 
 } // namespace k7::db

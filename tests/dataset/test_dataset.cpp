@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -17,7 +18,12 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -1155,6 +1161,101 @@ TEST_F(DataSetTest, DataSetsWriteInTheReadCommittedTransactionAndReadOnlyOutside
     EXPECT_THROW(f.post(), EDatabaseError);
     db->rollback();
     EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'zmiana'"), 0);
+}
+
+// A write that meets another transaction's row waits no longer than the lock timeout, inside a transaction
+// or outside one. A holder still running when the wait ends is a time-out (ELockTimeout, nothing written);
+// one that committed meanwhile, however late in the wait, is an update conflict, and the statement runs
+// again on the committed row.
+TEST_F(DataSetTest, AWaitThatRanOutIsToldFromAConflictByTheEngineNotByTheClock)
+{
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO) VALUES ('W', 1)");
+    Table t(db.get(), "FAKTURY");
+    t.open();
+    ASSERT_TRUE(t.locate("NR_FAKTURY", "W"));
+    struct Case
+    {
+        const char* name;
+        int timeout;
+        int commitAfterMs; // -1: the holder stalls until the write is over, then rolls back
+        std::function<void()> write;
+        double stored;
+    };
+    const auto statement = [&] {
+        db->execSql("UPDATE FAKTURY SET BRUTTO = BRUTTO + 100 WHERE NR_FAKTURY = 'W'");
+    };
+    const auto post = [&] {
+        t.edit();
+        t.fieldByName("BRUTTO")->setAsFloat(101);
+        t.post();
+    };
+    const auto inTransaction = [&] {
+        TransactionGuard g(*db, TransactionGuard::Nesting::Refuse, Connection::Isolation::ReadCommitted);
+        statement();
+        g.commit();
+    };
+    // A wait of a 2 s timeout lasts 2 to 3 s: a commit 1.7 s into it comes after three quarters of the
+    // timeout and before the wait's end.
+    const Case cases[] = {{"a statement, the holder stalls", 1, -1, statement, 1},
+                          {"a posted row, the holder stalls", 1, -1, post, 1},
+                          {"a transaction, the holder stalls", 1, -1, inTransaction, 1},
+                          {"a statement, the holder commits late in the wait", 2, 1700, statement, 111}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execSql("UPDATE FAKTURY SET BRUTTO = 1 WHERE NR_FAKTURY = 'W'");
+        t.refresh();
+        ASSERT_TRUE(t.locate("NR_FAKTURY", "W"));
+        db->setLockTimeout(c.timeout);
+        std::atomic<int> step{0}; // 1: the row is held, 2: the write is over
+        std::string error;
+        std::thread holder([&] {
+            try {
+                Connection o(path);
+                o.open();
+                o.startTransaction(Connection::Isolation::ReadCommitted);
+                o.execSql("UPDATE FAKTURY SET BRUTTO = BRUTTO + 10 WHERE NR_FAKTURY = 'W'");
+                step = 1;
+                if (c.commitAfterMs >= 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.commitAfterMs));
+                    o.commit();
+                }
+                while (step != 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            } catch (const std::exception& e) {
+                error = e.what();
+                step = 1;
+            }
+        });
+        while (step == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QElapsedTimer clock;
+        clock.start();
+        bool timedOut = false;
+        try {
+            c.write();
+        } catch (const std::exception& e) {
+            timedOut = isLockTimeout(e);
+            if (!timedOut)
+                ADD_FAILURE() << e.what();
+        }
+        const qint64 waited = clock.elapsed();
+        step = 2;
+        holder.join();
+        ASSERT_EQ(error, "");
+        EXPECT_FALSE(db->inTransaction());
+        if (t.state() != DataSetState::Browse)
+            t.cancel();
+        EXPECT_EQ(db->selectValue("SELECT BRUTTO FROM FAKTURY WHERE NR_FAKTURY = 'W'").toDouble(), c.stored);
+        if (c.commitAfterMs < 0) {
+            EXPECT_TRUE(timedOut);
+            EXPECT_GE(waited, 950) << "at least the timeout";
+            EXPECT_LT(waited, 3000) << "once, for the timeout";
+        } else {
+            EXPECT_FALSE(timedOut) << "a conflict is run again, however long it waited";
+            EXPECT_GE(waited, c.commitAfterMs - 100);
+        }
+    }
+    db->setLockTimeout(0);
 }
 
 TEST_F(DataSetTest, QueriesWithParametersExecAndEditability)
