@@ -150,7 +150,7 @@ protected:
         EXPECT_EQ(wartosc("SELECT MAGAZYN FROM TOWARY").toInt(), 40);
         EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
         DB->clearMetadataCache();
-        EXPECT_EQ(DB->tableNames().size(), 35); // with the schema version's table and the two tables of rows per rate
+        EXPECT_EQ(DB->tableNames().size(), 36); // with the schema version's table and the three tables of rows per rate
         EXPECT_EQ(DB->viewNames().size(), 19);
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }

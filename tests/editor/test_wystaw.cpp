@@ -319,7 +319,8 @@ TEST_F(Wystaw, ForeignCurrencyRateAndWords)
     EXPECT_FALSE(Zakladka<TTabWystaw>(w).ED_Slownie->text().contains(QStringLiteral("zł")));
     auto& s = *w.Engine->stawkiVAT;
     s.first();
-    EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 123 * 4.3123, 1e-3);
+    // In złoty each of the rate's net and tax is converted and rounded once: 431,23 + 99,18 (not 123 x 4,3123).
+    EXPECT_NEAR(s.fieldByName("BRUTTOPL")->asFloat(), 530.41, 1e-9);
     // A new document starts in the home currency at its rate, not in the euro of the one before.
     Zakladka<TTabWystaw>(w).ED_Kurs->setText(QStringLiteral("9"));
     Zakladka<TTabWystaw>(w).btnNowaClick(Zakladka<TTabWystaw>(w).btnNowa);
