@@ -350,7 +350,9 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     ASSERT_TRUE(t.rozliczenie_zaliczek);
     EXPECT_DOUBLE_EQ(t.suma_brutto, 9790.96);
     EXPECT_DOUBLE_EQ(t.suma_zaliczek, 4000);
-    EXPECT_DOUBLE_EQ(t.do_zaplaty, 5790.96);
+    // It asks for 5 790,96, none of it paid with it yet.
+    EXPECT_DOUBLE_EQ(t.do_zaplaty, 0);
+    EXPECT_NEAR(t.pozostalo, 5790.96, 1e-9);
     EXPECT_EQ(t.DateTimePicker1->date(), QDate::currentDate());
     EXPECT_EQ(t.DateTimePicker3->date(), QDate::currentDate());
     EXPECT_EQ(t.DateTimePicker2->date(), QDate::currentDate().addDays(14));
@@ -453,13 +455,13 @@ TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooks
     ogniwo("Z/1/2024", "", "2024-01-10", 1000.01, 0);
     ogniwo("Z/2/2024", "Z/1/2024", "2024-02-01", 2345.67, 0);
     ogniwo("Z/3/2024", "Z/2/2024", "2024-02-20", 3333.33, 0);
-    // Stored as the settling dialog fills it: what is left of the order in the paid box.
-    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 6700.99, 1);
+    // Stored as the settling dialog fills it: nothing paid with it yet.
+    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 0, 1);
     TTabWystaw& t = Zakladka<TTabWystaw>(*o);
     t.ED_NrFaktury->setText(QStringLiteral("K/4/2024"));
     t.edtPoprzedniaFktZal->setText(QStringLiteral("Z/3/2024"));
     t.rozliczenie_zaliczek = true;
-    wplata("6700,99");
+    wplata("0");
     t.checkWplacono->setChecked(true);
 
     const QString plik = pdf(QStringLiteral("koncowa.pdf"));
@@ -506,4 +508,30 @@ TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooks
         EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
     EXPECT_FALSE(pdfTekst.contains(QStringLiteral("proporcjonalne"))) << "no proportion on the final";
     EXPECT_FALSE(pdfTekst.contains(QStringLiteral("13380,00 zł")));
+
+    // 1 500,00 paid with it, as saved: it still asks 6 700,99, of which 5 200,99 remains.
+    wplata("1500,00");
+    db->execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET WPLACONO = 1500 WHERE NR_F_ZAL = 'K/4/2024'"));
+    pdf(QStringLiteral("koncowa-wplata.pdf"));
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("6 700,99 zł"));
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("1500,00 zł"));
+    EXPECT_EQ(tekst("qrlblWplaconoSlownie"), QStringLiteral("jeden tysiąc pięćset zł 00/100"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5200,99 zł"));
+    // A cash receipt of 200,00 besides: paid 1 700,00, 5 000,99 remains.
+    db->execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/K4', 'K/4/2024', 200)"));
+    pdf(QStringLiteral("koncowa-kp.pdf"));
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("1700,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5000,99 zł"));
+
+    // The stored settlement states the rows its save stored, not its chain worked out again: a row changed
+    // in the database is what the printout shows, and what it asks follows.
+    db->execSql(
+        QStringLiteral("UPDATE ZALICZKI_STAWKI SET NETTO = 5008.23, BRUTTO = 6160.12 WHERE NR_F_ZAL = "
+                       "'K/4/2024' AND VAT = '23'"));
+    pdf(QStringLiteral("koncowa-wiersze.pdf"));
+    EXPECT_EQ(teksty("QRDBText25"), (QStringList{"6160,12", "540,88"}));
+    EXPECT_EQ(teksty("QRDBText21").value(0), QStringLiteral("5008,23"));
+    EXPECT_EQ(tekst("qrlblBruttoRozliczenie"), QStringLiteral("6701,00"));
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("6 701,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5001,00 zł"));
 }
