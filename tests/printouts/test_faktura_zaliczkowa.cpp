@@ -6,6 +6,7 @@
 #include "support/Zakladki.h"
 
 #include "common/Util.h"
+#include "data/Naleznosc.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "editor/WbrFktZaliczkowa.h"
@@ -364,6 +365,9 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
 
     t.DateTimePicker1->setDate(QDate(2026, 12, 10));
     t.ED_NrFaktury->setText(QStringLiteral("1/12/2026/ZALK"));
+    // 1 500,00 paid with it: the editor, and once saved every list, state 4 290,96 due.
+    wplata("1500,00");
+    EXPECT_EQ(t.ED_Pozostalo->text(), QStringLiteral("4290,96"));
     t.btnZapisz->click();
     ASSERT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE KONCOWA = 1")).toInt(),
               1)
@@ -373,6 +377,10 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     const QMap<QString, QString> rozliczenie{{"23", "4370,54 | 1005,22 | 5375,76"},
                                              {"8", "384,44 | 30,76 | 415,20"}};
     EXPECT_EQ(wiersze(rejestr, koncowa), rozliczenie);
+    const std::optional<Naleznosc> naleznosc = NaleznoscFaktury(*db, koncowa);
+    ASSERT_TRUE(naleznosc);
+    EXPECT_NEAR(naleznosc->wplacono, 1500, 1e-9);
+    EXPECT_NEAR(naleznosc->pozostalo, 4290.96, 1e-9);
 
     // Over the chain, rate by rate: the corrected order once.
     EXPECT_EQ(
