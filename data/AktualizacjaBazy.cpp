@@ -619,14 +619,7 @@ void Lancuch::kroki()
         DB.startTransaction();
         try {
             OdnowWszystkieLancuchy(DB);
-            // A final settlement's WPLACONO is what was paid with it, as its editor means it; earlier
-            // releases stored there what it asks (the settling dialog's figure, its printout stating
-            // 0,00 paid). Such a figure becomes nothing paid; another typed amount stays what was paid.
-            // Run again, it finds nothing more: a figure already 0 is left.
-            DB.execSql(QStringLiteral(
-                "UPDATE FAKTURY_ZAL Z SET Z.POZOSTALO = Z.WPLACONO, Z.WPLACONO = 0 WHERE Z.KONCOWA = 1 AND "
-                "Z.WPLACONO >= 0.005 AND ABS(Z.WPLACONO - COALESCE((SELECT SUM(S.BRUTTO) FROM "
-                "ZALICZKI_STAWKI S WHERE S.NR_F_ZAL = Z.NR_F_ZAL), 0)) < 0.005"));
+            WplaconoKoncowychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
             if (DB.inTransaction())
