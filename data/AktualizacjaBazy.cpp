@@ -686,13 +686,15 @@ void Lancuch::kroki()
         DB.startTransaction();
         try {
             OdnowWszystkieLancuchy(DB);
+            WplaconoKoncowychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
             if (DB.inTransaction())
                 DB.rollback();
             throw;
         }
-        return 44;
+        // What is due on a final settlement and the book's advance chains: the views of this release.
+        return Script_WidokiDokumentow(update_db) ? 44 : 43;
     });
 }
 

@@ -498,3 +498,11 @@ int OdnowWszystkieLancuchy(Connection& db)
     }
     return lancuchy;
 }
+
+void WplaconoKoncowychZeStarychDanych(Connection& db)
+{
+    db.execSql(QStringLiteral(
+        "UPDATE FAKTURY_ZAL Z SET Z.POZOSTALO = Z.WPLACONO, Z.WPLACONO = 0 WHERE Z.KONCOWA = 1 AND "
+        "Z.WPLACONO >= 0.005 AND ABS(Z.WPLACONO - COALESCE((SELECT SUM(S.BRUTTO) FROM ZALICZKI_STAWKI S "
+        "WHERE S.NR_F_ZAL = Z.NR_F_ZAL), 0)) < 0.005"));
+}

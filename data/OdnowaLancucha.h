@@ -54,3 +54,10 @@ void SprawdzZmianeCzlonu(k7::db::Connection& db, const Dokument& d);
 // Every stored chain rebuilt with OdnowLancuch (ZmianaLancucha::Przebudowa), inside the caller's
 // transaction; gives how many chains.
 int OdnowWszystkieLancuchy(k7::db::Connection& db);
+
+// A final settlement's WPLACONO is what was paid with it, as its editor means it; earlier releases
+// stored there what it asks (the settling dialog's figure; their printout stated 0,00 paid).
+// Such a figure (equal to the gross of its stored rows) becomes nothing paid, and its POZOSTALO what it
+// asks; another amount stays what was paid. Run again, it changes nothing. Inside the caller's
+// transaction, after the chains are renewed.
+void WplaconoKoncowychZeStarychDanych(k7::db::Connection& db);

@@ -635,12 +635,10 @@ QStringList WidokZestawieniaZaliczek()
 QStringList WidokKsiegiZaliczek()
 {
     // Sales income, without an event or column of its own (so column "07"). A chain is income once, on
-    // its final settlement's date, with the whole order's net (the settlement's header states the order):
-    // an advance alone, or a chain not settled yet, is not in the book. A correction of a document of a
-    // settled chain enters on its own date with its own change (RODZAJ '3', as the book's corrections)
-    // when it is made after the settlement: a correction of the settlement itself from that day on, one
-    // of an earlier advance only from the next day, since the settlement issued that day already states
-    // the corrected order. Earlier corrections are in the order the settlement states.
+    // its final settlement's date, with the whole order's net (the settlement's header states the order as
+    // the corrections made before it left it): an advance alone, or a chain not settled yet, is not in the
+    // book, nor is a correction of an advance. A correction of the settlement, made after it whatever the
+    // dates say, enters on its own date with its own change (RODZAJ '3', as the book's corrections).
     const auto kwoty = [](const QString& f, const QString& kursy) {
         return QStringList{"CAST(" + f + ".NETTO * " + kursy + ".KURS" + K2,
                            "CAST(" + f + ".BRUTTO * " + kursy + ".KURS" + K2,
@@ -662,18 +660,10 @@ QStringList WidokKsiegiZaliczek()
           << "UNION ALL"
           << "SELECT" << blok("FKTKRG.NR_F_KORYG", "FKTKRG.DATA_WYST", "FKTKRG", "3")
           << "FROM FAKTURY_KORYG FKTKRG"
-          << "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = FKTKRG.NR_FAKTURY"
-          // Each document of a settled chain with the date of its (earliest) final settlement.
-          << "JOIN (SELECT C.NR, MIN(C.DATA_KONCOWEJ) AS DATA_KONCOWEJ FROM ("
-          << "  SELECT K.NR_F_ZAL AS NR, K.DATA_WYST AS DATA_KONCOWEJ FROM FAKTURY_ZAL K WHERE K.KONCOWA = 1"
-          << "  UNION ALL"
-          << "  SELECT L.NR_F_ZAL, K.DATA_WYST FROM V_ZAL_LANCUCH L JOIN FAKTURY_ZAL K ON K.NR_F_ZAL = "
-             "L.NR_KONCOWEJ) C"
-          << "  GROUP BY C.NR) R ON R.NR = FKT.NR_F_ZAL";
+          << "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = FKTKRG.NR_FAKTURY";
     cialo << strony;
     // A correction of a number that an invoice holds as well corrects the invoice (V_PKPIR_ALL books it).
-    cialo << "WHERE (FKTKRG.DATA_WYST > R.DATA_KONCOWEJ OR (FKT.KONCOWA = 1 AND FKTKRG.DATA_WYST >= "
-             "R.DATA_KONCOWEJ))"
+    cialo << "WHERE FKT.KONCOWA = 1"
           << "AND NOT EXISTS (SELECT 1 FROM FAKTURY F WHERE F.NR_FAKTURY = FKTKRG.NR_FAKTURY)";
     return widok("V_PKPIR_ZAL", kolumnyKsiegi(), cialo);
 }
@@ -690,11 +680,12 @@ QStringList WidokKsiegiZaliczek()
 
 namespace {
 
-// What a final settlement asks for: what the advances left of the order, which the settling dialog puts
-// in its paid box and its printout states as "Do zapłaty".
+// What a final settlement asks for: the gross of the rows its save stored (the order less the advances as
+// corrected), which its printout states as "Do zapłaty". Its WPLACONO is what was paid with it.
 QString kwotaKoncowej(const QString& z)
 {
-    return "COALESCE(" + z + ".WPLACONO, 0)";
+    return "COALESCE((SELECT SUM(R.BRUTTO) FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = " + z +
+           ".NR_F_ZAL), 0)";
 }
 
 QString sumaKorekt(const QString& wyrazenie, const QString& nr)
@@ -745,6 +736,9 @@ QStringList WidokNaleznosci()
         "MAXVALUE(0, COALESCE(F.POZOSTALO, MAXVALUE(0, F.BRUTTO - COALESCE(F.WPLACONO, 0))) + " +
             sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + ") AS DO_ZAPLATY",
         sumaWplat("F.NR_FAKTURY") + " AS WPLATY"};
+    // A final settlement's: what it asks less what was paid with it, with its corrections.
+    const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
+                                   sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
     const QStringList koncowe{
         "Z.NR_F_ZAL",
         "1",
@@ -756,8 +750,8 @@ QStringList WidokNaleznosci()
             " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
             sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
         "CAST(NULL AS SMALLINT)",
-        "0",
-        "MAXVALUE(0, " + kwotaKoncowej("Z") + " + " + sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")",
+        "COALESCE(Z.WPLACONO, 0)",
+        resztaKoncowej,
         sumaWplat("Z.NR_F_ZAL")};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",

@@ -333,8 +333,10 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
         o.Wylicz();
         reszta = Zaokraglij(o.suma_brutto - suma, 2);
     }
-    o.do_zaplaty = reszta;
-    o.ED_Wplacono->setText(k7::floatToStr(reszta));
+    // A further advance receives what is left, as typed; a final settlement asks for it and nothing is
+    // paid with it yet: its "Wpłacono" is what the buyer pays with it.
+    o.do_zaplaty = koncowa ? 0.0 : reszta;
+    o.ED_Wplacono->setText(k7::floatToStr(o.do_zaplaty));
 }
 
 void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()

@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Naleznosc.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -15,7 +16,9 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace wydruk;
 
@@ -534,11 +537,20 @@ void TQR_Faktura_Zaliczkowa::DoZaplaty(const StanDokumentu& s, bool lista)
             }
         }
         kwota = Zaokraglij(kwota, 2);
-        // What the final settlement stores as paid is the amount it asks for, filled in when the chain is
-        // settled: none of it is paid with the invoice, all of it remains.
-        QRLwplacono.setCaption(Kwota2(0) + QLatin1Char(' ') + m_walutaWplat);
-        qrlblWplaconoSlownie.setCaption(QStringLiteral("zero ") + m_walutaWplat + QStringLiteral(" 00/100"));
-        QRLpozostalo.setCaption(Kwota2(kwota) + QLatin1Char(' ') + m_walutaWplat);
+        // Paid: what was paid with it (its "Wpłacono"); remaining: what it asks less that. A stored one
+        // states what is due on it as every list does (its corrections and cash receipts counted).
+        double wplacono = m_wplacono;
+        double pozostalo = std::max(0.0, Zaokraglij(kwota - wplacono, 2));
+        if (m_zapisana && m_baza && m_baza->DB)
+            if (const std::optional<Naleznosc> n = NaleznoscFaktury(*m_baza->DB, s.numer)) {
+                wplacono = n->wplacono;
+                pozostalo = n->pozostalo;
+            }
+        QRLwplacono.setCaption(Kwota2(wplacono) + QLatin1Char(' ') + m_walutaWplat);
+        qrlblWplaconoSlownie.setCaption(
+            std::abs(wplacono) < 0.005 ? QStringLiteral("zero ") + m_walutaWplat + QStringLiteral(" 00/100")
+                                       : KwotaSlownieWaluty(Kwota2(wplacono), s.waluta));
+        QRLpozostalo.setCaption(Kwota2(pozostalo) + QLatin1Char(' ') + m_walutaWplat);
     }
     QRLabel20.setCaption(KwotaDoZaplaty(kwota, s.waluta));
     QRLabel22.setCaption(KwotaSlownieWaluty(Kwota2(kwota), s.waluta));

@@ -330,6 +330,23 @@ void TTabFaktury::FiltrujPozycjeZal(const QString& numer)
     } catch (const std::exception& blad) {
         ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycje"), blad, true);
     }
+    // A final settlement states what is paid and due on it as every list does; an advance nothing.
+    edtWplaconoZal->clear();
+    edtPozostaloZal->clear();
+    try {
+        if (!numer.isEmpty() &&
+            m_okno.Engine->DB
+                    ->selectValue(QStringLiteral("SELECT KONCOWA FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR"),
+                                  {{QStringLiteral("NR"), numer}})
+                    .toInt() == 1)
+            if (const std::optional<Naleznosc> n =
+                    NaleznoscFaktury(*m_okno.Engine->DB, numer, chkKP->isChecked())) {
+                edtWplaconoZal->setText(k7::floatToStr(n->wplacono));
+                edtPozostaloZal->setText(k7::floatToStr(n->pozostalo));
+            }
+    } catch (const std::exception& blad) {
+        ZapiszLog(QStringLiteral("TForm_Faktury::FiltrujPozycjeZal"), blad, true);
+    }
 }
 
 void TTabFaktury::FiltrujPozycjeKoryg(const QString& numer)

@@ -216,8 +216,27 @@ void TTabFaktury::Buduj()
                                         {"waluta", "Waluta", false, 70},
                                         {"waga", "Waga", false, 110},
                                         {"warunki", "Warunki", false, 220}}));
-    arkusz(QStringLiteral("Faktury Zaliczkowe"), tsKalvento3, dbgrdKalvento3, "dbgrdKalvento3")
-        ->addWidget(dbgrdKalvento3, 1);
+    {
+        // What is paid and due on the final settlement picked; an advance documents money received.
+        auto* l = arkusz(QStringLiteral("Faktury Zaliczkowe"), tsKalvento3, dbgrdKalvento3, "dbgrdKalvento3");
+        auto* h = wiersz();
+        h->addWidget(dbgrdKalvento3, 1);
+        auto [panel, p] = ramka(QString(), tsKalvento3, 3);
+        edtWplaconoZal = pole(panel, {}, true);
+        edtPozostaloZal = pole(panel, {}, true);
+        for (QLineEdit* e : {edtWplaconoZal, edtPozostaloZal}) {
+            e->setEnabled(false);
+            e->setAlignment(Qt::AlignRight);
+        }
+        p->addWidget(etykieta(QStringLiteral("Wpłacono"), panel), 0, 0);
+        p->addWidget(edtWplaconoZal, 0, 1);
+        p->addWidget(etykieta(QStringLiteral("Pozostało"), panel), 1, 0);
+        p->addWidget(edtPozostaloZal, 1, 1);
+        p->setRowStretch(2, 1);
+        panel->setMaximumWidth(240);
+        h->addWidget(panel);
+        l->addLayout(h, 1);
+    }
     {
         QList<GridColumn> k = KolumnyFaktur("NR_F_ZAL");
         k[0].title = QStringLiteral("Numer Faktury");

@@ -128,6 +128,8 @@ public:
     k7::DataEdit* DB_Termin = nullptr;
     k7::DataCheckBox* DB_Zaplacona = nullptr;
     QLineEdit* edtWplacono = nullptr;
+    QLineEdit* edtWplaconoZal = nullptr;  // paid on the final settlement picked (advance list's panel)
+    QLineEdit* edtPozostaloZal = nullptr; // due on it
     k7::DataEdit* DBEdit1 = nullptr;
     k7::DataCheckBox* DBCheckBox1 = nullptr;
     k7::DataEdit* DBEdit2 = nullptr;

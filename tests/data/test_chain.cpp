@@ -3,6 +3,7 @@
 
 #include "schema_fixture.h"
 
+#include "data/Naleznosc.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
@@ -820,6 +821,12 @@ TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestate
         EXPECT_NEAR(wartosc("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -1.75, 1e-9);
         EXPECT_EQ(wiersze(koncowa), (QStringList{"23 4370.54 1005.22 5375.76", "8 384.44 30.76 415.20"}));
         EXPECT_TRUE(kolumny(*DB, "FAKTURY").contains("ZAPLACONA_ZRODLO"));
+        // What the previous release stored as the settlement's paid figure was what it asks: nothing of it
+        // is paid, all of it is due.
+        EXPECT_NEAR(wartosc("SELECT WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = 'Z/2'").toDouble(), 0, 1e-9);
+        const std::optional<Naleznosc> n = NaleznoscFaktury(*DB, "Z/2");
+        ASSERT_TRUE(n);
+        EXPECT_NEAR(n->pozostalo, 5790.96, 1e-9);
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 43);
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }

@@ -103,7 +103,7 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
 
     EXPECT_EQ(posortowane(DB->tableNames()), posortowane(wszystkieTabele));
     EXPECT_EQ(posortowane(DB->viewNames()), posortowane(wszystkieWidoki));
-    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 30);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 31); // ZAPLACONA_ZRODLO: who set the paid flag
     EXPECT_EQ(kolumny(*DB, "KONTRAHENCI").size(), 31);
     EXPECT_EQ(kolumny(*DB, "NUMERACJE").size(), 14);
     EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 15);

@@ -335,14 +335,18 @@ TEST_F(Widoki, BookListsSalesEntriesPurchasesAndCorrections)
 }
 
 // An advance is not income: a chain enters the book once, as its order in PLN, on its final settlement's
-// date; of its corrections only those made after the settlement, each on its own date.
+// date; a correction of an advance is no row of it, whenever dated; a correction of the settlement is one,
+// on its own date, even dated before the settlement it corrects (the order made holds, not the dates).
 TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
 {
     using zaliczkitest::zaliczka;
     const std::vector<zaliczkitest::Linia> zamowienie{{"23", 800, 184}, {"8", 200, 16}};
     zaliczka(*DB, "Z/1", QDate(2024, 11, 10), zamowienie, 300);
-    zaliczka(*DB, "Z/2", QDate(2024, 12, 16), zamowienie, 900, "Z/1", true);
+    zaliczka(*DB, "Z/2", QDate(2024, 12, 16), zamowienie, 0, "Z/1", true);
     zaliczka(*DB, "ZO/1", QDate(2024, 12, 1), zamowienie, 100); // no settlement yet
+    // A settled chain whose advance is dated after its settlement: the settlement's date still holds.
+    zaliczka(*DB, "ZP/1", QDate(2024, 12, 20), zamowienie, 100);
+    zaliczka(*DB, "ZP/2", QDate(2024, 12, 18), zamowienie, 0, "ZP/1", true);
     DB->execSql("UPDATE FAKTURY_ZAL SET KURS = 4.5");
     DB->execSql("INSERT INTO SPRZEDAWCY (IDENT, ID_NUMERACJI) VALUES ('O''Brien', 1)");
     struct K
@@ -350,11 +354,11 @@ TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
         const char *nr, *korygowana;
         QDate data;
     };
-    // Of an advance: before the settlement, on its day (the settlement states it), after it; of the
-    // settlement on its day; of the open chain's advance.
+    // Of an advance: before the settlement, on its day, after it; of the settlement on its day and one
+    // back-dated before it; of the open chain's advance.
     for (const K& k : {K{"KA/0", "Z/1", {2024, 11, 20}}, K{"KA/1", "Z/1", {2024, 12, 16}},
                        K{"KA/2", "Z/1", {2024, 12, 17}}, K{"KK/1", "Z/2", {2024, 12, 16}},
-                       K{"KO/1", "ZO/1", {2025, 1, 5}}})
+                       K{"KK/2", "Z/2", {2024, 12, 2}}, K{"KO/1", "ZO/1", {2025, 1, 5}}})
         DB->execSql(
             "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
             "VALUES (:NR, :KOR, :D, -10, -2.3, -12.3)",
@@ -365,7 +369,8 @@ TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
     QStringList numery;
     for (Q.first(); !Q.eof(); Q.next())
         numery << Q.fieldByName("NR_FAKTURY")->asString();
-    EXPECT_EQ(numery, (QStringList{"KA/2", "KK/1", "Z/2"}));
+    EXPECT_EQ(numery, (QStringList{"KK/1", "KK/2", "Z/2", "ZP/2"}));
+    EXPECT_EQ(wiersz("V_PKPIR_ZAL", "ZP/2").value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 18));
 
     const QVariantMap z = wiersz("V_PKPIR_ZAL", "Z/2");
     sprawdz(z, {{"KWOTA_NETTO", 4500}, {"KWOTA_VAT", 900}, {"KWOTA_BRUTTO", 5400}});
@@ -373,13 +378,13 @@ TEST_F(Widoki, BookTakesAnAdvanceChainOnceOnItsSettlementDate)
     EXPECT_EQ(z.value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 16));
     EXPECT_EQ(z.value("IDENT_SPRZEDAWCY").toString(), "O'Brien");
     EXPECT_TRUE(z.value("KOL").isNull());
-    for (const char* nr : {"KA/2", "KK/1"}) {
+    for (const char* nr : {"KK/1", "KK/2"}) {
         const QVariantMap k = wiersz("V_PKPIR_ZAL", nr);
         sprawdz(k, {{"KWOTA_NETTO", -45}, {"KWOTA_VAT", -10.35}, {"KWOTA_BRUTTO", -55.35}});
         EXPECT_EQ(k.value("RODZAJ").toString(), "3") << nr;
         EXPECT_EQ(k.value("IDENT_SPRZEDAWCY").toString(), "O'Brien") << nr; // the corrected document's
     }
-    EXPECT_EQ(wiersz("V_PKPIR_ZAL", "KA/2").value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 17));
+    EXPECT_EQ(wiersz("V_PKPIR_ZAL", "KK/2").value("DATA_WYSTAWIENIA").toDate(), QDate(2024, 12, 2));
     // The invoices' corrections of the book take none of them: a chain's corrections enter only as above.
     k7::db::Query wszystkie(DB.get(), "SELECT COUNT(*) FROM V_PKPIR_ALL WHERE RODZAJ = '3'");
     wszystkie.open();
@@ -479,30 +484,42 @@ TEST_F(Widoki, WhatIsStillDueTakesOffReceiptsUpToItAndAddsTheCorrections)
     EXPECT_FALSE(NaleznoscFaktury(*DB, "NIEMA"));
 }
 
-// A final settlement owes what it asks for (what its advances left of the order, which its settling dialog
-// stores as paid); an advance owes nothing; an invoice of the same number comes first.
+// A final settlement owes what it asks for (the gross of its stored rows: what its advances left of the
+// order) less what was paid with it and by receipts; an advance owes nothing; an invoice of the same number
+// comes first.
 TEST_F(Widoki, AFinalSettlementOwesWhatItAsksForAndAnAdvanceNothing)
 {
     using zaliczkitest::zaliczka;
     const std::vector<zaliczkitest::Linia> zamowienie{{"23", 7389.40, 1699.56}, {"8", 612.40, 48.99}};
     // 9 750,35 ordered; 4 000,00 paid in advance, 5 750,35 left.
     zaliczka(*DB, "Z/1", QDate(2026, 11, 20), zamowienie, 4000);
-    zaliczka(*DB, "Z/2", QDate(2026, 12, 10), zamowienie, 5750.35, "Z/1", true);
+    zaliczka(*DB, "Z/2", QDate(2026, 12, 10), zamowienie, 0, "Z/1", true);
     EXPECT_FALSE(NaleznoscFaktury(*DB, "Z/1")) << "an advance documents money received";
     std::optional<Naleznosc> n = NaleznoscFaktury(*DB, "Z/2");
     ASSERT_TRUE(n);
     EXPECT_DOUBLE_EQ(n->wplacono, 0);
     EXPECT_NEAR(n->pozostalo, 5750.35, 1e-9);
 
-    // A correction of the settlement raising its 8 % line by 37,60 net and 3,01 VAT: 5 750,35 + 40,61.
+    // 1 500,00 paid with it: 4 250,35 left. Its header's gross (the whole order) plays no part.
+    DB->execSql("UPDATE FAKTURY_ZAL SET WPLACONO = 1500, POZOSTALO = 0 WHERE NR_F_ZAL = 'Z/2'");
+    n = NaleznoscFaktury(*DB, "Z/2");
+    EXPECT_NEAR(n->wplacono, 1500, 1e-9);
+    EXPECT_NEAR(n->pozostalo, 4250.35, 1e-9);
+
+    // A correction of the settlement raising its 8 % line by 37,60 net and 3,01 VAT: 4 250,35 + 40,61,
+    // less a receipt of 790,96.
     korekta("ZK/1", "Z/2", 37.60, 3.01, 40.61, {});
     DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('ZKP/1', 'Z/2', 790.96)");
     n = NaleznoscFaktury(*DB, "Z/2");
     ASSERT_TRUE(n);
-    EXPECT_NEAR(n->wplacono, 790.96, 1e-9);
-    EXPECT_NEAR(n->pozostalo, 5000, 1e-9);
+    EXPECT_NEAR(n->wplacono, 2290.96, 1e-9);
+    EXPECT_NEAR(n->pozostalo, 3500, 1e-9);
     n = NaleznoscFaktury(*DB, "Z/2", false);
-    EXPECT_NEAR(n->pozostalo, 5790.96, 1e-9);
+    EXPECT_NEAR(n->pozostalo, 4290.96, 1e-9);
+    // Paid in full with it: nothing is due, a receipt beyond it changes nothing.
+    DB->execSql("UPDATE FAKTURY_ZAL SET WPLACONO = 5790.96 WHERE NR_F_ZAL = 'Z/2'");
+    n = NaleznoscFaktury(*DB, "Z/2");
+    EXPECT_NEAR(n->pozostalo, 0, 1e-9);
 
     // An advance number that an invoice holds as well (older data) is the invoice's.
     faktura("Z/2", "netto", 1, 10, 2.3, 12.3, {});

@@ -269,7 +269,9 @@ TEST_F(Zaliczkowa, FinalSettlementMarksTheChainAndKeepsNumberAndKind)
     wybierz(2, QStringLiteral("3/ZAL"));
     EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).rozliczenie_zaliczek);
     EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).suma_zaliczek, 600);
-    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).do_zaplaty, 400);
+    // It asks for what the advances left of the order, 999,99 - 600,00; nothing of it is paid with it yet.
+    EXPECT_DOUBLE_EQ(Zakladka<TTabWystaw>(*w()).do_zaplaty, 0);
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*w()).pozostalo, 399.99, 1e-9);
     EXPECT_NE(Zakladka<TTabWystaw>(*w()).ED_NrFaktury->text(), "3/ZAL") << "the picked number is not taken";
     EXPECT_EQ(Zakladka<TTabWystaw>(*w()).CB_Rodzaj->currentIndex(), 0);
     const auto rodzina =

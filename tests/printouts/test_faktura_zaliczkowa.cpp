@@ -6,6 +6,7 @@
 #include "support/Zakladki.h"
 
 #include "common/Util.h"
+#include "data/Naleznosc.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
@@ -352,7 +353,9 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     ASSERT_TRUE(t.rozliczenie_zaliczek);
     EXPECT_DOUBLE_EQ(t.suma_brutto, 9790.96);
     EXPECT_DOUBLE_EQ(t.suma_zaliczek, 4000);
-    EXPECT_DOUBLE_EQ(t.do_zaplaty, 5790.96);
+    // It asks for 5 790,96, none of it paid with it yet.
+    EXPECT_DOUBLE_EQ(t.do_zaplaty, 0);
+    EXPECT_NEAR(t.pozostalo, 5790.96, 1e-9);
     EXPECT_EQ(t.DateTimePicker1->date(), QDate::currentDate());
     EXPECT_EQ(t.DateTimePicker3->date(), QDate::currentDate());
     EXPECT_EQ(t.DateTimePicker2->date(), QDate::currentDate().addDays(14));
@@ -364,6 +367,9 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
 
     t.DateTimePicker1->setDate(QDate(2026, 12, 10));
     t.ED_NrFaktury->setText(QStringLiteral("1/12/2026/ZALK"));
+    // 1 500,00 paid with it: the editor, and once saved every list, state 4 290,96 due.
+    wplata("1500,00");
+    EXPECT_EQ(t.ED_Pozostalo->text(), QStringLiteral("4290,96"));
     t.btnZapisz->click();
     ASSERT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE KONCOWA = 1")).toInt(),
               1)
@@ -373,6 +379,10 @@ TEST_F(Zaliczkowa, CorrectedAdvanceChainFilesTheCorrectedOrderOnce)
     const QMap<QString, QString> rozliczenie{{"23", "4370,54 | 1005,22 | 5375,76"},
                                              {"8", "384,44 | 30,76 | 415,20"}};
     EXPECT_EQ(wiersze(rejestr, koncowa), rozliczenie);
+    const std::optional<Naleznosc> naleznosc = NaleznoscFaktury(*db, koncowa);
+    ASSERT_TRUE(naleznosc);
+    EXPECT_NEAR(naleznosc->wplacono, 1500, 1e-9);
+    EXPECT_NEAR(naleznosc->pozostalo, 4290.96, 1e-9);
 
     // Over the chain, rate by rate: the corrected order once.
     EXPECT_EQ(
@@ -456,13 +466,13 @@ TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooks
     ogniwo("Z/1/2024", "", "2024-01-10", 1000.01, 0);
     ogniwo("Z/2/2024", "Z/1/2024", "2024-02-01", 2345.67, 0);
     ogniwo("Z/3/2024", "Z/2/2024", "2024-02-20", 3333.33, 0);
-    // Stored as the settling dialog fills it: what is left of the order in the paid box.
-    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 6700.99, 1);
+    // Stored as the settling dialog fills it: nothing paid with it yet.
+    ogniwo("K/4/2024", "Z/3/2024", "2024-03-19", 0, 1);
     TTabWystaw& t = Zakladka<TTabWystaw>(*o);
     t.ED_NrFaktury->setText(QStringLiteral("K/4/2024"));
     t.edtPoprzedniaFktZal->setText(QStringLiteral("Z/3/2024"));
     t.rozliczenie_zaliczek = true;
-    wplata("6700,99");
+    wplata("0");
     t.checkWplacono->setChecked(true);
 
     const QString plik = pdf(QStringLiteral("koncowa.pdf"));
@@ -509,4 +519,30 @@ TEST_F(Zaliczkowa, FinalSettlementDeductsTheAdvancesRateByRateAsTheRegisterBooks
         EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
     EXPECT_FALSE(pdfTekst.contains(QStringLiteral("proporcjonalne"))) << "no proportion on the final";
     EXPECT_FALSE(pdfTekst.contains(QStringLiteral("13380,00 zł")));
+
+    // 1 500,00 paid with it, as saved: it still asks 6 700,99, of which 5 200,99 remains.
+    wplata("1500,00");
+    db->execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET WPLACONO = 1500 WHERE NR_F_ZAL = 'K/4/2024'"));
+    pdf(QStringLiteral("koncowa-wplata.pdf"));
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("6 700,99 zł"));
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("1500,00 zł"));
+    EXPECT_EQ(tekst("qrlblWplaconoSlownie"), QStringLiteral("jeden tysiąc pięćset zł 00/100"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5200,99 zł"));
+    // A cash receipt of 200,00 besides: paid 1 700,00, 5 000,99 remains.
+    db->execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP/K4', 'K/4/2024', 200)"));
+    pdf(QStringLiteral("koncowa-kp.pdf"));
+    EXPECT_EQ(tekst("QRLwplacono"), QStringLiteral("1700,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5000,99 zł"));
+
+    // The stored settlement states the rows its save stored, not its chain worked out again: a row changed
+    // in the database is what the printout shows, and what it asks follows.
+    db->execSql(
+        QStringLiteral("UPDATE ZALICZKI_STAWKI SET NETTO = 5008.23, BRUTTO = 6160.12 WHERE NR_F_ZAL = "
+                       "'K/4/2024' AND VAT = '23'"));
+    pdf(QStringLiteral("koncowa-wiersze.pdf"));
+    EXPECT_EQ(teksty("QRDBText25"), (QStringList{"6160,12", "540,88"}));
+    EXPECT_EQ(teksty("QRDBText21").value(0), QStringLiteral("5008,23"));
+    EXPECT_EQ(tekst("qrlblBruttoRozliczenie"), QStringLiteral("6701,00"));
+    EXPECT_EQ(tekst("QRLabel20"), QStringLiteral("6 701,00 zł"));
+    EXPECT_EQ(tekst("QRLpozostalo"), QStringLiteral("5001,00 zł"));
 }

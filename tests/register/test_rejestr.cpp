@@ -216,6 +216,31 @@ TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "0");
 }
 
+// A final settlement by transfer that asks 5 988,84 (the gross of its stored row): the advance list's pane
+// states what is paid with it and what is due, as every list does; an advance states nothing.
+TEST_F(Rejestr, TheAdvanceListsPaneStatesWhatIsDueOnAFinalSettlement)
+{
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+         "BRUTTO, "
+         "DATA_WYST, DATA_PL, WPLACONO, POZOSTALO, WALUTA, KURS, NR_POD, KONCOWA, FORMA_PL) VALUES "
+         "('4/05/2024/ZALK', 'FIRMA', 'KLIENT', 6, 7315.32, 1682.52, 8997.84, '2024-05-20', '2024-06-03', 0, "
+         "5988.84, 'zł', 1, '3/05/2024/ZAL', 1, 'przelewem')");
+    exec("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+         "('4/05/2024/ZALK', 1, '23', 4868.98, 1119.86, 5988.84)");
+    TTabFaktury& t = Zakladka<TTabFaktury>(*okno);
+    const auto pokaz = [&](const char* nr) {
+        podzakladka(3);
+        e()->Faktury_zal->refresh();
+        e()->Faktury_zal->locate("NR_F_ZAL", "1/05/2024/ZAL");
+        EXPECT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", nr)) << nr;
+        return QStringList{t.edtWplaconoZal->text(), t.edtPozostaloZal->text()};
+    };
+    EXPECT_EQ(pokaz("4/05/2024/ZALK"), (QStringList{"0", "5988,84"}));
+    exec("UPDATE FAKTURY_ZAL SET WPLACONO = 1500 WHERE NR_F_ZAL = '4/05/2024/ZALK'");
+    EXPECT_EQ(pokaz("4/05/2024/ZALK"), (QStringList{"1500", "4488,84"}));
+    EXPECT_EQ(pokaz("2/05/2024/ZAL"), (QStringList{"", ""}));
+}
+
 TEST_F(Rejestr, EachPaneShowsItsOwnDocumentsCurrency)
 {
     podzakladka(1); // a pro forma in EUR

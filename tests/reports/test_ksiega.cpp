@@ -240,7 +240,8 @@ TEST_F(Ksiega, AdvanceChainIsIncomeOnceBesideACorrection)
 }
 
 // Advances received in November for a delivery settled in December are December's income, the whole
-// order's net once; the settlement's correction in January is January's; a chain not settled is absent.
+// order's net once; the settlement's correction in January is January's, an advance's none; a chain not
+// settled is absent.
 TEST_F(Ksiega, AdvancesEnterTheMonthOfTheirFinalSettlement)
 {
     const std::vector<Linia> zamowienie{{"23", 8000, 1840}, {"8", 2000, 160}};
@@ -249,6 +250,8 @@ TEST_F(Ksiega, AdvancesEnterTheMonthOfTheirFinalSettlement)
     zaliczka("Z/2", QDate(2026, 11, 24), zamowienie, 3000, "Z/1");
     zaliczka("Z/3", QDate(2026, 12, 15), zamowienie, 7000, "Z/2", true);
     korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), {"23", 7500, 1725}, -500, -115);
+    // A correction of an advance dated after the settlement is no income of its own either.
+    korekta("KOR/Z2", "Z/2", QDate(2027, 1, 8), {"23", 8000, 1840}, -300, -69);
     zaliczka("ZO/1", QDate(2026, 12, 3), {{"23", 1000, 230}}, 500);
     korekta("KOR/ZO1", "ZO/1", QDate(2027, 1, 20), {"23", 900, 207}, -100, -23);
 

@@ -157,7 +157,7 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
             {{"NR", nr}, {"F", faktura}, {"D", dzis}, {"N", netto}, {"V", brutto - netto}, {"B", brutto}});
     sql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, KURS, "
                        "WPLACONO, POZOSTALO, NR_POD, KONCOWA, DATA_WYST, DATA_PL) VALUES ('Z/1/ZALK', "
-                       "'Zaliczkowy', 4708.10, 1082.86, 5790.96, 1, 5790.96, 0, '', 1, :DW, :DP)"),
+                       "'Zaliczkowy', 4708.10, 1082.86, 5790.96, 1, 0, 5790.96, '', 1, :DW, :DP)"),
         {{"DW", dzis.addDays(-8)}, {"DP", dzis.addDays(-1)}});
     sql(QStringLiteral(
         "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
@@ -185,6 +185,12 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
                   (QStringList{QStringLiteral("zł"), QStringLiteral("zł")}));
     }
     EXPECT_EQ(teksty(QStringLiteral("QRLabel5")), QStringList{QStringLiteral("Pozostało do zapłaty")});
+    // 1 500,00 paid with the final settlement: it owes what it asks less that.
+    sql(QStringLiteral("UPDATE FAKTURY_ZAL SET WPLACONO = 1500, POZOSTALO = 4290.96"));
+    k7::formats().currencyDecimals = 2;
+    Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();
+    EXPECT_TRUE(teksty(QStringLiteral("QRDBText5")).contains(QStringLiteral("4290,96 ")))
+        << teksty(QStringLiteral("QRDBText5")).join('|').toStdString();
     EXPECT_FALSE(okno->Engine->Dluznicy->isActive()) << "closed after the preview";
     EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(4), QStringLiteral("#0.0000 "));
     EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(5), QString());

@@ -285,7 +285,7 @@ TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
     const QDate d(2024, 6, 3);
     faktura({.nr = "FV/1", .wyst = d, .netto = 9337.61, .vat = 2147.65});
     zaliczkitest::zaliczka(db(), "FV/1/ZAL", d.addDays(1), {{"8", 10000, 800}}, 3240);
-    zaliczkitest::zaliczka(db(), "FV/2/ZALK", d.addDays(2), {{"8", 10000, 800}}, 7560, "FV/1/ZAL", true);
+    zaliczkitest::zaliczka(db(), "FV/2/ZALK", d.addDays(2), {{"8", 10000, 800}}, 0, "FV/1/ZAL", true);
     sql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
         "VALUES ('KOR/1', 'FV/1', :D, -240, -55.2, -295.2)",
         {{"D", d.addDays(3)}});
@@ -303,7 +303,12 @@ TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
     Zakladka<TTabFaktury>(*okno).checkNieZaplac->setChecked(true);
     zestawienie(0);
     EXPECT_EQ(teksty("QRDBText3"), QStringList{"FV/2/ZALK"});
-    kp("KP/9", "FV/2/ZALK", 7560);
+    // 1 500,00 paid with it: 6 060,00 remains, then a receipt pays the rest.
+    sql("UPDATE FAKTURY_ZAL SET WPLACONO = 1500 WHERE NR_F_ZAL = 'FV/2/ZALK'");
+    zestawienie(0);
+    EXPECT_EQ(teksty("QRDBText3"), QStringList{"FV/2/ZALK"});
+    EXPECT_EQ(teksty("QRLabel17"), QStringList{"6 060,00 zł"});
+    kp("KP/9", "FV/2/ZALK", 6060);
     zestawienie(0);
     EXPECT_TRUE(teksty("QRDBText3").isEmpty());
 }
