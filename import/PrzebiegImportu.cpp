@@ -347,6 +347,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 if (tabele.contains(QStringLiteral("ZALICZKI_STAWKI"))) {
                     k7::db::TransactionGuard t(db, k7::db::TransactionGuard::Nesting::Join);
                     OdnowWszystkieLancuchy(db);
+                    // Old data stored what a final settlement asks as its paid amount.
+                    WplaconoKoncowychZeStarychDanych(db);
                     t.commit();
                 }
             }
