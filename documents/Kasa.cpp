@@ -238,6 +238,8 @@ void TDlg_Kasa::PrzygotujKP()
     } catch (...) {
         // What was filled stays; the rest stays empty.
     }
+    m_zapisany = false;
+    m_praca.zapamietaj();
 }
 
 void TDlg_Kasa::ED_WplataChange()
@@ -293,6 +295,10 @@ void TDlg_Kasa::Edit2Exit()
 
 void TDlg_Kasa::btnZapiszClick()
 {
+    if (m_zapisany) {
+        accept();
+        return;
+    }
     if (ED_Numer->text().isEmpty() || ED_Wplata->text().isEmpty()) {
         k7::messageBox(QStringLiteral("Info!"),
                        QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"),
@@ -356,6 +362,8 @@ void TDlg_Kasa::Zapisz()
                        k7::MessageButton::Ok);
         return;
     }
+    m_zapisany = true;
+    m_praca.zapamietaj();
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
     // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so
     // that the receipt is not saved a second time.
@@ -436,4 +444,15 @@ void TDlg_Kasa::Button1Click()
 void TDlg_Kasa::btnZamknijClick()
 {
     reject();
+}
+
+void TDlg_Kasa::reject()
+{
+    if (!m_praca.moznaZamknac([this] {
+            btnZapiszClick();
+            return m_zapisany;
+        }))
+        return;
+    if (isVisible())
+        QDialog::reject();
 }
