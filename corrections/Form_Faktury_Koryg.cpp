@@ -1084,7 +1084,8 @@ void TForm_Faktury_Koryg::showEvent(QShowEvent* e)
 
 void TForm_Faktury_Koryg::closeEvent(QCloseEvent* e)
 {
-    if (m_stan != Stan::Brak && !m_praca.moznaZamknac([this] { return btnZapiszClick(btnZapisz); })) {
+    if (isVisible() && m_stan != Stan::Brak &&
+        !m_praca.moznaZamknac([this] { return btnZapiszClick(btnZapisz); })) {
         e->ignore();
         return;
     }

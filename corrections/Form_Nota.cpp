@@ -293,7 +293,8 @@ void TForm_Nota::btnZamknijClick()
 
 void TForm_Nota::closeEvent(QCloseEvent* event)
 {
-    if (!m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
+    // A window never shown holds nothing typed.
+    if (isVisible() && !m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
         event->ignore();
         return;
     }

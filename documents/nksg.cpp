@@ -346,6 +346,16 @@ void Tnotaksg::btnSaveClick(QObject*)
     const QString tresc = DBMemo1->toPlainText().left(DlugoscTresci);
 
     TForm_Engine_FireBird& e = *m_okno->Engine;
+    // A number is stored once (the table's key keeps it so): one taken is refused by name, not by the
+    // engine's text.
+    const QString numer = ed_nr->text().left(DlugoscIdentu);
+    if (e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM NOTYKSG WHERE NR_NK = :NR"),
+                          {{QStringLiteral("NR"), numer}})
+            .toInt() > 0) {
+        uwaga(
+            QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.").arg(numer));
+        return;
+    }
     k7::db::Table& numeracje = *e.Numeracje;
     const QVariant idNumeracji = numeracje.isActive() && numeracje.recNo() > 0
                                      ? numeracje.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()
@@ -357,7 +367,7 @@ void Tnotaksg::btnSaveClick(QObject*)
             e.DB->execSql(
                 QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
                                "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-                {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
+                {{QStringLiteral("NR"), numer},
                  {QStringLiteral("DATA"), cb_data->date()},
                  {QStringLiteral("WYSTAWCA"), wystawca},
                  {QStringLiteral("ODBIORCA"), odbiorca},

@@ -622,7 +622,8 @@ void TForm_Faktury_Expo::btnZamknijClick()
 
 void TForm_Faktury_Expo::closeEvent(QCloseEvent* event)
 {
-    if (!m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
+    // A window never shown holds nothing typed.
+    if (isVisible() && !m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
         event->ignore();
         return;
     }

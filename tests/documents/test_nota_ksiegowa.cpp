@@ -235,6 +235,19 @@ TEST_F(NotaKsiegowa, AFailingRefreshAfterTheSaveLeavesTheNoteSavedOnce)
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(notyWBazie(), 1);
     EXPECT_EQ(licznik(), 13);
+
+    // The next note, numbered from the counter the failed refresh left on the screen, is refused by name.
+    n = wpisana();
+    const QString numer = wartosc(QStringLiteral("SELECT NR_NK FROM NOTYKSG")).toString();
+    ASSERT_EQ(n->ed_nr->text(), numer);
+    n->btnSave->click();
+    EXPECT_EQ(
+        boxes->texts(),
+        QStringList{QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.")
+                        .arg(numer)});
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(notyWBazie(), 1);
+    EXPECT_EQ(licznik(), 13);
 }
 
 TEST_F(NotaKsiegowa, RefusesWhatCouldNotBeStoredOrReadBack)
