@@ -6,6 +6,7 @@
 #include "common/Util.h"
 #include "corrections/KorektyDokumentu.h"
 #include "corrections/QR_Faktura_Koryg.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
 #include "data/PodzialZaliczki.h"
@@ -95,7 +96,8 @@ int precyzja(const TForm_MainFaktury* okno)
 
 TForm_Faktury_Koryg::TForm_Faktury_Koryg(TForm_MainFaktury* okno, TForm_Engine_FireBird* engine,
                                          TQR_Faktura_Koryg* wydruk)
-    : m_okno(okno), m_engine(engine), m_wydruk(wydruk)
+    : m_okno(okno), m_engine(engine), m_wydruk(wydruk),
+      m_praca(*this, [this] { return L_poz_kor ? ObrazWierszy(*L_poz_kor) : QString(); })
 {
     setObjectName(QStringLiteral("Form_Faktury_Koryg"));
     setWindowTitle(QStringLiteral("Faktura korygująca"));
@@ -594,12 +596,16 @@ bool TForm_Faktury_Koryg::Rozpocznij(const QString& numer, bool zaliczkowa)
 
 bool TForm_Faktury_Koryg::NowaFakturaKoryg(const QString& numer)
 {
-    return Rozpocznij(numer, false);
+    const bool r = Rozpocznij(numer, false);
+    m_praca.zapamietaj();
+    return r;
 }
 
 bool TForm_Faktury_Koryg::NowaFakturaKorygZal(const QString& numer)
 {
-    return Rozpocznij(numer, true);
+    const bool r = Rozpocznij(numer, true);
+    m_praca.zapamietaj();
+    return r;
 }
 
 int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
@@ -657,12 +663,16 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
 
 int TForm_Faktury_Koryg::WczytajFakturaKoryg()
 {
-    return Wczytaj(false);
+    const int r = Wczytaj(false);
+    m_praca.zapamietaj();
+    return r;
 }
 
 int TForm_Faktury_Koryg::WczytajFakturaKorygZal()
 {
-    return Wczytaj(true);
+    const int r = Wczytaj(true);
+    m_praca.zapamietaj();
+    return r;
 }
 
 // ---- totals ---------------------------------------------------------------------------------------
@@ -865,8 +875,10 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
         m_okno->SetStatusPanel(2, QStringLiteral("Zapisano: faktura korygująca nr %1").arg(numer));
     Label7->setVisible(false);
     DB_Nr_f_koryg->setEnabled(false);
-    // The shared tables show what was stored; the header row stands on the saved corrective invoice.
-    try {
+    m_praca.zapamietaj();
+    // The shared tables show what was stored; the header row stands on the saved corrective invoice. Lists
+    // that cannot be read again leave it stored: the window closes as saved all the same.
+    PoZapisie(this, originZapisz, [&] {
         for (k7::db::Table* tab : {e->Faktury_koryg, e->Numeracje})
             if (tab->isActive())
                 tab->refresh();
@@ -875,8 +887,7 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
         // The register's lists and the amount still due under them.
         if (m_okno && m_okno->Uslugi().listy)
             m_okno->Uslugi().listy->OdswiezListy();
-    } catch (...) {
-    }
+    });
     close();
     return true;
 }
@@ -1069,10 +1080,16 @@ void TForm_Faktury_Koryg::showEvent(QShowEvent* e)
     }
     if (ED_Przyczyna->isEnabled())
         ED_Przyczyna->setFocus();
+    m_praca.zapamietaj();
 }
 
 void TForm_Faktury_Koryg::closeEvent(QCloseEvent* e)
 {
+    if (isVisible() && m_stan != Stan::Brak &&
+        !m_praca.moznaZamknac([this] { return btnZapiszClick(btnZapisz); })) {
+        e->ignore();
+        return;
+    }
     // The pending line is dropped; the lines stay in the scratch table until the next start or load.
     try {
         if (L_poz_kor->isActive() && edytowany(*L_poz_kor))

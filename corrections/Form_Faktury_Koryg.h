@@ -11,7 +11,9 @@
 
 #include "corrections/WyliczeniaKorekty.h"
 
+#include "shell/PracaNiezapisana.h"
 #include <QDate>
+
 #include <QDialog>
 #include <QList>
 
@@ -192,6 +194,7 @@ private:
     std::vector<StawkaKorekty> RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const;
     // The per-rate rows of the lines before this correction, and this correction's differences per rate.
     std::vector<StawkaKorekty> m_stawkiPrzed, m_roznice;
+    PracaNiezapisana m_praca;
 };
 
 // A correction is printed only with its reason; without one a warning says so.

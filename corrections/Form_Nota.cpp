@@ -3,6 +3,7 @@
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "corrections/QR_Nota.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
@@ -278,6 +279,7 @@ void TForm_Nota::FormShow()
         if (noty.state() == k7::db::DataSetState::Browse && !noty.isEmpty())
             noty.edit();
     }
+    m_praca.zapamietaj();
 }
 
 void TForm_Nota::reject()
@@ -292,6 +294,11 @@ void TForm_Nota::btnZamknijClick()
 
 void TForm_Nota::closeEvent(QCloseEvent* event)
 {
+    // A window never shown holds nothing typed.
+    if (isVisible() && !m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
+        event->ignore();
+        return;
+    }
     strzez(this, "FormClose()", [this] { FormClose(); });
     event->accept();
 }
@@ -454,9 +461,14 @@ bool TForm_Nota::btnZapiszClick()
     TForm_Engine_FireBird& d = e();
     k7::db::Table& noty = *d.Faktury_Noty;
     try {
+        // Nothing pending: the note shown is the stored one (a new note is pending until its save's
+        // commit went through).
         if (noty.state() == k7::db::DataSetState::Browse) {
+            if (numer_zapisany.isEmpty())
+                return false;
+            m_praca.zapamietaj();
             close();
-            return !noty.isEmpty();
+            return true;
         }
         const QString numer = pole(noty, "NR_NOTY");
         const bool zajety =
@@ -471,12 +483,15 @@ bool TForm_Nota::btnZapiszClick()
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }
+        QVariantMap wpisane;
+        for (const QString& nazwa : noty.fieldNames())
+            wpisane.insert(nazwa, noty.fieldByName(nazwa)->value());
         // The note and its counter together, or neither; another desk's save is waited for no longer than
-        // the lock timeout. The row is written last, and the data set takes it as stored only once its
-        // write went through: a failure leaves it pending in the editor with everything the user typed, and
-        // a try again writes it again.
+        // the lock timeout. The row is written last; a failure (of the write or of the commit behind it)
+        // leaves it pending in the editor with everything the user typed, and a try again writes it again.
         try {
             ZapiszWTransakcji(*d.DB, [&] {
+                PrzywrocWpisane(wpisane); // a try again after a commit that failed
                 if (nowa_nota)
                     d.DB->execSql(
                         QStringLiteral(
@@ -485,22 +500,46 @@ bool TForm_Nota::btnZapiszClick()
                 noty.post();
             });
         } catch (const OdmowaZapisu& odmowa) {
+            PrzywrocWpisane(wpisane);
             k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
+        } catch (const std::exception&) {
+            PrzywrocWpisane(wpisane);
+            throw;
         }
-        if (nowa_nota)
-            d.Numeracje->refresh();
         numer_noty = numer;
         numer_zapisany = numer;
         m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: nota korygująca nr %1").arg(numer));
+        const bool nowa = nowa_nota;
         nowa_nota = false;
         zapisana_wczesniej = false;
+        m_praca.zapamietaj();
+        if (nowa)
+            PoZapisie(this, QStringLiteral("btnZapiszClick()"), [&] { d.Numeracje->refresh(); });
         close();
         return true;
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("btnZapiszClick()"), blad, true);
         return false;
     }
+}
+
+void TForm_Nota::PrzywrocWpisane(const QVariantMap& wpisane)
+{
+    k7::db::Table& noty = *e().Faktury_Noty;
+    if (noty.state() != k7::db::DataSetState::Browse)
+        return;
+    noty.refresh();
+    if (nowa_nota) {
+        noty.append();
+    } else {
+        if (!noty.locate(QStringLiteral("NR_NOTY"), numer_zapisany))
+            return;
+        noty.edit();
+    }
+    for (auto p = wpisane.cbegin(); p != wpisane.cend(); ++p)
+        if (k7::db::Field* f = noty.findField(p.key()))
+            f->setValue(p.value());
 }
 
 void TForm_Nota::SpeedButton1Click()

@@ -6,8 +6,11 @@
 // and previews or prints the note through the corrective note printout. Made by the corrections room on
 // first use and kept with its window; shown without blocking the main window.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDate>
 #include <QDialog>
+#include <QVariantMap>
 
 class QCheckBox;
 class QDateEdit;
@@ -89,6 +92,9 @@ private:
     // Appends the lines at the end of both texts; przed and po differ only in the bank line.
     void Dopisz(const QStringList& przed, const QStringList& po);
     void KopiujFirme(bool sprzedawca);
+    // A transaction that failed after the note's row was posted kept nothing: the row is pending again
+    // with what the user typed (wpisane: its fields before the save), so that a try again writes it.
+    void PrzywrocWpisane(const QVariantMap& wpisane);
     // The number stored for this note (its key in FAKTURY_NOTY); empty for a new note.
     QString numer_zapisany;
     // The numbering row and pattern the new note was numbered from.
@@ -96,6 +102,7 @@ private:
     QString wzor_noty;
     TForm_MainFaktury& m_okno;
     TQR_Nota* m_wydruk;
+    PracaNiezapisana m_praca{*this};
 };
 
 // The note printout of the rows the data module stands on (the note, its invoice, their parties) as an

@@ -1,6 +1,7 @@
 #include "data/AktualizacjaBazy.h"
 
 #include "common/Util.h"
+#include "data/KluczeNumerow.h"
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
@@ -184,6 +185,9 @@ private:
     void ponow();
     int krok9();
     void kroki();
+    // The numbers stored more than once: in the log, and named in one box.
+    void zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty);
+    void kluczeNumerow();
 
     Connection& DB;
     Connection& DB2;
@@ -192,6 +196,7 @@ private:
     int wersja = 0;
     bool przerwany = false;
     QString blad;                     // origin of the step that ended the pass; empty when none failed
+    bool kluczeSprawdzone = false;    // this pass ran the keys' step
     BlokadaWersji* blokada = nullptr; // held while the steps run
 };
 
@@ -275,6 +280,7 @@ int Lancuch::uruchom()
     }
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
+    kluczeNumerow();
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
@@ -696,6 +702,42 @@ void Lancuch::kroki()
         // What is due on a final settlement and the book's advance chains: the views of this release.
         return Script_WidokiDokumentow(update_db) ? 44 : 43;
     });
+    cichy(44, 44, [&] {
+        // The stored numbers get their unique keys; a table that holds a number twice keeps its rows and
+        // stays without its key, which every later start tries again (kluczeNumerow).
+        zglosDuplikaty(DodajKluczeNumerow(DB, update_db));
+        kluczeSprawdzone = true;
+        return 45;
+    });
+}
+
+void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)
+{
+    if (duplikaty.empty())
+        return;
+    QStringList lista;
+    for (const DuplikatNumeru& d : duplikaty)
+        lista << QStringLiteral("%1 '%2' x%3").arg(d.tabela, d.numer).arg(d.ile);
+    ZapiszLog(QStringLiteral("KluczeNumerow()"),
+              QStringLiteral("Numery zapisane więcej niż raz (tabele bez klucza): ") +
+                  lista.join(QStringLiteral(", ")),
+              false);
+    k7::messageBox(QStringLiteral("Uwaga"), KomunikatDuplikatow(duplikaty), k7::MessageIcon::Warning,
+                   k7::MessageButton::Ok);
+}
+
+void Lancuch::kluczeNumerow()
+{
+    // A database past the keys' step whose table still lacks its key held a number twice: named again
+    // at each start, and keyed once it no longer does. The catalogue alone tells that nothing is missing.
+    if (kluczeSprawdzone || wersja < 45)
+        return;
+    try {
+        if (BrakKluczaNumeru(DB))
+            zglosDuplikaty(DodajKluczeNumerow(DB, update_db));
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("KluczeNumerow()"), e, false);
+    }
 }
 
 // The scratch file is each workstation's own, whatever version the shared database records: its

@@ -245,6 +245,8 @@ void TDlg_Kasa::PrzygotujKP()
     } catch (...) {
         // What was filled stays; the rest stays empty.
     }
+    m_zapisany = false;
+    m_praca.zapamietaj();
 }
 
 void TDlg_Kasa::ED_WplataChange()
@@ -300,6 +302,10 @@ void TDlg_Kasa::Edit2Exit()
 
 void TDlg_Kasa::btnZapiszClick()
 {
+    if (m_zapisany) {
+        accept();
+        return;
+    }
     // A date still being typed is taken, or refused by name, before anything is read.
     if (!k7::acceptTypedDate(CB_DataWyst))
         return;
@@ -375,6 +381,8 @@ void TDlg_Kasa::Zapisz()
                        k7::MessageButton::Ok);
         return;
     }
+    m_zapisany = true;
+    m_praca.zapamietaj();
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
     // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so
     // that the receipt is not saved a second time.
@@ -459,4 +467,15 @@ void TDlg_Kasa::Button1Click()
 void TDlg_Kasa::btnZamknijClick()
 {
     reject();
+}
+
+void TDlg_Kasa::reject()
+{
+    if (!m_praca.moznaZamknac([this] {
+            btnZapiszClick();
+            return m_zapisany;
+        }))
+        return;
+    if (isVisible())
+        QDialog::reject();
 }

@@ -4,6 +4,8 @@
 // table stands, saved with its number counter and settling the invoice when nothing remains to pay;
 // on its second tab the receipt of a payment tied to no invoice, previewed and never stored.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -59,6 +61,9 @@ public:
     void ED_WplataExit();
     void Edit2Exit();
 
+    // Esc, "Anuluj" and the close button: typed work is not dropped without the question.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,4 +75,6 @@ private:
     TQR_KP& m_wydruk;
     // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
     QString m_idNumeracji;
+    bool m_zapisany = false; // the receipt was stored: a further "Zapisz" stores nothing
+    PracaNiezapisana m_praca{*this};
 };

@@ -267,6 +267,7 @@ void TDlg_Wezwanie::FormShow()
         w->setVisible(jedna);
     if (!jedna)
         PanelKwot->setVisible(false);
+    m_praca.zapamietaj();
 }
 
 void TDlg_Wezwanie::PrzeliczOdsetki()
@@ -357,14 +358,17 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
             const QString plik = WybierzPlikPdf(r.TytulWezwania());
             if (plik.isEmpty())
                 return;
-            if (r.QRLWezw2.exportPdf(plik))
+            if (r.QRLWezw2.exportPdf(plik)) {
                 k7::report::ReportFiles::written(plik);
+                m_praca.zapamietaj();
+            }
             return;
         }
         if (nazwa.isEmpty())
             r.QRLWezw2.setPrinterIndex(-1);
         r.QRLWezw2.setPrinterName(nazwa);
         r.QRLWezw2.print();
+        m_praca.zapamietaj(); // the demand went out as typed
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this,
                        tryb == 0 ? QStringLiteral("btnPodgladClick()") : QStringLiteral("btnDrukujClick()"),
@@ -390,4 +394,11 @@ void TDlg_Wezwanie::SpeedButton1Click()
 void TDlg_Wezwanie::btnZamknijClick()
 {
     reject();
+}
+
+void TDlg_Wezwanie::reject()
+{
+    // A demand is printed, never stored: what was typed for it is dropped or kept.
+    if (m_praca.moznaZamknac({}))
+        QDialog::reject();
 }

@@ -6,6 +6,8 @@
 
 #include "data/Naleznosc.h"
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -69,6 +71,9 @@ public:
     // The printout the dialog fills, made and freed with it.
     TQR_Wezwanie& Raport() const;
 
+    // Esc, "Anuluj" and the close button: typed work is not dropped without the question.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -84,4 +89,5 @@ private:
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wezwanie> m_raport;
     std::optional<Naleznosc> m_naleznosc;
+    PracaNiezapisana m_praca{*this};
 };

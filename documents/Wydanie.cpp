@@ -164,6 +164,7 @@ void TForm_Wydanie::FormShow()
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("FormShow()"), blad, false);
     }
+    m_praca.zapamietaj();
 }
 
 void TForm_Wydanie::Kopiuj(bool wszystkie)
@@ -379,4 +380,11 @@ void TForm_Wydanie::btnDrukujClick()
 void TForm_Wydanie::btnAnulujClick()
 {
     reject();
+}
+
+void TForm_Wydanie::reject()
+{
+    // The issue is stored by its print: the lines chosen are dropped or kept.
+    if (m_praca.moznaZamknac({}))
+        QDialog::reject();
 }

@@ -4,6 +4,8 @@
 // the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue packing list; the
 // printed lines are marked issued (WYDANO = 1) in WYST_POZYCJE.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -52,6 +54,9 @@ public:
     // The copy mark printed for an entry of cbDrukowanie.
     static QString NapisKopii(const QString& wpis);
 
+    // Esc, "Anuluj" and the close button: the choices made are not dropped without the question.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -68,4 +73,5 @@ private:
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wydanie> m_raport;
     bool m_wypelnianie = false;
+    PracaNiezapisana m_praca{*this};
 };

@@ -1,6 +1,7 @@
 #include "documents/nksg.h"
 
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "documents/nksg_rep.h"
@@ -316,10 +317,17 @@ void Tnotaksg::FormShow(QObject*)
     ed_uznaje->setText(QStringLiteral("0,00"));
     ed_obciaza->setText(QStringLiteral("0,00"));
     DBMemo1->setFocus();
+    m_zapisana = false;
+    m_praca.zapamietaj();
 }
 
 void Tnotaksg::btnSaveClick(QObject*)
 {
+    // Stored already (its lists could not be read again): the note is not stored a second time.
+    if (m_zapisana) {
+        accept();
+        return;
+    }
     const QString wystawca = ComboBox1->currentText();
     const QString odbiorca = ComboBox2->currentText();
     // A cut ident would name nobody, and the note could never be printed from the archive again.
@@ -339,6 +347,16 @@ void Tnotaksg::btnSaveClick(QObject*)
     const QString tresc = DBMemo1->toPlainText().left(DlugoscTresci);
 
     TForm_Engine_FireBird& e = *m_okno->Engine;
+    // A number is stored once (the table's key keeps it so): one taken is refused by name, not by the
+    // engine's text.
+    const QString numer = ed_nr->text().left(DlugoscIdentu);
+    if (e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM NOTYKSG WHERE NR_NK = :NR"),
+                          {{QStringLiteral("NR"), numer}})
+            .toInt() > 0) {
+        uwaga(
+            QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.").arg(numer));
+        return;
+    }
     k7::db::Table& numeracje = *e.Numeracje;
     const QVariant idNumeracji = numeracje.isActive() && numeracje.recNo() > 0
                                      ? numeracje.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()
@@ -350,7 +368,7 @@ void Tnotaksg::btnSaveClick(QObject*)
             e.DB->execSql(
                 QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
                                "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-                {{QStringLiteral("NR"), ed_nr->text().left(DlugoscIdentu)},
+                {{QStringLiteral("NR"), numer},
                  {QStringLiteral("DATA"), cb_data->date()},
                  {QStringLiteral("WYSTAWCA"), wystawca},
                  {QStringLiteral("ODBIORCA"), odbiorca},
@@ -368,11 +386,28 @@ void Tnotaksg::btnSaveClick(QObject*)
         uwaga(odmowa.tekst);
         return;
     }
-    e.Noty_KSG->refresh();
-    numeracje.refresh();
+    m_zapisana = true;
+    m_praca.zapamietaj();
     if (!ostatnie_tresci.contains(tresc, Qt::CaseInsensitive))
         ostatnie_tresci << tresc;
+    // Lists that cannot be read again leave the note stored: the dialog closes as saved all the same.
+    PoZapisie(this, QStringLiteral("btnSaveClick()"), [&] {
+        e.Noty_KSG->refresh();
+        numeracje.refresh();
+    });
     accept();
+}
+
+void Tnotaksg::reject()
+{
+    if (!m_praca.moznaZamknac([this] {
+            btnSaveClick(this);
+            return m_zapisana;
+        }))
+        return;
+    // A save the question ran has closed the dialog as saved.
+    if (isVisible())
+        QDialog::reject();
 }
 
 void Tnotaksg::btnZamknijClick(QObject*)
@@ -507,8 +542,7 @@ bool Tnotaksg::eventFilter(QObject* obiekt, QEvent* zdarzenie)
             auto* k = static_cast<QKeyEvent*>(zdarzenie);
             DBMemo1KeyUp(k->key(), k->modifiers());
         } else if (typ == QEvent::KeyPress && static_cast<QKeyEvent*>(zdarzenie)->key() == Qt::Key_Escape) {
-            if (DBMemo1->toPlainText().isEmpty())
-                reject();
+            reject();
             return true;
         }
         return false;

@@ -4,6 +4,8 @@
 // numbering row chosen in the document editor, with completion of the typed text from recent notes and a
 // panel of every stored text that can be put into the note by a button, a double click or a drag.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -96,6 +98,10 @@ public:
     TForm_MainFaktury* okno() const { return m_okno; }
 
     void done(int r) override;
+    // Esc, "Anuluj" and the close button: typed work is not dropped without the question.
+    void reject() override;
+    // The note shown is stored: a further "Zapisz" stores nothing.
+    bool zapisana() const { return m_zapisana; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +115,8 @@ private:
 
     TForm_MainFaktury* m_okno;
     bool m_zamkniety = false;
+    bool m_zapisana = false;
+    PracaNiezapisana m_praca{*this};
 };
 
 // The window's note editor: created on first use of "nowa" as the window's child, so it is kept for the

@@ -146,7 +146,9 @@ TerminExpo CzytajTerminExpo(const QString& t, const QDate& wystawienie, const QD
     return w;
 }
 
-TForm_Faktury_Expo::TForm_Faktury_Expo(TForm_MainFaktury& okno, QWidget* owner) : QDialog(owner), m_okno(okno)
+TForm_Faktury_Expo::TForm_Faktury_Expo(TForm_MainFaktury& okno, QWidget* owner)
+    : QDialog(owner), m_okno(okno),
+      m_praca(*this, [this] { return m_okno.Engine ? ObrazWierszy(*e().pozycje_expo) : QString(); })
 {
     setObjectName(QStringLiteral("Form_Faktury_Expo"));
     setWindowTitle(QStringLiteral("Faktura invoice"));
@@ -394,6 +396,7 @@ void TForm_Faktury_Expo::FormShow()
     p.first();
     if (DBGrid_Pozycje_Expo->isEnabled() && DBGrid_Pozycje_Expo->isVisible())
         DBGrid_Pozycje_Expo->setFocus();
+    m_praca.zapamietaj();
 }
 
 void TForm_Faktury_Expo::NowaFakturaExpo()
@@ -599,6 +602,7 @@ bool TForm_Faktury_Expo::btnZapiszClick()
                 k7::MessageIcon::Warning, k7::MessageButton::Ok);
         }
         // 8.
+        m_praca.zapamietaj();
         close();
         return true;
     } catch (const std::exception& blad) {
@@ -619,6 +623,11 @@ void TForm_Faktury_Expo::btnZamknijClick()
 
 void TForm_Faktury_Expo::closeEvent(QCloseEvent* event)
 {
+    // A window never shown holds nothing typed.
+    if (isVisible() && !m_praca.moznaZamknac([this] { return btnZapiszClick(); })) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QDialog::done(QDialog::Rejected);
     event->accept();

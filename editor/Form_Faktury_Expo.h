@@ -7,7 +7,9 @@
 
 #include "data/PozycjeExpo.h"
 
+#include "shell/PracaNiezapisana.h"
 #include <QDate>
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -130,4 +132,5 @@ private:
     void Drukuj(int tryb);
 
     TForm_MainFaktury& m_okno;
+    PracaNiezapisana m_praca;
 };

@@ -21,6 +21,7 @@
 #include "printouts/DrukDokumentu.h"
 #include "printouts/OperacjeEdytora.h"
 #include "shell/Kontrolki.h"
+#include "shell/PracaNiezapisana.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -510,17 +511,5 @@ bool TTabWystaw::NiezapisaneZmiany()
 
 bool TTabWystaw::ZapytajOZapisie()
 {
-    if (!NiezapisaneZmiany())
-        return true;
-    switch (k7::messageBox(
-        QStringLiteral("Pytanie"), QStringLiteral("Zapisać zmiany w dokumencie?"), k7::MessageIcon::Question,
-        k7::MessageButton::Yes | k7::MessageButton::No | k7::MessageButton::Cancel, k7::MessageButton::Yes)) {
-    case k7::MessageButton::Yes:
-        // A save that was refused, declined or failed keeps the document, and with it the editor.
-        return ZapiszDokument(*this);
-    case k7::MessageButton::No:
-        return true;
-    default:
-        return false;
-    }
+    return !NiezapisaneZmiany() || PytanieOZapisie([this] { return ZapiszDokument(*this); });
 }

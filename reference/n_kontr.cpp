@@ -2,6 +2,7 @@
 #include "reference/TabKartoteki.h"
 
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/OdwolaniaKartotek.h"
 #include "data/ZapisWTransakcji.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -303,6 +305,30 @@ int Tn_kontr::exec()
     return QDialog::exec();
 }
 
+void Tn_kontr::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // What FormShow filled in is the work nothing is lost of.
+    if (!event->spontaneous()) {
+        m_zapisany = false;
+        m_praca.zapamietaj();
+    }
+}
+
+void Tn_kontr::reject()
+{
+    if (!m_praca.moznaZamknac([this] {
+            btnPrzywrocClick();
+            return m_zapisany;
+        }))
+        return;
+    // A save the question ran has closed the form as saved.
+    if (!isVisible())
+        return;
+    stary_ident.clear();
+    QDialog::reject();
+}
+
 void Tn_kontr::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -522,6 +548,8 @@ bool Tn_kontr::ZapiszWiersz(const QString& zrodlo)
             PrzemianujWEdytorze(stary_ident, nowy);
         stary_ident = nowy;
         m_nowyWiersz = false;
+        m_zapisany = true;
+        m_praca.zapamietaj();
         return true;
     } catch (const std::exception& e) {
         if (T.state() != k7::db::DataSetState::Browse)
@@ -555,13 +583,13 @@ void Tn_kontr::btnPrzywrocClick()
     // A refused save is reported and the form stays open with what the user typed.
     if (!ZapiszWiersz(QStringLiteral("btnPrzywrocClick()")))
         return;
-    m_tab.SortujKontrahentow(QStringLiteral(" lower( ident ) "));
+    PoZapisie(this, QStringLiteral("btnPrzywrocClick()"),
+              [&] { m_tab.SortujKontrahentow(QStringLiteral(" lower( ident ) ")); });
     accept();
 }
 
 void Tn_kontr::Panel1Click()
 {
-    stary_ident.clear();
     reject();
 }
 
@@ -769,8 +797,10 @@ void Tn_kontr1::btnPrzywrocClick()
     if (!zapisany)
         return;
     const QString nowy = stary_ident;
-    m_tab.SortujSprzedawcow(QStringLiteral("ident"));
-    m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), nowy);
+    PoZapisie(this, QStringLiteral("btnPrzywrocClick()"), [&] {
+        m_tab.SortujSprzedawcow(QStringLiteral("ident"));
+        m_okno->Engine->L_Sprzedawcy->locate(QStringLiteral("IDENT"), nowy);
+    });
     accept();
 }
 

@@ -6,6 +6,8 @@
 // modally. The form copies the row into its fields when shown and writes them back on "OK", so a refused
 // save leaves the user's input in the form.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -74,6 +76,8 @@ public:
 
     // Shows the form modally (FormShow first).
     int exec() override;
+    // Esc, "Anuluj" and the close button: typed work is not dropped without the question.
+    void reject() override;
 
     virtual void FormShow();
     virtual void btnPrzywrocClick();
@@ -95,6 +99,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The table the form edits.
     virtual k7::db::Table& Tabela() const;
     // Puts the row's values into the fields (account parts joined) / the fields into the current row.
@@ -112,6 +117,8 @@ protected:
     QGridLayout* m_siatka = nullptr;
     QList<QWidget*> m_tylkoKontrahent; // controls a seller does not use, with their labels
     bool m_nowyWiersz = false;         // the showing started a new row
+    bool m_zapisany = false;           // the row was stored since the showing
+    PracaNiezapisana m_praca{*this};
 };
 
 class Tn_kontr1 : public Tn_kontr

@@ -1,6 +1,7 @@
 #include "reference/ufrDodajTowar.h"
 
 #include "common/Util.h"
+#include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/OdwolaniaKartotek.h"
 #include "data/ZapisWTransakcji.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -149,6 +151,31 @@ int TfrDodajTowar::exec()
     return QDialog::exec();
 }
 
+void TfrDodajTowar::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // What FormShow filled in is the work nothing is lost of.
+    if (!event->spontaneous()) {
+        m_zapisany = false;
+        m_praca.zapamietaj();
+    }
+}
+
+void TfrDodajTowar::reject()
+{
+    if (!m_praca.moznaZamknac([this] {
+            pnlbtnOkClick();
+            return m_zapisany;
+        }))
+        return;
+    if (!isVisible())
+        return; // closed as saved by the question's save
+    k7::db::Table& T = *m_okno->Engine->Towary;
+    if (T.isActive() && T.state() != k7::db::DataSetState::Browse)
+        T.cancel();
+    QDialog::reject();
+}
+
 void TfrDodajTowar::FormShow()
 {
     edtIdent->setFocus();
@@ -261,6 +288,10 @@ void TfrDodajTowar::edtIdentExit()
 
 void TfrDodajTowar::pnlbtnOkClick()
 {
+    if (m_zapisany) {
+        accept();
+        return;
+    }
     try {
         k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
         ini.writeString(QStringLiteral("Towary"), QStringLiteral("Miara"), edtMiara->text());
@@ -341,27 +372,20 @@ void TfrDodajTowar::pnlbtnOkClick()
     }
     if (tryb_edycji)
         stary_ident = edtIdent->text();
-    try {
+    m_zapisany = true;
+    m_praca.zapamietaj();
+    PoZapisie(this, QStringLiteral("pnlbtnOkClick()"), [&] {
         T.locate(QStringLiteral("IDENT"), edtIdent->text());
         k7::db::Query& L = *m_okno->Engine->L_Towary;
         L.close();
         L.open();
-    } catch (const std::exception& e) {
-        ObslugaWyjatku(this, QStringLiteral("pnlbtnOkClick()"), e, true);
-        return;
-    }
-    try {
-        m_okno->Engine->L_Towary->locate(QStringLiteral("IDENT"), edtIdent->text());
-    } catch (...) {
-    }
+        L.locate(QStringLiteral("IDENT"), edtIdent->text());
+    });
     accept();
 }
 
 void TfrDodajTowar::pnlbtnAnulujClick()
 {
-    k7::db::Table& T = *m_okno->Engine->Towary;
-    if (T.isActive() && T.state() != k7::db::DataSetState::Browse)
-        T.cancel();
     reject();
 }
 

@@ -4,6 +4,8 @@
 // written back on "OK". The user enters the net or the gross price; the other follows from the VAT rate.
 // While the identifier or the description is typed, a list suggests the existing values beginning so.
 
+#include "shell/PracaNiezapisana.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -52,6 +54,8 @@ public:
     QListWidget* lbPodpowiedz = nullptr;
 
     int exec() override; // FormShow, then the modal run
+    // Esc, "anuluj" and the close button: typed work is not dropped without the question.
+    void reject() override;
 
     void FormShow();
     void rbNettoClick();
@@ -71,9 +75,12 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TForm_MainFaktury* m_okno;
+    bool m_zapisany = false; // the row was stored since the showing: a further "OK" stores nothing
+    PracaNiezapisana m_praca{*this};
     int m_precyzja;
     bool m_podpowiedziGotowe = false;
 };

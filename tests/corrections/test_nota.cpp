@@ -14,6 +14,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -150,11 +152,41 @@ TEST_F(Nota, NewNoteTakesTheFirstFreeNumberAndSavingAdvancesTheCounter)
     nowa();
     EXPECT_EQ(n().edt_Nr_noty->text(), numer(8));
     n().DBMemo2->setPlainText(QStringLiteral("porzucona"));
+    boxes->answer(k7::MessageButton::No);
     n().btnZamknij->click();
     EXPECT_FALSE(n().isVisible());
     EXPECT_EQ(noty(), 3);
     EXPECT_EQ(licznik(), 8);
-    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Zapisać zmiany w dokumencie?")});
+}
+
+// A commit that fails after the note's row was posted keeps nothing: the note stays pending with what was
+// typed, a second "Zapisz" stores it once and moves the counter once, and only then the editor closes.
+TEST_F(Nota, ACommitFailingBehindThePostedNoteLeavesItUnsavedUntilItIsStored)
+{
+    nowa();
+    const QString numer7 = n().edt_Nr_noty->text();
+    n().DBMemo1->setPlainText(QStringLiteral("Ilość 12 szt."));
+    bool raz = false;
+    e()->Faktury_Noty->setAfterPost([&raz](k7::db::DataSet&) {
+        if (!std::exchange(raz, true))
+            throw k7::EDatabaseError(QStringLiteral("commit refused"));
+    });
+    n().btnZapisz->click();
+    EXPECT_TRUE(n().isVisible());
+    EXPECT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(noty(), 0);
+    EXPECT_EQ(licznik(), 5);
+    EXPECT_NE(e()->Faktury_Noty->state(), k7::db::DataSetState::Browse) << "the note is pending again";
+    EXPECT_EQ(n().DBMemo1->toPlainText(), QStringLiteral("Ilość 12 szt."));
+
+    n().btnZapisz->click();
+    e()->Faktury_Noty->setAfterPost({});
+    EXPECT_FALSE(n().isVisible());
+    EXPECT_EQ(noty(), 1);
+    EXPECT_EQ(licznik(), 6);
+    EXPECT_EQ(val("SELECT TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = :N", {{"N", numer7}}).toString(),
+              QStringLiteral("Ilość 12 szt."));
 }
 
 TEST_F(Nota, AnInvoiceWithoutItsPartiesStartsNoNote)
@@ -252,9 +284,10 @@ TEST_F(Nota, CopyButtonsAppendTheExactLines)
     EXPECT_EQ(linie(n().DBMemo2), (QStringList{"Śruba M8", "Nakrętka", "Podkładka"}));
     EXPECT_EQ(linie(n().DBMemo1), (QStringList{"Śruba M8", "Nakrętka", "Podkładka"}));
     EXPECT_EQ(noty(), 0) << "the buttons store nothing before Zapisz";
+    boxes->answer(k7::MessageButton::No);
     n().btnZamknij->click();
     EXPECT_EQ(noty(), 0);
-    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Zapisać zmiany w dokumencie?")});
 }
 
 TEST_F(Nota, AStoredNoteCopiesAndPrintsItsOwnInvoiceAndParties)

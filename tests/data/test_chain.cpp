@@ -3,6 +3,7 @@
 
 #include "schema_fixture.h"
 
+#include "data/KluczeNumerow.h"
 #include "data/Naleznosc.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
@@ -830,4 +831,48 @@ TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestate
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 43);
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }
+}
+
+// The stored numbers get unique keys: a new database has them; an older one that holds a note's number
+// twice keeps both notes, is told which numbers (log and one box) at each start while they stay, and gets
+// the key at the first start after they were resolved.
+TEST_F(Lancuch, VersionFortyFiveKeysTheNumbersAndNamesDuplicatesUntilTheyAreResolved)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 44);
+    const auto klucz = [this] {
+        DB->clearMetadataCache();
+        return wartosc("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_NOTYKSG' AND "
+                       "RDB$UNIQUE_FLAG = 1")
+            .toInt();
+    };
+    ASSERT_EQ(klucz(), 1) << "a new database has the key";
+    EXPECT_FALSE(BrakKluczaNumeru(*DB)) << "every numbered table of a new database has its key";
+    DB->execSql("DROP INDEX UQ_NOTYKSG");
+    DB->clearMetadataCache();
+    for (const char* nr : {"1/2026", "1/2026", "2/2026"})
+        DB->execSql("INSERT INTO NOTYKSG (NR_NK, TRESC) VALUES (:NR, 'x')",
+                    {{"NR", QString::fromLatin1(nr)}});
+
+    const QString pierwszaLinia = "noty księgowe: numer 1/2026 zapisany 2 razy";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "the next start" : "the upgrade");
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('\n').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(pierwszaLinia)) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains("Nic nie zostało usunięte"));
+        EXPECT_FALSE(boxes->texts()[0].contains("2/2026"));
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM NOTYKSG").toInt(), 3);
+        EXPECT_EQ(klucz(), 0);
+    }
+    EXPECT_TRUE(log().contains("NOTYKSG '1/2026' x2")) << log().toStdString();
+
+    // Resolved by the user: the next start keys the table and says nothing.
+    DB->execSql("UPDATE NOTYKSG SET NR_NK = '3/2026' WHERE NR_NK = '1/2026' ROWS 1");
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(klucz(), 1);
+    EXPECT_THROW(DB->execSql("INSERT INTO NOTYKSG (NR_NK) VALUES ('2/2026')"), std::exception);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM NOTYKSG").toInt(), 3);
 }

@@ -232,7 +232,15 @@ TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
     wplac(*d, QStringLiteral("100"));
     d->btnZapisz->click();
     ASSERT_EQ(licznik(), 2);
+    // The dialog that stored the receipt stores nothing more.
+    d->btnZapisz->click();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
+    EXPECT_EQ(licznik(), 2);
 
+    // The stored number typed again in a new receipt asks before replacing it.
+    d = otworz();
+    d->ED_Numer->setText(numer(1));
     boxes->answer(MessageButton::No);
     wplac(*d, QStringLiteral("300"));
     d->btnZapisz->click();
@@ -247,7 +255,9 @@ TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
     EXPECT_EQ(licznik(), 2);
 
     // A number typed by hand is stored as typed and still raises the counter.
+    d = otworz();
     d->ED_Numer->setText(QStringLiteral("KASA-7"));
+    wplac(*d, QStringLiteral("50"));
     d->btnZapisz->click();
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP WHERE ID = 'KASA-7'").toInt(), 1);
     EXPECT_EQ(licznik(), 3);

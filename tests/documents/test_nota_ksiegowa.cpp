@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageService.h"
 #include "support/Zakladki.h"
 
+#include "data/BledyPolaczenia.h"
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
 #include "documents/nksg_rep.h"
@@ -153,8 +154,11 @@ TEST_F(NotaKsiegowa, ProposesTheNumberSavesTheNoteAndRaisesTheCounter)
 
     // A later opening keeps the date last shown and takes the number's year from it.
     n->cb_data->setDate(QDate(2025, 3, 3));
+    boxes->answer(k7::MessageButton::No);
     n->btnZamknij->click();
     EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Zapisać zmiany w dokumencie?")});
+    boxes->clear();
     n = wpisana();
     EXPECT_EQ(n->cb_data->date(), QDate(2025, 3, 3));
     EXPECT_EQ(n->ed_nr->text(), QStringLiteral("12/2025"));
@@ -203,6 +207,46 @@ TEST_F(NotaKsiegowa, AFailedCounterStoresNoNoteAndKeepsTheDialogOpen)
     EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(notyWBazie(), 1);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT NR_NK FROM NOTYKSG")).toString(), numer);
+    EXPECT_EQ(licznik(), 13);
+}
+
+// The lists cannot be read again after the note's commit (a lost server): the box says the note was saved,
+// the dialog closes as saved, and a further "Zapisz" stores nothing and moves no counter.
+TEST_F(NotaKsiegowa, AFailingRefreshAfterTheSaveLeavesTheNoteSavedOnce)
+{
+    Tnotaksg* n = wpisana();
+    const k7::db::DataSet::Handler byl = e->Noty_KSG->afterScroll();
+    e->Noty_KSG->setAfterScroll(
+        [](k7::db::DataSet&) { throw k7::EDatabaseError(QStringLiteral("lista nie do odczytania")); });
+    n->btnSave->click();
+    e->Noty_KSG->setAfterScroll(byl);
+    EXPECT_EQ(notyWBazie(), 1);
+    EXPECT_EQ(licznik(), 13);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QString::fromUtf8(NaglowekPoZapisie)))
+        << boxes->texts()[0].toStdString();
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(n->result(), QDialog::Accepted);
+    EXPECT_TRUE(n->zapisana());
+
+    boxes->clear();
+    n->btnSave->click();
+    QTest::keyClick(n->DBMemo1, Qt::Key_Escape);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(notyWBazie(), 1);
+    EXPECT_EQ(licznik(), 13);
+
+    // The next note, numbered from the counter the failed refresh left on the screen, is refused by name.
+    n = wpisana();
+    const QString numer = wartosc(QStringLiteral("SELECT NR_NK FROM NOTYKSG")).toString();
+    ASSERT_EQ(n->ed_nr->text(), numer);
+    n->btnSave->click();
+    EXPECT_EQ(
+        boxes->texts(),
+        QStringList{QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.")
+                        .arg(numer)});
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(notyWBazie(), 1);
     EXPECT_EQ(licznik(), 13);
 }
 
@@ -277,7 +321,7 @@ TEST_F(NotaKsiegowa, TypingCompletesFromRecentNotes)
 TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
 {
     for (const char* t : {"b: zwrot kaucji", "A: odsetki"})
-        db->execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, TRESC) VALUES ('x', :T)"),
+        db->execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, TRESC) VALUES (:T, :T)"),
                     {{QStringLiteral("T"), QString::fromUtf8(t)}});
     e->Noty_KSG->refresh();
     oknotest::ustawienia(folder).writeBool(QStringLiteral("NotyKsiegowe"), QStringLiteral("Podpowiedzi"),
@@ -303,9 +347,11 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
     n->sbWstawTresc->click();
     EXPECT_EQ(n->DBMemo1->toPlainText(), QStringLiteral("A: odsetki"));
 
-    // Esc in a text box that holds text does not close.
+    // Esc in a text box that holds text asks first; going back keeps the text.
+    boxes->answer(k7::MessageButton::Cancel);
     QTest::keyClick(n->DBMemo1, Qt::Key_Escape);
     EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(n->DBMemo1->toPlainText(), QStringLiteral("A: odsetki"));
 
     // A key in the number box hides the panel and still types.
     n->ed_nr->clear();
@@ -313,7 +359,9 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
     EXPECT_FALSE(n->panelWidoczny());
     EXPECT_EQ(n->sbShowNotes->text(), QStringLiteral(">>"));
     EXPECT_EQ(n->ed_nr->text(), QStringLiteral("x"));
-    // With the panel hidden, Esc there closes without saving, and the panel's state is remembered.
+    // With the panel hidden, Esc there closes without saving once the work is dropped, and the panel's
+    // state is remembered.
+    boxes->answer(k7::MessageButton::No);
     QTest::keyClick(n->ed_nr, Qt::Key_Escape);
     EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(notyWBazie(), 2);

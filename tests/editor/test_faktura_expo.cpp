@@ -275,7 +275,9 @@ TEST_F(Expo, AStoredExportInvoiceRenumberedIntoATakenNumberIsNotStored)
                                   .arg(QLatin1String(p.numer), QString::fromUtf8(p.rodzina))});
         EXPECT_TRUE(x().isVisible());
         EXPECT_FALSE(db->inTransaction());
+        boxes->answer(k7::MessageButton::No); // the typed number is dropped
         x().btnZamknij->click();
+        EXPECT_FALSE(x().isVisible());
     }
     EXPECT_EQ(ile("FAKTURY_EXPO"), 2);
     EXPECT_EQ(val("SELECT WAGA || '|' || ID_KONTRAHENTA FROM FAKTURY_EXPO WHERE NR_F_EXPO = '5/03/2024'")
@@ -355,7 +357,9 @@ TEST_F(Expo, AMissingPartyWritesNothingAndKeepsTheWindow)
         x().btnZapisz->click();
         EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(p.komunikat)});
         EXPECT_TRUE(x().isVisible());
+        boxes->answer(k7::MessageButton::No); // the typed party is dropped
         x().btnZamknij->click();
+        EXPECT_FALSE(x().isVisible());
     }
     EXPECT_EQ(ile("FAKTURY_EXPO") + ile("WYST_POZYCJE_EXPO"), 0);
     EXPECT_EQ(licznik(), 3);
