@@ -119,9 +119,9 @@ public:
         }
         return true;
     }
-    // The window closed, the database made what the previous release left (the rows a correction and an
-    // advance store per rate and the corrections' order did not exist yet: version 39), and the program
-    // started on it again.
+    // The window closed, the database made what the previous release left (version 42: the corrections keep
+    // their order, but no document has its stored rate table and every chain's stored rows are to be
+    // renewed), and the program started on it again.
     std::string uaktualnij()
     {
         m_zapytania.clear();
@@ -133,12 +133,12 @@ public:
             db.open();
             db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI"));
             db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI"));
-            db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET KOLEJNOSC = NULL"));
+            db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
             db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
             db.close();
         }
         k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
-            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 39);
+            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 42);
         if (!otworzOkno())
             return blad;
         const int wersja = k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))

@@ -513,14 +513,17 @@ TEST_F(Kartoteki, RenamingAPartyRepointsEveryTableThatNamesIt)
 
     // A name the note cannot hold: refused as a whole, every table keeps the old one.
     ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("AB'C")));
-    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+    wDialogu<Tn_kontr>([this](Tn_kontr* d) {
         d->DB_Ident->setText(QString(40, QLatin1Char('X')));
         d->btnPrzywroc->click();
-        if (d->isVisible())
+        // "Anuluj" on the refused card asks before dropping what was typed: dropped.
+        if (d->isVisible()) {
+            boxes->answer(k7::MessageButton::No);
             d->Panel1->click();
+        }
     });
     tab().pnEdytujKontrahenta->click();
-    EXPECT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages().size(), 2);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'AB''C'").toInt(), 1);
     for (const QString& sql : kontrahenta)
         EXPECT_EQ(wartosc(sql).toString(), QStringLiteral("AB'C")) << sql.toStdString();
