@@ -181,7 +181,8 @@ private:
                 }
         EXPECT_TRUE(widoki.isEmpty()) << widoki.join(' ').toStdString();
         for (const char* sql : {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI",
-                                "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
+                                "DROP TABLE STAWKI_DOKUMENTU", "ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO",
+                                "DROP INDEX UQ_NOTYKSG", "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
                                 "ALTER TABLE FAKTURY_ZAL DROP KURSZ", "DROP INDEX IX_KP_FAKTURA",
                                 "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY", "DELETE FROM WERSJA_BAZY"})
             db.execSql(sql);

@@ -60,7 +60,7 @@ void startujISprawdz(const QString& katalog)
     EXPECT_EQ(okno->StatusPanel(0), QStringLiteral("Status połączenia: ok"));
     k7::db::Connection& DB = *okno->Engine->DB;
     DB.clearMetadataCache();
-    EXPECT_EQ(DB.tableNames().size(), 35); // with the schema version's table
+    EXPECT_EQ(DB.tableNames().size(), 36); // with the schema version's table and the three tables of rows per rate
     EXPECT_EQ(DB.viewNames().size(), 19);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
     EXPECT_EQ(okno->Engine->DB2->tableNames().size(), 5);
