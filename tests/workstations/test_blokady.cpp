@@ -126,6 +126,7 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
         QString skutek;
         QString zapisane;  // what is stored, read by the other desk
         QString przed, po; // before the write, after it went through
+        QStringList poOdmowie{}; // asked when the window holding the kept work is closed
     };
     const std::vector<Sciezka> sciezki{
         {"usunięcie faktury z rejestru",
@@ -160,12 +161,15 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
         {"karta kontrahenta",
          [&](bool& wpisane) {
              ASSERT_TRUE(e->Kontrahenci->locate("IDENT", "KLIENT"));
-             k7test::wDialogu<Tn_kontr>([&wpisane](Tn_kontr* d) {
+             k7test::wDialogu<Tn_kontr>([&wpisane, this](Tn_kontr* d) {
                  d->DB_Ulica->setText(QStringLiteral("Długa 1"));
                  d->btnPrzywroc->click();
                  wpisane = d->isVisible() && d->DB_Ulica->text() == QStringLiteral("Długa 1");
-                 if (d->isVisible())
+                 if (d->isVisible()) {
+                     // Closing the window after the refusal asks about the kept work: dropped here.
+                     boxes->answer(k7::MessageButton::No);
                      d->reject();
+                 }
              });
              kartoteki.pnEdytujKontrahenta->click();
          },
@@ -173,16 +177,20 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
          "Dane kontrahenta nie zostały zapisane i pozostają w oknie; spróbuj zapisać je ponownie za chwilę.",
          "SELECT COALESCE(ULICA, '') FROM KONTRAHENCI WHERE IDENT = 'KLIENT'",
          "",
-         "Długa 1"},
+         "Długa 1",
+         {QStringLiteral("Zapisać zmiany w dokumencie?")}},
         {"karta towaru",
          [&](bool& wpisane) {
              ASSERT_TRUE(e->Towary->locate("IDENT", "SRUBA"));
-             k7test::wDialogu<TfrDodajTowar>([&wpisane](TfrDodajTowar* d) {
+             k7test::wDialogu<TfrDodajTowar>([&wpisane, this](TfrDodajTowar* d) {
                  d->edtOpis->setText(QStringLiteral("ocynkowana"));
                  d->pnlbtnOk->click();
                  wpisane = d->isVisible() && d->edtOpis->text() == QStringLiteral("ocynkowana");
-                 if (d->isVisible())
+                 if (d->isVisible()) {
+                     // Closing the window after the refusal asks about the kept work: dropped here.
+                     boxes->answer(k7::MessageButton::No);
                      d->reject();
+                 }
              });
              kartoteki.pnEdytujTowary->click();
          },
@@ -190,7 +198,8 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
          "Towar nie został zapisany i pozostaje w oknie; spróbuj zapisać go ponownie za chwilę.",
          "SELECT COALESCE(OPIS, '') FROM TOWARY WHERE IDENT = 'SRUBA'",
          "",
-         "ocynkowana"},
+         "ocynkowana",
+         {QStringLiteral("Zapisać zmiany w dokumencie?")}},
         {"grupa",
          [&](bool& wpisane) {
              ASSERT_TRUE(e->GrupyK->locate("IDENT", "G1"));
@@ -235,7 +244,7 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
         s.wykonaj(wpisane);
         EXPECT_GE(czas.elapsed(), 950) << "it waited for the other desk, the timeout of 1 s";
         EXPECT_LT(czas.elapsed(), 4000) << "once, for the timeout";
-        EXPECT_EQ(boxes->texts(), s.pytania + QStringList{wstep + s.skutek})
+        EXPECT_EQ(boxes->texts(), s.pytania + QStringList{wstep + s.skutek} + s.poOdmowie)
             << boxes->texts().join('|').toStdString();
         EXPECT_TRUE(wpisane);
         EXPECT_FALSE(e->DB->inTransaction());
