@@ -301,9 +301,7 @@ TEST_F(Kartoteki, TabLeavesFirmaAndAPngLogoIsStoredAsABitmap)
 
 // The seller's ID-card date, kept as text: a date typed as Polish users write it is stored as "yyyy-MM-dd";
 // an impossible one is refused by the field's name when the card is saved, and nothing is stored.
-// Off: closing the refused card now asks before dropping the typed date, and the scripted answer does not
-// yet close it, so the test waits on the open card.
-TEST_F(Kartoteki, DISABLED_TheIdCardDateIsStoredAsADateOrRefused)
+TEST_F(Kartoteki, TheIdCardDateIsStoredAsADateOrRefused)
 {
     const std::pair<const char*, const char*> przypadki[] = {{"18.11.2026", "2026-11-18"},
                                                              {"2001-07-15", "2001-07-15"},
@@ -656,7 +654,8 @@ TEST_F(Kartoteki, TheOnlyNumberingIsChosenForANewSeller)
              .arg(kolumny.join(QStringLiteral(", "))));
     e()->Numeracje->refresh();
     nowy("DRUGA");
-    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Prosze wybrac ID numeracji.")});
+    EXPECT_EQ(boxes->texts(), (QStringList{QStringLiteral("Prosze wybrac ID numeracji."),
+                                           QStringLiteral("Zapisać zmiany w dokumencie?")}));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM SPRZEDAWCY WHERE IDENT = 'DRUGA'"), 0);
 }
 
@@ -762,7 +761,7 @@ TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
     odswiez();
     ASSERT_TRUE(e()->L_Kontrahenci->locate(QStringLiteral("IDENT"), QStringLiteral("A")));
     bool otwarte = false;
-    wDialogu<Tn_kontr>([&otwarte](Tn_kontr* d) {
+    wDialogu<Tn_kontr>([&otwarte, this](Tn_kontr* d) {
         // Edit mode skips the duplicate test: the database refuses the key.
         d->DB_Ident->setText(QStringLiteral("B"));
         d->DB_Ulica->setText(QStringLiteral("Długa 1"));
@@ -770,11 +769,14 @@ TEST_F(Kartoteki, ARefusedSaveIsReportedAndKeepsTheInput)
         otwarte = d->isVisible();
         EXPECT_EQ(d->DB_Ident->text(), QStringLiteral("B"));
         EXPECT_EQ(d->DB_Ulica->text(), QStringLiteral("Długa 1"));
+        // "Anuluj" asks about the kept work; dropped.
+        boxes->answer(k7::MessageButton::No);
         d->Panel1->click();
     });
     tab().pnEdytujKontrahenta->click();
     EXPECT_TRUE(otwarte);
-    EXPECT_EQ(boxes->messages().size(), 1);
+    ASSERT_EQ(boxes->messages().size(), 2);
+    EXPECT_EQ(boxes->texts().value(1), QStringLiteral("Zapisać zmiany w dokumencie?"));
     // Nothing half-done: A keeps its invoice, B is unchanged.
     EXPECT_EQ(wartosc("SELECT ID_KONTRAHENTA FROM FAKTURY").toString(), QStringLiteral("A"));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM KONTRAHENCI WHERE ULICA IS NOT NULL"), 0);
@@ -1088,16 +1090,19 @@ TEST_F(Kartoteki, GoodsEditorPricesCloneAndSuggestions)
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'kawa'"), 1);
 
     // A refused post (a quantity that is no number) is reported; the editor stays open.
-    wDialogu<TfrDodajTowar>([](TfrDodajTowar* d) {
+    wDialogu<TfrDodajTowar>([this](TfrDodajTowar* d) {
         d->edtIdent->setText(QStringLiteral("nowy"));
         d->edtMagazyn->setText(QStringLiteral("dużo"));
         d->pnlbtnOk->click();
         EXPECT_TRUE(d->isVisible());
+        // "Anuluj" asks about the kept work; dropped.
+        boxes->answer(k7::MessageButton::No);
         d->pnlbtnAnuluj->click();
     });
     boxes->clear();
     tab().pnDodajTowar->click();
-    EXPECT_EQ(boxes->messages().size(), 1);
+    ASSERT_EQ(boxes->messages().size(), 2);
+    EXPECT_EQ(boxes->texts().value(1), QStringLiteral("Zapisać zmiany w dokumencie?"));
     EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'nowy'"), 0);
 }
 
@@ -1170,7 +1175,7 @@ TEST_F(Kartoteki, ContractorLinksOpenThroughTheDesktop)
 {
     k7::RecordingLauncher launcher;
     k7::Launcher* poprzedni = k7::Launcher::install(&launcher);
-    wDialogu<Tn_kontr>([](Tn_kontr* d) {
+    wDialogu<Tn_kontr>([this](Tn_kontr* d) {
         d->DB_Email->setText(QStringLiteral("jan@firma.pl"));
         d->SpeedButton1->click();
         d->DB_Email->setText(QStringLiteral("jan@firma.pl?bcc=obcy@x.pl"));
@@ -1179,6 +1184,7 @@ TEST_F(Kartoteki, ContractorLinksOpenThroughTheDesktop)
         d->SpeedButton3->click();
         d->DB_SKYPE->setText(QStringLiteral("jan\r\nx"));
         d->SpeedButton4->click();
+        boxes->answer(k7::MessageButton::No); // the typed card is dropped
         d->Panel1->click();
     });
     tab().pnDodajKontrahenta->click();
@@ -1261,6 +1267,7 @@ TEST_F(Kartoteki, GoodsPricesTypedWithAPointOrThousandsApartAreStoredAndOthersRe
             d->pnlbtnOk->click();
             EXPECT_TRUE(d->isVisible()) << p.tekst;
             EXPECT_EQ(pole->text(), QString::fromUtf8(p.tekst));
+            boxes->answer(k7::MessageButton::No); // "Anuluj" asks about the typed card: dropped
             d->pnlbtnAnuluj->click();
         });
         tab().pnDodajTowar->click();
@@ -1269,7 +1276,9 @@ TEST_F(Kartoteki, GoodsPricesTypedWithAPointOrThousandsApartAreStoredAndOthersRe
             QStringLiteral("Pole \"%1\": \"%2\" nie jest liczbą.\nProszę wpisać liczbę, "
                            "na przykład 1847,35.")
                 .arg(etykieta, QString::fromUtf8(p.tekst));
-        EXPECT_EQ(boxes->texts(), QStringList({oczekiwany, oczekiwany})) << p.tekst;
+        EXPECT_EQ(boxes->texts(),
+                  QStringList({oczekiwany, oczekiwany, QStringLiteral("Zapisać zmiany w dokumencie?")}))
+            << p.tekst;
         EXPECT_EQ(boxes->records().value(0).caption, QStringLiteral("Uwaga"));
         EXPECT_EQ(ile("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'ZLY'"), 0) << p.tekst;
     }
