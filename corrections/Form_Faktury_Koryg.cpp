@@ -9,6 +9,7 @@
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
+#include "data/NumerySprzedazy.h"
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
@@ -512,9 +513,12 @@ QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
     const QString wzor =
         e.DB->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = :ID"), p)
             .toString();
-    const int licznik =
+    const int stan =
         e.DB->selectValue(QStringLiteral("SELECT NRFAKTURYKOR FROM NUMERACJE WHERE ID_NUMERACJI = :ID"), p)
             .toInt();
+    // A proposal never repeats a stored number: the counter restarts with a new month, and a correction
+    // dated back into an earlier one carries the number of the month it was made in.
+    const int licznik = WolnyLicznik(e, QStringLiteral("NRFAKTURYKOR"), stan, data, wzor, QStringLiteral("/KOR"));
     // What the save compares with the counter then: a rise since means another workstation saved.
     m_licznikNumeru = licznik;
     m_dataNumeru = data;

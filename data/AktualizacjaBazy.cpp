@@ -689,6 +689,11 @@ void Lancuch::kroki()
         // The paid flag gains who set it; the flags stored so far count as set by hand and stay.
         if (!kolumny(QStringLiteral("FAKTURY")).contains("ZAPLACONA_ZRODLO"))
             ddl("ALTER TABLE FAKTURY ADD ZAPLACONA_ZRODLO SMALLINT;");
+        // What is due on a final settlement and the book's advance chains: the views of this release, made
+        // first because the renewal reads what is due through them (a start after a kill between the
+        // views' drop and their making finds them missing otherwise).
+        if (!Script_WidokiDokumentow(update_db))
+            return 43;
         DB.startTransaction();
         try {
             OdnowWszystkieLancuchy(DB);
@@ -699,8 +704,7 @@ void Lancuch::kroki()
                 DB.rollback();
             throw;
         }
-        // What is due on a final settlement and the book's advance chains: the views of this release.
-        return Script_WidokiDokumentow(update_db) ? 44 : 43;
+        return 44;
     });
     cichy(44, 44, [&] {
         // The stored numbers get their unique keys; a table that holds a number twice keeps its rows and
@@ -708,6 +712,10 @@ void Lancuch::kroki()
         zglosDuplikaty(DodajKluczeNumerow(DB, update_db));
         kluczeSprawdzone = true;
         return 45;
+    });
+    cichy(45, 45, [&] {
+        // The book and the summaries take a document's net in PLN from its rate rows, as the register does.
+        return Script_WidokiDokumentow(update_db) ? 46 : 45;
     });
 }
 

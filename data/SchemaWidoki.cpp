@@ -83,6 +83,35 @@ QString vatFaktury(const QString& f)
            f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + f + ".KURS)";
 }
 
+// A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
+// its register row states it); a correction without rows its header's.
+QString vatKorekty(const QString& k, const QString& fkt)
+{
+    return "COALESCE((SELECT SUM(CAST(S.KWOTAVAT * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
+           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + k + ".WARTOSCVAT * " + fkt + ".KURS)";
+}
+
+// The net in PLN of a sales document with stored rate rows: the sum of the rows' złoty nets, so that the
+// book and the summary add up to the register; without rows the header's (see naglowekNetto).
+QString nettoFaktury(const QString& f)
+{
+    return "COALESCE((SELECT SUM(X.NETTO_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
+           "X.NR_DOKUMENTU = " +
+           f + ".NR_FAKTURY), " + naglowekNetto(f, f, K2, vatFaktury(f)) + ")";
+}
+QString nettoKorekty(const QString& k, const QString& fkt)
+{
+    return "COALESCE((SELECT SUM(CAST(S.NETTO * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
+           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + naglowekNetto(k, fkt, K2, vatKorekty(k, fkt)) + ")";
+}
+
+// Net, gross and VAT in PLN at two decimals of a document whose net and VAT in PLN are given: gross is
+// their sum, as a rate table's is.
+QStringList zlote(const QString& netto, const QString& vat)
+{
+    return {"CAST(" + netto + K2, "CAST(" + netto + " + " + vat + K2, "CAST(" + vat + K2};
+}
+
 QString przecinki(const QStringList& l, const QString& wciecie)
 {
     QStringList w;
@@ -373,14 +402,18 @@ QStringList kontrahent(const QString& knt)
 }
 
 // One block of the book views: an invoice header f (basis and rate from fkt) in PLN at two decimals.
-// vat: the VAT in PLN where it is not the header's × its rate (see vatFaktury).
+// netto, vat: its net and VAT in PLN where they are not the header's × its rate (a sales document's or a
+// correction's rate rows, see nettoFaktury and nettoKorekty).
 QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
                        const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie,
-                       const QString& vat = QString())
+                       const QString& netto = QString(), const QString& vat = QString())
 {
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
-    s << naglowekNetto(f, fkt, K2, vat) << naglowekBrutto(f, fkt, K2, vat) << naglowekVat(f, fkt, K2, vat);
+    if (netto.isEmpty())
+        s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
+    else
+        s << zlote(netto, vat);
     s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
     return s;
 }
@@ -444,9 +477,7 @@ QStringList WidokZestawieniaFakturVat()
 {
     QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "SPR.IDENT", "FKT.DATA_WYST"};
     s << kontrahent("KNT");
-    const QString vat = vatFaktury("FKT");
-    s << naglowekNetto("FKT", "FKT", K2, vat) << naglowekBrutto("FKT", "FKT", K2, vat)
-      << naglowekVat("FKT", "FKT", K2, vat);
+    s << zlote(nettoFaktury("FKT"), vatFaktury("FKT"));
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
@@ -462,8 +493,7 @@ QStringList WidokZestawieniaKorekt()
 {
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT", "SPR.IDENT", "FKTKRG.DATA_WYST"};
     s << kontrahent("KNT");
-    s << naglowekNetto("FKTKRG", "FKT", K2) << naglowekBrutto("FKTKRG", "FKT", K2)
-      << naglowekVat("FKTKRG", "FKT", K2);
+    s << zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"));
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
@@ -485,7 +515,7 @@ QStringList WidokZestawieniaWszystkich()
 QStringList WidokKsiegi()
 {
     const QStringList sprzedaz = blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT",
-                                            "1", "FKT", vatFaktury("FKT"));
+                                            "1", "FKT", nettoFaktury("FKT"), vatFaktury("FKT"));
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
     wpisy << "FKT2.KWOTA"
@@ -511,7 +541,8 @@ QStringList WidokKsiegi()
 QStringList WidokKsiegiWszystkich()
 {
     const QStringList korekty =
-        blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3", "FKT3", "3", "FKT3");
+        blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3", "FKT3", "3", "FKT3",
+                   nettoKorekty("FKTKRG3", "FKT3"), vatKorekty("FKTKRG3", "FKT3"));
     return widok("V_PKPIR_ALL", kolumnyKsiegi(),
                  {"SELECT * FROM V_PKPIR", "UNION ALL", "SELECT", przecinki(korekty, "  "),
                   "FROM FAKTURY_KORYG FKTKRG3",

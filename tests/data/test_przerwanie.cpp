@@ -251,9 +251,7 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
 // its commit). The steps are those
 // the chain runs, counted on an uninterrupted run. The next start ends at the current version with every
 // table, view, row and index of the uninterrupted upgrade, and without a box.
-// Off: the kill before the commit of the first statement of the step that makes the documents' rate table
-// is not reached in the child process, which then ends the upgrade whole.
-TEST_F(Przerwanie, DISABLED_VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
+TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
 {
     struct Krok
     {
@@ -333,7 +331,15 @@ TEST_F(Przerwanie, DISABLED_VersionFortyKilledAtEachStepIsFinishedByTheNextStart
             DB->open();
             DB2->open();
             ScriptedMessages boxes;
-            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d.katalog.path())), AktualnaWersjaBazy);
+            const QString katalogProgramu = KatalogProgramu();
+            UstawKatalogProgramu(d.katalog.path());
+            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d.katalog.path())), AktualnaWersjaBazy)
+                << "the record: " << [&] {
+                       QFile log(KatalogProgramu() + QLatin1String(PlikLogu));
+                       return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).toStdString()
+                                                            : std::string("none");
+                   }();
+            UstawKatalogProgramu(katalogProgramu);
             EXPECT_EQ(boxes->texts(), QStringList());
             EXPECT_EQ(obrazBazy(*DB), oczekiwany);
             TearDown();

@@ -162,9 +162,6 @@ struct Korekta
     std::vector<Linia> linie; // the state after it
     Tabela roznice;           // its own change, as stored at its save
     bool usunieta = false;
-    // The invoice's paid mark before this correction's save, and whether the save changed it (its
-    // deletion then gives the mark back).
-    bool zaplaconaPrzed = false, zmienilaZnacznik = false;
 };
 
 struct Wplata
@@ -371,7 +368,7 @@ public:
         const Faktura& f = *faktura(k.faktura);
         k.roznice = roznica(tabelaStawek(k.linie, f.odBrutto), tabelaStawek(liniePrzed(f.id), f.odBrutto));
         korekty.push_back(k);
-        znacznikPoKorekcie(korekty.back(), faktura(k.faktura)->zaplacona);
+        znacznikPoKorekcie(k.faktura);
     }
     // Saving a correction again with other lines: refused when a later correction builds on it and its
     // figures would change.
@@ -384,29 +381,17 @@ public:
         const bool ostatnia = korektyFaktury(f.id).back()->id == id;
         if (!ostatnia && !rowne(nowe, k.roznice))
             return false;
-        const bool inne = !rowne(nowe, k.roznice);
         k.linie = linie;
         k.roznice = nowe;
         k.dzien = dzien;
-        // Other figures set the mark anew from where it stands; a deletion later gives back the mark from
-        // before the correction's first change of it.
-        if (inne) {
-            const bool przed = faktura(f.id)->zaplacona, zmienila = k.zmienilaZnacznik,
-                       pierwotny = k.zaplaconaPrzed;
-            znacznikPoKorekcie(k, przed);
-            if (zmienila) {
-                k.zaplaconaPrzed = pierwotny;
-                k.zmienilaZnacznik = faktura(f.id)->zaplacona != pierwotny;
-            }
-        }
+        znacznikPoKorekcie(f.id);
         return true;
     }
     void usunKorekte(const std::string& id)
     {
         Korekta& k = *korekta(id);
         k.usunieta = true;
-        if (k.zmienilaZnacznik)
-            faktura(k.faktura)->zaplacona = k.zaplaconaPrzed;
+        znacznikPoKorekcie(k.faktura);
     }
     void usunFakture(const std::string& id) { faktura(id)->usunieta = true; }
     // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
@@ -495,19 +480,12 @@ public:
                 return k.dzien;
         return 0;
     }
-    // A correction marks the invoice paid when it leaves nothing to pay, unpaid when it raised what is due
-    // and something is, and else leaves the mark as it was before it.
-    void znacznikPoKorekcie(Korekta& k, bool przed)
+    // A correction saved, saved again or deleted changes what is due, and the mark follows it: paid when
+    // the amounts leave nothing to pay, unpaid otherwise (the model has no mark set by hand).
+    void znacznikPoKorekcie(const std::string& faktura)
     {
-        Faktura& f = *faktura(k.faktura);
-        k.zaplaconaPrzed = przed;
-        bool po = przed;
-        if (kwotyZostawiaja(f.id) <= 0)
-            po = true;
-        else if (suma(k.roznice).brutto() > 0)
-            po = false;
-        f.zaplacona = po;
-        k.zmienilaZnacznik = po != przed;
+        Faktura& f = *this->faktura(faktura);
+        f.zaplacona = kwotyZostawiaja(f.id) <= 0;
     }
 
     static bool rowne(const Tabela& a, const Tabela& b)

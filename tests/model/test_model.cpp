@@ -50,12 +50,7 @@ TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
     EXPECT_EQ(int(rodzaje.size()), model::LiczbaRodzajow);
 }
 
-// Off in the suite while the program and the model still differ on two counts that bench_model shows with
-// their shortest sequences: a paid flag a receipt set when a correction had lowered the invoice, after that
-// correction is deleted or saved again (the model keeps the flag; the program follows what is due), and the
-// book's złoty net of a euro invoice or correction (the header's, not its rates' rows: a grosz apart). Run it
-// with --gtest_also_run_disabled_tests.
-TEST(ModelProgramu, DISABLED_EveryStepAgreesWithTheModel)
+TEST(ModelProgramu, EveryStepAgreesWithTheModel)
 {
     model::Program p;
     ASSERT_EQ(p.blad, "");
