@@ -283,6 +283,23 @@ TEST_F(Korekta, ACorrectionOfThreeLinesIsStoredNumberedAndReloadedUnchanged)
     EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG").toString(), "Zwrot");
 }
 
+// The counter restarts with a new month while a correction made this month but dated back into an earlier
+// one holds its first number: the proposal skips it, and the save takes the proposal and moves the counter
+// past it.
+TEST_F(Korekta, AProposalSkipsANumberAStoredCorrectionHoldsAfterTheCounterRestarted)
+{
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES (:NR, '7/02/2024', "
+         "'2024-02-20')",
+         {{"NR", numer(1)}});
+    popraw();
+    EXPECT_EQ(k->DB_Nr_f_koryg->text(), numer(2));
+    k->btnZapisz->click();
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_FALSE(k->isVisible());
+    EXPECT_EQ(zapisane(numer(2)).size(), 2u);
+    EXPECT_EQ(licznik(), 3);
+}
+
 // A number another correction took after it was proposed (the counter moved on) is replaced by the next
 // free one with a box; a number typed by hand that a stored correction holds is refused with a proposal.
 TEST_F(Korekta, ATakenNumberIsRenumberedWhenTakenMeanwhileElseRefusedWithAProposal)
