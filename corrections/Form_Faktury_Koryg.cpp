@@ -738,18 +738,9 @@ void TForm_Faktury_Koryg::Przelicz(bool nowa, bool stawkiDoTabeli)
 // so its rows are the change of the advance's tax by rate.
 std::vector<StawkaKorekty> TForm_Faktury_Koryg::RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const
 {
-    std::vector<PozycjaDokumentu> pozycje;
-    for (const LiniaKorekty& l : linie) {
-        PozycjaDokumentu p;
-        p.vat = l.vat;
-        p.netto = l.netto;
-        p.kwotaVat = l.kwotaVat;
-        p.brutto = l.brutto;
-        pozycje.push_back(std::move(p));
-    }
     std::vector<StawkaKorekty> roznice;
     for (const UdzialStawki& u : ZmianaKorektyZaliczki(*Engine()->DB, DB_Nr_faktury->text(), m_numerZapisany,
-                                                       LiczTabeleStawek(pozycje, false).wiersze))
+                                                       LiczTabeleStawek(PozycjeStawek(linie), false).wiersze))
         roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
     return roznice;
 }

@@ -45,20 +45,6 @@ std::vector<Linia> linie(Connection& db, const QString& tabela, const QString& k
     return wynik;
 }
 
-std::vector<PozycjaDokumentu> pozycje(const std::vector<Linia>& l)
-{
-    std::vector<PozycjaDokumentu> p;
-    for (const Linia& x : l) {
-        PozycjaDokumentu q;
-        q.vat = x.vat;
-        q.netto = x.netto;
-        q.kwotaVat = x.kwotaVat;
-        q.brutto = x.brutto;
-        p.push_back(std::move(q));
-    }
-    return p;
-}
-
 std::vector<LiniaKorekty> linieKorekty(const std::vector<Linia>& l)
 {
     std::vector<LiniaKorekty> k;
@@ -293,7 +279,7 @@ std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
     if (w.empty())
         return std::nullopt;
     Zaliczka z{nr, w[0][0].toString().trimmed(), w[0][1].toInt(), w[0][2].toDouble(), {}};
-    z.pozycje = pozycje(linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr));
+    z.pozycje = PozycjeStawek(linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr));
     return z;
 }
 
@@ -325,7 +311,7 @@ void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
         // Its corrections in the order they were made: the money received split again over the order each
         // states (for a final settlement, the order less the chain's advances as corrected).
         for (const KorektaDokumentu& k : KorektyDokumentu(db, z.nr)) {
-            const std::vector<PozycjaDokumentu> zamowienie = pozycje(linieKorekty(db, k.numer));
+            const std::vector<PozycjaDokumentu> zamowienie = PozycjeStawek(linieKorekty(db, k.numer));
             // One stored without lines states no order to split the money by: it keeps what it stores.
             if (zamowienie.empty())
                 continue;

@@ -105,11 +105,11 @@ QString nettoKorekty(const QString& k, const QString& fkt)
            "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + naglowekNetto(k, fkt, K2, vatKorekty(k, fkt)) + ")";
 }
 
-// Net, gross and VAT in PLN at two decimals of a document whose net and VAT in PLN are given: gross is
+// Net, gross and VAT in PLN at the given scale of a document whose net and VAT in PLN are given: gross is
 // their sum, as a rate table's is.
-QStringList zlote(const QString& netto, const QString& vat)
+QStringList zlote(const QString& netto, const QString& vat, const QString& r = K2)
 {
-    return {"CAST(" + netto + K2, "CAST(" + netto + " + " + vat + K2, "CAST(" + vat + K2};
+    return {"CAST(" + netto + r, "CAST(" + netto + " + " + vat + r, "CAST(" + vat + r};
 }
 
 QString przecinki(const QStringList& l, const QString& wciecie)
@@ -217,17 +217,17 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
-// The register's columns from the header's net on for a view of rate rows under the alias S: the header f's
-// net, each rate group's net (netto), its gross and VAT, each group's VAT (vatStawki), and the closing
-// columns; basis and rate from fkt, the header's VAT in PLN `vat` when given.
-void kolumnyStawekRejestru(QStringList& s, const QString& f, const QString& fkt, const QString& vat,
+// The register's columns from the header's net on for a view of rate rows under the alias S: the header's
+// net (nettoNaglowka), each rate group's net (netto), the header's gross and VAT (vatNaglowka), each group's
+// VAT (vatStawki), and the closing columns. The header's figures in PLN are its rows' sums, as in the book.
+void kolumnyStawekRejestru(QStringList& s, const QString& nettoNaglowka, const QString& vatNaglowka,
                            const QString& netto, const QString& vatStawki)
 {
-    const QString r = K4;
-    s << naglowekNetto(f, fkt, r, vat);
+    const QStringList naglowek = zlote(nettoNaglowka, vatNaglowka, K4);
+    s << naglowek[0];
     for (const auto& g : grupy)
         s << "CASE WHEN " + g.warunek("S") + " THEN " + netto + " ELSE 0.0 END";
-    s << naglowekBrutto(f, fkt, r, vat) << naglowekVat(f, fkt, r, vat);
+    s << naglowek[1] << naglowek[2];
     for (const auto& g : grupy)
         s << "CASE WHEN " + g.warunek("S") + " THEN " + vatStawki + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
@@ -247,7 +247,7 @@ QStringList rejestrSprzedazy()
                   "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    kolumnyStawekRejestru(s, "FKT", "FKT", vat, "S.NETTO_ZL", "S.KWOTAVAT_ZL");
+    kolumnyStawekRejestru(s, nettoFaktury("FKT"), vat, "S.NETTO_ZL", "S.KWOTAVAT_ZL");
     return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
@@ -284,7 +284,7 @@ QStringList rejestrKorekt()
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
-    kolumnyStawekRejestru(s, "FKTKRG", "FKT", QString(), kurs("S.NETTO", "FKT.KURS", K2),
+    kolumnyStawekRejestru(s, nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), kurs("S.NETTO", "FKT.KURS", K2),
                           kurs("S.KWOTAVAT", "FKT.KURS", K2));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
@@ -565,13 +565,6 @@ QStringList WidokKsiegiWszystkich()
 // Amounts here are in the document's currency; the readers convert them at its rate.
 
 namespace {
-
-// A rate code as a number: the codes without a rate ("zw.", "np.", "nd.", empty) and anything that is
-// not a whole number count as 0.
-QString stawkaKodu(const QString& kod)
-{
-    return "CASE WHEN " + kod + " SIMILAR TO '[0-9]{1,3}' THEN CAST(" + kod + " AS INTEGER) ELSE 0 END";
-}
 
 // Per-document amounts of V_ZAL_ROZLICZENIE in PLN at two decimals under the alias ZR, rate from FKT.
 QStringList kwotyZaliczki()

@@ -35,6 +35,24 @@ struct TabelaStawek
 TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool odBrutto,
                               std::optional<double> kurs = std::nullopt);
 
+// The lines a rate table reads, from lines of another kind that state a rate and their figures (`vat`,
+// `netto`, `kwotaVat`, `brutto`): a correction's, a chain member's.
+template <class Linie>
+std::vector<PozycjaDokumentu> PozycjeStawek(const Linie& linie)
+{
+    std::vector<PozycjaDokumentu> p;
+    p.reserve(linie.size());
+    for (const auto& l : linie) {
+        PozycjaDokumentu q;
+        q.vat = l.vat;
+        q.netto = l.netto;
+        q.kwotaVat = l.kwotaVat;
+        q.brutto = l.brutto;
+        p.push_back(std::move(q));
+    }
+    return p;
+}
+
 // Whether a document's rates are worked out on the gross basis: LICZOD 'brutto' on an invoice or an export
 // invoice of any kind but 6; an advance invoice and a pro forma store no basis and are on the net one.
 bool OdBrutto(const Dokument& d);

@@ -215,14 +215,21 @@ public:
     std::vector<Zaliczka> zaliczki; // in the order they were saved
     std::vector<KorektaZaliczki> korektyZaliczek;
 
-    // The order a chain stands at: its latest correction's, else its first advance's.
+    // The order a chain stands at: walking back from its latest advance, the latest correction of the first
+    // advance that has one (a later advance was saved on the order as it then stood); without corrections
+    // its first advance's.
     std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
     {
-        std::vector<Linia> l = this->lancuch(lancuch).front()->zamowienie;
-        for (const KorektaZaliczki& k : korektyZaliczek)
-            if (zaliczka(k.zaliczka)->lancuch == lancuch)
-                l = k.zamowienie;
-        return l;
+        const std::vector<const Zaliczka*> l = this->lancuch(lancuch);
+        for (auto z = l.rbegin(); z != l.rend(); ++z) {
+            const KorektaZaliczki* ostatnia = nullptr;
+            for (const KorektaZaliczki& k : korektyZaliczek)
+                if (k.zaliczka == (*z)->id)
+                    ostatnia = &k;
+            if (ostatnia)
+                return ostatnia->zamowienie;
+        }
+        return l.front()->zamowienie;
     }
     // A correction of an advance's order: refused once the chain has its final settlement.
     bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
