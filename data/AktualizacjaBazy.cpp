@@ -535,7 +535,7 @@ void Lancuch::kroki()
         // The five events go in together. An empty table here is this step's own, left by a start
         // killed after the table was made; a table with rows keeps them as they are.
         if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZDARZENIA")).toInt() == 0) {
-            DB.startTransaction();
+            DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
             try {
                 for (const char* z :
                      {"Lista płac", "Kupno wyrobów, usług i towarów", "Spłata kredytu bankowego",
@@ -633,7 +633,7 @@ void Lancuch::kroki()
                 {q.field(0)->asString(),
                  CzytajRozliczenieZaliczki(q.field(0)->asString(), q.field(1)->asInteger()) ? 1 : 0});
         q.close();
-        DB.startTransaction();
+        DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
             for (const auto& [numer, koncowa] : koncowe)
                 DB.execSql(QStringLiteral("UPDATE FAKTURY_ZAL SET KONCOWA = :K WHERE NR_F_ZAL = :NR"),
@@ -694,7 +694,7 @@ void Lancuch::kroki()
         // views' drop and their making finds them missing otherwise).
         if (!Script_WidokiDokumentow(update_db))
             return 43;
-        DB.startTransaction();
+        DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
             OdnowWszystkieLancuchy(DB);
             WplaconoKoncowychZeStarychDanych(DB);

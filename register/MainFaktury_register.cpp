@@ -802,7 +802,8 @@ void TTabFaktury::btnNav05Click(QObject*)
             l->remove();
             // A cash receipt's document: its chain follows (a receipt deleted leaves its paid flag).
             if (i == 7) {
-                k7::db::TransactionGuard t(*e.DB);
+                k7::db::TransactionGuard t(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
+                                           k7::db::Connection::Isolation::ReadCommitted);
                 OdnowLancuch(*e.DB, numer, ZmianaLancucha::Wplata);
                 t.commit();
             }
