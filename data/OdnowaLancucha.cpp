@@ -444,9 +444,14 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
     if (koncowa.isEmpty())
         return;
     if (!zapisana) {
-        std::vector<Linia> przed;
-        for (const LiniaKorekty& l : CzytajLiniePrzed(db, true, korygowana, QString()))
-            przed.push_back({l.vat, l.netto, l.kwotaVat, l.brutto});
+        // Its header is written already, without a place among the corrections (which sorts it first): the
+        // order it restates or changes is the one the advance's other corrections left.
+        std::vector<KorektaDokumentu> wczesniejsze = KorektyDokumentu(db, korygowana);
+        std::erase_if(wczesniejsze, [&](const KorektaDokumentu& k) { return k.numer == nr; });
+        const std::vector<Linia> przed =
+            wczesniejsze.empty()
+                ? linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), korygowana)
+                : linieKorekty(db, wczesniejsze.back().numer);
         if (!inneKwoty(przed, po))
             return;
     }

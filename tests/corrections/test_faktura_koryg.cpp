@@ -1447,4 +1447,13 @@ TEST_F(KorektaStawek, AnAdvanceAFinalSettlementSettledKeepsItsFiguresAndItsCorre
     const k7::report::Document& d = wydruk().QuickRep1.document();
     EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyBylo")), QStringLiteral("5750,35zł"));
     EXPECT_EQ(bezOdstepow(d.text("qrlblDoZaplatyJest")), QStringLiteral("5790,96zł"));
+
+    // A correction of the settled advance that restates its order, for its reason, changes no figure: stored.
+    ASSERT_TRUE(k->NowaFakturaKorygZal(z.naglowek.numer));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Inny adres dostawy"));
+    boxes->clear();
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
 }

@@ -231,12 +231,13 @@ public:
         }
         return l.front()->zamowienie;
     }
-    // A correction of an advance's order: refused once the chain has its final settlement.
+    // A correction of an advance's order: once the chain has its final settlement, refused when it changes
+    // the order's lines (one that restates them, for its reason or a note, is stored).
     bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
                          const std::vector<Linia>& linie)
     {
         Zaliczka& z = *const_cast<Zaliczka*>(this->zaliczka(zaliczka));
-        if (zamkniety(z.lancuch))
+        if (zamkniety(z.lancuch) && !takieSame(linie, z.zamowienie))
             return false;
         const Tabela roznice =
             roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
@@ -495,6 +496,13 @@ public:
         f.zaplacona = kwotyZostawiaja(f.id) <= 0;
     }
 
+    // Lines of the same rates and values, in the same order.
+    static bool takieSame(const std::vector<Linia>& a, const std::vector<Linia>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Linia& x, const Linia& y) {
+            return x.vat == y.vat && x.wartosc() == y.wartosc();
+        });
+    }
     static bool rowne(const Tabela& a, const Tabela& b)
     {
         auto bez0 = [](const Tabela& t) {

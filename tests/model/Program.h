@@ -182,14 +182,14 @@ public:
                                             a.faktura.euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
                                             a.faktura.kurs / 10000.0, l))
                     return "the invoice was not stored: " + skrzynki();
-                m_numery[a.nowy] = nr;
+                nadajNumer(a.nowy, nr);
                 return {};
             }
             case Co::Korekta: {
                 const auto nr = wejscia::NowaKorekta(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
                 if (!nr)
                     return "the correction was not stored: " + skrzynki();
-                m_numery[a.nowy] = *nr;
+                nadajNumer(a.nowy, *nr);
                 return {};
             }
             case Co::KorektaPonownie: {
@@ -211,7 +211,7 @@ public:
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
                 if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
                     return "the receipt was not stored: " + skrzynki();
-                m_numery[a.nowy] = nr;
+                nadajNumer(a.nowy, nr);
                 return {};
             }
             case Co::UsunWplate:
@@ -223,7 +223,7 @@ public:
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
                 if (nr)
-                    m_numery[a.nowy] = *nr;
+                    nadajNumer(a.nowy, *nr);
                 return odmowa(przyjeta, nr.has_value(), "a correction of an advance whose chain is settled");
             }
             case Co::Zaliczka:
@@ -235,7 +235,7 @@ public:
                                              a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
                                              a.kwota / 100.0))
                     return "the advance invoice was not stored: " + skrzynki();
-                m_numery[a.nowy] = nr;
+                nadajNumer(a.nowy, nr);
                 return {};
             }
             }
@@ -324,6 +324,12 @@ private:
         if (i == m_numery.end())
             throw std::runtime_error("no program number for " + id);
         return i->second;
+    }
+    // A number the program gave again (its document was deleted, or the counter restarted) names the new one.
+    void nadajNumer(const std::string& id, const QString& numer)
+    {
+        std::erase_if(m_numery, [&](const auto& p) { return p.second == numer; });
+        m_numery[id] = numer;
     }
     std::string nazwaModelu(const QString& numer) const
     {
