@@ -118,17 +118,8 @@ StawkaLinii StawkaZTekstu(const QString& vat)
 
 std::vector<StawkaKorekty> StawkiKorekty(const std::vector<LiniaKorekty>& linie, bool brutto)
 {
-    std::vector<PozycjaDokumentu> pozycje;
-    pozycje.reserve(linie.size());
-    for (const LiniaKorekty& l : linie) {
-        PozycjaDokumentu p;
-        p.vat = l.vat;
-        p.netto = l.netto;
-        p.brutto = l.brutto;
-        pozycje.push_back(std::move(p));
-    }
     std::vector<StawkaKorekty> wiersze;
-    for (const SumaStawki& s : LiczTabeleStawek(pozycje, brutto).wiersze)
+    for (const SumaStawki& s : LiczTabeleStawek(PozycjeStawek(linie), brutto).wiersze)
         wiersze.push_back({s.stawka, s.netto, s.vat, s.brutto, StawkaZTekstu(s.stawka).symbol});
     return wiersze;
 }
