@@ -217,25 +217,23 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
-// The register's columns from the header's net on for a view of rate rows under the alias S: the header's
-// net (nettoNaglowka), each rate group's net (netto), the header's gross and VAT (vatNaglowka), each group's
-// VAT (vatStawki), and the closing columns. The header's figures in PLN are its rows' sums, as in the book.
-void kolumnyStawekRejestru(QStringList& s, const QString& nettoNaglowka, const QString& vatNaglowka,
-                           const QString& netto, const QString& vatStawki)
+// The register's columns from the header's net on for a view of rate rows under the alias `a`: the header's
+// net, gross and VAT in PLN (naglowek, in that order; its rows' sums, as in the book), each rate group's net
+// (netto) and VAT (vatStawki), and the closing columns with the basis `liczOd`.
+void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a, const QString& netto,
+                           const QString& vatStawki, const QString& liczOd = QStringLiteral("FKT.LICZOD"))
 {
-    const QStringList naglowek = zlote(nettoNaglowka, vatNaglowka, K4);
     s << naglowek[0];
     for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + netto + " ELSE 0.0 END";
+        s << "CASE WHEN " + g.warunek(a) + " THEN " + netto + " ELSE 0.0 END";
     s << naglowek[1] << naglowek[2];
     for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("S") + " THEN " + vatStawki + " ELSE 0.0 END";
+        s << "CASE WHEN " + g.warunek(a) + " THEN " + vatStawki + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
       << "FKT.DATA_PL"
-      << "S.VAT"
-      << "FKT.LICZOD";
+      << a + ".VAT" << liczOd;
 }
 
 // The invoices' register: one row per rate of each invoice, its rate table as its save stored it
@@ -247,7 +245,7 @@ QStringList rejestrSprzedazy()
                   "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    kolumnyStawekRejestru(s, nettoFaktury("FKT"), vat, "S.NETTO_ZL", "S.KWOTAVAT_ZL");
+    kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT"), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL");
     return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
@@ -284,8 +282,8 @@ QStringList rejestrKorekt()
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
-    kolumnyStawekRejestru(s, nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), kurs("S.NETTO", "FKT.KURS", K2),
-                          kurs("S.KWOTAVAT", "FKT.KURS", K2));
+    kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
+                          kurs("S.NETTO", "FKT.KURS", K2), kurs("S.KWOTAVAT", "FKT.KURS", K2));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -621,18 +619,8 @@ QStringList WidokRejestruZaliczek()
     QStringList s{"FKT.NR_F_ZAL", "FKT.NUMERFAKT", "ZR.KOLEJNOSC",
                   "SPR.IDENT",    "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     s << kontrahent("KNT");
-    s << calosc(brutto + " - " + vat);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("ZR") + " THEN " + brutto + " - " + vat + " ELSE 0.0 END";
-    s << calosc(brutto) << calosc(vat);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("ZR") + " THEN " + vat + " ELSE 0.0 END";
-    s << "FKT.ZAPLACONA"
-      << "FKT.FORMA_PL"
-      << "FKT.RODZAJ"
-      << "FKT.DATA_PL"
-      << "ZR.VAT"
-      << "CAST('brutto' AS VARCHAR(10))";
+    kolumnyStawekRejestru(s, {calosc(brutto + " - " + vat), calosc(brutto), calosc(vat)}, "ZR",
+                          brutto + " - " + vat, vat, QStringLiteral("CAST('brutto' AS VARCHAR(10))"));
     return widok("V_REJESTR_FAKTUR_ZALN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM V_ZAL_ROZLICZENIE ZR",
                   "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = ZR.NR_F_ZAL",
