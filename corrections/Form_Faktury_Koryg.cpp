@@ -12,6 +12,7 @@
 #include "data/NumerySprzedazy.h"
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
+#include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -201,6 +202,13 @@ void TForm_Faktury_Koryg::Buduj()
     v->addWidget(gDok);
 
     // The lines after correction.
+    lblBlokada = new QLabel(this);
+    lblBlokada->setObjectName(QStringLiteral("lblBlokada"));
+    lblBlokada->setWordWrap(true);
+    lblBlokada->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; background: #fff3d6; border: 1px solid "
+                                             "#d9a441; padding: 3px; }"));
+    lblBlokada->setVisible(false);
+    v->addWidget(lblBlokada);
     DBGrid_Pozycje_Kor = siatka(this, QStringLiteral("DBGrid_Pozycje_Kor"));
     DBGrid_Pozycje_Kor->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid_Pozycje_Kor->setMinimumHeight(180);
@@ -454,6 +462,22 @@ void TForm_Faktury_Koryg::PorzucBiezaca()
         L_poz_kor->cancel();
     m_stan = Stan::Brak;
     m_numerZapisany.clear();
+    UstawBlokade(QString());
+}
+
+void TForm_Faktury_Koryg::UstawBlokade(const QString& numer)
+{
+    ZaleznosciDokumentu z;
+    if (!numer.isEmpty() && Engine())
+        try {
+            z = CzytajZaleznosci(*Engine()->DB, Rodzina::Korygujaca, numer);
+        } catch (const std::exception& ex) {
+            // Unread, nothing is locked here: the save checks again and refuses what it must.
+            ObslugaWyjatku(this, QStringLiteral("UstawBlokade()"), ex, false);
+        }
+    DBGrid_Pozycje_Kor->setReadOnly(z.pozycje);
+    lblBlokada->setText(z.powod);
+    lblBlokada->setVisible(!z.powod.isEmpty());
 }
 
 bool TForm_Faktury_Koryg::CzytajKorygowana(const QString& numer, bool zaliczkowa)
@@ -654,6 +678,7 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
         ED_Przyczyna->setText(K.fieldByName(QStringLiteral("PRZYCZ_KOR"))->asString());
         m_stan = Stan::Zapisana;
         m_numerZapisany = numer;
+        UstawBlokade(numer);
         KopiujLinie(QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
                     numer);
         Label7->setVisible(false);

@@ -65,6 +65,8 @@ public:
     QDateEdit* CB_Data2 = nullptr;
     QLineEdit* ED_Przyczyna = nullptr;
     k7::DataGrid* DBGrid_Pozycje_Kor = nullptr;
+    // Why a stored correction's lines are locked (later corrections start from them); hidden otherwise.
+    QLabel* lblBlokada = nullptr;
     QLineEdit* ED_Netto = nullptr;
     QLineEdit* ED_VAT = nullptr;
     QLineEdit* ED_Brutto = nullptr;
@@ -126,6 +128,9 @@ public:
     QList<std::pair<QString, QString>> Kopie(const QString& numer) const;
 
     // ---- starting and loading
+    // The stored correction numbered `numer` opens with what later documents lock of it read-only and the
+    // reason shown (data/Zaleznosci); an empty number unlocks.
+    void UstawBlokade(const QString& numer);
     bool NowaFakturaKoryg(const QString& numer);
     bool NowaFakturaKorygZal(const QString& numer);
     // Load the corrective invoice that is the current row of the data module's Faktury_koryg.

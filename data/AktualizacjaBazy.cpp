@@ -4,6 +4,7 @@
 #include "data/KluczeNumerow.h"
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
+#include "data/Zaleznosci.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
@@ -716,6 +717,24 @@ void Lancuch::kroki()
     cichy(45, 45, [&] {
         // The book and the summaries take a document's net in PLN from its rate rows, as the register does.
         return Script_WidokiDokumentow(update_db) ? 46 : 45;
+    });
+    cichy(46, 46, [&] {
+        // What was issued stands: earlier releases deleted documents that others named (a correction, a
+        // receipt, the next advance, a note), which then attached to whatever took the number next. Those
+        // stay stored and attached to nothing (their numbers are never given again); the log names them.
+        // The corrections' register lists a correction whose document is gone.
+        const std::vector<WskazanieBezDokumentu> sieroty = WskazaniaBezDokumentu(DB);
+        if (!sieroty.empty()) {
+            QStringList lista;
+            for (const WskazanieBezDokumentu& w : sieroty)
+                lista << QStringLiteral("%1 %2 -> %3").arg(w.rodzaj, w.dokument, w.wskazany);
+            ZapiszLog(QStringLiteral("AktualizujBaze() 47"),
+                      QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zapisany dokument "
+                                     "(pozostają zapisane, nie są przypisane do żadnego dokumentu): ") +
+                          lista.join(QStringLiteral(", ")),
+                      false);
+        }
+        return Script_WidokiDokumentow(update_db) ? 47 : 46;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
 
 #include <QStringList>
@@ -52,13 +53,16 @@ int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, co
     static const QStringList sprzedaz{QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYWEW"),
                                       QStringLiteral("NR_RRFUN"),       QStringLiteral("NRFAKTURYPR"),
                                       QStringLiteral("NRFAKTURYZAL"),   QStringLiteral("NRFAKTURYEXPO")};
-    QString sql;
+    QString sql, wskazany;
     if (sprzedaz.contains(kolumna, Qt::CaseInsensitive)) {
         QStringList liczby;
         for (const TabelaNumerow& t : dokumentySprzedazy)
             liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = :NR)")
                           .arg(QLatin1String(t.tabela), QLatin1String(t.numer));
         sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + ")));
+        // A number a stored document names (a correction, a receipt, a note of a deleted document) is no
+        // free one either: what was issued for it would attach to the new document.
+        wskazany = SqlNumeruWskazanegoDla(db);
     } else if (kolumna.compare(QLatin1String("NR_ZAK"), Qt::CaseInsensitive) == 0) {
         sql = QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = :NR");
     } else if (kolumna.compare(QLatin1String("NRFAKTURYKOR"), Qt::CaseInsensitive) == 0) {
@@ -73,7 +77,8 @@ int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, co
             // A pattern that gives the same text for every counter has nothing free to offer.
             if (numer == poprzedni)
                 return licznik;
-            if (db.selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0)
+            if (db.selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0 &&
+                (wskazany.isEmpty() || db.selectValue(wskazany, {{QStringLiteral("NR"), numer}}).toInt() == 0))
                 return l;
             poprzedni = numer;
         }

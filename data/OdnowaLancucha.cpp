@@ -461,6 +461,11 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
                            .arg(korygowana, koncowa));
 }
 
+QString KoncowaPoZaliczce(Connection& db, const QString& numer)
+{
+    return koncowaPo(db, numer.trimmed());
+}
+
 int OdnowWszystkieLancuchy(Connection& db)
 {
     int lancuchy = 0;

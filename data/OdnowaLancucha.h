@@ -48,8 +48,14 @@ QStringList ZalezneOdUsuwanego(k7::db::Connection& db, const QString& tabela, co
 // A save of `d` over its stored version that would change figures a later document builds on is refused
 // (OdmowaZapisu, in Polish, with the way to do it): a correction that later corrections of its document
 // start from; an advance, or a correction of an advance, whose chain a final settlement already settles.
-// Other fields may change. Runs inside the save's transaction, before anything of it is written.
+// Other fields may change. Runs inside the save's transaction, before its lines are written. What the
+// header row may not change (number, currency, rate, amount received) and an invoice's lines behind its
+// corrections and receipts are checked before the header is written (data/Zaleznosci).
 void SprawdzZmianeCzlonu(k7::db::Connection& db, const Dokument& d);
+
+// The final settlement of the advance chain that the advance `numer` belongs to, issued after it; empty
+// when there is none (or `numer` is that final settlement).
+QString KoncowaPoZaliczce(k7::db::Connection& db, const QString& numer);
 
 // Every stored chain rebuilt with OdnowLancuch (ZmianaLancucha::Przebudowa), inside the caller's
 // transaction; gives how many chains.

@@ -8,6 +8,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
+#include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
@@ -742,6 +743,8 @@ void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const Q
 
 bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
 {
+    // What was issued stands: a document that a later one builds on keeps its number, currency and lines.
+    SprawdzZmianeZapisanego(m_db, d, zastap);
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, true)) << zastap;
     return Polecenie(m_db, SqlZmianyNaglowka(d.rodzina), wartosci).rowsAffected() > 0;
@@ -749,6 +752,9 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
 
 void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
 {
+    // A number that a stored document names is not given to a new one.
+    if (d.rodzina != Rodzina::Zakupowa)
+        SprawdzNowyNumer(m_db, d.naglowek.numer);
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
     Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);

@@ -274,7 +274,8 @@ QString dokumentyKorygowane()
 
 // The corrections' register: one row per rate of each correction, its difference as the correction stores
 // it (KORYG_STAWKI, as its editor and printout state it), in PLN at the corrected document's rate. A rate
-// the correction leaves as it was has its row of 0.
+// the correction leaves as it was has its row of 0. A correction whose document an earlier release deleted
+// was issued all the same: it stays listed, at the rate 1, without the parties it took from its document.
 QStringList rejestrKorekt()
 {
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
@@ -284,10 +285,12 @@ QStringList rejestrKorekt()
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
                           kurs("S.NETTO", "FKT.KURS", K2), kurs("S.KWOTAVAT", "FKT.KURS", K2));
+    for (QString& k : s)
+        k.replace(QStringLiteral("FKT.KURS"), QStringLiteral("COALESCE(FKT.KURS, 1)"));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
-                  "JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
+                  "LEFT JOIN " + dokumentyKorygowane() + " FKT ON FKTKRG.NR_FAKTURY = FKT.NR_FAKTURY",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }

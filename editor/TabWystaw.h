@@ -274,6 +274,13 @@ public:
     // The document in the editor saved as another kind (not a pro forma); the number it was saved under.
     QString ZapiszJakoRodzaj(int rodzaj);
 
+    // What was issued stands: a stored document that later ones build on (data/Zaleznosci) opens with the
+    // fields they lock read-only and the reason in lblBlokada; any other document (an empty number) opens
+    // unlocked. PozycjeZablokowane: the working lines may not change.
+    void UstawBlokade(std::optional<Rodzina> rodzina, const QString& numer);
+    bool PozycjeZablokowane() const { return m_pozycjeZablokowane; }
+    QLabel* lblBlokada = nullptr;
+
     // The export invoice editor of this tab, created on first use and freed with the tab.
     TForm_Faktury_Expo& FormaExpo();
 
@@ -290,6 +297,7 @@ private:
     void BudujWystaw();
 
     TForm_MainFaktury& m_okno;
+    bool m_pozycjeZablokowane = false;
     std::unique_ptr<IStanEdytora> m_stanEdytora;
     std::unique_ptr<TForm_Faktury_Expo> m_formaExpo;
 };

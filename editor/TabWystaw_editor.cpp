@@ -337,6 +337,8 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     // 1.
     if (!Polaczony(m_okno))
         return;
+    // A new document builds on nothing: every field is open.
+    UstawBlokade(std::nullopt, QString());
     // 2.
     const QDate dzis = QDate::currentDate();
     DateTimePicker1->setDate(dzis);

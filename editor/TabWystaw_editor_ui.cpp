@@ -163,6 +163,15 @@ void TTabWystaw::BudujWystaw()
     towary->addWidget(checkLiczOdNetto);
     v->addLayout(towary);
 
+    // Why the stored document's lines, amounts or number are locked (UstawBlokade); hidden otherwise.
+    lblBlokada = new QLabel(tab);
+    lblBlokada->setObjectName(QStringLiteral("lblBlokada"));
+    lblBlokada->setWordWrap(true);
+    lblBlokada->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; background: #fff3d6; border: 1px solid "
+                                             "#d9a441; padding: 3px; }"));
+    lblBlokada->setVisible(false);
+    v->addWidget(lblBlokada);
+
     DBGrid_Pozycje = siatka(tab, QStringLiteral("DBGrid_Pozycje"));
     DBGrid_Pozycje->setToolTip(
         QStringLiteral("Kliknij prawym przyciskiem aby włączyć/wyłączyć widoczność kolumn"));

@@ -56,6 +56,10 @@ void MiejsceNowejPozycji(k7::db::Table& p)
 
 void TTabWystaw::btnDodajTowarClick(QObject*)
 {
+    if (PozycjeZablokowane()) {
+        k7::messageBox(QStringLiteral("Uwaga"), lblBlokada->text(), k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
+    }
     try {
         // 1.
         ED_Wplacono->clear();
@@ -156,6 +160,9 @@ void TTabWystaw::btnDodajTowarClick(QObject*)
 
 void TTabWystaw::btnDodajPozClick(QObject*)
 {
+    // A stored document that later ones build on keeps its lines (UstawBlokade).
+    if (PozycjeZablokowane())
+        return;
     try {
         k7::db::Table& P = *m_okno.Engine->pozycje;
         if (Edytowany(&P))
@@ -176,6 +183,9 @@ void TTabWystaw::btnDodajPozClick(QObject*)
 
 void TTabWystaw::btnUsunPozClick(QObject*)
 {
+    // A stored document that later ones build on keeps its lines (UstawBlokade).
+    if (PozycjeZablokowane())
+        return;
     try {
         k7::db::Table& P = *m_okno.Engine->pozycje;
         if (P.isEmpty() && P.state() != DataSetState::Insert)
@@ -250,6 +260,12 @@ void TTabWystaw::ZaplaconoWCalosci()
 
 void TTabWystaw::DBGrid_PozycjeKeyDown(QObject*, int& Key)
 {
+    // A locked document's lines are only looked at: no key adds, deletes or edits one.
+    if (PozycjeZablokowane()) {
+        if (Key == 13 || Key == 45 || Key == 46)
+            Key = 0;
+        return;
+    }
     try {
         k7::db::Table& P = *m_okno.Engine->pozycje;
         ED_Wplacono->clear();

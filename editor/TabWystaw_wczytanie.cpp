@@ -8,6 +8,7 @@
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/RozliczenieZaliczek.h"
+#include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "editor/TabWystaw.h"
 #include "editor/WbrFktZaliczkowa.h"
@@ -534,6 +535,12 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
+    // What later documents lock of a stored invoice or advance shows before anything is typed; a copy is new.
+    if (rodzina && *rodzina != Rodzina::Korygujaca && !numer.isEmpty())
+        UstawBlokade(flaga_wydruku && !kopia && (rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa)
+                         ? rodzina
+                         : std::nullopt,
+                     numer);
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
     if (rodzina == Rodzina::Faktura || rodzina == Rodzina::Proforma || rodzina == Rodzina::Zaliczkowa ||
         rodzina == Rodzina::Zakupowa) {
@@ -555,4 +562,32 @@ QString TTabWystaw::ZapiszJakoRodzaj(int rodzaj)
     const QString numer = ED_NrFaktury->text();
     btnZapiszClick(btnZapisz);
     return numer;
+}
+
+void TTabWystaw::UstawBlokade(std::optional<Rodzina> rodzina, const QString& numer)
+{
+    ZaleznosciDokumentu z;
+    if (rodzina && !numer.trimmed().isEmpty() && m_okno.Engine && m_okno.Engine->DB) {
+        try {
+            z = CzytajZaleznosci(*m_okno.Engine->DB, *rodzina, numer);
+        } catch (const std::exception& blad) {
+            // Unread, nothing is locked here: the save checks again and refuses what it must.
+            ObslugaWyjatku(&m_okno, QStringLiteral("UstawBlokade()"), blad, false);
+        }
+    }
+    m_pozycjeZablokowane = z.pozycje;
+    ED_NrFaktury->setReadOnly(z.numer);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton57, SpeedButton58, CB_Rodzaj_Tmp})
+        if (w)
+            w->setEnabled(!z.numer);
+    DBGrid_Pozycje->setReadOnly(z.pozycje);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnDodajPoz, btnUsunPoz, btnPotwierdzPoz, btnDodajTowar,
+                                                      checkLiczOdNetto})
+        w->setEnabled(!z.pozycje);
+    CB_Waluta->setEnabled(!z.waluta);
+    ED_Kurs->setReadOnly(z.waluta);
+    btnKursy->setEnabled(!z.waluta);
+    ED_Wplacono->setReadOnly(z.wplacono);
+    lblBlokada->setText(z.powod);
+    lblBlokada->setVisible(!z.powod.isEmpty());
 }

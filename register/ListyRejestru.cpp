@@ -5,6 +5,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/Zaleznosci.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
@@ -313,6 +314,21 @@ RodzinaListy RodzinaPodzakladki(int podzakladka)
     }
 }
 
+// The family whose headers the table holds.
+static Rodzina RodzinaTabeli(const QString& tabela)
+{
+    for (const Rodzina r : {Rodzina::Faktura, Rodzina::Proforma, Rodzina::Zaliczkowa, Rodzina::Zakupowa,
+                            Rodzina::Eksportowa, Rodzina::Korygujaca})
+        if (TabeleDokumentu(r).naglowki == tabela)
+            return r;
+    return Rodzina::Zakupowa;
+}
+
+QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
+{
+    return OdmowaUsuniecia(db, RodzinaTabeli(r.tabela), numery);
+}
+
 void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
 {
     // Table and column names come from the fixed family table above, never from input.
@@ -329,6 +345,7 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
         rodzina = Rodzina::Zaliczkowa;
     else if (r.tabela == QLatin1String("FAKTURY_PROFORMA"))
         rodzina = Rodzina::Proforma;
+    const Rodzina rodzinaListy = RodzinaTabeli(r.tabela);
     if (rodzina && !MaStawkiDokumentu(*rodzina))
         rodzina.reset();
     // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
@@ -337,6 +354,10 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     ZapiszWTransakcji(
         db,
         [&] {
+            // What was issued stands: a document that a later one builds on is deleted only after it, and one
+            // refused refuses them all.
+            if (const QString odmowa = OdmowaUsuniecia(db, rodzinaListy, numery); !odmowa.isEmpty())
+                throw OdmowaZapisu(odmowa);
             QStringList zalezne;
             for (const QString& nr : numery) {
                 const QVariantMap p{{QStringLiteral("NR"), nr}};
@@ -400,11 +421,15 @@ std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const
     int licznik = najwyzszy + 1;
     // A number can also be taken by an invoice of another numbering: never hand out a stored one.
     UstawZapytanie(q, {QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), {}});
+    // Nor one that a stored document names (a correction, a receipt, a note of a deleted invoice).
+    const QString wskazany = SqlNumeruWskazanegoDla(*e.DB);
     for (int proba = 0; proba < 100000; ++proba) {
         q.close();
         q.paramByName(QStringLiteral("NR"))->setValue(numer_faktury(licznik, data, wzor));
         q.open();
-        const bool zajety = q.field(0)->asInteger() > 0;
+        const bool zajety =
+            q.field(0)->asInteger() > 0 ||
+            e.DB->selectValue(wskazany, {{QStringLiteral("NR"), numer_faktury(licznik, data, wzor)}}).toInt() > 0;
         q.close();
         if (!zajety)
             break;

@@ -103,7 +103,12 @@ struct RodzinaListy
 // Family of sub-tab 0..5 (basic, pro forma, export, advance, corrective, purchase).
 RodzinaListy RodzinaPodzakladki(int podzakladka);
 
-// Deletes the documents and their lines in one transaction: a failure leaves every one of them.
+// The refusal of deleting these documents of the list's family while a later document builds on one of
+// them (data/Zaleznosci); empty when they may go.
+QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery);
+
+// Deletes the documents and their lines in one transaction: a failure leaves every one of them. While a
+// later document builds on any of them, nothing is deleted (OdmowaZapisu with OdmowaUsunieciaZListy's text).
 void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery);
 
 // After invoices were deleted: the counter of ordinary invoices of the seller's numbering for the

@@ -747,6 +747,13 @@ void TTabFaktury::btnNav05Click(QObject*)
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const Podzakladka p = Opis(*this, i);
     DataSet* l = p.lista;
+    // A document a later one builds on is refused before the question, with what to delete first.
+    auto odmowa = [&](const RodzinaListy& r, const QStringList& numery) {
+        const QString tekst = OdmowaUsunieciaZListy(*e.DB, r, numery);
+        if (!tekst.isEmpty())
+            k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return !tekst.isEmpty();
+    };
     auto pytaj = [](const QString& tekst) {
         return k7::messageBox(QStringLiteral("Pytanie"), tekst, k7::MessageIcon::Question,
                               k7::MessageButton::Yes | k7::MessageButton::No,
@@ -759,10 +766,6 @@ void TTabFaktury::btnNav05Click(QObject*)
             if (!l->isActive() || l->isEmpty())
                 return;
             const QList<k7::db::Bookmark> wybrane = dbgrdFaktury0->selectedBookmarks();
-            if (!pytaj(PytanieUsuniecia(int(wybrane.size()))))
-                return;
-            // 4.-5.
-            const int pozycja = l->recNo();
             QStringList numery;
             QString sprzedawca;
             for (const k7::db::Bookmark& b : wybrane) {
@@ -773,6 +776,12 @@ void TTabFaktury::btnNav05Click(QObject*)
                 sprzedawca =
                     l->valueAt(row, l->fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->index()).toString();
             }
+            if (odmowa(RodzinaPodzakladki(0), numery))
+                return;
+            if (!pytaj(PytanieUsuniecia(int(wybrane.size()))))
+                return;
+            // 4.-5.
+            const int pozycja = l->recNo();
             UsunDokumenty(*e.DB, RodzinaPodzakladki(0), numery);
             dbgrdFaktury0->clearSelectedRows();
             // 6.
@@ -809,6 +818,8 @@ void TTabFaktury::btnNav05Click(QObject*)
             }
             return;
         }
+        if (odmowa(RodzinaPodzakladki(i), {numer}))
+            return;
         if (pytaj(PytanieUsuniecia(1))) {
             UsunDokumenty(*e.DB, RodzinaPodzakladki(i), {numer});
             if (i == 5) {
@@ -835,6 +846,9 @@ void TTabFaktury::btnNav05Click(QObject*)
             FiltrujPozycjeZakupowe(Tekst(l, p.kolumna));
             break;
         }
+    } catch (const OdmowaZapisu& o) {
+        // Another desk stored a later document meanwhile: nothing was deleted.
+        k7::messageBox(QStringLiteral("Uwaga"), o.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnNav05Click()"), blad, true);
     }

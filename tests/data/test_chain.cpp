@@ -5,6 +5,8 @@
 
 #include "data/KluczeNumerow.h"
 #include "data/Naleznosc.h"
+#include "data/NumerySprzedazy.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
@@ -875,4 +877,61 @@ TEST_F(Lancuch, VersionFortyFiveKeysTheNumbersAndNamesDuplicatesUntilTheyAreReso
     EXPECT_EQ(klucz(), 1);
     EXPECT_THROW(DB->execSql("INSERT INTO NOTYKSG (NR_NK) VALUES ('2/2026')"), std::exception);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM NOTYKSG").toInt(), 3);
+}
+
+// Version 47: earlier releases deleted documents that others named. What names a number no document holds (a
+// correction, a receipt, the next advance, a note) stays stored and attached to nothing, the log names it,
+// the corrections' register still lists the orphan correction with its figures, and no new number is that
+// one.
+TEST_F(Lancuch, VersionFortySevenNamesDocumentsThatNameAMissingNumber)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 46);
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD) VALUES ('1/12/2026', :D, 1, 'netto')",
+                {{"D", QDate(2026, 12, 1)}});
+    // 1/KOR corrects the stored invoice; 2/KOR and KP 7 name 2/12/2026, deleted by an earlier release; the
+    // advance Z/2 names Z/1, gone as well; the note N/1 names the stored invoice.
+    for (const auto& [nr, faktura] : {std::pair{"1/KOR", "1/12/2026"}, std::pair{"2/KOR", "2/12/2026"}}) {
+        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, "
+                    "KOLEJNOSC) VALUES (:NR, :F, :D, -500, -115, -615, 1)",
+                    {{"NR", nr}, {"F", faktura}, {"D", QDate(2026, 12, 10)}});
+        DB->execSql("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, 1, "
+                    "'23', -500, -115, -615)",
+                    {{"NR", nr}});
+    }
+    DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('7', '2/12/2026', 100, :D)",
+                {{"D", QDate(2026, 12, 11)}});
+    DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA) VALUES ('Z/2', 'Z/1', 0)");
+    DB->execSql("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY) VALUES ('N/1', '1/12/2026')");
+    QFile::remove(folder.filePath("output.log"));
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    const QString l = log();
+    EXPECT_TRUE(l.contains("korekta 2/KOR -> 2/12/2026")) << l.toStdString();
+    EXPECT_TRUE(l.contains("KP 7 -> 2/12/2026")) << l.toStdString();
+    EXPECT_TRUE(l.contains("faktura zaliczkowa Z/2 -> Z/1")) << l.toStdString();
+    EXPECT_FALSE(l.contains("1/KOR")) << "a correction of a stored invoice is no orphan";
+    EXPECT_FALSE(l.contains("N/1"));
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 2);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM KP").toInt(), 1);
+    // Issued, it stays in the register with what it states.
+    EXPECT_NEAR(wartosc("SELECT SUM(KWOTA_NETTO_STAWKA_23) FROM V_REJESTR_FKTR_KORYGUJACYCHN WHERE NR_FAKTURY = "
+                        "'2/KOR'")
+                    .toDouble(),
+                -500, 0.005);
+    EXPECT_NEAR(wartosc("SELECT SUM(KWOTA_VAT_STAWKA_23) FROM V_REJESTR_FKTR_KORYGUJACYCHN WHERE NR_FAKTURY = "
+                        "'2/KOR'")
+                    .toDouble(),
+                -115, 0.005);
+    // Its number is held: neither proposed nor given to a new invoice.
+    DB->execSql("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1");
+    EXPECT_EQ(WolnyLicznik(*DB, "AKTUALNY_NUMER", 2, QDate(2026, 12, 15), "#N/#MM/#YYYY", QString()), 3);
+    Dokument d;
+    d.naglowek.numer = "2/12/2026";
+    d.naglowek.dataWystawienia = QDate(2026, 12, 15);
+    d.pozycje.push_back({.lp = 1, .nazwa = "Usługa", .ilosc = 1, .vat = "23", .netto = 300, .nettoJedn = 300,
+                         .kwotaVat = 69, .brutto = 369});
+    EXPECT_THROW(RepozytoriumDokumentow(*DB).Zapisz(d), OdmowaZapisu);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/12/2026'").toInt(), 0);
 }

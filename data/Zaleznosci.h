@@ -1,0 +1,78 @@
+#pragma once
+
+// What was issued stands: a document that a later one builds on keeps what it was issued with. This is the
+// one rule of which stored documents build on which (a document's dependants), asked by the editors when
+// they open a document (the locked fields show at once), by every deletion, by every save over a stored
+// document and by the proposal of a new number.
+//
+// A document X has as its dependants:
+// - the corrections whose corrected document is X (FAKTURY_KORYG.NR_FAKTURY); for a correction K of a
+//   document D, the corrections of D made after K (data/Korekty's made order);
+// - the cash receipts of X (KP.FAKTURA);
+// - the advances and final settlements that name X as their previous member (FAKTURY_ZAL.NR_POD);
+// - for an advance, the final settlement of its chain after it (the advance is settled);
+// - the notes that name X (FAKTURY_NOTY.NR_FAKTURY).
+
+#include "data/Dokument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace k7::db {
+class Connection;
+}
+
+struct ZaleznosciDokumentu
+{
+    QStringList korekty;  // corrections of it (of a correction: the later ones of its document)
+    QStringList wplaty;   // cash receipts of it, by their numbers
+    QStringList zaliczki; // advances and final settlements that name it as their previous member
+    QString koncowa;      // an advance: the final settlement of its chain after it
+    QStringList noty;     // notes that name it
+
+    // What a save over it may not change.
+    bool pozycje = false;  // its lines and their amounts (rates, quantities, prices, the net/gross basis)
+    bool waluta = false;   // its currency and rate of exchange
+    bool wplacono = false; // an advance's amount received
+    bool numer = false;    // its number
+    // Why, in Polish, with the way to do it; empty when nothing is locked.
+    QString powod;
+
+    bool puste() const
+    {
+        return korekty.isEmpty() && wplaty.isEmpty() && zaliczki.isEmpty() && koncowa.isEmpty() && noty.isEmpty();
+    }
+};
+
+// The dependants of the stored document of that family and number, and what they lock. Nothing for a
+// purchase invoice or a number nothing names.
+ZaleznosciDokumentu CzytajZaleznosci(k7::db::Connection& db, Rodzina rodzina, const QString& numer);
+
+// The deletion of the stored documents `numery` of the family: the refusal (one text for all of them,
+// naming each one's dependants and what to do) when any of them has a dependant; empty when all may go.
+QString OdmowaUsuniecia(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
+
+// A save of `d` written over the stored document numbered `zapisany` (its own number, or the one it had
+// before the editor renumbered it) is refused (OdmowaZapisu) when it changes what the document's
+// dependants lock. Runs in the save's transaction before the header row is written; the lines of a
+// correction with later ones and a settled advance's lines are checked by SprawdzZmianeCzlonu.
+void SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokument& d, const QString& zapisany);
+
+// A new document given a number that a stored document names (a correction, a receipt, an advance's
+// previous member, a note: one left by a deletion of an earlier release) is refused (OdmowaZapisu): it
+// would take over what was issued for another.
+void SprawdzNowyNumer(k7::db::Connection& db, const QString& numer);
+
+// The statement that counts the stored documents naming a number (one parameter :NR), for the proposals of
+// new numbers: such a number is never proposed.
+QString SqlNumeruWskazanegoDla(k7::db::Connection& db);
+
+// A stored document that names a number no document holds (left by a deletion of an earlier release).
+struct WskazanieBezDokumentu
+{
+    QString rodzaj; // "korekta", "wpłata KP", "faktura zaliczkowa", "nota"
+    QString dokument, wskazany;
+};
+std::vector<WskazanieBezDokumentu> WskazaniaBezDokumentu(k7::db::Connection& db);
