@@ -7,6 +7,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
+#include "data/NumerySprzedazy.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
@@ -257,10 +258,11 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
             const RodzinaNumeru r =
                 RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
                     .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-            ED_NrFaktury->setText(
-                numer_faktury(e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis,
-                              e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString()) +
-                r.sufiks);
+            // Never a number stored or named by a stored document.
+            const QString wzor = e.Numeracje->fieldByName(QStringLiteral("FORMAT"))->asString();
+            const int licznik =
+                WolnyLicznik(e, r.licznik, e.Numeracje->fieldByName(r.licznik)->asInteger(), dzis, wzor, r.sufiks);
+            ED_NrFaktury->setText(numer_faktury(licznik, dzis, wzor) + r.sufiks);
         }
         // 5.
         CB_Rodzaj_Tmp->setCurrentIndex(CB_Rodzaj_Tmp->findText(CB_Rodzaj->currentText()));

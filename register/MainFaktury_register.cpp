@@ -6,6 +6,7 @@
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"

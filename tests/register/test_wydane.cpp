@@ -1,0 +1,449 @@
+// What was issued stands, through the windows: a document that a later one builds on (a correction, a cash
+// receipt, the next advance or the final settlement, a note) is neither deleted from the lists nor changed
+// by the editors behind it; the editors show the lock when they open it; deleting goes latest first; a
+// number that a stored document names is never given to a new document.
+
+#include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/pokoj_korekt.h"
+#include "editor/TabWystaw.h"
+#include "register/TabFaktury.h"
+#include "shell/TabAdministracja.h"
+#include "shell/test_mainform_support.h"
+#include "support/Zakladki.h"
+
+#include "common/NumerDokumentu.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/Table.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class Wydane : public oknotest::PokazaneOkno
+{
+protected:
+    void SetUp() override
+    {
+        PokazaneOkno::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = okno->Engine->DB;
+        Zakladka<TTabAdministracja>(*okno).UstawPrecyzje(2);
+        exec("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY', AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1 WHERE "
+             "ID_NUMERACJI = 1");
+        exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, NAZWISKO, ID_NUMERACJI) VALUES ('FIRMA', 'Firma Żuraw', "
+             "'Nowak', 1)");
+        exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, MIEJSCOWOSC, NIP, USUNIETY) VALUES ('KLIENT', "
+             "'Klient Łódź', 'Kowalski', 'Łódź', '111-22-33-444', 0)");
+        for (k7::db::Table* t : {e()->Numeracje, e()->Sprzedawcy, e()->Kontrahenci})
+            t->refresh();
+        Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+        boxes->clear();
+    }
+
+    TForm_Engine_FireBird* e() const { return okno->Engine; }
+    TTabFaktury& lista() const { return Zakladka<TTabFaktury>(*okno); }
+    TTabWystaw& edytor() const { return Zakladka<TTabWystaw>(*okno); }
+    void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    QVariant val(const char* sql, const QVariantMap& p = {})
+    {
+        return db->selectValue(QString::fromUtf8(sql), p);
+    }
+    int ile(const char* sql, const QString& nr) { return val(sql, {{"NR", nr}}).toInt(); }
+    static QString dzis(int licznik) { return numer_faktury(licznik, QDate::currentDate(), "#N/#MM/#YYYY"); }
+
+    // An invoice or advance of one 23 % line of `netto`, stored as its editor's save stores it.
+    Dokument dokument(Rodzina rodzina, const QString& nr, double netto)
+    {
+        Dokument d;
+        d.rodzina = rodzina;
+        NaglowekDokumentu& n = d.naglowek;
+        n.numer = nr;
+        n.numerFakt = LicznikZNumeru(nr, "#N/#MM/#YYYY");
+        n.rodzaj = rodzina == Rodzina::Zaliczkowa ? 6 : 0;
+        n.idSprzedawcy = "FIRMA";
+        n.idKontrahenta = "KLIENT";
+        n.dataWystawienia = n.dataPlatnosci = n.dataSprzedazy = QDate::currentDate();
+        n.terminPlatnosci = QStringLiteral("14 dni");
+        n.formaPlatnosci = QStringLiteral("przelewem");
+        n.miejsceWystawienia = QStringLiteral("Kraków");
+        n.waluta = QStringLiteral("zł");
+        n.kurs = 1;
+        n.liczOd = QStringLiteral("netto");
+        n.zaplacona = 1;
+        const double vat = Zaokraglij(netto * 0.23, 2);
+        d.pozycje.push_back({.lp = 1,
+                             .nazwa = QStringLiteral("Usługa projektowa"),
+                             .ilosc = 1,
+                             .vat = "23",
+                             .jm = "szt.",
+                             .netto = netto,
+                             .nettoJedn = netto,
+                             .kwotaVat = vat,
+                             .brutto = netto + vat,
+                             .rabatpr = 0});
+        n.netto = netto;
+        n.vat = vat;
+        n.brutto = netto + vat;
+        n.pozostalo = netto + vat;
+        return d;
+    }
+    void zapisz(const Dokument& d)
+    {
+        RepozytoriumDokumentow(*db).Zapisz(d);
+        for (k7::db::Table* t : {e()->Faktury, e()->Faktury_zal})
+            if (t->isActive())
+                t->refresh();
+    }
+
+    // A correction of the invoice through the corrective editor: its one line at `netto`; its number.
+    QString koryguj(const QString& faktura, double netto, bool zaliczkowa = false)
+    {
+        TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+        EXPECT_TRUE(zaliczkowa ? k.NowaFakturaKorygZal(faktura) : k.NowaFakturaKoryg(faktura));
+        k.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
+        k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+        wpisz(k, 0, "NETTO_JEDN", QString::number(netto));
+        const QString nr = k.DB_Nr_f_koryg->text();
+        EXPECT_TRUE(k.btnZapiszClick(k.btnZapisz)) << boxes->texts().join(" | ").toStdString();
+        k.close();
+        e()->Faktury_koryg->refresh();
+        return nr;
+    }
+    static void wpisz(TForm_Faktury_Koryg& k, int wiersz, const char* pole, const QString& tekst)
+    {
+        k7::DataGrid* s = k.DBGrid_Pozycje_Kor;
+        s->setFocus();
+        s->setCurrentIndex(s->model()->index(wiersz, s->columnOfField(pole)));
+        QTest::keyClick(s, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), tekst);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // The corrective editor on the stored correction `nr`.
+    TForm_Faktury_Koryg& otworzKorekte(const QString& nr)
+    {
+        TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+        e()->Faktury_koryg->refresh();
+        EXPECT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+        EXPECT_EQ(k.WczytajFakturaKoryg(), 0);
+        k.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
+        return k;
+    }
+
+    void podzakladka(int i)
+    {
+        okno->PageControl1->setCurrentIndex(1);
+        lista().pgcFaktury->setCurrentIndex(i);
+        if (lista().pgcFaktury->currentIndex() == i && okno->AktPodzakladka != i)
+            lista().pgcFakturyChange(lista().pgcFaktury);
+    }
+    // Deletes the documents `numery` of the sub-tab's list as a person does, answering "Tak" to a question.
+    void usun(int i, const QStringList& numery)
+    {
+        podzakladka(i);
+        static const char* const kolumny[] = {"NR_FAKTURY", "", "", "NR_F_ZAL", "NR_F_KORYG"};
+        if (i == 0) {
+            lista().chkFiltruj->setChecked(false);
+            lista().chkFiltrujClick(lista().chkFiltruj);
+            e()->L_Faktury->close();
+            e()->L_Faktury->open();
+            lista().dbgrdFaktury0->clearSelectedRows();
+            for (const QString& nr : numery) {
+                ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", nr)) << nr.toStdString();
+                lista().dbgrdFaktury0->setCurrentRowSelected(true);
+            }
+        } else {
+            k7::db::Table* t = i == 3 ? e()->Faktury_zal : e()->Faktury_koryg;
+            t->refresh();
+            ASSERT_TRUE(t->locate(kolumny[i], numery.first())) << numery.first().toStdString();
+        }
+        boxes->answer(k7::MessageButton::Yes);
+        lista().btnNav05Click(lista().btnNav05);
+    }
+    // The invoice `nr` opened in the editor from the invoices' list.
+    void otworz(int i, const QString& nr)
+    {
+        podzakladka(i);
+        if (i == 0) {
+            lista().chkFiltruj->setChecked(false);
+            lista().chkFiltrujClick(lista().chkFiltruj);
+            e()->L_Faktury->close();
+            e()->L_Faktury->open();
+            ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", nr));
+        } else {
+            e()->Faktury_zal->refresh();
+            ASSERT_TRUE(e()->Faktury_zal->locate("NR_F_ZAL", nr));
+        }
+        boxes->setDefaultAnswer(k7::MessageButton::No);
+        lista().btnWczytajFaktureClick(lista().btnWczytajFakture);
+        ASSERT_EQ(edytor().ED_NrFaktury->text(), nr);
+    }
+    // The one box shown since the last clear (after the overwrite question of a save that asks it),
+    // refusing; the box's text.
+    QString odmowa(bool poPytaniu = false)
+    {
+        EXPECT_EQ(boxes->records().size(), poPytaniu ? 2 : 1) << boxes->texts().join(" | ").toStdString();
+        if (boxes->records().isEmpty())
+            return QString();
+        EXPECT_EQ(boxes->records().last().caption, QStringLiteral("Uwaga"));
+        return boxes->records().last().text;
+    }
+    // A correction's stored rows per rate: net and VAT of its one rate.
+    std::pair<double, double> stawki(const QString& korekta)
+    {
+        return {val("SELECT SUM(NETTO) FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR", {{"NR", korekta}}).toDouble(),
+                val("SELECT SUM(KWOTAVAT) FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR", {{"NR", korekta}})
+                    .toDouble()};
+    }
+
+    k7::db::Connection* db = nullptr;
+};
+
+} // namespace
+
+// 2 000,00 at 23 % corrected to 1 500,00. Whatever builds on an invoice (its correction, a cash receipt, a
+// note) keeps it from the invoices' list: one box names it and says what to do first, before any question, and
+// nothing is deleted; a selection with one such invoice deletes none of them.
+TEST_F(Wydane, AnInvoiceThatALaterDocumentBuildsOnStaysOnTheList)
+{
+    const QString f1 = dzis(1), f2 = dzis(2), f3 = dzis(3), f4 = dzis(4);
+    for (const QString& nr : {f1, f2, f3, f4})
+        zapisz(dokument(Rodzina::Faktura, nr, 2000));
+    const QString k1 = koryguj(f1, 1500);
+    exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP/7', :NR, 100, CURRENT_DATE, 'Kraków')",
+         {{"NR", f2}});
+    exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST) VALUES ('N/1', :NR, CURRENT_DATE)",
+         {{"NR", f3}});
+    const struct
+    {
+        QStringList numery;
+        QString zalezny;
+    } przypadki[] = {{{f1}, k1}, {{f2}, "KP/7"}, {{f3}, "N/1"}, {{f4, f1}, k1}};
+    for (const auto& p : przypadki) {
+        boxes->clear();
+        usun(0, p.numery);
+        const QString tekst = odmowa();
+        EXPECT_TRUE(tekst.contains(p.zalezny)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("usuń najpierw korekty i wpłaty"))) << tekst.toStdString();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 4) << p.zalezny.toStdString();
+    }
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR", f1), 1);
+    EXPECT_EQ(stawki(k1), std::make_pair(-500.0, -115.0));
+    // The next invoice takes a number of its own, and the correction stays with the one it corrects.
+    edytor().btnNowaClick(edytor().btnNowa);
+    EXPECT_EQ(edytor().ED_NrFaktury->text(), dzis(5));
+}
+
+// 1 000,00; K1 lowers it to 800,00, K2 raises it to 900,00 (+100,00 / +23,00). K1 is not deleted while K2
+// starts from it (K2 keeps its figures), its editor shows its lines locked and why before anything is typed,
+// K2's does not; deleting goes latest first: K2, then K1, then the invoice.
+TEST_F(Wydane, CorrectionsAreDeletedLatestFirstAndAnEarlierOneOpensLocked)
+{
+    const QString f = dzis(1);
+    zapisz(dokument(Rodzina::Faktura, f, 1000));
+    const QString k1 = koryguj(f, 800), k2 = koryguj(f, 900);
+    ASSERT_EQ(stawki(k2), std::make_pair(100.0, 23.0));
+
+    boxes->clear();
+    usun(4, {k1});
+    const QString tekst = odmowa();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("popraw lub usuń najpierw ostatnią korektę"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(k2)) << tekst.toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 2);
+    EXPECT_EQ(stawki(k2), std::make_pair(100.0, 23.0));
+    EXPECT_NEAR(val("SELECT BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR", {{"NR", k2}}).toDouble(), 123, 0.005);
+
+    {
+        TForm_Faktury_Koryg& k = otworzKorekte(k1);
+        EXPECT_TRUE(k.DBGrid_Pozycje_Kor->isReadOnly());
+        EXPECT_TRUE(k.lblBlokada->isVisible());
+        EXPECT_TRUE(k.lblBlokada->text().contains(k2)) << k.lblBlokada->text().toStdString();
+        EXPECT_FALSE(k.ED_Przyczyna->isReadOnly()) << "the reason stays editable";
+        if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+            k.grab().save(QStringLiteral("/tmp/wydane_korekta.png"));
+        // Its reason saves.
+        k.ED_Przyczyna->setText(QStringLiteral("Rabat posprzedażowy"));
+        boxes->clear();
+        EXPECT_TRUE(k.btnZapiszClick(k.btnZapisz)) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(val("SELECT PRZYCZ_KOR FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR", {{"NR", k1}}).toString(),
+                  QStringLiteral("Rabat posprzedażowy"));
+        k.close();
+    }
+    {
+        TForm_Faktury_Koryg& k = otworzKorekte(k2);
+        EXPECT_FALSE(k.DBGrid_Pozycje_Kor->isReadOnly());
+        EXPECT_FALSE(k.lblBlokada->isVisible());
+        k.close();
+    }
+
+    for (const auto& [i, nr] : {std::pair{4, k2}, std::pair{4, k1}, std::pair{0, f}}) {
+        boxes->clear();
+        usun(i, {nr});
+        EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Czy na pewno usunąć wybraną pozycję ?")});
+    }
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 0);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 0);
+}
+
+// The invoice of 1 000,00 corrected to 800,00 opens with its lines, amounts, currency, rate and number locked
+// and the reason shown before anything is typed. Its remarks save; a save that still changes the lines (a
+// path around the locked grid) or the number is refused with one box, and nothing changes: the correction's
+// rows stay -200,00 / -46,00 and it keeps its invoice.
+TEST_F(Wydane, AnInvoiceWithACorrectionOpensLockedAndKeepsWhatTheCorrectionStartsFrom)
+{
+    const QString f = dzis(1);
+    zapisz(dokument(Rodzina::Faktura, f, 1000));
+    const QString k = koryguj(f, 800);
+    otworz(0, f);
+    TTabWystaw& w = edytor();
+    EXPECT_TRUE(w.lblBlokada->isVisible());
+    EXPECT_TRUE(w.lblBlokada->text().contains(k)) << w.lblBlokada->text().toStdString();
+    EXPECT_TRUE(w.lblBlokada->text().contains(QStringLiteral("wystaw korektę")));
+    EXPECT_TRUE(w.ED_NrFaktury->isReadOnly());
+    EXPECT_TRUE(w.DBGrid_Pozycje->isReadOnly());
+    EXPECT_FALSE(w.btnDodajPoz->isEnabled());
+    EXPECT_FALSE(w.btnUsunPoz->isEnabled());
+    EXPECT_FALSE(w.CB_Waluta->isEnabled());
+    EXPECT_TRUE(w.ED_Kurs->isReadOnly());
+    EXPECT_FALSE(w.checkLiczOdNetto->isEnabled());
+    EXPECT_FALSE(w.ED_Uwagi->isReadOnly());
+    if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        okno->grab().save(QStringLiteral("/tmp/wydane_edytor.png"));
+
+    // The editor stays on the stored invoice after its save.
+    w.checkCzysc->setChecked(false);
+    w.ED_Uwagi->setText(QStringLiteral("Zapłata w dwóch ratach"));
+    boxes->clear();
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", f}}).toString(),
+              QStringLiteral("Zapłata w dwóch ratach"))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(stawki(k), std::make_pair(-200.0, -46.0));
+
+    // The line at 1 100,00, around the grid.
+    k7::db::Table& p = *e()->pozycje;
+    p.first();
+    p.edit();
+    p.fieldByName("NETTO_JEDN")->setAsFloat(1100);
+    p.post();
+    boxes->clear();
+    w.btnZapiszClick(w.btnZapisz);
+    QString tekst = odmowa(true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("wystaw korektę"))) << tekst.toStdString();
+    EXPECT_NEAR(val("SELECT NETTO FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR", {{"NR", f}}).toDouble(), 1000, 0.005);
+    EXPECT_EQ(stawki(k), std::make_pair(-200.0, -46.0));
+
+    // Renumbered.
+    p.first();
+    p.edit();
+    p.fieldByName("NETTO_JEDN")->setAsFloat(1000);
+    p.post();
+    w.ED_NrFaktury->setText(dzis(7));
+    boxes->clear();
+    w.btnZapiszClick(w.btnZapisz);
+    tekst = odmowa();
+    EXPECT_TRUE(tekst.contains(dzis(7))) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", f), 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", dzis(7)), 0);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR", f), 1);
+
+    // "Nowa" opens everything again.
+    w.btnNowaClick(w.btnNowa);
+    EXPECT_FALSE(w.lblBlokada->isVisible());
+    EXPECT_FALSE(w.ED_NrFaktury->isReadOnly());
+    EXPECT_FALSE(w.DBGrid_Pozycje->isReadOnly());
+    EXPECT_TRUE(w.CB_Waluta->isEnabled());
+}
+
+// A settled chain: the advance A1 (615,00 received on an order of 1 000,00 + 23 %) and its final settlement
+// F. A1 is not deleted before F, opens with its amount received and lines locked, and its amount received
+// changed to 1 000,00 is refused: F keeps what it states. F's correction keeps F from the list.
+TEST_F(Wydane, AnAdvanceOfASettledChainKeepsItsAmountReceived)
+{
+    const QString a1 = dzis(1) + "/ZAL", f = dzis(2) + "/ZAL";
+    Dokument a = dokument(Rodzina::Zaliczkowa, a1, 1000);
+    a.naglowek.wplacono = 615;
+    zapisz(a);
+    Dokument k = dokument(Rodzina::Zaliczkowa, f, 1000);
+    k.naglowek.nrPoprzedniej = a1;
+    k.naglowek.koncowa = 1;
+    zapisz(k);
+    const auto koncowa = [&] {
+        return val("SELECT SUM(BRUTTO) FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR", {{"NR", f}}).toDouble();
+    };
+    const double przed = koncowa();
+
+    boxes->clear();
+    usun(3, {a1});
+    QString tekst = odmowa();
+    EXPECT_TRUE(tekst.contains(f)) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR", a1), 1);
+    EXPECT_NEAR(koncowa(), przed, 0.005);
+
+    otworz(3, a1);
+    TTabWystaw& w = edytor();
+    EXPECT_TRUE(w.lblBlokada->isVisible());
+    EXPECT_TRUE(w.lblBlokada->text().contains(f)) << w.lblBlokada->text().toStdString();
+    EXPECT_TRUE(w.ED_Wplacono->isReadOnly());
+    EXPECT_TRUE(w.DBGrid_Pozycje->isReadOnly());
+    w.ED_Wplacono->setText(QStringLiteral("1000"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    boxes->clear();
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    tekst = odmowa(true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << tekst.toStdString();
+    EXPECT_NEAR(val("SELECT WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR", {{"NR", a1}}).toDouble(), 615, 0.005);
+    EXPECT_NEAR(koncowa(), przed, 0.005);
+
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, KOLEJNOSC) VALUES ('9/KOR', :NR, "
+         "CURRENT_DATE, 1)",
+         {{"NR", f}});
+    boxes->clear();
+    usun(3, {f});
+    tekst = odmowa();
+    EXPECT_TRUE(tekst.contains("9/KOR")) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR", f), 1);
+}
+
+// A correction and a receipt left by an earlier release name the number 2/..., whose invoice is gone: "Nowa"
+// proposes 3/..., and 2/... typed by hand is refused; nothing attaches to a new invoice.
+TEST_F(Wydane, ANumberThatAStoredDocumentNamesIsNeitherProposedNorTaken)
+{
+    zapisz(dokument(Rodzina::Faktura, dzis(1), 100));
+    exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 2 WHERE ID_NUMERACJI = 1");
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, KOLEJNOSC) VALUES ('8/KOR', :NR, "
+         "CURRENT_DATE, 1)",
+         {{"NR", dzis(2)}});
+    e()->Numeracje->refresh();
+    TTabWystaw& w = edytor();
+    w.btnNowaClick(w.btnNowa);
+    EXPECT_EQ(w.ED_NrFaktury->text(), dzis(3));
+
+    // A copy of the stored invoice is proposed the same free number; typed under the orphan's, it is refused.
+    podzakladka(0);
+    e()->L_Faktury->close();
+    e()->L_Faktury->open();
+    ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", dzis(1)));
+    boxes->setDefaultAnswer(k7::MessageButton::No);
+    lista().btnWczytajKopieClick(lista().btnWczytajKopie);
+    EXPECT_EQ(w.ED_NrFaktury->text(), dzis(3));
+    EXPECT_FALSE(w.lblBlokada->isVisible());
+    w.ED_NrFaktury->setText(dzis(2));
+    boxes->clear();
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    const QString tekst = odmowa();
+    EXPECT_TRUE(tekst.contains("8/KOR")) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", dzis(2)), 0);
+}
