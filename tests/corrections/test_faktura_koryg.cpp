@@ -1248,9 +1248,9 @@ void usunKorekteZListy(TForm_MainFaktury& o, k7test::ScriptedMessages& boxes, co
 
 // K1 lowers the invoice (292,50) by 107,70 to 184,80, K2 by 36,90 to 147,90. K1 opened again with one more
 // screw returned would rewrite the state K2 starts from: refused, with the way to do it, and the editor keeps
-// what was typed; its reason alone may change. Deleting K1 then restates K2 against the invoice: 50,00 at
-// 23 % and 80,00 at 8 % (gross 61,50 + 86,40 = 147,90) against 292,50 is -144,60, in its rows and header.
-TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionRestatesTheLaterOne)
+// what was typed; its reason alone may change. K1 is not deleted either while K2 starts from it: K2 keeps
+// -36,90 in its rows and header.
+TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndIsNotDeletedBeforeIt)
 {
     popraw();
     ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
@@ -1273,7 +1273,15 @@ TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionR
     ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
     k->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
-    wpisz(0, "ILOSC", QStringLiteral("7"));
+    // Locked as it opens, with the reason; a change made around the grid still meets the save's refusal.
+    EXPECT_TRUE(k->DBGrid_Pozycje_Kor->isReadOnly());
+    EXPECT_TRUE(k->lblBlokada->isVisible());
+    EXPECT_TRUE(k->lblBlokada->text().contains(k2)) << k->lblBlokada->text().toStdString();
+    k->L_poz_kor->first();
+    k->L_poz_kor->edit();
+    k->L_poz_kor->fieldByName("ILOSC")->setAsFloat(7);
+    k->L_poz_kor->post();
+    k->Wylicz(false);
     EXPECT_EQ(k->ED_Brutto->text(), "-120,00");
     boxes->clear();
     EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
@@ -1301,13 +1309,13 @@ TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndItsDeletionR
     EXPECT_NEAR(brutto(k2), -36.9, 1e-9);
     EXPECT_NEAR(wiersze(k2), -36.9, 1e-9);
 
+    boxes->clear();
     usunKorekteZListy(*o, boxes, k1);
-    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toInt(), 0);
-    EXPECT_NEAR(brutto(k2), -144.6, 1e-9);
-    EXPECT_NEAR(wiersze(k2), -144.6, 1e-9);
-    EXPECT_NEAR(
-        val("SELECT KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :N AND VAT = '23'", {{"N", k2}}).toDouble(),
-        11.5 - 34.5, 1e-9);
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("popraw lub usuń najpierw ostatnią korektę")));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k1}}).toInt(), 1);
+    EXPECT_NEAR(brutto(k2), -36.9, 1e-9);
+    EXPECT_NEAR(wiersze(k2), -36.9, 1e-9);
 }
 
 // The paid flag a correction's save set goes with the correction's deletion; one set by hand stays.

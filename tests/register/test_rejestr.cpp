@@ -440,6 +440,18 @@ TEST_F(Rejestr, DeletingSelectedInvoicesAsksInPolishAndTakesTheirLines)
         l->setRecNo(r);
         Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->setCurrentRowSelected(true);
     }
+    // 1/05/2024 has receipts and a correction, 2/05/2024 a note: none of the three goes, and no question.
+    Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
+    ASSERT_EQ(boxes->records().size(), 1);
+    EXPECT_EQ(boxes->records()[0].caption, QStringLiteral("Uwaga"));
+    EXPECT_TRUE(boxes->records()[0].text.contains("K/1/2024")) << boxes->records()[0].text.toStdString();
+    EXPECT_TRUE(boxes->records()[0].text.contains("N/1/2024")) << boxes->records()[0].text.toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 4);
+    // What builds on them deleted first, latest first.
+    for (const char* tabela : {"FAKTURY_NOTY", "FAKTURY_KORYG", "KP"})
+        db->execSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+
+    boxes->clear();
     boxes->answer(k7::MessageButton::No);
     Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
     ASSERT_EQ(boxes->records().size(), 1);
@@ -455,6 +467,9 @@ TEST_F(Rejestr, DeletingSelectedInvoicesAsksInPolishAndTakesTheirLines)
 
 TEST_F(Rejestr, AFailedDeleteLeavesTheDocumentAndItsLines)
 {
+    // Its receipts and correction go first: nothing builds on it then.
+    exec("DELETE FROM KP");
+    exec("DELETE FROM FAKTURY_KORYG");
     exec("CREATE EXCEPTION E_ZABLOKOWANA 'zablokowana'");
     exec("CREATE TRIGGER T_BLOKADA FOR FAKTURY BEFORE DELETE AS BEGIN IF (OLD.NR_FAKTURY = '1/05/2024') THEN "
          "EXCEPTION E_ZABLOKOWANA; END");
