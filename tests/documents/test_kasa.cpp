@@ -98,13 +98,17 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
     EXPECT_EQ(val("SELECT LIST(ID, ';') FROM (SELECT ID FROM KP ORDER BY ID)").toString(),
               numer(1) + QLatin1Char(';') + numer(2));
 
-    // Opened in the editor and stored again: the editor knows nothing of the receipts and stores its lines'
-    // 432,96 as left to pay, the receipts of 1 000,00 say nothing is, and the invoice stays paid.
+    // Opened in the editor and stored again: its lines work out to other amounts (432,96) than the receipts
+    // were paid against; with receipts on it, that is refused (a correction is the way) and the invoice stays
+    // as stored, paid.
     Zakladka<TTabFaktury>(*okno).btnWczytajFakture->click();
     ASSERT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QStringLiteral("1/06/2024"));
+    boxes->clear();
     boxes->answer(MessageButton::Yes);
     Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
-    EXPECT_NEAR(val("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toDouble(), 432.96, 1e-9);
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("wystaw korektę"))) << boxes->texts()[1].toStdString();
+    EXPECT_NEAR(val("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toDouble(), 1000, 1e-9);
     EXPECT_EQ(zaplacona(), 0) << boxes->texts().join(" | ").toStdString();
 }
 
