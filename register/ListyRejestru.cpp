@@ -329,6 +329,8 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
         rodzina = Rodzina::Zaliczkowa;
     else if (r.tabela == QLatin1String("FAKTURY_PROFORMA"))
         rodzina = Rodzina::Proforma;
+    else if (r.tabela == QLatin1String("ZAKUPOWE"))
+        rodzina = Rodzina::Zakupowa;
     if (rodzina && !MaStawkiDokumentu(*rodzina))
         rodzina.reset();
     // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
