@@ -4,6 +4,7 @@
 #include "corrections/KorektyDokumentu.h"
 #include "corrections/WyliczeniaKorekty.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/KwotyWZlotych.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
@@ -486,9 +487,11 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
             el->setEnabled(obca);
         GroupFooterBand1.setHeight(S(obca ? 150 : 116));
         QRLabelKursu.setCaption(obca ? wydruk::LiniaKursu(kurs) : QString());
-        UstawieniaWydruku grosze = m_ust;
-        grosze.precyzja = 2;
-        VATzKursem.setCaption(obca ? wydruk::KwotyPoPrzeliczeniu(kurs, grosze).at(1) : QString());
+        // The tax difference in złoty the register files: the correction's stored rows per rate, each
+        // converted at that rate once, added up (the header's tax converted once is a grosz off now and then).
+        VATzKursem.setCaption(obca ? wydruk::Kwota2(SumaWierszyStawek(StawkiKorektyWZlotych(*e.DB, n.numer, f.kurs)).vatZl) +
+                                         QStringLiteral(" zł")
+                                   : QString());
     }
 
     // 12-16. Reason, differences, printed-with line, parties.

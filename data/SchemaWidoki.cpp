@@ -50,59 +50,59 @@ const Grupa grupy[] = {
     {"ZWOLNIENIE", warZw}, {"NIEDOTYCZY", warNp}, {"STAWKA_X", warX},
 };
 
-QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& rzutowanie)
+// An amount of one rate's row in PLN as the rate table (data/TabelaStawek) converts it: × the rate of
+// exchange taken to four places, rounded once to the grosz, half away from zero. The product of two
+// NUMERIC(18, 4) is exact, so the rounding is the routine's to the grosz. Every view that converts a stored
+// row (or, for a document without rows, its header) converts it here.
+QString wZlotych(const QString& kwota, const QString& kurs)
 {
-    return "CAST(" + kolumna + " * " + kursKolumna + rzutowanie;
+    return "CAST(" + kwota + " * CAST(" + kurs + " AS NUMERIC(18, 4))" + K2;
 }
 
-// VAT of a header in PLN at the given scale: its amount × its rate, or `vat` when given (the sum of the rows
-// a sales document stored, see vatFaktury).
-QString naglowekVat(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+// The sum in PLN of a stored correction's rows (KORYG_STAWKI) of one column, each row converted at the
+// corrected document's rate `kurs`; a correction without rows (no lines) its header column's.
+QString zloteKorekty(const QString& k, const QString& kurs, const QString& kolumna, const QString& naglowek)
 {
-    return vat.isEmpty() ? kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) : "CAST(" + vat + r;
+    return "COALESCE((SELECT SUM(" + wZlotych("S." + kolumna, kurs) +
+           ") FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + wZlotych(k + "." + naglowek, kurs) +
+           ")";
 }
 
-// Net, gross and VAT of a header in PLN (basis and rate from FKT), at the given scale.
-QString naglowekNetto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+// The sum in PLN of a document's stored rate rows (STAWKI_DOKUMENTU, as its save worked them out) of one
+// złoty column; `brak` when it has none.
+QString zloteDokumentu(const QString& rodzina, const QString& nr, const QString& kolumna, const QString& brak)
 {
-    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
-           naglowekVat(f, fkt, r, vat) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
-}
-QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
-{
-    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) +
-           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + naglowekVat(f, fkt, r, vat) + " END";
+    return "COALESCE((SELECT SUM(X." + kolumna + ") FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = " + rodzina +
+           " AND X.NR_DOKUMENTU = " + nr + "), " + brak + ")";
 }
 
-// An invoice's VAT in PLN: the sum of the złoty taxes of its stored rate rows (each rate's tax × the rate of
-// exchange, rounded once); an invoice without rows (no lines) its header's.
-QString vatFaktury(const QString& f)
+// A document's VAT in PLN: the sum of the złoty taxes of its stored rate rows (each rate's tax × the rate of
+// exchange, rounded once); one without rows (no lines) its header's. rodzina: 0 an invoice, 3 a purchase.
+QString vatFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    return "COALESCE((SELECT SUM(X.KWOTAVAT_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
-           "X.NR_DOKUMENTU = " +
-           f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + f + ".KURS)";
+    return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "KWOTAVAT_ZL", wZlotych(f + ".WARTOSCVAT", f + ".KURS"));
 }
 
 // A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
 // its register row states it); a correction without rows its header's.
 QString vatKorekty(const QString& k, const QString& fkt)
 {
-    return "COALESCE((SELECT SUM(CAST(S.KWOTAVAT * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
-           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + k + ".WARTOSCVAT * " + fkt + ".KURS)";
+    return zloteKorekty(k, fkt + ".KURS", "KWOTAVAT", "WARTOSCVAT");
 }
 
-// The net in PLN of a sales document with stored rate rows: the sum of the rows' złoty nets, so that the
-// book and the summary add up to the register; without rows the header's (see naglowekNetto).
-QString nettoFaktury(const QString& f)
+// The net in PLN of a document with stored rate rows: the sum of the rows' złoty nets, so that the book and
+// the summary add up to the register; without rows (no lines) the header's, on the gross basis its gross
+// less its tax.
+QString nettoFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    return "COALESCE((SELECT SUM(X.NETTO_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
-           "X.NR_DOKUMENTU = " +
-           f + ".NR_FAKTURY), " + naglowekNetto(f, f, K2, vatFaktury(f)) + ")";
+    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS") +
+                             " - " + wZlotych(f + ".WARTOSCVAT", f + ".KURS") + " ELSE " +
+                             wZlotych(f + ".NETTO", f + ".KURS") + " END";
+    return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "NETTO_ZL", naglowek);
 }
 QString nettoKorekty(const QString& k, const QString& fkt)
 {
-    return "COALESCE((SELECT SUM(CAST(S.NETTO * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
-           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + naglowekNetto(k, fkt, K2, vatKorekty(k, fkt)) + ")";
+    return zloteKorekty(k, fkt + ".KURS", "NETTO", "NETTO");
 }
 
 // Net, gross and VAT in PLN at the given scale of a document whose net and VAT in PLN are given: gross is
@@ -174,54 +174,12 @@ QStringList widok(const QString& nazwa, const QStringList& kolumny, const QStrin
     return l;
 }
 
-// Line view of sales invoices (FAKTURY) or purchase invoices (ZAKUPOWE).
-QStringList rejestr(const QString& nazwa, bool zakupowe)
-{
-    const QString r = K4;
-    QStringList s{"FKT.NR_FAKTURY"};
-    if (!zakupowe)
-        s << "FKT.NUMERFAKT";
-    s << "WSTPZC.LP"
-      << "SPR.IDENT"
-      << "FKT.DATA_WYST"
-      << "WSTPZC.NAZWA";
-    for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
-    s << naglowekNetto("FKT", "FKT", r);
-    for (const auto& g : grupy) {
-        const QString brutto = kurs("WSTPZC.BRUTTO", "FKT.KURS", r);
-        const QString netto = kurs("WSTPZC.NETTO", "FKT.KURS", r);
-        const QString zBrutto =
-            g.warunek == warX ? brutto + " - " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) : brutto;
-        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN CASE WHEN FKT.LICZOD = 'brutto' THEN " + zBrutto +
-                 " ELSE " + netto + " END ELSE 0.0 END";
-    }
-    s << naglowekBrutto("FKT", "FKT", r) << naglowekVat("FKT", "FKT", r);
-    for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
-                 " ELSE 0.0 END";
-    s << "FKT.ZAPLACONA"
-      << "FKT.FORMA_PL";
-    if (!zakupowe)
-        s << "FKT.RODZAJ";
-    s << "FKT.DATA_PL"
-      << "WSTPZC.VAT"
-      << "FKT.LICZOD";
-
-    const QString naglowki = zakupowe ? "ZAKUPOWE" : "FAKTURY";
-    const QString pozycje = zakupowe ? "POZYCJE_ZAK" : "WYST_POZYCJE";
-    return widok(nazwa, kolumnyRejestru(zakupowe),
-                 {"SELECT", przecinki(s, "  "), "FROM " + naglowki + " FKT",
-                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-                  "LEFT JOIN " + pozycje + " WSTPZC ON FKT.NR_FAKTURY = WSTPZC.NR_FAKTURY",
-                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
-}
-
 // The register's columns from the header's net on for a view of rate rows under the alias `a`: the header's
 // net, gross and VAT in PLN (naglowek, in that order; its rows' sums, as in the book), each rate group's net
 // (netto) and VAT (vatStawki), and the closing columns with the basis `liczOd`.
 void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a, const QString& netto,
-                           const QString& vatStawki, const QString& liczOd = QStringLiteral("FKT.LICZOD"))
+                           const QString& vatStawki, const QString& liczOd = QStringLiteral("FKT.LICZOD"),
+                           bool zakupowe = false)
 {
     s << naglowek[0];
     for (const auto& g : grupy)
@@ -230,26 +188,36 @@ void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QS
     for (const auto& g : grupy)
         s << "CASE WHEN " + g.warunek(a) + " THEN " + vatStawki + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
-      << "FKT.FORMA_PL"
-      << "FKT.RODZAJ"
-      << "FKT.DATA_PL"
-      << a + ".VAT" << liczOd;
+      << "FKT.FORMA_PL";
+    if (!zakupowe)
+        s << "FKT.RODZAJ";
+    s << "FKT.DATA_PL" << a + ".VAT" << liczOd;
 }
 
-// The invoices' register: one row per rate of each invoice, its rate table as its save stored it
-// (STAWKI_DOKUMENTU) in PLN; the header's VAT the sum of those rows. No tax is worked out here.
-QStringList rejestrSprzedazy()
+// A register of invoices (FAKTURY, RODZINA 0) or of purchase invoices (ZAKUPOWE, RODZINA 3): one row per rate
+// of each document, its rate table as its save stored it (STAWKI_DOKUMENTU) in PLN; the header's figures the
+// sums of those rows. No tax is worked out here. A purchase invoice's rows state the tax it deducts: the
+// tax of each rate on the rate's sum, as the supplier's invoice states it (art. 106e ust. 1 pkt 14) and as
+// the purchase document's own rate table and total state it.
+QStringList rejestrStawek(const QString& nazwa, bool zakupowe)
 {
-    const QString vat = vatFaktury("FKT");
-    QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
-                  "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
+    const QString rodzina = zakupowe ? QStringLiteral("3") : QStringLiteral("0");
+    const QString vat = vatFaktury("FKT", rodzina);
+    QStringList s{"FKT.NR_FAKTURY"};
+    if (!zakupowe)
+        s << "FKT.NUMERFAKT";
+    s << "S.LP"
+      << "SPR.IDENT"
+      << "FKT.DATA_WYST"
+      << "CAST(NULL AS VARCHAR(250))";
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT"), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL");
-    return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
-                 {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
+    kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT", rodzina), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL",
+                          QStringLiteral("FKT.LICZOD"), zakupowe);
+    return widok(nazwa, kolumnyRejestru(zakupowe),
+                 {"SELECT", przecinki(s, "  "), zakupowe ? "FROM ZAKUPOWE FKT" : "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-                  "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = 0 AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
+                  "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = " + rodzina + " AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
@@ -284,7 +252,7 @@ QStringList rejestrKorekt()
         s << "KNT." + k;
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
-                          kurs("S.NETTO", "FKT.KURS", K2), kurs("S.KWOTAVAT", "FKT.KURS", K2));
+                          wZlotych("S.NETTO", "FKT.KURS"), wZlotych("S.KWOTAVAT", "FKT.KURS"));
     for (QString& k : s)
         k.replace(QStringLiteral("FKT.KURS"), QStringLiteral("COALESCE(FKT.KURS, 1)"));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
@@ -295,51 +263,25 @@ QStringList rejestrKorekt()
                   "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
-// Per-invoice rate sums over the lines of a line view (alias v), grouped by number and basis, in the
-// order of kolumnySum() after NR_FAKTURY. A purchase invoice's VAT of a rate is worked out on the rate's sum
-// and rounded to the grosz. korekty: the view holds stored rate rows, net and VAT on both bases (a sales
-// document's rate table, a correction's differences), so its sums take both as they are instead of
-// splitting a gross sum or drawing VAT from the net.
-QStringList sumyStawek(const QString& v, bool korekty)
+// Per-document rate sums over a register view of rate rows (alias v), grouped by number and basis, in the
+// order of kolumnySum() after NR_FAKTURY. The rows hold each rate's net and tax in PLN as the documents'
+// rate tables (or a correction's differences) state them, on either basis: they are added up as they are.
+QStringList sumyStawek(const QString& v)
 {
     const QString r = K4;
-    struct Stawka
-    {
-        QString kol;
-        QString n, d, u;
-    };
-    const Stawka stawki[] = {{"STAWKA_23", "23", "123", "0.23"},
-                             {"STAWKA_8", "8", "108", "0.08"},
-                             {"STAWKA_5", "5", "105", "0.05"}};
     QStringList s;
-    for (const auto& st : stawki) {
-        const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
-        if (korekty)
-            s << "CAST(" + suma + r; // a net difference on both bases
-        else
-            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(" + suma + r + " - CAST(ROUND(" + suma +
-                     "*" + st.n + "/" + st.d + ", 2)" + r + " ELSE CAST(" + suma + r + " END";
-    }
-    for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
-        s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + k + ")" + r;
-    for (const auto& st : stawki) {
-        const QString suma = "SUM(" + v + ".KWOTA_NETTO_" + st.kol + ")";
-        if (korekty)
-            s << "CAST(SUM(" + v + ".KWOTA_VAT_" + st.kol + ")" + r; // the VAT each line view row states
-        else
-            s << "CASE WHEN " + v + ".LICZOD = 'brutto' THEN CAST(ROUND(" + suma + "*" + st.n + "/" + st.d +
-                     ", 2)" + r + " ELSE CAST(ROUND(" + suma + "*" + st.u + ", 2)" + r + " END";
-    }
-    for (const QString k : {"STAWKA_0", "ZWOLNIENIE", "NIEDOTYCZY", "STAWKA_X"})
-        s << "CAST(SUM(" + v + ".KWOTA_VAT_" + k + ")" + r;
+    for (const auto& g : grupy)
+        s << "CAST(SUM(" + v + ".KWOTA_NETTO_" + g.kolumna + ")" + r;
+    for (const auto& g : grupy)
+        s << "CAST(SUM(" + v + ".KWOTA_VAT_" + g.kolumna + ")" + r;
     return s;
 }
 
 // Sum view over a line view.
-QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v, bool korekty)
+QStringList sumy(const QString& nazwa, const QString& zrodlo, const QString& v)
 {
     QStringList s{v + ".NR_FAKTURY"};
-    s << sumyStawek(v, korekty);
+    s << sumyStawek(v);
     return widok(nazwa, kolumnySum(),
                  {"SELECT", przecinki(s, "  "),
                   "FROM " + zrodlo + " " + v + " GROUP BY " + v + ".NR_FAKTURY, " + v + ".LICZOD ORDER BY " +
@@ -402,28 +344,23 @@ QStringList kontrahent(const QString& knt)
     return s;
 }
 
-// One block of the book views: an invoice header f (basis and rate from fkt) in PLN at two decimals.
-// netto, vat: its net and VAT in PLN where they are not the header's × its rate (a sales document's or a
-// correction's rate rows, see nettoFaktury and nettoKorekty).
+// One block of the book views: a document's net and VAT in PLN as its stored rate rows state them (a sales or
+// purchase document's, a correction's, see nettoFaktury and nettoKorekty), gross their sum.
 QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
-                       const QString& f, const QString& fkt, const QString& rodzaj, const QString& zdarzenie,
-                       const QString& netto = QString(), const QString& vat = QString())
+                       const QString& rodzaj, const QString& zdarzenie, const QString& netto, const QString& vat)
 {
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
-    if (netto.isEmpty())
-        s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
-    else
-        s << zlote(netto, vat);
+    s << zlote(netto, vat);
     s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
     return s;
 }
 
 } // namespace
 
-QStringList SumyStawekRejestru(const QString& alias, bool korekty)
+QStringList SumyStawekRejestru(const QString& alias)
 {
-    const QStringList wyrazenia = sumyStawek(alias, korekty);
+    const QStringList wyrazenia = sumyStawek(alias);
     const QStringList nazwy = kolumnySum().mid(1);
     QStringList l;
     for (int i = 0; i < wyrazenia.size(); ++i)
@@ -433,13 +370,13 @@ QStringList SumyStawekRejestru(const QString& alias, bool korekty)
 
 QStringList WidokRejestruFakturVat()
 {
-    return rejestrSprzedazy();
+    return rejestrStawek("V_REJESTR_FAKTUR_VATN", false);
 }
 
 QStringList WidokRejestruFakturVatSuma()
 {
     // The rows are the invoices' rate tables as stored: summed as they are.
-    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV", true);
+    return sumy("V_REJESTR_FAKTUR_VAT_SUMAN", "V_REJESTR_FAKTUR_VATN", "VRFV");
 }
 
 QStringList WidokRejestruKorekt()
@@ -449,7 +386,7 @@ QStringList WidokRejestruKorekt()
 
 QStringList WidokRejestruKorektSuma()
 {
-    return sumy("V_REJESTR_FKTR_KOR_SUMN", "V_REJESTR_FKTR_KORYGUJACYCHN", "VRFK", true);
+    return sumy("V_REJESTR_FKTR_KOR_SUMN", "V_REJESTR_FKTR_KORYGUJACYCHN", "VRFK");
 }
 
 QStringList WidokRejestruWszystkich()
@@ -466,12 +403,12 @@ QStringList WidokRejestruWszystkichSuma()
 
 QStringList WidokRejestruZakupow()
 {
-    return rejestr("V_REJESTR_FAKTUR_ZAK", true);
+    return rejestrStawek("V_REJESTR_FAKTUR_ZAK", true);
 }
 
 QStringList WidokRejestruZakupowSuma()
 {
-    return sumy("V_REJESTR_FAKTUR_ZAK_SUMA", "V_REJESTR_FAKTUR_ZAK", "VRFV", false);
+    return sumy("V_REJESTR_FAKTUR_ZAK_SUMA", "V_REJESTR_FAKTUR_ZAK", "VRFV");
 }
 
 QStringList WidokZestawieniaFakturVat()
@@ -515,8 +452,8 @@ QStringList WidokZestawieniaWszystkich()
 
 QStringList WidokKsiegi()
 {
-    const QStringList sprzedaz = blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "FKT", "FKT",
-                                            "1", "FKT", nettoFaktury("FKT"), vatFaktury("FKT"));
+    const QStringList sprzedaz = blokKsiegi("FKT.NR_FAKTURY", "FKT.DATA_WYST", "SPR", "KNT", "1", "FKT",
+                                            nettoFaktury("FKT"), vatFaktury("FKT"));
     QStringList wpisy{"FKT2.NR_DOKUMENTU", "SPR2.IDENT", "FKT2.DATA_WYST"};
     wpisy << kontrahent("KNT2");
     wpisy << "FKT2.KWOTA"
@@ -525,8 +462,8 @@ QStringList WidokKsiegi()
           << "'2'"
           << "FKT2.ZDARZENIE"
           << "FKT2.KOL";
-    const QStringList zakupy =
-        blokKsiegi("FKT1.NR_FAKTURY", "FKT1.DATA_WYST", "SPR1", "KNT1", "FKT1", "FKT1", "0", "FKT1");
+    const QStringList zakupy = blokKsiegi("FKT1.NR_FAKTURY", "FKT1.DATA_WYST", "SPR1", "KNT1", "0", "FKT1",
+                                          nettoFaktury("FKT1", "3"), vatFaktury("FKT1", "3"));
     return widok("V_PKPIR", kolumnyKsiegi(),
                  {"SELECT", przecinki(sprzedaz, "  "), "FROM FAKTURY FKT",
                   "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
@@ -542,7 +479,7 @@ QStringList WidokKsiegi()
 QStringList WidokKsiegiWszystkich()
 {
     const QStringList korekty =
-        blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "FKTKRG3", "FKT3", "3", "FKT3",
+        blokKsiegi("FKTKRG3.NR_F_KORYG", "FKTKRG3.DATA_WYST", "SPR3", "KNT3", "3", "FKT3",
                    nettoKorekty("FKTKRG3", "FKT3"), vatKorekty("FKTKRG3", "FKT3"));
     return widok("V_PKPIR_ALL", kolumnyKsiegi(),
                  {"SELECT * FROM V_PKPIR", "UNION ALL", "SELECT", przecinki(korekty, "  "),
@@ -567,18 +504,26 @@ QStringList WidokKsiegiWszystkich()
 
 namespace {
 
-// Per-document amounts of V_ZAL_ROZLICZENIE in PLN at two decimals under the alias ZR, rate from FKT.
+// The net or the tax in PLN of an advance's stored rows (V_ZAL_ROZLICZENIE) of the advance `nr`, each row
+// converted at the rate `kursZaliczki` once, as its register rows state them.
+QString zloteZaliczki(const QString& nr, const QString& kursZaliczki, const QString& kolumna)
+{
+    return "(SELECT SUM(" + wZlotych("R." + kolumna, kursZaliczki) +
+           ") FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = " + nr + ")";
+}
+
+// Per-document amounts in PLN under the alias ZR: the sums of its rows' converted net and tax, gross their sum.
 QStringList kwotyZaliczki()
 {
-    const QString brutto = "CAST(ZR.BRUTTO * FKT.KURS" + K2;
-    const QString vat = "CAST(ZR.KWOTA_VAT * FKT.KURS" + K2;
-    return {brutto + " - " + vat, brutto, vat};
+    return zlote("ZR.NETTO", "ZR.KWOTA_VAT");
 }
 
 const QStringList zrodloZaliczki{
     "FROM FAKTURY_ZAL FKT",
-    "JOIN (SELECT NR_F_ZAL, SUM(BRUTTO) AS BRUTTO, SUM(KWOTA_VAT) AS KWOTA_VAT FROM V_ZAL_ROZLICZENIE "
-    "GROUP BY NR_F_ZAL) ZR ON ZR.NR_F_ZAL = FKT.NR_F_ZAL",
+    "JOIN (SELECT R.NR_F_ZAL, SUM(" + wZlotych("R.NETTO", "Z.KURS") + ") AS NETTO, SUM(" +
+        wZlotych("R.KWOTA_VAT", "Z.KURS") +
+        ") AS KWOTA_VAT FROM V_ZAL_ROZLICZENIE R JOIN FAKTURY_ZAL Z ON Z.NR_F_ZAL = R.NR_F_ZAL GROUP BY "
+        "R.NR_F_ZAL) ZR ON ZR.NR_F_ZAL = FKT.NR_F_ZAL",
     "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
     "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"};
 
@@ -604,26 +549,26 @@ QStringList WidokRozliczeniaZaliczek()
 {
     // What each advance and final settlement enters, rate by rate: the rows its save stored as
     // data/PodzialZaliczki works them out.
-    return widok("V_ZAL_ROZLICZENIE", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT"},
-                 {"SELECT S.NR_F_ZAL, S.VAT, S.LP, S.BRUTTO, S.KWOTAVAT FROM ZALICZKI_STAWKI S"});
+    return widok("V_ZAL_ROZLICZENIE", {"NR_F_ZAL", "VAT", "KOLEJNOSC", "BRUTTO", "KWOTA_VAT", "NETTO"},
+                 {"SELECT S.NR_F_ZAL, S.VAT, S.LP, S.BRUTTO, S.KWOTAVAT, S.NETTO FROM ZALICZKI_STAWKI S"});
 }
 
 QStringList WidokRejestruZaliczek()
 {
-    // The shape of the invoice line view, one row per rate of each advance. Its rate columns hold net
-    // amounts and its VAT columns the VAT drawn from gross shares: LICZOD 'brutto' tells the register to
-    // sum both as they are.
-    // Each rate's row in PLN rounded once to the grosz, as the rows of a rate table are.
-    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", K2);
-    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", K2);
+    // The shape of the invoice register, one row per rate of each advance: its rate columns hold the net
+    // and its VAT columns the tax of the rows the advance stored, summed as they are.
+    // Each rate's net and tax in PLN converted once, as the rows of a rate table are (not the gross and the
+    // tax converted and the net drawn from them, which is a grosz off now and then); gross their sum.
+    const QString netto = wZlotych("ZR.NETTO", "FKT.KURS");
+    const QString vat = wZlotych("ZR.KWOTA_VAT", "FKT.KURS");
     const auto calosc = [](const QString& w) {
         return "CAST(SUM(" + w + ") OVER (PARTITION BY ZR.NR_F_ZAL) AS NUMERIC(18, 4))";
     };
     QStringList s{"FKT.NR_F_ZAL", "FKT.NUMERFAKT", "ZR.KOLEJNOSC",
                   "SPR.IDENT",    "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     s << kontrahent("KNT");
-    kolumnyStawekRejestru(s, {calosc(brutto + " - " + vat), calosc(brutto), calosc(vat)}, "ZR",
-                          brutto + " - " + vat, vat, QStringLiteral("CAST('brutto' AS VARCHAR(10))"));
+    kolumnyStawekRejestru(s, {calosc(netto), calosc(netto + " + " + vat), calosc(vat)}, "ZR", netto, vat,
+                          QStringLiteral("CAST('brutto' AS VARCHAR(10))"));
     return widok("V_REJESTR_FAKTUR_ZALN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM V_ZAL_ROZLICZENIE ZR",
                   "JOIN FAKTURY_ZAL FKT ON FKT.NR_F_ZAL = ZR.NR_F_ZAL",
@@ -654,14 +599,18 @@ QStringList WidokKsiegiZaliczek()
     // the corrections made before it left it): an advance alone, or a chain not settled yet, is not in the
     // book, nor is a correction of an advance. A correction of the settlement, made after it whatever the
     // dates say, enters on its own date with its own change (RODZAJ '3', as the book's corrections).
-    const auto kwoty = [](const QString& f, const QString& kursy) {
-        return QStringList{"CAST(" + f + ".NETTO * " + kursy + ".KURS" + K2,
-                           "CAST(" + f + ".BRUTTO * " + kursy + ".KURS" + K2,
-                           "CAST(" + f + ".WARTOSCVAT * " + kursy + ".KURS" + K2};
+    // In PLN: the order as the settlement's stored rate table converts it, rate by rate (STAWKI_DOKUMENTU,
+    // RODZINA 2); a correction's rows each converted at the settlement's rate; gross net plus tax.
+    const auto kwoty = [](const QString& f) {
+        if (f == QLatin1String("FKT"))
+            return zlote(zloteDokumentu("2", "FKT.NR_F_ZAL", "NETTO_ZL", wZlotych("FKT.NETTO", "FKT.KURS")),
+                         zloteDokumentu("2", "FKT.NR_F_ZAL", "KWOTAVAT_ZL",
+                                        wZlotych("FKT.WARTOSCVAT", "FKT.KURS")));
+        return zlote(nettoKorekty(f, "FKT"), vatKorekty(f, "FKT"));
     };
     const auto blok = [&](const QString& nr, const QString& data, const QString& f, const QString& rodzaj) {
         QStringList s{nr, "SPR.IDENT", data};
-        s << kontrahent("KNT") << kwoty(f, "FKT");
+        s << kontrahent("KNT") << kwoty(f);
         s << "'" + rodzaj + "'"
           << "CAST(NULL AS VARCHAR(50))"
           << "CAST(NULL AS VARCHAR(2))";
@@ -709,6 +658,14 @@ QString sumaKorekt(const QString& wyrazenie, const QString& nr)
            "), 0)";
 }
 
+// The net in PLN of every correction of the document `nr`: their stored rows, each converted at the
+// document's rate `kursDokumentu`, as the corrections' register rows state them.
+QString zloteKorektDokumentu(const QString& nr, const QString& kursDokumentu)
+{
+    return "COALESCE((SELECT SUM(" + zloteKorekty("K", kursDokumentu, "NETTO", "NETTO") +
+           ") FROM FAKTURY_KORYG K WHERE K.NR_FAKTURY = " + nr + "), 0)";
+}
+
 QString sumaWplat(const QString& nr)
 {
     return "COALESCE((SELECT SUM(P.KWOTA) FROM KP P WHERE P.FAKTURA = " + nr + "), 0)";
@@ -744,7 +701,7 @@ QStringList WidokNaleznosci()
         "F.DATA_WYST",
         "F.DATA_PL",
         "COALESCE(F.KURS, 1) AS KURS",
-        naglowekNetto("F", "F", r) + " + " + sumaKorekt(naglowekNetto("K", "F", r), "F.NR_FAKTURY") +
+        "CAST(" + nettoFaktury("F") + " + " + zloteKorektDokumentu("F.NR_FAKTURY", "F.KURS") + r +
             " AS NETTO_ZL",
         "F.ZAPLACONA",
         "COALESCE(F.WPLACONO, 0) AS Z_DOKUMENTEM",
@@ -761,9 +718,8 @@ QStringList WidokNaleznosci()
         "Z.DATA_WYST",
         "Z.DATA_PL",
         "COALESCE(Z.KURS, 1)",
-        "(SELECT CAST(SUM(R.BRUTTO) * Z.KURS" + r + " - CAST(SUM(R.KWOTA_VAT) * Z.KURS" + r +
-            " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
-            sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
+        "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "Z.KURS", "NETTO") + ", 0) + " +
+            zloteKorektDokumentu("Z.NR_F_ZAL", "Z.KURS") + r,
         "CAST(NULL AS SMALLINT)",
         "COALESCE(Z.WPLACONO, 0)",
         resztaKoncowej,

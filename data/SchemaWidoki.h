@@ -30,7 +30,7 @@ QStringList WidokKsiegiZaliczek();      // V_PKPIR_ZAL: book view shape
 // V_ZESTAWIENIE_FAKTUR_ZAL reads it).
 QStringList WidokNaleznosci();
 
-// The select items ("expression AS column") of a sums view's rate columns, over the lines of its line
+// The select items ("expression AS column") of a sums view's rate columns, over the rate rows of its register
 // view under the given alias, for a statement grouped by that alias's NR_FAKTURY and LICZOD: the same
-// figures as the view, for a chosen set of invoices. korekty: the corrections' line view.
-QStringList SumyStawekRejestru(const QString& alias, bool korekty);
+// figures as the view, for a chosen set of documents.
+QStringList SumyStawekRejestru(const QString& alias);

@@ -125,7 +125,9 @@ TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool
 
 bool OdBrutto(const Dokument& d)
 {
-    return d.rodzina == Rodzina::Faktura && d.naglowek.liczOd == QLatin1String("brutto");
+    // A purchase invoice keeps the basis of the supplier's invoice it records, as its editor computes it.
+    return (d.rodzina == Rodzina::Faktura || d.rodzina == Rodzina::Zakupowa) &&
+           d.naglowek.liczOd == QLatin1String("brutto");
 }
 
 TabelaStawek TabelaDokumentu(const Dokument& d)
@@ -149,7 +151,8 @@ void UstawSumyDokumentu(Dokument& d)
 
 bool MaStawkiDokumentu(Rodzina rodzina)
 {
-    return rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa || rodzina == Rodzina::Eksportowa;
+    return rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa || rodzina == Rodzina::Eksportowa ||
+           rodzina == Rodzina::Zakupowa;
 }
 
 void ZapiszStawkiDokumentu(k7::db::Connection& db, Rodzina rodzina, const QString& numer)
@@ -221,7 +224,8 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
     const ZrodloStawek zrodla[] = {
         {Rodzina::Faktura, "D.LICZOD", "D.KURS"},
         {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS"},
-        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"}};
+        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"},
+        {Rodzina::Zakupowa, "D.LICZOD", "D.KURS"}};
     int uzupelnione = 0;
     for (const ZrodloStawek& z : zrodla) {
         const TabeleRodziny& t = TabeleDokumentu(z.rodzina);

@@ -54,7 +54,8 @@ std::vector<PozycjaDokumentu> PozycjeStawek(const Linie& linie)
 }
 
 // Whether a document's rates are worked out on the gross basis: LICZOD 'brutto' on an invoice or an export
-// invoice of any kind but 6; an advance invoice and a pro forma store no basis and are on the net one.
+// invoice of any kind but 6, or on a purchase invoice; an advance invoice and a pro forma store no basis and
+// are on the net one.
 bool OdBrutto(const Dokument& d);
 
 // The rate table of a document from its own lines, basis and rate of exchange (a correction: of its lines
@@ -78,11 +79,12 @@ void ZapiszStawkiDokumentu(k7::db::Connection& db, Rodzina rodzina, const QStrin
 // once per rate).
 void ZapiszStawki(k7::db::Connection& db, const Dokument& d);
 
-// Every stored sales document with a rate table (invoice, advance, export) without rows gets them, and rows
+// Every stored document with a rate table (invoice, advance, export, purchase) without rows gets them, and rows
 // of documents no longer stored go; odNowa: every document's rows are written again (an import, which
 // replaces the documents under the same numbers). Runs in the caller's transaction or one of its own; gives
 // how many documents got rows.
 int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa = false);
 
-// The families whose documents keep rows: the sales ones with a rate table.
+// The families whose documents keep rows: the sales ones with a rate table, and purchase invoices (the
+// purchase register and the book add their rows up).
 bool MaStawkiDokumentu(Rodzina rodzina);

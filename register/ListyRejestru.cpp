@@ -345,6 +345,8 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
         rodzina = Rodzina::Zaliczkowa;
     else if (r.tabela == QLatin1String("FAKTURY_PROFORMA"))
         rodzina = Rodzina::Proforma;
+    else if (r.tabela == QLatin1String("ZAKUPOWE"))
+        rodzina = Rodzina::Zakupowa;
     const Rodzina rodzinaListy = RodzinaTabeli(r.tabela);
     if (rodzina && !MaStawkiDokumentu(*rodzina))
         rodzina.reset();

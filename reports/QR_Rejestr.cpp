@@ -232,26 +232,19 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         R_Q1.open();
     }
 
-    // Line views of the register: one for purchases; for sales the invoices and the advance invoices,
-    // and the corrections when they count (the sales views hold the rate rows their documents stored, net
-    // amounts and taxes on both bases, summed as they are; the purchases' hold lines).
-    struct Zrodlo
-    {
-        QString widok;
-        bool korekty;
-    };
-    std::vector<Zrodlo> zrodla;
+    // Register views: one for purchases; for sales the invoices and the advance invoices, and the
+    // corrections when they count. Each holds the rate rows its documents stored, net amounts and taxes in
+    // PLN on both bases, summed as they are.
+    QStringList zrodla;
     if (rodzaj == 1) {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_ZAK"), false}};
+        zrodla = {QStringLiteral("V_REJESTR_FAKTUR_ZAK")};
         QRLabel1.setCaption(QStringLiteral("REJESTR ZAKUPÓW VAT"));
     } else if (p.uwzgledniajKorekty) {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), true},
-                  {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true},
-                  {QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN"), true}};
+        zrodla = {QStringLiteral("V_REJESTR_FAKTUR_VATN"), QStringLiteral("V_REJESTR_FAKTUR_ZALN"),
+                  QStringLiteral("V_REJESTR_FKTR_KORYGUJACYCHN")};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     } else {
-        zrodla = {{QStringLiteral("V_REJESTR_FAKTUR_VATN"), true},
-                  {QStringLiteral("V_REJESTR_FAKTUR_ZALN"), true}};
+        zrodla = {QStringLiteral("V_REJESTR_FAKTUR_VATN"), QStringLiteral("V_REJESTR_FAKTUR_ZALN")};
         QRLabel1.setCaption(QStringLiteral("REJESTR SPRZEDAŻY VAT"));
     }
     // Named after the register and its period: a month's PDF never proposes the name of another's.
@@ -276,11 +269,11 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
           "ULICA_KONTRAHENTA", "KOD_KONTRAHENTA", "MIEJSCOWOSC_KONTRAHENTA", "NIP_KONTRAHENTA"})
         naglowek += QStringLiteral(", MAX(a.%1) AS %1").arg(QLatin1String(k));
     QStringList czesci;
-    for (const Zrodlo& z : zrodla)
+    for (const QString& z : zrodla)
         czesci
             << QStringLiteral("SELECT ") + naglowek + QStringLiteral(", ") +
-                   SumyStawekRejestru(QStringLiteral("a"), z.korekty).join(QStringLiteral(", ")) +
-                   QStringLiteral(" FROM ") + z.widok + QStringLiteral(" a WHERE") + warunek +
+                   SumyStawekRejestru(QStringLiteral("a")).join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM ") + z + QStringLiteral(" a WHERE") + warunek +
                    QStringLiteral(
                        " a.DATA_WYSTAWIENIA >= :OD AND a.DATA_WYSTAWIENIA <= :DO "
                        "GROUP BY a.NR_FAKTURY, a.LICZOD HAVING MAX(CASE WHEN a.KWOTA_NETTO_STAWKA_23 <> 0 OR "

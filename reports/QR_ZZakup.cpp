@@ -2,6 +2,8 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/KwotyWZlotych.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -48,6 +50,7 @@ void TQR_ZZakup::Wczytaj(const QDate& od, const QDate& do_)
         Q.open();
     if (!m_engine.Kontrahenci->isActive())
         m_engine.Kontrahenci->open();
+    m_zlote = ZloteDokumentow(*m_engine.DB, Rodzina::Zakupowa);
     QuickRep1.setDataSet(&Q);
     Q.first();
 }
@@ -59,13 +62,21 @@ void TQR_ZZakup::QRBand4BeforePrint()
     try {
         const k7::db::Query& Q = *m_engine.Q_Zakupowe;
         auto liczba = [&](const char* n) { return Q.fieldByName(QLatin1String(n))->asFloat(); };
-        const double kurs = liczba("KURS");
-        wartosciWiersza[0] = Zaokraglij(liczba("NETTO") * kurs, 2);
-        wartosciWiersza[1] = Zaokraglij(liczba("BRUTTO") * kurs, 2);
-        wartosciWiersza[2] = Zaokraglij(liczba("WARTOSCVAT") * kurs, 2);
-        // Not rounded here: the foot rounds the sum.
+        const double kurs = Q.fieldByName(QStringLiteral("KURS"))->isNull() ? 1 : liczba("KURS");
+        // The net, tax and gross in złoty the purchase register files: the sums of the document's stored rate
+        // rows; one without rows (no lines) its header's, converted as a rate row is.
+        const auto z = m_zlote.constFind(Q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString());
+        if (z != m_zlote.constEnd()) {
+            wartosciWiersza[0] = z->nettoZl;
+            wartosciWiersza[1] = z->bruttoZl;
+            wartosciWiersza[2] = z->vatZl;
+        } else {
+            wartosciWiersza[0] = WZlotych(liczba("NETTO"), kurs);
+            wartosciWiersza[2] = WZlotych(liczba("WARTOSCVAT"), kurs);
+            wartosciWiersza[1] = Zaokraglij(wartosciWiersza[0] + wartosciWiersza[2], 2);
+        }
         if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)
-            wartosciWiersza[3] = liczba("POZOSTALO") * kurs;
+            wartosciWiersza[3] = WZlotych(liczba("POZOSTALO"), kurs);
         // The supplier's name and tax number; both empty for a contractor that is not stored.
         const bool jest = m_engine.Kontrahenci->locate(
             QStringLiteral("IDENT"), Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());

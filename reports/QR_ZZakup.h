@@ -4,7 +4,10 @@
 // order): the supplier, the amounts in złoty, the amount still to be paid and the supplier's document
 // number, with page sums and totals. Created on first use and kept.
 
+#include "data/Dokument.h"
 #include "reports/WzorZestawienia.h"
+
+#include <QHash>
 
 class TForm_Engine_FireBird;
 
@@ -26,4 +29,5 @@ public:
 private:
     void QRBand4BeforePrint();
     TForm_Engine_FireBird& m_engine;
+    QHash<QString, SumaStawki> m_zlote; // each purchase invoice's złoty sums of its stored rate rows
 };

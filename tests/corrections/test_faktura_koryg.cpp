@@ -701,6 +701,40 @@ TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
         k7::report::Renderer::toImage(d.pages.front(), 110).save(qEnvironmentVariable("K7_KOREKTA_EUR_PNG"));
 }
 
+// A EUR invoice of 100,00 at 23 % and 100,00 at 8 %, rate 4,30, corrected to 90,03 (VAT 20,71) and 90,10 (VAT
+// 7,208, 7,21): the rates' tax differences are -2,29 and -0,79 EUR, in złoty -9,85 (-9,847) and -3,40 (-3,397),
+// -13,25 zł, which the register files; the header's -3,08 converted once gave -13,24. The printout states the
+// register's figure.
+TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesTheRegistersTaxInZloty)
+{
+    faktura("E/2", "netto", {{"23", 1, 100, 100, 23, 123}, {"8", 1, 100, 100, 8, 108}}, 200, 31, 231);
+    exec("UPDATE FAKTURY SET WALUTA = 'EUR', KURS = 4.3, KURSZ = '2026-11-30' WHERE NR_FAKTURY = 'E/2'");
+    ZapiszStawkiDokumentu(*db, Rodzina::Faktura, "E/2");
+    e()->Faktury->refresh();
+    ASSERT_TRUE(k->NowaFakturaKoryg("E/2"));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->CB_Data1->setDate(QDate(2026, 12, 10));
+    k->ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+    wpisz(0, "NETTO_JEDN", "90,03");
+    wpisz(1, "NETTO_JEDN", "90,10");
+    ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    const QString nr = numer(1);
+    EXPECT_EQ(k->ED_VAT->text(), "-3,08");
+    EXPECT_NEAR(val("SELECT SUM(KWOTA_VAT_STAWKA_23 + KWOTA_VAT_STAWKA_8) FROM V_REJESTR_FKTR_KORYGUJACYCHN "
+                    "WHERE NR_FAKTURY = :N",
+                    {{"N", nr}})
+                    .toDouble(),
+                -13.25, 1e-9);
+    e()->Faktury_koryg->refresh();
+    ASSERT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
+    ASSERT_EQ(k->WczytajFakturaKoryg(), 0);
+    wydrukStawek();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    EXPECT_EQ(d.text("QRLabel6"), "-3,08");
+    EXPECT_EQ(d.text("VATzKursem"), "-13,25 zł");
+}
+
 // On the gross basis: 500,00 at 23 % and three lines of 100,01 at 8 %. The invoice states 8 % as 300,03
 // gross, VAT 22,22 (300,03 x 8/108 = 22,224), net 277,81, while its lines hold 92,60 + 7,41 each (277,80 /
 // 22,23). A correction of the 23 % line to 400,00 gross: 406,50 / 93,50 before, 325,20 / 74,80 after.

@@ -71,6 +71,8 @@ protected:
         // As a save stores it: its rate table.
         if (tabela == "FAKTURY")
             ZapiszStawkiDokumentu(*DB, Rodzina::Faktura, nr);
+        else if (tabela == "ZAKUPOWE")
+            ZapiszStawkiDokumentu(*DB, Rodzina::Zakupowa, nr);
     }
 
     void korekta(const QString& nr, const QString& korygowana, double netto, double vat, double brutto,
@@ -286,8 +288,9 @@ TEST_F(Widoki, UnionsKeepEveryDocumentEvenWhenRowsAreEqual)
 
 TEST_F(Widoki, PurchasesHaveRegistersOfTheirOwn)
 {
+    // On the gross basis its rate row states 123,00 gross as 100,00 net and 23,00 tax.
     faktura("Z/1", "brutto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}}, "ZAKUPOWE", "POZYCJE_ZAK");
-    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 123}}, "KWOTA_NETTO_");
+    sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1"), {{"KWOTA_NETTO_STAWKA_23", 100}}, "KWOTA_NETTO_");
     sprawdz(wiersz("V_REJESTR_FAKTUR_ZAK_SUMA", "Z/1"),
             {{"KWOTA_NETTO_STAWKA_23", 100}, {"KWOTA_VAT_STAWKA_23", 23}}, "KWOTA_");
     EXPECT_FALSE(wiersz("V_REJESTR_FAKTUR_ZAK", "Z/1").contains("RODZAJ"));

@@ -90,8 +90,7 @@ protected:
                                      zakup ? QStringLiteral("POZYCJE_ZAK") : QStringLiteral("WYST_POZYCJE"),
                                      QStringLiteral("NR_FAKTURY"), nr, linie);
         // As a save stores it: its rate table.
-        if (!zakup)
-            ZapiszStawkiDokumentu(*E().DB, Rodzina::Faktura, nr);
+        ZapiszStawkiDokumentu(*E().DB, zakup ? Rodzina::Zakupowa : Rodzina::Faktura, nr);
     }
 
     void zaliczka(const QString& nr, const QDate& data, const std::vector<Linia>& linie, double wplacono,

@@ -249,7 +249,10 @@ TEST_F(Ksiega, AdvancesEnterTheMonthOfTheirFinalSettlement)
     zaliczka("Z/1", QDate(2026, 11, 10), zamowienie, 2000);
     zaliczka("Z/2", QDate(2026, 11, 24), zamowienie, 3000, "Z/1");
     zaliczka("Z/3", QDate(2026, 12, 15), zamowienie, 7000, "Z/2", true);
-    korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), {"23", 7500, 1725}, -500, -115);
+    // The settlement's correction lowers the 23 % line by 500,00 and keeps the 8 % line: the book takes its
+    // rows per rate, as the register does.
+    korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), std::vector<Linia>{{"23", 7500, 1725}, {"8", 2000, 160}}, -500,
+            -115);
     // A correction of an advance dated after the settlement is no income of its own either.
     korekta("KOR/Z2", "Z/2", QDate(2027, 1, 8), {"23", 8000, 1840}, -300, -69);
     zaliczka("ZO/1", QDate(2026, 12, 3), {{"23", 1000, 230}}, 500);

@@ -6,6 +6,7 @@
 #include "common/Util.h"
 #include "corrections/KorektyDokumentu.h"
 #include "corrections/WyliczeniaKorekty.h"
+#include "data/OdnowaLancucha.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DateEdit.h"
@@ -432,6 +433,102 @@ TEST_F(Rejestr, AForeignCurrencyInvoiceStatesItsRatesTaxInZlotyOnce)
     EXPECT_EQ(kwota(0, "Vat22N"), "4 300,04 zł");
     EXPECT_EQ(tekst(1, "SFVat22V"), "989,00 zł");
     EXPECT_EQ(tekst(1, "SRWarVat"), "989,00 zł");
+}
+
+// A euro order of 1 000,03 at 23 % (VAT 230,01, gross 1 230,04) and 500,00 at 8 % (VAT 40,00, gross 540,00),
+// gross 1 770,04; an advance of 1 000,13 EUR at rate 4,30; a correction of the advance lowering the 8 % line to
+// 400,03 (VAT 32,00, gross 432,03; order gross 1 662,07); the final settlement at rate 4,20. By hand:
+//  - the advance: 23 % takes 1 000,13 x 1 230,04 / 1 770,04 = 695,01 (VAT 695,01 x 23/123 = 129,96, net
+//    565,05), 8 % the rest, 305,12 (VAT 22,60, net 282,52). In złoty at 4,30, each row's net and tax
+//    converted once: 23 % 2 429,72 / 558,83 (565,05 x 4,30 = 2 429,715), 8 % 1 214,84 / 97,18; gross
+//    4 300,57. (Gross and tax converted and the net drawn from them gave 2 429,71 at 23 %.)
+//  - its correction, the same money split again over the corrected order: 23 % 1 000,13 x 1 230,04 /
+//    1 662,07 = 740,16 (VAT 138,40, net 601,76), 8 % 259,97 (VAT 19,26, net 240,71); the change 23 % net
+//    +36,71, VAT +8,44; 8 % net -41,81, VAT -3,34; gross 0,00. At the advance's 4,30: 23 % 157,85 / 36,29,
+//    8 % -179,78 / -14,36 (-3,34 x 4,30 = -14,362).
+//  - the final settlement, the corrected order less the advance as corrected: 23 % gross 1 230,04 - 740,16 =
+//    489,88, VAT 230,01 - 138,40 = 91,61, net 398,27; 8 % gross 432,03 - 259,97 = 172,06, VAT 32,00 - 19,26
+//    = 12,74, net 159,32. At 4,20: 23 % 1 672,73 / 384,76 (398,27 x 4,20 = 1 672,734; gross and tax
+//    converted gave 2 057,50 - 384,76 = 1 672,74), 8 % 669,14 / 53,51; gross 2 780,14.
+//  - the month: 23 % net 2 429,72 + 157,85 + 1 672,73 = 4 260,30, VAT 558,83 + 36,29 + 384,76 = 979,88;
+//    8 % net 1 214,84 - 179,78 + 669,14 = 1 704,20, VAT 97,18 - 14,36 + 53,51 = 136,33; VAT 1 116,21, gross
+//    7 080,71.
+//  - the book: the chain once, on the final's date, as the corrected order at its rate 4,20, rate by rate:
+//    net 1 000,03 x 4,20 = 4 200,13 (4 200,126) + 400,03 x 4,20 = 1 680,13, 5 880,26 (the header's 1 400,06
+//    x 4,20 gave 5 880,25); VAT 966,04 + 134,40 = 1 100,44.
+//  - what is due and the summary: the final's net 1 672,73 + 669,14 = 2 341,87; the advance's 3 644,56 net,
+//    656,01 VAT.
+TEST_F(Rejestr, AEuroAdvanceChainFilesEachRatesNetAndTaxConvertedOnce)
+{
+    const QDate d(2026, 6, 1);
+    zaliczka("EZ/1", d, {{"23", 1000.03, 230.01}, {"8", 500, 40}}, 1000.13);
+    korekta("EZK/1", "EZ/1", d.addDays(5), {{"23", 1000.03, 230.01}, {"8", 400.03, 32}}, -99.97, -8);
+    zaliczka("EZ/2", d.addDays(10), {{"23", 1000.03, 230.01}, {"8", 400.03, 32}}, 0, "EZ/1", true);
+    k7::db::Connection& db = *E().DB;
+    db.execSql("UPDATE FAKTURY_ZAL SET WALUTA = 'EUR', KURS = 4.3 WHERE NR_F_ZAL = 'EZ/1'");
+    db.execSql("UPDATE FAKTURY_ZAL SET WALUTA = 'EUR', KURS = 4.2 WHERE NR_F_ZAL = 'EZ/2'");
+    // As the saves store them: each chain renewed by the one routine, each document's rate table.
+    OdnowWszystkieLancuchy(db);
+    UzupelnijStawkiDokumentow(db, true);
+
+    korekty = true;
+    rejestr(d, d.addDays(30));
+    ASSERT_EQ(numery(1), (QStringList{"EZ/1", "EZK/1", "EZ/2"}));
+    sprawdzKwoty({{0, "Vat22N", "2 429,72 zł"}, {0, "Vat22V", "558,83 zł"},  {0, "Vat7N", "1 214,84 zł"},
+                  {0, "Vat7V", "97,18 zł"},     {0, "Brutto", "4 300,57 zł"}, {0, "WarVat", "656,01 zł"},
+                  {1, "Vat22N", "157,85 zł"},   {1, "Vat22V", "36,29 zł"},    {1, "Vat7N", "-179,78 zł"},
+                  {1, "Vat7V", "-14,36 zł"},    {1, "Brutto", "0,00 zł"},      {1, "WarVat", "21,93 zł"},
+                  {2, "Vat22N", "1 672,73 zł"}, {2, "Vat22V", "384,76 zł"},   {2, "Vat7N", "669,14 zł"},
+                  {2, "Vat7V", "53,51 zł"},     {2, "Brutto", "2 780,14 zł"}, {2, "WarVat", "438,27 zł"}});
+    EXPECT_EQ(tekst(1, "SRVat22N"), "4 260,30 zł");
+    EXPECT_EQ(tekst(1, "SRVat22V"), "979,88 zł");
+    EXPECT_EQ(tekst(1, "SRVat7N"), "1 704,20 zł");
+    EXPECT_EQ(tekst(1, "SRVat7V"), "136,33 zł");
+    EXPECT_EQ(tekst(1, "SRWarVat"), "1 116,21 zł");
+    EXPECT_EQ(tekst(1, "SRBrutto"), "7 080,71 zł");
+
+    const auto kwoty = [&](const QString& sql) {
+        k7::db::Query q(E().DB, sql);
+        q.open();
+        QStringList w;
+        for (q.first(); !q.eof(); q.next())
+            w << q.field(0)->asString().trimmed() + ' ' + DwaMiejsca(q.field(1)->asFloat()) + ' ' +
+                     DwaMiejsca(q.field(2)->asFloat());
+        return w;
+    };
+    EXPECT_EQ(kwoty("SELECT NR_FAKTURY, KWOTA_NETTO, KWOTA_VAT FROM V_PKPIR_ZAL"),
+              QStringList{"EZ/2 5880,26 1100,44"});
+    EXPECT_EQ(kwoty("SELECT NR_DOKUMENTU, NETTO_ZL, 0 FROM V_NALEZNOSCI"), QStringList{"EZ/2 2341,87 0,00"});
+    EXPECT_EQ(kwoty("SELECT NR_FAKTURY, KWOTA_NETTO, KWOTA_VAT FROM V_ZESTAWIENIE_FAKTUR_ZAL ORDER BY 1"),
+              (QStringList{"EZ/1 3644,56 656,01", "EZ/2 2341,87 438,27"}));
+}
+
+// A purchase invoice's VAT per rate is the tax its document states: the tax of each rate on the rate's sum
+// (2 x 100,03 at 23 %: 46,01, where the lines' taxes of 23,01 add up to 46,02), in złoty at its rate once
+// (46,01 EUR x 4,30 = 197,843, 197,84 zł; the net 200,06 x 4,30 = 860,26). The register's row, its sums, the
+// book and the purchase summary state those figures.
+TEST_F(Rejestr, APurchaseInvoiceFilesTheTaxItsDocumentStates)
+{
+    const QDate d(2026, 7, 3);
+    faktura("ZE/1", d, {{"23", 100.03, 23.01}, {"23", 100.03, 23.01}}, "KLIENT", true);
+    E().DB->execSql("UPDATE ZAKUPOWE SET WALUTA = 'EUR', KURS = 4.3, WARTOSCVAT = 46.01, BRUTTO = 246.07 "
+                    "WHERE NR_FAKTURY = 'ZE/1'");
+    ZapiszStawkiDokumentu(*E().DB, Rodzina::Zakupowa, "ZE/1"); // as the save stores it
+    rejestr(d, d, 5);
+    ASSERT_EQ(numery(1), QStringList{"ZE/1"});
+    sprawdzKwoty({{0, "Vat22N", "860,26 zł"}, {0, "Vat22V", "197,84 zł"}, {0, "WarVat", "197,84 zł"},
+                  {0, "Brutto", "1 058,10 zł"}});
+    EXPECT_EQ(tekst(1, "SRVat22V"), "197,84 zł");
+    k7::db::Query q(E().DB, "SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_ZAK_SUMA "
+                            "WHERE NR_FAKTURY = 'ZE/1'");
+    q.open();
+    EXPECT_EQ(DwaMiejsca(q.field(0)->asFloat()) + ' ' + DwaMiejsca(q.field(1)->asFloat()), "860,26 197,84");
+    q.close();
+    q.setSql("SELECT KWOTA_NETTO, KWOTA_VAT, KWOTA_BRUTTO FROM V_PKPIR WHERE NR_FAKTURY = 'ZE/1'");
+    q.open();
+    EXPECT_EQ(DwaMiejsca(q.field(0)->asFloat()) + ' ' + DwaMiejsca(q.field(1)->asFloat()) + ' ' +
+                  DwaMiejsca(q.field(2)->asFloat()),
+              "860,26 197,84 1058,10");
 }
 
 TEST_F(Rejestr, DialogChecksAndDates)
