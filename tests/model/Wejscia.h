@@ -20,11 +20,13 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RadioGroup.h"
 #include "printouts/DrukDokumentu.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "printouts/QR_Faktura_Zaliczkowa.h"
 #include "printouts/RejestrWydrukow.h"
 #include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
@@ -191,6 +193,67 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt() > przed;
 }
 
+// The editor's working lines as they stand (rate, quantity, unit price of the basis).
+inline std::vector<LiniaWe> WierszePozycji(TForm_Engine_FireBird& e, bool odBrutto)
+{
+    std::vector<LiniaWe> l;
+    k7::db::Query q(e.DB2);
+    q.setSql(QStringLiteral("SELECT VAT, ILOSC, NETTO_JEDN, BRUTTO_JEDN FROM POZYCJE ORDER BY LP"));
+    q.open();
+    for (; !q.eof(); q.next())
+        l.push_back({q.field(0)->asString(), q.field(1)->asFloat(),
+                     odBrutto ? q.field(3)->asFloat() : q.field(2)->asFloat()});
+    return l;
+}
+
+// A stored invoice taken from the register's list into the editor ("Wczytaj fakturę"), its dates moved
+// to `data`, its lines typed anew when they differ from the stored ones, its remarks set to `uwagi`, and
+// saved over the stored one (the questions answered "Tak"). True when the database holds the remarks.
+inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
+                                  const QDate& data, const std::vector<LiniaWe>& linie, const QString& uwagi)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    if (w.NiezapisaneZmiany())
+        boxes.answer(k7::MessageButton::No);
+    t.btnWczytajFaktureClick(t.btnWczytajFakture);
+    if (w.ED_NrFaktury->text() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    const auto teraz = WierszePozycji(e, !w.checkLiczOdNetto->isChecked());
+    bool inne = teraz.size() != linie.size();
+    for (std::size_t i = 0; !inne && i < linie.size(); ++i)
+        inne = teraz[i].vat != linie[i].vat || std::abs(teraz[i].ilosc - linie[i].ilosc) > 1e-9 ||
+               std::abs(teraz[i].cena - linie[i].cena) > 0.00001;
+    if (inne)
+        WpiszLinie(w, e, linie, !w.checkLiczOdNetto->isChecked());
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.ED_Uwagi->setText(uwagi);
+    boxes.setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    const bool zapisana = e.DB->selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                                            {{QStringLiteral("N"), numer}})
+                              .toString() == uwagi;
+    if (!zapisana && w.NiezapisaneZmiany()) {
+        // The refused work is dropped, as a person does before the next document.
+        boxes.answer(k7::MessageButton::No);
+        w.btnNowaClick(w.btnNowa);
+    }
+    return zapisana;
+}
+
 // ---- the corrective invoice editor
 
 inline PokojKorekt& pokojKorekt(TForm_MainFaktury& o)
@@ -304,6 +367,10 @@ inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, 
     t.btnNav05Click(nullptr);
 }
 
+inline void UsunZaliczke(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 3, *o.Engine->Faktury_zal, "NR_F_ZAL", numer);
+}
 inline void UsunFakture(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
 {
     UsunZListy(o, boxes, 0, *o.Engine->L_Faktury, "NR_FAKTURY", numer);
@@ -328,6 +395,31 @@ inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, cons
         throw std::runtime_error("the receipts' list has no " + numer.toStdString());
     boxes.answer(k7::MessageButton::Yes);
     t.btnNav05Click(nullptr);
+}
+
+// The paid mark ticked by hand on the register's pane ("Zapłacona") of the invoice, and the row posted as
+// moving to another row posts it. True when the database holds the invoice paid.
+inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    if (t.DB_Zaplacona->isChecked())
+        return false;
+    t.DB_Zaplacona->click();
+    if (e.L_Faktury->state() != k7::db::DataSetState::Browse)
+        e.L_Faktury->post();
+    return e.DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                             {{QStringLiteral("N"), numer}})
+               .toInt() == 0;
 }
 
 // ---- the cash dialog "Kasa"
@@ -371,6 +463,16 @@ inline const k7::report::Document& WydrukFaktury(TForm_MainFaktury& o)
     DrukujDokumentEdytora(o, 0);
     k7::report::Report::setPreviewHook(nullptr);
     return TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.document();
+}
+
+// The advance invoice or final settlement the editor holds (the one just saved), previewed as its
+// "Podgląd" does.
+inline const k7::report::Document& WydrukZaliczki(TForm_MainFaktury& o)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    DrukujDokumentEdytora(o, 0);
+    k7::report::Report::setPreviewHook(nullptr);
+    return TRejestrWydrukow::Okna(o).FakturaZaliczkowa().QuickRep1.document();
 }
 
 // A stored correction previewed from the corrections' list.
@@ -430,6 +532,18 @@ inline Wydruk CzytajWydrukFaktury(const k7::report::Document& d)
     return w;
 }
 
+// An advance's printout: the rows of the money received per rate (a final settlement's: what it settles
+// per rate) and their totals.
+inline Wydruk CzytajWydrukZaliczki(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBText22", "QRDBText21", "QRDBText24", "QRDBText25");
+    w.netto = tekstElementu(d, "qrlblNettoRozliczenie");
+    w.vat = tekstElementu(d, "qrlblKwotaVatRozliczenie");
+    w.brutto = tekstElementu(d, "qrlblBruttoRozliczenie");
+    return w;
+}
+
 inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
 {
     Wydruk w;
@@ -460,13 +574,30 @@ inline std::map<QString, double> Pozostalo(k7::db::Query& q)
     return m;
 }
 
-// The same of one document as the pane, the demand and the summaries read it.
-inline std::optional<double> Pozostalo(TForm_MainFaktury& o, const QString& numer)
+// What the register's pane shows as still due ("Pozostało", receipts counted) once the row of the invoice
+// (or of the final settlement, on the advances' list) is the current one: the text of its field.
+inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool koncowa)
 {
-    const std::optional<Naleznosc> n = NaleznoscFaktury(*o.Engine->DB, numer);
-    if (!n)
-        return std::nullopt;
-    return n->pozostalo;
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    const int pod = koncowa ? 3 : 0;
+    t.pgcFaktury->setCurrentIndex(pod);
+    if (o.AktPodzakladka != pod)
+        t.pgcFakturyChange(t.pgcFaktury);
+    t.chkKP->setChecked(true);
+    k7::db::DataSet& l = koncowa ? static_cast<k7::db::DataSet&>(*e.Faktury_zal) : *e.L_Faktury;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QString::fromLatin1(koncowa ? "NR_F_ZAL" : "NR_FAKTURY"), numer))
+        throw std::runtime_error("the list has no " + numer.toStdString());
+    // Moving onto the row shows it; the row may be the current one already.
+    if (koncowa)
+        t.faktury_zalAfterScroll(&l);
+    else
+        t.LFakturyAfterScroll(&l);
+    return (koncowa ? t.edtPozostaloZal : t.edtPozostalo)->text();
 }
 
 } // namespace wejscia
