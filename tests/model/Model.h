@@ -194,8 +194,10 @@ struct Zaliczka
     int dzien = 1;
     Grosze otrzymano = 0; // an advance: the gross received
     bool koncowa = false;
-    std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
+    std::vector<Linia> zamowienie; // the whole order, net basis, in the chain's currency
     bool usunieta = false;
+    int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
+    bool euro = false;
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -235,6 +237,25 @@ public:
     // The order a chain stands at: walking back from its latest advance, the latest correction of the first
     // advance that has one (a later advance was saved on the order as it then stood); without corrections
     // its first advance's.
+    // A correction of a final settlement: the order's lines after it, against the state the correction
+    // before it (or the settlement itself) left; its differences are its own rows, in the book on its day.
+    // The settlement's own rows stay; what it asks changes by the gross difference.
+    void korygujKoncowa(const std::string& id, const std::string& koncowa, int dzien,
+                        const std::vector<Linia>& linie)
+    {
+        const Tabela roznice = roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
+        korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice});
+    }
+    // The lines a final settlement stands at: those of its last correction, else its own.
+    std::vector<Linia> linieKoncowej(const std::string& koncowa) const
+    {
+        std::vector<Linia> l = zaliczka(koncowa)->zamowienie;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == koncowa)
+                l = k.zamowienie;
+        return l;
+    }
+
     std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
     {
         const std::vector<const Zaliczka*> l = this->lancuch(lancuch);
@@ -455,10 +476,10 @@ public:
                 r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
         for (const Zaliczka& z : zaliczki)
             if (!z.usunieta)
-                r.push_back({z.id, wierszeZaliczki(z)});
+                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs)});
         for (const KorektaZaliczki& k : korektyZaliczek)
-            if (!k.usunieta)
-                r.push_back({k.id, k.roznice});
+            if (!k.usunieta && zaliczka(k.zaliczka))
+                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
@@ -471,7 +492,10 @@ public:
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
             if (z.koncowa && !z.usunieta)
-                r.push_back({z.id, z.dzien, suma(tabelaStawek(z.zamowienie, false)).netto});
+                r.push_back({z.id, z.dzien, suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs)).netto});
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && zaliczka(k.zaliczka) && zaliczka(k.zaliczka)->koncowa)
+                r.push_back({k.id, k.dzien, suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)).netto});
         return r;
     }
     // What a final settlement asks: what the advances left of the order.
@@ -604,7 +628,8 @@ public:
         if (maPozniejsze(k))
             return false;
         Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(k.zaliczka));
-        z.zamowienie = pierwotne(z, k);
+        if (!z.koncowa)
+            z.zamowienie = pierwotne(z, k);
         k.usunieta = true;
         return true;
     }

@@ -301,7 +301,7 @@ public:
 
     // Does the action; `przyjeta` is the model's word on it (false: it must be refused). A non-empty text
     // says how the program's answer differs.
-    std::string wykonaj(const Akcja& a, bool przyjeta)
+    std::string wykonaj(const Stan& s, const Akcja& a, bool przyjeta)
     {
         m_boxes.clear();
         m_dotkniete = {a.cel, a.nowy, a.inna};
@@ -380,6 +380,14 @@ public:
                 return {};
             case Co::Aktualizacja:
                 return uaktualnij();
+            case Co::KorektaKoncowej: {
+                const auto nr =
+                    wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (!nr)
+                    return "the correction of a final settlement was not stored: " + skrzynki();
+                nadajNumer(a.nowy, *nr);
+                return {};
+            }
             case Co::KorektaZaliczki: {
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
@@ -392,9 +400,12 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
+                const Zaliczka* pierwsza = s.zaliczka(a.nowy);
+                const bool euro = pierwsza && pierwsza->euro;
                 if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
                                              a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
-                                             a.kwota / 100.0))
+                                             a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                             euro ? pierwsza->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -448,6 +459,11 @@ public:
             }
             if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
+            if (a.co == Co::KorektaKoncowej && s.korektaZaliczki(a.nowy)) {
+                const wejscia::Wydruk w =
+                    wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
+                return porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
+            }
             if (a.co == Co::KorektaZaliczki && s.korektaZaliczki(a.nowy)) {
                 // The money received is only split again: the rows change, what is due does not.
                 const wejscia::Wydruk w =
@@ -815,7 +831,7 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         const bool przyjeta = zastosuj(s, a);
         ++akcje;
         t.restart();
-        std::string r = p.wykonaj(a, przyjeta);
+        std::string r = p.wykonaj(s, a, przyjeta);
         czasy()[int(a.co)] += t.restart();
         if (r.empty())
             r = p.porownaj(s);

@@ -31,9 +31,10 @@ enum class Co {
     UsunZaliczke,    // an advance or a final settlement deleted from its list
     UsunKorekteZal,  // a correction of an advance deleted from the corrections' list
     Zaplac,          // the paid mark ticked by hand on the register's pane
+    KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
 };
-constexpr int LiczbaRodzajow = 17;
+constexpr int LiczbaRodzajow = 18;
 
 inline const char* nazwa(Co c)
 {
@@ -41,6 +42,7 @@ inline const char* nazwa(Co c)
                                     "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
                                     "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
                                     "edytuj-fakture", "usun-zaliczke", "usun-korekte-zaliczki", "zaplac",
+                                    "korekta-koncowej",
                                     "aktualizacja"};
     return n[int(c)];
 }
@@ -102,11 +104,17 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
         break;
     case Co::Zaliczka:
-        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel)
+        o << " " << a.nowy
+          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) +
+                                  (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs) : "")
+                            : " po " + a.cel)
           << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:
         o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
+        break;
+    case Co::KorektaKoncowej:
+        o << " " << a.nowy << " końcowej " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
         break;
     case Co::KorektaZaliczki:
         o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
@@ -154,8 +162,13 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         // A correction of an advance whose chain a final settlement settles is not deleted: what the
         // settlement states stands on it.
         const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
-        return k && s.zaliczka(k->zaliczka) && !s.zamkniety(s.zaliczka(k->zaliczka)->lancuch) &&
+        return k && s.zaliczka(k->zaliczka) &&
+               (s.zaliczka(k->zaliczka)->koncowa || !s.zamkniety(s.zaliczka(k->zaliczka)->lancuch)) &&
                (wydaneStoi() || !s.maPozniejsze(*k));
+    }
+    case Co::KorektaKoncowej: {
+        const Zaliczka* z = s.zaliczka(a.cel);
+        return z && z->koncowa;
     }
     case Co::Zaplac:
         return s.faktura(a.cel) && !s.faktura(a.cel)->zaplacona;
@@ -236,9 +249,13 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         if (a.cel.empty()) {
             z.lancuch = a.nowy;
             z.zamowienie = a.linie;
+            z.euro = a.faktura.euro;
+            z.kurs = a.faktura.kurs;
         } else {
             z.lancuch = s.zaliczka(a.cel)->lancuch;
             z.zamowienie = s.zamowienieLancucha(z.lancuch);
+            z.euro = s.zaliczka(a.cel)->euro;
+            z.kurs = s.zaliczka(a.cel)->kurs;
         }
         s.poczatkowe[z.id] = z.zamowienie;
         s.zaliczki.push_back(z);
@@ -246,6 +263,9 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     }
     case Co::KorektaZaliczki:
         return s.korygujZaliczke(a.nowy, a.cel, a.dzien, a.linie);
+    case Co::KorektaKoncowej:
+        s.korygujKoncowa(a.nowy, a.cel, a.dzien, a.linie);
+        return true;
     case Co::Aktualizacja:
         s.poAktualizacji(); // the figures stay what they were
         return true;
@@ -400,12 +420,27 @@ public:
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
                     a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
+                    // A new order in euro now and then (its chain stays in it).
+                    a.faktura.euro = m_euro && los(0, 3) == 0;
+                    a.faktura.kurs = a.faktura.euro ? 42000 + los(0, 2000) : 10000;
                 } else {
                     const std::string l = wybierz(otwarte);
                     a.cel = ostatniaZaliczka(s, l);
                     a.kwota = std::max<Grosze>(1, s.resztaZamowienia(l) / los(2, 4));
                 }
                 a.nowy = "Z" + a.nowy;
+            }
+            if (a.co == Co::KorektaKoncowej) {
+                std::vector<std::string> zs;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (z.koncowa && !z.usunieta)
+                        zs.push_back(z.id);
+                if (zs.empty())
+                    continue;
+                a.cel = wybierz(zs);
+                a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
+                a.dzien = los(1, 28);
+                a.linie = zmien(s.linieKoncowej(a.cel), false);
             }
             if (a.co == Co::KorektaZaliczki) {
                 std::vector<std::string> zs;
@@ -424,7 +459,7 @@ public:
             zastosuj(s, a);
             if (a.co == Co::Zaliczka || a.co == Co::Koncowa)
                 ++zaliczek;
-            if (a.co == Co::KorektaZaliczki)
+            if (a.co == Co::KorektaZaliczki || a.co == Co::KorektaKoncowej)
                 ++korektZaliczek;
             if (a.co == Co::Korekta)
                 ++korekt;

@@ -141,7 +141,8 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 // chain whose last advance is `poprzednia` (the dialog copies its order in). An advance states the amount
 // received in "Wpłacono"; a final settlement keeps what the dialog put there. True when it was stored.
 inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDate& data, int wybor,
-                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano)
+                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano,
+                           const QString& waluta = QStringLiteral("PLN"), double kurs = 1)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
@@ -152,8 +153,14 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(QStringLiteral("PLN")));
-    w.ED_Kurs->setText(QStringLiteral("1,0000"));
+    const auto walutaIKurs = [&] {
+        if (w.CB_Waluta->findText(waluta) < 0)
+            w.CB_Waluta->addItem(waluta);
+        w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
+        w.ED_Kurs->setText(liczba(kurs, 4));
+        w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+    };
+    walutaIKurs();
     w.checkLiczOdNetto->setChecked(true);
     w.rabat = 0;
     bool wybrano = false;
@@ -181,6 +188,7 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     if (wybor == 0) {
         WpiszLinie(w, e, linie, false);
     }
+    walutaIKurs();
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);
