@@ -15,6 +15,7 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
 
@@ -370,9 +371,18 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
-                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
+                wejscia::WydrukKP w;
+                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w))
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
+                // Its printout: its number, the invoice it pays (number and issue day), the amount.
+                const Faktura* f = s.faktura(na);
+                const QString zaCo = QStringLiteral("Faktura VAT %1 z %2")
+                                         .arg(numer(na), k7::dateToStr(data(f ? f->dzien : 0)));
+                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != a.kwota)
+                    return "printout of " + a.nowy + ": \"" + w.numer.toStdString() + "\" \"" +
+                           w.zaCo.toStdString() + "\" \"" + w.kwota.toStdString() + "\", model \"" +
+                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(a.kwota);
                 return {};
             }
             case Co::UsunWplate:

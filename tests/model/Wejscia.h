@@ -10,6 +10,7 @@
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
+#include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
@@ -432,10 +433,19 @@ inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer)
 
 // ---- the cash dialog "Kasa"
 
+inline QString tekstElementu(const k7::report::Document& d, const char* element);
+
+// What a cash receipt's printout states: its number, what it is for, the amount.
+struct WydrukKP
+{
+    QString numer, zaCo, kwota;
+};
+
 // A receipt of `kwota` for the invoice, under the number `numer` (a number stored already is replaced
-// after the dialog's question, answered "Tak"). True when the dialog stored it.
+// after the dialog's question, answered "Tak"). True when the dialog stored it; its printout then, as the
+// dialog's "Podgląd" lays it out, into `wydruk`.
 inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
-                     const QString& faktura, double kwota, const QDate& data)
+                     const QString& faktura, double kwota, const QDate& data, WydrukKP* wydruk = nullptr)
 {
     TForm_Engine_FireBird& e = *o.Engine;
     if (!e.L_Faktury->isActive())
@@ -457,9 +467,18 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
     if (jest)
         boxes.answer(k7::MessageButton::Yes);
     d.btnZapiszClick();
-    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
-                             {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
-               .toInt() > 0;
+    const bool zapisany =
+        e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
+                          {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
+            .toInt() > 0;
+    if (zapisany && wydruk) {
+        k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+        d.btnPodgladClick();
+        k7::report::Report::setPreviewHook(nullptr);
+        const k7::report::Document& w = pokoj.WydrukKP().QuickRep1.document();
+        *wydruk = {tekstElementu(w, "QRLabel29"), tekstElementu(w, "QRLabel15"), tekstElementu(w, "QRLabel16")};
+    }
+    return zapisany;
 }
 
 // ---- printouts: previews laid out into their page model (the preview window itself is not shown)
