@@ -437,6 +437,8 @@ public:
             r = porownajDaty(s);
         if (r.empty())
             r = porownajNaleznosci(s);
+        if (r.empty())
+            r = porownajDluznikow(s);
         return r;
     }
 
@@ -682,6 +684,49 @@ private:
         for (const auto& [dok, t] : program)
             if (!model.count(dok) && !Stan::rowne(t, {}))
                 return "register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The debtors' list: every document is past its payment date (March 2024); those that owe something
+    // count, with their net after corrections and what is due, each in złoty at its own rate.
+    std::string porownajDluznikow(const Stan& s)
+    {
+        long long ile = 0;
+        Grosze netto = 0, due = 0;
+        for (const Faktura& f : s.faktury) {
+            if (f.usunieta || s.naleznosc(f.id) <= 0)
+                continue;
+            ++ile;
+            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)).netto;
+            for (const Korekta* k : s.korektyFaktury(f.id))
+                netto += suma(wZlotych(k->roznice, f.kurs)).netto;
+            due += naZlote(s.naleznosc(f.id), f.kurs);
+        }
+        for (const Zaliczka& z : s.zaliczki) {
+            if (z.usunieta || !z.koncowa || s.naleznoscKoncowej(z.id) <= 0)
+                continue;
+            ++ile;
+            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs)).netto;
+            for (const KorektaZaliczki& k : s.korektyZaliczek)
+                if (!k.usunieta && k.zaliczka == z.id)
+                    netto += suma(wZlotych(k.roznice, z.kurs)).netto;
+            due += naZlote(s.naleznoscKoncowej(z.id), z.kurs);
+        }
+        const std::vector<wejscia::Dluznik> l = wejscia::ListaDluznikow(*m_okno);
+        std::string program;
+        for (const wejscia::Dluznik& d : l)
+            program += " " + d.ident.toStdString() + " " + d.ilosc.toStdString() + " | " +
+                       d.netto.toStdString() + "| " + d.pozostalo.toStdString();
+        const std::string model =
+            ile == 0 ? std::string()
+                     : " KLIENT " + std::to_string(ile) + " | " + kwotaTekst(netto) + "| " + kwotaTekst(due);
+        const bool zgodne = ile == 0 ? l.empty()
+                                     : l.size() == 1 && l[0].ident == QLatin1String("KLIENT") &&
+                                           l[0].ilosc.trimmed() == QString::number(ile) &&
+                                           kwota(l[0].netto) == netto && kwota(l[0].pozostalo) == due;
+        if (!zgodne)
+            return "the debtors' list:" + (program.empty() ? std::string(" (none)") : program) + ", model" +
+                   (model.empty() ? std::string(" (none)") : model);
         return {};
     }
 

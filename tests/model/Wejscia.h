@@ -30,6 +30,7 @@
 #include "printouts/QR_Faktura_Zaliczkowa.h"
 #include "printouts/RejestrWydrukow.h"
 #include "register/TabFaktury.h"
+#include "reports/TabRejestry.h"
 #include "shell/MainFaktury.h"
 
 #include <QApplication>
@@ -582,6 +583,29 @@ inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
     w.bylo = tekstElementu(d, "qrlblDoZaplatyBylo");
     w.jest = tekstElementu(d, "qrlblDoZaplatyJest");
     return w;
+}
+
+// The debtors' list ("Lista dłużników" of the registers' tab) as its preview lays it out: per contractor,
+// how many documents past their payment date owe something, their net and what is still due, in złoty.
+struct Dluznik
+{
+    QString ident, ilosc, netto, pozostalo;
+};
+inline std::vector<Dluznik> ListaDluznikow(TForm_MainFaktury& o)
+{
+    k7::report::Document d;
+    k7::report::Report::setPreviewHook([&d](k7::report::PreviewWindow& w) { d = w.report().document(); });
+    zakladka<TTabRejestry>(o).btnDluznicyClick(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    std::vector<Dluznik> l;
+    for (const k7::report::Page& p : d.pages) {
+        const auto i = p.itemsOf(QStringLiteral("QRDBText1")), n = p.itemsOf(QStringLiteral("QRDBText3")),
+                   s = p.itemsOf(QStringLiteral("QRDBText4")), z = p.itemsOf(QStringLiteral("QRDBText5"));
+        for (std::size_t k = 0; k < i.size(); ++k)
+            l.push_back({i[k]->text, k < n.size() ? n[k]->text : QString(), k < s.size() ? s[k]->text : QString(),
+                         k < z.size() ? z[k]->text : QString()});
+    }
+    return l;
 }
 
 // ---- what the program states
