@@ -198,6 +198,7 @@ struct Zaliczka
     bool usunieta = false;
     int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
     bool euro = false;
+    int nr = 0; // when it was made among the advances and their corrections
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -209,6 +210,7 @@ struct KorektaZaliczki
     std::vector<Linia> zamowienie; // the order after it
     Tabela roznice;                // the new split less the old
     bool usunieta = false;
+    int nr = 0; // when it was made among the advances and their corrections
 };
 
 // A register row: one document's net and tax per rate in złoty.
@@ -244,7 +246,7 @@ public:
                         const std::vector<Linia>& linie)
     {
         const Tabela roznice = roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
-        korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice});
+        korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice, false, ++licznik});
     }
     // The lines a final settlement stands at: those of its last correction, else its own.
     std::vector<Linia> linieKoncowej(const std::string& koncowa) const
@@ -256,19 +258,23 @@ public:
         return l;
     }
 
+    // The order a chain stands at: walking back from its latest member, the latest correction made after
+    // that member was saved (of the first member that has one); without one, the order the latest member
+    // was saved on (a correction deleted later leaves it as it was issued).
     std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
     {
         const std::vector<const Zaliczka*> l = this->lancuch(lancuch);
         for (auto z = l.rbegin(); z != l.rend(); ++z) {
             const KorektaZaliczki* ostatnia = nullptr;
             for (const KorektaZaliczki& k : korektyZaliczek)
-                if (k.zaliczka == (*z)->id && !k.usunieta)
+                if (k.zaliczka == (*z)->id && !k.usunieta && k.nr > l.back()->nr)
                     ostatnia = &k;
             if (ostatnia)
                 return ostatnia->zamowienie;
         }
-        return l.front()->zamowienie;
+        return poczatkowe.at(l.back()->id);
     }
+    int licznik = 0; // the order in which the advances and their corrections were made
     // A correction of an advance's order: once the chain has its final settlement, refused when it changes
     // the order's lines (one that restates them, for its reason or a note, is stored).
     bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
@@ -280,7 +286,7 @@ public:
         const Tabela roznice =
             roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
         z.zamowienie = linie;
-        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice});
+        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice, false, ++licznik});
         return true;
     }
 

@@ -258,6 +258,7 @@ inline bool zastosuj(Stan& s, const Akcja& a)
             z.kurs = s.zaliczka(a.cel)->kurs;
         }
         s.poczatkowe[z.id] = z.zamowienie;
+        z.nr = ++s.licznik;
         s.zaliczki.push_back(z);
         return true;
     }
