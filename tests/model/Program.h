@@ -439,6 +439,10 @@ public:
             r = porownajNaleznosci(s);
         if (r.empty())
             r = porownajDluznikow(s);
+        if (r.empty())
+            r = porownajZestawienie(s, false);
+        if (r.empty())
+            r = porownajZestawienie(s, true);
         return r;
     }
 
@@ -727,6 +731,73 @@ private:
         if (!zgodne)
             return "the debtors' list:" + (program.empty() ? std::string(" (none)") : program) + ", model" +
                    (model.empty() ? std::string(" (none)") : model);
+        return {};
+    }
+
+    // The invoice summary of the month: every document's row in złoty as the register states it, and on an
+    // invoice's or final settlement's row what is still due on it in złoty at its rate. The unpaid summary:
+    // the rows of the invoices not marked paid and of the final settlements that still ask for something.
+    std::string porownajZestawienie(const Stan& s, bool niezaplacone)
+    {
+        struct W
+        {
+            Grosze netto = 0, vat = 0, brutto = 0, due = 0;
+            bool operator==(const W&) const = default;
+        };
+        std::map<std::string, W> program, model;
+        for (const wejscia::WierszZestawienia& w : wejscia::Zestawienie(*m_okno, niezaplacone)) {
+            W& x = program[nazwaModelu(w.numer)];
+            x.netto += kwota(w.netto);
+            x.vat += kwota(w.vat);
+            x.brutto += kwota(w.brutto);
+            x.due += kwota(w.doZaplaty);
+        }
+        const std::string co = niezaplacone ? "the unpaid summary" : "the invoice summary";
+        if (niezaplacone) {
+            std::set<std::string> p, m;
+            for (const auto& [dok, w] : program)
+                if (s.faktura(dok) || s.zaliczka(dok))
+                    p.insert(dok);
+            for (const Faktura& f : s.faktury)
+                if (!f.usunieta && !f.zaplacona)
+                    m.insert(f.id);
+            for (const Zaliczka& z : s.zaliczki)
+                if (!z.usunieta && z.koncowa && s.naleznoscKoncowej(z.id) > 0)
+                    m.insert(z.id);
+            if (p != m) {
+                std::string t = co + " lists";
+                for (const std::string& x : p)
+                    t += " " + x;
+                t += ", model";
+                for (const std::string& x : m)
+                    t += " " + x;
+                return t;
+            }
+            return {};
+        }
+        for (const WierszRejestru& w : s.rejestr()) {
+            const Wiersz x = suma(w.stawki);
+            W& m = model[w.dokument];
+            m.netto = x.netto;
+            m.vat = x.vat;
+            m.brutto = x.brutto();
+            if (const Faktura* f = s.faktura(w.dokument))
+                m.due = naZlote(s.naleznosc(f->id), f->kurs);
+            else if (const Zaliczka* z = s.zaliczka(w.dokument); z && z->koncowa)
+                m.due = naZlote(s.naleznoscKoncowej(z->id), z->kurs);
+        }
+        for (const auto& [dok, m] : model) {
+            const auto i = program.find(dok);
+            const W p = i == program.end() ? W{} : i->second;
+            if (!(p == m))
+                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " + kwotaTekst(p.vat) +
+                       " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) + ", model " +
+                       kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " + kwotaTekst(m.brutto) + " due " +
+                       kwotaTekst(m.due);
+        }
+        for (const auto& [dok, p] : program)
+            if (!model.count(dok) && !(p == W{}))
+                return co + " row of " + dok + " that the model has not";
         return {};
     }
 

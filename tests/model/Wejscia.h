@@ -608,6 +608,42 @@ inline std::vector<Dluznik> ListaDluznikow(TForm_MainFaktury& o)
     return l;
 }
 
+// The invoice summary ("Zestawienie" under the invoice list) of March 2024 with corrections and cash
+// receipts counted, all documents or only the unpaid ones, as its preview lays it out: per row its number
+// and its net, VAT, gross and amount to pay in złoty.
+struct WierszZestawienia
+{
+    QString numer, netto, vat, brutto, doZaplaty;
+};
+inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool niezaplacone)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    t.CB_OdKiedy->setDate(QDate(2024, 3, 1));
+    t.CB_DoKiedy->setDate(QDate(2024, 3, 31));
+    t.checkNieZaplac->setChecked(niezaplacone);
+    for (QCheckBox* c : {t.checkpoterm, t.checkPrzelew, t.checkRodzaj, t.checkSprzed, t.checkKontr, t.chkSprzed})
+        c->setChecked(false);
+    t.chkKP->setChecked(true);
+    t.CheckBox_Uwzgledniaj->setChecked(true);
+    k7::report::Document d;
+    k7::report::Report::setPreviewHook([&d](k7::report::PreviewWindow& w) { d = w.report().document(); });
+    zakladka<TTabRejestry>(o).Panel6Click(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    std::vector<WierszZestawienia> l;
+    for (const k7::report::Page& p : d.pages) {
+        const auto n = p.itemsOf(QStringLiteral("QRDBText3")), a = p.itemsOf(QStringLiteral("QRLabel21")),
+                   b = p.itemsOf(QStringLiteral("QRLabel20")), c = p.itemsOf(QStringLiteral("QRLabel19")),
+                   z = p.itemsOf(QStringLiteral("QRLabel17"));
+        for (std::size_t k = 0; k < n.size() && k < a.size() && k < b.size() && k < c.size() && k < z.size(); ++k)
+            l.push_back({n[k]->text, a[k]->text, b[k]->text, c[k]->text, z[k]->text});
+    }
+    return l;
+}
+
 // ---- what the program states
 
 // What is still due on every document that can be owed, as the lists read it: the view's amount after
