@@ -291,7 +291,7 @@ public:
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
-            if (a.co == Co::Aktualizacja && (los(0, 5) != 0 || int(w.size()) < n / 2))
+            if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
                 continue; // a restart of the program: now and then, on a database with documents
             const std::vector<std::string> fs = zywe(s);
             switch (a.co) {
