@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,19 @@
 namespace model {
 
 using Grosze = std::int64_t;
+
+// What was issued stands: a deletion or change that a later document builds on is refused, and the paid
+// flag a receipt or the program set follows what is due after any change of its chain. On by default;
+// K7_MODEL_WYDANE=0 (or setting it false) leaves the model as a program without these refusals runs: an
+// action that only they would refuse is then not done at all, and the flag a receipt set stays.
+inline bool& wydaneStoi()
+{
+    static bool w = [] {
+        const char* e = std::getenv("K7_MODEL_WYDANE");
+        return !(e && std::string(e) == "0");
+    }();
+    return w;
+}
 
 // Half a unit away from zero: num / den rounded to a whole number.
 inline Grosze zaokraglij(__int128 num, __int128 den)
@@ -153,6 +167,7 @@ struct Faktura
     // Marked paid: by a receipt or a correction that left nothing to pay; then nothing is due, whatever the
     // amounts say (the buyer may have paid by a transfer the program does not know of).
     bool zaplacona = false;
+    bool reczna = false; // the flag was ticked by hand (or stands from an older release): it stays
 };
 
 struct Korekta
@@ -179,7 +194,11 @@ struct Zaliczka
     int dzien = 1;
     Grosze otrzymano = 0; // an advance: the gross received
     bool koncowa = false;
-    std::vector<Linia> zamowienie; // the whole order, net basis, złoty (the chain's first advance's)
+    std::vector<Linia> zamowienie; // the whole order, net basis, in the chain's currency
+    bool usunieta = false;
+    int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
+    bool euro = false;
+    int nr = 0; // when it was made among the advances and their corrections
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -190,6 +209,8 @@ struct KorektaZaliczki
     int dzien = 1;
     std::vector<Linia> zamowienie; // the order after it
     Tabela roznice;                // the new split less the old
+    bool usunieta = false;
+    int nr = 0; // when it was made among the advances and their corrections
 };
 
 // A register row: one document's net and tax per rate in złoty.
@@ -218,19 +239,42 @@ public:
     // The order a chain stands at: walking back from its latest advance, the latest correction of the first
     // advance that has one (a later advance was saved on the order as it then stood); without corrections
     // its first advance's.
+    // A correction of a final settlement: the order's lines after it, against the state the correction
+    // before it (or the settlement itself) left; its differences are its own rows, in the book on its day.
+    // The settlement's own rows stay; what it asks changes by the gross difference.
+    void korygujKoncowa(const std::string& id, const std::string& koncowa, int dzien,
+                        const std::vector<Linia>& linie)
+    {
+        const Tabela roznice = roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
+        korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice, false, ++licznik});
+    }
+    // The lines a final settlement stands at: those of its last correction, else its own.
+    std::vector<Linia> linieKoncowej(const std::string& koncowa) const
+    {
+        std::vector<Linia> l = zaliczka(koncowa)->zamowienie;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == koncowa)
+                l = k.zamowienie;
+        return l;
+    }
+
+    // The order a chain stands at: walking back from its latest member, the latest correction made after
+    // that member was saved (of the first member that has one); without one, the order the latest member
+    // was saved on (a correction deleted later leaves it as it was issued).
     std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
     {
         const std::vector<const Zaliczka*> l = this->lancuch(lancuch);
         for (auto z = l.rbegin(); z != l.rend(); ++z) {
             const KorektaZaliczki* ostatnia = nullptr;
             for (const KorektaZaliczki& k : korektyZaliczek)
-                if (k.zaliczka == (*z)->id)
+                if (k.zaliczka == (*z)->id && !k.usunieta && k.nr > l.back()->nr)
                     ostatnia = &k;
             if (ostatnia)
                 return ostatnia->zamowienie;
         }
-        return l.front()->zamowienie;
+        return poczatkowe.at(l.back()->id);
     }
+    int licznik = 0; // the order in which the advances and their corrections were made
     // A correction of an advance's order: once the chain has its final settlement, refused when it changes
     // the order's lines (one that restates them, for its reason or a note, is stored).
     bool korygujZaliczke(const std::string& id, const std::string& zaliczka, int dzien,
@@ -242,7 +286,7 @@ public:
         const Tabela roznice =
             roznica(podzialZaliczki(linie, z.otrzymano), podzialZaliczki(z.zamowienie, z.otrzymano));
         z.zamowienie = linie;
-        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice});
+        korektyZaliczek.push_back({id, zaliczka, dzien, linie, roznice, false, ++licznik});
         return true;
     }
 
@@ -250,21 +294,21 @@ public:
     {
         std::vector<const Zaliczka*> l;
         for (const Zaliczka& z : zaliczki)
-            if (z.lancuch == id)
+            if (z.lancuch == id && !z.usunieta)
                 l.push_back(&z);
         return l;
     }
     const Zaliczka* zaliczka(const std::string& id) const
     {
         for (const Zaliczka& z : zaliczki)
-            if (z.id == id)
+            if (z.id == id && !z.usunieta)
                 return &z;
         return nullptr;
     }
     const KorektaZaliczki* korektaZaliczki(const std::string& id) const
     {
         for (const KorektaZaliczki& k : korektyZaliczek)
-            if (k.id == id)
+            if (k.id == id && !k.usunieta)
                 return &k;
         return nullptr;
     }
@@ -277,7 +321,7 @@ public:
         for (const KorektaZaliczki& x : korektyZaliczek) {
             if (&x == &k)
                 break;
-            if (x.zaliczka == z.id) {
+            if (x.zaliczka == z.id && !x.usunieta) {
                 l = x.zamowienie;
                 jest = true;
             }
@@ -311,7 +355,7 @@ public:
             // As first saved: its corrections carry the changes.
             std::vector<Linia> zam = z.zamowienie;
             for (auto k = korektyZaliczek.rbegin(); k != korektyZaliczek.rend(); ++k)
-                if (k->zaliczka == z.id)
+                if (k->zaliczka == z.id && !k->usunieta)
                     zam = pierwotne(z, *k);
             return podzialZaliczki(zam, z.otrzymano);
         }
@@ -403,17 +447,27 @@ public:
     }
     void usunFakture(const std::string& id) { faktura(id)->usunieta = true; }
     // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
-    // every mark as it was.
+    // every mark as it was until what was issued stands (then a mark not set by hand follows).
     void zapiszWplate(const Wplata& w)
     {
-        if (Wplata* jest = wplata(w.id))
+        std::string poprzednia;
+        if (Wplata* jest = wplata(w.id)) {
+            poprzednia = jest->faktura;
             *jest = w;
-        else
+        } else {
             wplaty.push_back(w);
-        if (kwotyZostawiaja(w.faktura) <= 0)
-            faktura(w.faktura)->zaplacona = true;
+        }
+        znacznikPoWplacie(w.faktura);
+        if (!poprzednia.empty() && poprzednia != w.faktura && faktura(poprzednia))
+            znacznikPoWplacie(poprzednia);
     }
-    void usunWplate(const std::string& id) { wplata(id)->usunieta = true; }
+    void usunWplate(const std::string& id)
+    {
+        Wplata& w = *wplata(id);
+        w.usunieta = true;
+        if (faktura(w.faktura))
+            znacznikPoWplacie(w.faktura);
+    }
 
     // ---- what the books state
 
@@ -427,9 +481,11 @@ public:
             if (!k.usunieta && faktura(k.faktura))
                 r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
         for (const Zaliczka& z : zaliczki)
-            r.push_back({z.id, wierszeZaliczki(z)});
+            if (!z.usunieta)
+                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs)});
         for (const KorektaZaliczki& k : korektyZaliczek)
-            r.push_back({k.id, k.roznice});
+            if (!k.usunieta && zaliczka(k.zaliczka))
+                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
@@ -441,8 +497,11 @@ public:
             if (!zaliczka(w.dokument) && !korektaZaliczki(w.dokument))
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
-            if (z.koncowa)
-                r.push_back({z.id, z.dzien, suma(tabelaStawek(z.zamowienie, false)).netto});
+            if (z.koncowa && !z.usunieta)
+                r.push_back({z.id, z.dzien, suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs)).netto});
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && zaliczka(k.zaliczka) && zaliczka(k.zaliczka)->koncowa)
+                r.push_back({k.id, k.dzien, suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)).netto});
         return r;
     }
     // What a final settlement asks: what the advances left of the order.
@@ -480,6 +539,9 @@ public:
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (k.id == dokument)
                 return k.dzien;
+        for (const Zaliczka& z : zaliczki)
+            if (z.id == dokument)
+                return z.dzien;
         for (const Faktura& f : faktury)
             if (f.id == dokument)
                 return f.dzien;
@@ -488,12 +550,126 @@ public:
                 return k.dzien;
         return 0;
     }
-    // A correction saved, saved again or deleted changes what is due, and the mark follows it: paid when
-    // the amounts leave nothing to pay, unpaid otherwise (the model has no mark set by hand).
+    // A correction saved, saved again or deleted changes what is due, and a mark not set by hand follows
+    // it: paid when the amounts leave nothing to pay, unpaid otherwise.
     void znacznikPoKorekcie(const std::string& faktura)
     {
         Faktura& f = *this->faktura(faktura);
-        f.zaplacona = kwotyZostawiaja(f.id) <= 0;
+        if (!f.reczna)
+            f.zaplacona = kwotyZostawiaja(f.id) <= 0;
+    }
+    // A receipt saved, lowered, moved or deleted: one that leaves nothing to pay sets the mark; once what
+    // was issued stands, a mark not set by hand also clears when something is due again.
+    void znacznikPoWplacie(const std::string& faktura)
+    {
+        Faktura& f = *this->faktura(faktura);
+        if (kwotyZostawiaja(f.id) <= 0)
+            f.zaplacona = true;
+        else if (wydaneStoi() && !f.reczna)
+            f.zaplacona = false;
+    }
+
+    // ---- what builds on what (the documents a deletion or a change of figures would leave behind)
+
+    // The live corrections and receipts of an invoice.
+    bool maZalezne(const Faktura& f) const
+    {
+        if (!korektyFaktury(f.id).empty())
+            return true;
+        for (const Wplata& w : wplaty)
+            if (!w.usunieta && w.faktura == f.id)
+                return true;
+        return false;
+    }
+    // A correction with later ones of its invoice.
+    bool maPozniejsze(const Korekta& k) const { return korektyFaktury(k.faktura).back()->id != k.id; }
+    // An advance or final settlement: a later member of its chain, or a correction of it.
+    bool maZalezne(const Zaliczka& z) const
+    {
+        if (lancuch(z.lancuch).back()->id != z.id)
+            return true;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == z.id)
+                return true;
+        return false;
+    }
+    // A correction of an advance with later ones of the same advance.
+    bool maPozniejsze(const KorektaZaliczki& k) const
+    {
+        const KorektaZaliczki* ostatnia = nullptr;
+        for (const KorektaZaliczki& x : korektyZaliczek)
+            if (!x.usunieta && x.zaliczka == k.zaliczka)
+                ostatnia = &x;
+        return ostatnia != &k;
+    }
+
+    // ---- deletions and changes of stored documents; false: refused, nothing changes
+
+    bool usunFaktureZListy(const std::string& id)
+    {
+        if (maZalezne(*faktura(id)))
+            return false;
+        faktura(id)->usunieta = true;
+        return true;
+    }
+    bool usunKorekteZListy(const std::string& id)
+    {
+        if (maPozniejsze(*korekta(id)))
+            return false;
+        usunKorekte(id);
+        return true;
+    }
+    bool usunZaliczke(const std::string& id)
+    {
+        Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(id));
+        if (maZalezne(z))
+            return false;
+        z.usunieta = true;
+        return true;
+    }
+    // The last correction of an advance: the advance's order goes back to what it was before it.
+    bool usunKorekteZaliczki(const std::string& id)
+    {
+        KorektaZaliczki& k = *const_cast<KorektaZaliczki*>(korektaZaliczki(id));
+        if (maPozniejsze(k))
+            return false;
+        Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(k.zaliczka));
+        if (!z.koncowa)
+            z.zamowienie = pierwotne(z, k);
+        k.usunieta = true;
+        return true;
+    }
+    // A stored invoice saved again from its editor (other lines, another day): refused when corrections or
+    // receipts build on it and its lines change. The save states the mark from the amounts, unless it was
+    // set by hand and what was issued stands.
+    bool zapiszFakturePonownie(const std::string& id, const std::vector<Linia>& linie, int dzien)
+    {
+        Faktura& f = *faktura(id);
+        if (maZalezne(f) && !takieSame(linie, f.linie))
+            return false;
+        f.linie = linie;
+        f.dzien = dzien;
+        if (!(f.reczna && f.zaplacona && wydaneStoi())) {
+            f.zaplacona = kwotyZostawiaja(f.id) <= 0;
+            f.reczna = false;
+        }
+        return true;
+    }
+    // The paid mark ticked by hand.
+    void zaplaconaRecznie(const std::string& id)
+    {
+        Faktura& f = *faktura(id);
+        f.zaplacona = true;
+        f.reczna = true;
+    }
+    // A database of the previous release upgraded: its marks get who set them. Once what was issued stands,
+    // a mark with nothing due is the program's (it follows), one with something due the user's; before,
+    // every mark stored so far counts as the user's.
+    void poAktualizacji()
+    {
+        for (Faktura& f : faktury)
+            if (!f.usunieta && f.zaplacona)
+                f.reczna = !wydaneStoi() || kwotyZostawiaja(f.id) > 0;
     }
 
     // Lines of the same rates and values, in the same order.

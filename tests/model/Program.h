@@ -15,6 +15,7 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/SchemaBazy.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "shell/Login.h"
 
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cctype>
@@ -74,6 +76,10 @@ public:
                 return;
             }
         }
+        if (!zrobWersje42()) {
+            blad = "cannot make a version-42 database";
+            return;
+        }
         QFile waluty(m_folder + QStringLiteral("waluty.ini"));
         waluty.open(QIODevice::WriteOnly);
         waluty.write(
@@ -119,24 +125,153 @@ public:
         }
         return true;
     }
-    // The window closed, the database made what the previous release left (version 42: the corrections keep
-    // their order, but no document has its stored rate table and every chain's stored rows are to be
-    // renewed), and the program started on it again.
+    // A database of the previous release's schema: a new one taken up the upgrade chain to version 42 and
+    // stopped there, without what the later steps make (the documents' stored rate tables, who set the
+    // paid flag, the numbers' keys). The chain makes the rate tables' table before its first step (the
+    // views it makes read it): that table and the views over it go, as that release had neither.
+    bool zrobWersje42()
+    {
+        const QString cel = m_folder + QStringLiteral("wersja42/");
+        QDir().mkpath(cel);
+        if (!UtworzBazy(cel))
+            return false;
+        struct Stop
+        {
+        };
+        {
+            k7::db::Connection db(cel + QLatin1String(PlikBazyGlownej));
+            k7::db::Connection db2(cel + QLatin1String(PlikBazyRoboczej));
+            db.open();
+            db2.open();
+            UstawPunktKrokow([](const QString& krok, bool koniec) {
+                if (!koniec && krok == QLatin1String("UPDATEBAZ_42"))
+                    throw Stop{};
+            });
+            try {
+                AktualizujBaze(db, db2, cel + QStringLiteral("Kalvento7.ini"));
+            } catch (const Stop&) {
+            }
+            UstawPunktKrokow({});
+            m_boxes.clear();
+            if (k7::IniFile(cel + QStringLiteral("Kalvento7.ini"))
+                    .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1) != 42)
+                return false;
+            db.clearMetadataCache();
+            if (db.columns(QStringLiteral("FAKTURY")).isEmpty())
+                return false;
+            for (const k7::db::ColumnInfo& k : db.columns(QStringLiteral("FAKTURY")))
+                if (k.name == QLatin1String("ZAPLACONA_ZRODLO"))
+                    return false;
+            // The views that read the rate tables, those that read them, ... then the table.
+            QStringList widoki;
+            for (QStringList nowe{QStringLiteral("STAWKI_DOKUMENTU")}; !nowe.isEmpty();) {
+                QStringList dalej;
+                for (const QString& n : nowe) {
+                    k7::db::Query q(&db);
+                    q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE FROM "
+                                            "RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = :N"));
+                    q.paramByName(QStringLiteral("N"))->setAsString(n);
+                    q.open();
+                    for (; !q.eof(); q.next()) {
+                        // A view, or an expression column of one (a computed field of its own).
+                        QString widok = q.field(0)->asString();
+                        if (q.field(1)->asInteger() == 3)
+                            widok = db.selectValue(QStringLiteral("SELECT FIRST 1 TRIM(F.RDB$RELATION_NAME) FROM "
+                                                                  "RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON "
+                                                                  "R.RDB$RELATION_NAME = F.RDB$RELATION_NAME WHERE "
+                                                                  "F.RDB$FIELD_SOURCE = :F AND R.RDB$VIEW_BLR IS NOT "
+                                                                  "NULL"),
+                                                   {{QStringLiteral("F"), widok}})
+                                        .toString();
+                        else if (q.field(1)->asInteger() != 1)
+                            widok.clear();
+                        if (!widok.isEmpty() && !widoki.contains(widok)) {
+                            widoki << widok;
+                            dalej << widok;
+                        }
+                    }
+                }
+                nowe = dalej;
+            }
+            for (int i = widoki.size() - 1; i >= 0; --i)
+                db.execSql(QStringLiteral("DROP VIEW ") + widoki[i]);
+            db.execSql(QStringLiteral("DROP TABLE STAWKI_DOKUMENTU"));
+            db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
+        }
+        m_wersja42 = cel;
+        return true;
+    }
+
+    // The window closed, the documents as the sequence left them written into a database of the previous
+    // release (version 42: each table's columns that release had, the counters as they stand), and the
+    // program started on it: its start upgrades it.
     std::string uaktualnij()
     {
         m_zapytania.clear();
         m_okno->close();
         delete m_okno;
         m_okno = nullptr;
-        {
-            k7::db::Connection db(m_folder + QLatin1String(PlikBazyGlownej));
-            db.open();
-            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI"));
-            db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI"));
-            db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
-            db.execSql(QStringLiteral("DELETE FROM WERSJA_BAZY"));
-            db.close();
+        const QString glowna = m_folder + QLatin1String(PlikBazyGlownej);
+        const QString stara = m_folder + QStringLiteral("stara.fdb");
+        QFile::remove(stara);
+        if (!QFile::copy(m_wersja42 + QLatin1String(PlikBazyGlownej), stara))
+            return "cannot copy the version-42 database";
+        QFile(stara).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        try {
+            k7::db::Connection z(glowna), do_(stara);
+            z.open();
+            do_.open();
+            for (const QString& tabela : do_.tableNames()) {
+                if (tabela.startsWith(QLatin1String("RDB$")) || tabela == QLatin1String("WERSJA_BAZY"))
+                    continue;
+                QStringList wspolne;
+                QSet<QString> zrodlowe;
+                for (const k7::db::ColumnInfo& k : z.columns(tabela))
+                    zrodlowe.insert(k.name);
+                for (const k7::db::ColumnInfo& k : do_.columns(tabela))
+                    if (zrodlowe.contains(k.name))
+                        wspolne << k.name;
+                do_.execSql(QStringLiteral("DELETE FROM ") + tabela);
+                if (wspolne.isEmpty())
+                    continue;
+                QStringList parametry;
+                for (int i = 0; i < wspolne.size(); ++i)
+                    parametry << QStringLiteral(":P%1").arg(i);
+                const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(tabela, wspolne.join(QLatin1Char(',')),
+                                               parametry.join(QLatin1Char(',')));
+                k7::db::Query q(&z);
+                q.setSql(QStringLiteral("SELECT %1 FROM %2").arg(wspolne.join(QLatin1Char(',')), tabela));
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    QVariantMap p;
+                    for (int i = 0; i < wspolne.size(); ++i)
+                        p[QStringLiteral("P%1").arg(i)] = q.field(i)->value();
+                    do_.execSql(wstaw, p);
+                }
+            }
+            // The counters of the ids go on from where they stand.
+            k7::db::Query g(&z);
+            g.setSql(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                    "COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+            g.open();
+            for (; !g.eof(); g.next()) {
+                const QString n = g.field(0)->asString();
+                const qlonglong v = z.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(n))
+                                        .toLongLong();
+                try {
+                    do_.execSql(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(n).arg(v));
+                } catch (const std::exception&) {
+                }
+            }
+            z.close();
+            do_.close();
+        } catch (const std::exception& e) {
+            return std::string("the version-42 database could not be filled: ") + e.what();
         }
+        QFile::remove(glowna);
+        if (!QFile::rename(stara, glowna))
+            return "cannot put the version-42 database in place";
         k7::IniFile(m_folder + QStringLiteral("Kalvento7.ini"))
             .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 42);
         if (!otworzOkno())
@@ -167,7 +302,7 @@ public:
 
     // Does the action; `przyjeta` is the model's word on it (false: it must be refused). A non-empty text
     // says how the program's answer differs.
-    std::string wykonaj(const Akcja& a, bool przyjeta)
+    std::string wykonaj(const Stan& s, const Akcja& a, bool przyjeta)
     {
         m_boxes.clear();
         m_dotkniete = {a.cel, a.nowy, a.inna};
@@ -199,9 +334,36 @@ public:
             }
             case Co::UsunKorekte:
                 wejscia::UsunKorekte(*m_okno, m_boxes, numer(a.cel));
-                return {};
+                return odmowa(przyjeta, !jest("FAKTURY_KORYG", "NR_F_KORYG", a.cel),
+                              "the deletion of a correction", true);
             case Co::UsunFakture:
                 wejscia::UsunFakture(*m_okno, m_boxes, numer(a.cel));
+                return odmowa(przyjeta, !jest("FAKTURY", "NR_FAKTURY", a.cel), "the deletion of an invoice",
+                              true);
+            case Co::UsunZaliczke:
+                wejscia::UsunZaliczke(*m_okno, m_boxes, numer(a.cel));
+                return odmowa(przyjeta, !jest("FAKTURY_ZAL", "NR_F_ZAL", a.cel),
+                              "the deletion of an advance invoice", true);
+            case Co::UsunKorekteZal:
+                wejscia::UsunKorekte(*m_okno, m_boxes, numer(a.cel));
+                return odmowa(przyjeta, !jest("FAKTURY_KORYG", "NR_F_KORYG", a.cel),
+                              "the deletion of a correction of an advance", true);
+            case Co::EdytujFakture: {
+                const QString uwagi = QStringLiteral("Uwagi %1").arg(++m_uwagi);
+                const bool zapisana = wejscia::ZapiszFakturePonownie(*m_okno, m_boxes, numer(a.cel),
+                                                                     data(a.dzien), linie(a.linie), uwagi);
+                const bool stoi = db().selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE "
+                                                                  "NR_FAKTURY = :N"),
+                                                   {{QStringLiteral("N"), numer(a.cel)}})
+                                      .toString() == uwagi;
+                if (zapisana != stoi)
+                    return "the editor's save of " + a.cel + " says " + (zapisana ? "stored" : "not stored") +
+                           " but the database " + (stoi ? "has it" : "has not");
+                return odmowa(przyjeta, zapisana, "a change of the lines of an invoice that others build on");
+            }
+            case Co::Zaplac:
+                if (!wejscia::ZaznaczZaplacona(*m_okno, numer(a.cel)))
+                    return "the paid mark of " + a.cel + " could not be ticked: " + skrzynki();
                 return {};
             case Co::Wplata:
             case Co::WplataZastap:
@@ -209,9 +371,18 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
-                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien)))
+                wejscia::WydrukKP w;
+                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w))
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
+                // Its printout: its number, the invoice it pays (number and issue day), the amount.
+                const Faktura* f = s.faktura(na);
+                const QString zaCo = QStringLiteral("Faktura VAT %1 z %2")
+                                         .arg(numer(na), k7::dateToStr(data(f ? f->dzien : 0)));
+                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != a.kwota)
+                    return "printout of " + a.nowy + ": \"" + w.numer.toStdString() + "\" \"" +
+                           w.zaCo.toStdString() + "\" \"" + w.kwota.toStdString() + "\", model \"" +
+                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(a.kwota);
                 return {};
             }
             case Co::UsunWplate:
@@ -219,6 +390,14 @@ public:
                 return {};
             case Co::Aktualizacja:
                 return uaktualnij();
+            case Co::KorektaKoncowej: {
+                const auto nr =
+                    wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                if (!nr)
+                    return "the correction of a final settlement was not stored: " + skrzynki();
+                nadajNumer(a.nowy, *nr);
+                return {};
+            }
             case Co::KorektaZaliczki: {
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
@@ -231,9 +410,12 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
+                const Zaliczka* pierwsza = s.zaliczka(a.nowy);
+                const bool euro = pierwsza && pierwsza->euro;
                 if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
                                              a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
-                                             a.kwota / 100.0))
+                                             a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                             euro ? pierwsza->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -252,17 +434,25 @@ public:
         if (r.empty())
             r = porownajKsiege(s);
         if (r.empty())
+            r = porownajDaty(s);
+        if (r.empty())
             r = porownajNaleznosci(s);
+        if (r.empty())
+            r = porownajDluznikow(s);
+        if (r.empty())
+            r = porownajZestawienie(s, false);
+        if (r.empty())
+            r = porownajZestawienie(s, true);
         return r;
     }
 
     // The printout of the invoice or correction the action saved (the invoice's as its editor prints it
     // right after the save) against the model's; empty when they agree.
-    std::string porownajWydruk(const Stan& s, const Akcja& a)
+    std::string porownajWydruk(const Stan& s, const Akcja& a, bool przyjeta = true)
     {
         try {
-            if (a.co == Co::Faktura) {
-                const Faktura& f = *s.faktura(a.nowy);
+            if (a.co == Co::Faktura || (a.co == Co::EdytujFakture && przyjeta)) {
+                const Faktura& f = *s.faktura(a.co == Co::Faktura ? a.nowy : a.cel);
                 const Tabela t = tabelaStawek(f.linie, f.odBrutto);
                 const wejscia::Wydruk w = wejscia::CzytajWydrukFaktury(wejscia::WydrukFaktury(*m_okno));
                 std::string r = porownajTabele("printout of " + f.id, w, t);
@@ -279,8 +469,17 @@ public:
                 }
                 return r;
             }
+            if ((a.co == Co::Zaliczka || a.co == Co::Koncowa) && s.zaliczka(a.nowy)) {
+                const wejscia::Wydruk w = wejscia::CzytajWydrukZaliczki(wejscia::WydrukZaliczki(*m_okno));
+                return porownajTabele("printout of " + a.nowy, w, s.wierszeZaliczki(*s.zaliczka(a.nowy)), true);
+            }
             if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
+            if (a.co == Co::KorektaKoncowej && s.korektaZaliczki(a.nowy)) {
+                const wejscia::Wydruk w =
+                    wejscia::CzytajWydrukKorekty(wejscia::WydrukKorekty(*m_okno, numer(a.nowy)));
+                return porownajTabele("printout of " + a.nowy, w, s.korektaZaliczki(a.nowy)->roznice);
+            }
             if (a.co == Co::KorektaZaliczki && s.korektaZaliczki(a.nowy)) {
                 // The money received is only split again: the rows change, what is due does not.
                 const wejscia::Wydruk w =
@@ -339,16 +538,25 @@ private:
         return numer.toStdString();
     }
     static QDate data(int dzien) { return QDate(2024, 3, dzien); }
-    // A save the model accepts is stored; one it expects refused is not, and a box says why.
-    std::string odmowa(bool przyjeta, bool zapisana, const std::string& co) const
+    // A save the model accepts is stored; one it expects refused is not, and a box says why. A deletion
+    // asks its question first: a refusal shows a box beside it.
+    std::string odmowa(bool przyjeta, bool zapisana, const std::string& co, bool pyta = false) const
     {
         if (przyjeta && !zapisana)
-            return co + " was not stored: " + skrzynki();
+            return co + (pyta ? " was not done: " : " was not stored: ") + skrzynki();
         if (!przyjeta && zapisana)
-            return co + " was stored, not refused";
-        if (!przyjeta && m_boxes.texts().isEmpty())
+            return co + (pyta ? " was done, not refused" : " was stored, not refused");
+        if (!przyjeta && m_boxes.texts().size() <= (pyta ? 1 : 0))
             return co + " was refused without a word";
         return {};
+    }
+    // Whether the document of the model's name is stored in the table.
+    bool jest(const char* tabela, const char* kolumna, const std::string& id)
+    {
+        return db().selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N")
+                                    .arg(QLatin1String(tabela), QLatin1String(kolumna)),
+                                {{QStringLiteral("N"), numer(id)}})
+                   .toInt() > 0;
     }
     static std::vector<wejscia::LiniaWe> linie(const std::vector<Linia>& l)
     {
@@ -391,7 +599,9 @@ private:
                 t += c;
         return grosze(t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
     }
-    static std::string porownajTabele(const std::string& co, const wejscia::Wydruk& w, const Tabela& t)
+    // `wszystkie`: the printout states every rate row, even of a document of one rate.
+    static std::string porownajTabele(const std::string& co, const wejscia::Wydruk& w, const Tabela& t,
+                                      bool wszystkie = false)
     {
         Tabela p;
         for (const wejscia::StawkaWydruku& x : w.stawki) {
@@ -406,7 +616,7 @@ private:
         int stawek = 0;
         for (const auto& [vat, x] : t)
             stawek += x.netto != 0 || x.vat != 0;
-        if (!(w.stawki.empty() && stawek <= 1) && !Stan::rowne(p, t))
+        if (!(w.stawki.empty() && stawek <= 1 && !wszystkie) && !Stan::rowne(p, t))
             return co + ": rate table" + tabelaTekst(p) + ", model" + tabelaTekst(t);
         const Wiersz sum = suma(t);
         if (kwota(w.netto) != sum.netto || kwota(w.vat) != sum.vat || kwota(w.brutto) != sum.brutto())
@@ -481,6 +691,141 @@ private:
         return {};
     }
 
+    // The debtors' list: every document is past its payment date (March 2024); those that owe something
+    // count, with their net after corrections and what is due, each in złoty at its own rate.
+    std::string porownajDluznikow(const Stan& s)
+    {
+        long long ile = 0;
+        Grosze netto = 0, due = 0;
+        for (const Faktura& f : s.faktury) {
+            if (f.usunieta || s.naleznosc(f.id) <= 0)
+                continue;
+            ++ile;
+            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)).netto;
+            for (const Korekta* k : s.korektyFaktury(f.id))
+                netto += suma(wZlotych(k->roznice, f.kurs)).netto;
+            due += naZlote(s.naleznosc(f.id), f.kurs);
+        }
+        for (const Zaliczka& z : s.zaliczki) {
+            if (z.usunieta || !z.koncowa || s.naleznoscKoncowej(z.id) <= 0)
+                continue;
+            ++ile;
+            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs)).netto;
+            for (const KorektaZaliczki& k : s.korektyZaliczek)
+                if (!k.usunieta && k.zaliczka == z.id)
+                    netto += suma(wZlotych(k.roznice, z.kurs)).netto;
+            due += naZlote(s.naleznoscKoncowej(z.id), z.kurs);
+        }
+        const std::vector<wejscia::Dluznik> l = wejscia::ListaDluznikow(*m_okno);
+        std::string program;
+        for (const wejscia::Dluznik& d : l)
+            program += " " + d.ident.toStdString() + " " + d.ilosc.toStdString() + " | " +
+                       d.netto.toStdString() + "| " + d.pozostalo.toStdString();
+        const std::string model =
+            ile == 0 ? std::string()
+                     : " KLIENT " + std::to_string(ile) + " | " + kwotaTekst(netto) + "| " + kwotaTekst(due);
+        const bool zgodne = ile == 0 ? l.empty()
+                                     : l.size() == 1 && l[0].ident == QLatin1String("KLIENT") &&
+                                           l[0].ilosc.trimmed() == QString::number(ile) &&
+                                           kwota(l[0].netto) == netto && kwota(l[0].pozostalo) == due;
+        if (!zgodne)
+            return "the debtors' list:" + (program.empty() ? std::string(" (none)") : program) + ", model" +
+                   (model.empty() ? std::string(" (none)") : model);
+        return {};
+    }
+
+    // The invoice summary of the month: every document's row in złoty as the register states it, and on an
+    // invoice's or final settlement's row what is still due on it in złoty at its rate. The unpaid summary:
+    // the rows of the invoices not marked paid and of the final settlements that still ask for something.
+    std::string porownajZestawienie(const Stan& s, bool niezaplacone)
+    {
+        struct W
+        {
+            Grosze netto = 0, vat = 0, brutto = 0, due = 0;
+            bool operator==(const W&) const = default;
+        };
+        std::map<std::string, W> program, model;
+        for (const wejscia::WierszZestawienia& w : wejscia::Zestawienie(*m_okno, niezaplacone)) {
+            W& x = program[nazwaModelu(w.numer)];
+            x.netto += kwota(w.netto);
+            x.vat += kwota(w.vat);
+            x.brutto += kwota(w.brutto);
+            x.due += kwota(w.doZaplaty);
+        }
+        const std::string co = niezaplacone ? "the unpaid summary" : "the invoice summary";
+        if (niezaplacone) {
+            std::set<std::string> p, m;
+            for (const auto& [dok, w] : program)
+                if (s.faktura(dok) || s.zaliczka(dok))
+                    p.insert(dok);
+            for (const Faktura& f : s.faktury)
+                if (!f.usunieta && !f.zaplacona)
+                    m.insert(f.id);
+            for (const Zaliczka& z : s.zaliczki)
+                if (!z.usunieta && z.koncowa && s.naleznoscKoncowej(z.id) > 0)
+                    m.insert(z.id);
+            if (p != m) {
+                std::string t = co + " lists";
+                for (const std::string& x : p)
+                    t += " " + x;
+                t += ", model";
+                for (const std::string& x : m)
+                    t += " " + x;
+                return t;
+            }
+            return {};
+        }
+        for (const WierszRejestru& w : s.rejestr()) {
+            const Wiersz x = suma(w.stawki);
+            W& m = model[w.dokument];
+            m.netto = x.netto;
+            m.vat = x.vat;
+            m.brutto = x.brutto();
+            if (const Faktura* f = s.faktura(w.dokument))
+                m.due = naZlote(s.naleznosc(f->id), f->kurs);
+            else if (const Zaliczka* z = s.zaliczka(w.dokument); z && z->koncowa)
+                m.due = naZlote(s.naleznoscKoncowej(z->id), z->kurs);
+        }
+        for (const auto& [dok, m] : model) {
+            const auto i = program.find(dok);
+            const W p = i == program.end() ? W{} : i->second;
+            if (!(p == m))
+                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " + kwotaTekst(p.vat) +
+                       " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) + ", model " +
+                       kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " + kwotaTekst(m.brutto) + " due " +
+                       kwotaTekst(m.due);
+        }
+        for (const auto& [dok, p] : program)
+            if (!model.count(dok) && !(p == W{}))
+                return co + " row of " + dok + " that the model has not";
+        return {};
+    }
+
+    // The register's date of every document: each row of a document on its issue day (the period is the
+    // month of it, March 2024 for all of them).
+    std::string porownajDaty(const Stan& s)
+    {
+        std::map<std::string, std::set<QDate>> program;
+        k7::db::Query& q = zapytanie(
+            QStringLiteral("SELECT NR_FAKTURY, DATA_WYSTAWIENIA FROM V_REJESTR_FAKTUR_ALLN UNION SELECT "
+                           "NR_FAKTURY, DATA_WYSTAWIENIA FROM V_REJESTR_FAKTUR_ZALN"));
+        for (; !q.eof(); q.next())
+            program[nazwaModelu(q.field(0)->asString())].insert(q.field(1)->asDate());
+        q.close();
+        for (const WierszRejestru& w : s.rejestr()) {
+            const auto i = program.find(w.dokument);
+            const QDate d = data(s.dzien(w.dokument));
+            if (i == program.end())
+                return "the register has no date of " + w.dokument;
+            if (i->second != std::set<QDate>{d})
+                return "register date of " + w.dokument + ": program " +
+                       i->second.begin()->toString(Qt::ISODate).toStdString() +
+                       (i->second.size() > 1 ? " and others" : "") + ", model " +
+                       d.toString(Qt::ISODate).toStdString();
+        }
+        return {};
+    }
+
     // The book (sales and corrections, as its printout reads them with corrections): income per document.
     std::string porownajKsiege(const Stan& s)
     {
@@ -524,15 +869,27 @@ private:
             const auto i = pozostalo.find(nr);
             return i == pozostalo.end() ? std::nullopt : std::optional<double>(i->second);
         };
-        for (const std::string& id : m_dotkniete)
-            if (s.faktura(id) || (s.zaliczka(id) && s.zaliczka(id)->koncowa)) {
-                const auto jedna = wejscia::Pozostalo(*m_okno, numer(id));
-                if (!jedna || !wiersz(numer(id)) || grosze(*jedna) != grosze(*wiersz(numer(id))))
-                    return "due on " + id + ": the pane states " +
-                           (jedna ? kwotaTekst(grosze(*jedna)) : "nothing") + ", the lists " +
-                           (wiersz(numer(id)) ? kwotaTekst(grosze(*wiersz(numer(id))))
-                                              : std::string("nothing"));
-            }
+        // The pane, as the window shows the documents the last action touched (a correction's or a
+        // receipt's: its invoice's).
+        std::vector<std::string> dotkniete = m_dotkniete;
+        for (const std::string& id : m_dotkniete) {
+            for (const Korekta& k : s.korekty)
+                if (k.id == id)
+                    dotkniete.push_back(k.faktura);
+            for (const Wplata& w : s.wplaty)
+                if (w.id == id)
+                    dotkniete.push_back(w.faktura);
+        }
+        for (const std::string& id : dotkniete) {
+            const bool faktura = s.faktura(id) != nullptr;
+            if (!faktura && !(s.zaliczka(id) && s.zaliczka(id)->koncowa))
+                continue;
+            const QString tekst = wejscia::PozostaloPanelu(*m_okno, numer(id), !faktura);
+            const Grosze m = faktura ? s.naleznosc(id) : s.naleznoscKoncowej(id);
+            if (tekst.trimmed().isEmpty() || kwota(tekst) != m)
+                return "due on " + id + ": the pane shows \"" + tekst.toStdString() + "\", model " +
+                       kwotaTekst(m);
+        }
         for (const Faktura& f : s.faktury) {
             if (f.usunieta)
                 continue;
@@ -544,7 +901,7 @@ private:
                 return "due on " + f.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
         }
         for (const Zaliczka& z : s.zaliczki) {
-            if (!z.koncowa)
+            if (!z.koncowa || z.usunieta)
                 continue;
             const auto p = wiersz(numer(z.id));
             const Grosze m = s.naleznoscKoncowej(z.id);
@@ -565,6 +922,8 @@ private:
     std::map<QString, std::unique_ptr<k7::db::Query>> m_zapytania;
     const TForm_MainFaktury* m_zapytaniaOkna = nullptr;
     std::vector<std::string> m_dotkniete; // the documents the last action touched
+    QString m_wersja42;                   // the folder of the version-42 database
+    int m_uwagi = 0;                      // the remarks typed into an invoice saved again
 };
 
 // ---- runs
@@ -573,6 +932,7 @@ struct Wynik
 {
     std::string niezgodnosc; // empty: the program agreed with the model after every step
     int krok = -1;           // the action after which it was found
+    int akcje = 0;           // the actions done (those whose documents stood)
 };
 
 // Milliseconds spent per kind of action and in the comparisons (index LiczbaRodzajow), for the bench.
@@ -589,27 +949,29 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
     p.wyczysc();
     czasy()[LiczbaRodzajow + 1] += t.restart();
     Stan s;
+    int akcje = 0;
     for (std::size_t i = 0; i < sekwencja.size(); ++i) {
         const Akcja& a = sekwencja[i];
         if (!wykonalna(s, a))
             continue;
         const bool przyjeta = zastosuj(s, a);
+        ++akcje;
         t.restart();
-        std::string r = p.wykonaj(a, przyjeta);
+        std::string r = p.wykonaj(s, a, przyjeta);
         czasy()[int(a.co)] += t.restart();
         if (r.empty())
             r = p.porownaj(s);
         if (r.empty())
-            r = p.porownajWydruk(s, a);
+            r = p.porownajWydruk(s, a, przyjeta);
         czasy()[LiczbaRodzajow] += t.restart();
         if (!r.empty())
-            return {r, int(i)};
+            return {r, int(i), akcje};
     }
     // The printouts of the corrections as the whole sequence left them.
     const std::string r = p.porownajWydrukiKorekt(s);
     if (!r.empty())
-        return {r, int(sekwencja.size()) - 1};
-    return {};
+        return {r, int(sekwencja.size()) - 1, akcje};
+    return {{}, -1, akcje};
 }
 
 // What kind of mismatch a text tells of: what differed, without the documents' numbers and amounts.

@@ -27,15 +27,22 @@ enum class Co {
     Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
     Koncowa,         // the final settlement of an open chain
     KorektaZaliczki, // a correction of an advance's order (refused once its chain is settled)
+    EdytujFakture,   // a stored invoice opened in the editor and saved again (other lines, or the same)
+    UsunZaliczke,    // an advance or a final settlement deleted from its list
+    UsunKorekteZal,  // a correction of an advance deleted from the corrections' list
+    Zaplac,          // the paid mark ticked by hand on the register's pane
+    KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
 };
-constexpr int LiczbaRodzajow = 13;
+constexpr int LiczbaRodzajow = 18;
 
 inline const char* nazwa(Co c)
 {
     static const char* const n[] = {"faktura",      "korekta",  "korekta-ponownie", "usun-korekte",
                                     "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
                                     "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
+                                    "edytuj-fakture", "usun-zaliczke", "usun-korekte-zaliczki", "zaplac",
+                                    "korekta-koncowej",
                                     "aktualizacja"};
     return n[int(c)];
 }
@@ -86,6 +93,7 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " faktury " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
         break;
     case Co::KorektaPonownie:
+    case Co::EdytujFakture:
         o << " " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
         break;
     case Co::Wplata:
@@ -96,11 +104,17 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
         break;
     case Co::Zaliczka:
-        o << " " << a.nowy << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) : " po " + a.cel)
+        o << " " << a.nowy
+          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) +
+                                  (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs) : "")
+                            : " po " + a.cel)
           << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:
         o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
+        break;
+    case Co::KorektaKoncowej:
+        o << " " << a.nowy << " końcowej " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
         break;
     case Co::KorektaZaliczki:
         o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
@@ -120,7 +134,7 @@ inline std::string opis(const std::vector<Akcja>& s)
     return t;
 }
 
-// Whether the action can be done on this state (its documents stand; a receipt is of a złoty invoice).
+// Whether the action can be done on this state (its documents stand).
 inline bool wykonalna(Stan& s, const Akcja& a)
 {
     switch (a.co) {
@@ -132,30 +146,47 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return s.korekta(a.cel) && s.faktura(s.korekta(a.cel)->faktura);
     case Co::UsunKorekte: {
         const Korekta* k = s.korekta(a.cel);
-        return k && s.faktura(k->faktura) && s.korektyFaktury(k->faktura).back()->id == a.cel;
+        return k && s.faktura(k->faktura) && (wydaneStoi() || !s.maPozniejsze(*k));
     }
-    case Co::UsunFakture: {
-        if (!s.faktura(a.cel) || !s.korektyFaktury(a.cel).empty())
-            return false;
-        for (const Wplata& w : s.wplaty)
-            if (!w.usunieta && w.faktura == a.cel)
-                return false;
-        return true;
+    case Co::UsunFakture:
+        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)));
+    case Co::EdytujFakture:
+        // Before what was issued stands, a change of lines behind corrections or receipts is not done.
+        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)) ||
+                                    Stan::takieSame(a.linie, s.faktura(a.cel)->linie));
+    case Co::UsunZaliczke: {
+        const Zaliczka* z = s.zaliczka(a.cel);
+        return z && (wydaneStoi() || !s.maZalezne(*z));
     }
+    case Co::UsunKorekteZal: {
+        // A correction of an advance whose chain a final settlement settles is not deleted: what the
+        // settlement states stands on it.
+        const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
+        return k && s.zaliczka(k->zaliczka) &&
+               (s.zaliczka(k->zaliczka)->koncowa || !s.zamkniety(s.zaliczka(k->zaliczka)->lancuch)) &&
+               (wydaneStoi() || !s.maPozniejsze(*k));
+    }
+    case Co::KorektaKoncowej: {
+        const Zaliczka* z = s.zaliczka(a.cel);
+        return z && z->koncowa;
+    }
+    case Co::Zaplac:
+        return s.faktura(a.cel) && !s.faktura(a.cel)->zaplacona;
     case Co::Wplata:
-        return s.faktura(a.cel) && !s.faktura(a.cel)->euro && !s.wplata(a.nowy);
+        return s.faktura(a.cel) && !s.wplata(a.nowy);
     case Co::WplataZastap:
         return s.wplata(a.nowy) && s.wplata(a.nowy)->faktura == a.cel && s.faktura(a.cel);
     case Co::WplataPrzenies:
-        return s.wplata(a.nowy) && s.wplata(a.nowy)->faktura == a.cel && s.faktura(a.inna) &&
-               !s.faktura(a.inna)->euro;
+        return s.wplata(a.nowy) && s.wplata(a.nowy)->faktura == a.cel && s.faktura(a.inna);
     case Co::UsunWplate:
         return s.wplata(a.cel) != nullptr;
     case Co::Zaliczka:
         return a.cel.empty() || (s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch) &&
+                                 s.lancuch(s.zaliczka(a.cel)->lancuch).back()->id == a.cel &&
                                  s.resztaZamowienia(s.zaliczka(a.cel)->lancuch) >= a.kwota);
     case Co::Koncowa:
-        return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch);
+        return s.zaliczka(a.cel) && !s.zamkniety(s.zaliczka(a.cel)->lancuch) &&
+               s.lancuch(s.zaliczka(a.cel)->lancuch).back()->id == a.cel;
     case Co::KorektaZaliczki:
         return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
     case Co::Aktualizacja:
@@ -186,10 +217,17 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::KorektaPonownie:
         return s.zapiszKorektePonownie(a.cel, a.linie, a.dzien);
     case Co::UsunKorekte:
-        s.usunKorekte(a.cel);
-        return true;
+        return s.usunKorekteZListy(a.cel);
     case Co::UsunFakture:
-        s.usunFakture(a.cel);
+        return s.usunFaktureZListy(a.cel);
+    case Co::EdytujFakture:
+        return s.zapiszFakturePonownie(a.cel, a.linie, a.dzien);
+    case Co::UsunZaliczke:
+        return s.usunZaliczke(a.cel);
+    case Co::UsunKorekteZal:
+        return s.usunKorekteZaliczki(a.cel);
+    case Co::Zaplac:
+        s.zaplaconaRecznie(a.cel);
         return true;
     case Co::Wplata:
     case Co::WplataZastap:
@@ -211,18 +249,27 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         if (a.cel.empty()) {
             z.lancuch = a.nowy;
             z.zamowienie = a.linie;
+            z.euro = a.faktura.euro;
+            z.kurs = a.faktura.kurs;
         } else {
             z.lancuch = s.zaliczka(a.cel)->lancuch;
             z.zamowienie = s.zamowienieLancucha(z.lancuch);
+            z.euro = s.zaliczka(a.cel)->euro;
+            z.kurs = s.zaliczka(a.cel)->kurs;
         }
         s.poczatkowe[z.id] = z.zamowienie;
+        z.nr = ++s.licznik;
         s.zaliczki.push_back(z);
         return true;
     }
     case Co::KorektaZaliczki:
         return s.korygujZaliczke(a.nowy, a.cel, a.dzien, a.linie);
+    case Co::KorektaKoncowej:
+        s.korygujKoncowa(a.nowy, a.cel, a.dzien, a.linie);
+        return true;
     case Co::Aktualizacja:
-        return true; // the figures stay what they were
+        s.poAktualizacji(); // the figures stay what they were
+        return true;
     }
     return false;
 }
@@ -244,7 +291,7 @@ public:
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
-            if (a.co == Co::Aktualizacja && (los(0, 11) != 0 || int(w.size()) < n / 2))
+            if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
                 continue; // a restart of the program: now and then, on a database with documents
             const std::vector<std::string> fs = zywe(s);
             switch (a.co) {
@@ -278,15 +325,55 @@ public:
                 break;
             }
             case Co::UsunFakture:
-                if (fs.empty())
+                if (fs.empty() || los(0, 1) == 0)
                     continue;
                 a.cel = wybierz(fs);
                 break;
-            case Co::Wplata: {
-                const std::vector<std::string> pl = zloteFaktury(s);
-                if (pl.empty())
+            case Co::EdytujFakture: {
+                if (fs.empty())
                     continue;
-                a.cel = wybierz(pl);
+                a.cel = wybierz(fs);
+                const Faktura& f = *s.faktura(a.cel);
+                a.dzien = los(0, 1) ? f.dzien : los(1, 28);
+                // Often only the other fields (the lines as they were), else other lines.
+                a.linie = los(0, 2) == 0 ? f.linie : zmien(f.linie, f.odBrutto);
+                break;
+            }
+            case Co::Zaplac: {
+                std::vector<std::string> v;
+                for (const std::string& id : fs)
+                    if (!s.faktura(id)->zaplacona)
+                        v.push_back(id);
+                if (v.empty() || los(0, 1) == 0)
+                    continue;
+                a.cel = wybierz(v);
+                break;
+            }
+            case Co::UsunZaliczke: {
+                std::vector<std::string> v;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (!z.usunieta)
+                        v.push_back(z.id);
+                if (v.empty())
+                    continue;
+                a.cel = wybierz(v);
+                break;
+            }
+            case Co::UsunKorekteZal: {
+                std::vector<std::string> v;
+                for (const KorektaZaliczki& k : s.korektyZaliczek)
+                    if (!k.usunieta)
+                        v.push_back(k.id);
+                if (v.empty())
+                    continue;
+                a.cel = wybierz(v);
+                break;
+            }
+            case Co::Wplata: {
+                // A receipt is in the invoice's currency, euro as well.
+                if (fs.empty())
+                    continue;
+                a.cel = wybierz(fs);
                 a.nowy = "KP" + std::to_string(wplat + 1);
                 a.dzien = los(1, 28);
                 a.kwota = kwotaWplaty(s.kwotyZostawiaja(a.cel));
@@ -306,8 +393,7 @@ public:
                 a.nowy = x.id;
                 a.dzien = los(1, 28);
                 if (a.co == Co::WplataPrzenies) {
-                    const std::vector<std::string> pl = zloteFaktury(s);
-                    a.inna = wybierz(pl);
+                    a.inna = wybierz(fs);
                     if (a.inna == x.faktura)
                         continue;
                     a.kwota = x.kwota;
@@ -322,7 +408,7 @@ public:
             if (a.co == Co::Zaliczka || a.co == Co::Koncowa) {
                 std::vector<std::string> otwarte;
                 for (const Zaliczka& z : s.zaliczki)
-                    if (z.id == z.lancuch && !s.zamkniety(z.id))
+                    if (z.id == z.lancuch && !z.usunieta && !s.zamkniety(z.id))
                         otwarte.push_back(z.id);
                 a.nowy = std::to_string(zaliczek + 1);
                 a.dzien = los(1, 28);
@@ -335,6 +421,9 @@ public:
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
                     a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
+                    // A new order in euro now and then (its chain stays in it).
+                    a.faktura.euro = m_euro && los(0, 3) == 0;
+                    a.faktura.kurs = a.faktura.euro ? 42000 + los(0, 2000) : 10000;
                 } else {
                     const std::string l = wybierz(otwarte);
                     a.cel = ostatniaZaliczka(s, l);
@@ -342,10 +431,22 @@ public:
                 }
                 a.nowy = "Z" + a.nowy;
             }
+            if (a.co == Co::KorektaKoncowej) {
+                std::vector<std::string> zs;
+                for (const Zaliczka& z : s.zaliczki)
+                    if (z.koncowa && !z.usunieta)
+                        zs.push_back(z.id);
+                if (zs.empty())
+                    continue;
+                a.cel = wybierz(zs);
+                a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
+                a.dzien = los(1, 28);
+                a.linie = zmien(s.linieKoncowej(a.cel), false);
+            }
             if (a.co == Co::KorektaZaliczki) {
                 std::vector<std::string> zs;
                 for (const Zaliczka& z : s.zaliczki)
-                    if (!z.koncowa)
+                    if (!z.koncowa && !z.usunieta)
                         zs.push_back(z.id);
                 if (zs.empty())
                     continue;
@@ -359,7 +460,7 @@ public:
             zastosuj(s, a);
             if (a.co == Co::Zaliczka || a.co == Co::Koncowa)
                 ++zaliczek;
-            if (a.co == Co::KorektaZaliczki)
+            if (a.co == Co::KorektaZaliczki || a.co == Co::KorektaKoncowej)
                 ++korektZaliczek;
             if (a.co == Co::Korekta)
                 ++korekt;
@@ -382,15 +483,6 @@ private:
                 v.push_back(f.id);
         return v;
     }
-    static std::vector<std::string> zloteFaktury(const Stan& s)
-    {
-        std::vector<std::string> v;
-        for (const Faktura& f : s.faktury)
-            if (!f.usunieta && !f.euro)
-                v.push_back(f.id);
-        return v;
-    }
-
     Linia linia()
     {
         static const char* const stawki[] = {"23", "23", "8", "5", "0"};

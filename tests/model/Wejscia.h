@@ -10,6 +10,7 @@
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
+#include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
@@ -20,13 +21,16 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RadioGroup.h"
 #include "printouts/DrukDokumentu.h"
 #include "printouts/QR_Faktura_VAT.h"
+#include "printouts/QR_Faktura_Zaliczkowa.h"
 #include "printouts/RejestrWydrukow.h"
 #include "register/TabFaktury.h"
+#include "reports/TabRejestry.h"
 #include "shell/MainFaktury.h"
 
 #include <QApplication>
@@ -139,7 +143,8 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 // chain whose last advance is `poprzednia` (the dialog copies its order in). An advance states the amount
 // received in "Wpłacono"; a final settlement keeps what the dialog put there. True when it was stored.
 inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDate& data, int wybor,
-                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano)
+                           const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano,
+                           const QString& waluta = QStringLiteral("PLN"), double kurs = 1)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
@@ -150,8 +155,14 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(QStringLiteral("PLN")));
-    w.ED_Kurs->setText(QStringLiteral("1,0000"));
+    const auto walutaIKurs = [&] {
+        if (w.CB_Waluta->findText(waluta) < 0)
+            w.CB_Waluta->addItem(waluta);
+        w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
+        w.ED_Kurs->setText(liczba(kurs, 4));
+        w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+    };
+    walutaIKurs();
     w.checkLiczOdNetto->setChecked(true);
     w.rabat = 0;
     bool wybrano = false;
@@ -179,6 +190,7 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     if (wybor == 0) {
         WpiszLinie(w, e, linie, false);
     }
+    walutaIKurs();
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);
@@ -189,6 +201,67 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt();
     w.btnZapiszClick(w.btnZapisz);
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_ZAL")).toInt() > przed;
+}
+
+// The editor's working lines as they stand (rate, quantity, unit price of the basis).
+inline std::vector<LiniaWe> WierszePozycji(TForm_Engine_FireBird& e, bool odBrutto)
+{
+    std::vector<LiniaWe> l;
+    k7::db::Query q(e.DB2);
+    q.setSql(QStringLiteral("SELECT VAT, ILOSC, NETTO_JEDN, BRUTTO_JEDN FROM POZYCJE ORDER BY LP"));
+    q.open();
+    for (; !q.eof(); q.next())
+        l.push_back({q.field(0)->asString(), q.field(1)->asFloat(),
+                     odBrutto ? q.field(3)->asFloat() : q.field(2)->asFloat()});
+    return l;
+}
+
+// A stored invoice taken from the register's list into the editor ("Wczytaj fakturę"), its dates moved
+// to `data`, its lines typed anew when they differ from the stored ones, its remarks set to `uwagi`, and
+// saved over the stored one (the questions answered "Tak"). True when the database holds the remarks.
+inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
+                                  const QDate& data, const std::vector<LiniaWe>& linie, const QString& uwagi)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    if (w.NiezapisaneZmiany())
+        boxes.answer(k7::MessageButton::No);
+    t.btnWczytajFaktureClick(t.btnWczytajFakture);
+    if (w.ED_NrFaktury->text() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    const auto teraz = WierszePozycji(e, !w.checkLiczOdNetto->isChecked());
+    bool inne = teraz.size() != linie.size();
+    for (std::size_t i = 0; !inne && i < linie.size(); ++i)
+        inne = teraz[i].vat != linie[i].vat || std::abs(teraz[i].ilosc - linie[i].ilosc) > 1e-9 ||
+               std::abs(teraz[i].cena - linie[i].cena) > 0.00001;
+    if (inne)
+        WpiszLinie(w, e, linie, !w.checkLiczOdNetto->isChecked());
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.ED_Uwagi->setText(uwagi);
+    boxes.setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    const bool zapisana = e.DB->selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                                            {{QStringLiteral("N"), numer}})
+                              .toString() == uwagi;
+    if (!zapisana && w.NiezapisaneZmiany()) {
+        // The refused work is dropped, as a person does before the next document.
+        boxes.answer(k7::MessageButton::No);
+        w.btnNowaClick(w.btnNowa);
+    }
+    return zapisana;
 }
 
 // ---- the corrective invoice editor
@@ -304,6 +377,10 @@ inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, 
     t.btnNav05Click(nullptr);
 }
 
+inline void UsunZaliczke(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
+{
+    UsunZListy(o, boxes, 3, *o.Engine->Faktury_zal, "NR_F_ZAL", numer);
+}
 inline void UsunFakture(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
 {
     UsunZListy(o, boxes, 0, *o.Engine->L_Faktury, "NR_FAKTURY", numer);
@@ -330,12 +407,46 @@ inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, cons
     t.btnNav05Click(nullptr);
 }
 
+// The paid mark ticked by hand on the register's pane ("Zapłacona") of the invoice, and the row posted as
+// moving to another row posts it. True when the database holds the invoice paid.
+inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    if (!e.L_Faktury->isActive())
+        e.L_Faktury->open();
+    e.L_Faktury->refresh();
+    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    if (t.DB_Zaplacona->isChecked())
+        return false;
+    t.DB_Zaplacona->click();
+    if (e.L_Faktury->state() != k7::db::DataSetState::Browse)
+        e.L_Faktury->post();
+    return e.DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                             {{QStringLiteral("N"), numer}})
+               .toInt() == 0;
+}
+
 // ---- the cash dialog "Kasa"
 
+inline QString tekstElementu(const k7::report::Document& d, const char* element);
+
+// What a cash receipt's printout states: its number, what it is for, the amount.
+struct WydrukKP
+{
+    QString numer, zaCo, kwota;
+};
+
 // A receipt of `kwota` for the invoice, under the number `numer` (a number stored already is replaced
-// after the dialog's question, answered "Tak"). True when the dialog stored it.
+// after the dialog's question, answered "Tak"). True when the dialog stored it; its printout then, as the
+// dialog's "Podgląd" lays it out, into `wydruk`.
 inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
-                     const QString& faktura, double kwota, const QDate& data)
+                     const QString& faktura, double kwota, const QDate& data, WydrukKP* wydruk = nullptr)
 {
     TForm_Engine_FireBird& e = *o.Engine;
     if (!e.L_Faktury->isActive())
@@ -357,9 +468,18 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
     if (jest)
         boxes.answer(k7::MessageButton::Yes);
     d.btnZapiszClick();
-    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
-                             {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
-               .toInt() > 0;
+    const bool zapisany =
+        e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
+                          {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
+            .toInt() > 0;
+    if (zapisany && wydruk) {
+        k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+        d.btnPodgladClick();
+        k7::report::Report::setPreviewHook(nullptr);
+        const k7::report::Document& w = pokoj.WydrukKP().QuickRep1.document();
+        *wydruk = {tekstElementu(w, "QRLabel29"), tekstElementu(w, "QRLabel15"), tekstElementu(w, "QRLabel16")};
+    }
+    return zapisany;
 }
 
 // ---- printouts: previews laid out into their page model (the preview window itself is not shown)
@@ -371,6 +491,16 @@ inline const k7::report::Document& WydrukFaktury(TForm_MainFaktury& o)
     DrukujDokumentEdytora(o, 0);
     k7::report::Report::setPreviewHook(nullptr);
     return TRejestrWydrukow::Okna(o).FakturaVat().QuickRep1.document();
+}
+
+// The advance invoice or final settlement the editor holds (the one just saved), previewed as its
+// "Podgląd" does.
+inline const k7::report::Document& WydrukZaliczki(TForm_MainFaktury& o)
+{
+    k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+    DrukujDokumentEdytora(o, 0);
+    k7::report::Report::setPreviewHook(nullptr);
+    return TRejestrWydrukow::Okna(o).FakturaZaliczkowa().QuickRep1.document();
 }
 
 // A stored correction previewed from the corrections' list.
@@ -430,6 +560,18 @@ inline Wydruk CzytajWydrukFaktury(const k7::report::Document& d)
     return w;
 }
 
+// An advance's printout: the rows of the money received per rate (a final settlement's: what it settles
+// per rate) and their totals.
+inline Wydruk CzytajWydrukZaliczki(const k7::report::Document& d)
+{
+    Wydruk w;
+    w.stawki = wierszeStawek(d, "QRDBText22", "QRDBText21", "QRDBText24", "QRDBText25");
+    w.netto = tekstElementu(d, "qrlblNettoRozliczenie");
+    w.vat = tekstElementu(d, "qrlblKwotaVatRozliczenie");
+    w.brutto = tekstElementu(d, "qrlblBruttoRozliczenie");
+    return w;
+}
+
 inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
 {
     Wydruk w;
@@ -441,6 +583,65 @@ inline Wydruk CzytajWydrukKorekty(const k7::report::Document& d)
     w.bylo = tekstElementu(d, "qrlblDoZaplatyBylo");
     w.jest = tekstElementu(d, "qrlblDoZaplatyJest");
     return w;
+}
+
+// The debtors' list ("Lista dłużników" of the registers' tab) as its preview lays it out: per contractor,
+// how many documents past their payment date owe something, their net and what is still due, in złoty.
+struct Dluznik
+{
+    QString ident, ilosc, netto, pozostalo;
+};
+inline std::vector<Dluznik> ListaDluznikow(TForm_MainFaktury& o)
+{
+    k7::report::Document d;
+    k7::report::Report::setPreviewHook([&d](k7::report::PreviewWindow& w) { d = w.report().document(); });
+    zakladka<TTabRejestry>(o).btnDluznicyClick(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    std::vector<Dluznik> l;
+    for (const k7::report::Page& p : d.pages) {
+        const auto i = p.itemsOf(QStringLiteral("QRDBText1")), n = p.itemsOf(QStringLiteral("QRDBText3")),
+                   s = p.itemsOf(QStringLiteral("QRDBText4")), z = p.itemsOf(QStringLiteral("QRDBText5"));
+        for (std::size_t k = 0; k < i.size(); ++k)
+            l.push_back({i[k]->text, k < n.size() ? n[k]->text : QString(), k < s.size() ? s[k]->text : QString(),
+                         k < z.size() ? z[k]->text : QString()});
+    }
+    return l;
+}
+
+// The invoice summary ("Zestawienie" under the invoice list) of March 2024 with corrections and cash
+// receipts counted, all documents or only the unpaid ones, as its preview lays it out: per row its number
+// and its net, VAT, gross and amount to pay in złoty.
+struct WierszZestawienia
+{
+    QString numer, netto, vat, brutto, doZaplaty;
+};
+inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool niezaplacone)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(0);
+    if (o.AktPodzakladka != 0)
+        t.pgcFakturyChange(t.pgcFaktury);
+    t.CB_OdKiedy->setDate(QDate(2024, 3, 1));
+    t.CB_DoKiedy->setDate(QDate(2024, 3, 31));
+    t.checkNieZaplac->setChecked(niezaplacone);
+    for (QCheckBox* c : {t.checkpoterm, t.checkPrzelew, t.checkRodzaj, t.checkSprzed, t.checkKontr, t.chkSprzed})
+        c->setChecked(false);
+    t.chkKP->setChecked(true);
+    t.CheckBox_Uwzgledniaj->setChecked(true);
+    k7::report::Document d;
+    k7::report::Report::setPreviewHook([&d](k7::report::PreviewWindow& w) { d = w.report().document(); });
+    zakladka<TTabRejestry>(o).Panel6Click(nullptr);
+    k7::report::Report::setPreviewHook(nullptr);
+    std::vector<WierszZestawienia> l;
+    for (const k7::report::Page& p : d.pages) {
+        const auto n = p.itemsOf(QStringLiteral("QRDBText3")), a = p.itemsOf(QStringLiteral("QRLabel21")),
+                   b = p.itemsOf(QStringLiteral("QRLabel20")), c = p.itemsOf(QStringLiteral("QRLabel19")),
+                   z = p.itemsOf(QStringLiteral("QRLabel17"));
+        for (std::size_t k = 0; k < n.size() && k < a.size() && k < b.size() && k < c.size() && k < z.size(); ++k)
+            l.push_back({n[k]->text, a[k]->text, b[k]->text, c[k]->text, z[k]->text});
+    }
+    return l;
 }
 
 // ---- what the program states
@@ -460,13 +661,30 @@ inline std::map<QString, double> Pozostalo(k7::db::Query& q)
     return m;
 }
 
-// The same of one document as the pane, the demand and the summaries read it.
-inline std::optional<double> Pozostalo(TForm_MainFaktury& o, const QString& numer)
+// What the register's pane shows as still due ("Pozostało", receipts counted) once the row of the invoice
+// (or of the final settlement, on the advances' list) is the current one: the text of its field.
+inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool koncowa)
 {
-    const std::optional<Naleznosc> n = NaleznoscFaktury(*o.Engine->DB, numer);
-    if (!n)
-        return std::nullopt;
-    return n->pozostalo;
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    o.PageControl1->setCurrentIndex(1);
+    const int pod = koncowa ? 3 : 0;
+    t.pgcFaktury->setCurrentIndex(pod);
+    if (o.AktPodzakladka != pod)
+        t.pgcFakturyChange(t.pgcFaktury);
+    t.chkKP->setChecked(true);
+    k7::db::DataSet& l = koncowa ? static_cast<k7::db::DataSet&>(*e.Faktury_zal) : *e.L_Faktury;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QString::fromLatin1(koncowa ? "NR_F_ZAL" : "NR_FAKTURY"), numer))
+        throw std::runtime_error("the list has no " + numer.toStdString());
+    // Moving onto the row shows it; the row may be the current one already.
+    if (koncowa)
+        t.faktury_zalAfterScroll(&l);
+    else
+        t.LFakturyAfterScroll(&l);
+    return (koncowa ? t.edtPozostaloZal : t.edtPozostalo)->text();
 }
 
 } // namespace wejscia

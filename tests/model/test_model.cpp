@@ -11,10 +11,11 @@
 namespace {
 
 // Seeds whose sequences together hold every kind of action (checked below).
-constexpr std::uint64_t Ziarna[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
-constexpr int Dlugosc = 14;
+constexpr std::uint64_t Ziarna[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                    13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 60, 64};
+// Chains go deep enough for the faults of what builds on what to show (they show far less often in short
+// sequences).
+constexpr int Dlugosc = 24;
 
 TEST(ModelArytmetyka, TheTaxOfARateIsWorkedOutOnItsSumAndRoundedOnce)
 {
@@ -36,6 +37,52 @@ TEST(ModelArytmetyka, TheTaxOfARateIsWorkedOutOnItsSumAndRoundedOnce)
     EXPECT_FALSE(s.zapiszKorektePonownie("K1", {{"23", 1, 85000}}, 2)) << "behind K2";
     EXPECT_TRUE(s.zapiszKorektePonownie("K1", {{"23", 1, 80000}}, 5)) << "only the date";
     EXPECT_EQ(s.naleznosc("F1"), 110700);
+}
+
+// What was issued stands: deletions go latest first, a change of lines behind corrections or receipts is
+// refused, and the paid mark a receipt or the program set follows what is due, one ticked by hand stays.
+TEST(ModelWydane, DeletionsGoLatestFirstAndTheMarkFollowsItsSource)
+{
+    using namespace model;
+    const bool bylo = wydaneStoi();
+    wydaneStoi() = true;
+    Stan s;
+    s.dodajFakture({"F1", 1, false, 10000, false, {{"23", 1, 10000}}});
+    s.dodajKorekte({"K1", "F1", 2, {{"23", 1, 8000}}, {}, false});
+    s.dodajKorekte({"K2", "F1", 3, {{"23", 1, 9000}}, {}, false});
+    EXPECT_FALSE(s.usunFaktureZListy("F1")) << "its corrections build on it";
+    EXPECT_FALSE(s.usunKorekteZListy("K1")) << "K2 starts from it";
+    EXPECT_FALSE(s.zapiszFakturePonownie("F1", {{"23", 2, 10000}}, 1)) << "a correction is the way";
+    EXPECT_TRUE(s.zapiszFakturePonownie("F1", {{"23", 1, 10000}}, 5)) << "its other fields may change";
+    EXPECT_TRUE(s.usunKorekteZListy("K2"));
+    EXPECT_TRUE(s.usunKorekteZListy("K1"));
+    // A receipt that settles it sets the mark; lowered, it clears it again.
+    s.zapiszWplate({"KP1", "F1", 12300, false});
+    EXPECT_EQ(s.naleznosc("F1"), 0);
+    s.zapiszWplate({"KP1", "F1", 10000, false});
+    EXPECT_EQ(s.naleznosc("F1"), 2300);
+    EXPECT_FALSE(s.usunFaktureZListy("F1")) << "its receipt builds on it";
+    // Ticked by hand, it stays whatever a correction or a receipt changes.
+    s.zaplaconaRecznie("F1");
+    s.dodajKorekte({"K3", "F1", 6, {{"23", 2, 10000}}, {}, false});
+    s.usunWplate("KP1");
+    EXPECT_EQ(s.naleznosc("F1"), 0);
+    // An advance chain: the final settlement goes before its advances, the last advance before the first.
+    Akcja z1{Co::Zaliczka, "", "Z1", {}, {{"23", 1, 100000}}, 1, 40000};
+    ASSERT_TRUE(zastosuj(s, z1));
+    Akcja z2{Co::Zaliczka, "Z1", "Z2", {}, {}, 2, 20000};
+    ASSERT_TRUE(zastosuj(s, z2));
+    Akcja k{Co::Koncowa, "Z2", "Z3", {}, {}, 3, 0};
+    ASSERT_TRUE(zastosuj(s, k));
+    EXPECT_FALSE(s.usunZaliczke("Z1"));
+    EXPECT_FALSE(s.usunZaliczke("Z2"));
+    EXPECT_TRUE(s.usunZaliczke("Z3"));
+    EXPECT_TRUE(s.usunZaliczke("Z2"));
+    EXPECT_EQ(s.resztaZamowienia("Z1"), 123000 - 40000);
+    // Before what was issued stands, a deletion that only its refusal would stop is not done at all.
+    wydaneStoi() = false;
+    EXPECT_FALSE(wykonalna(s, {Co::UsunFakture, "F1"}));
+    wydaneStoi() = bylo;
 }
 
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
