@@ -1,5 +1,6 @@
 #include "editor/PokojEdytora.h"
 
+#include "data/Dokument.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
@@ -107,6 +108,7 @@ public:
         if (!m_t.ZapytajOZapisie())
             return false;
         m_t.WczytajFakture(numer, zWynikuSzukania);
+        m_t.UstawBlokade(Rodzina::Faktura, numer);
         // The stored invoice as loaded is what a save holds: the next load asks nothing about it.
         m_t.ZapamietajDokument();
         return true;

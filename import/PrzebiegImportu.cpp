@@ -4,6 +4,7 @@
 #include "data/Korekty.h"
 #include "data/TabelaStawek.h"
 #include "data/OdnowaLancucha.h"
+#include "data/Zaleznosci.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -355,6 +356,20 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             // Imported documents get their rate tables, which the registers and the book add up.
             if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
                 UzupelnijStawkiDokumentow(db, true);
+            // Documents of the old data that name a number none of it holds stay as issued, attached to
+            // nothing (no new document takes that number): the report names them.
+            try {
+                const std::vector<WskazanieBezDokumentu> sieroty = WskazaniaBezDokumentu(db);
+                if (!sieroty.empty()) {
+                    raport.Dodaj(QString());
+                    raport.Dodaj(QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zaimportowany "
+                                                "dokument (pozostają zapisane):"));
+                    for (const WskazanieBezDokumentu& w : sieroty)
+                        raport.Dodaj(QStringLiteral("\t%1 %2 -> %3").arg(w.rodzaj, w.dokument, w.wskazany));
+                }
+            } catch (const std::exception& e) {
+                raport.Blad(e);
+            }
             // 18.
             pasek.krok();
             raport.Dodaj(QString());
