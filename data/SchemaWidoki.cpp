@@ -691,8 +691,8 @@ QStringList WidokNaleznosci()
                         "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, " + oplacone + ")",
                         "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")",
                         "D.DO_ZAPLATY - " + oplacone,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY) * D.KURS" + r,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ") * D.KURS" + r};
+                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY)", "D.KURS"),
+                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")", "D.KURS")};
     // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
     // the invoice's basis and rate; a final settlement's as the register enters it.
     const QStringList faktury{
