@@ -488,10 +488,12 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
         GroupFooterBand1.setHeight(S(obca ? 150 : 116));
         QRLabelKursu.setCaption(obca ? wydruk::LiniaKursu(kurs) : QString());
         // The tax difference in złoty the register files: the correction's stored rows per rate, each
-        // converted at that rate once, added up (the header's tax converted once is a grosz off now and then).
-        VATzKursem.setCaption(obca ? wydruk::Kwota2(SumaWierszyStawek(StawkiKorektyWZlotych(*e.DB, n.numer, f.kurs)).vatZl) +
-                                         QStringLiteral(" zł")
-                                   : QString());
+        // converted at that rate once, added up (the header's tax converted once is a grosz off now and
+        // then).
+        VATzKursem.setCaption(
+            obca ? wydruk::Kwota2(SumaWierszyStawek(StawkiKorektyWZlotych(*e.DB, n.numer, f.kurs)).vatZl) +
+                       QStringLiteral(" zł")
+                 : QString());
     }
 
     // 12-16. Reason, differences, printed-with line, parties.

@@ -64,8 +64,8 @@ QString wZlotych(const QString& kwota, const QString& kurs)
 QString zloteKorekty(const QString& k, const QString& kurs, const QString& kolumna, const QString& naglowek)
 {
     return "COALESCE((SELECT SUM(" + wZlotych("S." + kolumna, kurs) +
-           ") FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + wZlotych(k + "." + naglowek, kurs) +
-           ")";
+           ") FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = " + k + ".NR_F_KORYG), " +
+           wZlotych(k + "." + naglowek, kurs) + ")";
 }
 
 // The sum in PLN of a document's stored rate rows (STAWKI_DOKUMENTU, as its save worked them out) of one
@@ -80,7 +80,8 @@ QString zloteDokumentu(const QString& rodzina, const QString& nr, const QString&
 // exchange, rounded once); one without rows (no lines) its header's. rodzina: 0 an invoice, 3 a purchase.
 QString vatFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "KWOTAVAT_ZL", wZlotych(f + ".WARTOSCVAT", f + ".KURS"));
+    return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "KWOTAVAT_ZL",
+                          wZlotych(f + ".WARTOSCVAT", f + ".KURS"));
 }
 
 // A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
@@ -95,9 +96,9 @@ QString vatKorekty(const QString& k, const QString& fkt)
 // less its tax.
 QString nettoFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS") +
-                             " - " + wZlotych(f + ".WARTOSCVAT", f + ".KURS") + " ELSE " +
-                             wZlotych(f + ".NETTO", f + ".KURS") + " END";
+    const QString naglowek =
+        "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS") + " - " +
+        wZlotych(f + ".WARTOSCVAT", f + ".KURS") + " ELSE " + wZlotych(f + ".NETTO", f + ".KURS") + " END";
     return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "NETTO_ZL", naglowek);
 }
 QString nettoKorekty(const QString& k, const QString& fkt)
@@ -177,9 +178,9 @@ QStringList widok(const QString& nazwa, const QStringList& kolumny, const QStrin
 // The register's columns from the header's net on for a view of rate rows under the alias `a`: the header's
 // net, gross and VAT in PLN (naglowek, in that order; its rows' sums, as in the book), each rate group's net
 // (netto) and VAT (vatStawki), and the closing columns with the basis `liczOd`.
-void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a, const QString& netto,
-                           const QString& vatStawki, const QString& liczOd = QStringLiteral("FKT.LICZOD"),
-                           bool zakupowe = false)
+void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a,
+                           const QString& netto, const QString& vatStawki,
+                           const QString& liczOd = QStringLiteral("FKT.LICZOD"), bool zakupowe = false)
 {
     s << naglowek[0];
     for (const auto& g : grupy)
@@ -214,11 +215,12 @@ QStringList rejestrStawek(const QString& nazwa, bool zakupowe)
         s << "KNT." + k;
     kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT", rodzina), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL",
                           QStringLiteral("FKT.LICZOD"), zakupowe);
-    return widok(nazwa, kolumnyRejestru(zakupowe),
-                 {"SELECT", przecinki(s, "  "), zakupowe ? "FROM ZAKUPOWE FKT" : "FROM FAKTURY FKT",
-                  "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
-                  "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = " + rodzina + " AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
-                  "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
+    return widok(
+        nazwa, kolumnyRejestru(zakupowe),
+        {"SELECT", przecinki(s, "  "), zakupowe ? "FROM ZAKUPOWE FKT" : "FROM FAKTURY FKT",
+         "LEFT JOIN SPRZEDAWCY SPR ON FKT.ID_SPRZEDAWCY = SPR.IDENT",
+         "LEFT JOIN STAWKI_DOKUMENTU S ON S.RODZINA = " + rodzina + " AND S.NR_DOKUMENTU = FKT.NR_FAKTURY",
+         "LEFT JOIN KONTRAHENCI KNT ON FKT.ID_KONTRAHENTA = KNT.IDENT"});
 }
 
 // The documents a correction can correct, under the columns of FAKTURY: the invoices, then the advance
@@ -347,7 +349,8 @@ QStringList kontrahent(const QString& knt)
 // One block of the book views: a document's net and VAT in PLN as its stored rate rows state them (a sales or
 // purchase document's, a correction's, see nettoFaktury and nettoKorekty), gross their sum.
 QStringList blokKsiegi(const QString& nr, const QString& data, const QString& spr, const QString& knt,
-                       const QString& rodzaj, const QString& zdarzenie, const QString& netto, const QString& vat)
+                       const QString& rodzaj, const QString& zdarzenie, const QString& netto,
+                       const QString& vat)
 {
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
@@ -512,7 +515,8 @@ QString zloteZaliczki(const QString& nr, const QString& kursZaliczki, const QStr
            ") FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = " + nr + ")";
 }
 
-// Per-document amounts in PLN under the alias ZR: the sums of its rows' converted net and tax, gross their sum.
+// Per-document amounts in PLN under the alias ZR: the sums of its rows' converted net and tax, gross their
+// sum.
 QStringList kwotyZaliczki()
 {
     return zlote("ZR.NETTO", "ZR.KWOTA_VAT");
@@ -603,9 +607,9 @@ QStringList WidokKsiegiZaliczek()
     // RODZINA 2); a correction's rows each converted at the settlement's rate; gross net plus tax.
     const auto kwoty = [](const QString& f) {
         if (f == QLatin1String("FKT"))
-            return zlote(zloteDokumentu("2", "FKT.NR_F_ZAL", "NETTO_ZL", wZlotych("FKT.NETTO", "FKT.KURS")),
-                         zloteDokumentu("2", "FKT.NR_F_ZAL", "KWOTAVAT_ZL",
-                                        wZlotych("FKT.WARTOSCVAT", "FKT.KURS")));
+            return zlote(
+                zloteDokumentu("2", "FKT.NR_F_ZAL", "NETTO_ZL", wZlotych("FKT.NETTO", "FKT.KURS")),
+                zloteDokumentu("2", "FKT.NR_F_ZAL", "KWOTAVAT_ZL", wZlotych("FKT.WARTOSCVAT", "FKT.KURS")));
         return zlote(nettoKorekty(f, "FKT"), vatKorekty(f, "FKT"));
     };
     const auto blok = [&](const QString& nr, const QString& data, const QString& f, const QString& rodzaj) {
@@ -690,8 +694,8 @@ QStringList WidokNaleznosci()
                         "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, " + oplacone + ")",
                         "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")",
                         "D.DO_ZAPLATY - " + oplacone,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY) * D.KURS" + r,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ") * D.KURS" + r};
+                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY)", "D.KURS"),
+                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")", "D.KURS")};
     // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
     // the invoice's basis and rate; a final settlement's as the register enters it.
     const QStringList faktury{
@@ -711,19 +715,18 @@ QStringList WidokNaleznosci()
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
-    const QStringList koncowe{
-        "Z.NR_F_ZAL",
-        "1",
-        "Z.ID_KONTRAHENTA",
-        "Z.DATA_WYST",
-        "Z.DATA_PL",
-        "COALESCE(Z.KURS, 1)",
-        "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "Z.KURS", "NETTO") + ", 0) + " +
-            zloteKorektDokumentu("Z.NR_F_ZAL", "Z.KURS") + r,
-        "CAST(NULL AS SMALLINT)",
-        "COALESCE(Z.WPLACONO, 0)",
-        resztaKoncowej,
-        sumaWplat("Z.NR_F_ZAL")};
+    const QStringList koncowe{"Z.NR_F_ZAL",
+                              "1",
+                              "Z.ID_KONTRAHENTA",
+                              "Z.DATA_WYST",
+                              "Z.DATA_PL",
+                              "COALESCE(Z.KURS, 1)",
+                              "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "Z.KURS", "NETTO") + ", 0) + " +
+                                  zloteKorektDokumentu("Z.NR_F_ZAL", "Z.KURS") + r,
+                              "CAST(NULL AS SMALLINT)",
+                              "COALESCE(Z.WPLACONO, 0)",
+                              resztaKoncowej,
+                              sumaWplat("Z.NR_F_ZAL")};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
                   "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",

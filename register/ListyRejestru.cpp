@@ -335,7 +335,7 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     const QString linie =
         QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
     const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
-    // The rows per rate a sales document keeps in the table of every document's rates go with it.
+    // The rows per rate a sales or purchase document keeps in the table of every document's rates go with it.
     std::optional<Rodzina> rodzina;
     if (r.tabela == QLatin1String("FAKTURY"))
         rodzina = Rodzina::Faktura;

@@ -252,8 +252,8 @@ bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
         (rodzaj == 1 ? QStringLiteral("Rejestr zakupów VAT ") : QStringLiteral("Rejestr sprzedaży VAT ")) +
         OpisOkresu(p.odKiedy, p.doKiedy));
 
-    // One row per document of the period with a line of non-zero net, and its rate sums computed over
-    // all its lines exactly as the sums views do, in the same pass (the sums views themselves would
+    // One row per document of the period with a rate row of non-zero net, and its rate sums added up over
+    // all its rows exactly as the sums views do, in the same pass (the sums views themselves would
     // aggregate every document in the database). The header columns are equal on every line of a
     // document, so MAX() takes them as they are; grouping by the number alone lets the engine order
     // the headers before joining the lines instead of sorting every wide line row. The parties and the

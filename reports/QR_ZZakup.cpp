@@ -8,7 +8,6 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 
-
 TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
     : TWzorZestawieniaKwot(true, QStringLiteral("Zestawienie faktur zakupowych"), 4, 1), m_engine(engine)
 {

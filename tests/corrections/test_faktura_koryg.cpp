@@ -702,9 +702,9 @@ TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
 }
 
 // A EUR invoice of 100,00 at 23 % and 100,00 at 8 %, rate 4,30, corrected to 90,03 (VAT 20,71) and 90,10 (VAT
-// 7,208, 7,21): the rates' tax differences are -2,29 and -0,79 EUR, in złoty -9,85 (-9,847) and -3,40 (-3,397),
-// -13,25 zł, which the register files; the header's -3,08 converted once gave -13,24. The printout states the
-// register's figure.
+// 7,208, 7,21): the rates' tax differences are -2,29 and -0,79 EUR, in złoty -9,85 (-9,847) and -3,40
+// (-3,397), -13,25 zł, which the register files; the header's -3,08 converted once gave -13,24. The printout
+// states the register's figure.
 TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesTheRegistersTaxInZloty)
 {
     faktura("E/2", "netto", {{"23", 1, 100, 100, 23, 123}, {"8", 1, 100, 100, 8, 108}}, 200, 31, 231);

@@ -675,6 +675,17 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     EXPECT_EQ(q.fieldByName("LICZOD")->asString(), "netto");
     EXPECT_EQ(ile("POZYCJE_ZAK"), 2);
     EXPECT_EQ(ile("FAKTURY"), 0);
+    // Its rate table, which the purchase register and the book add up, states the tax the document states.
+    const auto stawki = [this](const char* kolumna) {
+        return db
+            ->selectValue(QStringLiteral("SELECT SUM(%1) FROM STAWKI_DOKUMENTU WHERE RODZINA = 3 AND "
+                                         "NR_DOKUMENTU = 'FZ 12/2024'")
+                              .arg(QLatin1String(kolumna)))
+            .toDouble();
+    };
+    EXPECT_GT(q.fieldByName("WARTOSCVAT")->asFloat(), 0);
+    EXPECT_NEAR(stawki("KWOTAVAT_ZL"), q.fieldByName("WARTOSCVAT")->asFloat(), 1e-9);
+    EXPECT_NEAR(stawki("NETTO_ZL"), q.fieldByName("NETTO")->asFloat(), 1e-9);
 
     // Saved again under its number, confirmed: edited, lines replaced, no counter.
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("FZ 12/2024"));
@@ -685,6 +696,7 @@ TEST_F(Zapis, PurchaseRaisesItsCounterShowsZakAndBringsGoodsIn)
     EXPECT_EQ(ile("ZAKUPOWE"), 1);
     EXPECT_EQ(ile("POZYCJE_ZAK"), 1);
     EXPECT_EQ(licznik("NR_ZAK"), 2);
+    EXPECT_NEAR(stawki("NETTO_ZL"), 10, 1e-9) << "the rows follow the lines";
 }
 
 TEST_F(Zapis, AdvanceInvoiceRecordsItsSettlementMarkPerNumber)

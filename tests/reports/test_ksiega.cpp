@@ -251,8 +251,8 @@ TEST_F(Ksiega, AdvancesEnterTheMonthOfTheirFinalSettlement)
     zaliczka("Z/3", QDate(2026, 12, 15), zamowienie, 7000, "Z/2", true);
     // The settlement's correction lowers the 23 % line by 500,00 and keeps the 8 % line: the book takes its
     // rows per rate, as the register does.
-    korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), std::vector<Linia>{{"23", 7500, 1725}, {"8", 2000, 160}}, -500,
-            -115);
+    korekta("KOR/Z3", "Z/3", QDate(2027, 1, 12), std::vector<Linia>{{"23", 7500, 1725}, {"8", 2000, 160}},
+            -500, -115);
     // A correction of an advance dated after the settlement is no income of its own either.
     korekta("KOR/Z2", "Z/2", QDate(2027, 1, 8), {"23", 8000, 1840}, -300, -69);
     zaliczka("ZO/1", QDate(2026, 12, 3), {{"23", 1000, 230}}, 500);

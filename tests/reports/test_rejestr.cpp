@@ -436,8 +436,8 @@ TEST_F(Rejestr, AForeignCurrencyInvoiceStatesItsRatesTaxInZlotyOnce)
 }
 
 // A euro order of 1 000,03 at 23 % (VAT 230,01, gross 1 230,04) and 500,00 at 8 % (VAT 40,00, gross 540,00),
-// gross 1 770,04; an advance of 1 000,13 EUR at rate 4,30; a correction of the advance lowering the 8 % line to
-// 400,03 (VAT 32,00, gross 432,03; order gross 1 662,07); the final settlement at rate 4,20. By hand:
+// gross 1 770,04; an advance of 1 000,13 EUR at rate 4,30; a correction of the advance lowering the 8 % line
+// to 400,03 (VAT 32,00, gross 432,03; order gross 1 662,07); the final settlement at rate 4,20. By hand:
 //  - the advance: 23 % takes 1 000,13 x 1 230,04 / 1 770,04 = 695,01 (VAT 695,01 x 23/123 = 129,96, net
 //    565,05), 8 % the rest, 305,12 (VAT 22,60, net 282,52). In złoty at 4,30, each row's net and tax
 //    converted once: 23 % 2 429,72 / 558,83 (565,05 x 4,30 = 2 429,715), 8 % 1 214,84 / 97,18; gross
@@ -474,12 +474,24 @@ TEST_F(Rejestr, AEuroAdvanceChainFilesEachRatesNetAndTaxConvertedOnce)
     korekty = true;
     rejestr(d, d.addDays(30));
     ASSERT_EQ(numery(1), (QStringList{"EZ/1", "EZK/1", "EZ/2"}));
-    sprawdzKwoty({{0, "Vat22N", "2 429,72 zł"}, {0, "Vat22V", "558,83 zł"},  {0, "Vat7N", "1 214,84 zł"},
-                  {0, "Vat7V", "97,18 zł"},     {0, "Brutto", "4 300,57 zł"}, {0, "WarVat", "656,01 zł"},
-                  {1, "Vat22N", "157,85 zł"},   {1, "Vat22V", "36,29 zł"},    {1, "Vat7N", "-179,78 zł"},
-                  {1, "Vat7V", "-14,36 zł"},    {1, "Brutto", "0,00 zł"},      {1, "WarVat", "21,93 zł"},
-                  {2, "Vat22N", "1 672,73 zł"}, {2, "Vat22V", "384,76 zł"},   {2, "Vat7N", "669,14 zł"},
-                  {2, "Vat7V", "53,51 zł"},     {2, "Brutto", "2 780,14 zł"}, {2, "WarVat", "438,27 zł"}});
+    sprawdzKwoty({{0, "Vat22N", "2 429,72 zł"},
+                  {0, "Vat22V", "558,83 zł"},
+                  {0, "Vat7N", "1 214,84 zł"},
+                  {0, "Vat7V", "97,18 zł"},
+                  {0, "Brutto", "4 300,57 zł"},
+                  {0, "WarVat", "656,01 zł"},
+                  {1, "Vat22N", "157,85 zł"},
+                  {1, "Vat22V", "36,29 zł"},
+                  {1, "Vat7N", "-179,78 zł"},
+                  {1, "Vat7V", "-14,36 zł"},
+                  {1, "Brutto", "0,00 zł"},
+                  {1, "WarVat", "21,93 zł"},
+                  {2, "Vat22N", "1 672,73 zł"},
+                  {2, "Vat22V", "384,76 zł"},
+                  {2, "Vat7N", "669,14 zł"},
+                  {2, "Vat7V", "53,51 zł"},
+                  {2, "Brutto", "2 780,14 zł"},
+                  {2, "WarVat", "438,27 zł"}});
     EXPECT_EQ(tekst(1, "SRVat22N"), "4 260,30 zł");
     EXPECT_EQ(tekst(1, "SRVat22V"), "979,88 zł");
     EXPECT_EQ(tekst(1, "SRVat7N"), "1 704,20 zł");
@@ -513,14 +525,19 @@ TEST_F(Rejestr, APurchaseInvoiceFilesTheTaxItsDocumentStates)
     faktura("ZE/1", d, {{"23", 100.03, 23.01}, {"23", 100.03, 23.01}}, "KLIENT", true);
     E().DB->execSql("UPDATE ZAKUPOWE SET WALUTA = 'EUR', KURS = 4.3, WARTOSCVAT = 46.01, BRUTTO = 246.07 "
                     "WHERE NR_FAKTURY = 'ZE/1'");
-    ZapiszStawkiDokumentu(*E().DB, Rodzina::Zakupowa, "ZE/1"); // as the save stores it
+    // Stored before purchases kept their rate table: the rows come from its lines, as an upgrade fills them.
+    E().DB->execSql("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = 3");
+    EXPECT_EQ(UzupelnijStawkiDokumentow(*E().DB), 1);
     rejestr(d, d, 5);
     ASSERT_EQ(numery(1), QStringList{"ZE/1"});
-    sprawdzKwoty({{0, "Vat22N", "860,26 zł"}, {0, "Vat22V", "197,84 zł"}, {0, "WarVat", "197,84 zł"},
+    sprawdzKwoty({{0, "Vat22N", "860,26 zł"},
+                  {0, "Vat22V", "197,84 zł"},
+                  {0, "WarVat", "197,84 zł"},
                   {0, "Brutto", "1 058,10 zł"}});
     EXPECT_EQ(tekst(1, "SRVat22V"), "197,84 zł");
-    k7::db::Query q(E().DB, "SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_ZAK_SUMA "
-                            "WHERE NR_FAKTURY = 'ZE/1'");
+    k7::db::Query q(E().DB,
+                    "SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_ZAK_SUMA "
+                    "WHERE NR_FAKTURY = 'ZE/1'");
     q.open();
     EXPECT_EQ(DwaMiejsca(q.field(0)->asFloat()) + ' ' + DwaMiejsca(q.field(1)->asFloat()), "860,26 197,84");
     q.close();
@@ -591,8 +608,8 @@ TEST_F(Rejestr, DialogChecksAndDates)
     QTest::keyClicks(dlg->DTP_DoKiedy, QStringLiteral("31062024"));
     QTest::keyClick(dlg->DTP_DoKiedy, Qt::Key_Return);
     EXPECT_EQ(dlg->DTP_DoKiedy->date(), QDate(2024, 6, 1));
-    EXPECT_EQ(boxes->texts(), QStringList{k7::DateEdit::refusalText(QStringLiteral("Do kiedy"),
-                                                                  QStringLiteral("31062024"))});
+    EXPECT_EQ(boxes->texts(),
+              QStringList{k7::DateEdit::refusalText(QStringLiteral("Do kiedy"), QStringLiteral("31062024"))});
     // Esc hides it.
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());

@@ -10,6 +10,7 @@
 #include "zaliczki_fixture.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -480,6 +481,12 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     zakup("Z/1", "KLIENT", 100, 4.3, 0, 50, {2024, 4, 1});
     zakup("Z/2", "BRAK", 100, 1, 1, 10.005, {2024, 4, 2});
     zakup("Z/3", "D'Arc", 200, 1, 0, 0, {2024, 4, 3});
+    // Z/1 as its save stores it: 100,01 at 23 % and 100,01 at 8 %, its rate table's rows in złoty at 4,30
+    // each 430,04 net (430,043), tax 98,90 and 34,40; the header's 200,02 converted once gave 860,09.
+    sql("UPDATE ZAKUPOWE SET NETTO = 200.02, WARTOSCVAT = 31, BRUTTO = 231.02 WHERE NR_FAKTURY = 'Z/1'");
+    zaliczkitest::linieDokumentu(db(), "POZYCJE_ZAK", "NR_FAKTURY", "Z/1",
+                                 {{"23", 100.01, 23}, {"8", 100.01, 8}});
+    ZapiszStawkiDokumentu(db(), Rodzina::Zakupowa, "Z/1");
     // The purchase list filtered by its own dates to the first two; the caption names the basic list's.
     Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
     Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
@@ -497,13 +504,13 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     EXPECT_EQ(tekst("QRLabel1", 1), "Zestawienie faktur zakupowych");
     EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2024-02-01 do 2024-02-29");
     EXPECT_EQ(teksty("QRDBText3"), (QStringList{"Z/1", "Z/2"}));
-    EXPECT_EQ(teksty("QRLabel21"), (QStringList{"430,00 zł", "100,00 zł"}));
-    EXPECT_EQ(teksty("QRLabel20"), (QStringList{"98,90 zł", "23,00 zł"}));
+    EXPECT_EQ(teksty("QRLabel21"), (QStringList{"860,08 zł", "100,00 zł"}));
+    EXPECT_EQ(teksty("QRLabel20"), (QStringList{"133,30 zł", "23,00 zł"}));
     EXPECT_EQ(teksty("qrdbtxtZAMOWIENIE"), (QStringList{"DOK-Z/1", "DOK-Z/2"}));
-    // Paid: nothing to pay; unpaid 10.005 enters the sum unrounded and the foot rounds it.
+    // Paid: nothing to pay; unpaid 10,005 converts at rate 1 to 10,01, as every amount converts.
     EXPECT_EQ(teksty("QRLabel17").front(), "0,00 zł");
     EXPECT_EQ(tekst("QRLabel16", 1), "10,01 zł");
-    EXPECT_EQ(tekst("QRLabel9", 1), "530,00 zł");
+    EXPECT_EQ(tekst("QRLabel9", 1), "960,08 zł");
     // A supplier that is not stored leaves name and tax number empty.
     EXPECT_EQ(teksty("QRDBText1"), QStringList{"Zakład Ślusarski Gęś i Syn"});
     EXPECT_EQ(teksty("QRDBText2"), QStringList{"525-111-22-33"});
