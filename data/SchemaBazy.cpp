@@ -515,7 +515,8 @@ bool UtworzBazy(const QString& katalogProgramu)
     try {
         bool zmiana = utworzPlikiLokalne(
             katalog, {{PlikBazyGlownej, SchematBazyGlownej}, plikiLokalne[0], plikiLokalne[1]});
-        zmiana = zmiana || brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej)));
+        // Asked also when something was made: it clears the record of a damaged database.
+        zmiana = brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej))) || zmiana;
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {
@@ -566,7 +567,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
             zmiana = uzupelnijPlik(baza, SchematBazyGlownej(), kto) || zmiana;
             blokada.zakoncz(false);
         }
-        zmiana = zmiana || brakujeCzesciLancucha(baza, kto);
+        zmiana = brakujeCzesciLancucha(baza, kto) || zmiana; // it clears a damaged database's record
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {

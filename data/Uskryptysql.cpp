@@ -235,15 +235,17 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
     const auto niepusta = [&](const QString& k) {
         k7::db::Connection& db = *update_db.connection();
         const QVariantMap p{{QStringLiteral("K"), k}};
-        return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                             "TRIM(RDB$RELATION_NAME) = 'NUMERACJE' AND TRIM(RDB$FIELD_NAME) = :K "
-                                             "AND RDB$NULL_FLAG = 1"),
-                              p)
+        return db.selectValue(
+                     QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                    "TRIM(RDB$RELATION_NAME) = 'NUMERACJE' AND TRIM(RDB$FIELD_NAME) = :K "
+                                    "AND RDB$NULL_FLAG = 1"),
+                     p)
                        .toInt() > 0 ||
-               db.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN "
-                                             "RDB$CHECK_CONSTRAINTS C ON C.RDB$CONSTRAINT_NAME = "
-                                             "R.RDB$CONSTRAINT_NAME WHERE TRIM(R.RDB$RELATION_NAME) = 'NUMERACJE' "
-                                             "AND R.RDB$CONSTRAINT_TYPE = 'NOT NULL' AND TRIM(C.RDB$TRIGGER_NAME) = :K"),
+               db.selectValue(QStringLiteral(
+                                  "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN "
+                                  "RDB$CHECK_CONSTRAINTS C ON C.RDB$CONSTRAINT_NAME = "
+                                  "R.RDB$CONSTRAINT_NAME WHERE TRIM(R.RDB$RELATION_NAME) = 'NUMERACJE' "
+                                  "AND R.RDB$CONSTRAINT_TYPE = 'NOT NULL' AND TRIM(C.RDB$TRIGGER_NAME) = :K"),
                               p)
                        .toInt() > 0;
     };

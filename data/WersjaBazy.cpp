@@ -81,7 +81,8 @@ BlokadaWersji::BlokadaWersji(k7::db::Connection& db)
 
 void BlokadaWersji::zapisz(int wersja)
 {
-    m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 1"), {{QStringLiteral("W"), wersja}});
+    m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 1"),
+                 {{QStringLiteral("W"), wersja}});
 }
 
 void BlokadaWersji::zakoncz(bool przebieg)

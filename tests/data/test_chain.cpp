@@ -88,8 +88,9 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     // constraint at each ALTER of a column that has one already).
     const auto ograniczenia = [&] {
         QStringList o;
-        k7::db::Query q(DB.get(), "SELECT TRIM(RDB$RELATION_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) || ' ' || "
-                                  "COALESCE(TRIM(RDB$INDEX_NAME), '') FROM RDB$RELATION_CONSTRAINTS ORDER BY 1");
+        k7::db::Query q(DB.get(),
+                        "SELECT TRIM(RDB$RELATION_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) || ' ' || "
+                        "COALESCE(TRIM(RDB$INDEX_NAME), '') FROM RDB$RELATION_CONSTRAINTS ORDER BY 1");
         q.open();
         for (q.first(); !q.eof(); q.next())
             o << q.field(0)->asString();
@@ -181,8 +182,10 @@ TEST_F(Lancuch, TheDatabaseKeepsTheVersionForEveryWorkstation)
         if (!koniec)
             kroki << krok;
     });
-    const std::pair<const char*, std::optional<int>> kopie[] = {
-        {"a new folder", std::nullopt}, {"an older copy", 20}, {"a copy of 0", 0}, {"the current copy", AktualnaWersjaBazy}};
+    const std::pair<const char*, std::optional<int>> kopie[] = {{"a new folder", std::nullopt},
+                                                                {"an older copy", 20},
+                                                                {"a copy of 0", 0},
+                                                                {"the current copy", AktualnaWersjaBazy}};
     const auto start = [&](std::optional<int> kopia) {
         if (kopia)
             k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", *kopia);

@@ -156,8 +156,9 @@ template <class T> QList<T> wybierzPunkty(const QList<T>& wszystkie, int domysln
     quint32 ziarno = qEnvironmentVariable("K7_PRZERWIJ_ZIARNO").toUInt(&podane);
     if (!podane)
         ziarno = QRandomGenerator::system()->generate();
-    const int ile = qEnvironmentVariableIsSet("K7_PRZERWIJ_ILE") ? qEnvironmentVariableIntValue("K7_PRZERWIJ_ILE")
-                                                                  : domyslnie;
+    const int ile = qEnvironmentVariableIsSet("K7_PRZERWIJ_ILE")
+                        ? qEnvironmentVariableIntValue("K7_PRZERWIJ_ILE")
+                        : domyslnie;
     std::vector<int> kolejnosc(wszystkie.size());
     std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
     QRandomGenerator los(ziarno);
@@ -310,7 +311,8 @@ protected:
             d->ponowny = d->proces.readAllStandardOutput() + d->proces.readAllStandardError();
             const QString katalog = d->katalog.path();
             ASSERT_TRUE(skonczyl && d->proces.exitCode() == 0) << d->ponowny.toStdString();
-            EXPECT_EQ(Dziecko::linie(d->ponowny, "wersja: "), QStringList{QString::number(AktualnaWersjaBazy)})
+            EXPECT_EQ(Dziecko::linie(d->ponowny, "wersja: "),
+                      QStringList{QString::number(AktualnaWersjaBazy)})
                 << "the record: " << [&] {
                        QFile log(QDir(katalog).filePath(QLatin1String(PlikLogu)));
                        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).toStdString()
@@ -336,7 +338,6 @@ protected:
         }
     }
 };
-
 
 TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
 {

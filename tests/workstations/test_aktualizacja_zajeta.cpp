@@ -39,7 +39,8 @@ public:
     MessageButton message(const QString& caption, const QString& text, k7::MessageIcon icon,
                           k7::MessageButtons buttons, MessageButton defaultButton) override
     {
-        przyciski << k7::buttonText(MessageButton::Retry) + QLatin1Char('/') + k7::buttonText(MessageButton::Abort);
+        przyciski << k7::buttonText(MessageButton::Retry) + QLatin1Char('/') +
+                         k7::buttonText(MessageButton::Abort);
         if (przed)
             przed();
         return ScriptedMessageService::message(caption, text, icon, buttons, defaultButton);
