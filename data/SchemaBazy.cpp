@@ -360,9 +360,15 @@ bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
         brak = brak || !tabele.contains(t);
     for (const QString& v : WidokiBazy())
         brak = brak || !widoki.contains(v);
-    if (brak && tabele.contains(QLatin1String(TabelaWersjiBazy)))
-        baza.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = NULL WHERE ID = 1 AND WERSJA >= :A"),
-                     {{QStringLiteral("A"), AktualnaWersjaBazy}});
+    if (brak && tabele.contains(QLatin1String(TabelaWersjiBazy))) {
+        try {
+            baza.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = NULL WHERE ID = 1 AND WERSJA >= :A"),
+                         {{QStringLiteral("A"), AktualnaWersjaBazy}});
+        } catch (const k7::EDatabaseError& e) {
+            // The start goes on with the database as it is; the missing part stays missing.
+            ZapiszLog(QStringLiteral("UtworzBazy()"), e, false);
+        }
+    }
     baza.close();
     return brak;
 }
