@@ -29,7 +29,9 @@ using k7::MessageButton;
 using k7test::FolderStanowiska;
 using k7test::SerwerFirebird;
 
-constexpr int CzasBlokady = 2; // [Connection] LockTimeout of these tests, seconds
+// [Connection] LockTimeout of these tests, seconds: long enough that one wait and the slack of a loaded
+// machine stay below two waits.
+constexpr int CzasBlokady = 4;
 
 // Answers the boxes from the queue; before each answer, `przed` runs (the other workstation closes) and
 // the texts of the two buttons are noted as the box would show them.
@@ -169,10 +171,10 @@ TEST_F(AktualizacjaZajeta, EachTryWaitsTheLockTimeoutThenAsksAndARetryAfterTheOt
         EXPECT_EQ(boxes.przyciski, QStringList{QStringLiteral("Ponów/Zakończ")});
         // The engine counts the wait on a clock of whole seconds, and is asked for one more. Besides the
         // wait, the try did what the step does before it meets the row (its views): at most what the
-        // whole step takes when nothing is in its way.
+        // whole step takes when nothing is in its way. Two waits would take 2 * CzasBlokady at least.
         EXPECT_GE(czekal, CzasBlokady * 1000 - 100);
         ASSERT_GE(bezBlokady, 0);
-        EXPECT_LE(czekal - bezBlokady, (CzasBlokady + 1) * 1000 + 500)
+        EXPECT_LE(czekal - bezBlokady, (CzasBlokady + 1) * 1000 + 2500)
             << "one wait of the lock timeout, not several: " << czekal << " ms to the box, the step alone "
             << bezBlokady << " ms";
         TearDown();
