@@ -12,11 +12,13 @@
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/ButtonText.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
@@ -81,12 +83,13 @@ private:
                     .toInt() == 0)
                 ddl(sql);
     }
+    // The database's record first: it decides; the settings' copy follows.
     void zapiszWersje(int v)
     {
         wersja = v;
-        k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
         if (blokada)
             blokada->zapisz(v);
+        k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
 
@@ -94,7 +97,8 @@ private:
     // when body raises, or gives back the version it started at (a routine that failed has said why);
     // the version written is then ponow for a raised failure (the version it started at when ponow < 0),
     // the step's origin and the engine's text go to the log, and the pass ends there: no later step runs
-    // on what this one left. The user is told once, at the end of the start.
+    // on what this one left. The user is told once, at the end of the start; a statement that waited the
+    // lock timeout for what another workstation holds is told at once (przebieg).
     void krok(int od, int do_, int ponow, const QString& origin, const std::function<int()>& body,
               bool przesuwa = true)
     {
@@ -113,6 +117,8 @@ private:
         } catch (const std::exception& e) {
             przyczyna = TekstWyjatku(e);
             koniec = ponow >= 0 ? ponow : start;
+            if (k7::db::isLockTimeout(e))
+                blokadaInnego = true;
         }
         if (!przyczyna) {
             zapiszWersje(koniec);
@@ -183,6 +189,8 @@ private:
         DB.clearMetadataCache();
     }
     void kopiujLogo();
+    void przebieg();
+    bool ponowicPoBlokadzie();
     void ponow();
     int krok9();
     void kroki();
@@ -198,6 +206,8 @@ private:
     bool przerwany = false;
     QString blad;                     // origin of the step that ended the pass; empty when none failed
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
+    bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
+    bool zakonczony = false;          // ... and the user chose to end the program
     BlokadaWersji* blokada = nullptr; // held while the steps run
 };
 
@@ -254,24 +264,26 @@ int Lancuch::uruchom()
         return -1;
     }
 
-    // The pass starts at the version the database records. A database that records none yet takes this
-    // workstation's copy (where the version was kept before); a 0 that this workstation's program wrote
-    // there asks for the whole chain again.
+    // The pass starts at the version the database records, whatever this workstation's copy says (missing,
+    // older, 0). Only a database that records none (one from before the table, a new file, one whose
+    // record UtworzBazy cleared for a part of the chain it lacks) takes the copy.
+    bool zapisana = false;
     const auto poczatek = [&] {
         const std::optional<int> wBazie = WersjaWBazie(DB);
-        return !wBazie || (wpis && kopia == 0) ? kopia : *wBazie;
+        zapisana = wBazie.has_value();
+        return wBazie.value_or(kopia);
     };
     wersja = poczatek();
-    if (wersja != AktualnaWersjaBazy) {
+    if (!zapisana || wersja < AktualnaWersjaBazy) {
         // One workstation at a time; one that waited goes on from where the other one left the database.
         BlokadaWersji b(DB);
         wersja = poczatek();
         const int start = wersja;
         blokada = &b;
         try {
-            kroki();
-            if (!blad.isEmpty() && wersja < AktualnaWersjaBazy)
-                ponow();
+            if (!zapisana && wersja >= AktualnaWersjaBazy)
+                b.zapisz(wersja); // the copy's version becomes the database's, for every workstation
+            przebieg();
         } catch (...) {
             blokada = nullptr;
             throw;
@@ -281,6 +293,8 @@ int Lancuch::uruchom()
     }
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
+    if (zakonczony)
+        return wersja;
     kluczeNumerow();
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
@@ -292,6 +306,35 @@ int Lancuch::uruchom()
         }
     }
     return wersja;
+}
+
+void Lancuch::przebieg()
+{
+    for (;;) {
+        kroki();
+        // Another workstation's rows are not a leftover of a killed start: a pass on a new attachment
+        // would only wait for them once more.
+        if (!blad.isEmpty() && !blokadaInnego && wersja < AktualnaWersjaBazy)
+            ponow();
+        if (!blokadaInnego)
+            return;
+        if (!ponowicPoBlokadzie()) {
+            zakonczony = true;
+            return;
+        }
+        przerwany = false;
+        blokadaInnego = false;
+        blad.clear();
+    }
+}
+
+bool Lancuch::ponowicPoBlokadzie()
+{
+    // Each try has waited the lock timeout once: the user frees the rows there, or ends this start.
+    const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBlokadyAktualizacji(blad),
+                          k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
+                          k7::MessageButton::Retry) == k7::MessageButton::Retry;
 }
 
 void Lancuch::ponow()
@@ -446,7 +489,9 @@ void Lancuch::kroki()
                 continue;
             try {
                 ddl(sql);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                if (k7::db::isLockTimeout(e))
+                    throw;
                 ok = false;
             }
         }
@@ -815,6 +860,17 @@ QString TekstNieukonczonejAktualizacji(const QString& krok)
                           "Uruchom program ponownie. Jeśli błąd się powtórzy, zachowaj kopię folderu z bazą "
                           "danych i zwróć się o pomoc do serwisu, przekazując plik output.log.\n"
                           "Program zostanie teraz zamknięty.")
+        .arg(AktualnaWersjaBazy)
+        .arg(krok);
+}
+
+QString TekstBlokadyAktualizacji(const QString& krok)
+{
+    return QStringLiteral("Nie można teraz zaktualizować bazy danych do wersji %1: inne stanowisko używa tej "
+                          "bazy danych (krok %2 nie doczekał się dostępu do jej danych).\n"
+                          "Zamknij program na pozostałych stanowiskach, a następnie wybierz „Ponów”.\n"
+                          "„Zakończ” zamyka program: dane zapisane w bazie są nienaruszone, a aktualizacja "
+                          "zostanie dokończona przy następnym uruchomieniu.")
         .arg(AktualnaWersjaBazy)
         .arg(krok);
 }

@@ -1,5 +1,6 @@
 #include "data/SchemaBazy.h"
 
+#include "data/AktualizacjaBazy.h"
 #include "data/WersjaBazy.h"
 
 #include <optional>
@@ -339,7 +340,11 @@ bool uzupelnijPlik(const QString& sciezka, const QStringList& instrukcje, const 
     return !brakujace->isEmpty();
 }
 
-// True when the main database lacks a table or view that the upgrade chain makes.
+// True when the main database lacks a table or view that the upgrade chain makes. One that records the
+// current version all the same was damaged after its upgrade: its record is cleared, so that the next
+// connect runs the whole chain from the settings' copy (zerujWersje), each step making only what is
+// missing. One below the current version keeps its record: its chain goes on from there and makes them
+// (a start killed in the middle of a step leaves the views that step remakes missing).
 bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
 {
     k7::db::Connection baza(sciezka, kto.uzytkownik, kto.haslo);
@@ -350,14 +355,22 @@ bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
     }
     const QStringList tabele = baza.tableNames();
     const QStringList widoki = baza.viewNames();
-    baza.close();
+    bool brak = false;
     for (const QString& t : TabeleLancucha())
-        if (!tabele.contains(t))
-            return true;
+        brak = brak || !tabele.contains(t);
     for (const QString& v : WidokiBazy())
-        if (!widoki.contains(v))
-            return true;
-    return false;
+        brak = brak || !widoki.contains(v);
+    if (brak && tabele.contains(QLatin1String(TabelaWersjiBazy))) {
+        try {
+            baza.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = NULL WHERE ID = 1 AND WERSJA >= :A"),
+                         {{QStringLiteral("A"), AktualnaWersjaBazy}});
+        } catch (const k7::EDatabaseError& e) {
+            // The start goes on with the database as it is; the missing part stays missing.
+            ZapiszLog(QStringLiteral("UtworzBazy()"), e, false);
+        }
+    }
+    baza.close();
+    return brak;
 }
 
 // wymuszonyZapis: forced writes turned on or off by the attach; none: left as the file has them.
@@ -473,9 +486,10 @@ bool utworzPlikiLokalne(const QDir& katalog,
     return zmiana;
 }
 
-// Anything made again, or a main database without what the chain makes, sends the next connect through
-// the whole chain (every step finishes only what is missing). A scratch file made anew needs the chain
-// too, for the column it adds there.
+// Anything made again, or a main database without what the chain makes: the settings' copy of the version
+// becomes 0. It decides only for a main database that records no version of its own (a new file, or one
+// from before the version table), whose chain then runs whole; a database that records one goes on from
+// it, and one at the current version that lacks a part of the chain is mended by the chain itself.
 void zerujWersje(const QDir& katalog)
 {
     k7::IniFile ini(katalog.filePath(QStringLiteral("Kalvento7.ini")));
@@ -507,7 +521,8 @@ bool UtworzBazy(const QString& katalogProgramu)
     try {
         bool zmiana = utworzPlikiLokalne(
             katalog, {{PlikBazyGlownej, SchematBazyGlownej}, plikiLokalne[0], plikiLokalne[1]});
-        zmiana = zmiana || brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej)));
+        // Asked also when something was made: it clears the record of a damaged database.
+        zmiana = brakujeCzesciLancucha(katalog.filePath(QString::fromLatin1(PlikBazyGlownej))) || zmiana;
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {
@@ -558,7 +573,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
             zmiana = uzupelnijPlik(baza, SchematBazyGlownej(), kto) || zmiana;
             blokada.zakoncz(false);
         }
-        zmiana = zmiana || brakujeCzesciLancucha(baza, kto);
+        zmiana = brakujeCzesciLancucha(baza, kto) || zmiana; // it clears a damaged database's record
         if (zmiana)
             zerujWersje(katalog);
     } catch (const std::exception& e) {

@@ -48,10 +48,11 @@ QStringList WidokiBazy();
 // trailing "/"), with its tables, under a temporary name moved into place when complete. In a file
 // that exists, the tables its schema names and that are missing are made again. When anything was
 // made, or the main database lacks a table or view of the upgrade chain, [ADMIN] DB_VER of the
-// settings file becomes 0 so the next connect runs the chain. Returns true when all three exist
-// afterwards. A failure is logged with ZapiszLog (origin "UtworzBazy()", with a box) and leaves no
-// half-made file behind. A file that exists but cannot be opened is left as it is: the connections
-// report it.
+// settings file becomes 0, which the next connect starts from when the database records no version (a
+// database that records the current version but lacks such a part has its record cleared for that).
+// Returns true when all three exist afterwards. A failure is logged with ZapiszLog (origin
+// "UtworzBazy()", with a box) and leaves no half-made file behind. A file that exists but cannot be
+// opened is left as it is: the connections report it.
 bool UtworzBazy(const QString& katalogProgramu);
 
 // Server mode: the scratch and postal-code files of the program folder as UtworzBazy makes them, and the

@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/SchemaWidoki.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/SqlCommand.h"
 #include "platform/system/Exception.h"
 
@@ -52,6 +53,10 @@ bool wykonaj(k7::db::SqlCommand& update_db, const char* routine, const QStringLi
         return true;
     } catch (const k7::Exception& e) {
         ZglosBladSkryptu(routine, e, pokaz);
+        // Another workstation uses the object: the upgrade stops there and says so, rather than waiting
+        // again at each of the routine's further statements.
+        if (g_przechwyt && k7::db::isLockTimeout(e))
+            throw;
         return false;
     }
 }
@@ -226,7 +231,32 @@ bool Script_ALTER_NUMERACJE(k7::db::SqlCommand& update_db)
     const QStringList kolumny{"AKTUALNY_NUMER", "FORMAT",       "NRFAKTURYEXPO",
                               "NRFAKTURYWEW",   "NRFAKTURYZAL", "NRFAKTURYPR",
                               "NRFAKTURYKOR",   "NRNOTYKOR",    "NR_NK"};
+    // A column declared NOT NULL already is left alone: the engine adds one more constraint at each ALTER.
+    const auto niepusta = [&](const QString& k) {
+        k7::db::Connection& db = *update_db.connection();
+        const QVariantMap p{{QStringLiteral("K"), k}};
+        return db.selectValue(
+                     QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                    "TRIM(RDB$RELATION_NAME) = 'NUMERACJE' AND TRIM(RDB$FIELD_NAME) = :K "
+                                    "AND RDB$NULL_FLAG = 1"),
+                     p)
+                       .toInt() > 0 ||
+               db.selectValue(QStringLiteral(
+                                  "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN "
+                                  "RDB$CHECK_CONSTRAINTS C ON C.RDB$CONSTRAINT_NAME = "
+                                  "R.RDB$CONSTRAINT_NAME WHERE TRIM(R.RDB$RELATION_NAME) = 'NUMERACJE' "
+                                  "AND R.RDB$CONSTRAINT_TYPE = 'NOT NULL' AND TRIM(C.RDB$TRIGGER_NAME) = :K"),
+                              p)
+                       .toInt() > 0;
+    };
     for (const QString& k : kolumny) {
+        try {
+            if (niepusta(k))
+                continue;
+        } catch (const k7::Exception& e) {
+            ZglosBladSkryptu(routine, e, false);
+            return false;
+        }
         const QString wartosc =
             k == QLatin1String("FORMAT") ? QStringLiteral("'#N/#MM/#YYYY'") : QStringLiteral("'1'");
         if (!wykonaj(update_db, routine,

@@ -20,7 +20,9 @@ class SqlCommand;
 void WykonajDDL(k7::db::SqlCommand& update_db);
 
 // While one lives, the routines log their failures without the box and keep the last one: the upgrade
-// tells the user once, naming its step, and logs the cause under the step.
+// tells the user once, naming its step, and logs the cause under the step. A statement that waited the
+// lock timeout for an object another workstation uses (k7::db::ELockTimeout) is then raised out of the
+// routine, after its log record: the upgrade asks what to do instead of waiting at every further one.
 class PrzechwytBledowSkryptow
 {
 public:

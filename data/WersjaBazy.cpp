@@ -27,16 +27,20 @@ QString TekstOczekiwaniaNaAktualizacje()
 
 void UtworzTabeleWersji(k7::db::Connection& db)
 {
-    // Two workstations making the table or the row together: one succeeds, the other finds it made once
-    // the first has committed.
+    // Two workstations making the table or the rows together: one succeeds, the other finds them made
+    // once the first has committed.
     for (int proba = 1;; ++proba) {
         try {
             db.clearMetadataCache();
             if (!db.tableExists(Tabela))
                 db.execSql(QStringLiteral("CREATE TABLE WERSJA_BAZY (ID INTEGER NOT NULL PRIMARY KEY, "
                                           "WERSJA INTEGER, PRZEBIEGI INTEGER DEFAULT 0 NOT NULL)"));
-            if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM WERSJA_BAZY WHERE ID = 1")).toInt() == 0)
-                db.execSql(QStringLiteral("INSERT INTO WERSJA_BAZY (ID, PRZEBIEGI) VALUES (1, 0)"));
+            for (int id : {1, 0})
+                if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM WERSJA_BAZY WHERE ID = :ID"),
+                                   {{QStringLiteral("ID"), id}})
+                        .toInt() == 0)
+                    db.execSql(QStringLiteral("INSERT INTO WERSJA_BAZY (ID, PRZEBIEGI) VALUES (:ID, 0)"),
+                               {{QStringLiteral("ID"), id}});
             return;
         } catch (const k7::EConnectionLost&) {
             throw;
@@ -61,11 +65,11 @@ int PrzebiegiLancucha(k7::db::Connection& db)
     return db.selectValue(QStringLiteral("SELECT PRZEBIEGI FROM WERSJA_BAZY WHERE ID = 1")).toInt();
 }
 
-BlokadaWersji::BlokadaWersji(const k7::db::Connection& db)
-    : m_blokada(db.database(), db.userName(), db.password())
+BlokadaWersji::BlokadaWersji(k7::db::Connection& db)
+    : m_db(db), m_blokada(db.database(), db.userName(), db.password())
 {
     bool czeka = false;
-    while (!m_blokada.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = WERSJA WHERE ID = 1"))) {
+    while (!m_blokada.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0"))) {
         if (!czeka)
             k7::MessageService::instance().showNotice(QString(), TekstOczekiwaniaNaAktualizacje());
         czeka = true;
@@ -77,12 +81,13 @@ BlokadaWersji::BlokadaWersji(const k7::db::Connection& db)
 
 void BlokadaWersji::zapisz(int wersja)
 {
-    m_blokada.execute(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = %1 WHERE ID = 1").arg(wersja));
+    m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 1"),
+                 {{QStringLiteral("W"), wersja}});
 }
 
 void BlokadaWersji::zakoncz(bool przebieg)
 {
     if (przebieg)
-        m_blokada.execute(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI + 1 WHERE ID = 1"));
+        m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI + 1 WHERE ID = 1"));
     m_blokada.commit();
 }

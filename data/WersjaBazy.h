@@ -1,11 +1,14 @@
 #pragma once
 
-// The schema version of the main database, kept in the database itself (table WERSJA_BAZY, one row), so
-// that every workstation of a shared database sees one version and the upgrade chain runs once, by the
-// workstation that holds the row's lock; the others wait for it ("Inne stanowisko aktualizuje bazę
-// danych…") and go on with the upgraded schema. A local file keeps its version the same way.
-// A workstation's [ADMIN] DB_VER stays as its copy of the version; a 0 written there asks for a whole
-// new pass of the chain (see AktualizujBaze).
+// The schema version of the main database, kept in the database itself (table WERSJA_BAZY), so that every
+// workstation of a shared database sees one version and the upgrade chain runs once, by the workstation
+// that holds the lock row; the others wait for it ("Inne stanowisko aktualizuje bazę danych…") and go on
+// with the upgraded schema. A local file keeps its version the same way.
+// Row 1 holds the version and the count of passes; each step's version is committed there as the step
+// ends, so a start killed in the middle of the chain leaves the version its finished steps reached and the
+// next start goes on from there. Row 0 is only locked: one workstation at a time runs the chain.
+// A workstation's [ADMIN] DB_VER is only its copy of the version: it decides only for a database that
+// records none yet (one from before the table).
 
 #include "platform/dataset/RowLock.h"
 
@@ -19,8 +22,8 @@ class Connection;
 
 inline constexpr const char* TabelaWersjiBazy = "WERSJA_BAZY";
 
-// Makes the table and its row when they are missing. Another workstation making them at the same moment
-// is no failure; any other failure raises.
+// Makes the table and its two rows when they are missing. Another workstation making them at the same
+// moment is no failure; any other failure raises.
 void UtworzTabeleWersji(k7::db::Connection& db);
 
 // The version the database records; empty when it records none yet (a database from before the table,
@@ -30,20 +33,22 @@ std::optional<int> WersjaWBazie(k7::db::Connection& db);
 // How many passes of the chain changed the database's version.
 int PrzebiegiLancucha(k7::db::Connection& db);
 
-// The lock of the version row, on a connection of its own to db's database, held until zakoncz() or
-// the end of the object (released unchanged). The constructor waits while another workstation holds it,
-// with the notice "Inne stanowisko aktualizuje bazę danych…" up and the events flowing; it raises
-// EDatabaseError when the database cannot be reached.
+// The lock row, on a connection of its own to db's database, held until zakoncz() or the end of the object
+// (released). The constructor waits while another workstation holds it, with the notice "Inne stanowisko
+// aktualizuje bazę danych…" up and the events flowing; it raises EDatabaseError when the database cannot
+// be reached. The table and its rows must exist (UtworzTabeleWersji).
 class BlokadaWersji
 {
 public:
-    explicit BlokadaWersji(const k7::db::Connection& db);
-    // The version reached, written in the lock's transaction: others see it once zakoncz() commits.
+    explicit BlokadaWersji(k7::db::Connection& db);
+    // The version reached, committed at once through db (outside the lock's transaction): a start killed
+    // later finds it.
     void zapisz(int wersja);
-    // Commits and releases; przebieg: this pass of the chain changed the version.
+    // Counts the pass when przebieg (it changed the version), and releases the lock.
     void zakoncz(bool przebieg);
 
 private:
+    k7::db::Connection& m_db;
     k7::db::RowLock m_blokada;
 };
 

@@ -106,14 +106,10 @@ TForm_MainFaktury::TForm_MainFaktury(PokojeOkna pokoje, QWidget* owner)
         modul = true;
     } catch (const std::exception& e) {
         // Without a data module nothing of the window can work; the report is all that is left, and
-        // the start ends after it. The next start that opens the files runs the whole chain.
+        // the start ends after it. The database keeps its own version: the next start goes on from it.
         ZamknijTabele();
         ObslugaWyjatkuZNaglowkiem(this, QStringLiteral("TForm_MainFaktury()"), e,
                                   QStringLiteral("Nie udało się otworzyć baz danych programu."));
-        try {
-            k7::IniFile(PlikUstawien()).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
-        } catch (...) {
-        }
     }
 
     if (modul) {
@@ -298,13 +294,10 @@ void TForm_MainFaktury::FormShow(QObject*)
             if (!Engine->DB2->isConnected()) {
                 try {
                     Engine->DB2->open(); // runs connected
-                } catch (...) {
-                    // The next connect runs the whole upgrade chain.
-                    try {
-                        k7::IniFile(PlikUstawien())
-                            .writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0);
-                    } catch (...) {
-                    }
+                } catch (const std::exception& e) {
+                    // The database keeps the version its upgrade reached: the next connect goes on from
+                    // there. The cause goes to the log.
+                    ZapiszLog(QStringLiteral("FormShow()"), e, false);
                 }
             }
             if (!m_bazaNieaktualna)

@@ -6,6 +6,8 @@
 #include "platform/dataset/Table.h"
 #include "shell/MainFaktury.h"
 
+#include <QTimer>
+
 void TForm_MainFaktury::connected(k7::db::Connection*)
 {
     ++licznik_polaczen;
@@ -13,11 +15,15 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     SetStatusPanel(0, QStringLiteral("Status połączenia: ok"));
 
     // 2. Schema upgrade (handles its own failures). A database it left below the current version has
-    // been told about; no session opens on it, since its saves would fail.
+    // been told about (or the user chose to end the program there); no session opens on it, since its
+    // saves would fail, and the window closes, whichever connect (the start's, the connection dialog's)
+    // ran the upgrade.
     const int wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
     m_bazaNieaktualna = wersja >= 0 && wersja < AktualnaWersjaBazy;
-    if (m_bazaNieaktualna)
+    if (m_bazaNieaktualna) {
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
+    }
 
     // 3. Every table of the data module that is not open yet, in the module's order.
     for (k7::db::Table* t : Engine->Tabele())

@@ -1,5 +1,6 @@
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DdlHook.h"
+#include "platform/dataset/EngineFailure.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/NativeStatement.h"
@@ -865,16 +866,32 @@ void Connection::executeDdlImmediate(const QString& sql, const QString& parsed)
     const QByteArray text = parsed.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, db, 0, nullptr))
+    // The engine's default (snapshot, wait) with the connection's lock timeout: a change of an object that
+    // another workstation uses (a view its open list reads) waits for it no longer than a row write does.
+    std::vector<char> tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    if (m_lockTimeout > 0) {
+        const quint32 seconds = quint32(m_lockTimeout) + 1; // as startNative: at least the time named
+        tpb.push_back(isc_tpb_lock_timeout);
+        tpb.push_back(char(sizeof(quint32)));
+        for (int i = 0; i < int(sizeof(quint32)); ++i)
+            tpb.push_back(char((seconds >> (8 * i)) & 0xff));
+    }
+    if (isc_start_transaction(status, &tr, 1, db, short(tpb.size()), tpb.data()))
         raiseError(sql, statusText(status));
     const bool ran = isc_dsql_execute_immediate(status, db, &tr, 0, text.constData(), 3, nullptr) == 0;
     if (ran && g_beforeDdlCommit)
         g_beforeDdlCommit();
     if (!ran || isc_commit_transaction(status, &tr)) {
         const QString message = statusText(status);
+        bool timedOut = false;
+        for (const ISC_STATUS* s = status; *s != isc_arg_end; s += (*s == isc_arg_cstring ? 3 : 2))
+            if (s[0] == isc_arg_gds && s[1] == isc_lock_timeout)
+                timedOut = true;
         ISC_STATUS_ARRAY ignored;
         if (tr)
             isc_rollback_transaction(ignored, &tr);
+        if (timedOut)
+            throw ELockTimeout(message);
         raiseError(sql, message);
     }
 }

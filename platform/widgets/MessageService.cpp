@@ -1,4 +1,5 @@
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/ButtonText.h"
 
 #include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -174,7 +176,7 @@ MessageButton WidgetMessageService::message(const QString& caption, const QStrin
         if (!(buttons & b))
             continue;
         QPushButton* pb = box.addButton(q);
-        pb->setText(polishText(b));
+        pb->setText(buttonText(b));
         made.append({pb, b});
         if (b == defaultButton)
             box.setDefaultButton(pb);
@@ -484,6 +486,38 @@ void showException(const std::exception& e)
 bool inputQuery(const QString& caption, const QString& prompt, QString& text)
 {
     return MessageService::instance().inputQuery(caption, prompt, text);
+}
+
+} // namespace k7
+
+namespace k7 {
+
+namespace {
+QHash<MessageButton, QString>& ownTexts()
+{
+    static QHash<MessageButton, QString> texts;
+    return texts;
+}
+} // namespace
+
+ButtonText::ButtonText(MessageButton button, const QString& text)
+    : m_button(button), m_previous(ownTexts().value(button))
+{
+    ownTexts().insert(button, text);
+}
+
+ButtonText::~ButtonText()
+{
+    if (m_previous.isEmpty())
+        ownTexts().remove(m_button);
+    else
+        ownTexts().insert(m_button, m_previous);
+}
+
+QString buttonText(MessageButton button)
+{
+    const QString own = ownTexts().value(button);
+    return own.isEmpty() ? polishText(button) : own;
 }
 
 } // namespace k7

@@ -97,8 +97,26 @@ public:
     }
     // Fresh files of a first start, before the chain.
     QString wersja0() const { return m_dir.filePath("v0"); }
-    // The same after the chain, at the current version.
-    QString aktualne() const { return m_dir.filePath("v36"); }
+    // The same after the chain, at the current version. Made on first use.
+    QString aktualne()
+    {
+        const QString cel = m_dir.filePath("v36");
+        if (!m_aktualne) {
+            m_aktualne = true;
+            ScriptedMessages boxes;
+            kopiujBazy(wersja0(), cel);
+            k7::db::Connection DB(QDir(cel).filePath(PlikBazyGlownej));
+            k7::db::Connection DB2(QDir(cel).filePath(PlikBazyRoboczej));
+            DB.open();
+            DB2.open();
+            EXPECT_EQ(AktualizujBaze(DB, DB2, plikUstawien(cel)), AktualnaWersjaBazy);
+            DB.close();
+            DB2.close();
+            QFile::remove(plikUstawien(cel));
+            EXPECT_EQ(boxes->texts(), QStringList());
+        }
+        return cel;
+    }
     // A database of the release that left it at version 40, in use: an invoice with two corrections, an
     // advance and its final settlement, a cash receipt; the tables, columns, indexes and views that the
     // steps from 40 on make are not there yet. Its settings file holds DB_VER=40. Made on first use.
@@ -128,15 +146,6 @@ private:
         if (!gfix.isEmpty())
             for (const QString& p : plikiBaz())
                 QProcess::execute(gfix, {"-write", "async", QDir(wersja0()).filePath(p)});
-        kopiujBazy(wersja0(), aktualne());
-        k7::db::Connection DB(QDir(aktualne()).filePath(PlikBazyGlownej));
-        k7::db::Connection DB2(QDir(aktualne()).filePath(PlikBazyRoboczej));
-        DB.open();
-        DB2.open();
-        EXPECT_EQ(AktualizujBaze(DB, DB2, plikUstawien(aktualne())), AktualnaWersjaBazy);
-        DB.close();
-        DB2.close();
-        QFile::remove(plikUstawien(aktualne()));
         EXPECT_EQ(boxes->texts(), QStringList());
     }
     static void wypelnijWersje40(k7::db::Connection& db)
@@ -189,6 +198,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    bool m_aktualne = false;
     bool m_wersja40 = false;
 };
 

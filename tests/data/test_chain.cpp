@@ -86,11 +86,27 @@ TEST_F(Lancuch, RunAgainWithoutVersionKeepsEveryCounterAndRow)
     DB->execSql("INSERT INTO KSIEGA (NR_KSIEGA, KWOTA) VALUES ('1', 12.5)");
     DB2->execSql("INSERT INTO POZYCJE (LP, NAZWA, RABATOLD) VALUES (1, 'x', 5)");
     k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
+    // Every step run a second time adds no constraint and no index (the engine adds a NOT NULL
+    // constraint at each ALTER of a column that has one already).
+    const auto ograniczenia = [&] {
+        QStringList o;
+        k7::db::Query q(DB.get(),
+                        "SELECT TRIM(RDB$RELATION_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) || ' ' || "
+                        "COALESCE(TRIM(RDB$INDEX_NAME), '') FROM RDB$RELATION_CONSTRAINTS ORDER BY 1");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            o << q.field(0)->asString();
+        o << QString::number(wartosc("SELECT COUNT(*) FROM RDB$INDICES").toInt()) + " indexes";
+        return o;
+    };
+    const QStringList przed = ograniczenia();
+    ASSERT_GE(przed.count("NUMERACJE NOT NULL "), 9);
 
     ScriptedMessages boxes;
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
     EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
     EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(ograniczenia(), przed);
 
     k7::db::Query Q(DB.get(), "SELECT * FROM NUMERACJE ORDER BY ID_NUMERACJI");
     Q.open();
@@ -151,9 +167,10 @@ TEST_F(Lancuch, CurrentVersionRunsNoStatement)
     EXPECT_FALSE(kolumny(*DB, "KONTRAHENCI").contains("PESEL"));
 }
 
-// The database keeps the version for every workstation: one without a copy (a new one) or with an older
-// copy runs no step on a database the chain has raised; a 0 in its copy asks for the whole chain again.
-// Every pass that changed the version is counted in the database.
+// The database keeps the version for every workstation: one without a copy (a new folder), with an older
+// copy or with a copy of 0 runs no step on a database the chain has raised. A database from before the
+// version table, raised by a workstation that kept the version in its copy, takes that copy as its record,
+// so that a new folder then runs no step either. Every pass that changed the version is counted.
 TEST_F(Lancuch, TheDatabaseKeepsTheVersionForEveryWorkstation)
 {
     przygotuj(WzorceBaz::instance().aktualne(), -1);
@@ -162,25 +179,36 @@ TEST_F(Lancuch, TheDatabaseKeepsTheVersionForEveryWorkstation)
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << "nothing recorded, no copy: the whole chain";
     EXPECT_EQ(WersjaWBazie(*DB), AktualnaWersjaBazy);
     EXPECT_EQ(PrzebiegiLancucha(*DB), 1);
-    struct Przypadek
-    {
-        const char* kto;
-        std::optional<int> kopia;
-        int przebiegi;
-    };
-    const Przypadek przypadki[] = {{"a new workstation", std::nullopt, 1},
-                                   {"an older copy", 20, 1},
-                                   {"a copy of 0", 0, 2},
-                                   {"the current copy", AktualnaWersjaBazy, 2}};
-    for (const Przypadek& p : przypadki) {
-        if (p.kopia)
-            k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", *p.kopia);
+    QStringList kroki;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            kroki << krok;
+    });
+    const std::pair<const char*, std::optional<int>> kopie[] = {{"a new folder", std::nullopt},
+                                                                {"an older copy", 20},
+                                                                {"a copy of 0", 0},
+                                                                {"the current copy", AktualnaWersjaBazy}};
+    const auto start = [&](std::optional<int> kopia) {
+        if (kopia)
+            k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", *kopia);
         else
             k7::IniFile(ini()).deleteKey("ADMIN", "DB_VER");
-        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << p.kto;
-        EXPECT_EQ(PrzebiegiLancucha(*DB), p.przebiegi) << p.kto;
-        EXPECT_EQ(dbVer(), AktualnaWersjaBazy) << p.kto << ": the copy follows the database";
+        kroki.clear();
+        return aktualizuj();
+    };
+    for (const auto& [kto, kopia] : kopie) {
+        EXPECT_EQ(start(kopia), AktualnaWersjaBazy) << kto;
+        EXPECT_EQ(kroki, QStringList()) << kto;
+        EXPECT_EQ(PrzebiegiLancucha(*DB), 1) << kto;
+        EXPECT_EQ(dbVer(), AktualnaWersjaBazy) << kto << ": the copy follows the database";
     }
+    DB->execSql("DELETE FROM WERSJA_BAZY");
+    EXPECT_EQ(start(AktualnaWersjaBazy), AktualnaWersjaBazy);
+    EXPECT_EQ(kroki, QStringList());
+    EXPECT_EQ(WersjaWBazie(*DB), AktualnaWersjaBazy) << "the copy became the database's record";
+    EXPECT_EQ(start(std::nullopt), AktualnaWersjaBazy);
+    EXPECT_EQ(kroki, QStringList()) << "a new folder after it";
+    UstawPunktKrokow({});
     EXPECT_EQ(boxes->texts(), QStringList());
 }
 

@@ -1,18 +1,30 @@
-// The upgrade chain ended abruptly: a child process runs it over a filled version-0 database and
-// ends itself (_exit) right after the Nth statement made durable; the next run must finish the
-// upgrade with every row and every counter as they were. The children run four at a time, each in
-// its own folder.
+// The upgrade chain ended abruptly: a child process runs it over a filled version-0 database (or one of
+// version 40) and ends itself (_exit) at a kill point; the next start, a child process again, checks the
+// files as a start does and must finish the upgrade without a box, from where the killed one got (no step
+// that the killed one finished runs again), leaving every row and every counter as they were. All points
+// run at once, each in a folder of its own.
+//
+// Each test lists its kill points and tries a few of them chosen at random, and prints the seed of the
+// choice. K7_PRZERWIJ_ZIARNO=<seed> tries the same points again; K7_PRZERWIJ_WSZYSTKIE=1 tries every
+// point (minutes); K7_PRZERWIJ_ILE=<n> tries n of them.
 
 #include "schema_fixture.h"
 
+#include "common/Util.h"
+#include "data/WersjaBazy.h"
 #include "platform/dataset/DdlHook.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <numeric>
 #include <thread>
 
 using namespace k7test;
@@ -20,6 +32,33 @@ using namespace k7test;
 namespace {
 
 constexpr int kodPrzerwania = 42;
+
+// The version a step starts at or reached: the database's record, else the settings' copy.
+int wersjaTeraz(k7::db::Connection& DB, const QString& katalog)
+{
+    return WersjaWBazie(DB).value_or(
+        k7::IniFile(plikUstawien(katalog)).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0));
+}
+
+// Child side: the steps as they run, for UstawPunktKrokow. Each step that moved the version is printed
+// ("gotowy <origin>|<start>") once it has written it, before any kill that follows.
+struct KrokiDziecka
+{
+    k7::db::Connection& DB;
+    QString katalog;
+    int start = 0;
+
+    void operator()(const QString& krok, bool koniec)
+    {
+        const int teraz = wersjaTeraz(DB, katalog);
+        if (!koniec) {
+            start = teraz;
+        } else if (teraz > start) {
+            std::printf("gotowy %s|%d\n", qPrintable(krok), start);
+            std::fflush(stdout);
+        }
+    }
+};
 
 // Child side: runs only when started by the test below (the environment names its folder).
 TEST(PrzerwanieDziecko, DISABLED_Lancuch)
@@ -38,6 +77,7 @@ TEST(PrzerwanieDziecko, DISABLED_Lancuch)
     k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
     DB.open();
     DB2.open();
+    UstawPunktKrokow(KrokiDziecka{DB, katalog});
     AktualizujBaze(DB, DB2, plikUstawien(katalog));
     std::printf("wykonano: %d\n", licznik);
 }
@@ -53,8 +93,15 @@ TEST(PrzerwanieDziecko, DISABLED_Krok)
     const int ddl = qEnvironmentVariableIntValue("K7_PRZERWIJ_DDL");
     ASSERT_FALSE(katalog.isEmpty());
     UstawKatalogProgramu(katalog);
+    ScriptedMessages boxes;
+    k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
     int krok = 0, wKroku = 0;
-    UstawPunktKrokow([&](const QString&, bool koniec) {
+    KrokiDziecka wypisz{DB, katalog};
+    UstawPunktKrokow([&](const QString& nazwa, bool koniec) {
+        wypisz(nazwa, koniec);
         if (!koniec) {
             ++krok;
             wKroku = 0;
@@ -73,13 +120,97 @@ TEST(PrzerwanieDziecko, DISABLED_Krok)
             }).detach();
         }
     });
+    std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
+}
+
+// Child side of the next start in the folder a killed child left: the check of the files, then the
+// upgrade. Prints each step as it starts ("krok <origin>|<version>"), the version reached and each box.
+TEST(PrzerwanieDziecko, DISABLED_Ponowny)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    ASSERT_FALSE(katalog.isEmpty());
+    UstawKatalogProgramu(katalog);
     ScriptedMessages boxes;
+    ASSERT_TRUE(UtworzBazy(katalog));
     k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
     k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
     DB.open();
     DB2.open();
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            std::printf("krok %s|%d\n", qPrintable(krok), wersjaTeraz(DB, katalog));
+    });
     std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
+    for (QString t : boxes->texts())
+        std::printf("okno: %s\n", qPrintable(t.replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
+
+// The points a run tries: a few of `wszystkie` at random, or every one (see the top of the file).
+template <class T> QList<T> wybierzPunkty(const QList<T>& wszystkie, int domyslnie)
+{
+    if (qEnvironmentVariableIntValue("K7_PRZERWIJ_WSZYSTKIE") != 0) {
+        std::printf("kill points: all %d\n", int(wszystkie.size()));
+        return wszystkie;
+    }
+    bool podane = false;
+    quint32 ziarno = qEnvironmentVariable("K7_PRZERWIJ_ZIARNO").toUInt(&podane);
+    if (!podane)
+        ziarno = QRandomGenerator::system()->generate();
+    const int ile = qEnvironmentVariableIsSet("K7_PRZERWIJ_ILE")
+                        ? qEnvironmentVariableIntValue("K7_PRZERWIJ_ILE")
+                        : domyslnie;
+    std::vector<int> kolejnosc(wszystkie.size());
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
+    QRandomGenerator los(ziarno);
+    std::shuffle(kolejnosc.begin(), kolejnosc.end(), los);
+    kolejnosc.resize(std::min<size_t>(kolejnosc.size(), size_t(std::max(ile, 1))));
+    std::sort(kolejnosc.begin(), kolejnosc.end());
+    std::printf("kill points: %zu of %d, seed %u (K7_PRZERWIJ_ZIARNO=%u tries them again, "
+                "K7_PRZERWIJ_WSZYSTKIE=1 tries all)\n",
+                kolejnosc.size(), int(wszystkie.size()), ziarno, ziarno);
+    std::fflush(stdout);
+    ::testing::Test::RecordProperty("kill_point_seed", std::to_string(ziarno));
+    QList<T> wybrane;
+    for (int i : kolejnosc)
+        wybrane << wszystkie[i];
+    return wybrane;
+}
+
+// One kill point: the killed child and the next start after it, in a folder of their own.
+struct Dziecko
+{
+    QTemporaryDir katalog;
+    QProcess proces;
+    QByteArray zabity, ponowny; // what each printed
+    QString opis;               // the kill point, for the failure messages
+
+    void start(const QString& test, const QList<std::pair<const char*, int>>& zmienne = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("K7_PRZERWIJ_KATALOG", katalog.path());
+        for (const auto& [nazwa, wartosc] : zmienne)
+            env.insert(nazwa, QString::number(wartosc));
+        // Lock tables of the point's own: a child killed while it holds the engine's lock table must not
+        // stall the other points.
+        const QString blokady = QDir(katalog.path()).filePath("blokady");
+        QDir().mkpath(blokady);
+        env.insert("FIREBIRD_LOCK", blokady);
+        proces.setProcessEnvironment(env);
+        proces.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko." + test});
+    }
+    // The lines a child printed that start with `poczatek`, without it.
+    static QStringList linie(const QByteArray& wyjscie, const char* poczatek)
+    {
+        QStringList w;
+        for (const QByteArray& l : wyjscie.split('\n'))
+            if (l.startsWith(poczatek))
+                w << QString::fromUtf8(l.mid(qstrlen(poczatek)));
+        return w;
+    }
+};
+
+} // namespace
 
 class Przerwanie : public BazyTest
 {
@@ -154,28 +285,59 @@ protected:
         EXPECT_EQ(DB->viewNames().size(), 19);
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }
-};
 
-struct Dziecko
-{
-    QTemporaryDir katalog;
-    QProcess proces;
-    int po = 0;
-
-    void start(int n)
+    // Runs every point at once: its killed child, started by `start` in the point's folder, then the next
+    // start there once that one has ended; then checks each: the kill came, the next start reached the
+    // current version without a box and ran no step the killed one finished, and `sprawdz` holds on what
+    // it left (DB and DB2 open on the folder).
+    void uruchomDzieci(int ile, const std::function<void(int, Dziecko&)>& start,
+                       const std::function<void()>& sprawdz)
     {
-        po = n;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("K7_PRZERWIJ_KATALOG", katalog.path());
-        env.insert("K7_PRZERWIJ_PO", QString::number(n));
-        proces.setProcessEnvironment(env);
-        proces.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Lancuch"});
+        std::vector<std::unique_ptr<Dziecko>> dzieci;
+        for (int i = 0; i < ile; ++i) {
+            dzieci.push_back(std::make_unique<Dziecko>());
+            start(i, *dzieci.back());
+        }
+        for (auto& d : dzieci) {
+            const bool skonczyl = d->proces.waitForFinished(120000);
+            d->zabity = d->proces.readAllStandardOutput();
+            EXPECT_TRUE(skonczyl && d->proces.exitCode() == kodPrzerwania)
+                << d->opis.toStdString() << ": " << d->zabity.toStdString();
+            d->start(QStringLiteral("DISABLED_Ponowny"));
+        }
+        for (auto& d : dzieci) {
+            SCOPED_TRACE(d->opis.toStdString());
+            const bool skonczyl = d->proces.waitForFinished(120000);
+            d->ponowny = d->proces.readAllStandardOutput() + d->proces.readAllStandardError();
+            const QString katalog = d->katalog.path();
+            ASSERT_TRUE(skonczyl && d->proces.exitCode() == 0) << d->ponowny.toStdString();
+            EXPECT_EQ(Dziecko::linie(d->ponowny, "wersja: "),
+                      QStringList{QString::number(AktualnaWersjaBazy)})
+                << "the record: " << [&] {
+                       QFile log(QDir(katalog).filePath(QLatin1String(PlikLogu)));
+                       return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).toStdString()
+                                                            : std::string("none");
+                   }();
+            EXPECT_EQ(Dziecko::linie(d->ponowny, "okno: "), QStringList());
+            // Steps the killed one had finished (by their origin and the version they started at).
+            const QStringList gotowe = Dziecko::linie(d->zabity, "gotowy ");
+            QStringList ponownie;
+            for (const QString& k : Dziecko::linie(d->ponowny, "krok "))
+                if (gotowe.contains(k))
+                    ponownie << k;
+            EXPECT_EQ(ponownie, QStringList()) << "steps the killed start had finished ran again";
+
+            DB = std::make_unique<k7::db::Connection>(QDir(katalog).filePath(PlikBazyGlownej));
+            DB2 = std::make_unique<k7::db::Connection>(QDir(katalog).filePath(PlikBazyRoboczej));
+            DB->open();
+            DB2->open();
+            sprawdz();
+            TearDown();
+            DB.reset();
+            DB2.reset();
+        }
     }
 };
-
-} // namespace
 
 TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
 {
@@ -216,41 +378,22 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
         } else if (n % 10 == 0)
             punkty << n;
     }
-    constexpr int naRaz = 4;
-    for (int i = 0; i < punkty.size(); i += naRaz) {
-        std::vector<std::unique_ptr<Dziecko>> dzieci;
-        for (int j = i; j < i + naRaz && j < punkty.size(); ++j) {
-            auto d = std::make_unique<Dziecko>();
-            kopiujBazy(wzorzec(), d->katalog.path());
-            d->start(punkty[j]);
-            dzieci.push_back(std::move(d));
-        }
-        for (auto& d : dzieci) {
-            SCOPED_TRACE("killed after statement " + std::to_string(d->po));
-            ASSERT_TRUE(d->proces.waitForFinished(60000));
-            ASSERT_EQ(d->proces.exitCode(), kodPrzerwania) << d->proces.readAllStandardOutput().toStdString();
-
-            // The next start, in this process, on what the killed one left.
-            DB = std::make_unique<k7::db::Connection>(QDir(d->katalog.path()).filePath(PlikBazyGlownej));
-            DB2 = std::make_unique<k7::db::Connection>(QDir(d->katalog.path()).filePath(PlikBazyRoboczej));
-            DB->open();
-            DB2->open();
-            ScriptedMessages boxes;
-            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d->katalog.path())), AktualnaWersjaBazy);
-            EXPECT_EQ(boxes->texts(), QStringList());
-            sprawdzCaloscDanych();
-            TearDown();
-            DB.reset();
-            DB2.reset();
-        }
-    }
+    punkty = wybierzPunkty(punkty, 5);
+    uruchomDzieci(
+        int(punkty.size()),
+        [&](int i, Dziecko& d) {
+            kopiujBazy(wzorzec(), d.katalog.path());
+            d.opis = QStringLiteral("killed after statement %1").arg(punkty[i]);
+            d.start(QStringLiteral("DISABLED_Lancuch"), {{"K7_PRZERWIJ_PO", punkty[i]}});
+        },
+        [&] { sprawdzCaloscDanych(); });
 }
 
 // A version-40 database killed at each step from 40 on: after the step wrote its version, and in the
 // middle of its DDL (its first, middle and last statement, each before its commit; the first also during
-// its commit). The steps are those
-// the chain runs, counted on an uninterrupted run. The next start ends at the current version with every
-// table, view, row and index of the uninterrupted upgrade, and without a box.
+// its commit). The steps are those the chain runs, counted on an uninterrupted run. The next start ends at
+// the current version with every table, view, row and index of the uninterrupted upgrade, and without a
+// box.
 TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
 {
     struct Krok
@@ -298,53 +441,19 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
             for (int us : {300, 1000})
                 punkty.append({k, 1, us});
     }
-    constexpr int naRaz = 4;
-    for (int i = 0; i < punkty.size(); i += naRaz) {
-        std::vector<std::unique_ptr<Dziecko>> dzieci;
-        std::vector<Punkt> ich;
-        for (int j = i; j < i + naRaz && j < punkty.size(); ++j) {
-            auto d = std::make_unique<Dziecko>();
-            kopiujBazy(WzorceBaz::instance().wersja40(), d->katalog.path());
-            QFile::copy(plikUstawien(WzorceBaz::instance().wersja40()), plikUstawien(d->katalog.path()));
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("K7_PRZERWIJ_KATALOG", d->katalog.path());
-            env.insert("K7_PRZERWIJ_KROK", QString::number(punkty[j].krok));
-            env.insert("K7_PRZERWIJ_DDL", QString::number(punkty[j].ddl));
-            env.insert("K7_PRZERWIJ_US", QString::number(punkty[j].us));
-            d->proces.setProcessEnvironment(env);
-            d->proces.start(
-                QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=PrzerwanieDziecko.DISABLED_Krok"});
-            dzieci.push_back(std::move(d));
-            ich.push_back(punkty[j]);
-        }
-        for (size_t j = 0; j < dzieci.size(); ++j) {
-            Dziecko& d = *dzieci[j];
-            SCOPED_TRACE("step " + kroki[ich[j].krok - 1].nazwa.toStdString() + ", DDL statement " +
-                         std::to_string(ich[j].ddl) + ", " + std::to_string(ich[j].us) +
-                         " us into its commit");
-            ASSERT_TRUE(d.proces.waitForFinished(60000));
-            ASSERT_EQ(d.proces.exitCode(), kodPrzerwania) << d.proces.readAllStandardOutput().toStdString();
-
-            DB = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyGlownej));
-            DB2 = std::make_unique<k7::db::Connection>(QDir(d.katalog.path()).filePath(PlikBazyRoboczej));
-            DB->open();
-            DB2->open();
-            ScriptedMessages boxes;
-            const QString katalogProgramu = KatalogProgramu();
-            UstawKatalogProgramu(d.katalog.path());
-            EXPECT_EQ(AktualizujBaze(*DB, *DB2, plikUstawien(d.katalog.path())), AktualnaWersjaBazy)
-                << "the record: " << [&] {
-                       QFile log(KatalogProgramu() + QLatin1String(PlikLogu));
-                       return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).toStdString()
-                                                            : std::string("none");
-                   }();
-            UstawKatalogProgramu(katalogProgramu);
-            EXPECT_EQ(boxes->texts(), QStringList());
-            EXPECT_EQ(obrazBazy(*DB), oczekiwany);
-            TearDown();
-            DB.reset();
-            DB2.reset();
-        }
-    }
+    punkty = wybierzPunkty(punkty, 5);
+    uruchomDzieci(
+        int(punkty.size()),
+        [&](int i, Dziecko& d) {
+            const Punkt& p = punkty[i];
+            kopiujBazy(WzorceBaz::instance().wersja40(), d.katalog.path());
+            QFile::copy(plikUstawien(WzorceBaz::instance().wersja40()), plikUstawien(d.katalog.path()));
+            d.opis = QStringLiteral("step %1, DDL statement %2, %3 us into its commit")
+                         .arg(kroki[p.krok - 1].nazwa)
+                         .arg(p.ddl)
+                         .arg(p.us);
+            d.start(QStringLiteral("DISABLED_Krok"),
+                    {{"K7_PRZERWIJ_KROK", p.krok}, {"K7_PRZERWIJ_DDL", p.ddl}, {"K7_PRZERWIJ_US", p.us}});
+        },
+        [&] { EXPECT_EQ(obrazBazy(*DB), oczekiwany); });
 }

@@ -213,7 +213,9 @@ TEST_F(Start, LocalModeWithoutADatabaseFilePassesTheCheck)
     EXPECT_TRUE(boxes->records().isEmpty());
 }
 
-TEST_F(Start, AFailedAfterConnectStartLeavesTheWholeUpgradeChainForTheNextStart)
+// A failure of the after-connect start once the upgrade is done (a table it opens is gone) goes to the
+// log; the database and the settings keep the version, so that the next start runs no step again.
+TEST_F(Start, AFailedAfterConnectStartKeepsTheVersionForTheNextStart)
 {
     oknotest::kopiujBazy(folder);
     {
@@ -222,13 +224,24 @@ TEST_F(Start, AFailedAfterConnectStartLeavesTheWholeUpgradeChainForTheNextStart)
         db.open();
         db.execSql(QStringLiteral("DROP TABLE WYSYLKI"));
     }
-    oknotest::Okno okno;
-    okno.pokaz();
-    EXPECT_EQ(okno->licznik_polaczen, 1);
-    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
-              0);
-    EXPECT_TRUE(boxes->messages().isEmpty()) << "the start goes on without a message";
-    EXPECT_TRUE(okno->Engine->Faktury->isActive()) << "the lists are still opened";
+    QStringList kroki;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            kroki << krok;
+    });
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        oknotest::Okno okno;
+        okno.pokaz();
+        EXPECT_EQ(okno->licznik_polaczen, 1);
+        EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
+                  AktualnaWersjaBazy);
+        EXPECT_TRUE(boxes->messages().isEmpty()) << "the start goes on without a message";
+        EXPECT_TRUE(okno->Engine->Faktury->isActive()) << "the lists are still opened";
+    }
+    UstawPunktKrokow({});
+    EXPECT_EQ(kroki, QStringList());
+    EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains(" From: FormShow()"));
 }
 
 TEST_F(Start, ServerModeWithAServerThatDoesNotAnswerOpensTheWindowUnconnected)

@@ -170,9 +170,10 @@ TEST_F(StartOdporny, ScratchFileThatIsNoDatabaseEndsTheStartWithOneReport)
         << boxes->messages()[0].text.toStdString();
     EXPECT_TRUE(folder.readFile(QStringLiteral("output.log")).contains("Kalvento7tmp.fdb"))
         << "the log names the damaged file";
-    // The next start that opens the file runs the whole chain.
+    // The main database keeps its version: the settings' copy is left as it was, and the next start
+    // that opens the files runs no finished step again.
     EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1),
-              0);
+              AktualnaWersjaBazy);
 }
 
 TEST_F(StartOdporny, DatabaseFolderThatIsAPlainFileEndsTheStartWithOneReport)

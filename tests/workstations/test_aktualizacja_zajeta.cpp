@@ -1,0 +1,231 @@
+// An upgrade on a server database that another workstation is using: a row it holds in an open
+// transaction (a save of an advance under way) or a view its open list reads. Each try of the upgrade waits
+// no longer than the lock timeout, then one box says that another workstation uses the database and what
+// to do, with "Ponów" and "Zakończ": tried again once the other one has closed, the upgrade finishes;
+// ended, the program closes without a session. A new folder on the upgraded database runs no step.
+
+#include "workstations/Stanowiska.h"
+
+#include "app/Start.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/DB_Engine_FireBird.h"
+#include "data/SchemaBazy.h"
+#include "data/WersjaBazy.h"
+#include "platform/dataset/Table.h"
+#include "platform/widgets/ButtonText.h"
+#include "shell/MainFaktury.h"
+#include "support/ScriptedMessages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using k7::MessageButton;
+using k7test::FolderStanowiska;
+using k7test::SerwerFirebird;
+
+// [Connection] LockTimeout of these tests, seconds: long enough that one wait and the slack of a loaded
+// machine stay below two waits.
+constexpr int CzasBlokady = 4;
+
+// Answers the boxes from the queue; before each answer, `przed` runs (the other workstation closes) and
+// the texts of the two buttons are noted as the box would show them.
+class OdpowiedziPoZdarzeniu : public k7::ScriptedMessageService
+{
+public:
+    MessageButton message(const QString& caption, const QString& text, k7::MessageIcon icon,
+                          k7::MessageButtons buttons, MessageButton defaultButton) override
+    {
+        przyciski << k7::buttonText(MessageButton::Retry) + QLatin1Char('/') +
+                         k7::buttonText(MessageButton::Abort);
+        if (przed)
+            przed();
+        return ScriptedMessageService::message(caption, text, icon, buttons, defaultButton);
+    }
+    std::function<void()> przed;
+    QStringList przyciski;
+};
+
+class AktualizacjaZajeta : public ::testing::Test
+{
+protected:
+    // One server and one database for the program: at the current version, with an advance whose rows per
+    // rate step 43 writes again.
+    static void SetUpTestSuite()
+    {
+        try {
+            serwer = new SerwerFirebird;
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        wzor = new FolderStanowiska(*serwer);
+        k7test::ScriptedMessages boxes;
+        ASSERT_TRUE(UtworzBazySerwera(wzor->sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo()));
+        {
+            k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            db.execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, DATA_WYST, KURS, WPLACONO) VALUES "
+                       "('Z/1', '', '2026-12-01', 1, 4000)");
+            db.execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                       "('Z/1', 1, '23', 3252.03, 747.97, 4000)");
+        }
+        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        k7::db::Connection DB2(wzor->plik(PlikBazyRoboczej));
+        ASSERT_EQ(AktualizujBaze(DB, DB2, wzor->plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
+        ASSERT_GT(DB.selectValue("SELECT COUNT(*) FROM ZALICZKI_STAWKI").toInt(), 0);
+        EXPECT_EQ(boxes->texts(), QStringList());
+    }
+    static void TearDownTestSuite()
+    {
+        delete wzor;
+        delete serwer;
+        wzor = nullptr;
+        serwer = nullptr;
+    }
+    static QString baza() { return serwer->baza(QStringLiteral("Kalvento7.fdb")); }
+
+    // The database stands at version 43 again, as a database of the release before it; the other
+    // workstation is connected.
+    void SetUp() override
+    {
+        ASSERT_NE(serwer, nullptr);
+        inny = std::make_unique<k7::db::Connection>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 1");
+        inny->open();
+    }
+    void TearDown() override
+    {
+        if (inny && inny->inTransaction())
+            inny->rollback();
+        inny.reset();
+    }
+    // The other workstation holds the advance's rows per rate in its open transaction.
+    void trzymajWiersze()
+    {
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inny->execSql("UPDATE ZALICZKI_STAWKI SET VAT = VAT");
+    }
+    // The other workstation's open list reads a view of the book.
+    void czytajWidok()
+    {
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommittedReadOnly);
+        inny->selectValue("SELECT COUNT(*) FROM V_PKPIR_ALL");
+    }
+
+    static SerwerFirebird* serwer;
+    static FolderStanowiska* wzor;
+    std::unique_ptr<k7::db::Connection> inny;
+};
+
+SerwerFirebird* AktualizacjaZajeta::serwer = nullptr;
+FolderStanowiska* AktualizacjaZajeta::wzor = nullptr;
+
+TEST_F(AktualizacjaZajeta, EachTryWaitsTheLockTimeoutThenAsksAndARetryAfterTheOtherClosedFinishes)
+{
+    const std::pair<const char*, std::function<void()>> przypadki[] = {
+        {"a row the step writes", [this] { trzymajWiersze(); }},
+        {"a view the step makes again", [this] { czytajWidok(); }}};
+    for (const auto& [co, zajmij] : przypadki) {
+        SCOPED_TRACE(co);
+        if (!inny)
+            SetUp();
+        zajmij();
+        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        DB.setLockTimeout(CzasBlokady);
+        k7::db::Connection DB2(wzor->plik(PlikBazyRoboczej));
+        // From the step's start to the box, and the same step's run once the other has closed.
+        QElapsedTimer zegar, ponowny;
+        qint64 czekal = -1, bezBlokady = -1;
+        UstawPunktKrokow([&](const QString& krok, bool koniec) {
+            if (krok != QLatin1String("UPDATEBAZ_43"))
+                return;
+            if (!koniec && czekal < 0)
+                zegar.start();
+            if (koniec && ponowny.isValid())
+                bezBlokady = ponowny.elapsed();
+        });
+        OdpowiedziPoZdarzeniu boxes;
+        boxes.answer(MessageButton::Retry);
+        boxes.przed = [&] {
+            if (czekal < 0)
+                czekal = zegar.elapsed();
+            // The other workstation closes its program, as the box says.
+            inny.reset();
+            ponowny.start();
+        };
+        k7::MessageService* poprzedni = k7::MessageService::install(&boxes);
+        const int wersja = AktualizujBaze(DB, DB2, wzor->plik(QStringLiteral("Kalvento7.ini")));
+        k7::MessageService::install(poprzedni);
+        UstawPunktKrokow({});
+
+        EXPECT_EQ(wersja, AktualnaWersjaBazy) << "tried again once the other one had closed";
+        EXPECT_EQ(WersjaWBazie(DB), AktualnaWersjaBazy);
+        ASSERT_EQ(boxes.messages().size(), 1);
+        const k7::MessageRecord& r = boxes.messages()[0];
+        EXPECT_EQ(r.text, TekstBlokadyAktualizacji(QStringLiteral("UPDATEBAZ_43")));
+        EXPECT_EQ(r.buttons, MessageButton::Retry | MessageButton::Abort);
+        EXPECT_EQ(boxes.przyciski, QStringList{QStringLiteral("Ponów/Zakończ")});
+        // The engine counts the wait on a clock of whole seconds, and is asked for one more. Besides the
+        // wait, the try did what the step does before it meets the row (its views): at most what the
+        // whole step takes when nothing is in its way. Two waits would take 2 * CzasBlokady at least.
+        EXPECT_GE(czekal, CzasBlokady * 1000 - 100);
+        ASSERT_GE(bezBlokady, 0);
+        EXPECT_LE(czekal - bezBlokady, (CzasBlokady + 1) * 1000 + 2500)
+            << "one wait of the lock timeout, not several: " << czekal << " ms to the box, the step alone "
+            << bezBlokady << " ms";
+        TearDown();
+    }
+}
+
+TEST_F(AktualizacjaZajeta, EndedAtTheBoxTheProgramClosesWithoutASession)
+{
+    trzymajWiersze();
+    FolderStanowiska folder(*serwer);
+    k7::IniFile(folder.plik(QStringLiteral("Kalvento7.ini")))
+        .writeInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"), CzasBlokady);
+    k7test::ScriptedMessages boxes;
+    boxes->answer(MessageButton::Abort);
+    TUruchomienie program;
+    ASSERT_EQ(program.StartProgramu(folder.sciezka()), -1) << boxes->texts().join('\n').toStdString();
+    TForm_MainFaktury* okno = program.OknoGlowne();
+    okno->show();
+    EXPECT_EQ(boxes->texts(), QStringList{TekstBlokadyAktualizacji(QStringLiteral("UPDATEBAZ_43"))})
+        << "the one box; no second one of a failed upgrade";
+    EXPECT_TRUE(okno->BazaNieaktualna());
+    EXPECT_FALSE(okno->Engine->Faktury->isActive());
+    EXPECT_FALSE(okno->Engine->DB->isConnected());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(okno->isVisible()) << "the program ends";
+    program.KoniecProgramu();
+    k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    EXPECT_EQ(WersjaWBazie(db), 43) << "the next start goes on from there";
+}
+
+TEST_F(AktualizacjaZajeta, ANewFolderOnTheUpgradedDatabaseRunsNoStep)
+{
+    inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 1", {{"W", AktualnaWersjaBazy}});
+    const int przebiegi = PrzebiegiLancucha(*inny);
+    FolderStanowiska nowy(*serwer);
+    ASSERT_FALSE(k7::IniFile(nowy.plik(QStringLiteral("Kalvento7.ini")))
+                     .valueExists(QStringLiteral("ADMIN"), QStringLiteral("DB_VER")));
+    k7test::ScriptedMessages boxes;
+    ASSERT_TRUE(UtworzBazySerwera(nowy.sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo()));
+    k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    k7::db::Connection DB2(nowy.plik(PlikBazyRoboczej));
+    QStringList kroki;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            kroki << krok;
+    });
+    EXPECT_EQ(AktualizujBaze(DB, DB2, nowy.plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
+    UstawPunktKrokow({});
+    EXPECT_EQ(kroki, QStringList());
+    EXPECT_EQ(PrzebiegiLancucha(DB), przebiegi);
+    EXPECT_EQ(boxes->texts(), QStringList());
+}
+
+} // namespace
