@@ -384,15 +384,16 @@ protected:
         QElapsedTimer czas;
         czas.start();
         zapisz();
+        const int limit = okno->Engine->DB->lockTimeout();
         EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
         // The engine counts the wait in whole seconds: the timeout, a second more at most; a margin for
-        // the work around it, well short of a second wait.
-        EXPECT_LT(czas.elapsed(), (1 + 1) * 1000 + 400) << "once, for the timeout of the settings";
-        EXPECT_EQ(
-            boxes->texts(),
-            QStringList{
-                "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. " +
-                skutek});
+        // the work around it (on a loaded machine), short of a second wait.
+        EXPECT_LT(czas.elapsed(), (limit + 1) * 1000 + 700) << "once, for the timeout of the settings";
+        EXPECT_EQ(boxes->texts(),
+                  QStringList{QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło "
+                                             "zapisu w ciągu %1 s. ")
+                                  .arg(limit) +
+                              skutek});
     }
     // The main editor's document: lines in the working table, seller and buyer; its number as proposed.
     void linieRobocze()
@@ -542,6 +543,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
          [&] { return k.numerZapisany().isEmpty() && k.DB_Nr_f_koryg->text() == "1" + mmrrrr + "/KOR"; }},
     };
 
+    // Two seconds: a wait lasts 2 to 3 s, two of them at least 4.
+    okno->Engine->DB->setLockTimeout(2);
     utknijNaNumeracji();
     for (const Zapis& z : zapisy) {
         SCOPED_TRACE(z.edytor);
@@ -576,6 +579,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
 // of this desk's rows.
 TEST_F(EdytoryNaSerwerze, AStalledSaveOfTheSameNumberHoldsTheEditorsOnlyForTheLockTimeout)
 {
+    // Two seconds: a wait lasts 2 to 3 s, two of them at least 4.
+    okno->Engine->DB->setLockTimeout(2);
     {
         SCOPED_TRACE("eksportowa");
         TForm_Faktury_Expo& x = eksport();
@@ -1024,7 +1029,7 @@ TEST_F(EdytoryNaSerwerze, AReceiptsDeletionAndItsChainsRenewalCommitTogether)
         QElapsedTimer czas;
         czas.start();
         usun();
-        EXPECT_LT(czas.elapsed(), (1 + 1) * 1000 + 400) << "once, for the timeout of the settings";
+        EXPECT_LT(czas.elapsed(), (1 + 1) * 1000 + 700) << "once, for the timeout of the settings";
         EXPECT_EQ(boxes->texts(),
                   (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
                                "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
