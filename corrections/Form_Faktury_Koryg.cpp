@@ -419,8 +419,10 @@ void TForm_Faktury_Koryg::KopiujLinie(const QString& sql, const QString& numer)
     L.disableControls();
     try {
         // One transaction for the whole copy: the lines are visible to the data module's connection
-        // when it ends, as the printout needs them.
-        k7::db::TransactionGuard t(*Cn_Poz_Kor);
+        // when it ends, as the printout needs them. A snapshot, in which the lines' data set reads what
+        // it has just emptied: the scratch file is this desk's own, no other workstation holds its rows.
+        k7::db::TransactionGuard t(*Cn_Poz_Kor, k7::db::TransactionGuard::Nesting::Refuse,
+                                   k7::db::Connection::Isolation::Snapshot);
         Cn_Poz_Kor->execSql(QStringLiteral("DELETE FROM POZYCJE_KOR"));
         L.close();
         L.open();

@@ -235,18 +235,15 @@ int UzupelnijKorekty(k7::db::Connection& db)
     db.execSql(
         QStringLiteral("DELETE FROM KORYG_STAWKI S WHERE NOT EXISTS (SELECT 1 FROM FAKTURY_KORYG K WHERE "
                        "K.NR_F_KORYG = S.NR_F_KORYG)"));
-    // The documents with a correction lacking its place or its rows.
+    // The documents with a correction lacking its place or its rows (read in the transaction: no data set
+    // reads in a read-committed one).
     QStringList dokumenty;
-    {
-        k7::db::Query q(
-            &db,
-            QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.KOLEJNOSC IS NULL OR "
-                           "NOT EXISTS (SELECT 1 FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = K.NR_F_KORYG)"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dokumenty << q.field(0)->asString();
-        q.close();
-    }
+    for (const QVariantList& w : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.KOLEJNOSC IS NULL OR "
+                            "NOT EXISTS (SELECT 1 FROM KORYG_STAWKI S WHERE S.NR_F_KORYG = K.NR_F_KORYG)"),
+             {}, 1))
+        dokumenty << w[0].toString().trimmed();
     int uzupelnione = 0;
     for (const QString& dokument : dokumenty) {
         // Places 1..n in the order the corrections count in (those without a place first), which keeps the

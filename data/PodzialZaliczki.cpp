@@ -235,19 +235,16 @@ int UzupelnijZaliczki(k7::db::Connection& db)
         int koncowa = 0;
         double wplacono = 0;
     };
+    // Read in the transaction: no data set reads in a read-committed one.
     std::vector<Brak> braki;
-    {
-        k7::db::Query q(&db,
-                        QStringLiteral("SELECT Z.NR_F_ZAL, COALESCE(Z.NR_POD, ''), COALESCE(Z.KONCOWA, 0), "
-                                       "COALESCE(Z.WPLACONO, 0) FROM FAKTURY_ZAL Z WHERE NOT EXISTS "
-                                       "(SELECT 1 FROM ZALICZKI_STAWKI S WHERE S.NR_F_ZAL = Z.NR_F_ZAL) "
-                                       "ORDER BY 3, Z.DATA_WYST, CHAR_LENGTH(TRIM(Z.NR_F_ZAL)), Z.NR_F_ZAL"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            braki.push_back({q.field(0)->asString(), q.field(1)->asString(), q.field(2)->asInteger(),
-                             q.field(3)->asFloat()});
-        q.close();
-    }
+    for (const QVariantList& w :
+         WierszeZapytania(db,
+                          QStringLiteral("SELECT Z.NR_F_ZAL, COALESCE(Z.NR_POD, ''), COALESCE(Z.KONCOWA, 0), "
+                                         "COALESCE(Z.WPLACONO, 0) FROM FAKTURY_ZAL Z WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM ZALICZKI_STAWKI S WHERE S.NR_F_ZAL = Z.NR_F_ZAL) "
+                                         "ORDER BY 3, Z.DATA_WYST, CHAR_LENGTH(TRIM(Z.NR_F_ZAL)), Z.NR_F_ZAL"),
+                          {}, 4))
+        braki.push_back({w[0].toString().trimmed(), w[1].toString().trimmed(), w[2].toInt(), w[3].toDouble()});
     for (const Brak& b : braki) {
         Dokument d;
         d.rodzina = Rodzina::Zaliczkowa;
@@ -255,19 +252,18 @@ int UzupelnijZaliczki(k7::db::Connection& db)
         d.naglowek.nrPoprzedniej = b.pod;
         d.naglowek.koncowa = b.koncowa;
         d.naglowek.wplacono = b.wplacono;
-        k7::db::Query q(&db, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM WYST_POZYCJE_ZAL WHERE "
-                                            "NR_F_ZAL = :NR ORDER BY LP"));
-        q.paramByName(QStringLiteral("NR"))->setAsString(b.nr);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
+        for (const QVariantList& w :
+             WierszeZapytania(db,
+                              QStringLiteral("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM WYST_POZYCJE_ZAL WHERE "
+                                             "NR_F_ZAL = ? ORDER BY LP"),
+                              {b.nr}, 4)) {
             PozycjaDokumentu p;
-            p.vat = q.field(0)->asString().trimmed();
-            p.netto = q.field(1)->asFloat();
-            p.kwotaVat = q.field(2)->asFloat();
-            p.brutto = q.field(3)->asFloat();
+            p.vat = w[0].toString().trimmed();
+            p.netto = w[1].toDouble();
+            p.kwotaVat = w[2].toDouble();
+            p.brutto = w[3].toDouble();
             d.pozycje.push_back(p);
         }
-        q.close();
         d.sumy = TabelaDokumentu(d).wiersze;
         ZapiszPodzialZaliczki(db, d);
     }

@@ -533,6 +533,18 @@ const QString& SqlKolejnosciKorekty()
     return sql;
 }
 
+// The header row of the document a correction without its place corrects, an invoice or an advance,
+// written to itself: its lock.
+const QStringList& SqlBlokadyKorygowanej()
+{
+    static const QStringList sql{
+        QStringLiteral("UPDATE FAKTURY F SET F.NR_FAKTURY = F.NR_FAKTURY WHERE F.NR_FAKTURY = (SELECT "
+                       "K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.NR_F_KORYG = ? AND K.KOLEJNOSC IS NULL)"),
+        QStringLiteral("UPDATE FAKTURY_ZAL Z SET Z.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.NR_F_ZAL = (SELECT "
+                       "K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.NR_F_KORYG = ? AND K.KOLEJNOSC IS NULL)")};
+    return sql;
+}
+
 const QString& SqlUsunieciaStawek()
 {
     static const QString sql =
@@ -813,6 +825,12 @@ void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)
 void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
 {
     const QString& numer = d.naglowek.numer;
+    // A correction without its place yet locks the header row of the document it corrects first: another
+    // workstation's correction of it, saved at the same moment, is then stored before this one reads the
+    // places taken (waiting for it no longer than the lock timeout), and the two take places one after
+    // the other.
+    for (const QString& sql : SqlBlokadyKorygowanej())
+        Polecenie(m_db, sql, {numer});
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
     Polecenie q(m_db,
@@ -904,6 +922,20 @@ QString KomunikatBlokady(const Connection& db, const std::exception& blad, const
                              : skutek);
 }
 
+QString KomunikatKonfliktu(const std::exception& blad, const QString& dokument, const QString& skutek)
+{
+    if (!k7::db::isRowConflict(blad) || k7::db::isLockTimeout(blad))
+        return QString();
+    return (dokument.isEmpty()
+                ? QStringLiteral("Inne stanowisko zmieniło lub usunęło w międzyczasie te same dane. ")
+                : QStringLiteral("Inne stanowisko zmieniło lub usunęło w międzyczasie dokument %1 albo "
+                                 "dokument z nim powiązany. ")
+                      .arg(dokument)) +
+           (skutek.isEmpty() ? QStringLiteral("Dokument nie został zapisany i pozostaje w edytorze; odśwież "
+                                              "dane i zapisz go ponownie.")
+                             : skutek);
+}
+
 namespace {
 
 // A key another workstation stored meanwhile is seen by the next try's checks; one that stays past
@@ -919,19 +951,19 @@ PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba)
     // The time-out already waited as long as a save may: no further try.
     if (k7::db::isLockTimeout(blad))
         return PoBledzieZapisu::Blokada;
-    // By the text: a step of a save may pass the engine's failure on in an exception of its own.
-    switch (k7::db::engineFailureOf(QString::fromUtf8(blad.what()))) {
-    case k7::db::EngineFailure::LockConflict:
-        return proba < ProbyZapisu ? PoBledzieZapisu::Ponow : PoBledzieZapisu::Koniec;
-    case k7::db::EngineFailure::KeyViolation:
+    // A row deleted under the save: a new try would write what the other workstation removed.
+    if (k7::db::isRowErased(blad))
+        return PoBledzieZapisu::Konflikt;
+    // Another workstation's commit: the next try's checks see it.
+    if (k7::db::isRowConflict(blad))
+        return proba < ProbyZapisu ? PoBledzieZapisu::Ponow : PoBledzieZapisu::Konflikt;
+    if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
         return proba < ProbyKlucza ? PoBledzieZapisu::Ponow : PoBledzieZapisu::Koniec;
-    default:
-        return PoBledzieZapisu::Koniec;
-    }
+    return PoBledzieZapisu::Koniec;
 }
 
 void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const QString& skutekBlokady,
-                       bool jednaProba)
+                       bool jednaProba, const QString& dokument)
 {
     for (int proba = 1;; ++proba) {
         k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -948,6 +980,9 @@ void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const
             const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
             if (dalej == PoBledzieZapisu::Blokada)
                 throw OdmowaZapisu(KomunikatBlokady(db, blad, skutekBlokady));
+            if (dalej == PoBledzieZapisu::Konflikt ||
+                (jednaProba && dalej == PoBledzieZapisu::Ponow && k7::db::isRowConflict(blad)))
+                throw OdmowaZapisu(KomunikatKonfliktu(blad, dokument, skutekBlokady));
             if (dalej == PoBledzieZapisu::Koniec || jednaProba)
                 throw;
         }
@@ -965,6 +1000,10 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
     // The number was free at an earlier try: stored now, it was inserted meanwhile by a desk of another
     // numbering (its key stopped this save's insert), which the counter does not tell.
     bool wolnyWczesniej = false;
+    // The number whose insert an earlier try lost on its key. The engine reports a wait for a key that
+    // another transaction inserted and still holds when the lock timeout runs out as that key's violation:
+    // still not stored at the next try, it is held by a save that outlasted the whole wait.
+    QString kluczZajety;
     WynikZapisu w;
     ZapiszWTransakcji(m_db, [&] {
         w = WynikZapisu();
@@ -988,6 +1027,9 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
         };
         const QString& numer = d.naglowek.numer;
         const bool jest = Istnieje(d.rodzina, numer);
+        if (!jest && numer == kluczZajety)
+            throw k7::db::ELockTimeout(
+                QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
         const bool wstawionyObok = jest && wolnyWczesniej;
         wolnyWczesniej = wolnyWczesniej || !jest;
         const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
@@ -1013,7 +1055,13 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             // A new row: the counter takes its next value (not for a stored one gone meanwhile).
             if (biezacy >= 0 && (nowy || numer != n.zapisany))
                 licznikPo = nastepny;
-            DopiszNaglowek(d);
+            try {
+                DopiszNaglowek(d);
+            } catch (const std::exception& blad) {
+                if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
+                    kluczZajety = numer;
+                throw;
+            }
         }
         // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
         // counter goes past it, or a later proposal would meet it.
@@ -1025,6 +1073,6 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
         ZapiszPozycje(d);
         w.numer = numer;
-    });
+    }, QString(), false, proponowany);
     return w;
 }

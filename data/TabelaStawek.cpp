@@ -4,6 +4,7 @@
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
@@ -195,8 +196,7 @@ const QString& SqlWstawStawki()
 void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer, const QString& liczOd,
                   std::optional<double> kurs, std::vector<PozycjaDokumentu>& pozycje)
 {
-    // One prepared statement, kept by the connection for the transaction, run once per rate.
-    QSqlQuery& wstaw = db.cachedStatement(SqlWstawStawki());
+    // One prepared statement, kept by the connection, run once per rate.
     Dokument d;
     d.rodzina = rodzina;
     d.naglowek.liczOd = liczOd;
@@ -206,10 +206,7 @@ void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer,
     for (const SumaStawki& w : TabelaDokumentu(d).wiersze) {
         const QVariantList wartosci{int(rodzina), numer,    ++lp,      w.stawka, w.netto,
                                     w.vat,        w.brutto, w.nettoZl, w.vatZl,  w.bruttoZl};
-        for (int i = 0; i < wartosci.size(); ++i)
-            wstaw.bindValue(i, wartosci[i]);
-        if (!wstaw.exec())
-            db.raiseError(wstaw.lastQuery(), k7::db::Connection::engineMessage(wstaw.lastError()));
+        db.executeParsed(SqlWstawStawki(), SqlWstawStawki(), wartosci);
     }
     pozycje.clear();
 }
@@ -235,35 +232,35 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
             QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
                            "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
                 .arg(r, t.naglowki, t.kolumnaNumeru));
-        k7::db::Query q(&db,
-                        QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
-                                       "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
-                                       "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
-                            .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki,
-                                 t.pozycje, r));
-        // The lines of all the documents lacking rows in one pass, in their documents' order.
-        q.open();
+        // The lines of all the documents lacking rows in one pass, in their documents' order (read in the
+        // transaction: no data set reads in a read-committed one).
+        const std::vector<QVariantList> linie = WierszeZapytania(
+            db,
+            QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
+                           "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
+                           "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
+                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje, r),
+            {}, 6);
         QString numer, liczOd;
         std::optional<double> kurs;
         std::vector<PozycjaDokumentu> pozycje;
-        for (q.first(); !q.eof(); q.next()) {
-            const QString nr = q.field(0)->asString();
+        for (const QVariantList& w : linie) {
+            const QString nr = w[0].toString().trimmed();
             if (nr != numer && !pozycje.empty()) {
                 DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
                 ++uzupelnione;
             }
             if (nr != numer) {
                 numer = nr;
-                liczOd = q.field(1)->asString().trimmed();
-                kurs = q.field(2)->isNull() ? std::nullopt : std::optional<double>(q.field(2)->asFloat());
+                liczOd = w[1].toString().trimmed();
+                kurs = w[2].isNull() ? std::nullopt : std::optional<double>(w[2].toDouble());
             }
             PozycjaDokumentu p;
-            p.vat = q.field(3)->asString();
-            p.netto = q.field(4)->asFloat();
-            p.brutto = q.field(5)->asFloat();
+            p.vat = w[3].toString().trimmed();
+            p.netto = w[4].toDouble();
+            p.brutto = w[5].toDouble();
             pozycje.push_back(std::move(p));
         }
-        q.close();
         if (!pozycje.empty()) {
             DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
             ++uzupelnione;

@@ -30,23 +30,35 @@ struct OdmowaZapisu : k7::Exception
 QString KomunikatBlokady(const k7::db::Connection& db, const std::exception& blad,
                          const QString& skutek = QString());
 
+// The text a write is refused with when another workstation changed or deleted, meanwhile, a row it
+// writes (an update conflict that stayed after the tries, a row deleted under it: ERowConflict, told by
+// the engine's status codes); empty for any other failure, the lock time-out included (KomunikatBlokady).
+// `dokument` names the document the write was for (empty: none is named); skutek says what became of the
+// work (by default: the document stays unsaved in its editor).
+QString KomunikatKonfliktu(const std::exception& blad, const QString& dokument,
+                           const QString& skutek = QString());
+
 // What a save whose read-committed transaction failed with `blad` at its try number `proba` (rolled
 // back already) does next. Another workstation's concurrent commit (an update conflict) and a key it
 // stored meanwhile (a number inserted there between this save's check and its insert) run the writes
 // again in a new transaction, whose checks then see the stored row; a key violation that stays after a
 // few tries, and every other failure, stand. A statement that waited the lock timeout ends the save:
-// `Blokada`, told with KomunikatBlokady's text. An OdmowaZapisu stands.
-enum class PoBledzieZapisu { Ponow, Blokada, Koniec };
+// `Blokada`, told with KomunikatBlokady's text. A row another workstation deleted under the save, and an
+// update conflict still there after the tries: `Konflikt`, told with KomunikatKonfliktu's text. An
+// OdmowaZapisu stands.
+enum class PoBledzieZapisu { Ponow, Blokada, Konflikt, Koniec };
 PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba);
 // The tries of a save that collides with other workstations' commits.
 constexpr int ProbyZapisu = 50;
 
 // Runs zapis, the writes of one save, in a read-committed transaction of db (so that a statement waits
 // for another workstation's row no longer than the lock timeout) and commits it; runs it again in a new
-// one as PoBledzieZapisuPo says. A lock time-out throws OdmowaZapisu of KomunikatBlokady's text; nothing
-// of the save is then written. Other failures are thrown as they came, the transaction rolled back.
-// skutekBlokady: what the time-out's text says became of the work, as KomunikatBlokady takes it.
-// jednaProba: zapis changes the state of data sets (a posted row), so it is not run a second time; an
-// update conflict is still run again statement by statement inside the transaction.
+// one as PoBledzieZapisuPo says. A lock time-out throws OdmowaZapisu of KomunikatBlokady's text, a row
+// another workstation changed or deleted meanwhile OdmowaZapisu of KomunikatKonfliktu's; nothing of the
+// save is then written. Other failures are thrown as they came, the transaction rolled back.
+// skutekBlokady: what either text says became of the work. dokument: the document the conflict's text
+// names. jednaProba: zapis changes the state of data sets (a posted row), so it is not run a second time;
+// an update conflict is still run again statement by statement inside the transaction.
 void ZapiszWTransakcji(k7::db::Connection& db, const std::function<void()>& zapis,
-                       const QString& skutekBlokady = QString(), bool jednaProba = false);
+                       const QString& skutekBlokady = QString(), bool jednaProba = false,
+                       const QString& dokument = QString());

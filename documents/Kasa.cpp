@@ -375,7 +375,7 @@ void TDlg_Kasa::Zapisz()
             if (istnieje && !poprzednia.isEmpty() && poprzednia != faktura)
                 OdnowLancuch(db, poprzednia, ZmianaLancucha::Wplata);
             OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
-        });
+        }, QString(), false, QStringLiteral("KP %1").arg(numer));
     } catch (const OdmowaZapisu& odmowa) {
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);

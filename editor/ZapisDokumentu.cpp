@@ -197,9 +197,19 @@ private:
     bool przemianowany = false;                // a stored row took another number
     void dopisz()
     {
-        repo.DopiszNaglowek(dokument);
+        try {
+            repo.DopiszNaglowek(dokument);
+        } catch (const std::exception& blad) {
+            if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
+                kluczZajety = dokument.naglowek.numer;
+            throw;
+        }
         dopisany = true;
     }
+    // The number whose insert a try lost on its key. The engine reports a wait for a key another
+    // transaction inserted and still holds when the lock timeout runs out as that key's violation: still
+    // not stored at the next try, it is held by a save that outlasted the whole wait.
+    QString kluczZajety;
     bool jestNumeracja = false; // the seller's numbering row exists
     // Whether the number read with the parties was stored then (or the failure of that check).
     QString sprawdzonyNumer;
@@ -207,11 +217,6 @@ private:
     std::exception_ptr bladIstnienia;
 };
 
-// A failure that another workstation's concurrent transaction caused, not the document.
-bool KonfliktZapisu(const std::exception& blad)
-{
-    return k7::db::engineFailureOf(QString::fromUtf8(blad.what())) == k7::db::EngineFailure::LockConflict;
-}
 
 // The goods list takes the stock of the goods the save changed as the save's transaction stored it,
 // instead of reading every goods again; a goods it does not show (or cannot take so) reads it all again.
@@ -277,10 +282,10 @@ template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<D
                 ++o.ponowienia_zapisu;
                 continue;
             }
-            if (KonfliktZapisu(blad)) {
+            // Another workstation changed or deleted a row of this save meanwhile (by the engine's codes).
+            if (dalej == PoBledzieZapisu::Konflikt) {
                 ObslugaWyjatku(&o.Okno(), origin, blad, false);
-                Uwaga(QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty tej samej numeracji. "
-                                     "Dokument nie został zapisany, spróbuj zapisać go ponownie."));
+                Uwaga(KomunikatKonfliktu(blad, numer.isEmpty() ? dokument.naglowek.numer : numer));
                 return false;
             }
             ZglosBlad(&o.Okno(), origin, blad);
@@ -620,6 +625,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
             zajetyObok = false;
             if (proby > 1 && !jest)
                 zajetyObok = repo.Istnieje(r.rodzina, numer);
+            if (proby > 1 && !jest && !zajetyObok && numer == kluczZajety)
+                throw k7::db::ELockTimeout(
+                    QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
             if (zablokujLicznik(r, jest)) {
                 jest = false;
                 stary.clear();

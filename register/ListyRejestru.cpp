@@ -389,6 +389,19 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
                   "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."));
 }
 
+void UsunWplate(k7::db::Connection& db, const QString& kp, const QString& faktura)
+{
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            db.execSql(QStringLiteral("DELETE FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), kp}});
+            if (!faktura.isEmpty())
+                OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
+        },
+        QStringLiteral("Dowód wpłaty KP %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(kp), false,
+        QStringLiteral("KP %1").arg(kp));
+}
+
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,
                                                  const QDate& data)
 {

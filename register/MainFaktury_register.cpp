@@ -806,17 +806,27 @@ void TTabFaktury::btnNav05Click(QObject*)
         if (!l->isActive() || l->isEmpty())
             return;
         const QString numer = Tekst(l, p.kolumna);
-        if (i >= 6) {
+        if (i == 7) {
+            if (!pytaj(PytanieUsuniecia(1)))
+                return;
+            // The receipt and what its document's chain stores go together, or neither does.
+            try {
+                UsunWplate(*e.DB, Tekst(l, "ID"), numer);
+            } catch (const OdmowaZapisu& odmowa) {
+                k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                               k7::MessageButton::Ok);
+                return;
+            }
+            const int pozycja = l->recNo();
+            l->refresh();
+            if (pozycja > 0 && pozycja <= l->recordCount())
+                l->setRecNo(pozycja);
+            return;
+        }
+        if (i == 6) {
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
             l->remove();
-            // A cash receipt's document: its chain follows (a receipt deleted leaves its paid flag).
-            if (i == 7) {
-                k7::db::TransactionGuard t(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
-                                           k7::db::Connection::Isolation::ReadCommitted);
-                OdnowLancuch(*e.DB, numer, ZmianaLancucha::Wplata);
-                t.commit();
-            }
             return;
         }
         if (odmowa(RodzinaPodzakladki(i), {numer}))

@@ -3,6 +3,7 @@
 #include "platform/dataset/EngineFailure.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/NativeStatement.h"
 #include "platform/system/Exception.h"
 
@@ -407,11 +408,10 @@ void Connection::commit()
         ISC_STATUS_ARRAY status;
         if (isc_commit_transaction(status, &m_native->tr)) {
             // A commit refused (a deferred check, a lost link) leaves the transaction open: it goes.
-            const QString message = statusText(status);
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &m_native->tr);
             m_native->tr = 0;
-            raiseError(QStringLiteral("commit"), message);
+            raiseStatus(QStringLiteral("commit"), status);
         }
         afterDurable();
         return;
@@ -561,6 +561,57 @@ void Connection::raiseError(const QString& context, const QString& message) cons
 {
     Q_UNUSED(context);
     checkLinkLoss(message);
+    throw EDatabaseError(message);
+}
+
+namespace {
+
+// The engine reports a row deleted by the transaction a read-committed statement waited for as a general
+// error (isc_random) carrying its internal message 188 of facility 15 ("cannot update erased record"),
+// with no code of its own: that message, as the client's message file words it, is the one argument it
+// is compared with.
+bool isErasedRecord(const ISC_STATUS* status)
+{
+    if (status[0] != isc_arg_gds || status[1] != isc_random)
+        return false;
+    if (status[2] != isc_arg_string && status[2] != isc_arg_interpreted)
+        return false;
+    static const QByteArray message = [] {
+        constexpr ISC_STATUS facility = 15, number = 188; // JRD_BUGCHK, msg 188
+        const ISC_STATUS code = 0x14000000L | (facility << 16) | number;
+        const ISC_STATUS vector[] = {isc_arg_gds, code, isc_arg_end};
+        const ISC_STATUS* p = vector;
+        char buffer[256] = {};
+        return fb_interpret(buffer, sizeof buffer, &p) ? QByteArray(buffer) : QByteArray();
+    }();
+    return !message.isEmpty() && message == QByteArray(reinterpret_cast<const char*>(status[3]));
+}
+
+// A conflict with another transaction over a row: its change or deletion committed meanwhile, or its lock.
+bool isRowConflictStatus(const ISC_STATUS* status)
+{
+    for (const ISC_STATUS* p = status; *p != isc_arg_end; p += (*p == isc_arg_cstring ? 3 : 2))
+        if (p[0] == isc_arg_gds && (p[1] == isc_update_conflict || p[1] == isc_deadlock ||
+                                    p[1] == isc_lock_conflict || p[1] == isc_record_lock ||
+                                    p[1] == isc_concurrent_transaction))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Connection::raiseStatus(const QString& context, const void* statusVector) const
+{
+    Q_UNUSED(context);
+    const auto* status = static_cast<const ISC_STATUS*>(statusVector);
+    const QString message = statusText(status);
+    checkLinkLoss(message);
+    if (status[0] == isc_arg_gds && status[1] == isc_lock_timeout)
+        throw ELockTimeout(message);
+    if (isErasedRecord(status))
+        throw ERowErased(message);
+    if (isRowConflictStatus(status))
+        throw ERowConflict(message);
     throw EDatabaseError(message);
 }
 

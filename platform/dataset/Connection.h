@@ -117,8 +117,10 @@ public:
     void setAfterDisconnect(Handler h) { m_afterDisconnect = std::move(h); }
 
     // Explicit transaction; startTransaction raises when one is already running.
-    //  - Snapshot: the driver's own (a snapshot that waits on locks); every statement of the layer and
-    //    every data set of the connection takes part in it.
+    //  - Snapshot: the driver's own (a snapshot that waits on locks without a limit); every statement of
+    //    the layer and every data set of the connection takes part in it. Only for a database no other
+    //    workstation writes meanwhile (a local file the embedded engine keeps to this process, a new
+    //    database being filled): everything else writes in ReadCommitted, as TransactionGuard does.
     //  - ReadCommitted: one started through the client library (read committed, record version, wait):
     //    a statement that meets a row locked by another transaction waits for it and then goes on with
     //    the row as committed, instead of failing with an update conflict. Native statements, execSql,
@@ -213,6 +215,10 @@ public:
     // Runs one statement already parsed for positional parameters; gives the rows affected (0 for DDL).
     int executeParsed(const QString& sql, const QString& parsedSql, const QVariantList& values);
     [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
+    // The same for a failure of the client library, told by the codes of its status vector (ISC_STATUS*):
+    // a row another transaction changed, deleted or holds is ERowConflict (ERowErased for a row deleted
+    // by the transaction this one waited for), never by the engine's text.
+    [[noreturn]] void raiseStatus(const QString& context, const void* status) const;
     static QString engineMessage(const QSqlError& e); // the engine's own text of a failure
     static bool isDdlStatement(const QString& sql);   // CREATE/ALTER/DROP/RECREATE
 

@@ -35,10 +35,6 @@ EngineFailure engineFailureOf(const QString& engineText)
         {"connection shutdown", EngineFailure::ConnectionLost},
         {"unable to complete network request", EngineFailure::ConnectionLost},
         {"connection rejected by remote interface", EngineFailure::ConnectionLost},
-        {"lock conflict", EngineFailure::LockConflict},
-        {"deadlock", EngineFailure::LockConflict},
-        {"update conflicts with concurrent update", EngineFailure::LockConflict},
-        {"lock time-out", EngineFailure::LockConflict},
         {"violation of primary or unique key constraint", EngineFailure::KeyViolation},
         {"attempt to store duplicate value", EngineFailure::KeyViolation},
     };
@@ -53,6 +49,8 @@ EngineFailure engineFailureOf(const std::exception& e)
     // Only the engine's failures: a program message that quotes such words is not one.
     if (dynamic_cast<const EConnectionLost*>(&e))
         return EngineFailure::ConnectionLost;
+    if (isRowConflict(e))
+        return EngineFailure::LockConflict;
     const auto* d = dynamic_cast<const EDatabaseError*>(&e);
     return d ? engineFailureOf(d->message()) : EngineFailure::None;
 }
@@ -79,7 +77,8 @@ QString followUpCause(EngineFailure failure)
         return QStringLiteral("Utracono połączenie z serwerem bazy danych. Sprawdź, czy serwer bazy danych "
                               "działa, i odśwież dane.");
     case EngineFailure::LockConflict:
-        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Odśwież dane za chwilę.");
+        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane albo zmieniło je w "
+                              "międzyczasie. Odśwież dane za chwilę.");
     case EngineFailure::Transliteration:
         return QStringLiteral("Dane zawierają znak spoza polskiego zestawu znaków.");
     case EngineFailure::KeyViolation:
@@ -100,6 +99,16 @@ FollowUp::~FollowUp()
 {
     if (m_outermost)
         followUpHeading().clear();
+}
+
+bool isRowConflict(const std::exception& e)
+{
+    return dynamic_cast<const ERowConflict*>(&e) != nullptr;
+}
+
+bool isRowErased(const std::exception& e)
+{
+    return dynamic_cast<const ERowErased*>(&e) != nullptr;
 }
 
 bool isLockTimeout(const std::exception& e)
@@ -126,8 +135,9 @@ QString engineFailureMessage(EngineFailure failure)
                               "Ostatnia operacja nie została wykonana.\n"
                               "Sprawdź, czy serwer bazy danych działa, i spróbuj ponownie.");
     case EngineFailure::LockConflict:
-        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane. Zmiany nie zostały "
-                              "zapisane, spróbuj ponownie za chwilę.");
+        return QStringLiteral("Inne stanowisko zapisuje w tej chwili te same dane albo zmieniło je w "
+                              "międzyczasie. Zmiany nie zostały zapisane: odśwież dane i spróbuj ponownie "
+                              "za chwilę.");
     case EngineFailure::Transliteration:
         return QStringLiteral("Tekst zawiera znak, którego baza danych nie może zapisać (spoza polskiego "
                               "zestawu znaków). Usuń go i spróbuj ponownie.");

@@ -9,7 +9,9 @@
 
 namespace k7::db {
 
-// The engine's failures a user can meet in ordinary work, told apart by the engine's own text.
+// The engine's failures a user can meet in ordinary work: a row another transaction holds or changed by
+// the class the connection gives it from the engine's status codes (ERowConflict), the rest by the
+// engine's own text.
 enum class EngineFailure {
     None,            // not one of the classes below (or not an engine failure at all)
     Truncation,      // a text or number longer than its column
@@ -23,9 +25,17 @@ enum class EngineFailure {
 EngineFailure engineFailureOf(const QString& engineText);
 EngineFailure engineFailureOf(const std::exception& e);
 
+// Another transaction changed or deleted, meanwhile, a row this statement writes, or holds it: the engine
+// said so by its status codes (an update conflict, a deadlock, a lock conflict, a row deleted by the
+// transaction this one waited for). Never told by the engine's text.
+K7_DECLARE_EXCEPTION(ERowConflict, EDatabaseError)
+bool isRowConflict(const std::exception& e);
+// The row was deleted by the transaction this statement waited for: running it again cannot write it.
+K7_DECLARE_EXCEPTION(ERowErased, ERowConflict)
+bool isRowErased(const std::exception& e);
 // A statement waited the transaction's lock timeout (Connection::setLockTimeout) for a row another
-// transaction holds, and gave up: a LockConflict of its own kind, which a save does not try again.
-K7_DECLARE_EXCEPTION(ELockTimeout, EDatabaseError)
+// transaction holds, and gave up: a conflict of its own kind, which a save does not try again.
+K7_DECLARE_EXCEPTION(ELockTimeout, ERowConflict)
 bool isLockTimeout(const std::exception& e);
 
 // The one Polish text shown for a class; empty for None. The engine's own text belongs in the log.

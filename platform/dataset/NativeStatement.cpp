@@ -223,17 +223,17 @@ void NativeStatement::run(bool one)
             if (isc_create_blob2(st, static_cast<isc_db_handle*>(m_connection.nativeAttachment()),
                                  static_cast<isc_tr_handle*>(m_connection.nativeTransaction()), &blob, &id, 0,
                                  nullptr))
-                m_connection.raiseError(m_sql, Connection::statusText(st));
+                m_connection.raiseStatus(m_sql, st);
             for (qsizetype od = 0; od < b.size(); od += 32768) {
                 const auto ile = static_cast<unsigned short>(std::min<qsizetype>(32768, b.size() - od));
                 if (isc_put_segment(st, &blob, ile, b.constData() + od)) {
                     ISC_STATUS_ARRAY pominiety;
                     isc_cancel_blob(pominiety, &blob);
-                    m_connection.raiseError(m_sql, Connection::statusText(st));
+                    m_connection.raiseStatus(m_sql, st);
                 }
             }
             if (isc_close_blob(st, &blob))
-                m_connection.raiseError(m_sql, Connection::statusText(st));
+                m_connection.raiseStatus(m_sql, st);
             d.assign(sizeof id, 0);
             std::memcpy(d.data(), &id, sizeof id);
             v.sqltype = SQL_BLOB | 1;
@@ -323,7 +323,7 @@ void NativeStatement::run(bool one)
             if (k.czasMinal || (k.konflikt && m_connection.transactionActive(k.inna)))
                 throw ELockTimeout(Connection::statusText(status));
             if (!k.konflikt || proba >= 20)
-                m_connection.raiseError(m_sql, Connection::statusText(status));
+                m_connection.raiseStatus(m_sql, status);
         }
     };
     const bool wybor =
@@ -374,7 +374,7 @@ bool NativeStatement::next()
         return false;
     }
     if (r)
-        m_connection.raiseError(m_sql, Connection::statusText(status));
+        m_connection.raiseStatus(m_sql, status);
     m_onRow = true;
     return true;
 }
@@ -482,7 +482,7 @@ QVariant NativeStatement::value(int column) const
         auto* db = static_cast<isc_db_handle*>(m_connection.nativeAttachment());
         auto* tr = static_cast<isc_tr_handle*>(m_connection.nativeTransaction());
         if (isc_open_blob2(status, db, tr, &blob, &id, 0, nullptr))
-            m_connection.raiseError(m_sql, Connection::statusText(status));
+            m_connection.raiseStatus(m_sql, status);
         QByteArray tresc;
         char kawalek[8192];
         unsigned short dl = 0;
@@ -524,7 +524,7 @@ int NativeStatement::rowsAffected()
     char odpowiedz[64] = {};
     ISC_STATUS_ARRAY status;
     if (isc_dsql_sql_info(status, &m_n->stmt, sizeof pytanie, pytanie, sizeof odpowiedz, odpowiedz))
-        m_connection.raiseError(m_sql, Connection::statusText(status));
+        m_connection.raiseStatus(m_sql, status);
     if (odpowiedz[0] != isc_info_sql_records)
         return -1;
     int wiersze = 0;

@@ -6,7 +6,7 @@ namespace k7::db {
 
 // A transaction of a connection for the length of a scope:
 //
-//   k7::db::TransactionGuard t(DB);   // startTransaction()
+//   k7::db::TransactionGuard t(DB);   // startTransaction(Isolation::ReadCommitted)
 //   ...posts and execs...
 //   t.commit();                       // all of it, or, when the scope ends first (a return, an
 //                                     // exception), a rollback of all of it
@@ -26,9 +26,11 @@ public:
     enum class Nesting { Refuse, Join };
 
     // The transaction started is of the given isolation (see Connection::startTransaction); a joined one
-    // keeps the isolation the caller gave it.
+    // keeps the isolation the caller gave it. By default read committed: a statement waits for another
+    // workstation's row no longer than the connection's lock timeout. Data sets write in it but do not
+    // read in it.
     explicit TransactionGuard(Connection& connection, Nesting nesting = Nesting::Refuse,
-                              Connection::Isolation isolation = Connection::Isolation::Snapshot);
+                              Connection::Isolation isolation = Connection::Isolation::ReadCommitted);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

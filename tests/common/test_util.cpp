@@ -53,7 +53,8 @@ protected:
 const QByteArray kDashes(44, '-');
 
 // Failure classes declared once, as a new one would be, and given no text anywhere.
-K7_DECLARE_EXCEPTION(ENowaBlokada, EDatabaseError)
+using k7::db::ERowConflict;
+K7_DECLARE_EXCEPTION(ENowaBlokada, ERowConflict)
 K7_DECLARE_EXCEPTION(ENowyWlasny, Exception)
 
 TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
@@ -78,33 +79,35 @@ TEST_F(Reporter, ReportOnBehalfOfAFormGivesTheBoxAndOneRecord)
 // whose later steps meet the same failure); the engine's own text is in the log only.
 TEST_F(Reporter, EngineFailuresShowOnePolishBoxAndLogTheEngineText)
 {
-    const char* const teksty[] = {
-        "arithmetic exception, numeric overflow, or string truncation - string right truncation - expected "
-        "length 50, actual 100",
-        "I/O error during \"write\" operation for file \"k.fdb\" - No space left on device",
-        "Error reading data from the connection.",
-        "lock conflict on no wait transaction - deadlock",
-        "arithmetic exception, numeric overflow, or string truncation - Cannot transliterate character "
-        "between character sets",
+    // A conflict over a row comes as the class the engine's codes gave it, the rest by the engine's text.
+    const std::pair<const char*, const char*> teksty[] = {
+        {"EDatabaseError", "arithmetic exception, numeric overflow, or string truncation - string right "
+                           "truncation - expected length 50, actual 100"},
+        {"EDatabaseError", "I/O error during \"write\" operation for file \"k.fdb\" - No space left on device"},
+        {"EDatabaseError", "Error reading data from the connection."},
+        {"ERowConflict", "lock conflict on no wait transaction - deadlock"},
+        {"EDatabaseError", "arithmetic exception, numeric overflow, or string truncation - Cannot "
+                           "transliterate character between character sets"},
     };
     QStringList polskie;
-    for (const char* t : teksty) {
+    for (const auto& [klasa, t] : teksty) {
         const QString tekst = QString::fromUtf8(t);
+        const QString zapis = QLatin1String(klasa) + QLatin1Char(':') + tekst;
         boxes->clear();
-        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"),
-                       EDatabaseError(tekst), true);
-        ZapiszLog(QStringLiteral("btnZapiszClick() Zapis pozycji faktury"),
-                  QStringLiteral("EDatabaseError:") + tekst, true);
+        try {
+            std::rethrow_exception(k7::exceptionFromLog(zapis));
+        } catch (const std::exception& e) {
+            ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("btnZapiszClick()"), e, true);
+        }
+        ZapiszLog(QStringLiteral("btnZapiszClick() Zapis pozycji faktury"), zapis, true);
         ASSERT_EQ(boxes->texts().size(), 1) << t;
         const QString box = boxes->texts()[0];
         EXPECT_FALSE(box.contains(tekst) || box.contains("TForm_MainFaktury")) << t;
         polskie << box;
-        EXPECT_TRUE(
-            QString::fromLocal8Bit(log()).contains(QStringLiteral("MESSAGE: EDatabaseError:") + tekst))
-            << t;
+        EXPECT_TRUE(QString::fromLocal8Bit(log()).contains(QStringLiteral("MESSAGE: ") + zapis)) << t;
         // The next action may meet it again and is told again, by whichever way it reports.
         QCoreApplication::processEvents();
-        ZapiszLog(QStringLiteral("connected"), QStringLiteral("EDatabaseError:") + tekst, true);
+        ZapiszLog(QStringLiteral("connected"), zapis, true);
         ASSERT_EQ(boxes->texts().size(), 2) << t;
         EXPECT_EQ(boxes->texts()[1], polskie.last()) << t;
         QCoreApplication::processEvents();
@@ -197,7 +200,7 @@ TEST(ReporterModal, TheSameFailureMetWhileItsBoxIsOpenShowsNoSecondBox)
     QCoreApplication::processEvents();
     boxes->clear();
     ZapiszLog(QStringLiteral("Zapisz()"),
-              QStringLiteral("EDatabaseError:lock conflict on no wait transaction"), true);
+              QStringLiteral("ERowConflict:lock conflict on no wait transaction"), true);
     pozniej();
     ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("Zapisz()"), dysk, true);
     ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join("\n---\n").toStdString();
@@ -261,9 +264,9 @@ TEST_F(Reporter, NoBoxShowsAClassNameOrEnglishTextOnlyTheLogDoes)
          std::make_exception_ptr(ENowaBlokada(QStringLiteral("lock time-out on wait transaction"))),
          k7::db::engineFailureMessage(k7::db::EngineFailure::LockConflict),
          "ENowaBlokada:lock time-out on wait transaction"},
-        {"new engine class, other text",
-         std::make_exception_ptr(ENowaBlokada(QStringLiteral("Table unknown\n-FAKTURY"))), bladBazy,
-         "ENowaBlokada:Table unknown"},
+        {"new engine class, any text: the class decides",
+         std::make_exception_ptr(ENowaBlokada(QStringLiteral("Table unknown\n-FAKTURY"))),
+         k7::db::engineFailureMessage(k7::db::EngineFailure::LockConflict), "ENowaBlokada:Table unknown"},
         {"new program class", std::make_exception_ptr(ENowyWlasny(QStringLiteral("Brak pliku „x”."))),
          QStringLiteral("Brak pliku „x”."), "ENowyWlasny:Brak pliku „x”."},
     };

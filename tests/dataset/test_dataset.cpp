@@ -279,8 +279,9 @@ TEST_F(DataSetTest, EngineFailuresUsersMeetAreToldApart)
              P{"Error writing data to the connection. - send_packet/send", EngineFailure::ConnectionLost},
              P{"connection shutdown", EngineFailure::ConnectionLost},
              P{"Unable to complete network request to host \"serwer\".", EngineFailure::ConnectionLost},
+             // A conflict over a row is told by the engine's codes (ERowConflict), never by its text.
              P{"lock conflict on no wait transaction - deadlock - update conflicts with concurrent update",
-               EngineFailure::LockConflict},
+               EngineFailure::None},
              P{"Cannot transliterate character between character sets", EngineFailure::Transliteration},
              P{"violation of PRIMARY or UNIQUE KEY constraint \"PK_FAKTURY_EXPO\" on table "
                "\"FAKTURY_EXPO\" - Problematic key value is (\"NR_F_EXPO\" = '3/05/2026')",
@@ -296,6 +297,9 @@ TEST_F(DataSetTest, EngineFailuresUsersMeetAreToldApart)
     }
     // Only the engine's failures: the same words in another exception are not one.
     EXPECT_EQ(engineFailureOf(k7::EConvertError("string right truncation")), EngineFailure::None);
+    EXPECT_EQ(engineFailureOf(k7::db::ERowConflict(QString())), EngineFailure::LockConflict);
+    EXPECT_EQ(engineFailureOf(k7::db::ERowErased(QString())), EngineFailure::LockConflict);
+    EXPECT_EQ(engineFailureOf(k7::db::ELockTimeout(QString())), EngineFailure::LockConflict);
 }
 
 TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)
@@ -1254,6 +1258,59 @@ TEST_F(DataSetTest, AWaitThatRanOutIsToldFromAConflictByTheEngineNotByTheClock)
             EXPECT_FALSE(timedOut) << "a conflict is run again, however long it waited";
             EXPECT_GE(waited, c.commitAfterMs - 100);
         }
+    }
+    db->setLockTimeout(0);
+}
+
+// What another transaction did to a row this one waited for is told by the engine's status codes: a row it
+// deleted and committed meanwhile is ERowErased (a conflict, not run again, not a time-out); a holder still
+// running makes the default transaction of TransactionGuard give up after the lock timeout as well.
+TEST_F(DataSetTest, ARowDeletedDuringTheWaitAndTheGuardsDefaultTransactionAreToldByTheEngineCodes)
+{
+    db->setLockTimeout(1);
+    struct Case
+    {
+        const char* name;
+        const char* holds;
+        bool commits;
+        bool erased, timedOut;
+    };
+    const Case cases[] = {{"deleted and committed", "DELETE FROM FAKTURY WHERE NR_FAKTURY = 'E'", true, true, false},
+                          {"held, never ended", "UPDATE FAKTURY SET BRUTTO = 2 WHERE NR_FAKTURY = 'E'", false,
+                           false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execSql("UPDATE OR INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO) VALUES ('E', 1) MATCHING (NR_FAKTURY)");
+        Connection o(path);
+        o.open();
+        o.startTransaction(Connection::Isolation::ReadCommitted);
+        o.execSql(QString::fromLatin1(c.holds));
+        std::thread holder([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (c.commits)
+                o.commit();
+        });
+        bool erased = false, timedOut = false;
+        EngineFailure failure = EngineFailure::None;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            TransactionGuard g(*db);
+            db->execSql("UPDATE FAKTURY SET BRUTTO = 5 WHERE NR_FAKTURY = 'E'");
+            g.commit();
+        } catch (const std::exception& e) {
+            erased = k7::db::isRowErased(e);
+            timedOut = isLockTimeout(e);
+            failure = engineFailureOf(e);
+        }
+        holder.join();
+        if (o.inTransaction())
+            o.rollback();
+        EXPECT_EQ(erased, c.erased);
+        EXPECT_EQ(timedOut, c.timedOut);
+        EXPECT_EQ(failure, EngineFailure::LockConflict);
+        EXPECT_LT(clock.elapsed(), 2600) << "the lock timeout, a second more at most";
+        EXPECT_FALSE(db->inTransaction());
     }
     db->setLockTimeout(0);
 }

@@ -24,6 +24,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataMemo.h"
 #include "register/ListyRejestru.h"
+#include "register/TabFaktury.h"
 #include "shell/TabAdministracja.h"
 #include "support/Zakladki.h"
 
@@ -383,13 +384,16 @@ protected:
         QElapsedTimer czas;
         czas.start();
         zapisz();
+        const int limit = okno->Engine->DB->lockTimeout();
         EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
-        EXPECT_LT(czas.elapsed(), 8000) << "once, for the timeout of the settings";
-        EXPECT_EQ(
-            boxes->texts(),
-            QStringList{
-                "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. " +
-                skutek});
+        // The engine counts the wait in whole seconds: the timeout, a second more at most; a margin for
+        // the work around it (on a loaded machine), short of a second wait.
+        EXPECT_LT(czas.elapsed(), (limit + 1) * 1000 + 700) << "once, for the timeout of the settings";
+        EXPECT_EQ(boxes->texts(),
+                  QStringList{QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło "
+                                             "zapisu w ciągu %1 s. ")
+                                  .arg(limit) +
+                              skutek});
     }
     // The main editor's document: lines in the working table, seller and buyer; its number as proposed.
     void linieRobocze()
@@ -407,6 +411,15 @@ protected:
                 "50, 100, 23, 123, 61.5)",
                 {{"N", QString::fromUtf8(n)}});
         okno->Engine->pozycje->refresh();
+    }
+    // The other desk ends its transaction a moment later, while a statement of this desk waits for its
+    // rows (from another thread: this one is inside the wait).
+    std::thread zatwierdzaZaChwile()
+    {
+        return std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            inny->commit();
+        });
     }
     k7test::ScriptedMessages boxes;
     std::unique_ptr<k7test::SerwerFirebird> serwer;
@@ -530,6 +543,8 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
          [&] { return k.numerZapisany().isEmpty() && k.DB_Nr_f_koryg->text() == "1" + mmrrrr + "/KOR"; }},
     };
 
+    // Two seconds: a wait lasts 2 to 3 s, two of them at least 4.
+    okno->Engine->DB->setLockTimeout(2);
     utknijNaNumeracji();
     for (const Zapis& z : zapisy) {
         SCOPED_TRACE(z.edytor);
@@ -556,6 +571,45 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsEverySaveOfItsNumberingOnlyForTheLock
     EXPECT_EQ(
         val("SELECT AKTUALNY_NUMER || ':' || NRFAKTURYEXPO || ':' || NRFAKTURYKOR FROM NUMERACJE").toString(),
         "6:2:2");
+}
+
+// A desk of another numbering stalls in the middle of its save of the very number this desk's editor
+// proposes (its header inserted, never committed): the save of the export editor, and of the main editor,
+// waits for it the lock timeout once, not once for each try of the key, and says so; the number stays free
+// of this desk's rows.
+TEST_F(EdytoryNaSerwerze, AStalledSaveOfTheSameNumberHoldsTheEditorsOnlyForTheLockTimeout)
+{
+    // Two seconds: a wait lasts 2 to 3 s, two of them at least 4.
+    okno->Engine->DB->setLockTimeout(2);
+    {
+        SCOPED_TRACE("eksportowa");
+        TForm_Faktury_Expo& x = eksport();
+        const QString proponowany = x.DB_Numer->text();
+        x.DB_Waga->setText("A");
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inny->execSql("INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, WAGA) VALUES (:N, "
+                      "'FIRMA', 'KLIENT', 'B')",
+                      {{"N", proponowany}});
+        czekaTylkoLimit([&] { x.btnZapisz->click(); });
+        EXPECT_TRUE(x.isVisible() && x.DB_Numer->text() == proponowany && x.DB_Waga->text() == "A");
+        inny->rollback();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY_EXPO").toInt(), 0);
+        EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 1);
+        x.close();
+    }
+    {
+        SCOPED_TRACE("Wystaw");
+        TTabWystaw& w = fakturaWystaw();
+        const QString proponowany = w.ED_NrFaktury->text();
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inny->execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ) VALUES (:N, "
+                      "'FIRMA', 'KLIENT', 0)",
+                      {{"N", proponowany}});
+        czekaTylkoLimit([&] { w.btnZapiszClick(w.btnZapisz); });
+        EXPECT_EQ(w.ED_NrFaktury->text(), proponowany);
+        inny->rollback();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), 0);
+    }
 }
 
 // The counters raised by the dialogs (a cash receipt's, an accounting note's, a note of correction's) hold
@@ -866,6 +920,132 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 8) << "past the highest number stored";
     x.show();
     EXPECT_EQ(x.DB_Numer->text(), "8" + mmrrrr);
+}
+
+// Two desks correct one invoice at the same moment: the other desk's correction is in the middle of its save
+// (its transaction has given it its place and holds the invoice) when this desk's corrective editor saves.
+// This save waits for it and takes the next place: the order of corrections is 1, 2, never 1 twice.
+TEST_F(EdytoryNaSerwerze, TwoDesksCorrectingOneInvoiceAtOnceTakePlacesOneAndTwo)
+{
+    fakturaMarcowa();
+    oknotest::WstawLinie(*inny, "WYST_POZYCJE", "NR_FAKTURY", "12/03/2024", 1, "Śruba M8", 10, 100);
+    TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k.NowaFakturaKoryg("12/03/2024"));
+    k.ED_Przyczyna->setText("Zwrot");
+    boxes->clear();
+
+    // Desk B's save of its correction, through the same write path, not yet committed.
+    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, PRZYCZ_KOR) VALUES ('B/KOR', "
+                  "'12/03/2024', 'B')");
+    Dokument b;
+    b.rodzina = Rodzina::Korygujaca;
+    b.naglowek.numer = "B/KOR";
+    RepozytoriumDokumentow(*inny).ZapiszKorekte(b);
+
+    std::thread b_konczy = zatwierdzaZaChwile();
+    const bool zapisana = k.btnZapiszClick(k.btnZapisz);
+    b_konczy.join();
+    EXPECT_TRUE(zapisana);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(val("SELECT LIST(KOLEJNOSC, ',') FROM (SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_FAKTURY = "
+                  "'12/03/2024' ORDER BY KOLEJNOSC)")
+                  .toString(),
+              "1,2");
+    EXPECT_EQ(val("SELECT KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = :N", {{"N", k.numerZapisany()}})
+                  .toInt(),
+              2)
+        << "this desk's correction comes after the one stored first";
+}
+
+// A row another desk deletes while this desk's save waits for it ("cannot update erased record", told by
+// the engine's codes): the box names the document, says nothing was saved and what to do, never the
+// generic words of a database failure. The receipt dialog re-saves receipt 1 while desk B deletes it.
+TEST_F(EdytoryNaSerwerze, ARowAnotherDeskDeletesDuringTheSaveIsToldNamingTheDocument)
+{
+    fakturaMarcowa();
+    inny->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/03/2024/KP', '12/03/2024', 23, "
+                  "'2024-03-07')");
+    TForm_Engine_FireBird& e = *okno->Engine;
+    ASSERT_TRUE(e.Faktury->locate("NR_FAKTURY", "12/03/2024"));
+    auto& dokumenty = dynamic_cast<PokojNotIKopert&>(*okno->Uslugi().dokumenty);
+    auto kasa = std::make_unique<TDlg_Kasa>(*okno, dokumenty.WydrukKP(), okno);
+    kasa->PrzygotujKP();
+    kasa->show();
+    kasa->ED_Numer->setText("1/03/2024/KP");
+    kasa->ED_Wplata->setText("50");
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes); // replace the stored receipt
+
+    inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny->execSql("DELETE FROM KP WHERE ID = '1/03/2024/KP'");
+    std::thread b_konczy = zatwierdzaZaChwile();
+    kasa->btnZapisz->click();
+    b_konczy.join();
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{"Przelewm KP o podanym numerze już istnieje, czy chcesz zastąpić?",
+                           "Inne stanowisko zmieniło lub usunęło w międzyczasie dokument KP 1/03/2024/KP albo "
+                           "dokument z nim powiązany. Dokument nie został zapisany i pozostaje w edytorze; "
+                           "odśwież dane i zapisz go ponownie."}))
+        << boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(kasa->isVisible() && kasa->ED_Wplata->text() == "50") << "what was typed stays";
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0) << "nothing written over the deletion";
+}
+
+// A receipt's deletion and the renewal of its invoice's chain are one transaction: a stalled desk holding
+// the receipt, or holding the invoice that the renewal writes, holds the deletion for the lock timeout
+// only; the box names the receipt and says it was not deleted, and the receipt is still there (its
+// deletion undone with the renewal that failed). Once the desk is gone the deletion goes through and the
+// invoice's paid mark follows.
+TEST_F(EdytoryNaSerwerze, AReceiptsDeletionAndItsChainsRenewalCommitTogether)
+{
+    // Invoice 12/03/2024 (123,00) with two receipts of it in full, marked unpaid: with either receipt
+    // deleted nothing is due, and the renewal marks it paid.
+    fakturaMarcowa();
+    inny->execSql("UPDATE FAKTURY SET ZAPLACONA = 1 WHERE NR_FAKTURY = '12/03/2024'");
+    for (const char* kp : {"1/03/2024/KP", "2/03/2024/KP"})
+        inny->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES (:ID, '12/03/2024', 123, '2024-03-07')",
+                      {{"ID", QString::fromLatin1(kp)}});
+    TTabFaktury& rejestr = Zakladka<TTabFaktury>(*okno);
+    okno->PageControl1->setCurrentIndex(1);
+    rejestr.pgcFaktury->setCurrentIndex(7);
+    if (okno->AktPodzakladka != 7)
+        rejestr.pgcFakturyChange(rejestr.pgcFaktury);
+    rejestr.chkFiltry1->setChecked(false);
+    rejestr.FiltrujKP();
+    k7::db::Query& lista = *okno->Engine->Q_KP;
+    const auto usun = [&] {
+        ASSERT_TRUE(lista.locate("ID", "1/03/2024/KP"));
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        rejestr.btnNav05Click(rejestr.btnNav05);
+    };
+    const char* const utkniecia[] = {"UPDATE KP SET KWOTA = KWOTA WHERE ID = '1/03/2024/KP'",
+                                     "UPDATE FAKTURY SET NETTO = NETTO WHERE NR_FAKTURY = '12/03/2024'"};
+    for (const char* utkniecie : utkniecia) {
+        SCOPED_TRACE(utkniecie);
+        inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inny->execSql(QString::fromLatin1(utkniecie));
+        QElapsedTimer czas;
+        czas.start();
+        usun();
+        EXPECT_LT(czas.elapsed(), (1 + 1) * 1000 + 700) << "once, for the timeout of the settings";
+        EXPECT_EQ(boxes->texts(),
+                  (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
+                               "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
+                               "1 s. Dowód wpłaty KP 1/03/2024/KP nie został usunięty; spróbuj ponownie za "
+                               "chwilę."}));
+        inny->rollback();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM KP WHERE ID = '1/03/2024/KP'").toInt(), 1);
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY").toInt(), 1);
+        EXPECT_TRUE(lista.locate("ID", "1/03/2024/KP")) << "the list still shows it";
+    }
+
+    usun();
+    EXPECT_EQ(boxes->texts(), QStringList{"Czy na pewno usunąć wybraną pozycję ?"});
+    EXPECT_EQ(val("SELECT LIST(ID) FROM KP").toString(), "2/03/2024/KP");
+    EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY").toInt(), 0) << "paid: nothing is due";
+    EXPECT_FALSE(lista.locate("ID", "1/03/2024/KP"));
 }
 
 } // namespace
