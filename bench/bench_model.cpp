@@ -55,6 +55,7 @@ int pracownik(const bench::Args& a)
         std::printf("ms %s %lld\n", model::nazwa(model::Co(k)), (long long)model::czasy()[k]);
     std::printf("ms compare %lld\nms reset %lld\n", (long long)model::czasy()[model::LiczbaRodzajow],
                 (long long)model::czasy()[model::LiczbaRodzajow + 1]);
+    std::printf("ms summaries %lld\n", (long long)p.czasZestawien);
     std::printf("actions %lld\n", akcji);
     std::printf("sequences %d mismatches %d\n", sekwencji, niezgodne);
     return 0;

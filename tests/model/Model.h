@@ -445,7 +445,6 @@ public:
         k.usunieta = true;
         znacznikPoKorekcie(k.faktura);
     }
-    void usunFakture(const std::string& id) { faktura(id)->usunieta = true; }
     // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
     // every mark as it was until what was issued stands (then a mark not set by hand follows).
     void zapiszWplate(const Wplata& w)

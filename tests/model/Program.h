@@ -3,9 +3,12 @@
 // The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
 // action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
 // against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
-// invoices), the book's rows, what is due on every invoice and final settlement, and the rate table and
-// amounts due of the printout of each invoice and correction saved. A sequence that shows a mismatch is
-// shrunk, action by action, to the shortest one that still shows it.
+// invoices) and dates, the book's rows, what is due on every invoice and final settlement (the lists) and
+// on the documents the action touched (the register's pane as the window shows it), the debtors' list, the
+// invoice summary and the unpaid summary, and the printout of each document saved (invoice, correction,
+// advance, final settlement, cash receipt). An action the model refuses must be refused with a box and
+// change nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that
+// still shows it.
 
 #include "model/Sekwencje.h"
 #include "model/Wejscia.h"
@@ -284,6 +287,7 @@ public:
     }
 
     std::string blad;
+    qint64 czasZestawien = 0; // milliseconds the debtors' list and the summaries took
 
     // ---- one sequence
 
@@ -437,8 +441,20 @@ public:
             r = porownajDaty(s);
         if (r.empty())
             r = porownajNaleznosci(s);
+        QElapsedTimer t;
+        t.start();
         if (r.empty())
             r = porownajDluznikow(s);
+        // The two summaries by turns (each lays its pages out twice), both at a sequence's end.
+        if (r.empty())
+            r = porownajZestawienie(s, ++m_krok % 2 == 0);
+        czasZestawien += t.elapsed();
+        return r;
+    }
+    // What a sequence left: every correction's printout and both summaries.
+    std::string porownajKoniec(const Stan& s)
+    {
+        std::string r = porownajWydrukiKorekt(s);
         if (r.empty())
             r = porownajZestawienie(s, false);
         if (r.empty())
@@ -924,6 +940,7 @@ private:
     std::vector<std::string> m_dotkniete; // the documents the last action touched
     QString m_wersja42;                   // the folder of the version-42 database
     int m_uwagi = 0;                      // the remarks typed into an invoice saved again
+    int m_krok = 0;                       // the comparisons made
 };
 
 // ---- runs
@@ -967,8 +984,8 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         if (!r.empty())
             return {r, int(i), akcje};
     }
-    // The printouts of the corrections as the whole sequence left them.
-    const std::string r = p.porownajWydrukiKorekt(s);
+    // The printouts of the corrections and the summaries as the whole sequence left them.
+    const std::string r = p.porownajKoniec(s);
     if (!r.empty())
         return {r, int(sekwencja.size()) - 1, akcje};
     return {{}, -1, akcje};
