@@ -245,7 +245,8 @@ public:
     void korygujKoncowa(const std::string& id, const std::string& koncowa, int dzien,
                         const std::vector<Linia>& linie)
     {
-        const Tabela roznice = roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
+        const Tabela roznice =
+            roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
         korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice, false, ++licznik});
     }
     // The lines a final settlement stands at: those of its last correction, else its own.

@@ -171,20 +171,22 @@ public:
                 QStringList dalej;
                 for (const QString& n : nowe) {
                     k7::db::Query q(&db);
-                    q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE FROM "
-                                            "RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = :N"));
+                    q.setSql(
+                        QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE FROM "
+                                       "RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = :N"));
                     q.paramByName(QStringLiteral("N"))->setAsString(n);
                     q.open();
                     for (; !q.eof(); q.next()) {
                         // A view, or an expression column of one (a computed field of its own).
                         QString widok = q.field(0)->asString();
                         if (q.field(1)->asInteger() == 3)
-                            widok = db.selectValue(QStringLiteral("SELECT FIRST 1 TRIM(F.RDB$RELATION_NAME) FROM "
-                                                                  "RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON "
-                                                                  "R.RDB$RELATION_NAME = F.RDB$RELATION_NAME WHERE "
-                                                                  "F.RDB$FIELD_SOURCE = :F AND R.RDB$VIEW_BLR IS NOT "
-                                                                  "NULL"),
-                                                   {{QStringLiteral("F"), widok}})
+                            widok = db.selectValue(
+                                          QStringLiteral("SELECT FIRST 1 TRIM(F.RDB$RELATION_NAME) FROM "
+                                                         "RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON "
+                                                         "R.RDB$RELATION_NAME = F.RDB$RELATION_NAME WHERE "
+                                                         "F.RDB$FIELD_SOURCE = :F AND R.RDB$VIEW_BLR IS NOT "
+                                                         "NULL"),
+                                          {{QStringLiteral("F"), widok}})
                                         .toString();
                         else if (q.field(1)->asInteger() != 1)
                             widok.clear();
@@ -240,9 +242,9 @@ public:
                 QStringList parametry;
                 for (int i = 0; i < wspolne.size(); ++i)
                     parametry << QStringLiteral(":P%1").arg(i);
-                const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(tabela, wspolne.join(QLatin1Char(',')),
-                                               parametry.join(QLatin1Char(',')));
+                const QString wstaw =
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(tabela, wspolne.join(QLatin1Char(',')), parametry.join(QLatin1Char(',')));
                 k7::db::Query q(&z);
                 q.setSql(QStringLiteral("SELECT %1 FROM %2").arg(wspolne.join(QLatin1Char(',')), tabela));
                 q.open();
@@ -260,8 +262,9 @@ public:
             g.open();
             for (; !g.eof(); g.next()) {
                 const QString n = g.field(0)->asString();
-                const qlonglong v = z.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(n))
-                                        .toLongLong();
+                const qlonglong v =
+                    z.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(n))
+                        .toLongLong();
                 try {
                     do_.execSql(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(n).arg(v));
                 } catch (const std::exception&) {
@@ -416,10 +419,10 @@ public:
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
                 const Zaliczka* pierwsza = s.zaliczka(a.nowy);
                 const bool euro = pierwsza && pierwsza->euro;
-                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
-                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
-                                             a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
-                                             euro ? pierwsza->kurs / 10000.0 : 1.0))
+                if (!wejscia::ZapiszZaliczke(
+                        *m_okno, nr, data(a.dzien), wybor, a.cel.empty() ? QString() : numer(a.cel),
+                        linie(a.linie), a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                        euro ? pierwsza->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -487,7 +490,8 @@ public:
             }
             if ((a.co == Co::Zaliczka || a.co == Co::Koncowa) && s.zaliczka(a.nowy)) {
                 const wejscia::Wydruk w = wejscia::CzytajWydrukZaliczki(wejscia::WydrukZaliczki(*m_okno));
-                return porownajTabele("printout of " + a.nowy, w, s.wierszeZaliczki(*s.zaliczka(a.nowy)), true);
+                return porownajTabele("printout of " + a.nowy, w, s.wierszeZaliczki(*s.zaliczka(a.nowy)),
+                                      true);
             }
             if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
@@ -806,10 +810,10 @@ private:
             const auto i = program.find(dok);
             const W p = i == program.end() ? W{} : i->second;
             if (!(p == m))
-                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " + kwotaTekst(p.vat) +
-                       " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) + ", model " +
-                       kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " + kwotaTekst(m.brutto) + " due " +
-                       kwotaTekst(m.due);
+                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " +
+                       kwotaTekst(p.vat) + " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) +
+                       ", model " + kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " +
+                       kwotaTekst(m.brutto) + " due " + kwotaTekst(m.due);
         }
         for (const auto& [dok, p] : program)
             if (!model.count(dok) && !(p == W{}))

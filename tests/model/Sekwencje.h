@@ -38,12 +38,11 @@ constexpr int LiczbaRodzajow = 18;
 
 inline const char* nazwa(Co c)
 {
-    static const char* const n[] = {"faktura",      "korekta",  "korekta-ponownie", "usun-korekte",
-                                    "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
-                                    "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
-                                    "edytuj-fakture", "usun-zaliczke", "usun-korekte-zaliczki", "zaplac",
-                                    "korekta-koncowej",
-                                    "aktualizacja"};
+    static const char* const n[] = {
+        "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
+        "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
+        "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
+        "zaplac",  "korekta-koncowej", "aktualizacja"};
     return n[int(c)];
 }
 
