@@ -289,6 +289,49 @@ public:
         return {};
     }
 
+    // The round trip a user makes to move the data or to go back to a copy: "Export danych" archives the
+    // database, the program is closed, the folder gets a fresh database as a new installation has, the
+    // import program restores the archive over it ("Przywróć dane z Kalvento 7"), and the program started
+    // there passes the whole upgrade chain once more (the restore asks for it). The boxes shown at that
+    // start stay in m_boxes: a renewal that changes figures must say so. The fresh database is made once
+    // and copied.
+    std::string przywroc()
+    {
+        m_zapytania.clear();
+        const QString archiwum = m_folder + QStringLiteral("archiwum.zip");
+        QFile::remove(archiwum);
+        wejscia::EksportujDane(*m_okno, m_boxes, archiwum);
+        if (!QFileInfo(archiwum).isFile() ||
+            !m_boxes.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Archiwizacja zakończona")))
+            return "\"Export danych\" made no archive: " + skrzynki();
+        m_okno->close();
+        delete m_okno;
+        m_okno = nullptr;
+        const QString glowna = m_folder + QLatin1String(PlikBazyGlownej);
+        const QString swieza = m_folder + QStringLiteral("swieza/");
+        if (!QFileInfo::exists(swieza + QLatin1String(PlikBazyGlownej)) &&
+            !(QDir().mkpath(swieza) && UtworzBazy(swieza)))
+            return "cannot make a fresh database";
+        if (!QFile::remove(glowna) || !QFile::copy(swieza + QLatin1String(PlikBazyGlownej), glowna) ||
+            !QFile(glowna).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return "cannot put a fresh database in place";
+        m_boxes.clear();
+        if (!wejscia::PrzywrocArchiwum(m_boxes, archiwum))
+            return "the import program did not restore the archive: " + skrzynki();
+        const QString ini = m_folder + QStringLiteral("Kalvento7.ini");
+        if (k7::IniFile(ini).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1) != 0)
+            return "the restore did not ask for the upgrade chain's whole pass";
+        m_boxes.clear();
+        if (!otworzOkno())
+            return blad;
+        const int wersja =
+            k7::IniFile(ini).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1);
+        if (wersja != AktualnaWersjaBazy)
+            return "the restored database's start reached version " + std::to_string(wersja) + ": " +
+                   skrzynki();
+        return {};
+    }
+
     std::string blad;
     qint64 czasZestawien = 0; // milliseconds the debtors' list and the summaries took
 
@@ -397,6 +440,16 @@ public:
                 return {};
             case Co::Aktualizacja:
                 return uaktualnij();
+            case Co::Przywrocenie: {
+                // The pane is read of every invoice and final settlement: each came back from the archive.
+                for (const Faktura& f : s.faktury)
+                    if (!f.usunieta)
+                        m_dotkniete.push_back(f.id);
+                for (const Zaliczka& z : s.zaliczki)
+                    if (!z.usunieta && z.koncowa)
+                        m_dotkniete.push_back(z.id);
+                return przywroc();
+            }
             case Co::KorektaKoncowej: {
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
@@ -985,6 +1038,8 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         if (r.empty())
             r = p.porownajWydruk(s, a, przyjeta);
         czasy()[LiczbaRodzajow] += t.restart();
+        if (!r.empty() && a.co == Co::Przywrocenie)
+            r += " (boxes at the restored database's start: " + p.komunikaty() + ")";
         if (!r.empty())
             return {r, int(i), akcje};
     }

@@ -15,6 +15,7 @@
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
 #include "editor/WbrFktZaliczkowa.h"
+#include "import/TMainWindow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -689,6 +690,27 @@ inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool 
     else
         t.LFakturyAfterScroll(&l);
     return (koncowa ? t.edtPozostaloZal : t.edtPozostalo)->text();
+}
+
+// ---- archives: the program's "Export danych", the import program's restore
+
+// The toolbar's "Export danych": the save dialog answered with `archiwum`, the database put into it.
+inline void EksportujDane(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& archiwum)
+{
+    boxes.answerPath(archiwum);
+    o.btnArch->click();
+}
+
+// The import program's start window over the program folder, "Przywróć dane z Kalvento 7": the archive
+// chosen, the question whether to replace the data answered Yes. True when the window ended its work (the
+// database was replaced).
+inline bool PrzywrocArchiwum(k7::ScriptedMessageService& boxes, const QString& archiwum)
+{
+    boxes.answerPath(archiwum);
+    boxes.answer(k7::MessageButton::Yes);
+    TMainWindow okno({});
+    okno.Panel4Click(okno.Panel4);
+    return okno.Zakonczony;
 }
 
 } // namespace wejscia
