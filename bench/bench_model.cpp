@@ -46,7 +46,8 @@ int pracownik(const bench::Args& a)
         if (skrocone < a.options.at("shrink")) {
             ++skrocone;
             const auto krotka = model::skroc(p, s, w);
-            tekst = "mismatch seed " + std::to_string(ziarno) + ": " + w.niezgodnosc + "\n" + model::opis(krotka);
+            tekst =
+                "mismatch seed " + std::to_string(ziarno) + ": " + w.niezgodnosc + "\n" + model::opis(krotka);
         }
         std::fputs(tekst.c_str(), stdout);
         std::fflush(stdout);
@@ -55,6 +56,7 @@ int pracownik(const bench::Args& a)
         std::printf("ms %s %lld\n", model::nazwa(model::Co(k)), (long long)model::czasy()[k]);
     std::printf("ms compare %lld\nms reset %lld\n", (long long)model::czasy()[model::LiczbaRodzajow],
                 (long long)model::czasy()[model::LiczbaRodzajow + 1]);
+    std::printf("ms summaries %lld\n", (long long)p.czasZestawien);
     std::printf("actions %lld\n", akcji);
     std::printf("sequences %d mismatches %d\n", sekwencji, niezgodne);
     return 0;
@@ -73,21 +75,30 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("bench_model"));
         return pracownik(bench::parseArgs(1000, 1,
-                                          {{"length", 24}, {"seed", 1}, {"shrink", 1}, {"euro", 1}, {"wydane", 1},
-                                           {"j", 1}, {"worker", 0}}));
+                                          {{"length", 24},
+                                           {"seed", 1},
+                                           {"shrink", 1},
+                                           {"euro", 1},
+                                           {"wydane", 1},
+                                           {"j", 1},
+                                           {"worker", 0}}));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench_model"));
-    const bench::Args a = bench::parseArgs(
-        1000, 1,
-        {{"length", 24}, {"seed", 1}, {"shrink", 1}, {"euro", 1}, {"wydane", 1}, {"j", QThread::idealThreadCount()}});
+    const bench::Args a = bench::parseArgs(1000, 1,
+                                           {{"length", 24},
+                                            {"seed", 1},
+                                            {"shrink", 1},
+                                            {"euro", 1},
+                                            {"wydane", 1},
+                                            {"j", QThread::idealThreadCount()}});
     const int j = std::max(1, std::min(a.options.at("j"), a.n));
     QElapsedTimer t;
     t.start();
     std::vector<std::unique_ptr<QProcess>> procesy;
     for (int k = 0; k < j; ++k) {
-        QStringList argumenty{QStringLiteral("--n"), QString::number(a.n), QStringLiteral("--j"), QString::number(j),
-                              QStringLiteral("--worker"), QString::number(k)};
+        QStringList argumenty{QStringLiteral("--n"), QString::number(a.n),       QStringLiteral("--j"),
+                              QString::number(j),    QStringLiteral("--worker"), QString::number(k)};
         for (const char* o : {"length", "seed", "shrink", "euro", "wydane"})
             argumenty << QStringLiteral("--%1").arg(QLatin1String(o)) << QString::number(a.options.at(o));
         if (QCoreApplication::arguments().contains(QStringLiteral("--dir")))

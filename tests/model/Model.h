@@ -245,7 +245,8 @@ public:
     void korygujKoncowa(const std::string& id, const std::string& koncowa, int dzien,
                         const std::vector<Linia>& linie)
     {
-        const Tabela roznice = roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
+        const Tabela roznice =
+            roznica(tabelaStawek(linie, false), tabelaStawek(linieKoncowej(koncowa), false));
         korektyZaliczek.push_back({id, koncowa, dzien, linie, roznice, false, ++licznik});
     }
     // The lines a final settlement stands at: those of its last correction, else its own.
@@ -445,7 +446,6 @@ public:
         k.usunieta = true;
         znacznikPoKorekcie(k.faktura);
     }
-    void usunFakture(const std::string& id) { faktura(id)->usunieta = true; }
     // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
     // every mark as it was until what was issued stands (then a mark not set by hand follows).
     void zapiszWplate(const Wplata& w)

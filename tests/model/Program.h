@@ -3,9 +3,12 @@
 // The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
 // action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
 // against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
-// invoices), the book's rows, what is due on every invoice and final settlement, and the rate table and
-// amounts due of the printout of each invoice and correction saved. A sequence that shows a mismatch is
-// shrunk, action by action, to the shortest one that still shows it.
+// invoices) and dates, the book's rows, what is due on every invoice and final settlement (the lists) and
+// on the documents the action touched (the register's pane as the window shows it), the debtors' list, the
+// invoice summary and the unpaid summary, and the printout of each document saved (invoice, correction,
+// advance, final settlement, cash receipt). An action the model refuses must be refused with a box and
+// change nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that
+// still shows it.
 
 #include "model/Sekwencje.h"
 #include "model/Wejscia.h"
@@ -168,20 +171,22 @@ public:
                 QStringList dalej;
                 for (const QString& n : nowe) {
                     k7::db::Query q(&db);
-                    q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE FROM "
-                                            "RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = :N"));
+                    q.setSql(
+                        QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE FROM "
+                                       "RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = :N"));
                     q.paramByName(QStringLiteral("N"))->setAsString(n);
                     q.open();
                     for (; !q.eof(); q.next()) {
                         // A view, or an expression column of one (a computed field of its own).
                         QString widok = q.field(0)->asString();
                         if (q.field(1)->asInteger() == 3)
-                            widok = db.selectValue(QStringLiteral("SELECT FIRST 1 TRIM(F.RDB$RELATION_NAME) FROM "
-                                                                  "RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON "
-                                                                  "R.RDB$RELATION_NAME = F.RDB$RELATION_NAME WHERE "
-                                                                  "F.RDB$FIELD_SOURCE = :F AND R.RDB$VIEW_BLR IS NOT "
-                                                                  "NULL"),
-                                                   {{QStringLiteral("F"), widok}})
+                            widok = db.selectValue(
+                                          QStringLiteral("SELECT FIRST 1 TRIM(F.RDB$RELATION_NAME) FROM "
+                                                         "RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON "
+                                                         "R.RDB$RELATION_NAME = F.RDB$RELATION_NAME WHERE "
+                                                         "F.RDB$FIELD_SOURCE = :F AND R.RDB$VIEW_BLR IS NOT "
+                                                         "NULL"),
+                                          {{QStringLiteral("F"), widok}})
                                         .toString();
                         else if (q.field(1)->asInteger() != 1)
                             widok.clear();
@@ -237,9 +242,9 @@ public:
                 QStringList parametry;
                 for (int i = 0; i < wspolne.size(); ++i)
                     parametry << QStringLiteral(":P%1").arg(i);
-                const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(tabela, wspolne.join(QLatin1Char(',')),
-                                               parametry.join(QLatin1Char(',')));
+                const QString wstaw =
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(tabela, wspolne.join(QLatin1Char(',')), parametry.join(QLatin1Char(',')));
                 k7::db::Query q(&z);
                 q.setSql(QStringLiteral("SELECT %1 FROM %2").arg(wspolne.join(QLatin1Char(',')), tabela));
                 q.open();
@@ -257,8 +262,9 @@ public:
             g.open();
             for (; !g.eof(); g.next()) {
                 const QString n = g.field(0)->asString();
-                const qlonglong v = z.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(n))
-                                        .toLongLong();
+                const qlonglong v =
+                    z.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(n))
+                        .toLongLong();
                 try {
                     do_.execSql(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(n).arg(v));
                 } catch (const std::exception&) {
@@ -283,7 +289,51 @@ public:
         return {};
     }
 
+    // The round trip a user makes to move the data or to go back to a copy: "Export danych" archives the
+    // database, the program is closed, the folder gets a fresh database as a new installation has, the
+    // import program restores the archive over it ("Przywróć dane z Kalvento 7"), and the program started
+    // there passes the whole upgrade chain once more (the restore asks for it). The boxes shown at that
+    // start stay in m_boxes: a renewal that changes figures must say so. The fresh database is made once
+    // and copied.
+    std::string przywroc()
+    {
+        m_zapytania.clear();
+        const QString archiwum = m_folder + QStringLiteral("archiwum.zip");
+        QFile::remove(archiwum);
+        wejscia::EksportujDane(*m_okno, m_boxes, archiwum);
+        if (!QFileInfo(archiwum).isFile() ||
+            !m_boxes.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Archiwizacja zakończona")))
+            return "\"Export danych\" made no archive: " + skrzynki();
+        m_okno->close();
+        delete m_okno;
+        m_okno = nullptr;
+        const QString glowna = m_folder + QLatin1String(PlikBazyGlownej);
+        const QString swieza = m_folder + QStringLiteral("swieza/");
+        if (!QFileInfo::exists(swieza + QLatin1String(PlikBazyGlownej)) &&
+            !(QDir().mkpath(swieza) && UtworzBazy(swieza)))
+            return "cannot make a fresh database";
+        if (!QFile::remove(glowna) || !QFile::copy(swieza + QLatin1String(PlikBazyGlownej), glowna) ||
+            !QFile(glowna).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return "cannot put a fresh database in place";
+        m_boxes.clear();
+        if (!wejscia::PrzywrocArchiwum(m_boxes, archiwum))
+            return "the import program did not restore the archive: " + skrzynki();
+        const QString ini = m_folder + QStringLiteral("Kalvento7.ini");
+        if (k7::IniFile(ini).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1) != 0)
+            return "the restore did not ask for the upgrade chain's whole pass";
+        m_boxes.clear();
+        if (!otworzOkno())
+            return blad;
+        const int wersja =
+            k7::IniFile(ini).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1);
+        if (wersja != AktualnaWersjaBazy)
+            return "the restored database's start reached version " + std::to_string(wersja) + ": " +
+                   skrzynki();
+        return {};
+    }
+
     std::string blad;
+    qint64 czasZestawien = 0; // milliseconds the debtors' list and the summaries took
 
     // ---- one sequence
 
@@ -390,6 +440,16 @@ public:
                 return {};
             case Co::Aktualizacja:
                 return uaktualnij();
+            case Co::Przywrocenie: {
+                // The pane is read of every invoice and final settlement: each came back from the archive.
+                for (const Faktura& f : s.faktury)
+                    if (!f.usunieta)
+                        m_dotkniete.push_back(f.id);
+                for (const Zaliczka& z : s.zaliczki)
+                    if (!z.usunieta && z.koncowa)
+                        m_dotkniete.push_back(z.id);
+                return przywroc();
+            }
             case Co::KorektaKoncowej: {
                 const auto nr =
                     wejscia::NowaKorektaZaliczki(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
@@ -412,10 +472,10 @@ public:
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
                 const Zaliczka* pierwsza = s.zaliczka(a.nowy);
                 const bool euro = pierwsza && pierwsza->euro;
-                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
-                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
-                                             a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
-                                             euro ? pierwsza->kurs / 10000.0 : 1.0))
+                if (!wejscia::ZapiszZaliczke(
+                        *m_okno, nr, data(a.dzien), wybor, a.cel.empty() ? QString() : numer(a.cel),
+                        linie(a.linie), a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                        euro ? pierwsza->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -437,8 +497,20 @@ public:
             r = porownajDaty(s);
         if (r.empty())
             r = porownajNaleznosci(s);
+        QElapsedTimer t;
+        t.start();
         if (r.empty())
             r = porownajDluznikow(s);
+        // The two summaries by turns (each lays its pages out twice), both at a sequence's end.
+        if (r.empty())
+            r = porownajZestawienie(s, ++m_krok % 2 == 0);
+        czasZestawien += t.elapsed();
+        return r;
+    }
+    // What a sequence left: every correction's printout and both summaries.
+    std::string porownajKoniec(const Stan& s)
+    {
+        std::string r = porownajWydrukiKorekt(s);
         if (r.empty())
             r = porownajZestawienie(s, false);
         if (r.empty())
@@ -471,7 +543,8 @@ public:
             }
             if ((a.co == Co::Zaliczka || a.co == Co::Koncowa) && s.zaliczka(a.nowy)) {
                 const wejscia::Wydruk w = wejscia::CzytajWydrukZaliczki(wejscia::WydrukZaliczki(*m_okno));
-                return porownajTabele("printout of " + a.nowy, w, s.wierszeZaliczki(*s.zaliczka(a.nowy)), true);
+                return porownajTabele("printout of " + a.nowy, w, s.wierszeZaliczki(*s.zaliczka(a.nowy)),
+                                      true);
             }
             if (a.co == Co::Korekta || a.co == Co::KorektaPonownie)
                 return porownajWydrukKorekty(s, a.co == Co::Korekta ? a.nowy : a.cel);
@@ -790,10 +863,10 @@ private:
             const auto i = program.find(dok);
             const W p = i == program.end() ? W{} : i->second;
             if (!(p == m))
-                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " + kwotaTekst(p.vat) +
-                       " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) + ", model " +
-                       kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " + kwotaTekst(m.brutto) + " due " +
-                       kwotaTekst(m.due);
+                return co + " row of " + dok + ": program " + kwotaTekst(p.netto) + " / " +
+                       kwotaTekst(p.vat) + " / " + kwotaTekst(p.brutto) + " due " + kwotaTekst(p.due) +
+                       ", model " + kwotaTekst(m.netto) + " / " + kwotaTekst(m.vat) + " / " +
+                       kwotaTekst(m.brutto) + " due " + kwotaTekst(m.due);
         }
         for (const auto& [dok, p] : program)
             if (!model.count(dok) && !(p == W{}))
@@ -924,6 +997,7 @@ private:
     std::vector<std::string> m_dotkniete; // the documents the last action touched
     QString m_wersja42;                   // the folder of the version-42 database
     int m_uwagi = 0;                      // the remarks typed into an invoice saved again
+    int m_krok = 0;                       // the comparisons made
 };
 
 // ---- runs
@@ -964,11 +1038,13 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         if (r.empty())
             r = p.porownajWydruk(s, a, przyjeta);
         czasy()[LiczbaRodzajow] += t.restart();
+        if (!r.empty() && a.co == Co::Przywrocenie)
+            r += " (boxes at the restored database's start: " + p.komunikaty() + ")";
         if (!r.empty())
             return {r, int(i), akcje};
     }
-    // The printouts of the corrections as the whole sequence left them.
-    const std::string r = p.porownajWydrukiKorekt(s);
+    // The printouts of the corrections and the summaries as the whole sequence left them.
+    const std::string r = p.porownajKoniec(s);
     if (!r.empty())
         return {r, int(sekwencja.size()) - 1, akcje};
     return {{}, -1, akcje};

@@ -33,17 +33,17 @@ enum class Co {
     Zaplac,          // the paid mark ticked by hand on the register's pane
     KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
+    Przywrocenie, // the database archived by the program, restored by the import program, the program on it
 };
-constexpr int LiczbaRodzajow = 18;
+constexpr int LiczbaRodzajow = 19;
 
 inline const char* nazwa(Co c)
 {
-    static const char* const n[] = {"faktura",      "korekta",  "korekta-ponownie", "usun-korekte",
-                                    "usun-fakture", "wplata",   "wplata-zastap",    "wplata-przenies",
-                                    "usun-wplate",  "zaliczka", "koncowa",          "korekta-zaliczki",
-                                    "edytuj-fakture", "usun-zaliczke", "usun-korekte-zaliczki", "zaplac",
-                                    "korekta-koncowej",
-                                    "aktualizacja"};
+    static const char* const n[] = {
+        "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
+        "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
+        "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
+        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie"};
     return n[int(c)];
 }
 
@@ -190,6 +190,7 @@ inline bool wykonalna(Stan& s, const Akcja& a)
     case Co::KorektaZaliczki:
         return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
     case Co::Aktualizacja:
+    case Co::Przywrocenie:
         return true;
     }
     return false;
@@ -270,6 +271,8 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Aktualizacja:
         s.poAktualizacji(); // the figures stay what they were
         return true;
+    case Co::Przywrocenie:
+        return true; // a round trip restates nothing: what was issued stands as it was
     }
     return false;
 }
@@ -293,6 +296,8 @@ public:
                 continue; // fewer new invoices, more work on the stored ones
             if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
                 continue; // a restart of the program: now and then, on a database with documents
+            if (a.co == Co::Przywrocenie && (los(0, 5) != 0 || int(w.size()) < 4))
+                continue; // a round trip through an archive: now and then, once there is something to carry
             const std::vector<std::string> fs = zywe(s);
             switch (a.co) {
             case Co::Faktura:

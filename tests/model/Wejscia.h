@@ -15,6 +15,7 @@
 #include "documents/PokojNotIKopert.h"
 #include "editor/TabWystaw.h"
 #include "editor/WbrFktZaliczkowa.h"
+#include "import/TMainWindow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -219,8 +220,9 @@ inline std::vector<LiniaWe> WierszePozycji(TForm_Engine_FireBird& e, bool odBrut
 // A stored invoice taken from the register's list into the editor ("Wczytaj fakturę"), its dates moved
 // to `data`, its lines typed anew when they differ from the stored ones, its remarks set to `uwagi`, and
 // saved over the stored one (the questions answered "Tak"). True when the database holds the remarks.
-inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer,
-                                  const QDate& data, const std::vector<LiniaWe>& linie, const QString& uwagi)
+inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes,
+                                  const QString& numer, const QDate& data, const std::vector<LiniaWe>& linie,
+                                  const QString& uwagi)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TTabFaktury& t = zakladka<TTabFaktury>(o);
@@ -477,7 +479,8 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
         d.btnPodgladClick();
         k7::report::Report::setPreviewHook(nullptr);
         const k7::report::Document& w = pokoj.WydrukKP().QuickRep1.document();
-        *wydruk = {tekstElementu(w, "QRLabel29"), tekstElementu(w, "QRLabel15"), tekstElementu(w, "QRLabel16")};
+        *wydruk = {tekstElementu(w, "QRLabel29"), tekstElementu(w, "QRLabel15"),
+                   tekstElementu(w, "QRLabel16")};
     }
     return zapisany;
 }
@@ -602,8 +605,8 @@ inline std::vector<Dluznik> ListaDluznikow(TForm_MainFaktury& o)
         const auto i = p.itemsOf(QStringLiteral("QRDBText1")), n = p.itemsOf(QStringLiteral("QRDBText3")),
                    s = p.itemsOf(QStringLiteral("QRDBText4")), z = p.itemsOf(QStringLiteral("QRDBText5"));
         for (std::size_t k = 0; k < i.size(); ++k)
-            l.push_back({i[k]->text, k < n.size() ? n[k]->text : QString(), k < s.size() ? s[k]->text : QString(),
-                         k < z.size() ? z[k]->text : QString()});
+            l.push_back({i[k]->text, k < n.size() ? n[k]->text : QString(),
+                         k < s.size() ? s[k]->text : QString(), k < z.size() ? z[k]->text : QString()});
     }
     return l;
 }
@@ -625,7 +628,8 @@ inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool nie
     t.CB_OdKiedy->setDate(QDate(2024, 3, 1));
     t.CB_DoKiedy->setDate(QDate(2024, 3, 31));
     t.checkNieZaplac->setChecked(niezaplacone);
-    for (QCheckBox* c : {t.checkpoterm, t.checkPrzelew, t.checkRodzaj, t.checkSprzed, t.checkKontr, t.chkSprzed})
+    for (QCheckBox* c :
+         {t.checkpoterm, t.checkPrzelew, t.checkRodzaj, t.checkSprzed, t.checkKontr, t.chkSprzed})
         c->setChecked(false);
     t.chkKP->setChecked(true);
     t.CheckBox_Uwzgledniaj->setChecked(true);
@@ -638,7 +642,8 @@ inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool nie
         const auto n = p.itemsOf(QStringLiteral("QRDBText3")), a = p.itemsOf(QStringLiteral("QRLabel21")),
                    b = p.itemsOf(QStringLiteral("QRLabel20")), c = p.itemsOf(QStringLiteral("QRLabel19")),
                    z = p.itemsOf(QStringLiteral("QRLabel17"));
-        for (std::size_t k = 0; k < n.size() && k < a.size() && k < b.size() && k < c.size() && k < z.size(); ++k)
+        for (std::size_t k = 0; k < n.size() && k < a.size() && k < b.size() && k < c.size() && k < z.size();
+             ++k)
             l.push_back({n[k]->text, a[k]->text, b[k]->text, c[k]->text, z[k]->text});
     }
     return l;
@@ -685,6 +690,27 @@ inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool 
     else
         t.LFakturyAfterScroll(&l);
     return (koncowa ? t.edtPozostaloZal : t.edtPozostalo)->text();
+}
+
+// ---- archives: the program's "Export danych", the import program's restore
+
+// The toolbar's "Export danych": the save dialog answered with `archiwum`, the database put into it.
+inline void EksportujDane(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& archiwum)
+{
+    boxes.answerPath(archiwum);
+    o.btnArch->click();
+}
+
+// The import program's start window over the program folder, "Przywróć dane z Kalvento 7": the archive
+// chosen, the question whether to replace the data answered Yes. True when the window ended its work (the
+// database was replaced).
+inline bool PrzywrocArchiwum(k7::ScriptedMessageService& boxes, const QString& archiwum)
+{
+    boxes.answerPath(archiwum);
+    boxes.answer(k7::MessageButton::Yes);
+    TMainWindow okno({});
+    okno.Panel4Click(okno.Panel4);
+    return okno.Zakonczony;
 }
 
 } // namespace wejscia
