@@ -10,6 +10,7 @@
 #include "data/TabelaStawek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QVariant>
@@ -198,6 +200,7 @@ private:
     QString blad;                     // origin of the step that ended the pass; empty when none failed
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
     BlokadaWersji* blokada = nullptr; // held while the steps run
+    std::optional<ZapisaneKwoty> przed; // the documents' figures before the steps, when they ran
 };
 
 void Lancuch::kopiujLogo()
@@ -267,6 +270,17 @@ int Lancuch::uruchom()
         wersja = poczatek();
         const int start = wersja;
         blokada = &b;
+        // What the documents state before the steps, to tell the user what they changed: as a pass cut
+        // short kept it, else read now and kept until the pass reaches its end.
+        try {
+            przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
+            if (!przed) {
+                przed = OdczytajZapisaneKwoty(DB);
+                ZapiszKwoty(*przed, PlikKwotPrzed(DB.database()));
+            }
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
+        }
         try {
             kroki();
             if (!blad.isEmpty() && wersja < AktualnaWersjaBazy)
@@ -281,6 +295,18 @@ int Lancuch::uruchom()
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
     kluczeNumerow();
+    if (przed && wersja == AktualnaWersjaBazy) {
+        // Figures of periods the business may have filed already: said once, at the end of the pass that
+        // reached this release, whatever starts the steps took.
+        try {
+            ZglosZmianyKwot(PorownajZapisaneKwoty(*przed, OdczytajZapisaneKwoty(DB)), DB.database(),
+                            QStringLiteral("zmiany-aktualizacji"),
+                            QStringLiteral("aktualizacji bazy danych"));
+            QFile::remove(PlikKwotPrzed(DB.database()));
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("ZglosZmianyKwot()"), e, false);
+        }
+    }
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
@@ -716,6 +742,27 @@ void Lancuch::kroki()
     cichy(45, 45, [&] {
         // The book and the summaries take a document's net in PLN from its rate rows, as the register does.
         return Script_WidokiDokumentow(update_db) ? 46 : 45;
+    });
+    // placeholder: step of another branch
+    cichy(46, 46, [&] { return 47; });
+    cichy(47, 47, [&] {
+        // Paid flags stored before their source was kept counted as set by hand, so no change of the chain
+        // cleared them. One that leaves nothing due is the receipts' when the document has any, else the
+        // program's; one with something still due stays the user's.
+        DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        try {
+            DB.execSql(QStringLiteral(
+                "UPDATE FAKTURY F SET F.ZAPLACONA_ZRODLO = IIF(EXISTS (SELECT 1 FROM KP P WHERE P.FAKTURA = "
+                "F.NR_FAKTURY), 1, 2) WHERE F.ZAPLACONA = 0 AND F.ZAPLACONA_ZRODLO IS NULL AND (SELECT "
+                "N.NALEZNOSC FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0) < "
+                "0.005"));
+            DB.commit();
+        } catch (...) {
+            if (DB.inTransaction())
+                DB.rollback();
+            throw;
+        }
+        return 48;
     });
 }
 

@@ -800,7 +800,8 @@ void TTabFaktury::btnNav05Click(QObject*)
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
             l->remove();
-            // A cash receipt's document: its chain follows (a receipt deleted leaves its paid flag).
+            // A cash receipt's document: its chain follows (a flag the receipt set is cleared when something
+            // is due again).
             if (i == 7) {
                 k7::db::TransactionGuard t(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
                                            k7::db::Connection::Isolation::ReadCommitted);
