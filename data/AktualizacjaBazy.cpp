@@ -11,6 +11,7 @@
 #include "data/TabelaStawek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
@@ -22,6 +23,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QVariant>
@@ -209,6 +211,7 @@ private:
     bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
     bool zakonczony = false;          // ... and the user chose to end the program
     BlokadaWersji* blokada = nullptr; // held while the steps run
+    std::optional<ZapisaneKwoty> przed; // the documents' figures before the steps, when they ran
 };
 
 void Lancuch::kopiujLogo()
@@ -280,6 +283,17 @@ int Lancuch::uruchom()
         wersja = poczatek();
         const int start = wersja;
         blokada = &b;
+        // What the documents state before the steps, to tell the user what they changed: as a pass cut
+        // short kept it, else read now and kept until the pass reaches its end.
+        try {
+            przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
+            if (!przed) {
+                przed = OdczytajZapisaneKwoty(DB);
+                ZapiszKwoty(*przed, PlikKwotPrzed(DB.database()));
+            }
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
+        }
         try {
             if (!zapisana && wersja >= AktualnaWersjaBazy)
                 b.zapisz(wersja); // the copy's version becomes the database's, for every workstation
@@ -296,6 +310,18 @@ int Lancuch::uruchom()
     if (zakonczony)
         return wersja;
     kluczeNumerow();
+    if (przed && wersja == AktualnaWersjaBazy) {
+        // Figures of periods the business may have filed already: said once, at the end of the pass that
+        // reached this release, whatever starts the steps took.
+        try {
+            ZglosZmianyKwot(PorownajZapisaneKwoty(*przed, OdczytajZapisaneKwoty(DB)), DB.database(),
+                            QStringLiteral("zmiany-aktualizacji"),
+                            QStringLiteral("aktualizacji bazy danych"));
+            QFile::remove(PlikKwotPrzed(DB.database()));
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("ZglosZmianyKwot()"), e, false);
+        }
+    }
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
@@ -780,6 +806,25 @@ void Lancuch::kroki()
                       false);
         }
         return Script_WidokiDokumentow(update_db) ? 47 : 46;
+    });
+    cichy(47, 47, [&] {
+        // Paid flags stored before their source was kept counted as set by hand, so no change of the chain
+        // cleared them. One that leaves nothing due is the receipts' when the document has any, else the
+        // program's; one with something still due stays the user's.
+        DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        try {
+            DB.execSql(QStringLiteral(
+                "UPDATE FAKTURY F SET F.ZAPLACONA_ZRODLO = IIF(EXISTS (SELECT 1 FROM KP P WHERE P.FAKTURA = "
+                "F.NR_FAKTURY), 1, 2) WHERE F.ZAPLACONA = 0 AND F.ZAPLACONA_ZRODLO IS NULL AND (SELECT "
+                "N.NALEZNOSC FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0) < "
+                "0.005"));
+            DB.commit();
+        } catch (...) {
+            if (DB.inTransaction())
+                DB.rollback();
+            throw;
+        }
+        return 48;
     });
 }
 

@@ -183,19 +183,15 @@ void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s
             zrodlo = ZaplaconaPrzezProgram;
         break;
     case ZmianaLancucha::Korekta:
+    case ZmianaLancucha::Wplata:
+        // A flag the user ticked stays; one a receipt or the program set follows what is due, both ways.
         if (reczna)
             return;
         if (s.nicDoZaplaty && !zaplacona) {
             nowa = true;
-            zrodlo = ZaplaconaPrzezProgram;
+            zrodlo = zmiana == ZmianaLancucha::Wplata ? ZaplaconaPrzezWplate : ZaplaconaPrzezProgram;
         } else if (!s.nicDoZaplaty && zaplacona) {
             nowa = false;
-        }
-        break;
-    case ZmianaLancucha::Wplata:
-        if (s.nicDoZaplaty && !zaplacona) {
-            nowa = true;
-            zrodlo = ZaplaconaPrzezWplate;
         }
         break;
     case ZmianaLancucha::Przebudowa:

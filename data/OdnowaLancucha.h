@@ -20,15 +20,17 @@ class Connection;
 // What changed in the chain; it decides what becomes of the invoice's paid flag (ZAPLACONA, 0 = paid):
 // - Zapis: the invoice itself was saved; its editor stated the flag from its amounts, which the program
 //   then owns: paid when nothing is due, else unpaid.
-// - Korekta: a correction (or an advance) was saved or deleted: a flag the program set follows what is
-//   due (set or cleared); one set otherwise (by hand, the import, an older release) stays.
-// - Wplata: a cash receipt was saved or deleted: one that leaves nothing due sets the flag; a receipt
-//   lowered, moved or deleted leaves the flag as it was.
+// - Korekta: a correction (or an advance) was saved or deleted;
+// - Wplata: a cash receipt was saved, lowered, moved or deleted.
+//   Either way a flag a receipt or the program set follows what is due: cleared when something is due
+//   again, set when nothing is (the receipt's when a receipt change made nothing due, else the program's).
+//   A flag the user ticked (no source: by hand, the import, a release before the source was kept and the
+//   upgrade found something still due) stays as ticked.
 // - Przebudowa: the upgrade or the import rebuilds the stored rows; the flag stays.
 enum class ZmianaLancucha { Zapis, Korekta, Wplata, Przebudowa };
 
-// Who set ZAPLACONA (FAKTURY.ZAPLACONA_ZRODLO): null when not known to be the program (the user, the
-// import, an older release).
+// Who set ZAPLACONA (FAKTURY.ZAPLACONA_ZRODLO): a receipt, the program, or null when set by hand (the
+// user, the import, or a release that kept no source and left something due on the flag it set).
 constexpr int ZaplaconaPrzezWplate = 1;
 constexpr int ZaplaconaPrzezProgram = 2;
 

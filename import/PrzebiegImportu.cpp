@@ -2,9 +2,10 @@
 
 #include "common/Util.h"
 #include "data/Korekty.h"
-#include "data/TabelaStawek.h"
 #include "data/OdnowaLancucha.h"
+#include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
+#include "data/ZmianyZapisanych.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -138,6 +139,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
     }
 
     TPasek pasek{p.pasek};
+    std::vector<ZmianaKwoty> zmianyKwot;
     try {
         db.startTransaction();
         // 5. Emptiness check.
@@ -339,6 +341,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 }
                 raport.Dodaj(QStringLiteral("Wprowadzono domyślne dane do brakujących pozycji ..."));
             }
+            // What the imported documents state as they came over, before their chains are renewed.
+            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db);
             // Imported corrections get their place in the made order and their differences per rate, which
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
             // Then every imported chain is renewed by the rule every writer uses: a correction of an
@@ -356,6 +360,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             // Imported documents get their rate tables, which the registers and the book add up.
             if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
                 UzupelnijStawkiDokumentow(db, true);
+            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db));
             // Documents of the old data that name a number none of it holds stay as issued, attached to
             // nothing (no new document takes that number): the report names them.
             try {
@@ -383,6 +388,9 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
         // All or nothing: the user's data is replaced only when every table came over whole.
         if (sukces) {
             db.commit();
+            // The renewal changed figures the old program stated (and the business may have filed).
+            ZglosZmianyKwot(zmianyKwot, baza, QStringLiteral("zmiany-importu"),
+                            QStringLiteral("imporcie danych"));
         } else {
             db.rollback();
             raport.Dodaj(QString());

@@ -1,6 +1,7 @@
 #include "import/TMainWindow.h"
 
 #include "common/Util.h"
+#include "data/ZmianyZapisanych.h"
 #include "import/PrzebiegImportu.h"
 #include "import/TfrMain.h"
 #include "platform/settings/IniFile.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
@@ -215,7 +217,9 @@ void TMainWindow::przywroc(TWersjaArchiwum wersja)
             k7::MessageIcon::Information, k7::MessageButton::Ok);
         return;
     }
-    // The restored file may come from an older schema: the next start runs the whole upgrade chain.
+    // The restored file may come from an older schema: the next start runs the whole upgrade chain, and
+    // compares with what this file states, not with what an upgrade of the replaced one cut short kept.
+    QFile::remove(PlikKwotPrzed(SciezkaBazy(KatalogProgramu)));
     try {
         k7::IniFile(QDir(KatalogProgramu).filePath(QStringLiteral("Kalvento7.ini")))
             .writeString(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), QStringLiteral("0"));

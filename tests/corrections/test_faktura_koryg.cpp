@@ -14,9 +14,11 @@
 #include "corrections/Form_Nota.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "corrections/pokoj_korekt.h"
+#include "data/AktualizacjaBazy.h"
 #include "data/Korekty.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "platform/dataset/Query.h"
@@ -1356,6 +1358,54 @@ TEST_F(Korekta, AnEarlierCorrectionKeepsItsFiguresBehindALaterOneAndIsNotDeleted
 // 292,50 invoiced. Whole: a correction of every line brings it to 0,00. Part paid: 200,00 paid with the
 // invoice, 92,50 due; the correction lowers it by 107,70, leaving nothing. By hand: the flag set by the user
 // while 292,50 is still due.
+// A release that kept no source stored the flag a receipt set: the invoice (292,50), lowered by a
+// correction to 184,80, paid by its receipt of 200,00. Upgraded, the flag is the receipt's (nothing is
+// due, a receipt exists), and a new correction raising the invoice to 332,40 leaves 132,40 due: the flag is
+// cleared and the pane states it. Not upgraded the flag counts as ticked by hand and stays.
+TEST_F(Korekta, AStoredPaidFlagTheUpgradeGivesToTheReceiptFollowsANewCorrection)
+{
+    TTabFaktury& t = Zakladka<TTabFaktury>(*o);
+    t.chkKP->setChecked(true);
+    for (const bool uaktualniona : {true, false}) {
+        SCOPED_TRACE(uaktualniona ? "upgraded" : "ticked by hand");
+        for (const char* tabela : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)).toUtf8());
+        exec("UPDATE FAKTURY SET WPLACONO = 0, POZOSTALO = 292.5, ZAPLACONA = 1, ZAPLACONA_ZRODLO = NULL");
+        exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/03/2024/KP', '12/03/2024', 200, "
+             "'2024-03-10')");
+        popraw();
+        ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
+        ASSERT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(), 0);
+        // What the older release stored: the flag without its source.
+        exec("UPDATE FAKTURY SET ZAPLACONA_ZRODLO = NULL");
+        if (uaktualniona) {
+            exec("DELETE FROM WERSJA_BAZY");
+            oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 46);
+            ASSERT_EQ(AktualizujBaze(*db, *e()->DB2, folder.filePath(QStringLiteral("Kalvento7.ini"))),
+                      AktualnaWersjaBazy);
+            EXPECT_EQ(val("SELECT ZAPLACONA_ZRODLO FROM FAKTURY").toInt(), ZaplaconaPrzezWplate);
+        }
+        boxes->clear();
+
+        // The screws back from 8 to 20: +147,60, 332,40 less the 200,00 received.
+        ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+        k->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+        k->ED_Przyczyna->setText(QStringLiteral("Dosłano śruby"));
+        wpisz(0, "ILOSC", QStringLiteral("20"));
+        ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'").toInt(),
+                  uaktualniona ? 1 : 0);
+        e()->L_Faktury->refresh();
+        ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", QStringLiteral("12/03/2024")));
+        t.PokazNaleznosc();
+        EXPECT_EQ(t.edtPozostalo->text(), uaktualniona ? "132,4" : "0");
+        EXPECT_NEAR(val("SELECT POZOSTALO_KP FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = '12/03/2024'").toDouble(),
+                    uaktualniona ? 132.40 : 0, 1e-9);
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    }
+}
+
 TEST_F(Korekta, ACorrectionsDeletionUndoesThePaidFlagItSetAndAFlagSetByHandStays)
 {
     struct Przypadek

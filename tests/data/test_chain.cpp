@@ -6,6 +6,7 @@
 #include "data/KluczeNumerow.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
+#include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
@@ -15,9 +16,12 @@
 #include "support/ScriptedMessages.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -793,10 +797,12 @@ TEST_F(Lancuch, VersionFortyThreeStoresTheRateTablesOfStoredInvoices)
 // +14,33 / +1,14 / +15,47, gross 0,00. The final settlement then states the corrected order less the advance
 // as corrected: 23 % 9 088,96 - 3 713,20 = 5 375,76 (VAT 1 699,56 - 694,34 = 1 005,22), 8 % 702,00 - 286,80 =
 // 415,20 (VAT 52,00 - 21,24 = 30,76), 5 790,96 in all. Run again, it changes nothing.
+// The figures it changes are of periods the business may have filed: the first pass says so in one box,
+// with the list in a file beside the database; the second finds nothing changed and says nothing.
 TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestatesItsFinalSettlement)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 42);
-    zastapWidoki([&] { DB->execSql("ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO"); });
+    DB->execSql("ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO");
     const auto linie = [&](const char* tabela, const char* kolumna, const char* nr, double netto8,
                            double vat8) {
         DB->execSql(QStringLiteral("INSERT INTO %1 (%2, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
@@ -842,11 +848,43 @@ TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestate
         "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = 'K/1' ORDER BY LP";
     const char* koncowa =
         "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = 'Z/2' ORDER BY LP";
+    // Beside the database.
+    const QString katalog = QFileInfo(folder.filePath(PlikBazyGlownej)).absolutePath();
+    const auto pliki = [&] { return QDir(katalog).entryList({"zmiany-aktualizacji-*.txt"}, QDir::Files); };
     for (int przebieg = 1; przebieg <= 2; ++przebieg) {
         SCOPED_TRACE(przebieg);
         ScriptedMessages boxes;
         EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
-        EXPECT_EQ(boxes->texts(), QStringList());
+        if (przebieg == 1) {
+            ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('\n').toStdString();
+            ASSERT_EQ(pliki().size(), 1);
+            const QString plik = QDir(katalog).filePath(pliki()[0]);
+            const QString tekst = boxes->texts()[0];
+            EXPECT_TRUE(tekst.contains("Po aktualizacji bazy danych zmieniły się zapisane kwoty"))
+                << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains("Liczba dokumentów: 2.")) << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(plik))) << tekst.toStdString();
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList linie = QString::fromUtf8(f.readAll()).split('\n');
+            // The correction's VAT in the register as filed, and as the renewal restates it.
+            for (const char* l : {"K/1\t2026-11-25\trejestr sprzedaży: VAT\t3,01\t-1,75",
+                                  "K/1\t2026-11-25\trejestr sprzedaży: netto\t37,60\t1,75",
+                                  "K/1\t2026-11-25\trejestr sprzedaży: netto 23 %\t0,00\t-12,58",
+                                  "K/1\t2026-11-25\trejestr sprzedaży: VAT 8 %\t3,01\t1,14",
+                                  "Z/2\t2026-12-01\tnależność: do zapłaty\t0,00\t5 790,96"})
+                EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n"
+                                                                  << linie.join('\n').toStdString();
+            EXPECT_TRUE(linie.contains("Numer\tData\tWielkość\tPrzed\tPo"));
+            QSet<QString> numery;
+            for (const QString& l : linie.mid(linie.indexOf("Numer\tData\tWielkość\tPrzed\tPo") + 1))
+                if (!l.isEmpty())
+                    numery.insert(l.section('\t', 0, 0));
+            EXPECT_EQ(numery, (QSet<QString>{"K/1", "Z/2"}));
+        } else {
+            EXPECT_EQ(boxes->texts(), QStringList());
+            EXPECT_EQ(pliki().size(), 1) << "nothing changed: no file";
+        }
         EXPECT_EQ(wiersze(korekta), (QStringList{"23 -12.58 -2.89 -15.47", "8 14.33 1.14 15.47"}));
         EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
         EXPECT_NEAR(wartosc("SELECT WARTOSCVAT FROM FAKTURY_KORYG").toDouble(), -1.75, 1e-9);
@@ -861,6 +899,78 @@ TEST_F(Lancuch, VersionFortyFourSplitsACorrectionOfAStoredAdvanceAgainAndRestate
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 43);
         DB->execSql("DELETE FROM WERSJA_BAZY");
     }
+}
+
+// Version 48: the paid flags a release stored without their source. FP (1 230,00) lowered by a correction to
+// 861,00 and paid by its receipt of 984,00 owes nothing: the receipt's. P (492,00) paid with the document:
+// the program's. R (246,00) ticked with all of it due: the user's, as is N, not paid. The figures stay:
+// nothing to tell. A new correction of FP to 1 107,00 leaves 123,00 due: its flag is cleared; R's stays.
+TEST_F(Lancuch, VersionFortyEightGivesEachStoredPaidFlagItsSourceFromWhatIsDue)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 42);
+    const auto faktura = [&](const char* nr, double netto, double wplacono, int zaplacona) {
+        DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD, NETTO, WARTOSCVAT, BRUTTO, "
+                    "WPLACONO, ZAPLACONA) VALUES (:NR, '2026-11-02', 1, 'netto', :N, :V, :B, :W, :Z)",
+                    {{"NR", nr},
+                     {"N", netto},
+                     {"V", netto * 0.23},
+                     {"B", netto * 1.23},
+                     {"W", wplacono},
+                     {"Z", zaplacona}});
+        DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, 1, "
+                    "'23', :N, :V, :B)",
+                    {{"NR", nr}, {"N", netto}, {"V", netto * 0.23}, {"B", netto * 1.23}});
+    };
+    // A correction of FP to `netto` after the state `przed`, made `kolejnosc`-th.
+    const auto korekta = [&](const char* nr, int kolejnosc, double przed, double netto) {
+        const double n = netto - przed;
+        DB->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, KOLEJNOSC, NETTO, "
+                    "WARTOSCVAT, BRUTTO) VALUES (:NR, 'FP', '2026-11-20', :K, :N, :V, :B)",
+                    {{"NR", nr}, {"K", kolejnosc}, {"N", n}, {"V", n * 0.23}, {"B", n * 1.23}});
+        DB->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                    "(:NR, 1, '23', :N, :V, :B)",
+                    {{"NR", nr}, {"N", netto}, {"V", netto * 0.23}, {"B", netto * 1.23}});
+        DB->execSql("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, 1, "
+                    "'23', :N, :V, :B)",
+                    {{"NR", nr}, {"N", n}, {"V", n * 0.23}, {"B", n * 1.23}});
+    };
+    faktura("FP", 1000, 0, 0);
+    korekta("FP/K1", 1, 1000, 700);
+    DB->execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/KP', 'FP', 984, '2026-11-21')");
+    faktura("P", 400, 492, 0);
+    faktura("R", 200, 0, 0);
+    faktura("N", 100, 0, 1);
+    DB->execSql("UPDATE FAKTURY SET ZAPLACONA_ZRODLO = NULL");
+
+    ScriptedMessages boxes;
+    ASSERT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(boxes->texts(), QStringList()) << "the flags and figures stay as they were";
+    const auto zrodlo = [&](const char* nr) {
+        return wartosc("SELECT ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}});
+    };
+    const auto zaplacona = [&](const char* nr) {
+        return wartosc("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt();
+    };
+    EXPECT_EQ(zrodlo("FP").toInt(), ZaplaconaPrzezWplate);
+    EXPECT_EQ(zrodlo("P").toInt(), ZaplaconaPrzezProgram);
+    EXPECT_TRUE(zrodlo("R").isNull());
+    EXPECT_TRUE(zrodlo("N").isNull());
+    for (const char* nr : {"FP", "P", "R"})
+        EXPECT_EQ(zaplacona(nr), 0) << nr;
+    EXPECT_EQ(zaplacona("N"), 1);
+
+    korekta("FP/K2", 2, 700, 900);
+    DB->startTransaction();
+    OdnowLancuch(*DB, "FP", ZmianaLancucha::Korekta);
+    OdnowLancuch(*DB, "R", ZmianaLancucha::Korekta);
+    DB->commit();
+    EXPECT_EQ(zaplacona("FP"), 1);
+    EXPECT_NEAR(NaleznoscFaktury(*DB, "FP")->pozostalo, 123.00, 1e-9);
+    EXPECT_EQ(
+        wartosc("SELECT COUNT(*) FROM V_ZESTAWIENIE_FAKTUR_VAT WHERE NR_FAKTURY = 'FP' AND ZAPLACONA = 1")
+            .toInt(),
+        1);
+    EXPECT_EQ(zaplacona("R"), 0);
 }
 
 // The stored numbers get unique keys: a new database has them; an older one that holds a note's number

@@ -558,8 +558,8 @@ TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
 }
 
 // The paid flag follows what the amounts leave due as the change asks: a receipt that leaves nothing sets it
-// and one lowered leaves it; a correction sets or clears a flag the program set; a flag set by hand stays;
-// the invoice's own save states it from its amounts; a rebuild leaves it.
+// and one lowered clears the flag a receipt set; a correction sets or clears a flag the program set; a flag
+// set by hand stays; the invoice's own save states it from its amounts; a rebuild leaves it.
 TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
 {
     const QVariant reka;
@@ -574,7 +574,11 @@ TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
     } przypadki[] = {
         {"a receipt of all of it", 100, 100, 1, reka, ZmianaLancucha::Wplata, 0},
         {"part of it stays unpaid", 100, 99.99, 1, reka, ZmianaLancucha::Wplata, 1},
-        {"a receipt lowered leaves the flag", 100, 50, 0, ZaplaconaPrzezWplate, ZmianaLancucha::Wplata, 0},
+        {"a receipt lowered clears the flag it set", 100, 50, 0, ZaplaconaPrzezWplate, ZmianaLancucha::Wplata,
+         1},
+        {"a receipt lowered under a flag set by hand", 100, 50, 0, reka, ZmianaLancucha::Wplata, 0},
+        {"a receipt after the program's flag, still enough", 100, 100, 0, ZaplaconaPrzezProgram,
+         ZmianaLancucha::Wplata, 0},
         {"marked paid by the user stays paid", 100, 0, 0, reka, ZmianaLancucha::Korekta, 0},
         {"set by a correction, due again", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Korekta, 1},
         {"set by a receipt, a correction raises it", 100, 50, 0, ZaplaconaPrzezWplate,

@@ -7,6 +7,8 @@
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
+#include "data/Naleznosc.h"
+#include "data/OdnowaLancucha.h"
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
@@ -127,6 +129,92 @@ TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)
     EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).DB_Zaplacona->isChecked());
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), QStringLiteral("1000"));
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), QStringLiteral("0"));
+}
+
+// The 1 000,00 invoice paid by its receipt: the receipt lowered to 100,00, moved to the other invoice, or
+// deleted from the receipts' list leaves it owing again (900,00 or all of it), and the flag the receipt set
+// is cleared; the pane, the amount due and the unpaid summary say so. A flag ticked by hand stays.
+TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHand)
+{
+    enum class Co { Obnizona, Przeniesiona, Usunieta };
+    const struct
+    {
+        const char* nazwa;
+        Co co;
+        bool recznie; // ticked by hand before the change
+        int zaplacona;
+        const char* pozostalo;
+    } przypadki[] = {
+        {"lowered to 100,00", Co::Obnizona, false, 1, "900"},
+        {"moved to 2/06/2024", Co::Przeniesiona, false, 1, "1000"},
+        {"deleted from the list", Co::Usunieta, false, 1, "1000"},
+        {"lowered, ticked by hand", Co::Obnizona, true, 0, "0"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        exec("DELETE FROM KP");
+        exec("UPDATE FAKTURY SET ZAPLACONA = 1, ZAPLACONA_ZRODLO = NULL");
+        odswiez();
+        wybierz("1/06/2024");
+        auto d = otworz();
+        const QString nr = d->ED_Numer->text();
+        wplac(*d, QStringLiteral("1000"));
+        d->btnZapisz->click();
+        ASSERT_EQ(zaplacona(), 0);
+        EXPECT_EQ(val("SELECT ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(),
+                  ZaplaconaPrzezWplate);
+        if (p.recznie)
+            exec("UPDATE FAKTURY SET ZAPLACONA_ZRODLO = NULL WHERE NR_FAKTURY = '1/06/2024'");
+        boxes->clear();
+
+        if (p.co == Co::Usunieta) {
+            TTabFaktury& t = Zakladka<TTabFaktury>(*okno);
+            t.pgcFaktury->setCurrentIndex(7);
+            if (okno->AktPodzakladka != 7)
+                t.pgcFakturyChange(t.pgcFaktury);
+            k7::db::Query& l = *e()->Q_KP;
+            if (!l.isActive())
+                l.open();
+            l.refresh();
+            ASSERT_TRUE(l.locate(QStringLiteral("ID"), nr));
+            boxes->answer(MessageButton::Yes);
+            t.btnNav05Click(t.btnNav05);
+            EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+            t.pgcFaktury->setCurrentIndex(0);
+            t.pgcFakturyChange(t.pgcFaktury);
+        } else {
+            // The same number saved again: the dialog asks before replacing it.
+            if (p.co == Co::Przeniesiona)
+                wybierz("2/06/2024");
+            d = otworz();
+            d->ED_Numer->setText(nr);
+            boxes->answer(MessageButton::Yes);
+            wplac(*d, p.co == Co::Obnizona ? QStringLiteral("100") : QStringLiteral("500"));
+            d->btnZapisz->click();
+            ASSERT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
+        }
+        EXPECT_EQ(zaplacona(), p.zaplacona);
+        odswiez();
+        wybierz("1/06/2024");
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), QString::fromLatin1(p.pozostalo));
+        EXPECT_EQ(Zakladka<TTabFaktury>(*okno).DB_Zaplacona->isChecked(), p.zaplacona == 0);
+        EXPECT_NEAR(NaleznoscFaktury(*db, QStringLiteral("1/06/2024"))->pozostalo,
+                    QString::fromLatin1(p.pozostalo).toDouble(), 1e-9);
+        // The summary of unpaid invoices lists it while something is due.
+        EXPECT_EQ(val("SELECT COUNT(*) FROM V_ZESTAWIENIE_FAKTUR_VAT WHERE NR_FAKTURY = '1/06/2024' AND "
+                      "ZAPLACONA = 1")
+                      .toInt(),
+                  p.zaplacona);
+        if (p.co == Co::Przeniesiona) {
+            // The invoice it pays now owes nothing: the receipt set its flag.
+            EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '2/06/2024'").toInt(), 0);
+            EXPECT_EQ(val("SELECT ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = '2/06/2024'").toInt(),
+                      ZaplaconaPrzezWplate);
+        }
+        // Only the question before replacing or deleting the receipt.
+        ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
+    }
 }
 
 TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)

@@ -84,8 +84,12 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     UruchomImport(p, raport);
     const QStringList r = raport.Linie();
     const QString tekst = r.join(QLatin1Char('\n'));
-    // The new database holds the schema's own numbering row: the question came, and was answered yes.
-    ASSERT_EQ(boxes->messages().size(), 1) << tekst.toStdString();
+    // The new database holds the schema's own numbering row: the question came, and was answered yes. The
+    // rate tables the import stores from the lines restate two invoices whose headers the old program kept
+    // otherwise, and the correction restated from its lines: the second box tells it.
+    ASSERT_EQ(boxes->messages().size(), 2) << tekst.toStdString() << boxes->texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes->messages()[1].text.contains(QStringLiteral("Liczba dokumentów: 3.")))
+        << boxes->messages()[1].text.toStdString();
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Zapytanie!"));
     // Replacing every row is no Enter's default.
     EXPECT_EQ(boxes->messages()[0].defaultButton, k7::MessageButton::No);
@@ -310,9 +314,11 @@ TEST_F(ImportTest, InvoicesWithoutLinesGetDefaultLinesOnYes)
     EXPECT_TRUE(l.contains(QStringLiteral("\t1. Błąd: Brak pozycji dla faktury '2/2003'")))
         << l.join('\n').toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("\t1. W tabeli: \"WYST_POZYCJE\"")));
-    ASSERT_EQ(boxes->messages().size(), 2);
+    // The question, the default lines' question, and the figures the renewal restated.
+    ASSERT_EQ(boxes->messages().size(), 3) << boxes->texts().join('\n').toStdString();
     EXPECT_TRUE(boxes->messages()[1].text.startsWith(
         QStringLiteral("Czy dla faktur bez pozycji wprowadzić domyślne pozycje?\n")));
+    EXPECT_TRUE(boxes->messages()[2].text.startsWith(QStringLiteral("Po imporcie danych zmieniły się")));
     // As the old tool did: the run that added lines does not end with the success line.
     EXPECT_EQ(l.last(), QStringLiteral("Zakończono import bazy danych!"));
     const auto w =
@@ -568,4 +574,67 @@ TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAga
     EXPECT_EQ(tekst("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY LP"),
               (QStringList{"23 -116.89 -26.88 -143.77", "8 133.12 10.65 143.77"}));
     EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
+}
+
+// An old program stored a correction's header other than its lines state (K/1 lowers the invoice from
+// 1 000,00 to 800,00 net; its header says -250,00). The renewal restates it from its lines: the book's income
+// of K/1 and what the invoice still owes change, which the import tells once, with the list in a file
+// beside the database. The same data stored consistently changes nothing: no box, no file.
+TEST_F(ImportTest, FiguresTheRenewalOfTheImportedChainsChangesAreToldOnceWithTheirList)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    const QString katalog = nowy.filePath(QStringLiteral("db"));
+    const auto pliki = [&] {
+        return QDir(katalog).entryList({QStringLiteral("zmiany-importu-*.txt")}, QDir::Files);
+    };
+    px::write(f("faktury.db"),
+              {px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"), px::N("Wartoscvat"),
+               px::N("Brutto"), px::N("Kurs"), px::A("Liczod", 10), px::N("Pozostalo")},
+              {{"F/1/2003", QDate(2003, 1, 5), 1000.0, 230.0, 1230.0, 1.0, "netto", 1230.0}});
+    px::write(f("wyst_pozycje.db"),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
+               px::N("Brutto")},
+              {{"F/1/2003", 1, "23", 1000.0, 230.0, 1230.0}});
+    px::write(f("wyst_pozycje_koryg.db"),
+              {px::A("Nr_f_koryg", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
+               px::N("Brutto")},
+              {{"K/1/2003", 1, "23", 800.0, 184.0, 984.0}});
+    for (const bool inny : {false, true}) {
+        SCOPED_TRACE(inny ? "the header differs from the lines" : "stored consistently");
+        const double n = inny ? -250 : -200;
+        px::write(f("faktury_koryg.db"),
+                  {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
+                   px::N("Wartoscvat"), px::N("Brutto")},
+                  {{"K/1/2003", "F/1/2003", QDate(2003, 2, 10), n, n * 0.23, n * 1.23}});
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes); // clear the new database
+        TParametryImportu p = parametry();
+        TRaportImportu r;
+        UruchomImport(p, r);
+        ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+            << r.Linie().join('\n').toStdString();
+        EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246, 1e-9);
+        QStringList teksty = boxes->texts();
+        ASSERT_FALSE(teksty.isEmpty());
+        teksty.removeFirst(); // the question before the database is cleared
+        if (!inny) {
+            EXPECT_EQ(teksty, QStringList());
+            EXPECT_EQ(pliki(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(teksty.size(), 1) << teksty.join('\n').toStdString();
+        ASSERT_EQ(pliki().size(), 1);
+        const QString plik = QDir(katalog).filePath(pliki()[0]);
+        EXPECT_TRUE(teksty[0].contains(QStringLiteral("Po imporcie danych zmieniły się zapisane kwoty")))
+            << teksty[0].toStdString();
+        EXPECT_TRUE(teksty[0].contains(QStringLiteral("Liczba dokumentów: 2."))) << teksty[0].toStdString();
+        EXPECT_TRUE(teksty[0].contains(QDir::toNativeSeparators(plik))) << teksty[0].toStdString();
+        QFile plikZmian(plik);
+        ASSERT_TRUE(plikZmian.open(QIODevice::ReadOnly));
+        const QStringList linie = QString::fromUtf8(plikZmian.readAll()).split(QLatin1Char('\n'));
+        for (const char* l :
+             {"Numer\tData\tWielkość\tPrzed\tPo", "K/1/2003\t2003-02-10\tksięga: przychód\t-250,00\t-200,00",
+              "F/1/2003\t2003-01-05\tnależność: do zapłaty\t922,50\t984,00"})
+            EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n" << linie.join('\n').toStdString();
+    }
 }

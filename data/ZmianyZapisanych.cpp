@@ -1,0 +1,338 @@
+#include "data/ZmianyZapisanych.h"
+
+#include "common/Util.h"
+#include "data/ZapytanieSql.h"
+#include "platform/dataset/Connection.h"
+#include "platform/system/Formats.h"
+#include "platform/widgets/MessageService.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+using k7::db::Connection;
+
+// One figure of a source: its name for the user, the aggregate over a document's rows, the columns it reads.
+struct Wielkosc
+{
+    QString opis;
+    QString wyrazenie;
+    QStringList kolumny;
+    bool znacznik = false;
+};
+
+// A view (or table) with one or more rows per document: its number and date columns, the rows that count.
+struct Zrodlo
+{
+    QString nazwa;
+    QString nr, data;
+    QString warunek;
+    QStringList kolumnyWarunku;
+    QString opis;
+    bool stawki = false; // a register view: its rate columns as well
+    std::vector<Wielkosc> wielkosci;
+};
+
+std::vector<Zrodlo> zrodla()
+{
+    const auto rejestr = [](const char* widok, const char* opis) {
+        return Zrodlo{
+            QString::fromLatin1(widok),
+            QStringLiteral("NR_FAKTURY"),
+            QStringLiteral("DATA_WYSTAWIENIA"),
+            QString(),
+            {},
+            QString::fromUtf8(opis),
+            true,
+            {{QStringLiteral("netto"), QStringLiteral("MAX(KWOTA_NETTO)"), {QStringLiteral("KWOTA_NETTO")}},
+             {QStringLiteral("VAT"), QStringLiteral("MAX(KWOTA_VAT)"), {QStringLiteral("KWOTA_VAT")}}}};
+    };
+    const auto ksiega = [](const char* widok) {
+        // The book's sales and their corrections: the net is the income column.
+        return Zrodlo{QString::fromLatin1(widok),
+                      QStringLiteral("NR_FAKTURY"),
+                      QStringLiteral("DATA_WYSTAWIENIA"),
+                      QStringLiteral("RODZAJ IN ('1', '3')"),
+                      {QStringLiteral("RODZAJ")},
+                      QStringLiteral("księga"),
+                      false,
+                      {{QStringLiteral("przychód"),
+                        QStringLiteral("SUM(KWOTA_NETTO)"),
+                        {QStringLiteral("KWOTA_NETTO")}}}};
+    };
+    return {rejestr("V_REJESTR_FAKTUR_VATN", "rejestr sprzedaży"),
+            rejestr("V_REJESTR_FKTR_KORYGUJACYCHN", "rejestr sprzedaży"),
+            rejestr("V_REJESTR_FAKTUR_ZALN", "rejestr sprzedaży"),
+            rejestr("V_REJESTR_FAKTUR_ZAK", "rejestr zakupów"),
+            ksiega("V_PKPIR_ALL"),
+            ksiega("V_PKPIR_ZAL"),
+            Zrodlo{QStringLiteral("V_NALEZNOSCI"),
+                   QStringLiteral("NR_DOKUMENTU"),
+                   QStringLiteral("DATA_WYST"),
+                   QString(),
+                   {},
+                   QStringLiteral("należność"),
+                   false,
+                   {{QStringLiteral("do zapłaty"),
+                     QStringLiteral("SUM(POZOSTALO_KP)"),
+                     {QStringLiteral("POZOSTALO_KP")}}}},
+            Zrodlo{QStringLiteral("FAKTURY"),
+                   QStringLiteral("NR_FAKTURY"),
+                   QStringLiteral("DATA_WYST"),
+                   QString(),
+                   {},
+                   QStringLiteral("faktura"),
+                   false,
+                   {{QStringLiteral("zapłacona"),
+                     QStringLiteral("MIN(IIF(ZAPLACONA = 0, 1, 0))"),
+                     {QStringLiteral("ZAPLACONA")},
+                     true}}}};
+}
+
+// The register's rate groups by their column's ending (KWOTA_NETTO_STAWKA_23 and the like).
+QString stawka(const QString& grupa)
+{
+    if (grupa.startsWith(QLatin1String("STAWKA_")))
+        return grupa.mid(7).toLower() + QStringLiteral(" %");
+    if (grupa == QLatin1String("ZWOLNIENIE"))
+        return QStringLiteral("zw.");
+    if (grupa == QLatin1String("NIEDOTYCZY"))
+        return QStringLiteral("np.");
+    return grupa.toLower();
+}
+
+QString klucz(const QString& zrodlo, const QString& wielkosc)
+{
+    return zrodlo + QLatin1Char('\x1f') + wielkosc;
+}
+
+double grosze(double v)
+{
+    return Zaokraglij(v, 2);
+}
+
+QString kwota(double v, bool znacznik)
+{
+    if (znacznik)
+        return v > 0.5 ? QStringLiteral("tak") : QStringLiteral("nie");
+    return k7::floatToStrF(grosze(v), k7::FloatFormat::Number, 18, 2);
+}
+
+// Beside the database; a server's database (its path not a folder here): the program's folder.
+QString folderObok(const QString& plikBazy)
+{
+    const QString folder = QFileInfo(plikBazy).absolutePath();
+    return QFileInfo(folder).isDir() ? folder : KatalogProgramu();
+}
+
+constexpr quint32 ZnakPlikuKwot = 0x4b37'4b01; // the file's kind and format
+
+} // namespace
+
+ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db)
+{
+    ZapisaneKwoty wynik;
+    db.clearMetadataCache();
+    for (Zrodlo z : zrodla()) {
+        QStringList kolumny;
+        for (const auto& c : db.columns(z.nazwa))
+            kolumny << c.name.toUpper();
+        // A view a very old version does not have (or has without these columns): its figures are not
+        // compared, since nothing tells what it stated.
+        if (!kolumny.contains(z.nr) || !kolumny.contains(z.data))
+            continue;
+        if (std::any_of(z.kolumnyWarunku.begin(), z.kolumnyWarunku.end(),
+                        [&](const QString& k) { return !kolumny.contains(k); }))
+            continue;
+        if (z.stawki && kolumny.contains(QStringLiteral("VAT")))
+            for (const QString& k : kolumny)
+                for (const char* rodzaj : {"netto", "VAT"}) {
+                    const QString przedrostek =
+                        QStringLiteral("KWOTA_%1_").arg(QString::fromLatin1(rodzaj).toUpper());
+                    // A document without rate rows (a row of nulls) states no rate: not compared.
+                    if (k.startsWith(przedrostek))
+                        z.wielkosci.push_back({QString::fromLatin1(rodzaj) + QLatin1Char(' ') +
+                                                   stawka(k.mid(przedrostek.size())),
+                                               "SUM(IIF(VAT IS NULL, NULL, " + k + "))",
+                                               {k}});
+                }
+        std::erase_if(z.wielkosci, [&](const Wielkosc& w) {
+            return std::any_of(w.kolumny.begin(), w.kolumny.end(),
+                               [&](const QString& k) { return !kolumny.contains(k); });
+        });
+        if (z.wielkosci.empty())
+            continue;
+        QStringList wyrazenia{z.nr, "MIN(" + z.data + ")"};
+        for (const Wielkosc& w : z.wielkosci)
+            wyrazenia << w.wyrazenie;
+        // Names of views and columns come from this file and the catalogue, never from input.
+        const QString sql = "SELECT " + wyrazenia.join(QStringLiteral(", ")) + " FROM " + z.nazwa +
+                            " WHERE " + z.nr + " IS NOT NULL" +
+                            (z.warunek.isEmpty() ? QString() : " AND " + z.warunek) + " GROUP BY " + z.nr;
+        std::vector<QVariantList> wiersze;
+        try {
+            wiersze = WierszeZapytania(db, sql, {}, int(wyrazenia.size()));
+        } catch (const std::exception& e) {
+            // A view left invalid by what an older version stored: not compared.
+            ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
+            continue;
+        }
+        for (const Wielkosc& w : z.wielkosci)
+            wynik.zrodla.insert(klucz(z.nazwa, w.opis));
+        for (const QVariantList& r : wiersze) {
+            const QString nr = r[0].toString().trimmed();
+            for (size_t i = 0; i < z.wielkosci.size(); ++i) {
+                const QVariant& v = r[int(i) + 2];
+                if (v.isNull())
+                    continue;
+                const Wielkosc& w = z.wielkosci[i];
+                wynik.kwoty.insert(
+                    klucz(klucz(z.nazwa, w.opis), nr),
+                    {nr, r[1].toDate(), z.opis + QStringLiteral(": ") + w.opis, v.toDouble(), w.znacznik});
+            }
+        }
+    }
+    return wynik;
+}
+
+std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const ZapisaneKwoty& po)
+{
+    std::vector<ZmianaKwoty> zmiany;
+    const auto zrodlo = [](const QString& k) { return k.left(k.lastIndexOf(QLatin1Char('\x1f'))); };
+    const auto rozne = [](const ZapisaneKwoty::Kwota& a, double b) {
+        return a.znacznik ? (a.wartosc > 0.5) != (b > 0.5) : std::abs(grosze(a.wartosc) - grosze(b)) >= 0.005;
+    };
+    for (auto it = po.kwoty.begin(); it != po.kwoty.end(); ++it) {
+        // Not readable before, or the document had no such figure: nothing it stated to compare with.
+        const auto b = przed.kwoty.constFind(it.key());
+        if (b == przed.kwoty.constEnd() || !przed.zrodla.contains(zrodlo(it.key())))
+            continue;
+        if (rozne(*b, it->wartosc))
+            zmiany.push_back({it->numer, it->data, it->wielkosc, b->wartosc, it->wartosc, it->znacznik});
+    }
+    // A figure the document stated before and no longer states is 0,00 now.
+    for (auto it = przed.kwoty.begin(); it != przed.kwoty.end(); ++it)
+        if (!it->znacznik && !po.kwoty.contains(it.key()) && po.zrodla.contains(zrodlo(it.key())) &&
+            rozne(*it, 0))
+            zmiany.push_back({it->numer, it->data, it->wielkosc, it->wartosc, 0, false});
+    std::sort(zmiany.begin(), zmiany.end(), [](const ZmianaKwoty& a, const ZmianaKwoty& b) {
+        return std::tie(a.data, a.numer, a.wielkosc) < std::tie(b.data, b.numer, b.wielkosc);
+    });
+    return zmiany;
+}
+
+QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& plikBazy,
+                        const QString& przedrostek, const QString& co)
+{
+    if (zmiany.empty())
+        return QString();
+    QSet<QString> dokumenty;
+    for (const ZmianaKwoty& z : zmiany)
+        dokumenty.insert(z.numer);
+    const QDateTime teraz = QDateTime::currentDateTime();
+
+    // UTF-8, tab-separated: any document number as typed, and a spreadsheet opens it in columns. The
+    // program's log keeps its older code page for the tools that read it; nothing reads this file but people.
+    QString tekst = QStringLiteral("Zmiany zapisanych kwot dokumentów po %1, %2\n")
+                        .arg(co, teraz.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    tekst += QStringLiteral("Baza danych: %1\nLiczba dokumentów: %2\n\n").arg(plikBazy).arg(dokumenty.size());
+    tekst += QStringLiteral("Numer\tData\tWielkość\tPrzed\tPo\n");
+    for (const ZmianaKwoty& z : zmiany)
+        tekst += QStringList{z.numer, z.data.toString(QStringLiteral("yyyy-MM-dd")), z.wielkosc,
+                             kwota(z.przed, z.znacznik), kwota(z.po, z.znacznik)}
+                     .join(QLatin1Char('\t')) +
+                 QLatin1Char('\n');
+
+    QStringList foldery{folderObok(plikBazy), KatalogProgramu()};
+    QString plik;
+    for (const QString& folder : foldery) {
+        if (folder.isEmpty())
+            continue;
+        const QString nazwa = przedrostek + teraz.toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+        QString sciezka = QDir(folder).filePath(nazwa + QStringLiteral(".txt"));
+        for (int i = 2; QFileInfo::exists(sciezka); ++i)
+            sciezka = QDir(folder).filePath(nazwa + QStringLiteral("-%1.txt").arg(i));
+        QSaveFile f(sciezka);
+        if (f.open(QIODevice::WriteOnly) && f.write(tekst.toUtf8()) >= 0 && f.commit()) {
+            plik = QDir::toNativeSeparators(sciezka);
+            break;
+        }
+    }
+
+    QString komunikat =
+        QStringLiteral(
+            "Po %1 zmieniły się zapisane kwoty dokumentów (rejestr VAT, księga przychodów, kwoty do "
+            "zapłaty lub znacznik zapłaty), także z okresów, które mogły już zostać rozliczone.\n"
+            "Liczba dokumentów: %2.\n")
+            .arg(co)
+            .arg(dokumenty.size());
+    if (!plik.isEmpty()) {
+        komunikat +=
+            QStringLiteral("Lista zmian (numer, data, wielkość, przed, po) jest w pliku:\n%1\n").arg(plik);
+    } else {
+        // No folder took the file: the log keeps the list.
+        ZapiszLog(QStringLiteral("ZglosZmianyKwot()"), tekst, false);
+        komunikat += QStringLiteral("Listy zmian nie udało się zapisać do pliku; jest w pliku output.log.\n");
+    }
+    komunikat += QStringLiteral("Sprawdź rozliczone okresy i w razie potrzeby złóż korektę deklaracji.");
+    k7::messageBox(QStringLiteral("Uwaga"), komunikat, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+    return plik.isEmpty() ? QStringLiteral("output.log") : plik;
+}
+
+QString PlikKwotPrzed(const QString& plikBazy)
+{
+    return QDir(folderObok(plikBazy))
+        .filePath(QFileInfo(plikBazy).fileName() + QStringLiteral(".kwoty-przed"));
+}
+
+bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const QString& plik)
+{
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream s(&f);
+    s << ZnakPlikuKwot << quint32(kwoty.zrodla.size());
+    for (const QString& z : kwoty.zrodla)
+        s << z;
+    s << quint32(kwoty.kwoty.size());
+    for (auto it = kwoty.kwoty.begin(); it != kwoty.kwoty.end(); ++it)
+        s << it.key() << it->numer << it->data << it->wielkosc << it->wartosc << it->znacznik;
+    return s.status() == QDataStream::Ok && f.commit();
+}
+
+std::optional<ZapisaneKwoty> CzytajKwoty(const QString& plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QDataStream s(&f);
+    quint32 znak = 0, n = 0;
+    s >> znak >> n;
+    if (znak != ZnakPlikuKwot)
+        return std::nullopt;
+    ZapisaneKwoty k;
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        QString z;
+        s >> z;
+        k.zrodla.insert(z);
+    }
+    s >> n;
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        QString klucz;
+        ZapisaneKwoty::Kwota w;
+        s >> klucz >> w.numer >> w.data >> w.wielkosc >> w.wartosc >> w.znacznik;
+        k.kwoty.insert(klucz, w);
+    }
+    if (s.status() != QDataStream::Ok)
+        return std::nullopt;
+    return k;
+}

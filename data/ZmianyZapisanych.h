@@ -1,0 +1,68 @@
+#pragma once
+
+// What a pass over the stored documents (the upgrade's steps, the import's renewal of its chains) changed
+// of the figures a business files or acts on: each document's register figures (net and VAT in PLN, in
+// all and per rate), the book's income, what is still due and the paid flag. Read through the views the
+// lists and printouts read, once before the pass and once after it, and compared to the grosz; the user is
+// told once, in one box, with the list in a file beside the database.
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace k7::db {
+class Connection;
+}
+
+// The filed figures of every stored document at one moment.
+struct ZapisaneKwoty
+{
+    struct Kwota
+    {
+        QString numer;
+        QDate data;
+        QString wielkosc; // what the figure is, in Polish ("rejestr sprzedaży: VAT")
+        double wartosc = 0;
+        bool znacznik = false; // a yes/no figure (the paid flag: 1 paid, 0 not)
+    };
+    // By source (a view), figure and number.
+    QHash<QString, Kwota> kwoty;
+    // The sources that could be read; a figure of another one is not compared.
+    QSet<QString> zrodla;
+};
+
+struct ZmianaKwoty
+{
+    QString numer;
+    QDate data;
+    QString wielkosc;
+    double przed = 0, po = 0;
+    bool znacznik = false;
+};
+
+// One statement per view; a view that does not exist (a very old version's database) or cannot be read
+// leaves its figures out.
+ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db);
+
+// The figures that differ by a grosz or more (the flag: at all), in date and number order. A figure read
+// before but gone after counts as 0,00 after; one that could not be read before is not compared.
+std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const ZapisaneKwoty& po);
+
+// When anything changed: writes the list (number, date, figure, before, after) to
+// "<folder of the database>/<przedrostek>-yyyyMMdd-HHmmss.txt" and shows one box naming how many documents
+// and the file. `co` names the pass in the box ("Aktualizacja bazy danych", "Import danych"). Gives the
+// file's path; empty when nothing changed (no box, no file).
+QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& plikBazy,
+                        const QString& przedrostek, const QString& co);
+
+// The figures read before a pass, kept beside the database (a server's database: in the program's folder)
+// until the pass reaches its end: a pass cut short (killed, or a step failed) and finished by a later start
+// compares with what the documents stated before the first one, and tells it once.
+QString PlikKwotPrzed(const QString& plikBazy);
+bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const QString& plik);
+// nullopt when there is no such file or it cannot be read.
+std::optional<ZapisaneKwoty> CzytajKwoty(const QString& plik);
