@@ -240,7 +240,19 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     // The two lists typed into by identifier.
     L_Kontrahenci->setCountAhead(true);
     L_Towary->setCountAhead(true);
-    L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"), PolaListyFaktur());
+    L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"),
+                          PolaListyFaktur() << QStringLiteral("ZAPLACONA_ZRODLO"));
+    // The paid mark changed on the list's pane is the user's: no later change of the chain takes it back.
+    L_Faktury->setBeforePost([this](DataSet& ds) {
+        if (ds.state() != k7::db::DataSetState::Edit)
+            return;
+        const QVariant zapisana =
+            DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
+                            {{QStringLiteral("NR"), ds.fieldByName(QStringLiteral("NR_FAKTURY"))->value()}});
+        const QVariant teraz = ds.fieldByName(QStringLiteral("ZAPLACONA"))->value();
+        if (zapisana.isNull() != teraz.isNull() || zapisana.toInt() != teraz.toInt())
+            ds.fieldByName(QStringLiteral("ZAPLACONA_ZRODLO"))->clear();
+    });
     L_Fpf = zapytanie(DB, "L_Fpf", QStringLiteral("SELECT * FROM Faktury_proforma"), PolaProformy());
     Proforma = zapytanie(DB, "Proforma", QStringLiteral("SELECT * FROM Faktury_proforma"));
     Q_nrzal = zapytanie(DB, "Q_nrzal", QStringLiteral("SELECT * FROM FAKTURY_ZAL"));

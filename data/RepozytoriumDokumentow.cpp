@@ -9,6 +9,7 @@
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using k7::db::Connection;
 
@@ -757,9 +759,28 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
 {
     // What was issued stands: a document that a later one builds on keeps its number, currency and lines.
     SprawdzZmianeZapisanego(m_db, d, zastap);
-    QVariantList wartosci{d.naglowek.numer};
-    wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, true)) << zastap;
-    return Polecenie(m_db, SqlZmianyNaglowka(d.rodzina), wartosci).rowsAffected() > 0;
+    // A paid mark the user ticked stays ticked when the invoice is saved again: the editor states the mark
+    // from its own amounts, which know nothing of a payment the user recorded by hand.
+    m_recznaZaplacona = false;
+    Dokument zmieniony;
+    const Dokument* zapis = &d;
+    if (d.rodzina == Rodzina::Faktura) {
+        const std::vector<QVariantList> w = WierszeZapytania(
+            m_db,
+            QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"), {zastap},
+            2);
+        if (!w.empty() && !w[0][0].isNull() && w[0][0].toInt() == 0 && w[0][1].isNull()) {
+            m_recznaZaplacona = true;
+            if (d.naglowek.zaplacona != 0) {
+                zmieniony = d;
+                zmieniony.naglowek.zaplacona = 0;
+                zapis = &zmieniony;
+            }
+        }
+    }
+    QVariantList wartosci{zapis->naglowek.numer};
+    wartosci << WartosciNaglowka(m_db, *zapis, KolumnyRodziny(zapis->rodzina, true)) << zastap;
+    return Polecenie(m_db, SqlZmianyNaglowka(zapis->rodzina), wartosci).rowsAffected() > 0;
 }
 
 void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
@@ -805,7 +826,10 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     // Every stored figure of its chain follows, the paid flag included: an invoice's own save states it
     // from its amounts, a correction's or an advance's as the chain's change.
     if (d.rodzina == Rodzina::Faktura)
-        OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Zapis, Rodzina::Faktura);
+        // A mark ticked by hand follows the chain's rule for a change (it stays); else the save states it.
+        OdnowLancuch(m_db, d.naglowek.numer,
+                     std::exchange(m_recznaZaplacona, false) ? ZmianaLancucha::Korekta : ZmianaLancucha::Zapis,
+                     Rodzina::Faktura);
     else if (d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa)
         OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Korekta, d.rodzina);
 }

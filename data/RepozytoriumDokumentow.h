@@ -178,4 +178,5 @@ private:
     int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
 
     k7::db::Connection& m_db;
+    bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked paid by hand
 };
