@@ -67,7 +67,7 @@ TEST_F(EngineTest, FixedQueriesRunWithTheirFieldLists)
         {"pozycjeFaktury", 14},
         {"pozycjeFakturyKoryg", 13},
         {"pozycjeFakturyZal", 14},
-        {"L_Faktury", 25},
+        {"L_Faktury", 26},
         {"L_Fpf", 25},
         {"Q_KP", 5},
         {"Q_Zakupowe", 22},
