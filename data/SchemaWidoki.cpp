@@ -55,23 +55,37 @@ QString kurs(const QString& kolumna, const QString& kursKolumna, const QString& 
     return "CAST(" + kolumna + " * " + kursKolumna + rzutowanie;
 }
 
-// VAT of a header in PLN at the given scale: its amount × its rate, or `vat` when given (the sum of the rows
-// a sales document stored, see vatFaktury).
-QString naglowekVat(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+// The rate of a sales header under the alias a as a factor: × KURS / PRZELICZNIK, the rate being quoted for a
+// unit of the currency (100 HUF). Written after an amount, so that the product comes first (the engine's
+// quotient keeps only its operands' scale). A purchase invoice states no unit (jednostka false).
+QString kursZl(const QString& a, bool jednostka = true)
 {
-    return vat.isEmpty() ? kurs(f + ".WARTOSCVAT", fkt + ".KURS", r) : "CAST(" + vat + r;
+    return jednostka ? a + ".KURS / " + a + ".PRZELICZNIK" : a + ".KURS";
 }
 
-// Net, gross and VAT of a header in PLN (basis and rate from FKT), at the given scale.
-QString naglowekNetto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+// VAT of a header in PLN at the given scale: its amount × its rate, or `vat` when given (the sum of the rows
+// a sales document stored, see vatFaktury).
+QString naglowekVat(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString(),
+                    bool jednostka = true)
 {
-    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) + " - " +
-           naglowekVat(f, fkt, r, vat) + " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " END";
+    return vat.isEmpty() ? kurs(f + ".WARTOSCVAT", kursZl(fkt, jednostka), r) : "CAST(" + vat + r;
 }
-QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString())
+
+// Net, gross and VAT of a header in PLN (basis, rate and unit from FKT; jednostka false: a purchase
+// invoice's, without a unit), at the given scale.
+QString naglowekNetto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString(),
+                      bool jednostka = true)
 {
-    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", fkt + ".KURS", r) +
-           " ELSE " + kurs(f + ".NETTO", fkt + ".KURS", r) + " + " + naglowekVat(f, fkt, r, vat) + " END";
+    const QString k = kursZl(fkt, jednostka);
+    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", k, r) + " - " +
+           naglowekVat(f, fkt, r, vat, jednostka) + " ELSE " + kurs(f + ".NETTO", k, r) + " END";
+}
+QString naglowekBrutto(const QString& f, const QString& fkt, const QString& r, const QString& vat = QString(),
+                       bool jednostka = true)
+{
+    const QString k = kursZl(fkt, jednostka);
+    return "CASE WHEN " + fkt + ".LICZOD = 'brutto' THEN " + kurs(f + ".BRUTTO", k, r) + " ELSE " +
+           kurs(f + ".NETTO", k, r) + " + " + naglowekVat(f, fkt, r, vat, jednostka) + " END";
 }
 
 // An invoice's VAT in PLN: the sum of the złoty taxes of its stored rate rows (each rate's tax × the rate of
@@ -80,15 +94,15 @@ QString vatFaktury(const QString& f)
 {
     return "COALESCE((SELECT SUM(X.KWOTAVAT_ZL) FROM STAWKI_DOKUMENTU X WHERE X.RODZINA = 0 AND "
            "X.NR_DOKUMENTU = " +
-           f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + f + ".KURS)";
+           f + ".NR_FAKTURY), " + f + ".WARTOSCVAT * " + kursZl(f) + ")";
 }
 
 // A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
 // its register row states it); a correction without rows its header's.
 QString vatKorekty(const QString& k, const QString& fkt)
 {
-    return "COALESCE((SELECT SUM(CAST(S.KWOTAVAT * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
-           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + k + ".WARTOSCVAT * " + fkt + ".KURS)";
+    return "COALESCE((SELECT SUM(CAST(S.KWOTAVAT * " + kursZl(fkt) + K2 + ") FROM KORYG_STAWKI S WHERE " +
+           "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + k + ".WARTOSCVAT * " + kursZl(fkt) + ")";
 }
 
 // The net in PLN of a sales document with stored rate rows: the sum of the rows' złoty nets, so that the
@@ -101,7 +115,7 @@ QString nettoFaktury(const QString& f)
 }
 QString nettoKorekty(const QString& k, const QString& fkt)
 {
-    return "COALESCE((SELECT SUM(CAST(S.NETTO * " + fkt + ".KURS" + K2 + ") FROM KORYG_STAWKI S WHERE " +
+    return "COALESCE((SELECT SUM(CAST(S.NETTO * " + kursZl(fkt) + K2 + ") FROM KORYG_STAWKI S WHERE " +
            "S.NR_F_KORYG = " + k + ".NR_F_KORYG), " + naglowekNetto(k, fkt, K2, vatKorekty(k, fkt)) + ")";
 }
 
@@ -187,19 +201,19 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
       << "WSTPZC.NAZWA";
     for (const auto& k : kolumnyKontrahenta)
         s << "KNT." + k;
-    s << naglowekNetto("FKT", "FKT", r);
+    const QString k = kursZl("FKT", !zakupowe);
+    s << naglowekNetto("FKT", "FKT", r, QString(), !zakupowe);
     for (const auto& g : grupy) {
-        const QString brutto = kurs("WSTPZC.BRUTTO", "FKT.KURS", r);
-        const QString netto = kurs("WSTPZC.NETTO", "FKT.KURS", r);
-        const QString zBrutto =
-            g.warunek == warX ? brutto + " - " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) : brutto;
+        const QString brutto = kurs("WSTPZC.BRUTTO", k, r);
+        const QString netto = kurs("WSTPZC.NETTO", k, r);
+        const QString zBrutto = g.warunek == warX ? brutto + " - " + kurs("WSTPZC.KWOTAVAT", k, r) : brutto;
         s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN CASE WHEN FKT.LICZOD = 'brutto' THEN " + zBrutto +
                  " ELSE " + netto + " END ELSE 0.0 END";
     }
-    s << naglowekBrutto("FKT", "FKT", r) << naglowekVat("FKT", "FKT", r);
+    s << naglowekBrutto("FKT", "FKT", r, QString(), !zakupowe)
+      << naglowekVat("FKT", "FKT", r, QString(), !zakupowe);
     for (const auto& g : grupy)
-        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN " + kurs("WSTPZC.KWOTAVAT", "FKT.KURS", r) +
-                 " ELSE 0.0 END";
+        s << "CASE WHEN " + g.warunek("WSTPZC") + " THEN " + kurs("WSTPZC.KWOTAVAT", k, r) + " ELSE 0.0 END";
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL";
     if (!zakupowe)
@@ -261,7 +275,7 @@ QString dokumentyKorygowane()
 {
     // An advance invoice has no basis column: it is computed from the net.
     const QString kolumny =
-        QStringLiteral("NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, KURS, ZAPLACONA, FORMA_PL, "
+        QStringLiteral("NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, KURS, PRZELICZNIK, ZAPLACONA, FORMA_PL, "
                        "RODZAJ, DATA_PL, DATA_WYST");
     return "(SELECT F.NR_FAKTURY, " + kolumny +
            ", F.LICZOD, 0 AS ZALICZKOWA, CASE WHEN F.RODZAJ IS DISTINCT FROM 6 AND F.LICZOD = 'brutto' THEN "
@@ -283,7 +297,7 @@ QStringList rejestrKorekt()
         s << "KNT." + k;
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
-                          kurs("S.NETTO", "FKT.KURS", K2), kurs("S.KWOTAVAT", "FKT.KURS", K2));
+                          kurs("S.NETTO", kursZl("FKT"), K2), kurs("S.KWOTAVAT", kursZl("FKT"), K2));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -409,7 +423,9 @@ QStringList blokKsiegi(const QString& nr, const QString& data, const QString& sp
     QStringList s{nr, spr + ".IDENT", data};
     s << kontrahent(knt);
     if (netto.isEmpty())
-        s << naglowekNetto(f, fkt, K2) << naglowekBrutto(f, fkt, K2) << naglowekVat(f, fkt, K2);
+        // Only the purchases' block takes its header's figures: a purchase invoice states no unit.
+        s << naglowekNetto(f, fkt, K2, QString(), false) << naglowekBrutto(f, fkt, K2, QString(), false)
+          << naglowekVat(f, fkt, K2, QString(), false);
     else
         s << zlote(netto, vat);
     s << "'" + rodzaj + "'" << zdarzenie + ".ZDARZENIE" << zdarzenie + ".KOL";
@@ -567,8 +583,8 @@ namespace {
 // Per-document amounts of V_ZAL_ROZLICZENIE in PLN at two decimals under the alias ZR, rate from FKT.
 QStringList kwotyZaliczki()
 {
-    const QString brutto = "CAST(ZR.BRUTTO * FKT.KURS" + K2;
-    const QString vat = "CAST(ZR.KWOTA_VAT * FKT.KURS" + K2;
+    const QString brutto = kurs("ZR.BRUTTO", kursZl("FKT"), K2);
+    const QString vat = kurs("ZR.KWOTA_VAT", kursZl("FKT"), K2);
     return {brutto + " - " + vat, brutto, vat};
 }
 
@@ -611,8 +627,8 @@ QStringList WidokRejestruZaliczek()
     // amounts and its VAT columns the VAT drawn from gross shares: LICZOD 'brutto' tells the register to
     // sum both as they are.
     // Each rate's row in PLN rounded once to the grosz, as the rows of a rate table are.
-    const QString brutto = kurs("ZR.BRUTTO", "FKT.KURS", K2);
-    const QString vat = kurs("ZR.KWOTA_VAT", "FKT.KURS", K2);
+    const QString brutto = kurs("ZR.BRUTTO", kursZl("FKT"), K2);
+    const QString vat = kurs("ZR.KWOTA_VAT", kursZl("FKT"), K2);
     const auto calosc = [](const QString& w) {
         return "CAST(SUM(" + w + ") OVER (PARTITION BY ZR.NR_F_ZAL) AS NUMERIC(18, 4))";
     };
@@ -652,9 +668,8 @@ QStringList WidokKsiegiZaliczek()
     // book, nor is a correction of an advance. A correction of the settlement, made after it whatever the
     // dates say, enters on its own date with its own change (RODZAJ '3', as the book's corrections).
     const auto kwoty = [](const QString& f, const QString& kursy) {
-        return QStringList{"CAST(" + f + ".NETTO * " + kursy + ".KURS" + K2,
-                           "CAST(" + f + ".BRUTTO * " + kursy + ".KURS" + K2,
-                           "CAST(" + f + ".WARTOSCVAT * " + kursy + ".KURS" + K2};
+        return QStringList{kurs(f + ".NETTO", kursZl(kursy), K2), kurs(f + ".BRUTTO", kursZl(kursy), K2),
+                           kurs(f + ".WARTOSCVAT", kursZl(kursy), K2)};
     };
     const auto blok = [&](const QString& nr, const QString& data, const QString& f, const QString& rodzaj) {
         QStringList s{nr, "SPR.IDENT", data};
@@ -730,8 +745,8 @@ QStringList WidokNaleznosci()
                         "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, " + oplacone + ")",
                         "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")",
                         "D.DO_ZAPLATY - " + oplacone,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY) * D.KURS" + r,
-                        "CAST(IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ") * D.KURS" + r};
+                        kurs("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY)", kursZl("D"), r),
+                        kurs("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")", kursZl("D"), r)};
     // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
     // the invoice's basis and rate; a final settlement's as the register enters it.
     const QStringList faktury{
@@ -741,6 +756,7 @@ QStringList WidokNaleznosci()
         "F.DATA_WYST",
         "F.DATA_PL",
         "COALESCE(F.KURS, 1) AS KURS",
+        "F.PRZELICZNIK",
         naglowekNetto("F", "F", r) + " + " + sumaKorekt(naglowekNetto("K", "F", r), "F.NR_FAKTURY") +
             " AS NETTO_ZL",
         "F.ZAPLACONA",
@@ -751,20 +767,21 @@ QStringList WidokNaleznosci()
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
-    const QStringList koncowe{
-        "Z.NR_F_ZAL",
-        "1",
-        "Z.ID_KONTRAHENTA",
-        "Z.DATA_WYST",
-        "Z.DATA_PL",
-        "COALESCE(Z.KURS, 1)",
-        "(SELECT CAST(SUM(R.BRUTTO) * Z.KURS" + r + " - CAST(SUM(R.KWOTA_VAT) * Z.KURS" + r +
-            " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
-            sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
-        "CAST(NULL AS SMALLINT)",
-        "COALESCE(Z.WPLACONO, 0)",
-        resztaKoncowej,
-        sumaWplat("Z.NR_F_ZAL")};
+    const QStringList koncowe{"Z.NR_F_ZAL",
+                              "1",
+                              "Z.ID_KONTRAHENTA",
+                              "Z.DATA_WYST",
+                              "Z.DATA_PL",
+                              "COALESCE(Z.KURS, 1)",
+                              "Z.PRZELICZNIK",
+                              "(SELECT " + kurs("SUM(R.BRUTTO)", kursZl("Z"), r) + " - " +
+                                  kurs("SUM(R.KWOTA_VAT)", kursZl("Z"), r) +
+                                  " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
+                                  sumaKorekt(kurs("K.NETTO", kursZl("Z"), r), "Z.NR_F_ZAL"),
+                              "CAST(NULL AS SMALLINT)",
+                              "COALESCE(Z.WPLACONO, 0)",
+                              resztaKoncowej,
+                              sumaWplat("Z.NR_F_ZAL")};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
                   "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",

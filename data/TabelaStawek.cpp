@@ -50,6 +50,18 @@ qint64 kursWSkali(std::optional<double> kurs)
     return kurs && *kurs > 0 ? zDouble(*kurs) : skala;
 }
 
+// The unit of the currency a rate is quoted for; none (not above 0) counts as 1.
+qint64 jednostka(int przelicznik)
+{
+    return przelicznik > 0 ? przelicznik : 1;
+}
+
+// An amount in ten-thousandths × the rate in ten-thousandths ÷ the unit, rounded once to the grosz.
+qint64 wZlotych(qint64 kwota, qint64 kurs, int przelicznik)
+{
+    return qint64(podziel(__int128(kwota) * kurs, __int128(skala) * grosz * jednostka(przelicznik)) * grosz);
+}
+
 } // namespace
 
 qint64 StawkaWSetnych(const QString& vat)
@@ -58,14 +70,13 @@ qint64 StawkaWSetnych(const QString& vat)
     return s.symbol.isEmpty() ? 0 : std::llround(s.stawka * 100);
 }
 
-double WZlotych(double kwota, double kurs)
+double WZlotych(double kwota, double kurs, int przelicznik)
 {
-    const __int128 iloczyn = __int128(zDouble(kwota)) * kursWSkali(kurs);
-    return doDouble(qint64(podziel(iloczyn, __int128(skala) * grosz) * grosz));
+    return doDouble(wZlotych(zDouble(kwota), kursWSkali(kurs), przelicznik));
 }
 
 TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool odBrutto,
-                              std::optional<double> kurs)
+                              std::optional<double> kurs, int przelicznik)
 {
     struct Suma
     {
@@ -84,10 +95,8 @@ TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool
         s->brutto += zDouble(p.brutto);
     }
     const qint64 k = kursWSkali(kurs);
-    // An amount in ten-thousandths × the rate of exchange, rounded once to the grosz.
-    const auto wZl = [k](qint64 v) {
-        return qint64(podziel(__int128(v) * k, __int128(skala) * grosz) * grosz);
-    };
+    // An amount in ten-thousandths × the rate of exchange ÷ the unit, rounded once to the grosz.
+    const auto wZl = [&](qint64 v) { return wZlotych(v, k, przelicznik); };
     TabelaStawek t;
     qint64 rn = 0, rv = 0, rb = 0, rnz = 0, rvz = 0, rbz = 0;
     for (const Suma& s : sumy) {
@@ -135,7 +144,7 @@ TabelaStawek TabelaDokumentu(const Dokument& d)
 
 TabelaStawek TabelaDokumentu(const Dokument& d, bool odBrutto)
 {
-    return LiczTabeleStawek(d.pozycje, odBrutto, d.naglowek.kurs);
+    return LiczTabeleStawek(d.pozycje, odBrutto, d.naglowek.kurs, d.naglowek.przelicznik);
 }
 
 void UstawSumyDokumentu(Dokument& d)
@@ -178,6 +187,7 @@ struct ZrodloStawek
     Rodzina rodzina;
     const char* liczOd;
     const char* kurs;
+    const char* przelicznik;
 };
 
 // The rows of one document of a family, worked out as its save works them out.
@@ -190,7 +200,7 @@ const QString& SqlWstawStawki()
 }
 
 void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer, const QString& liczOd,
-                  std::optional<double> kurs, std::vector<PozycjaDokumentu>& pozycje)
+                  std::optional<double> kurs, int przelicznik, std::vector<PozycjaDokumentu>& pozycje)
 {
     // One prepared statement, kept by the connection for the transaction, run once per rate.
     QSqlQuery& wstaw = db.cachedStatement(SqlWstawStawki());
@@ -198,6 +208,7 @@ void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer,
     d.rodzina = rodzina;
     d.naglowek.liczOd = liczOd;
     d.naglowek.kurs = kurs;
+    d.naglowek.przelicznik = przelicznik;
     d.pozycje.swap(pozycje);
     int lp = 0;
     for (const SumaStawki& w : TabelaDokumentu(d).wiersze) {
@@ -219,9 +230,9 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
     if (odNowa)
         db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
     const ZrodloStawek zrodla[] = {
-        {Rodzina::Faktura, "D.LICZOD", "D.KURS"},
-        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS"},
-        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"}};
+        {Rodzina::Faktura, "D.LICZOD", "D.KURS", "D.PRZELICZNIK"},
+        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS", "D.PRZELICZNIK"},
+        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)", "1"}};
     int uzupelnione = 0;
     for (const ZrodloStawek& z : zrodla) {
         const TabeleRodziny& t = TabeleDokumentu(z.rodzina);
@@ -231,27 +242,29 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
             QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
                            "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
                 .arg(r, t.naglowki, t.kolumnaNumeru));
-        k7::db::Query q(&db,
-                        QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
-                                       "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
-                                       "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
-                            .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki,
-                                 t.pozycje, r));
+        k7::db::Query q(
+            &db, QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO, %7 FROM %4 D JOIN %5 L "
+                                "ON L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
+                                "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
+                     .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki,
+                          t.pozycje, r, QLatin1String(z.przelicznik)));
         // The lines of all the documents lacking rows in one pass, in their documents' order.
         q.open();
         QString numer, liczOd;
         std::optional<double> kurs;
+        int przelicznik = 1;
         std::vector<PozycjaDokumentu> pozycje;
         for (q.first(); !q.eof(); q.next()) {
             const QString nr = q.field(0)->asString();
             if (nr != numer && !pozycje.empty()) {
-                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
                 ++uzupelnione;
             }
             if (nr != numer) {
                 numer = nr;
                 liczOd = q.field(1)->asString().trimmed();
                 kurs = q.field(2)->isNull() ? std::nullopt : std::optional<double>(q.field(2)->asFloat());
+                przelicznik = q.field(6)->asInteger();
             }
             PozycjaDokumentu p;
             p.vat = q.field(3)->asString();
@@ -261,7 +274,7 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
         }
         q.close();
         if (!pozycje.empty()) {
-            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
             ++uzupelnione;
         }
     }

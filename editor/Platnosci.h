@@ -60,7 +60,7 @@ TabelaWalut WalutyBezKursow(const QString& plik);
 // currency (index 0), for a text that is no number and when there is no rate file.
 bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs);
 
-// A rate as ED_Kurs shows it: general format, five significant digits.
+// A rate as ED_Kurs shows it: with all its decimals (4,2345; 312,1234).
 QString TekstKursu(double kurs);
 
 // The text with every "," replaced by ".".
