@@ -123,7 +123,7 @@ bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs)
 
 QString TekstKursu(double kurs)
 {
-    return k7::floatToStrF(kurs, k7::FloatFormat::General, 15, 0);
+    return k7::floatToStrF(Zaokraglij(kurs, 4), k7::FloatFormat::General, 15, 0);
 }
 
 QString PrzecinekNaKropke(const QString& tekst)
