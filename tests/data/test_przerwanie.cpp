@@ -289,8 +289,9 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
     for (int k = 1; k <= kroki.size(); ++k) {
         punkty.append({k, 0});
         const int n = kroki[k - 1].ddl;
+        // A step without statements (a step of another branch, passed through here) is killed only before it.
         for (int d : {1, (n + 1) / 2, n})
-            if (d > 0 && (punkty.back().krok != k || punkty.back().ddl != d))
+            if (d > 0 && d <= n && (punkty.back().krok != k || punkty.back().ddl != d))
                 punkty.append({k, d});
         // A kill while the engine commits the step's first statement: a table it makes leaves its pages
         // behind, under a relation number that goes back unused.
