@@ -25,7 +25,6 @@ struct ZadanieWydruku
     bool liczOdNetto = true;                            // checkLiczOdNetto, for a document that stores none
     QString osobaWystawiajaca, osobaOdbierajaca;        // ED_ImieNazwS, ED_ImieNazwK
     QString tekst;                                      // ED_Tekst: the closing text
-    int przelicznik = 1;                                // units of the currency its rate is quoted for
 };
 
 struct UstawieniaWydruku

@@ -479,7 +479,7 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
         kurs.waluta = f.waluta == QStringLiteral("zł") ? QStringLiteral("PLN") : f.waluta;
         kurs.kurs = f.kurs ? k7::floatToStr(*f.kurs) : QString();
         kurs.dataKursu = f.kursZ.trimmed();
-        kurs.przelicznik = 1;
+        kurs.przelicznik = f.przelicznik; // the unit the corrected document stored with its rate
         kurs.suma_vat = n.vat;
         const bool obca = wydruk::WalutaObca(kurs) && f.kurs.has_value();
         for (k7::report::Element* el : std::initializer_list<k7::report::Element*>{

@@ -190,6 +190,21 @@ private:
             ddl(SchematStawekDokumentu() + QLatin1Char(';'));
         DB.clearMetadataCache();
     }
+    // A rate of exchange is quoted for a unit of the currency (100 HUF): each header with a rate keeps its
+    // unit. The rows stored so far were all taken at a unit of 1, which the default gives them. The
+    // constraints are named as the new schema names them: an engine-numbered one could take an INTEG_ name
+    // that an older schema's step looks for.
+    void przeliczniki()
+    {
+        const std::pair<const char*, const char*> tabele[] = {{"FAKTURY", "NN_FAKTURY_PRZELICZNIK"},
+                                                              {"FAKTURY_PROFORMA", "NN_PROFORMA_PRZELICZNIK"},
+                                                              {"FAKTURY_ZAL", "NN_FAKTURY_ZAL_PRZELICZNIK"}};
+        for (const auto& [tabela, wiezy] : tabele)
+            if (jest(QLatin1String(tabela)) && !kolumny(QLatin1String(tabela)).contains("PRZELICZNIK"))
+                ddl(QStringLiteral("ALTER TABLE %1 ADD PRZELICZNIK INTEGER DEFAULT 1 CONSTRAINT %2 NOT NULL;")
+                        .arg(QLatin1String(tabela), QLatin1String(wiezy)));
+        DB.clearMetadataCache();
+    }
     void kopiujLogo();
     void przebieg();
     bool ponowicPoBlokadzie();
@@ -390,6 +405,7 @@ void Lancuch::kroki()
     przygotowanie(0, 40, "UPDATEBAZ_KORYG_STAWKI", [&] { tabeleKorekt(); });
     przygotowanie(0, 41, "UPDATEBAZ_ZALICZKI_STAWKI", [&] { tabelaZaliczek(); });
     przygotowanie(0, 42, "UPDATEBAZ_STAWKI_DOKUMENTU", [&] { tabelaStawekDokumentu(); });
+    przygotowanie(0, 48, "UPDATEBAZ_PRZELICZNIK", [&] { przeliczniki(); });
     logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
@@ -825,6 +841,15 @@ void Lancuch::kroki()
             throw;
         }
         return 48;
+    });
+    cichy(48, 48, [&] {
+        // Each document keeps the unit its rate is quoted for, and the views divide by it. The figures
+        // stored so far stay as they are: every document got the unit 1 they were worked out at.
+        przeliczniki();
+        // Purchases keep their rate tables as their save works them out; the purchase register and the book
+        // add those rows up. Stored purchases get them from their lines (documents with rows keep them).
+        UzupelnijStawkiDokumentow(DB);
+        return Script_WidokiDokumentow(update_db) ? 49 : 48;
     });
 }
 

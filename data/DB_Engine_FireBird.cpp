@@ -31,7 +31,7 @@ const char* const PozycjaFaktury =
 QStringList PolaFaktury()
 {
     return QStringList{QStringLiteral("NR_FAKTURY")} + Pola(NaglowekFaktury) +
-           Pola("LICZOD KURSZ ZDARZENIE KOL");
+           Pola("LICZOD KURSZ ZDARZENIE KOL PRZELICZNIK");
 }
 QStringList PolaListyFaktur()
 {
@@ -39,12 +39,14 @@ QStringList PolaListyFaktur()
 }
 QStringList PolaProformy()
 {
-    return QStringList{QStringLiteral("NR_F_PROFORMA")} + Pola(NaglowekFaktury);
+    return QStringList{QStringLiteral("NR_F_PROFORMA")} + Pola(NaglowekFaktury) +
+           QStringList{QStringLiteral("PRZELICZNIK")};
 }
 QStringList PolaZaliczkowej()
 {
     return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) +
-           QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA"), QStringLiteral("KURSZ")};
+           QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA"), QStringLiteral("KURSZ"),
+                       QStringLiteral("PRZELICZNIK")};
 }
 QStringList PolaPozycji(const char* klucz)
 {

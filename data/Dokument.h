@@ -61,6 +61,7 @@ struct NaglowekDokumentu
     QString miejsceWystawienia;
     QString waluta;             // as stored: "zł" for PLN
     std::optional<double> kurs; // KURS; none: null
+    int przelicznik = 1;        // PRZELICZNIK: the units of the currency the rate is quoted for (100 HUF)
     QString kursZ;              // KURSZ: the date (text) the rate was taken from
     QString uwagi;
     QString liczOd;    // LICZOD: "netto" or "brutto"

@@ -51,12 +51,20 @@ const Grupa grupy[] = {
 };
 
 // An amount of one rate's row in PLN as the rate table (data/TabelaStawek) converts it: × the rate of
-// exchange taken to four places, rounded once to the grosz, half away from zero. The product of two
-// NUMERIC(18, 4) is exact, so the rounding is the routine's to the grosz. Every view that converts a stored
-// row (or, for a document without rows, its header) converts it here.
-QString wZlotych(const QString& kwota, const QString& kurs)
+// exchange taken to four places ÷ the unit of the currency the rate is quoted for (1 EUR, 100 HUF), rounded
+// once to the grosz, half away from zero. The product of two NUMERIC(18, 4) is exact and its quotient by an
+// integer keeps eight places, so the rounding is the routine's to the grosz. Every view that converts a
+// stored row (or, for a document without rows, its header) converts it here. `kurs` is a header's KURS
+// column; its unit is the PRZELICZNIK beside it (jednostka false: a purchase invoice, which states none).
+QString wZlotych(const QString& kwota, const QString& kurs, bool jednostka = true)
 {
-    return "CAST(" + kwota + " * CAST(" + kurs + " AS NUMERIC(18, 4))" + K2;
+    QString wynik = kwota + " * CAST(" + kurs + " AS NUMERIC(18, 4))";
+    if (jednostka) {
+        QString przelicznik = kurs;
+        przelicznik.replace(QStringLiteral(".KURS"), QStringLiteral(".PRZELICZNIK"));
+        wynik += " / " + przelicznik;
+    }
+    return "CAST(" + wynik + K2;
 }
 
 // The sum in PLN of a stored correction's rows (KORYG_STAWKI) of one column, each row converted at the
@@ -81,7 +89,7 @@ QString zloteDokumentu(const QString& rodzina, const QString& nr, const QString&
 QString vatFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
     return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "KWOTAVAT_ZL",
-                          wZlotych(f + ".WARTOSCVAT", f + ".KURS"));
+                          wZlotych(f + ".WARTOSCVAT", f + ".KURS", rodzina != QLatin1String("3")));
 }
 
 // A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
@@ -96,9 +104,10 @@ QString vatKorekty(const QString& k, const QString& fkt)
 // less its tax.
 QString nettoFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    const QString naglowek =
-        "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS") + " - " +
-        wZlotych(f + ".WARTOSCVAT", f + ".KURS") + " ELSE " + wZlotych(f + ".NETTO", f + ".KURS") + " END";
+    const bool j = rodzina != QLatin1String("3");
+    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS", j) +
+                             " - " + wZlotych(f + ".WARTOSCVAT", f + ".KURS", j) + " ELSE " +
+                             wZlotych(f + ".NETTO", f + ".KURS", j) + " END";
     return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "NETTO_ZL", naglowek);
 }
 QString nettoKorekty(const QString& k, const QString& fkt)
@@ -231,7 +240,7 @@ QString dokumentyKorygowane()
 {
     // An advance invoice has no basis column: it is computed from the net.
     const QString kolumny =
-        QStringLiteral("NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, KURS, ZAPLACONA, FORMA_PL, "
+        QStringLiteral("NUMERFAKT, ID_SPRZEDAWCY, ID_KONTRAHENTA, KURS, PRZELICZNIK, ZAPLACONA, FORMA_PL, "
                        "RODZAJ, DATA_PL, DATA_WYST");
     return "(SELECT F.NR_FAKTURY, " + kolumny +
            ", F.LICZOD, 0 AS ZALICZKOWA, CASE WHEN F.RODZAJ IS DISTINCT FROM 6 AND F.LICZOD = 'brutto' THEN "
@@ -256,7 +265,8 @@ QStringList rejestrKorekt()
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
                           wZlotych("S.NETTO", "FKT.KURS"), wZlotych("S.KWOTAVAT", "FKT.KURS"));
     for (QString& k : s)
-        k.replace(QStringLiteral("FKT.KURS"), QStringLiteral("COALESCE(FKT.KURS, 1)"));
+        k.replace(QStringLiteral("FKT.KURS"), QStringLiteral("COALESCE(FKT.KURS, 1)"))
+            .replace(QStringLiteral("FKT.PRZELICZNIK"), QStringLiteral("COALESCE(FKT.PRZELICZNIK, 1)"));
     return widok("V_REJESTR_FKTR_KORYGUJACYCHN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY_KORYG FKTKRG",
                   "JOIN KORYG_STAWKI S ON S.NR_F_KORYG = FKTKRG.NR_F_KORYG",
@@ -705,6 +715,7 @@ QStringList WidokNaleznosci()
         "F.DATA_WYST",
         "F.DATA_PL",
         "COALESCE(F.KURS, 1) AS KURS",
+        "COALESCE(F.PRZELICZNIK, 1) AS PRZELICZNIK",
         "CAST(" + nettoFaktury("F") + " + " + zloteKorektDokumentu("F.NR_FAKTURY", "F.KURS") + r +
             " AS NETTO_ZL",
         "F.ZAPLACONA",
@@ -721,6 +732,7 @@ QStringList WidokNaleznosci()
                               "Z.DATA_WYST",
                               "Z.DATA_PL",
                               "COALESCE(Z.KURS, 1)",
+                              "COALESCE(Z.PRZELICZNIK, 1)",
                               "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "Z.KURS", "NETTO") + ", 0) + " +
                                   zloteKorektDokumentu("Z.NR_F_ZAL", "Z.KURS") + r,
                               "CAST(NULL AS SMALLINT)",

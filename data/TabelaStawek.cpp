@@ -51,6 +51,18 @@ qint64 kursWSkali(std::optional<double> kurs)
     return kurs && *kurs > 0 ? zDouble(*kurs) : skala;
 }
 
+// The unit of the currency a rate is quoted for; none (not above 0) counts as 1.
+qint64 jednostka(int przelicznik)
+{
+    return przelicznik > 0 ? przelicznik : 1;
+}
+
+// An amount in ten-thousandths × the rate in ten-thousandths ÷ the unit, rounded once to the grosz.
+qint64 wZlotych(qint64 kwota, qint64 kurs, int przelicznik)
+{
+    return qint64(podziel(__int128(kwota) * kurs, __int128(skala) * grosz * jednostka(przelicznik)) * grosz);
+}
+
 } // namespace
 
 qint64 StawkaWSetnych(const QString& vat)
@@ -59,14 +71,13 @@ qint64 StawkaWSetnych(const QString& vat)
     return s.symbol.isEmpty() ? 0 : std::llround(s.stawka * 100);
 }
 
-double WZlotych(double kwota, double kurs)
+double WZlotych(double kwota, double kurs, int przelicznik)
 {
-    const __int128 iloczyn = __int128(zDouble(kwota)) * kursWSkali(kurs);
-    return doDouble(qint64(podziel(iloczyn, __int128(skala) * grosz) * grosz));
+    return doDouble(wZlotych(zDouble(kwota), kursWSkali(kurs), przelicznik));
 }
 
 TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool odBrutto,
-                              std::optional<double> kurs)
+                              std::optional<double> kurs, int przelicznik)
 {
     struct Suma
     {
@@ -85,10 +96,8 @@ TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool
         s->brutto += zDouble(p.brutto);
     }
     const qint64 k = kursWSkali(kurs);
-    // An amount in ten-thousandths × the rate of exchange, rounded once to the grosz.
-    const auto wZl = [k](qint64 v) {
-        return qint64(podziel(__int128(v) * k, __int128(skala) * grosz) * grosz);
-    };
+    // An amount in ten-thousandths × the rate of exchange ÷ the unit, rounded once to the grosz.
+    const auto wZl = [&](qint64 v) { return wZlotych(v, k, przelicznik); };
     TabelaStawek t;
     qint64 rn = 0, rv = 0, rb = 0, rnz = 0, rvz = 0, rbz = 0;
     for (const Suma& s : sumy) {
@@ -138,7 +147,7 @@ TabelaStawek TabelaDokumentu(const Dokument& d)
 
 TabelaStawek TabelaDokumentu(const Dokument& d, bool odBrutto)
 {
-    return LiczTabeleStawek(d.pozycje, odBrutto, d.naglowek.kurs);
+    return LiczTabeleStawek(d.pozycje, odBrutto, d.naglowek.kurs, d.naglowek.przelicznik);
 }
 
 void UstawSumyDokumentu(Dokument& d)
@@ -182,6 +191,7 @@ struct ZrodloStawek
     Rodzina rodzina;
     const char* liczOd;
     const char* kurs;
+    const char* przelicznik;
 };
 
 // The rows of one document of a family, worked out as its save works them out.
@@ -194,13 +204,14 @@ const QString& SqlWstawStawki()
 }
 
 void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer, const QString& liczOd,
-                  std::optional<double> kurs, std::vector<PozycjaDokumentu>& pozycje)
+                  std::optional<double> kurs, int przelicznik, std::vector<PozycjaDokumentu>& pozycje)
 {
     // One prepared statement, kept by the connection, run once per rate.
     Dokument d;
     d.rodzina = rodzina;
     d.naglowek.liczOd = liczOd;
     d.naglowek.kurs = kurs;
+    d.naglowek.przelicznik = przelicznik;
     d.pozycje.swap(pozycje);
     int lp = 0;
     for (const SumaStawki& w : TabelaDokumentu(d).wiersze) {
@@ -219,10 +230,11 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
     if (odNowa)
         db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
     const ZrodloStawek zrodla[] = {
-        {Rodzina::Faktura, "D.LICZOD", "D.KURS"},
-        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS"},
-        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)"},
-        {Rodzina::Zakupowa, "D.LICZOD", "D.KURS"}};
+        {Rodzina::Faktura, "D.LICZOD", "D.KURS", "D.PRZELICZNIK"},
+        {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS", "D.PRZELICZNIK"},
+        {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)", "1"},
+        // A purchase invoice states no unit: its rate is for one unit of the currency.
+        {Rodzina::Zakupowa, "D.LICZOD", "D.KURS", "1"}};
     int uzupelnione = 0;
     for (const ZrodloStawek& z : zrodla) {
         const TabeleRodziny& t = TabeleDokumentu(z.rodzina);
@@ -236,24 +248,27 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
         // transaction: no data set reads in a read-committed one).
         const std::vector<QVariantList> linie = WierszeZapytania(
             db,
-            QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO FROM %4 D JOIN %5 L ON "
+            QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO, %7 FROM %4 D JOIN %5 L ON "
                            "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
                            "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
-                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje, r),
-            {}, 6);
+                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje, r,
+                     QLatin1String(z.przelicznik)),
+            {}, 7);
         QString numer, liczOd;
         std::optional<double> kurs;
+        int przelicznik = 1;
         std::vector<PozycjaDokumentu> pozycje;
         for (const QVariantList& w : linie) {
             const QString nr = w[0].toString().trimmed();
             if (nr != numer && !pozycje.empty()) {
-                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
                 ++uzupelnione;
             }
             if (nr != numer) {
                 numer = nr;
                 liczOd = w[1].toString().trimmed();
                 kurs = w[2].isNull() ? std::nullopt : std::optional<double>(w[2].toDouble());
+                przelicznik = w[6].isNull() ? 1 : w[6].toInt();
             }
             PozycjaDokumentu p;
             p.vat = w[3].toString().trimmed();
@@ -262,7 +277,7 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
             pozycje.push_back(std::move(p));
         }
         if (!pozycje.empty()) {
-            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, pozycje);
+            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
             ++uzupelnione;
         }
     }

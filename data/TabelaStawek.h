@@ -6,9 +6,10 @@
 //
 // The tax of a rate is worked out on the rate's sum and rounded once to the grosz (half a grosz away from
 // zero): on the net basis the net sum × rate, on the gross basis the gross sum × rate / (100 + rate), the net
-// then being gross − tax. In złoty each rate's net and tax are its currency figures × the rate of exchange,
-// each rounded once; the document's totals are the sums of its rows. The arithmetic is exact: amounts are
-// counted in ten-thousandths in 64 bits, products in 128.
+// then being gross − tax. In złoty each rate's net and tax are its currency figures × the rate of exchange ÷
+// the unit of the currency the rate is quoted for (1 EUR, 100 HUF), each rounded once; the document's totals
+// are the sums of its rows. The arithmetic is exact: amounts and rates are counted in ten-thousandths in 64
+// bits (KURS is NUMERIC(18, 4), the table's four decimals), products in 128.
 
 #include "data/Dokument.h"
 
@@ -21,8 +22,9 @@
 // empty) and a text that is no number give 0.
 qint64 StawkaWSetnych(const QString& vat);
 
-// An amount × the rate of exchange, rounded once to the grosz (half away from zero).
-double WZlotych(double kwota, double kurs);
+// An amount × the rate of exchange ÷ the currency's unit (przelicznik; not above 0 counts as 1), rounded once
+// to the grosz (half away from zero).
+double WZlotych(double kwota, double kurs, int przelicznik = 1);
 
 struct TabelaStawek
 {
@@ -31,9 +33,10 @@ struct TabelaStawek
 };
 
 // The rate table of the lines. odBrutto: the gross basis (LICZOD 'brutto'); kurs: the document's rate of
-// exchange (none: złoty, rate 1). Only each line's `vat`, `netto` and `brutto` are read.
+// exchange (none: złoty, rate 1), quoted for `przelicznik` units of the currency. Only each line's `vat`,
+// `netto` and `brutto` are read.
 TabelaStawek LiczTabeleStawek(const std::vector<PozycjaDokumentu>& pozycje, bool odBrutto,
-                              std::optional<double> kurs = std::nullopt);
+                              std::optional<double> kurs = std::nullopt, int przelicznik = 1);
 
 // The lines a rate table reads, from lines of another kind that state a rate and their figures (`vat`,
 // `netto`, `kwotaVat`, `brutto`): a correction's, a chain member's.
@@ -58,8 +61,8 @@ std::vector<PozycjaDokumentu> PozycjeStawek(const Linie& linie)
 // are on the net one.
 bool OdBrutto(const Dokument& d);
 
-// The rate table of a document from its own lines, basis and rate of exchange (a correction: of its lines
-// after correction, on the basis of the document it corrects, which `odBrutto` gives).
+// The rate table of a document from its own lines, basis, rate of exchange and unit (a correction: of its
+// lines after correction, on the basis of the document it corrects, which `odBrutto` gives).
 TabelaStawek TabelaDokumentu(const Dokument& d);
 TabelaStawek TabelaDokumentu(const Dokument& d, bool odBrutto);
 

@@ -80,7 +80,7 @@ std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik)
         _kurs_waluty k;
         k.kod = ini.readString(sekcja, QStringLiteral("Kod"), QStringLiteral("PLN"));
         k.przelicznik = ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1);
-        k.kurs = float(ini.readFloat(sekcja, QStringLiteral("Kurs"), 0.0));
+        k.kurs = ini.readFloat(sekcja, QStringLiteral("Kurs"), 0.0);
         t.kursy.push_back(k);
     }
     return t;
@@ -89,7 +89,7 @@ std::optional<TabelaWalut> WczytajPlikWalut(const QString& plik)
 TabelaWalut WalutyBezKursow(const QString& plik)
 {
     TabelaWalut t;
-    t.kursy.push_back({QStringLiteral("PLN"), 1, 1.0f});
+    t.kursy.push_back({QStringLiteral("PLN"), 1, 1.0});
     QStringList kody;
     if (QFileInfo::exists(plik)) {
         // Sections above Ilosc outlive a download that found no currency: the last good table's codes.
@@ -106,7 +106,7 @@ TabelaWalut WalutyBezKursow(const QString& plik)
         kody = QStringList{QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"),
                            QStringLiteral("CHF")};
     for (const QString& kod : kody)
-        t.kursy.push_back({kod, 1, 0.0f});
+        t.kursy.push_back({kod, 1, 0.0});
     return t;
 }
 
@@ -123,7 +123,7 @@ bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs)
 
 QString TekstKursu(double kurs)
 {
-    return k7::floatToStrF(kurs, k7::FloatFormat::General, 5, 0);
+    return k7::floatToStrF(Zaokraglij(kurs, 4), k7::FloatFormat::General, 15, 0);
 }
 
 QString PrzecinekNaKropke(const QString& tekst)

@@ -60,7 +60,8 @@ TabelaWalut WalutyBezKursow(const QString& plik);
 // currency (index 0), for a text that is no number and when there is no rate file.
 bool ZapiszKursWaluty(const QString& plik, int indeks, const QString& kurs);
 
-// A rate as ED_Kurs shows it: general format, five significant digits.
+// A rate as ED_Kurs shows it: with every decimal a document stores (KURS has four: 4,2345; 312,1234), so the
+// rate shown is the rate the amounts in złoty are worked out at.
 QString TekstKursu(double kurs);
 
 // The text with every "," replaced by ".".

@@ -148,12 +148,6 @@ public:
                                 m_t.CB_Kontrahenci->currentText()},
                                PozycjeRobocze(m_t));
     }
-    int PrzelicznikWaluty(const QString& waluta) const override
-    {
-        const int i = waluta == QStringLiteral("zł") ? 0 : m_t.CB_Waluta->findText(waluta);
-        const auto& kursy = m_t.kursy_walut;
-        return i >= 0 && i < int(kursy.size()) ? kursy[size_t(i)].przelicznik : 1;
-    }
     void WczytajSprzedawcow(QComboBox* l) override { m_t.WczytajSprzedawcow(l ? l : m_t.CB_Sprzedawcy); }
     void WczytajKontrahentow(QComboBox* l) override { m_t.WczytajKontrahentow(l ? l : m_t.CB_Kontrahenci); }
     void WczytajTowary(QComboBox* l) override { m_t.WczytajTowary(l ? l : m_t.CB_Towary); }

@@ -389,6 +389,7 @@ ParametryWyliczenia TTabWystaw::ParametrySum(bool& kursJest)
     kursJest = k7::tryReadTypedNumber(ED_Kurs->text(), kurs);
     if (kursJest)
         par.kurs = kurs;
+    par.przelicznik = przelicznik;
     return par;
 }
 

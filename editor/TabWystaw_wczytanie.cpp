@@ -55,6 +55,14 @@ QDate Data(const DataSet& ds, const char* pole)
     return f ? f->asDate() : QDate();
 }
 
+// The unit a stored document's rate is quoted for: its own, whatever today's table says (a family without
+// the column is quoted per 1).
+int Przelicznik(const DataSet& ds)
+{
+    const k7::db::Field* f = ds.findField(QStringLiteral("PRZELICZNIK"));
+    return f && f->asInteger() > 0 ? f->asInteger() : 1;
+}
+
 // Shows the text in a combo and selects its item when it has one.
 void Wybierz(QComboBox* c, const QString& tekst)
 {
@@ -275,9 +283,7 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         // 7.
         Waluta(*this, Tekst(F, "WALUTA"));
         CB_WalutaChange(CB_Waluta);
-        const int iw = CB_Waluta->currentIndex();
-        if (iw >= 0 && iw < int(kursy_walut.size()))
-            przelicznik = kursy_walut[size_t(iw)].przelicznik;
+        przelicznik = Przelicznik(F);
         rabat = F.fieldByName(QStringLiteral("RABAT"))->asInteger();
         ED_Kurs->setText(k7::floatToStr(Liczba(F, "KURS")));
         data_kursu = Tekst(F, "KURSZ"); // the stored rate keeps its own date
@@ -376,6 +382,7 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     Naglowek(t, Z, {Rodzina::Zaliczkowa, "NR_F_ZAL", nullptr});
     // 4.
     t.CB_WalutaChange(t.CB_Waluta);
+    t.przelicznik = Przelicznik(Z);
     t.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
     t.data_kursu = Tekst(Z, "KURSZ"); // the stored rate keeps its own date
     // 5.
@@ -476,6 +483,7 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             checkProformaClick(checkProforma);
             Naglowek(*this, T, {Rodzina::Proforma, "NR_F_PROFORMA", nullptr});
             CB_WalutaChange(CB_Waluta);
+            przelicznik = Przelicznik(T);
             PozycjeIPlatnosc(*this, "SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury",
                              numer, Rodzina::Proforma, true);
             break;

@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 double SumaZaliczek(const QString& numer,
                     const std::function<std::optional<OgniwoZaliczki>(const QString&)>& ogniwo)
 {
@@ -260,6 +262,7 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
     o.ED_MiejscWyst->setText(pole("MIEJSCE_WYST")->asString());
     UstawTekst(o.CB_Waluta, pole("WALUTA")->asString());
     o.ED_Kurs->setText(k7::floatToStr(pole("KURS")->asFloat()));
+    o.przelicznik = std::max(1, pole("PRZELICZNIK")->asInteger()); // the chain keeps its rate and its unit
     o.data_kursu = pole("KURSZ")->asString();
     o.ED_Uwagi->setText(pole("UWAGI")->asString());
     const double pozostaloNaWybranej = pole("POZOSTALO")->asFloat();

@@ -195,7 +195,7 @@ void PrzedStawkami(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, KolejnoscPo
         stawkiVAT.open();
 }
 SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p);
-void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
+void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs, int przelicznik);
 
 } // namespace
 
@@ -236,7 +236,7 @@ void ZbierzStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const Parame
     }
 
     // The document's rate table, as every other reader works it out.
-    tabela = LiczTabeleStawek(linie, !p.liczOdNetto, p.kurs);
+    tabela = LiczTabeleStawek(linie, !p.liczOdNetto, p.kurs, p.przelicznik);
     for (const SumaStawki& w : tabela.wiersze)
         stawki.append({w.stawka, Currency::fromDouble(w.netto), Currency::fromDouble(w.brutto),
                        Currency::fromDouble(w.vat),
@@ -289,21 +289,23 @@ SumyDokumentu Sumuj(const QList<Stawka>& stawki, const ParametryWyliczenia& p)
 
 } // namespace
 
-void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
+void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs, int przelicznik)
 {
     WJednejTransakcji(
-        stawkiVAT.connection(), {&stawkiVAT}, [] {}, [&] { KolumnyPLN(stawkiVAT, kurs); });
+        stawkiVAT.connection(), {&stawkiVAT}, [] {}, [&] { KolumnyPLN(stawkiVAT, kurs, przelicznik); });
 }
 
 namespace {
-void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs)
+void KolumnyPLN(k7::db::Table& stawkiVAT, double kurs, int przelicznik)
 {
     BezWidokow cisza(stawkiVAT);
     for (stawkiVAT.first(); !stawkiVAT.eof(); stawkiVAT.next()) {
         stawkiVAT.edit();
         // Each rate's tax and net in złoty rounded once, as the document's rate table states them.
-        const double vatZl = WZlotych(stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat(), kurs);
-        const double nettoZl = WZlotych(stawkiVAT.fieldByName(QStringLiteral("NETTO"))->asFloat(), kurs);
+        const double vatZl =
+            WZlotych(stawkiVAT.fieldByName(QStringLiteral("KWOTAVAT"))->asFloat(), kurs, przelicznik);
+        const double nettoZl =
+            WZlotych(stawkiVAT.fieldByName(QStringLiteral("NETTO"))->asFloat(), kurs, przelicznik);
         stawkiVAT.fieldByName(QStringLiteral("VATPL"))->setAsFloat(vatZl);
         stawkiVAT.fieldByName(QStringLiteral("BRUTTOPL"))->setAsFloat(Zaokraglij(nettoZl + vatZl, 2));
         stawkiVAT.post();

@@ -21,6 +21,7 @@ struct ParametryWyliczenia
     int precyzja = 2;       // Precyzja
     // The rate of the home-currency columns VATPL and BRUTTOPL; unset: they stay empty.
     std::optional<double> kurs;
+    int przelicznik = 1; // the units of the currency the rate is quoted for
     // The lines were numbered and each posted through the line arithmetic just now (the discount pass of
     // the same confirmation): numbering them again would change and write nothing.
     bool ponumerowane = false;
@@ -44,8 +45,9 @@ QString FormatKwoty(int miejsca);
 // no lines STAWKIVAT is left empty and the totals are zero. Failures reach the caller.
 SumyDokumentu WyliczStawki(k7::db::Table& pozycje, k7::db::Table& stawkiVAT, const ParametryWyliczenia& p);
 
-// VATPL and BRUTTOPL of every STAWKIVAT row at the rate (not rounded).
-void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs);
+// VATPL and BRUTTOPL of every STAWKIVAT row at the rate quoted for `przelicznik` units, as the rate table
+// works them out.
+void UzupelnijKolumnyPLN(k7::db::Table& stawkiVAT, double kurs, int przelicznik = 1);
 
 // Brings each line's unit price in line with its discount percent: takes out the percent the price
 // already contains (RABATOLD) and applies RABATPR. False when a line's percent is outside 0..99: that

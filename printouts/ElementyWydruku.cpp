@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
@@ -420,18 +421,22 @@ QString KwotaWpisana(const QString& tekst)
     return k7::floatToStrF(k7::strToFloat(tekst), k7::FloatFormat::Number, 15, 2);
 }
 
-QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku& u)
+QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku&)
 {
+    // Each rate's net and tax × the rate ÷ the currency's unit, rounded once to the grosz and added up: the
+    // document's rate table in złoty (data/TabelaStawek), as the register files it.
     const double r = k7::strToFloat(s.kurs);
-    const int przelicznik = s.przelicznik == 0 ? 1 : s.przelicznik;
-    const double n = Zaokraglij(s.suma_netto * r / przelicznik, unsigned(u.precyzja));
-    // The tax in złoty is each rate's tax converted and rounded once, added up.
-    double v = 0;
-    if (s.vatStawek.empty())
-        v = Zaokraglij(s.suma_vat * r / przelicznik, unsigned(u.precyzja));
-    for (const double vat : s.vatStawek)
-        v = Zaokraglij(v + Zaokraglij(vat * r / przelicznik, unsigned(u.precyzja)), unsigned(u.precyzja));
-    const double b = Zaokraglij(n + v, unsigned(u.precyzja));
+    const auto wZlotych = [&](const std::vector<double>& stawki, double calosc) {
+        if (stawki.empty())
+            return WZlotych(calosc, r, s.przelicznik);
+        double suma = 0;
+        for (const double kwota : stawki)
+            suma = Zaokraglij(suma + WZlotych(kwota, r, s.przelicznik), 2);
+        return suma;
+    };
+    const double n = wZlotych(s.nettoStawek, s.suma_netto);
+    const double v = wZlotych(s.vatStawek, s.suma_vat);
+    const double b = Zaokraglij(n + v, 2);
     return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
             Kwota2(b) + QStringLiteral(" zł")};
 }

@@ -125,7 +125,7 @@ QString Dyspozytor::kontrahent() const
 }
 
 // A stored document prints under the editor's print box (copies, the parts printed, the closing text),
-// with the persons stored for its parties and its currency's unit.
+// with the persons stored for its parties.
 ZadanieWydruku Dyspozytor::zadanieZapisanego()
 {
     ZadanieWydruku z = ZadanieZeStanu(OdczytajStanDokumentu(o));
@@ -136,7 +136,6 @@ ZadanieWydruku Dyspozytor::zadanieZapisanego()
                                    zapisany->naglowek.idSprzedawcy);
     z.osobaOdbierajaca = nazwisko(QStringLiteral("SELECT NAZWISKO FROM Kontrahenci WHERE Ident=:Ident"),
                                   zapisany->naglowek.idKontrahenta);
-    z.przelicznik = o.Uslugi().edytor->PrzelicznikWaluty(zapisany->naglowek.waluta);
     return z;
 }
 

@@ -14,6 +14,8 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
+
 StanDokumentu OdczytajStanDokumentu(const TForm_MainFaktury& o)
 {
     StanDokumentu s;
@@ -49,7 +51,7 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.waluta = n.waluta == QStringLiteral("zł") ? QStringLiteral("PLN") : n.waluta;
     s.kurs = n.kurs ? k7::floatToStr(*n.kurs) : QString();
     s.dataKursu = n.kursZ.trimmed();
-    s.przelicznik = z.przelicznik;
+    s.przelicznik = std::max(1, n.przelicznik); // the unit stored with the rate, not today's table's
     s.netto = wydruk::Kwota2(n.netto);
     s.vat = wydruk::Kwota2(n.vat);
     s.brutto = wydruk::Kwota2(n.brutto);
@@ -64,8 +66,10 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     s.osobaOdbierajaca = z.osobaOdbierajaca;
     s.suma_netto = n.netto;
     s.suma_vat = n.vat;
-    for (const SumaStawki& t : d.sumy)
+    for (const SumaStawki& t : d.sumy) {
         s.vatStawek.push_back(t.vat);
+        s.nettoStawek.push_back(t.netto);
+    }
     s.suma_brutto = n.brutto;
     s.rabat = n.rabat;
     s.sprzedawca = n.idSprzedawcy;
@@ -112,6 +116,5 @@ ZadanieWydruku ZadanieZeStanu(const StanDokumentu& s)
     z.osobaWystawiajaca = s.osobaWystawiajaca;
     z.osobaOdbierajaca = s.osobaOdbierajaca;
     z.tekst = s.tekst;
-    z.przelicznik = s.przelicznik;
     return z;
 }

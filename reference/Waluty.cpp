@@ -88,7 +88,7 @@ QString Wartosc(const xc::DOMNode* n)
 }
 
 // A rate must be a positive number ("," or "." as the separator), nothing else around it.
-std::optional<float> KursZTekstu(QString w)
+std::optional<double> KursZTekstu(QString w)
 {
     w = w.trimmed();
     w.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -96,7 +96,7 @@ std::optional<float> KursZTekstu(QString w)
     const double v = w.toDouble(&ok);
     if (!ok || !std::isfinite(v) || v <= 0 || v > 1e9)
         return std::nullopt;
-    return float(v);
+    return v;
 }
 
 // Walks the tree with an explicit stack: depth costs memory of its own, never the call stack. A row
@@ -135,7 +135,7 @@ struct Spacer
         } else if (nazwa == QLatin1String("kurs_sredni")) {
             if (biezacy) {
                 const QString w = Wartosc(n);
-                const std::optional<float> kurs = KursZTekstu(w);
+                const std::optional<double> kurs = KursZTekstu(w);
                 if (!kurs || biezacy->kod.isEmpty())
                     blad = true;
                 biezacy->kurs = kurs.value_or(0.0f);
@@ -477,7 +477,7 @@ void TDlg_Waluty::CB_WalutaChange()
 {
     const int i = CB_Waluta->currentIndex();
     if (i >= 0 && size_t(i) < lista_kursow.size())
-        Kurs->setText(k7::floatToStrF(double(lista_kursow[size_t(i)].kurs), k7::FloatFormat::General, 5, 0));
+        Kurs->setText(k7::floatToStrF(lista_kursow[size_t(i)].kurs, k7::FloatFormat::General, 15, 0));
 }
 
 void TDlg_Waluty::keyPressEvent(QKeyEvent* event)

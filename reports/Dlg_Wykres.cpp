@@ -18,8 +18,8 @@ const QString ZapytanieLat = QStringLiteral("select distinct extract(year from D
                                             "where DATA_WYST is not null order by 1");
 
 // Net sums of the months of one year, in złoty: an invoice in another currency at the rate stored with it,
-// one without a stored rate as it is.
-const QString SumaMiesiecy = QStringLiteral("sum(FKT.NETTO * coalesce(FKT.KURS, 1))");
+// one without a stored rate as it is; the rate is quoted for the currency's unit (100 HUF).
+const QString SumaMiesiecy = QStringLiteral("sum(FKT.NETTO * coalesce(FKT.KURS, 1) / FKT.PRZELICZNIK)");
 
 void info(const QString& tekst)
 {

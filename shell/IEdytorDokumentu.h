@@ -111,9 +111,6 @@ public:
     virtual void OpiszDokument(StanDokumentu& stan) const = 0;
     // The document the editor shows, as the value the printouts print (its number and parties as typed).
     virtual Dokument DokumentDoWydruku() = 0;
-    // The units of a currency (its code as stored, "zł" for the home one) that its rate is quoted for, as
-    // the editor's currency list has them; 1 for a currency the list lacks.
-    virtual int PrzelicznikWaluty(const QString& waluta) const = 0;
 
     // Opens the stored document of this family and number (the row its list shows) in the editor: as
     // itself, saved back under its number, or as a copy with today's dates and the next number of its

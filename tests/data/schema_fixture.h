@@ -189,11 +189,13 @@ private:
                     // still read by another view: dropped in a later pass
                 }
         EXPECT_TRUE(widoki.isEmpty()) << widoki.join(' ').toStdString();
-        for (const char* sql : {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI",
-                                "DROP TABLE STAWKI_DOKUMENTU", "ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO",
-                                "DROP INDEX UQ_NOTYKSG", "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC",
-                                "ALTER TABLE FAKTURY_ZAL DROP KURSZ", "DROP INDEX IX_KP_FAKTURA",
-                                "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY", "DELETE FROM WERSJA_BAZY"})
+        for (const char* sql :
+             {"DROP TABLE KORYG_STAWKI", "DROP TABLE ZALICZKI_STAWKI", "DROP TABLE STAWKI_DOKUMENTU",
+              "ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO", "DROP INDEX UQ_NOTYKSG",
+              "ALTER TABLE FAKTURY_KORYG DROP KOLEJNOSC", "ALTER TABLE FAKTURY_ZAL DROP KURSZ",
+              "DROP INDEX IX_KP_FAKTURA", "DROP INDEX IX_FAKTURY_KORYG_NR_FAKTURY",
+              "ALTER TABLE FAKTURY DROP PRZELICZNIK", "ALTER TABLE FAKTURY_PROFORMA DROP PRZELICZNIK",
+              "ALTER TABLE FAKTURY_ZAL DROP PRZELICZNIK", "DELETE FROM WERSJA_BAZY"})
             db.execSql(sql);
     }
 

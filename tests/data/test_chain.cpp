@@ -1073,3 +1073,76 @@ TEST_F(Lancuch, VersionFortySevenNamesDocumentsThatNameAMissingNumber)
     EXPECT_THROW(RepozytoriumDokumentow(*DB).Zapisz(d), OdmowaZapisu);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/12/2026'").toInt(), 0);
 }
+
+namespace {
+
+// Version 48: each header with a rate gets the unit its rate is quoted for. A database of the previous
+// release holds a HUF invoice at 1,2345 and a EUR advance at 4,3000, stored at a unit of 1 as that release
+// worked them out: they get the unit 1 and keep every figure the register and the book filed (23 % of 10
+// 000,00 HUF: 2 300,00 × 1,2345 = 2 839,35 zł; the advance's 230,00 EUR × 4,30 = 989,00 zł). A start killed
+// after the first table got its column finishes the rest; a start again adds nothing.
+TEST_F(Lancuch, VersionFortyEightGivesStoredDocumentsTheUnitOneAndKeepsTheirFigures)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 48);
+    const char* const tabele[] = {"FAKTURY", "FAKTURY_PROFORMA", "FAKTURY_ZAL"};
+    zastapWidoki([&] {
+        for (const char* t : tabele)
+            DB->execSql(QStringLiteral("ALTER TABLE %1 DROP PRZELICZNIK").arg(QLatin1String(t)));
+    });
+    DB->execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, WALUTA, LICZOD, NETTO, WARTOSCVAT, BRUTTO) "
+        "VALUES ('H/1', '2026-12-01', 1.2345, 'HUF', 'netto', 10000, 2300, 12300)");
+    DB->execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('H/1', 1, '23', 10000, 2300, 12300)");
+    DB->execSql(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NETTO_ZL, "
+        "KWOTAVAT_ZL, BRUTTO_ZL) VALUES (0, 'H/1', 1, '23', 10000, 2300, 12300, 12345, 2839.35, "
+        "15184.35)");
+    DB->execSql(
+        "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WALUTA, WPLACONO) VALUES "
+        "('Z/1', '', 0, '2026-12-02', 4.3, 'EUR', 1230)");
+    DB->execSql("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/1', 1, '23', 1000, 230, 1230)");
+    DB->execSql("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
+                "('Z/1', 1, '23', 1000, 230, 1230)");
+    DB->execSql("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, DATA_WYST, KURS, WALUTA) VALUES "
+                "('P/1', '2026-12-03', 4.2345, 'EUR')");
+
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start == 0 ? "the upgrade" : start == 1 ? "killed inside it" : "a start again");
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_EQ(dbVer(), AktualnaWersjaBazy);
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('\n').toStdString();
+        EXPECT_EQ(widoki().size(), 19);
+        for (const char* t : tabele) {
+            EXPECT_EQ(kolumny(*DB, QLatin1String(t)).count(QStringLiteral("PRZELICZNIK")), 1) << t;
+            EXPECT_EQ(
+                wartosc(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRZELICZNIK = 1").arg(QLatin1String(t)))
+                    .toInt(),
+                1)
+                << t;
+        }
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN WHERE NR_FAKTURY = 'H/1'").toDouble(),
+            2839.35, 1e-9);
+        EXPECT_NEAR(wartosc("SELECT KWOTA_NETTO FROM V_PKPIR WHERE NR_FAKTURY = 'H/1'").toDouble(), 12345.00,
+                    1e-9);
+        EXPECT_NEAR(
+            wartosc("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_ZALN WHERE NR_FAKTURY = 'Z/1'").toDouble(),
+            989.00, 1e-9);
+        EXPECT_NEAR(wartosc("SELECT KURS FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = 'P/1'").toDouble(),
+                    4.2345, 1e-12);
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU").toInt(), 1);
+        // The next start comes from inside the step: one table has its column, the others not yet.
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 48);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+        if (start == 0)
+            zastapWidoki([&] {
+                DB->execSql("ALTER TABLE FAKTURY_PROFORMA DROP PRZELICZNIK");
+                DB->execSql("ALTER TABLE FAKTURY_ZAL DROP PRZELICZNIK");
+            });
+    }
+}
+
+} // namespace

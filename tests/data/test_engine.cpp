@@ -24,11 +24,11 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
 {
     const Lista stale[] = {
         {"Kontrahenci", 31},      {"Towary", 12},
-        {"Faktury", 29},          {"Wyst_pozycje", 14},
+        {"Faktury", 30},          {"Wyst_pozycje", 14},
         {"Faktury_koryg", 10},    {"Wyst_pozycje_koryg", 13},
         {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
-        {"Faktury_zal", 28},      {"Wyst_pozycje_zal", 14},
-        {"Faktury_proforma", 25}, {"Wyst_pozycje_proforma", 14},
+        {"Faktury_zal", 29},      {"Wyst_pozycje_zal", 14},
+        {"Faktury_proforma", 26}, {"Wyst_pozycje_proforma", 14},
         {"pozycje", 17},          {"stawkiVAT", 9},
         {"Pozycje_Kor", 15},      {"pozycje_expo", 18},
         {"Noty_KSG", 7},
@@ -68,7 +68,7 @@ TEST_F(EngineTest, FixedQueriesRunWithTheirFieldLists)
         {"pozycjeFakturyKoryg", 13},
         {"pozycjeFakturyZal", 14},
         {"L_Faktury", 26},
-        {"L_Fpf", 25},
+        {"L_Fpf", 26},
         {"Q_KP", 5},
         {"Q_Zakupowe", 22},
         {"Q_Pozycje_Zak", 13},

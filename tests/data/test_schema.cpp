@@ -93,7 +93,7 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(posortowane(DB->tableNames()), posortowane(TabeleBazowe()));
     EXPECT_TRUE(DB->viewNames().isEmpty());
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "INTEGER");
-    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 25);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 26); // PRZELICZNIK: the unit the rate is quoted for
 
     // No settings file yet: the chain starts at 0.
     EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
@@ -103,11 +103,11 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
 
     EXPECT_EQ(posortowane(DB->tableNames()), posortowane(wszystkieTabele));
     EXPECT_EQ(posortowane(DB->viewNames()), posortowane(wszystkieWidoki));
-    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 31); // ZAPLACONA_ZRODLO: who set the paid flag
+    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 32); // ZAPLACONA_ZRODLO: who set the paid flag
     EXPECT_EQ(kolumny(*DB, "KONTRAHENCI").size(), 31);
     EXPECT_EQ(kolumny(*DB, "NUMERACJE").size(), 14);
     EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 15);
-    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 28);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 29);
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     // The views' columns are a format shared with the printouts.

@@ -151,6 +151,32 @@ TEST(TabelaStawek, InZlotyEachRatesTaxIsItsCurrencyTaxTimesTheRateRoundedOnce)
     EXPECT_DOUBLE_EQ(WZlotych(-0.023, 2.5), -0.06);
 }
 
+TEST(TabelaStawek, ARateQuotedForAHundredUnitsIsDividedByThemBeforeTheOneRounding)
+{
+    // 10 000,00 HUF at 23 %, 1,2345 zł per 100 HUF: net 10 000 × 1,2345 / 100 = 123,45 zł, tax 2 300,00 HUF
+    // → 2 300 × 1,2345 / 100 = 28,3935 → 28,39 zł (not 2 839,35 as at a unit of 1), gross 151,84 zł.
+    Dokument d;
+    d.pozycje = Linie({{"23", 10000, 12300}});
+    d.naglowek.kurs = 1.2345;
+    d.naglowek.przelicznik = 100;
+    const TabelaStawek t = TabelaDokumentu(d);
+    ASSERT_EQ(t.wiersze.size(), 1u);
+    Porownaj(t.wiersze[0], {"23", 10000, 2300, 12300});
+    EXPECT_DOUBLE_EQ(t.wiersze[0].nettoZl, 123.45);
+    EXPECT_DOUBLE_EQ(t.wiersze[0].vatZl, 28.39);
+    EXPECT_DOUBLE_EQ(t.wiersze[0].bruttoZl, 151.84);
+    EXPECT_DOUBLE_EQ(t.razem.vatZl, 28.39);
+
+    // Rounded once, after the division: 2 469,49 × 0,4999 = 1 234,497951 → 12,34497951 → 12,34 zł; rounding
+    // the product to the grosz first (1 234,50) would give 12,35.
+    const TabelaStawek z = LiczTabeleStawek(Linie({{"zw.", 2469.49, 2469.49}}), false, 0.4999, 100);
+    EXPECT_DOUBLE_EQ(z.wiersze[0].nettoZl, 12.34);
+    EXPECT_DOUBLE_EQ(WZlotych(2469.49, 0.4999, 100), 12.34);
+    EXPECT_DOUBLE_EQ(WZlotych(-2300, 1.2345, 100), -28.39);
+    // A unit that is no unit counts as 1.
+    EXPECT_DOUBLE_EQ(WZlotych(2300, 1.2345, 0), 2839.35);
+}
+
 TEST(TabelaStawek, AnInvoiceOnTheGrossBasisTakesItsBasisFromItsHeader)
 {
     Dokument d;

@@ -80,7 +80,8 @@ TEST(Waluty, ReadAndWriteBack)
     EXPECT_EQ(t->kursy[0].kod, "PLN"); // a missing section takes the defaults
     EXPECT_EQ(t->kursy[0].przelicznik, 1);
     EXPECT_EQ(t->kursy[1].kod, "EUR");
-    EXPECT_EQ(TekstKursu(t->kursy[1].kurs), "4,3123");
+    EXPECT_EQ(TekstKursu(t->kursy[1].kurs), "4,3123"); // the four decimals a document stores
+    EXPECT_EQ(TekstKursu(312.1234), "312,1234");       // not five significant digits: 312,12
     EXPECT_EQ(t->kursy[2].przelicznik, 100);
     EXPECT_EQ(t->kursy[2].kurs, 0.0f);
 

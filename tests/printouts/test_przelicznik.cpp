@@ -1,0 +1,155 @@
+// A rate of exchange quoted for a unit of the currency (1,2345 zł per 100 HUF): the editor takes the unit
+// with the rate from the rate table and stores it with the document; the printout, the register, the book,
+// the summary and what is due all state the złoty of the one rate table, amount × rate ÷ unit, rounded once.
+//
+// By hand: 10 000,00 HUF at 23 %, 1,2345 zł / 100 HUF: net 10 000 × 1,2345 / 100 = 123,45 zł; tax
+// 2 300,00 HUF × 1,2345 / 100 = 28,3935 → 28,39 zł; gross 151,84 zł; the gross due, 12 300,00 HUF, is
+// 151,8435 → 151,84 zł. At a unit of 1 the tax would be 2 839,35 zł.
+
+#include "editor/TabWystaw.h"
+#include "printouts/faktura_fixture.h"
+#include "support/Zakladki.h"
+
+#include "data/RepozytoriumDokumentow.h"
+#include "platform/report/PreviewWindow.h"
+#include "printouts/DrukDokumentu.h"
+#include "shell/IEdytorDokumentu.h"
+#include "shell/TabAdministracja.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using wydruktest::Faktura;
+
+const QByteArray tabelaKursow = QByteArrayLiteral("[Ogolne]\r\nIlosc=2\r\nData=2024-03-04\r\n"
+                                                  "[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
+                                                  "[1]\r\nKod=HUF\r\nPrzelicznik=100\r\nKurs=1,2345\r\n"
+                                                  "[2]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=312,1234\r\n");
+
+class Przelicznik : public Faktura
+{
+protected:
+    void SetUp() override
+    {
+        Faktura::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A preview only lays its pages out: the window is not shown.
+        k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
+        folder.writeFile(QStringLiteral("waluty.ini"), tabelaKursow);
+        t().WczytajWaluty();
+        Zakladka<TTabAdministracja>(*o).checkMagazyn->setChecked(false);
+        Zakladka<TTabAdministracja>(*o).checkZapis->setChecked(true);
+        t().flaga_wydruku = false;
+        t().wczytany_numer.clear();
+        boxes->clear();
+    }
+
+    TTabWystaw& t() const { return Zakladka<TTabWystaw>(*o); }
+    void waluta(const char* kod)
+    {
+        // As the user's choice in the list: its change handler takes the rate and the unit from the table.
+        t().CB_Waluta->setCurrentIndex(t().CB_Waluta->findText(QLatin1String(kod)));
+        ASSERT_EQ(t().CB_Waluta->currentText(), QLatin1String(kod));
+        t().CB_WalutaChange(t().CB_Waluta);
+    }
+    void podglad() { DrukujDokumentEdytora(*o, 0); }
+    QString tekst(const char* element) { return strony().text(QLatin1String(element)); }
+    double liczba(const char* sql) { return db->selectValue(QString::fromLatin1(sql)).toDouble(); }
+};
+
+TEST_F(Przelicznik, AForintInvoiceStatesTheZlotyOfItsRateTableInThePrintoutTheRegisterTheBookAndWhatIsDue)
+{
+    waluta("HUF");
+    EXPECT_EQ(t().przelicznik, 100);
+    EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("1,2345"));
+    linie({{"Usługa", 1, 10000, "23"}});
+    EXPECT_EQ(t().ED_VAT->text(), QStringLiteral("2300,00"));
+
+    // The editor's złoty columns and the printout: the rate table's figures, the rate per 100 HUF.
+    k7::db::Table& s = *e()->stawkiVAT;
+    s.first();
+    EXPECT_DOUBLE_EQ(s.fieldByName(QStringLiteral("VATPL"))->asFloat(), 28.39);
+    EXPECT_DOUBLE_EQ(s.fieldByName(QStringLiteral("BRUTTOPL"))->asFloat(), 151.84);
+    t().checkDrukujKurs->setChecked(true);
+    podglad();
+    EXPECT_EQ(tekst("nettozKursem"), QStringLiteral("123,45 zł"));
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("28,39 zł"));
+    EXPECT_EQ(tekst("qrlblBruttoZkursem"), QStringLiteral("151,84 zł"));
+    EXPECT_TRUE(tekst("QRLabel53").startsWith(QStringLiteral("1,2345 zł/100 HUF")))
+        << tekst("QRLabel53").toStdString();
+
+    boxes->clear();
+    t().btnZapiszClick(t().btnZapisz);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    const QString numer = QStringLiteral("12/03/2024");
+    ASSERT_EQ(
+        db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :N"), {{"N", numer}})
+            .toInt(),
+        1);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT PRZELICZNIK FROM FAKTURY")).toInt(), 100);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KURS FROM FAKTURY"), 1.2345);
+    EXPECT_DOUBLE_EQ(liczba("SELECT NETTO_ZL FROM STAWKI_DOKUMENTU"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTAVAT_ZL FROM STAWKI_DOKUMENTU"), 28.39);
+
+    // The register, its sums, the book, the summary and what is due: the same złoty.
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO FROM V_REJESTR_FAKTUR_VATN"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN"), 28.39);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_BRUTTO FROM V_REJESTR_FAKTUR_VATN"), 151.84);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_VAT_STAWKA_23 FROM V_REJESTR_FAKTUR_ALL_SUMAN"), 28.39);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO_STAWKA_23 FROM V_REJESTR_FAKTUR_ALL_SUMAN"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO FROM V_PKPIR_ALL"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_VAT FROM V_PKPIR_ALL"), 28.39);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO FROM V_ZESTAWIENIE_FAKTUR_ALL"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_VAT FROM V_ZESTAWIENIE_FAKTUR_ALL"), 28.39);
+    EXPECT_DOUBLE_EQ(liczba("SELECT NETTO_ZL FROM V_NALEZNOSCI"), 123.45);
+    EXPECT_DOUBLE_EQ(liczba("SELECT POZOSTALO_ZL FROM V_NALEZNOSCI"), 151.84);
+
+    // Today's table quotes the forint per 1 now: the stored document keeps its own unit, in the editor and
+    // in its printout.
+    QByteArray inna = tabelaKursow;
+    inna.replace("Przelicznik=100\r\nKurs=1,2345", "Przelicznik=1\r\nKurs=0,0125");
+    folder.writeFile(QStringLiteral("waluty.ini"), inna);
+    t().WczytajWaluty();
+    std::optional<Dokument> d = RepozytoriumDokumentow(*db).Wczytaj(Rodzina::Faktura, numer);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->naglowek.przelicznik, 100);
+    DrukujZapisanyDokument(*o, *d, 0);
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("28,39 zł"));
+    EXPECT_EQ(tekst("nettozKursem"), QStringLiteral("123,45 zł"));
+    // The reloaded table changed the editor's rate: its document is dropped, not saved over the stored one.
+    boxes->answer(k7::MessageButton::No);
+    ASSERT_TRUE(o->Uslugi().edytor->OtworzDokument(Rodzina::Faktura, numer, false, false));
+    EXPECT_EQ(t().przelicznik, 100);
+    EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("1,2345"));
+    s.first();
+    EXPECT_DOUBLE_EQ(s.fieldByName(QStringLiteral("VATPL"))->asFloat(), 28.39);
+}
+
+// A rate of the table with four decimals above 10 (312,1234) is shown and stored with all of them: a float
+// kept 312,12.
+TEST_F(Przelicznik, ARateWithFourDecimalsIsShownStoredAndLoadedExactly)
+{
+    waluta("EUR");
+    EXPECT_EQ(t().przelicznik, 1);
+    EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("312,1234"));
+    linie({{"Usługa", 1, 100, "23"}});
+    t().btnZapiszClick(t().btnZapisz);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(liczba("SELECT KURS FROM FAKTURY"), 312.1234);
+    // 23,00 EUR × 312,1234 = 7 178,8382 → 7 178,84 zł.
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTAVAT_ZL FROM STAWKI_DOKUMENTU"), 7178.84);
+    std::optional<Dokument> d =
+        RepozytoriumDokumentow(*db).Wczytaj(Rodzina::Faktura, QStringLiteral("12/03/2024"));
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->naglowek.kurs);
+    EXPECT_DOUBLE_EQ(*d->naglowek.kurs, 312.1234);
+    EXPECT_EQ(d->naglowek.przelicznik, 1);
+    ASSERT_TRUE(
+        o->Uslugi().edytor->OtworzDokument(Rodzina::Faktura, QStringLiteral("12/03/2024"), false, false));
+    EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("312,1234"));
+}
+
+} // namespace
