@@ -166,6 +166,15 @@ QStringList kolumnySum()
 
 const QStringList kolumnyKontrahenta{"IDENT", "FIRMA", "ULICA", "KOD", "MIEJSCOWOSC", "NIP"};
 
+// A contractor's column under the alias knt. The name is the firm's, else the person's ("Imię i nazwisko"):
+// a private buyer is named in the registers and the book as on the documents.
+QString kolumnaKontrahenta(const QString& knt, const QString& k)
+{
+    if (k == QLatin1String("FIRMA"))
+        return "COALESCE(NULLIF(TRIM(" + knt + ".FIRMA), ''), " + knt + ".NAZWISKO)";
+    return knt + "." + k;
+}
+
 QStringList widok(const QString& nazwa, const QStringList& kolumny, const QStringList& cialo)
 {
     QStringList l{"CREATE VIEW " + nazwa + " (", przecinki(kolumny, "  "), ")", "AS"};
@@ -186,7 +195,7 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
       << "FKT.DATA_WYST"
       << "WSTPZC.NAZWA";
     for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
+        s << kolumnaKontrahenta("KNT", k);
     s << naglowekNetto("FKT", "FKT", r);
     for (const auto& g : grupy) {
         const QString brutto = kurs("WSTPZC.BRUTTO", "FKT.KURS", r);
@@ -220,8 +229,9 @@ QStringList rejestr(const QString& nazwa, bool zakupowe)
 // The register's columns from the header's net on for a view of rate rows under the alias `a`: the header's
 // net, gross and VAT in PLN (naglowek, in that order; its rows' sums, as in the book), each rate group's net
 // (netto) and VAT (vatStawki), and the closing columns with the basis `liczOd`.
-void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a, const QString& netto,
-                           const QString& vatStawki, const QString& liczOd = QStringLiteral("FKT.LICZOD"))
+void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QString& a,
+                           const QString& netto, const QString& vatStawki,
+                           const QString& liczOd = QStringLiteral("FKT.LICZOD"))
 {
     s << naglowek[0];
     for (const auto& g : grupy)
@@ -232,8 +242,7 @@ void kolumnyStawekRejestru(QStringList& s, const QStringList& naglowek, const QS
     s << "FKT.ZAPLACONA"
       << "FKT.FORMA_PL"
       << "FKT.RODZAJ"
-      << "FKT.DATA_PL"
-      << a + ".VAT" << liczOd;
+      << "FKT.DATA_PL" << a + ".VAT" << liczOd;
 }
 
 // The invoices' register: one row per rate of each invoice, its rate table as its save stored it
@@ -244,7 +253,7 @@ QStringList rejestrSprzedazy()
     QStringList s{"FKT.NR_FAKTURY", "FKT.NUMERFAKT", "S.LP",
                   "SPR.IDENT",      "FKT.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
+        s << kolumnaKontrahenta("KNT", k);
     kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT"), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL");
     return widok("V_REJESTR_FAKTUR_VATN", kolumnyRejestru(false),
                  {"SELECT", przecinki(s, "  "), "FROM FAKTURY FKT",
@@ -280,7 +289,7 @@ QStringList rejestrKorekt()
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
                   "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
+        s << kolumnaKontrahenta("KNT", k);
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
                           kurs("S.NETTO", "FKT.KURS", K2), kurs("S.KWOTAVAT", "FKT.KURS", K2));
@@ -395,7 +404,7 @@ QStringList kontrahent(const QString& knt)
 {
     QStringList s;
     for (const auto& k : kolumnyKontrahenta)
-        s << knt + "." + k;
+        s << kolumnaKontrahenta(knt, k);
     return s;
 }
 
@@ -751,20 +760,20 @@ QStringList WidokNaleznosci()
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
-    const QStringList koncowe{
-        "Z.NR_F_ZAL",
-        "1",
-        "Z.ID_KONTRAHENTA",
-        "Z.DATA_WYST",
-        "Z.DATA_PL",
-        "COALESCE(Z.KURS, 1)",
-        "(SELECT CAST(SUM(R.BRUTTO) * Z.KURS" + r + " - CAST(SUM(R.KWOTA_VAT) * Z.KURS" + r +
-            " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
-            sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
-        "CAST(NULL AS SMALLINT)",
-        "COALESCE(Z.WPLACONO, 0)",
-        resztaKoncowej,
-        sumaWplat("Z.NR_F_ZAL")};
+    const QStringList koncowe{"Z.NR_F_ZAL",
+                              "1",
+                              "Z.ID_KONTRAHENTA",
+                              "Z.DATA_WYST",
+                              "Z.DATA_PL",
+                              "COALESCE(Z.KURS, 1)",
+                              "(SELECT CAST(SUM(R.BRUTTO) * Z.KURS" + r +
+                                  " - CAST(SUM(R.KWOTA_VAT) * Z.KURS" + r +
+                                  " FROM V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = Z.NR_F_ZAL) + " +
+                                  sumaKorekt("CAST(K.NETTO * Z.KURS" + r, "Z.NR_F_ZAL"),
+                              "CAST(NULL AS SMALLINT)",
+                              "COALESCE(Z.WPLACONO, 0)",
+                              resztaKoncowej,
+                              sumaWplat("Z.NR_F_ZAL")};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
                   "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",
