@@ -290,9 +290,9 @@ void TfrDodajTowar::pnlbtnOkClick()
         accept();
         return;
     }
-    // Only a rate of the program's list: any other text would store a gross equal to the net. The rate
-    // box is not cut to its column, so the refusal shows what was typed.
-    if (!ZnanaStawkaVat(cbbStawkaVat->currentText())) {
+    // Only a rate of the program's list (or none, as older cards have): any other text would store a gross
+    // equal to the net. The rate box is not cut to its column, so the refusal shows what was typed.
+    if (!cbbStawkaVat->currentText().trimmed().isEmpty() && !ZnanaStawkaVat(cbbStawkaVat->currentText())) {
         k7::messageBox(QStringLiteral("Uwaga!"),
                        OdmowaStawkiVat(QStringLiteral("Stawka VAT"), cbbStawkaVat->currentText()),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);

@@ -392,7 +392,7 @@ TEST_F(Kartoteki, TheGoodsRateIsOneOfTheProgramsRates)
         const char* stawka;
         const char* brutto; // stored gross of a net 100; none: refused
     };
-    const P przypadki[] = {{"pięć", nullptr}, {"22", nullptr}, {"5%", nullptr}, {"", nullptr},
+    const P przypadki[] = {{"pięć", nullptr}, {"22", nullptr}, {"5%", nullptr},
                            {"5", "105"},      {"zw.", "100"},  {" 8 ", "108"}};
     int n = 0;
     for (const P& p : przypadki) {
