@@ -1,5 +1,6 @@
 // Program folder and version, shared folders, month names and date texts, pictures, company header.
 
+#include "common/NazwaStrony.h"
 #include "common/Util.h"
 
 #include "platform/system/Exception.h"
@@ -272,7 +273,14 @@ QStringList NaglowekFirmy(const std::function<QString(const QString&)>& pole)
     auto p = [&](const char* nazwa) { return pole(QString::fromLatin1(nazwa)); };
     QStringList linie;
 
-    const QString firma = p("Firma");
+    // A card without a firm is named by its person; a row with no person's name column has none.
+    QString firma = p("Firma");
+    if (firma.trimmed().isEmpty()) {
+        try {
+            firma = NazwaStrony(firma, p("Nazwisko"));
+        } catch (const std::exception&) {
+        }
+    }
     if (!firma.isEmpty())
         linie << firma;
 

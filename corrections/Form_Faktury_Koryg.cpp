@@ -11,6 +11,7 @@
 #include "data/Dokument.h"
 #include "data/NumerySprzedazy.h"
 #include "data/PodzialZaliczki.h"
+#include "data/StawkiVat.h"
 #include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
@@ -365,6 +366,12 @@ void TForm_Faktury_Koryg::L_poz_korBeforePost(k7::db::DataSet& ds)
     const auto f = [&](const char* n) { return ds.fieldByName(QLatin1String(n)); };
     LiniaKorekty l;
     l.vat = f("VAT")->asString().trimmed();
+    // A rate outside the program's list would be read as 0: the line keeps its editing and says so.
+    if (!l.vat.isEmpty() && !ZnanaStawkaVat(l.vat)) {
+        k7::messageBox(QStringLiteral("Uwaga"), OdmowaStawkiVat(QStringLiteral("VAT"), l.vat),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        throw k7::EAbort(QStringLiteral("Pozycja nie została zapisana."));
+    }
     l.ilosc = liczbaPola(f("ILOSC"));
     l.nettoJedn = liczbaPola(f("NETTO_JEDN"));
     l.bruttoJedn = liczbaPola(f("BRUTTO_JEDN"));
@@ -544,7 +551,8 @@ QString TForm_Faktury_Koryg::ProponowanyNumer(const QDate& data)
             .toInt();
     // A proposal never repeats a stored number: the counter restarts with a new month, and a correction
     // dated back into an earlier one carries the number of the month it was made in.
-    const int licznik = WolnyLicznik(e, QStringLiteral("NRFAKTURYKOR"), stan, data, wzor, QStringLiteral("/KOR"));
+    const int licznik =
+        WolnyLicznik(e, QStringLiteral("NRFAKTURYKOR"), stan, data, wzor, QStringLiteral("/KOR"));
     // What the save compares with the counter then: a rise since means another workstation saved.
     m_licznikNumeru = licznik;
     m_dataNumeru = data;

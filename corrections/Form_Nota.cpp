@@ -1,5 +1,6 @@
 #include "corrections/Form_Nota.h"
 
+#include "common/NazwaStrony.h"
 #include "common/NumerDokumentu.h"
 #include "common/Util.h"
 #include "corrections/QR_Nota.h"
@@ -400,7 +401,7 @@ void TForm_Nota::KopiujFirme(bool sprzedawca)
         return;
     const k7::db::Table& t = sprzedawca ? *e().Sprzedawcy : *e().Kontrahenci;
     QStringList linie;
-    linie << pole(t, "FIRMA");
+    linie << NazwaStrony(pole(t, "FIRMA"), pole(t, "NAZWISKO"));
     linie << pole(t, "ULICA") + QStringLiteral(", ") + pole(t, "KOD") + QLatin1Char(' ') +
                  pole(t, "MIEJSCOWOSC");
     QString ident;

@@ -45,10 +45,10 @@ const wydruk::MiejscaTytulu MiejscaTytuluKorekty{{QStringLiteral("Faktura korygu
                                                  QStringLiteral("ORYGINAŁ"),
                                                  10};
 
-// 5/03/2012: the day without its leading zero.
+// Dates print in the one form of every document.
 QString data(const QDate& d)
 {
-    return FormatujDate(d, QStringLiteral("d/mm/yyyy"));
+    return wydruk::DataWydruku(d);
 }
 
 bool bezProcentu(const QString& vat)
@@ -107,9 +107,12 @@ void TQR_Faktura_Koryg::Uklad()
     QRImage1.setGeometry(262, 24, 200, 97);
     QRImage1.setDataField(QStringLiteral("LOGO"));
     wydruk::UlozTytul(Tytul(), MiejscaTytuluKorekty);
-    Etykieta(QRLabel61, QStringLiteral("Numer i data dokumentu korygowanego"), 473, 108, 8);
-    Etykieta(QRDBText19, QString(), 472, 128, 9, true);
-    Etykieta(QRLabel22, QString(), 640, 128, 9, true);
+    // The corrected document's number and its issue date, each on its own line after its caption.
+    Etykieta(QRLabel61, QStringLiteral("Numer dokumentu korygowanego:"), 473, 110, 8);
+    Etykieta(QRDBText19, QString(), 640, 109, 9, true);
+    Etykieta(QRLabelDataKorygowanego, QStringLiteral("Data wystawienia dokumentu korygowanego:"), 473, 130,
+             8);
+    Etykieta(QRLabel22, QString(), 640, 129, 9, true);
 
     // Dates, place, payment and the two parties.
     ChildBand1.setParentBand(&QRBand1);
@@ -415,23 +418,26 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
     const StanDokumentu& s = m_stan;
     const bool zaliczkowa = korygowany->rodzina == Rodzina::Zaliczkowa;
     const bool rodzaj6 = f.rodzaj == 6;
-    const int CD = k7::formats().currencyDecimals;
+    // Every amount prints with two decimals, whatever precision the last printed invoice left in the
+    // shared number formats.
+    const int CD = 2;
 
     // 1-2. Scale and header style.
     ObliczDPI();
     const bool lustrzany = styl_naglowka == 1;
     wydruk::Pieczec(QRShape9, QRLabel55, QRBand1, lustrzany, skala_wydruku);
     wydruk::PolozTytul(Tytul(), MiejscaTytuluKorekty, lustrzany, skala_wydruku);
-    for (L* l : {&QRLabel61, &QRDBText19})
+    for (L* l : {&QRLabel61, &QRLabelDataKorygowanego})
         l->setLeft(lustrzany ? 0 : S(473));
-    QRLabel22.setLeft(lustrzany ? QRLabel61.left() + QRLabel61.width() - QRLabel25.width() : S(640));
+    QRDBText19.setLeft(QRLabel61.left() + QRLabel61.width() + S(4));
+    QRLabel22.setLeft(QRLabelDataKorygowanego.left() + QRLabelDataKorygowanego.width() + S(4));
 
     // 3. Letterhead.
     wydruk::PapierFirmowy(QRRodzajPapieru, m_ust);
 
     // 4-6. The lines after correction in their order; amount formats.
     const QString waluta = WalutaKorekty(f.waluta);
-    const QString format = FormatKwoty(CD);
+    const QString format = wydruk::FormatKwoty2();
     const auto kwota = [&format](double v) { return k7::formatFloat(format, v); };
     std::vector<LiniaKorekty> linie;
     m_po.clear();
@@ -461,14 +467,15 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
     e.Kontrahenci->locate(QStringLiteral("IDENT"), f.idKontrahenta);
     Logo(e, m_ust.logo, m_ust.bezPieczeci);
 
-    // 11. Dates and term: a term counted from the issue date (or none stored) prints the payment date.
+    // 11. Dates and term: the payment term prints its date ("W dniu wystawienia" and any term with a day);
+    // only a term that names no day ("Zgodnie z umową", "W dniu dostawy") or has none stored prints its
+    // words.
     QRLabel19.setCaption(data(n.dataWystawienia));
-    static const QStringList terminyZDaty{
-        QStringLiteral("Dzisiaj"), QStringLiteral("7 dni"),  QStringLiteral("14 dni"),
-        QStringLiteral("21 dni"),  QStringLiteral("30 dni"), QStringLiteral("45 dni"),
-        QStringLiteral("60 dni"),  QStringLiteral("90 dni"), QStringLiteral("Inne")};
+    static const QStringList terminyBezDaty{QStringLiteral("Zgodnie z umową"),
+                                            QStringLiteral("W dniu dostawy")};
     const QString& termin = n.terminPlatnosci;
-    QRLabel20.setCaption(termin.isEmpty() || terminyZDaty.contains(termin) ? data(n.dataPlatnosci) : termin);
+    QRLabel20.setCaption(n.dataPlatnosci.isValid() && !terminyBezDaty.contains(termin) ? data(n.dataPlatnosci)
+                                                                                       : termin);
     QRLabel21.setCaption(data(f.dataSprzedazy));
     QRLabel22.setCaption(data(f.dataWystawienia));
 
@@ -547,9 +554,9 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
     QRLabel30.setCaption(n.numer);
     QRDBText23.setCaption(f.miejsceWystawienia);
     QRDBText26.setCaption(n.formaPlatnosci);
-    for (const char* pole : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT"})
-        if (!rodzaj6)
-            przed.fieldByName(QLatin1String(pole))->setDisplayFormat(format);
+    for (const char* pole : {"NETTO", "NETTO_JEDN", "BRUTTO", "KWOTAVAT", "BRUTTO_JEDN"})
+        if (k7::db::Field* pf = przed.findField(QLatin1String(pole)))
+            pf->setDisplayFormat(format);
     QRSubDetail1.setDataSet(&przed);
     for (D* t : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6, &QRDBText7,
                  &QRDBText8, &QRDBText9, &QRDBText10})

@@ -37,6 +37,7 @@ public:
     L QRLabel61{&QRBand1, QStringLiteral("QRLabel61")};
     L QRDBText19{&QRBand1, QStringLiteral("QRDBText19")};
     L QRLabel22{&QRBand1, QStringLiteral("QRLabel22")};
+    L QRLabelDataKorygowanego{&QRBand1, QStringLiteral("QRLabelDataKorygowanego")};
 
     B ChildBand1{&QuickRep1, QStringLiteral("ChildBand1"), T::Child};
     L QRLabel4{&ChildBand1, QStringLiteral("QRLabel4")};

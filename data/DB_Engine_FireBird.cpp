@@ -3,7 +3,9 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/IStanEdytora.h"
+#include "data/StawkiVat.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/MessageService.h"
 
 using k7::db::Connection;
 using k7::db::DataSet;
@@ -480,6 +482,12 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
             return magazyn.isNull() ? 0.0 : magazyn.toDouble();
         };
         const WierszPozycji przed = w;
+        // A rate outside the program's list would be read as 0: the line keeps its editing and says so.
+        if (!w.VAT.trimmed().isEmpty() && !ZnanaStawkaVat(w.VAT)) {
+            k7::messageBox(QStringLiteral("Uwaga"), OdmowaStawkiVat(QStringLiteral("VAT"), w.VAT),
+                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            throw k7::EAbort(QStringLiteral("Pozycja nie została zapisana."));
+        }
         PrzeliczPozycje(w, *m_stan, szukaj);
 
         // Only what the arithmetic changed is written, so an empty text stays NULL.

@@ -176,6 +176,15 @@ QStringList kolumnySum()
 
 const QStringList kolumnyKontrahenta{"IDENT", "FIRMA", "ULICA", "KOD", "MIEJSCOWOSC", "NIP"};
 
+// A contractor's column under the alias knt. The name is the firm's, else the person's ("Imię i nazwisko"):
+// a private buyer is named in the registers and the book as on the documents.
+QString kolumnaKontrahenta(const QString& knt, const QString& k)
+{
+    if (k == QLatin1String("FIRMA"))
+        return "COALESCE(NULLIF(TRIM(" + knt + ".FIRMA), ''), " + knt + ".NAZWISKO)";
+    return knt + "." + k;
+}
+
 QStringList widok(const QString& nazwa, const QStringList& kolumny, const QStringList& cialo)
 {
     QStringList l{"CREATE VIEW " + nazwa + " (", przecinki(kolumny, "  "), ")", "AS"};
@@ -221,7 +230,7 @@ QStringList rejestrStawek(const QString& nazwa, bool zakupowe)
       << "FKT.DATA_WYST"
       << "CAST(NULL AS VARCHAR(250))";
     for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
+        s << kolumnaKontrahenta("KNT", k);
     kolumnyStawekRejestru(s, zlote(nettoFaktury("FKT", rodzina), vat, K4), "S", "S.NETTO_ZL", "S.KWOTAVAT_ZL",
                           QStringLiteral("FKT.LICZOD"), zakupowe);
     return widok(
@@ -260,7 +269,7 @@ QStringList rejestrKorekt()
     QStringList s{"FKTKRG.NR_F_KORYG", "FKT.NUMERFAKT",    "S.LP",
                   "SPR.IDENT",         "FKTKRG.DATA_WYST", "CAST(NULL AS VARCHAR(250))"};
     for (const auto& k : kolumnyKontrahenta)
-        s << "KNT." + k;
+        s << kolumnaKontrahenta("KNT", k);
     // Each rate's difference in PLN rounded once to the grosz, as the rows of a rate table are.
     kolumnyStawekRejestru(s, zlote(nettoKorekty("FKTKRG", "FKT"), vatKorekty("FKTKRG", "FKT"), K4), "S",
                           wZlotych("S.NETTO", "FKT.KURS"), wZlotych("S.KWOTAVAT", "FKT.KURS"));
@@ -352,7 +361,7 @@ QStringList kontrahent(const QString& knt)
 {
     QStringList s;
     for (const auto& k : kolumnyKontrahenta)
-        s << knt + "." + k;
+        s << kolumnaKontrahenta(knt, k);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/DrukDokumentow.h"
 
+#include "common/NazwaStrony.h"
 #include "shell/MainFaktury.h"
 
 namespace druk {
@@ -75,11 +76,9 @@ void ramka(k7::report::Shape& s, double leftMm, double topMm, double widthMm, do
 
 QStringList DwieLinie(const std::function<QString(const QString&)>& pole)
 {
-    QString nazwa = pole(QStringLiteral("Firma"));
-    if (nazwa.isEmpty())
-        nazwa = pole(QStringLiteral("Nazwisko"));
-    return {nazwa, pole(QStringLiteral("Ulica")) + QStringLiteral(", ") + pole(QStringLiteral("Kod")) +
-                       QLatin1Char(' ') + pole(QStringLiteral("Miejscowosc"))};
+    return {NazwaStrony(pole(QStringLiteral("Firma")), pole(QStringLiteral("Nazwisko"))),
+            pole(QStringLiteral("Ulica")) + QStringLiteral(", ") + pole(QStringLiteral("Kod")) +
+                QLatin1Char(' ') + pole(QStringLiteral("Miejscowosc"))};
 }
 
 void Podglad(k7::report::Report& raport, TForm_MainFaktury* okno)

@@ -1,5 +1,6 @@
 #include "documents/Koperta.h"
 
+#include "common/NazwaStrony.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -33,7 +34,7 @@ QString tekst(k7::db::DataSet* ds, const char* pole)
 // Name, street, postcode and town: three lines, empty values giving empty lines.
 QStringList adres(k7::db::DataSet* ds)
 {
-    return {tekst(ds, "FIRMA"), tekst(ds, "ULICA"),
+    return {NazwaStrony(tekst(ds, "FIRMA"), tekst(ds, "NAZWISKO")), tekst(ds, "ULICA"),
             tekst(ds, "KOD") + QLatin1Char(' ') + tekst(ds, "MIEJSCOWOSC")};
 }
 

@@ -1,5 +1,6 @@
 #include "documents/Wezwanie.h"
 
+#include "common/NazwaStrony.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
@@ -33,6 +34,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +42,13 @@ namespace {
 QString pole(k7::db::DataSet& ds, const char* nazwa)
 {
     return ds.fieldByName(QLatin1String(nazwa))->asString();
+}
+
+// The party's name as the demand prints it: the firm, else the person's name.
+QString nazwa(k7::db::DataSet& ds)
+{
+    const k7::db::Field* osoba = ds.findField(QStringLiteral("NAZWISKO"));
+    return NazwaStrony(pole(ds, "FIRMA"), osoba ? osoba->asString() : QString());
 }
 
 } // namespace
@@ -235,7 +244,11 @@ void TDlg_Wezwanie::FormCreate()
 void TDlg_Wezwanie::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Only the program's own show fills the dialog: the window manager's (the dialog restored from
+    // minimised, the desktop switched back) would put back what it starts with over what was typed, and
+    // take that for the work nothing is lost of.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 bool TDlg_Wezwanie::trybListy() const
@@ -247,8 +260,8 @@ void TDlg_Wezwanie::FormShow()
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     k7::db::Query& qf = *e.Q_Faktury;
-    DBText1->setText(e.Q_Kontrahenci->isActive() ? pole(*e.Q_Kontrahenci, "FIRMA") : QString());
-    DBText2->setText(e.Q_Sprzedawcy->isActive() ? pole(*e.Q_Sprzedawcy, "FIRMA") : QString());
+    DBText1->setText(e.Q_Kontrahenci->isActive() ? nazwa(*e.Q_Kontrahenci) : QString());
+    DBText2->setText(e.Q_Sprzedawcy->isActive() ? nazwa(*e.Q_Sprzedawcy) : QString());
     if (qf.isActive()) {
         DBText3->setText(pole(qf, "NR_FAKTURY"));
         // Amounts with two decimals, as everywhere else in the program.

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -123,7 +124,11 @@ void TForm_Wydanie::Buduj()
 void TForm_Wydanie::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Only the program's own show fills the dialog: the window manager's (the dialog restored from
+    // minimised, the desktop switched back) would put back what it starts with over what was typed, and
+    // take that for the work nothing is lost of.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 QString TForm_Wydanie::Numer() const

@@ -1,5 +1,6 @@
 #include "documents/WydanieDruk.h"
 
+#include "common/NazwaStrony.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/DrukDokumentow.h"
 #include "platform/dataset/Field.h"
@@ -10,9 +11,7 @@ namespace {
 QStringList blokFirmy(k7::db::DataSet& ds)
 {
     auto pole = [&](const char* n) { return ds.fieldByName(QLatin1String(n))->asString(); };
-    QString nazwa = pole("FIRMA");
-    if (nazwa.isEmpty())
-        nazwa = pole("NAZWISKO");
+    const QString nazwa = NazwaStrony(pole("FIRMA"), pole("NAZWISKO"));
     QString adres = pole("ULICA");
     if (!adres.isEmpty())
         adres += QStringLiteral(", ");

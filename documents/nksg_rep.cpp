@@ -1,5 +1,6 @@
 #include "documents/nksg_rep.h"
 
+#include "common/NazwaStrony.h"
 #include "data/DB_Engine_FireBird.h"
 #include "documents/nksg.h"
 #include "platform/dataset/Field.h"
@@ -80,7 +81,7 @@ void uwaga(const QString& tekst)
 QStringList BlokStronyNoty(const k7::db::DataSet& s, bool odbiorca, bool zapisana)
 {
     QStringList l;
-    l << pole(s, "FIRMA");
+    l << NazwaStrony(pole(s, "FIRMA"), pole(s, "NAZWISKO"));
     const QString ulica = pole(s, "ULICA");
     QString adres = ulica;
     if (zapisana || !ulica.isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,10 +238,19 @@ void TMainWindow::przywroc(TWersjaArchiwum wersja)
     zakoncz();
 }
 
+void TMainWindow::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    // The main program ended itself for this tool: it comes back however the tool is left, "Anuluj" and
+    // the close button included, not only after a restore.
+    UruchomProgram();
+}
+
 void TMainWindow::UruchomProgram()
 {
-    if (m_argumenty.size() < 2 || m_argumenty[0].toLower() != QLatin1String("-fe"))
+    if (m_programUruchomiony || m_argumenty.size() < 2 || m_argumenty[0].toLower() != QLatin1String("-fe"))
         return;
+    m_programUruchomiony = true;
     // The path keeps its capitals: names on this system tell them apart.
     const QString sciezka = m_argumenty[1];
     close();

@@ -43,6 +43,7 @@ public:
     void Panel1Click(QObject* Sender);
     void Panel2Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
+    // With "-fe" and a program path: starts that program, once; the tool's window closes.
     void UruchomProgram();
 
     // The program folder: the database, the settings file and the main program's lock live there.
@@ -52,9 +53,11 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void przywroc(TWersjaArchiwum wersja);
     void zakoncz();
     QStringList m_argumenty;
+    bool m_programUruchomiony = false; // the "-fe" program is started once
 };

@@ -1,5 +1,6 @@
 #include "printouts/ElementyWydruku.h"
 
+#include "common/NazwaStrony.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/TabelaStawek.h"
@@ -165,8 +166,11 @@ QString LiniaKursu(const StanDokumentu& s)
 {
     QString t =
         s.kurs + QStringLiteral(" zł/") + QString::number(s.przelicznik) + QLatin1Char(' ') + s.waluta;
-    if (!s.dataKursu.isEmpty())
-        t += QStringLiteral(" z dnia ") + s.dataKursu;
+    // The table's date is kept as text ("2024-03-04"); it prints in the one form of dates when it reads.
+    if (!s.dataKursu.isEmpty()) {
+        const QDate d = QDate::fromString(s.dataKursu.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        t += QStringLiteral(" z dnia ") + (d.isValid() ? DataWydruku(d) : s.dataKursu);
+    }
     return t;
 }
 
@@ -280,14 +284,9 @@ QString MiesiacSprzedazy(const QDate& d)
     return NazwaMiesiaca(d.month()) + QLatin1Char(' ') + QString::number(d.year());
 }
 
-QString DataBezZera(const QDate& d)
+QString DataWydruku(const QDate& d)
 {
-    return k7::formatDateTime(QStringLiteral("d'/'mm'/'yyyy"), d);
-}
-
-QString DataPelna(const QDate& d)
-{
-    return k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), d);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 QString KwotaDoZaplaty(double kwota, const QString& waluta)
@@ -307,6 +306,11 @@ QString Kwota2(double kwota)
     return k7::floatToStrF(kwota, k7::FloatFormat::Fixed, 15, 2, f);
 }
 
+QString FormatKwoty2()
+{
+    return QStringLiteral("#0.00");
+}
+
 int RozmiarCzcionki(const QString& tekst)
 {
     return k7::strToIntDef(tekst, 8);
@@ -315,6 +319,11 @@ int RozmiarCzcionki(const QString& tekst)
 QString Pole(const k7::db::DataSet& ds, const char* nazwa)
 {
     return ds.fieldByName(QLatin1String(nazwa))->asString();
+}
+
+QString NazwaStrony(const k7::db::DataSet& strona)
+{
+    return ::NazwaStrony(Pole(strona, "FIRMA"), Pole(strona, "NAZWISKO"));
 }
 
 void Dopisz(QString& linia, const QString& przedrostek, const QString& wartosc)
@@ -466,7 +475,7 @@ QStringList TekstUwag(const StanDokumentu& s, const UstawieniaWydruku& u)
         return {QStringLiteral("Termin płatności upływa:"),
                 t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                     ? t
-                    : DataBezZera(s.terminPlatnosci)};
+                    : DataWydruku(s.terminPlatnosci)};
     }
     if (!s.uwagi.isEmpty())
         return {QStringLiteral("Uwagi:"), s.uwagi};

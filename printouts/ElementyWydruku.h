@@ -322,19 +322,22 @@ QString MiesiacSprzedazy(const QDate& d);
 
 // The document's currency as printed after amounts: "zł" for PLN.
 QString EtykietaWaluty(const QString& kod);
-// 5/03/2024: the day without its leading zero.
-QString DataBezZera(const QDate& d);
-// 05/03/2024.
-QString DataPelna(const QDate& d);
+// Every date a document prints, in one form: 05.03.2024.
+QString DataWydruku(const QDate& d);
 // The amount due: in the system's currency format for złoty, else the number and the document's currency.
 QString KwotaDoZaplaty(double kwota, const QString& waluta);
-// A fixed-point amount with two decimals, no thousands groups (12345,67).
+// A fixed-point amount with two decimals, no thousands groups (12345,67): every amount a document prints
+// in its tables and sums.
 QString Kwota2(double kwota);
+// The display format of a data set's amount field printed as Kwota2 prints it.
+QString FormatKwoty2();
 // The line font size: the combo's text, 8 when it is not a whole number.
 int RozmiarCzcionki(const QString& tekst);
 
 // A field of the data set's current row as text.
 QString Pole(const k7::db::DataSet& ds, const char* nazwa);
+// The name a party goes by: its firm, else the person's name of a card without one (common/NazwaStrony).
+QString NazwaStrony(const k7::db::DataSet& strona);
 
 // The two bank-account blocks under the parties, each centred in its half (the seller's, then the
 // buyer's): the heading (bold), the bank, and the account growing with its lines (bold for the seller).

@@ -184,10 +184,10 @@ void TQR_Faktura_Expo::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         n.bruttoTekst.isEmpty() ? k7::floatToStrF(n.brutto, k7::FloatFormat::Fixed, 15, 2) : n.bruttoTekst;
     QRLabel34.setCaption(brutto + QLatin1Char(' ') + n.waluta);
     QRRichText1.setLines(n.warunki.split(QLatin1Char('\n')));
-    QRLabel32.setCaption(FormatujDate(n.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel32.setCaption(DataWydruku(n.dataWystawienia));
     QRLabel37.setCaption(n.miejsceWystawienia);
     QRLabel39.setCaption(n.formaPlatnosci);
-    QRLabel41.setCaption(FormatujDate(n.dataPlatnosci, QStringLiteral("d/mm/yyyy")));
+    QRLabel41.setCaption(DataWydruku(n.dataPlatnosci));
 
     // 3. The rows, amounts with two decimals.
     m_wiersze.Wypelnij(d, 2, 2);

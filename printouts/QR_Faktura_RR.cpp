@@ -250,8 +250,9 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         styl_naglowka = m_ust.styl_naglowka;
     ObliczDPI();
 
-    // 2-3. The lines and the per-rate rows, these by the currency decimals.
-    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), k7::formats().currencyDecimals);
+    // 2-3. The lines and the per-rate rows, these with two decimals as every printed sum (not the shared
+    // currency decimals another printout left).
+    m_wiersze.Wypelnij(d, k7::strToIntDef(m_ust.precyzjaTekst, 2), 2);
     QRSubDetail1.setRows(&m_wiersze.pozycje);
     QRSubDetail2.setRows(&m_wiersze.stawki);
     for (D* t : {&QRDBText1, &QRDBText2, &QRDBText16, &QRDBText3, &QRDBText4})
@@ -276,10 +277,10 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 
     // 7-10. Number, dates, place, payment.
     WypelnijTytul(Tytul(), s, skala_wydruku);
-    QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
+    QRLabel6.setCaption(DataWydruku(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     FormaPlatnosci(s.formaPlatnosci);
-    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataPelna));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataWydruku));
     // A long term wraps before the page's edge.
     ZaTekstem(QRLabel41, QRLabel39, S(8));
     if (s.miesiacSprzedazy) {
@@ -287,7 +288,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QRLabel52.setCaption(MiesiacSprzedazy(s.dataSprzedazy));
     } else {
         QRLabel51.setCaption(QStringLiteral("Data zakupu"));
-        QRLabel52.setCaption(DataBezZera(s.dataSprzedazy));
+        QRLabel52.setCaption(DataWydruku(s.dataSprzedazy));
     }
 
     // 11. Totals, amount due, words.
@@ -321,7 +322,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 14. Farmer block: a separator stands only between two parts that print.
     {
         QStringList l;
-        Dodaj(l, Pole(rolnik, "FIRMA"));
+        Dodaj(l, NazwaStrony(rolnik));
         QString adres = Pole(rolnik, "ULICA"), email;
         Dolacz(adres, QStringLiteral(", "), Pole(rolnik, "KOD"));
         Dolacz(adres, QStringLiteral(" "), Pole(rolnik, "MIEJSCOWOSC"));
@@ -348,7 +349,7 @@ void TQR_Faktura_RR::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     // 16. Buyer block.
     {
         QStringList l;
-        Dodaj(l, Pole(nabywca, "FIRMA"));
+        Dodaj(l, NazwaStrony(nabywca));
         Dodaj(l, AdresNabywcy(nabywca));
         NumeryITelefony(l, nabywca);
         Dodaj(l, QStringLiteral("e-mail: "), Pole(nabywca, "EMAIL"));
@@ -420,7 +421,7 @@ QString TQR_Faktura_RR::DataDowodu(const k7::db::DataSet& r)
     const QString tekst = Pole(r, "DOWOD_DATA");
     try {
         const QDate d = r.fieldByName(QStringLiteral("DOWOD_DATA"))->asDate();
-        return d.isValid() ? DataPelna(d) : tekst;
+        return d.isValid() ? DataWydruku(d) : tekst;
     } catch (const std::exception&) {
         return tekst;
     }

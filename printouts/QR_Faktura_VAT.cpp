@@ -318,7 +318,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QRLabel85.setTop(QRLabel84.top() + S(13));
         QRLabel84.setEnabled(true);
         QRLabel85.setEnabled(true);
-        QRLabel85.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), QDate::currentDate()));
+        QRLabel85.setCaption(DataWydruku(QDate::currentDate()));
     } else {
         QRLabel84.setEnabled(false);
         QRLabel85.setEnabled(false);
@@ -326,9 +326,9 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 
     // 13-15. Number, dates, place, payment term.
     WypelnijTytul(Tytul(), s, skala_wydruku);
-    QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel6.setCaption(DataWydruku(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
-    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataBezZera));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataWydruku));
     const int dl = int(QRLabel41.caption().size());
     QRLabel41.setLeft(dl < 19 ? QRLabel40.left() : QRLabel40.left() - 7 * (dl - 16));
     if (s.miesiacSprzedazy) {
@@ -336,7 +336,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QRLabel52.setCaption(MiesiacSprzedazy(s.dataSprzedazy));
     } else {
         QRLabel51.setCaption(QStringLiteral("Data sprzedaży"));
-        QRLabel52.setCaption(FormatujDate(s.dataSprzedazy, QStringLiteral("d/mm/yyyy")));
+        QRLabel52.setCaption(DataWydruku(s.dataSprzedazy));
     }
     QRLabel51.setEnabled(s.dataSprzedazyWidoczna);
     QRLabel52.setEnabled(s.dataSprzedazyWidoczna);
@@ -370,7 +370,7 @@ void TQR_Faktura_VAT::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     {
         const k7::db::Table& k = *e.Kontrahenci;
         QStringList linie;
-        Dodaj(linie, Pole(k, "Firma"));
+        Dodaj(linie, NazwaStrony(k));
         Dodaj(linie, AdresStrony(k, true));
         NumeryITelefony(linie, k, Pesel::PoRegon);
         Dodaj(linie, QStringLiteral("e-mail: "), Pole(k, "Email"));
@@ -545,7 +545,7 @@ void TQR_Faktura_VAT::UstawieniaRodzaju(const QString& rodzajMaly, const StanDok
 
     UstawNapisKopii(napis);
     if (napis == NapisDuplikat) {
-        QRLabel85.setCaption(k7::formatDateTime(QStringLiteral("dd'/'mm'/'yyyy"), QDate::currentDate()));
+        QRLabel85.setCaption(DataWydruku(QDate::currentDate()));
         QRLabel84.setEnabled(true);
         QRLabel85.setEnabled(true);
     } else if (napis == NapisOryginalKopia) {

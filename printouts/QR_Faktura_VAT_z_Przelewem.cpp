@@ -304,16 +304,16 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     QRLabelP22.setCaption(s.numer);
     QRLabelP24.setCaption(s.numer);
     QRLabel1.setCaption(QStringLiteral("Faktura VAT nr ") + s.numer);
-    QRLabel85.setCaption(QStringLiteral("Data wystawienia: ") + DataBezZera(s.dataWystawienia));
+    QRLabel85.setCaption(QStringLiteral("Data wystawienia: ") + DataWydruku(s.dataWystawienia));
     QRLabel5.setCaption(QStringLiteral("Miejsce wystawienia: ") + s.miejsce);
     const QString t = s.terminTekst;
     QRLabel72.setCaption(QStringLiteral("Termin płatności upływa: ") +
                          (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                               ? t
-                              : DataBezZera(s.terminPlatnosci)));
+                              : DataWydruku(s.terminPlatnosci)));
     QRLabel84.setCaption(QStringLiteral("Data sprzedaży: ") + (s.miesiacSprzedazy
                                                                    ? MiesiacSprzedazy(s.dataSprzedazy)
-                                                                   : DataBezZera(s.dataSprzedazy)));
+                                                                   : DataWydruku(s.dataSprzedazy)));
 
     // 14-18. Totals, the rate and the amounts in złoty.
     SumyIKurs(*this, s, m_ust, DrukujKurs(s), true);
@@ -339,7 +339,7 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     const k7::db::Table& sp = *e.Sprzedawcy;
     {
         QStringList l;
-        Dodaj(l, Pole(sp, "Firma"));
+        Dodaj(l, NazwaStrony(sp));
         Dodaj(l, AdresStrony(sp, false));
         NumeryITelefony(l, sp);
         QString www;
@@ -348,8 +348,8 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
         Dodaj(l, www);
         QRMemo1.setLines(l);
     }
-    QRLabelP04.setCaption(Pole(sp, "Firma"));
-    QRLabelP06.setCaption(Pole(sp, "Firma"));
+    QRLabelP04.setCaption(NazwaStrony(sp));
+    QRLabelP06.setCaption(NazwaStrony(sp));
 
     // 22. Seller's account. The slip carries the whole account number: a payer copies it from there.
     const QString kontoSprzedawcy = Pole(sp, "Nr_rku1") + Pole(sp, "Nr_rku2") + Pole(sp, "Nr_rku3");
@@ -373,8 +373,8 @@ void TQR_Faktura_VAT_z_Przelewem::Wczytaj(const Dokument& d, const UstawieniaWyd
     {
         const k7::db::Table& k = *e.Kontrahenci;
         QStringList linie, zleceniodawca;
-        Dodaj(linie, Pole(k, "Firma"));
-        Dodaj(zleceniodawca, Pole(k, "Firma"));
+        Dodaj(linie, NazwaStrony(k));
+        Dodaj(zleceniodawca, NazwaStrony(k));
         Dodaj(zleceniodawca, Pole(k, "Ulica"));
         if (!Pole(k, "Miejscowosc").isEmpty())
             Dodaj(zleceniodawca, Pole(k, "Kod") +

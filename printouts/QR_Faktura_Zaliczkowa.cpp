@@ -352,7 +352,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
 
     // 11-13. Number, dates, place, payment form and term, sale date.
     WypelnijTytul(Tytul(), s, skala_wydruku);
-    QRLabel6.setCaption(DataBezZera(s.dataWystawienia));
+    QRLabel6.setCaption(DataWydruku(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);
     const QString t = s.terminTekst;
@@ -360,9 +360,9 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
                                        t == QLatin1String("W dniu dostawy")))
         QRLabel41.setCaption(t);
     else
-        QRLabel41.setCaption(DataPelna(m_zapisana
-                                           ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
-                                           : s.terminPlatnosci));
+        QRLabel41.setCaption(DataWydruku(m_zapisana
+                                             ? e.Faktury_zal->fieldByName(QStringLiteral("Data_pl"))->asDate()
+                                             : s.terminPlatnosci));
     QRLabel41.setLeft(QRLabel40.left());
     ZaTekstem(QRLabel41, QRLabel39, S(8)); // a long term wraps before the page's edge
     if (s.miesiacSprzedazy) {
@@ -371,7 +371,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
                              QString::number(s.dataSprzedazy.year()));
     } else {
         QRLabel51.setCaption(QStringLiteral("Data sprzedaży"));
-        QRLabel52.setCaption(DataBezZera(s.dataSprzedazy));
+        QRLabel52.setCaption(DataWydruku(s.dataSprzedazy));
     }
 
     // 14-16. Totals, amount due, closing text.
@@ -406,7 +406,7 @@ void TQR_Faktura_Zaliczkowa::Wczytaj(const Dokument& d, const UstawieniaWydruku&
     {
         // A separator goes with the part after it, also when the line is still empty.
         QStringList l;
-        Dodaj(l, Pole(k, "Firma"));
+        Dodaj(l, NazwaStrony(k));
         QString adres = Pole(k, "Ulica");
         if (!Pole(k, "Kod").isEmpty())
             adres += QStringLiteral(", ") + Pole(k, "Kod");

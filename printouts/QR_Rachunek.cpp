@@ -216,7 +216,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
 
     // 8-11. Number, dates, place, payment.
     WypelnijTytul(Tytul(), s, skala_wydruku);
-    QRLabel6.setCaption(FormatujDate(s.dataWystawienia, QStringLiteral("d/mm/yyyy")));
+    QRLabel6.setCaption(DataWydruku(s.dataWystawienia));
     QRLabel37.setCaption(s.miejsce);
     QRLabel39.setCaption(s.formaPlatnosci);
     if (s.formaPlatnosci.size() >= 20) {
@@ -226,7 +226,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
         QRLabel39.setAlignment(Qt::AlignLeft);
         QRLabel39.setLeft(QRLabel65.left());
     }
-    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataPelna));
+    QRLabel41.setCaption(TerminPlatnosci(s, m_ust, DataWydruku));
     ZaTekstem(QRLabel41, QRLabel39, S(8)); // a long term wraps before the page's edge
     if (s.miesiacSprzedazy) {
         QRLabel69.setCaption(QStringLiteral("Miesiąc sprzedaży"));
@@ -234,7 +234,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
                              FormatujDate(s.dataSprzedazy, QStringLiteral("yyyy")));
     } else {
         QRLabel69.setCaption(QStringLiteral("Data sprzedaży"));
-        QRLabel70.setCaption(FormatujDate(s.dataSprzedazy, QStringLiteral("d/mm/yyyy")));
+        QRLabel70.setCaption(DataWydruku(s.dataSprzedazy));
     }
 
     // 12-13. Totals, amount due, words, issuer, closing text.
@@ -264,7 +264,7 @@ void TQR_Rachunek::Wczytaj(const Dokument& d, const UstawieniaWydruku& u)
     {
         const k7::db::Table& k = *e.Kontrahenci;
         QStringList linie;
-        Dodaj(linie, Pole(k, "Firma"));
+        Dodaj(linie, NazwaStrony(k));
         // The bill's address keeps its comma after the street and the blank between code and town.
         QString adres = Pole(k, "Ulica");
         if (!adres.isEmpty())
@@ -380,7 +380,7 @@ void TQR_Rachunek::Uwagi(const StanDokumentu& s, TForm_Engine_FireBird& e)
         linie << QStringLiteral("Termin płatności upływa:")
               << (t == QStringLiteral("Zgodnie z umową") || t == QLatin1String("W dniu dostawy")
                       ? t
-                      : DataBezZera(s.terminPlatnosci));
+                      : DataWydruku(s.terminPlatnosci));
     } else if (!s.uwagi.isEmpty() || I == 1) {
         linie << QStringLiteral("Uwagi:") << (s.uwagi.isEmpty() ? m_ust.uwagaStala : s.uwagi);
     } else {

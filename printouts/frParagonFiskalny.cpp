@@ -2,6 +2,7 @@
 
 #include "printouts/UkladWydruku.h"
 
+#include "common/NazwaStrony.h"
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Field.h"
@@ -149,7 +150,7 @@ void TfrParagonFiskalny::WczytajDane(const Dokument& d, TForm_Engine_FireBird& e
         QStringList blok;
         if (t.locate(QStringLiteral("IDENT"), s.idSprzedawcy)) {
             const auto pole = [&t](const char* n) { return t.fieldByName(QLatin1String(n))->asString(); };
-            blok << pole("FIRMA");
+            blok << NazwaStrony(pole("FIRMA"), pole("NAZWISKO"));
             qrlblKasjer.setCaption(QString::number(t.recNo()));
             blok << pole("ULICA") + QStringLiteral(", ") + pole("KOD") + QLatin1Char(' ') +
                         pole("MIEJSCOWOSC");
@@ -163,7 +164,7 @@ void TfrParagonFiskalny::WczytajDane(const Dokument& d, TForm_Engine_FireBird& e
         QRSubDetail1.setRows(&m_wiersze.pozycje);
         const QDateTime teraz = m_zegar ? m_zegar() : QDateTime::currentDateTime();
         qrlblTime.setCaption(k7::formatDateTime(k7::formats().longTimeFormat, teraz));
-        qrlblData.setCaption(k7::dateToStr(s.dataWystawienia));
+        qrlblData.setCaption(DataWydruku(s.dataWystawienia));
         qrlblNrWydruku.setCaption(s.numer);
     } catch (const std::exception& ex) {
         ObslugaWyjatku(Klasa, QStringLiteral("WczytajDane()"), ex, true);

@@ -686,9 +686,13 @@ Tn_kontr1::Tn_kontr1(TTabKartoteki& tab, QWidget* owner) : Tn_kontr(tab, owner)
     DBEdit5->setProperty(KolumnaProp, QStringLiteral("DOWOD_WYDAWCA"));
     DBEdit4->setToolTip(QStringLiteral("Data w formacie YYYY-MM-DD\r\nnp. 2001-07-15"));
     DBEdit4->setProperty(DataProp, QStringLiteral("Data"));
-    // Left, a date typed is written as it is kept; one that is no date is refused when the card is saved.
-    connect(DBEdit4, &QLineEdit::editingFinished, this,
-            k7::events::bind(DBEdit4, this, [this] { k7::readDateText(DBEdit4, QStringLiteral("Data"), false); }));
+    // Left, a date typed is written as it is kept and one that is no date (31.02.2020) is refused at once,
+    // as the tax number is; left for "OK" or "Anuluj", the save refuses it or the close asks (a box shown
+    // as the button is pressed would swallow the click).
+    connect(DBEdit4, &QLineEdit::editingFinished, this, k7::events::bind(DBEdit4, this, [this] {
+                const QWidget* dokad = QApplication::focusWidget();
+                k7::readDateText(DBEdit4, QStringLiteral("Data"), dokad != btnPrzywroc && dokad != Panel1);
+            }));
     m_siatka->addWidget(new QLabel(QStringLiteral("ID Numeracji"), this), wiersz, 0);
     m_siatka->addWidget(DBLookupComboBox1, wiersz, 1);
     m_siatka->addWidget(new QLabel(QStringLiteral("Nr dowodu"), this), wiersz + 1, 0);

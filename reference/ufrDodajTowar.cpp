@@ -4,6 +4,7 @@
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/OdwolaniaKartotek.h"
+#include "data/StawkiVat.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
@@ -60,9 +61,7 @@ TfrDodajTowar::TfrDodajTowar(TForm_MainFaktury* okno, int precyzja)
     cbbStawkaVat = new QComboBox(this);
     cbbStawkaVat->setEditable(true);
     cbbStawkaVat->setInsertPolicy(QComboBox::NoInsert);
-    cbbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7"),
-                            QStringLiteral("8"), QStringLiteral("23"), QStringLiteral("zw."),
-                            QStringLiteral("nd."), QStringLiteral("np.")});
+    cbbStawkaVat->addItems(StawkiVat());
     edtOpis = new QLineEdit(this);
 
     auto* nazwa =
@@ -188,7 +187,6 @@ void TfrDodajTowar::FormShow()
                                            {edtMiara, "JM"},
                                            {edtKlasaJakosc, "KLASA"},
                                            {edtPKWiU, "PKWIU"},
-                                           {cbbStawkaVat, "VAT"},
                                            {edtOpis, "OPIS"}})
             k7::limitToColumn(box, db, QStringLiteral("TOWARY"), QLatin1String(kolumna));
     } catch (const std::exception&) {
@@ -290,6 +288,16 @@ void TfrDodajTowar::pnlbtnOkClick()
 {
     if (m_zapisany) {
         accept();
+        return;
+    }
+    // Only a rate of the program's list (or none, as older cards have): any other text would store a gross
+    // equal to the net. The rate box is not cut to its column, so the refusal shows what was typed.
+    if (!cbbStawkaVat->currentText().trimmed().isEmpty() && !ZnanaStawkaVat(cbbStawkaVat->currentText())) {
+        k7::messageBox(QStringLiteral("Uwaga!"),
+                       OdmowaStawkiVat(QStringLiteral("Stawka VAT"), cbbStawkaVat->currentText()),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        cbbStawkaVat->setFocus();
+        cbbStawkaVat->lineEdit()->selectAll();
         return;
     }
     try {

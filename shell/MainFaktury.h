@@ -149,7 +149,6 @@ public:
     // and the window closes.
     bool BazaNieaktualna() const { return m_bazaNieaktualna; }
 
-
     // ---------------------------------------------------------------- toolbar
     // (shell/MainFaktury_toolbar.cpp)
     void PolaczZdarzeniaPaska(); // connects the handlers below; called by PolaczZdarzenia
@@ -168,6 +167,9 @@ public:
 
     // What printouts and separate editors read of the window, as it stands now.
     UstawieniaWydruku UstawieniaWydrukow() const;
+    // Every room agrees to the user's closing of the window: each asks about the typed work it would drop
+    // (the editor's "Zapisać zmiany w dokumencie?"). False: a room keeps its work, and the window stays.
+    bool ZgodaPokojowNaZamkniecie();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -177,8 +179,6 @@ private:
     void BudujOkno();
     void NazwijKontrolkiUstawien();
     void PolaczZdarzenia();
-    // Every room agrees to the user's closing of the window.
-    bool ZgodaPokojowNaZamkniecie();
     QList<QLabel*> Naglowki() const;
     QList<k7::DataGrid*> Siatki() const;
 

@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/StawkiVat.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
@@ -292,8 +293,23 @@ void TTabAdministracja::Buduj()
     box(checkZapis, QStringLiteral("ostrzegaj przed nadpisaniem"), true);
     box(checkUwagiKontr, QStringLiteral("uwagi kontrahenta na fakturze"));
     chbVat = new QCheckBox(QStringLiteral("domyślny VAT na fakturach"), gOpc);
-    cbVat = lista(gOpc, {"0", "5", "7", "8", "23", "zw.", "nd.", "np."}, true, QStringLiteral("23"));
+    cbVat = lista(gOpc, StawkiVat(), true, QStringLiteral("23"));
     cbVat->setMinimumContentsLength(3);
+    // The default rate goes onto every new line: a text that is no rate of the list is refused when the
+    // box is left, and the box takes back the rate it held.
+    connect(cbVat->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString tekst = cbVat->currentText();
+        if (ZnanaStawkaVat(tekst)) {
+            cbVat->setProperty("k7stawka", tekst.trimmed());
+            if (tekst != tekst.trimmed())
+                cbVat->setEditText(tekst.trimmed());
+            return;
+        }
+        const QString poprzednia = cbVat->property("k7stawka").toString();
+        cbVat->setEditText(ZnanaStawkaVat(poprzednia) ? poprzednia : QStringLiteral("23"));
+        k7::messageBox(QStringLiteral("Uwaga"), OdmowaStawkiVat(chbVat->text(), tekst),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+    });
     cbVat->setEnabled(false);
     o->addWidget(chbVat, r, 0);
     o->addWidget(cbVat, r++, 1, Qt::AlignLeft);
@@ -756,6 +772,9 @@ void TTabAdministracja::LokalizatorClick(QObject*)
 
 void TTabAdministracja::btnDeArchClick(QObject*)
 {
+    // The program closes for the import: the document being typed is asked about first, as on any close.
+    if (!m_okno.ZgodaPokojowNaZamkniecie())
+        return;
     if (k7::messageBox(
             QStringLiteral("Uwaga!"),
             QStringLiteral("Aby wczytać dane archiwalne program \"Kalvento %1\" musi zostać zamknięty. "
@@ -764,10 +783,19 @@ void TTabAdministracja::btnDeArchClick(QObject*)
             k7::MessageIcon::Question,
             k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
-    m_okno.close();
     // The import tool lies beside the program file. Always by its absolute path: a bare "import" on
     // the search path is a screen-capture tool on many systems.
     const QString program =
         QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/import")).absoluteFilePath();
-    k7::Launcher::instance().startDetached(program, {}, KatalogProgramu());
+    // The tool needs the database file and the folder's lock to itself, so this program ends rather than
+    // waits; "-fe" and this program's path make the tool start it again whenever it closes, cancelled or
+    // done. A tool that cannot be started leaves the program as it is.
+    if (!k7::Launcher::instance().startDetached(
+            program, {QStringLiteral("-fe"), QCoreApplication::applicationFilePath()}, KatalogProgramu())) {
+        k7::messageBox(QStringLiteral("Uwaga!"),
+                       QStringLiteral("Nie można uruchomić programu importu danych:\n%1").arg(program),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
+    }
+    m_okno.close();
 }

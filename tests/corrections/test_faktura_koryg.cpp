@@ -697,7 +697,7 @@ TEST_F(KorektaStawek, AForeignCurrencyCorrectionStatesItsVatDifferenceInZloty)
     EXPECT_EQ(d.text("QRLabel6"), "-23,00");
     EXPECT_EQ(d.text("QRLabel66"), "Kwoty po przeliczeniu:");
     EXPECT_EQ(d.text("VATzKursem"), "-99,39 zł");
-    EXPECT_EQ(d.text("QRLabelKursu"), "4,3215 zł/1 EUR z dnia 2026-11-30");
+    EXPECT_EQ(d.text("QRLabelKursu"), "4,3215 zł/1 EUR z dnia 30.11.2026");
     EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
     if (qEnvironmentVariableIsSet("K7_KOREKTA_EUR_PNG"))
         k7::report::Renderer::toImage(d.pages.front(), 110).save(qEnvironmentVariable("K7_KOREKTA_EUR_PNG"));
@@ -903,6 +903,10 @@ TEST_F(Korekta, AnAdvanceInvoiceIsCorrectedByTheMoneyItReceivedAndLoadedAsOne)
     EXPECT_EQ(d.text("qrlblDoZaplatyJest"), "0,00 EUR");
     EXPECT_EQ(d.text("QRLabel28"), "%") << "one rate concerned: the difference row shows it";
     EXPECT_EQ(d.text("QRDBText2"), "Zaliczka na dostawę");
+    // The advance's lines before correction, in euro, with two decimals as every amount.
+    EXPECT_EQ(d.text("QRDBText7"), "1000,00");
+    EXPECT_EQ(d.text("QRDBText9"), "230,00");
+    EXPECT_EQ(d.text("QRLabel22"), "05.03.2024");
 
     EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz));
     EXPECT_EQ(val("SELECT NR_FAKTURY FROM FAKTURY_KORYG").toString(), "Z'1/03/2024");
@@ -1063,6 +1067,62 @@ TEST_F(Korekta, PrintedCopiesCarryTheirJobTitlesAndThePdfReadsAsTheCorrection)
         QFile::copy(plik, qEnvironmentVariable("K7_PDF_KOREKTY"));
 }
 
+// What a customer reads of the corrected document and of the amounts: the corrected document's number and
+// its issue date apart, each captioned; the payment term as a date (a final settlement's "W dniu
+// wystawienia" too); every amount with two decimals, a 0 % line's before row included; one form of dates.
+TEST_F(Korekta, TheHeadingTermAmountsAndDatesPrintAsACustomerReadsThem)
+{
+    linia(4, "Książka", 3, 100, "0");
+    exec("UPDATE FAKTURY SET NETTO = 550, BRUTTO = 592.5 WHERE NR_FAKTURY = '12/03/2024'");
+    e()->Faktury->refresh();
+    ASSERT_TRUE(k->NowaFakturaKoryg(QStringLiteral("12/03/2024")));
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k));
+    k->ED_Przyczyna->setText(QStringLiteral("Zwrot"));
+    wpisz(0, "ILOSC", QStringLiteral("8"));
+    k->ComboBox1->setEditText(QStringLiteral("W dniu wystawienia"));
+    k->CB_Data1->setDate(QDate(2024, 3, 8));
+    k->CB_Data2->setDate(QDate(2024, 3, 8));
+    k->checkZapisz->setChecked(false);
+    k->checkOrgKopia->setChecked(true);
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    k->btnDrukuj->click();
+    const k7::report::Document& d = wydruk().QuickRep1.document();
+    ASSERT_GE(d.pageCount(), 1);
+
+    const std::pair<const char*, const char*> teksty[] = {
+        {"QRLabel61", "Numer dokumentu korygowanego:"},
+        {"QRDBText19", "12/03/2024"},
+        {"QRLabelDataKorygowanego", "Data wystawienia dokumentu korygowanego:"},
+        {"QRLabel22", "05.03.2024"},
+        {"QRLabel19", "08.03.2024"}, // the correction's issue date
+        {"QRLabel20", "08.03.2024"}, // "W dniu wystawienia" as the date it names
+        {"QRLabel21", "04.03.2024"}, // the sale date
+    };
+    for (const auto& [element, tekst] : teksty)
+        EXPECT_EQ(d.text(QLatin1String(element)), QString::fromUtf8(tekst)) << element;
+    // Each caption stands before its value on one line, and the two lines apart.
+    const auto r = [&](const char* n) { return d.item(QLatin1String(n))->rect; };
+    EXPECT_LT(r("QRLabel61").right(), r("QRDBText19").left());
+    EXPECT_LT(r("QRLabelDataKorygowanego").right(), r("QRLabel22").left());
+    EXPECT_LE(r("QRDBText19").bottom(), r("QRLabel22").top() + 1);
+    EXPECT_LE(r("QRLabel22").right(), d.pages.front().sizePx.width());
+
+    // "Przed korektą": the 0 % line's unit price, net and VAT with two decimals, as every other amount.
+    const auto kolumna = [&](const char* pole) {
+        QStringList t;
+        for (const k7::report::PageItem* i : d.page(1).itemsOf(QLatin1String(pole)))
+            t << i->text;
+        return t;
+    };
+    EXPECT_EQ(kolumna("QRDBText6"), (QStringList{"10,00", "25,00", "50,00", "100,00"}));
+    EXPECT_EQ(kolumna("QRDBText7"), (QStringList{"100,00", "100,00", "50,00", "300,00"}));
+    EXPECT_EQ(kolumna("QRDBText9"), (QStringList{"23,00", "8,00", "11,50", "0,00"}));
+    EXPECT_EQ(k7test::layoutFaults(wydruk().QuickRep1).join(QLatin1Char('\n')).toStdString(), "");
+    if (qEnvironmentVariableIsSet("K7_KOREKTA_PNG"))
+        k7::report::Renderer::toImage(d.pages.front(), 110).save(qEnvironmentVariable("K7_KOREKTA_PNG"));
+}
+
 TEST_F(Korekta, TheTitleBlockAndStampBoxFollowTheHeaderStyle)
 {
     // Previewed in either header style: the title over its rule, "Nr" with the number after it, the copy
@@ -1086,8 +1146,12 @@ TEST_F(Korekta, TheTitleBlockAndStampBoxFollowTheHeaderStyle)
             return i ? i->rect : QRectF();
         };
         const double lewy = styl == 1 ? 0 : int(s * 473);
-        for (const char* n : {"QRLabel1", "QRShape11", "QRLabel2", "QRLabel25", "QRLabel61", "QRDBText19"})
+        for (const char* n :
+             {"QRLabel1", "QRShape11", "QRLabel2", "QRLabel25", "QRLabel61", "QRLabelDataKorygowanego"})
             EXPECT_NEAR(el(n).left() - krawedz, lewy, 0.01) << n;
+        // The corrected document's number and date follow their captions.
+        EXPECT_NEAR(el("QRDBText19").left(), el("QRLabel61").right() + int(s * 4), 0.01);
+        EXPECT_NEAR(el("QRLabel22").left(), el("QRLabelDataKorygowanego").right() + int(s * 4), 0.01);
         EXPECT_NEAR(el("QRLabel30").left(), el("QRLabel2").right() + int(s * 4), 0.01);
         EXPECT_NEAR(el("QRLabel30").top(), el("QRLabel2").top(), 0.01);
         EXPECT_NEAR(el("QRShape11").width(), int(s * 245), 0.01);

@@ -196,6 +196,40 @@ TEST_F(Widoki, RegisterOfInvoicesPutsEachStoredRateRowIntoItsRateGroupInPln)
     EXPECT_EQ(b.value("LICZOD").toString(), "brutto");
 }
 
+// A private buyer whose card has only "Imię i nazwisko" (no firm, or a firm of blanks) is named by that
+// name in every register, summary and book row, as the documents name it; a firm keeps its own name.
+TEST_F(Widoki, APersonOnlyBuyerIsNamedInTheRegistersAndTheBook)
+{
+    DB->execSql(
+        "INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, PESEL) VALUES ('P', NULL, :N, '44051401359')",
+        {{"N", "Zofia Wiśniewska"}});
+    DB->execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO) VALUES ('B', '  ', :N)",
+                {{"N", "Jan Łęcki"}});
+    const std::pair<const char*, const char*> nabywcy[] = {
+        {"K", "Odbiorca Łódź"}, {"P", "Zofia Wiśniewska"}, {"B", "Jan Łęcki"}};
+    for (const auto& [ident, nazwa] : nabywcy) {
+        const QString nr = QStringLiteral("F/%1").arg(QString::fromLatin1(ident));
+        faktura(nr, "netto", 1, 100, 23, 123, {{1, "23", 100, 23, 123}});
+        DB->execSql("UPDATE FAKTURY SET ID_KONTRAHENTA = :K WHERE NR_FAKTURY = :NR",
+                    {{"K", QString::fromLatin1(ident)}, {"NR", nr}});
+        korekta(QStringLiteral("KOR/%1").arg(QString::fromLatin1(ident)), nr, -10, -2.3, -12.3,
+                {{1, "23", 90, 20.7, 110.7}});
+        for (const char* widok :
+             {"V_REJESTR_FAKTUR_VATN", "V_REJESTR_FAKTUR_ALLN", "V_ZESTAWIENIE_FAKTUR_VAT",
+              "V_ZESTAWIENIE_FAKTUR_ALL", "V_PKPIR", "V_PKPIR_ALL"}) {
+            const auto w = wiersze(QString::fromLatin1(widok), nr);
+            ASSERT_FALSE(w.isEmpty()) << widok << " " << ident;
+            EXPECT_EQ(w[0].value("FIRMA_KONTRAHENTA").toString(), QString::fromUtf8(nazwa)) << widok;
+        }
+        for (const char* widok : {"V_REJESTR_FKTR_KORYGUJACYCHN", "V_ZESTAWIENIE_FKTR_KORYGUJACYCH"}) {
+            const auto w =
+                wiersze(QString::fromLatin1(widok), QStringLiteral("KOR/%1").arg(QString::fromLatin1(ident)));
+            ASSERT_FALSE(w.isEmpty()) << widok << " " << ident;
+            EXPECT_EQ(w[0].value("FIRMA_KONTRAHENTA").toString(), QString::fromUtf8(nazwa)) << widok;
+        }
+    }
+}
+
 TEST_F(Widoki, SummaryConvertsTotalsToWholeGroszeInPln)
 {
     faktura("N/1", "netto", 1, 100, 23, 122.99, {});

@@ -23,12 +23,17 @@
 #include "../corrections/pokoj_korekt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -265,6 +270,52 @@ TEST_F(PracaNiezapisana, EveryDialogAsksBeforeDroppingTypedWorkOnEscCancelAndThe
         EXPECT_EQ(boxes->texts().value(0), pytanie) << boxes->texts().join('\n').toStdString();
         EXPECT_FALSE(w->isVisible()) << boxes->texts().join('\n').toStdString();
         EXPECT_EQ(wiersze(d.tabela), przed + 1);
+    }
+}
+
+// The demand is printed, never stored: whatever of it was filled (a date, a tick, the rate, the footer) is
+// asked about on Esc before it goes, and going back keeps it, also after the window manager showed the
+// dialog again.
+TEST_F(PracaNiezapisana, TheDemandAsksOnEscWhateverWasFilled)
+{
+    wybierz("1/06/2024");
+    const std::pair<const char*, std::function<void(TDlg_Wezwanie&)>> wpisy[] = {
+        {"Termin uregulowania płatności",
+         [](TDlg_Wezwanie& d) { d.DataPlatnosci->setDate(d.DataPlatnosci->date().addDays(3)); }},
+        {"Ostateczne wezwanie", [](TDlg_Wezwanie& d) { d.chbOstateczneWezwanie->click(); }},
+        {"Umieszczać informację o odsetkach", [](TDlg_Wezwanie& d) { d.checkLiczyc->click(); }},
+        {"Odsetki",
+         [](TDlg_Wezwanie& d) {
+             d.ED_Odsetki->setFocus();
+             QTest::keyClick(d.ED_Odsetki, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(d.ED_Odsetki, QStringLiteral("11,25"));
+         }},
+        {"Liczone do dnia", [](TDlg_Wezwanie& d) { d.DataDo->setDate(d.DataDo->date().addDays(5)); }},
+        {"Treść na stopce",
+         [](TDlg_Wezwanie& d) { d.Memo1->setPlainText(QStringLiteral("Proszę o wpłatę.")); }},
+    };
+    for (const auto& [pole, wpisz] : wpisy) {
+        SCOPED_TRACE(pole);
+        PrzygotujWezwanie(*e());
+        auto* d = nowy(std::make_unique<TDlg_Wezwanie>(*okno, okno));
+        d->show();
+        QCoreApplication::processEvents();
+        wpisz(*d);
+        // The window manager shows the dialog again (restored from minimised): what was typed stays.
+        QShowEvent pokaz;
+        QSpontaneKeyEvent::setSpontaneous(&pokaz);
+        QCoreApplication::instance()->notify(d, &pokaz); // sendEvent would make it the program's own
+        boxes->clear();
+        boxes->answer(MessageButton::No);
+        QWidget* fokus = QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget())
+                             ? QApplication::focusWidget()
+                             : static_cast<QWidget*>(d->Memo1);
+        QTest::keyClick(fokus, Qt::Key_Escape);
+        EXPECT_EQ(boxes->texts(), QStringList{PytanieBezZapisu});
+        EXPECT_TRUE(d->isVisible());
+        boxes->answer(MessageButton::Yes);
+        d->reject();
+        EXPECT_FALSE(d->isVisible());
     }
 }
 

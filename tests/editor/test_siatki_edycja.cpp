@@ -297,6 +297,44 @@ TEST_F(SiatkiEdycja, ANumberCellOfALineReadsTypedAmountsAndRefusesOthersByItsTit
                      g->gridModel()->headerData(g->columnOfField("RABATPR"), Qt::Horizontal).toString()}));
 }
 
+// A line's rate is one of the program's list: another text is refused by the column's name when the line
+// is confirmed, and the line keeps its editing (a rate read as 0 would make its gross equal its net).
+TEST_F(SiatkiEdycja, ALinesRateOutsideTheProgramsListIsRefusedByName)
+{
+    k7::DataGrid* g = Linie();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    QTest::keyClick(g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Tab);
+    Pisz(QStringLiteral("Usługa"));
+    QTest::keyClick(Fokus(), Qt::Key_Return);
+    ASSERT_EQ(Pozycje().recordCount(), 1);
+    const auto stawka = [g](const QString& tekst) {
+        g->setCurrentIndex(g->gridModel()->index(0, g->columnOfField(QStringLiteral("VAT"))));
+        QTest::keyClick(g, Qt::Key_F2);
+        EXPECT_TRUE(g->editorOpen());
+        Wpisz(tekst);
+        QTest::keyClick(Fokus(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    for (const char* zla : {"pię", "22", "5%"}) {
+        (*s_boxes)->clear();
+        stawka(QString::fromUtf8(zla));
+        ASSERT_FALSE((*s_boxes)->texts().isEmpty()) << zla;
+        EXPECT_EQ((*s_boxes)->texts()[0].section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Pole \"VAT\": \"%1\" nie jest stawką VAT.").arg(QString::fromUtf8(zla)));
+        EXPECT_NE(Pozycje().state(), k7::db::DataSetState::Browse) << zla << ": the line is not stored";
+        if (g->editorOpen())
+            QTest::keyClick(Fokus(), Qt::Key_Escape);
+        Pozycje().cancel();
+    }
+    (*s_boxes)->clear();
+    stawka(QStringLiteral("8"));
+    Pozycje().refresh();
+    EXPECT_TRUE((*s_boxes)->texts().isEmpty()) << (*s_boxes)->texts().join(" / ").toStdString();
+    EXPECT_EQ(Pole("VAT"), QStringLiteral("8"));
+}
+
 TEST_F(SiatkiEdycja, ANewLineTakesTheDefaultVatOnlyWhenTheBoxIsTicked)
 {
     TForm_MainFaktury& w = W();

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <csignal>
 #include <utime.h>
 
@@ -212,6 +214,42 @@ TEST_F(Przywracanie, Version6ArchiveAndTheRestartSwitch)
         boxes->messages()[1].text,
         QStringLiteral("Baza danych została skopiowana.\nProgram Kalvento zostanie teraz uruchomiony."));
     EXPECT_EQ(launcher.calls().size(), 3);
+}
+
+// Started by the main program with "-fe", the tool brings it back however it is left: "Anuluj", the close
+// button, or after its work; once. Started by hand (no switch) it starts nothing.
+TEST_F(Przywracanie, LeavingTheToolStartsTheProgramItWasStartedFrom)
+{
+    const QString program = tmp.filePath(QStringLiteral("Kalvento7"));
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const std::pair<const char*, std::function<void(TMainWindow&)>> wyjscia[] = {
+        {"Anuluj", [](TMainWindow& o) { o.SpeedButton2Click(o.SpeedButton2); }},
+        {"the close button", [](TMainWindow& o) { o.close(); }},
+    };
+    for (const auto& [opis, wyjdz] : wyjscia) {
+        SCOPED_TRACE(opis);
+        launcher.clear();
+        TMainWindow okno({QStringLiteral("-fe"), program});
+        okno.show();
+        wyjdz(okno);
+        EXPECT_FALSE(okno.isVisible());
+        ASSERT_EQ(launcher.calls().size(), 1);
+        EXPECT_EQ(launcher.calls()[0].kind, k7::RecordingLauncher::Call::Kind::StartDetached);
+        EXPECT_EQ(launcher.calls()[0].program, program);
+        okno.show();
+        okno.close();
+        EXPECT_EQ(launcher.calls().size(), 1) << "started once";
+    }
+    launcher.clear();
+    TMainWindow reczny({});
+    reczny.show();
+    reczny.close();
+    EXPECT_TRUE(launcher.calls().isEmpty());
+    EXPECT_TRUE(boxes->messages().isEmpty());
 }
 
 TEST_F(Przywracanie, HostileOrBrokenArchivesAreRefusedAndChangeNothing)

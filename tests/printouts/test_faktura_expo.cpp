@@ -114,8 +114,8 @@ TEST_F(FakturaExpo, PartyBankAndHeaderBlocksInEnglishWithThePolishTerms)
     EXPECT_EQ(wydruki().FakturaExpo().QRMemo4.lines(),
               (QStringList{"12105000001000009031214452", "SWIFT: WBKPPLPP"}));
     EXPECT_EQ(tekst("QRLabel42"), QStringLiteral("7/E/2024"));
-    EXPECT_EQ(tekst("QRLabel32"), QStringLiteral("5/03/2024"));
-    EXPECT_EQ(tekst("QRLabel41"), QStringLiteral("19/03/2024"));
+    EXPECT_EQ(tekst("QRLabel32"), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(tekst("QRLabel41"), QStringLiteral("19.03.2024"));
     EXPECT_EQ(tekst("QRLabel34"), QStringLiteral("1 234,50 EUR"));
     EXPECT_EQ(tekst("QRLabel33"), QStringLiteral("125 kg"));
     // The delivery terms print as typed: markup is text.

@@ -45,8 +45,8 @@ TEST_F(Przelew, SlipCarriesWholeAccountAmountBuyerAndNumber)
     EXPECT_EQ(tekst("QRLabelP06"), QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o."));
     EXPECT_EQ(tekst("QRMemo4"), QStringLiteral("Zakład Ślusarski Gęś i Syn\nul. Długa 1\n31-147 Kraków"));
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT nr 12/03/2024"));
-    EXPECT_EQ(tekst("QRLabel85"), QStringLiteral("Data wystawienia: 5/03/2024"));
-    EXPECT_EQ(tekst("QRLabel72"), QStringLiteral("Termin płatności upływa: 19/03/2024"));
+    EXPECT_EQ(tekst("QRLabel85"), QStringLiteral("Data wystawienia: 05.03.2024"));
+    EXPECT_EQ(tekst("QRLabel72"), QStringLiteral("Termin płatności upływa: 19.03.2024"));
     EXPECT_EQ(tekst("QRLabel97"), QStringLiteral("Forma płatności: przelewem"));
     // No page label on this form.
     EXPECT_FALSE(d.allText().contains(QStringLiteral("Strona")));

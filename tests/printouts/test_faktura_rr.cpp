@@ -37,7 +37,7 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
               (QStringList{QStringLiteral("Gospodarstwo Rolne Jan Kłos"), QStringLiteral("21-300 Radzyń"),
                            QStringLiteral("PESEL: 70010112345 \u2022 REGON: 123456785"),
                            QStringLiteral("tel. 12 345 67 89"),
-                           QStringLiteral("Nr dowodu osobistego: ABC123456 wydany dnia: 01/02/2015")}));
+                           QStringLiteral("Nr dowodu osobistego: ABC123456 wydany dnia: 01.02.2015")}));
     EXPECT_EQ(tekst("QRMemo2").split(QLatin1Char('\n')),
               (QStringList{QStringLiteral("Zakład Ślusarski Gęś i Syn"), QStringLiteral("Polska"),
                            QStringLiteral("NIP: 525-111-22-33")}));
@@ -50,8 +50,8 @@ TEST_F(FakturaRR, FarmerAndBuyerBlocksFollowTheirSeparators)
     EXPECT_TRUE(
         tekst("QRLabel48").startsWith(QStringLiteral(" Oświadczam, że jestem rolnikiem ryczałtowym")));
     EXPECT_EQ(tekst("QRLabel1"), QStringLiteral("Faktura VAT RR"));
-    EXPECT_EQ(tekst("QRLabel6"), QStringLiteral("5/03/2024"));
-    EXPECT_EQ(tekst("QRLabel41"), QStringLiteral("19/03/2024"));
+    EXPECT_EQ(tekst("QRLabel6"), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(tekst("QRLabel41"), QStringLiteral("19.03.2024"));
     EXPECT_EQ(tekst("QRLabel51"), QStringLiteral("Data zakupu"));
     EXPECT_EQ(tekst("QRLabel96"), QStringLiteral("Strona 1/1"));
     // No PKWiU on any line: the name takes the column.
@@ -69,8 +69,8 @@ TEST_F(FakturaRR, PaymentTermPurchaseMonthAndLongPaymentForm)
         const char* druk;
     };
     for (const Przypadek& p :
-         {Przypadek{"14 dni", false, "19/03/2024"}, Przypadek{"14 dni", true, "14 dni"},
-          Przypadek{"Inne", true, "19/03/2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
+         {Przypadek{"14 dni", false, "19.03.2024"}, Przypadek{"14 dni", true, "14 dni"},
+          Przypadek{"Inne", true, "19.03.2024"}, Przypadek{"W dniu dostawy", false, "W dniu dostawy"}}) {
         Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QString::fromUtf8(p.termin));
         Zakladka<TTabAdministracja>(*o).chkData->setChecked(p.slownie);
         podglad();
@@ -105,7 +105,7 @@ TEST_F(FakturaRR, FundRowsStatementAndTotalsBeforeAndAfterTheLevy)
     EXPECT_EQ(tekst("QRMemo4"), QStringLiteral("12105000001000009031214452"));
     EXPECT_EQ(tekst("QRLabel2"), QStringLiteral("Nr"));
     EXPECT_TRUE(tekst("QRMemo1").contains(
-        QStringLiteral("Nr dowodu osobistego: ABC123456 wydany przez: dnia: 01/02/2015")));
+        QStringLiteral("Nr dowodu osobistego: ABC123456 wydany przez: dnia: 01.02.2015")));
     EXPECT_TRUE(tekst("QRMemo2").contains(QStringLiteral("\nPolska\n")) ||
                 tekst("QRMemo2").contains(QStringLiteral("\n Polska\n")));
     const k7::report::Page& p = raport()->document().page(1);

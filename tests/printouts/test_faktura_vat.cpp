@@ -276,7 +276,9 @@ TEST_F(FakturaVat, ClosingTextTiersNameWidthsAndConvertedAmounts)
     // The rate stands with the date of the rate table the editor holds.
     ASSERT_FALSE(Zakladka<TTabWystaw>(*o).data_kursu.isEmpty());
     EXPECT_EQ(strony().text("QRLabel53"),
-              QStringLiteral("4,5 zł/1 EUR z dnia ") + Zakladka<TTabWystaw>(*o).data_kursu);
+              QStringLiteral("4,5 zł/1 EUR z dnia ") +
+                  QDate::fromString(Zakladka<TTabWystaw>(*o).data_kursu, QStringLiteral("yyyy-MM-dd"))
+                      .toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(strony().text("QRLabel20"), QStringLiteral("123,00 EUR"));
     EXPECT_EQ(strony().text("QRLwplacono"), QStringLiteral("12,50 EUR"));
 

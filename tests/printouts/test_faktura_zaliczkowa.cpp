@@ -432,7 +432,9 @@ TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
     ASSERT_FALSE(t.data_kursu.isEmpty());
     EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("16,15"));
     EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("72,68 zł"));
-    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") + t.data_kursu);
+    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") +
+                                      QDate::fromString(t.data_kursu, QStringLiteral("yyyy-MM-dd"))
+                                          .toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* s : {"Kwoty po przeliczeniu:", "72,68 zł", "4,5 zł/1 EUR z dnia"})
         EXPECT_TRUE(pdfTekst.contains(QString::fromUtf8(s))) << s << pdfTekst.toStdString();
 
@@ -451,7 +453,9 @@ TEST_F(Zaliczkowa, ForeignCurrencyStatesTheVatInZloty)
     pdf(QStringLiteral("koncowa-eur.pdf"));
     EXPECT_EQ(tekst("qrlblKwotaVatRozliczenie"), QStringLiteral("240,52"));
     EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("1082,35 zł"));
-    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") + t.data_kursu);
+    EXPECT_EQ(tekst("QRLabel53"), QStringLiteral("4,5 zł/1 EUR z dnia ") +
+                                      QDate::fromString(t.data_kursu, QStringLiteral("yyyy-MM-dd"))
+                                          .toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 } // namespace

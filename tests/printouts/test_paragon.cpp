@@ -84,7 +84,7 @@ TEST_F(Paragon, ResultLinesCarryTheLetterOfTheRateAndTheSumsAddUpPerLetter)
     EXPECT_EQ(tekst("qrlblSuma"), QStringLiteral("193,00"));
     EXPECT_EQ(tekst("qrlblNrWydruku"), QStringLiteral("12/03/2024"));
     EXPECT_EQ(tekst("qrlblTime"), QStringLiteral("14:07:09"));
-    EXPECT_EQ(tekst("qrlblData"), k7::dateToStr(QDate(2024, 3, 5)));
+    EXPECT_EQ(tekst("qrlblData"), QStringLiteral("05.03.2024"));
     // The receipt has no copy caption and is never saved.
     EXPECT_EQ(wydruki().Paragon().QuickRep1.reportTitle(), QStringLiteral("PARAGON FISKALNY 12/03/2024"));
 }

@@ -129,7 +129,7 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         EXPECT_NEAR(el("QRLabel39")->rect.left() - el("QRLabel10")->rect.left(), dluga ? 405 : 432, 0.01);
         EXPECT_EQ(wydruki().Rachunek().QRLabel39.alignment(), dluga ? Qt::AlignHCenter : Qt::AlignLeft);
     }
-    // Payment term: "Inne" is always the due date, with its leading zero; "7 dni" is text only with chkData.
+    // Payment term: "Inne" is always the due date; "7 dni" is text only with chkData.
     Zakladka<TTabWystaw>(*o).DateTimePicker1->setDate(QDate(2024, 2, 27));
     struct Termin
     {
@@ -137,8 +137,8 @@ TEST_F(Rachunek, HeaderTextsBuyerLinesAndClosingFrame)
         bool chkData;
         const char* druk;
     };
-    for (const Termin& t : {Termin{"Inne", true, "05/03/2024"},
-                            {"7 dni", false, "05/03/2024"},
+    for (const Termin& t : {Termin{"Inne", true, "05.03.2024"},
+                            {"7 dni", false, "05.03.2024"},
                             {"7 dni", true, "7 dni"},
                             {"Zgodnie z umową", false, "Zgodnie z umową"}}) {
         Zakladka<TTabWystaw>(*o).CB_TerminPl->setEditText(QString::fromUtf8(t.tekst));

@@ -3,6 +3,8 @@
 
 #include "printouts/sprzedaz_fixture.h"
 
+#include "platform/report/Renderer.h"
+
 namespace {
 
 class Krance : public wydruktest::Sprzedaz, public ::testing::WithParamInterface<const char*>
@@ -93,7 +95,7 @@ TEST_P(ObcaWaluta, VatInZlotyRateAndTableDateWhateverTheOption)
             QFile::copy(plik, qEnvironmentVariable("K7_PDF_WALUTA") +
                                   QStringLiteral("/%1-%2.pdf").arg(QString::fromUtf8(GetParam())).arg(opcja));
         EXPECT_TRUE(t.contains(QStringLiteral("84,15 zł"))) << opcja << t.toStdString();
-        EXPECT_TRUE(t.contains(QStringLiteral("4,5 zł/1 EUR z dnia 2024-03-04"))) << opcja << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("4,5 zł/1 EUR z dnia 04.03.2024"))) << opcja << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Kwoty po przeliczeniu:"))) << opcja;
         EXPECT_EQ(t.contains(QStringLiteral("1980,00 zł")), opcja) << t.toStdString();
         EXPECT_TRUE(drukuje("VATzKursem") && drukuje("QRLabel53") && drukuje("aktualnyKurs")) << opcja;
@@ -112,3 +114,42 @@ TEST_P(ObcaWaluta, VatInZlotyRateAndTableDateWhateverTheOption)
 INSTANTIATE_TEST_SUITE_P(Rodzaje, ObcaWaluta,
                          ::testing::Values("faktura VAT", "VAT MP", "VAT wew.", "faktura unijna",
                                            "faktura VAT z przelewem"));
+
+namespace {
+
+// A private buyer whose card has only "Imię i nazwisko": every kind names the buyer by that name at the
+// head of the block that holds the buyer's address (the PESEL and the address alone name nobody).
+class OsobaPrywatna : public wydruktest::Sprzedaz, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        Sprzedaz::SetUp();
+        db->execSql(QStringLiteral("UPDATE KONTRAHENCI SET FIRMA = NULL, NAZWISKO = 'Zofia Wiśniewska', "
+                                   "PESEL = '44051401359' WHERE IDENT = 'KLIENT'"));
+        e()->Kontrahenci->refresh();
+        rodzaj(GetParam());
+    }
+};
+
+TEST_P(OsobaPrywatna, TheBuyersBlockNamesThePerson)
+{
+    const k7::report::Document& d = podglad();
+    QStringList bloki;
+    for (const k7::report::Page& p : d.pages)
+        for (const k7::report::PageItem& i : p.items)
+            if (i.text.contains(QStringLiteral("ul. Długa 1")))
+                bloki << i.text;
+    ASSERT_FALSE(bloki.isEmpty()) << d.allText().toStdString();
+    for (const QString& b : bloki)
+        EXPECT_TRUE(b.startsWith(QStringLiteral("Zofia Wiśniewska\n"))) << b.toStdString();
+    if (qEnvironmentVariableIsSet("K7_OSOBA_PNG"))
+        k7::report::Renderer::toImage(d.pages.front(), 110)
+            .save(qEnvironmentVariable("K7_OSOBA_PNG") + QStringLiteral("/%1.png").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rodzaje, OsobaPrywatna,
+                         ::testing::Values("faktura VAT", "faktura VAT z przelewem", "faktura zaliczkowa",
+                                           "rachunek", "VAT RR"));
+
+} // namespace

@@ -342,6 +342,93 @@ TEST_F(Kartoteki, TheIdCardDateIsStoredAsADateOrRefused)
     }
 }
 
+// As the tax number is, an impossible ID-card date is refused at once when the box is left, not only at
+// "OK"; the text stays selected for correction. A good date left is written as kept, without a word.
+TEST_F(Kartoteki, AnImpossibleIdCardDateIsRefusedWhenTheBoxIsLeft)
+{
+    w()->PageControl1->setCurrentIndex(2);
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"31.02.2020", nullptr}, {"29.02.2021", nullptr}, {"29.02.2024", "2024-02-29"}};
+    for (const auto& [wpisane, zapisane] : przypadki) {
+        SCOPED_TRACE(wpisane);
+        boxes->clear();
+        QString wBoksie;
+        bool fokusWBoksie = false;
+        wDialogu<QDialog>([&](QDialog* dlg) {
+            auto* d = dynamic_cast<Tn_kontr1*>(dlg);
+            ASSERT_NE(d, nullptr);
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->DBEdit4->setFocus();
+            QTest::keyClicks(d->DBEdit4, QString::fromLatin1(wpisane));
+            QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
+            wBoksie = d->DBEdit4->text();
+            fokusWBoksie = d->DBEdit4->hasFocus();
+            boxes->answer(k7::MessageButton::No);
+            d->reject();
+        });
+        tab().pnDodajSprzedawce->click();
+        if (zapisane) {
+            EXPECT_EQ(wBoksie, QString::fromLatin1(zapisane));
+            EXPECT_EQ(boxes->texts().value(0), QStringLiteral("Zapisać zmiany w dokumencie?"));
+        } else {
+            EXPECT_EQ(wBoksie, QString::fromLatin1(wpisane));
+            EXPECT_TRUE(fokusWBoksie);
+            EXPECT_EQ(boxes->texts().value(0).toStdString(),
+                      k7::DateEdit::refusalText(QStringLiteral("Data"), QString::fromLatin1(wpisane))
+                          .toStdString());
+        }
+    }
+}
+
+// The goods card takes only a rate of the program's list: any other text is refused by the field's name at
+// "OK", stays in the box as typed, and nothing is stored (a rate read as 0 would store a gross equal to the
+// net). A rate of the list is stored with the gross it gives.
+TEST_F(Kartoteki, TheGoodsRateIsOneOfTheProgramsRates)
+{
+    w()->PageControl1->setCurrentIndex(4);
+    struct P
+    {
+        const char* stawka;
+        const char* brutto; // stored gross of a net 100; none: refused
+    };
+    const P przypadki[] = {{"pięć", nullptr}, {"22", nullptr}, {"5%", nullptr},
+                           {"5", "105"},      {"zw.", "100"},  {" 8 ", "108"}};
+    int n = 0;
+    for (const P& p : przypadki) {
+        SCOPED_TRACE(p.stawka);
+        const QString ident = QStringLiteral("V%1").arg(++n);
+        const QString stawka = QString::fromUtf8(p.stawka);
+        boxes->clear();
+        wDialogu<TfrDodajTowar>([&](TfrDodajTowar* d) {
+            d->edtIdent->setText(ident);
+            d->cbbStawkaVat->setEditText(stawka);
+            d->edtNetto->setText(QStringLiteral("100"));
+            d->pnlbtnOk->click();
+            EXPECT_EQ(d->isVisible(), p.brutto == nullptr);
+            if (d->isVisible()) {
+                EXPECT_EQ(d->cbbStawkaVat->currentText(), stawka) << "kept whole for correction";
+                boxes->answer(k7::MessageButton::No);
+                d->pnlbtnAnuluj->click();
+            }
+        });
+        tab().pnDodajTowar->click();
+        const QVariant brutto = wartosc("SELECT BRUTTO FROM TOWARY WHERE IDENT = :I", {{"I", ident}});
+        if (p.brutto) {
+            EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+            EXPECT_DOUBLE_EQ(brutto.toDouble(), QString::fromLatin1(p.brutto).toDouble());
+        } else {
+            EXPECT_FALSE(brutto.isValid() && !brutto.isNull());
+            ASSERT_FALSE(boxes->texts().isEmpty());
+            EXPECT_EQ(boxes->texts().first().toStdString(),
+                      QStringLiteral("Pole \"Stawka VAT\": \"%1\" nie jest stawką VAT.\nProszę wybrać jedną "
+                                     "ze stawek: 0, 5, 7, 8, 23, zw., nd., np.")
+                          .arg(stawka.trimmed())
+                          .toStdString());
+        }
+    }
+}
+
 TEST_F(Kartoteki, GoodsPricesShowTwoDecimals)
 {
     exec(QStringLiteral(

@@ -568,9 +568,9 @@ TEST_F(WydrukiListy, AStoredCorrectionPrintsAsStoredWhileTheEditorKeepsItsUnsave
     EXPECT_EQ(d.text("QRDBText19"), "1/05/2024");
     EXPECT_EQ(d.text("QRLabel59"), "Drugi zwrot");
     EXPECT_EQ(d.text("QRDBText26"), "przelewem");
-    EXPECT_EQ(d.text("QRLabel19"), "12/05/2024");
-    EXPECT_EQ(d.text("QRLabel20"), "26/05/2024");
-    EXPECT_EQ(d.text("QRLabel22"), "2/05/2024");
+    EXPECT_EQ(d.text("QRLabel19"), "12.05.2024");
+    EXPECT_EQ(d.text("QRLabel20"), "26.05.2024");
+    EXPECT_EQ(d.text("QRLabel22"), "02.05.2024");
     // Before: the first correction's lines; after: this one's.
     EXPECT_EQ(Teksty(d, "QRDBText2"), QStringList{"Śruba M8"});
     EXPECT_EQ(Teksty(d, "QRDBText4"), QStringList{"3"});

@@ -154,10 +154,72 @@ TEST_F(Pasek, ImportAnsweredNoKeepsTheProgramYesClosesItAndStartsImport)
     EXPECT_EQ(launcher.calls()[0].program,
               QCoreApplication::applicationDirPath() + QStringLiteral("/import"));
     EXPECT_TRUE(QFileInfo(launcher.calls()[0].program).isAbsolute());
-    EXPECT_TRUE(launcher.calls()[0].arguments.isEmpty());
+    // The tool is told to start this program again when it closes, done or cancelled.
+    EXPECT_EQ(launcher.calls()[0].arguments,
+              (QStringList{QStringLiteral("-fe"), QCoreApplication::applicationFilePath()}));
     // The shutdown ran: the settings were written.
     EXPECT_TRUE(
         oknotest::ustawienia(folder).valueExists(QStringLiteral("MainForm"), QStringLiteral("Czysc")));
+}
+
+// An invoice being typed is not lost to the import: the editor's own question comes first (as on any close
+// of the window), then the import's; a tool that cannot be started leaves the program as it was.
+TEST_F(Pasek, ImportAsksAboutTheDocumentBeingTypedFirst)
+{
+    const QString pytanie = QStringLiteral("Zapisać zmiany w dokumencie?");
+    const QString importu = QStringLiteral(
+        "Aby wczytać dane archiwalne program \"Kalvento 7.40\" musi zostać zamknięty. Kontynuować?");
+    okno->Engine->DB2->execSql(
+        QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, BRUTTO) "
+                       "VALUES (1, 'Śruba', 2, '23', 'szt.', 50, 100, 23, 123)"));
+    okno->Engine->pozycje->refresh();
+
+    struct Przypadek
+    {
+        const char* opis;
+        std::vector<k7::MessageButton> odpowiedzi;
+        QStringList pytania;
+    } przypadki[] = {
+        {"back to the document", {k7::MessageButton::Cancel}, {pytanie}},
+        {"dropped, then the import declined",
+         {k7::MessageButton::No, k7::MessageButton::No},
+         {pytanie, importu}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        boxes->clear();
+        for (k7::MessageButton b : p.odpowiedzi)
+            boxes->answer(b);
+        QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
+        EXPECT_EQ(boxes->texts(), p.pytania);
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_TRUE(launcher.calls().isEmpty());
+        EXPECT_EQ(okno->Engine->pozycje->rowCount(), 1) << "the lines stay in the editor";
+    }
+
+    // The tool cannot be started: the program says so and stays with the document.
+    launcher.startResult = false;
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    boxes->answer(k7::MessageButton::Yes);
+    boxes->answer(k7::MessageButton::Ok);
+    QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
+    ASSERT_EQ(boxes->texts().size(), 3);
+    EXPECT_TRUE(boxes->texts()[2].startsWith(QStringLiteral("Nie można uruchomić programu importu danych")));
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(launcher.calls().size(), 1);
+
+    // Dropped and confirmed: the program closes for the tool, asking nothing more.
+    launcher.startResult = true;
+    launcher.clear();
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    boxes->answer(k7::MessageButton::Yes);
+    QTest::mouseClick(okno->btnDeArch, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts(), (QStringList{pytanie, importu}));
+    EXPECT_FALSE(okno->isVisible());
+    ASSERT_EQ(launcher.calls().size(), 1);
+    EXPECT_EQ(launcher.calls()[0].arguments.value(0), QStringLiteral("-fe"));
 }
 
 TEST_F(Pasek, ExportWhileWorkingAndTheAutomaticArchiveAtShutdown)

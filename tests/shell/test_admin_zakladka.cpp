@@ -145,6 +145,41 @@ TEST_F(Administracja, PrecisionOutOfRangeIsRefusedNotWrapped)
     EXPECT_EQ(Zakladka<TTabAdministracja>(*okno).CB_Precyzja->currentText(), QStringLiteral("2"));
 }
 
+// The default rate goes onto every new line: only a rate of the program's list is taken; another text is
+// refused by the box's name and the box takes back the rate it held, which the editor then reads.
+TEST_F(Administracja, TheDefaultRateIsOneOfTheProgramsRates)
+{
+    TTabAdministracja& a = Zakladka<TTabAdministracja>(*okno);
+    if (!a.chbVat->isChecked())
+        a.chbVat->click();
+    QLineEdit* e = a.cbVat->lineEdit();
+    const auto wpisz = [&](const QString& tekst) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, tekst);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"8", "8"}, {"osiem", "8"}, {"22", "8"}, {"zw.", "zw."}, {"", "zw."}};
+    for (const auto& [wpisane, zostaje] : przypadki) {
+        SCOPED_TRACE(wpisane);
+        boxes->clear();
+        wpisz(QString::fromUtf8(wpisane));
+        EXPECT_EQ(a.cbVat->currentText(), QString::fromUtf8(zostaje));
+        EXPECT_EQ(a.Ustawienia().stawkaDomyslnegoVat, QString::fromUtf8(zostaje));
+        if (QString::fromUtf8(wpisane) == QString::fromUtf8(zostaje))
+            EXPECT_TRUE(boxes->texts().isEmpty());
+        else
+            EXPECT_EQ(
+                boxes->texts().value(0).toStdString(),
+                QStringLiteral("Pole \"domyślny VAT na fakturach\": \"%1\" nie jest stawką VAT.\nProszę "
+                               "wybrać jedną ze stawek: 0, 5, 7, 8, 23, zw., nd., np.")
+                    .arg(QString::fromUtf8(wpisane))
+                    .toStdString());
+    }
+}
+
 // The editor's line arithmetic rounds to the precision typed here: the window's options carry it there.
 TEST_F(Administracja, AnEditorLineIsRoundedToThePrecisionTypedHere)
 {
