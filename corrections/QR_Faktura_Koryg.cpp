@@ -498,7 +498,7 @@ bool TQR_Faktura_Koryg::Wczytaj(const Dokument& d, const UstawieniaWydruku& ust,
         // converted at that rate once, added up (the header's tax converted once is a grosz off now and
         // then).
         VATzKursem.setCaption(
-            obca ? wydruk::Kwota2(SumaWierszyStawek(StawkiKorektyWZlotych(*e.DB, n.numer, f.kurs)).vatZl) +
+            obca ? wydruk::Kwota2(SumaWierszyStawek(StawkiKorektyWZlotych(*e.DB, n.numer, f.kurs, f.przelicznik)).vatZl) +
                        QStringLiteral(" zł")
                  : QString());
     }

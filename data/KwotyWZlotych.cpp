@@ -6,7 +6,7 @@
 #include "platform/dataset/Connection.h"
 
 std::vector<SumaStawki> StawkiKorektyWZlotych(k7::db::Connection& db, const QString& nrKorekty,
-                                              std::optional<double> kurs)
+                                              std::optional<double> kurs, int przelicznik)
 {
     const double k = kurs.value_or(1);
     std::vector<SumaStawki> wiersze;
@@ -16,8 +16,8 @@ std::vector<SumaStawki> StawkiKorektyWZlotych(k7::db::Connection& db, const QStr
                  "SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI WHERE NR_F_KORYG = ? ORDER BY LP"),
              {nrKorekty}, 4)) {
         SumaStawki s{w[0].toString().trimmed(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble()};
-        s.nettoZl = WZlotych(s.netto, k);
-        s.vatZl = WZlotych(s.vat, k);
+        s.nettoZl = WZlotych(s.netto, k, przelicznik);
+        s.vatZl = WZlotych(s.vat, k, przelicznik);
         s.bruttoZl = Zaokraglij(s.nettoZl + s.vatZl, 2);
         wiersze.push_back(s);
     }

@@ -17,10 +17,10 @@ class Connection;
 }
 
 // A correction's stored rows per rate (KORYG_STAWKI, in their order) with their figures in złoty at the
-// corrected document's rate `kurs` (none: złoty): each rate's net and tax converted once, gross their sum,
-// as the corrections' register rows state them.
+// corrected document's rate `kurs` (none: złoty) for its unit `przelicznik` of the currency: each rate's net
+// and tax converted once, gross their sum, as the corrections' register rows state them.
 std::vector<SumaStawki> StawkiKorektyWZlotych(k7::db::Connection& db, const QString& nrKorekty,
-                                              std::optional<double> kurs);
+                                              std::optional<double> kurs, int przelicznik = 1);
 
 // The rows added up, in both currencies (stawka empty).
 SumaStawki SumaWierszyStawek(const std::vector<SumaStawki>& wiersze);
