@@ -1133,7 +1133,8 @@ TEST_F(Lancuch, VersionFortyEightGivesStoredDocumentsTheUnitOneAndKeepsTheirFigu
             989.00, 1e-9);
         EXPECT_NEAR(wartosc("SELECT KURS FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = 'P/1'").toDouble(),
                     4.2345, 1e-12);
-        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU").toInt(), 1);
+        // The advance stored without its rate table gets it from its lines, as every such document does.
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU").toInt(), 2);
         // The next start comes from inside the step: one table has its column, the others not yet.
         k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 48);
         DB->execSql("DELETE FROM WERSJA_BAZY");

@@ -123,7 +123,7 @@ TEST_F(Dyspozytor, EachCopyIsOneJobOnTheChosenPrinterNamedAfterTheDocument)
     ASSERT_EQ(napisy(), QStringList{NapisDuplikat});
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel84")), QStringLiteral("Data wystawienia"));
     EXPECT_EQ(strony().text(QStringLiteral("QRLabel85")),
-              QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 TEST_F(Dyspozytor, ACopyCountIsTypedFromOneTo99AndAnythingElseGoesBackToTwo)
