@@ -164,7 +164,7 @@ void wybierzJedyny(QComboBox* c)
 
 } // namespace kontrolki
 
-QLabel* etykietaBlokady(QWidget* parent)
+QLabel* kontrolki::etykietaBlokady(QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QStringLiteral("lblBlokada"));
