@@ -212,12 +212,6 @@ TEST_F(Pozycje, AmountsFromEitherSide)
          true,
          {1, "A", "", 1, 100, brak, brak, brak},
          {1, 100, 100, 8, 108, 108, "8", p}},
-        {"a code that is not a number is rate 0",
-         2,
-         true,
-         false,
-         {1, "A", "abc", 1, 100, brak, brak, brak},
-         {1, 100, 100, 0, 100, 100, "abc", p}},
         {"rounding half away from zero at precision 0",
          0,
          true,
@@ -383,4 +377,28 @@ TEST_F(Pozycje, MissingEditorStateIsReported)
     p.cancel();
     E().UstawStanEdytora(&Stan());
     EXPECT_EQ(boxy->messages().size(), 1);
+}
+
+TEST_F(Pozycje, RateOutsideTheListIsRefusedAndTheLineKeepsItsEditing)
+{
+    for (const QString& vat : {QStringLiteral("abc"), QStringLiteral("08"), QString::fromUtf8("pię")}) {
+        SCOPED_TRACE(vat.toStdString());
+        k7test::ScriptedMessages boxy;
+        auto& p = *E().pozycje;
+        p.append();
+        p.fieldByName("LP")->setAsInteger(1);
+        p.fieldByName("NAZWA")->setAsString("Usługa");
+        p.fieldByName("VAT")->setAsString(vat);
+        p.fieldByName("NETTO_JEDN")->setAsFloat(100);
+        EXPECT_THROW(p.post(), k7::EAbort);
+        ASSERT_EQ(boxy->messages().size(), 1);
+        EXPECT_TRUE(boxy->texts()[0].contains(vat)) << boxy->texts()[0].toStdString();
+        // Not written, nothing computed: the user corrects the rate and posts again.
+        EXPECT_EQ(p.state(), k7::db::DataSetState::Insert);
+        EXPECT_TRUE(p.fieldByName("NETTO")->isNull());
+        p.fieldByName("VAT")->setAsString("23");
+        p.post();
+        Porownaj({1, 100, 100, 23, 123, 123, "23", "%"}, Zapisany(1));
+        E().pozycje->emptyTable();
+    }
 }

@@ -135,7 +135,7 @@ TEST_F(Sumy, GrossBasisRowNetIsGrossLessVat)
 TEST_F(Sumy, RenumbersAndKeepsCodesAsTexts)
 {
     Linia(QStringLiteral("8"), 10, 1);
-    Linia(QStringLiteral("08"), 10, 3);
+    Linia(QStringLiteral("0"), 10, 3);
     Linia(QStringLiteral(""), 10, 4);
     Licz();
     QList<int> lp;
@@ -145,7 +145,7 @@ TEST_F(Sumy, RenumbersAndKeepsCodesAsTexts)
     EXPECT_EQ(lp, (QList<int>{1, 2, 3}));
     const QList<Wiersz> w = Stawki();
     ASSERT_EQ(w.size(), 3);
-    EXPECT_EQ(w[1].vat, "08");
+    EXPECT_EQ(w[1].vat, "0"); // rate 0 like the empty code, yet a row of its own
     EXPECT_EQ(w[2].vat, "");
     EXPECT_DOUBLE_EQ(w[2].kwotaVat, 0);
 }
