@@ -202,12 +202,7 @@ void TForm_Faktury_Koryg::Buduj()
     v->addWidget(gDok);
 
     // The lines after correction.
-    lblBlokada = new QLabel(this);
-    lblBlokada->setObjectName(QStringLiteral("lblBlokada"));
-    lblBlokada->setWordWrap(true);
-    lblBlokada->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; background: #fff3d6; border: 1px solid "
-                                             "#d9a441; padding: 3px; }"));
-    lblBlokada->setVisible(false);
+    lblBlokada = etykietaBlokady(this);
     v->addWidget(lblBlokada);
     DBGrid_Pozycje_Kor = siatka(this, QStringLiteral("DBGrid_Pozycje_Kor"));
     DBGrid_Pozycje_Kor->setSelectionBehavior(QAbstractItemView::SelectItems);

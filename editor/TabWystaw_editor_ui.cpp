@@ -164,12 +164,7 @@ void TTabWystaw::BudujWystaw()
     v->addLayout(towary);
 
     // Why the stored document's lines, amounts or number are locked (UstawBlokade); hidden otherwise.
-    lblBlokada = new QLabel(tab);
-    lblBlokada->setObjectName(QStringLiteral("lblBlokada"));
-    lblBlokada->setWordWrap(true);
-    lblBlokada->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; background: #fff3d6; border: 1px solid "
-                                             "#d9a441; padding: 3px; }"));
-    lblBlokada->setVisible(false);
+    lblBlokada = etykietaBlokady(tab);
     v->addWidget(lblBlokada);
 
     DBGrid_Pozycje = siatka(tab, QStringLiteral("DBGrid_Pozycje"));

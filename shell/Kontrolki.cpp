@@ -163,3 +163,14 @@ void wybierzJedyny(QComboBox* c)
 }
 
 } // namespace kontrolki
+
+QLabel* kontrolki::etykietaBlokady(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lblBlokada"));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; background: #fff3d6; border: 1px solid "
+                                    "#d9a441; padding: 3px; }"));
+    l->setVisible(false);
+    return l;
+}

@@ -23,6 +23,8 @@
 namespace kontrolki {
 
 QLabel* etykieta(const QString& text, QWidget* parent);
+// The box that says why a stored document's lines, amounts or number are locked; hidden until set.
+QLabel* etykietaBlokady(QWidget* parent);
 QDateEdit* poleDaty(QWidget* parent);
 QComboBox* lista(QWidget* parent, const QStringList& items = {}, bool editable = true,
                  const QString& text = {});
