@@ -437,7 +437,7 @@ public:
             }
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
-                return {};
+                return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
             case Co::Aktualizacja:
                 return uaktualnij();
             case Co::Przywrocenie: {
