@@ -261,10 +261,14 @@ public:
 
     // The order a chain stands at: walking back from its latest member, the latest correction made after
     // that member was saved (of the first member that has one); without one, the order the latest member
-    // was saved on (a correction deleted later leaves it as it was issued).
+    // was saved on (a correction deleted later leaves it as it was issued). A settled chain stands at its
+    // final settlement's order: after it, an earlier advance's correction only restates that advance's
+    // lines (one that changes them is refused), which are not the order the settlement closed.
     std::vector<Linia> zamowienieLancucha(const std::string& lancuch) const
     {
         const std::vector<const Zaliczka*> l = this->lancuch(lancuch);
+        if (l.back()->koncowa)
+            return linieKoncowej(l.back()->id);
         for (auto z = l.rbegin(); z != l.rend(); ++z) {
             const KorektaZaliczki* ostatnia = nullptr;
             for (const KorektaZaliczki& k : korektyZaliczek)

@@ -437,7 +437,7 @@ public:
             }
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
-                return {};
+                return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
             case Co::Aktualizacja:
                 return uaktualnij();
             case Co::Przywrocenie: {
@@ -583,6 +583,7 @@ public:
 
     k7::db::Connection& db() { return *m_okno->Engine->DB; }
     std::string komunikaty() const { return skrzynki(); }
+    int pozostaleOdpowiedzi() const { return m_boxes.pendingAnswers(); }
     const k7::report::Document& wydrukFaktury() { return wejscia::WydrukFaktury(*m_okno); }
     const k7::report::Document& wydrukKorekty(const std::string& id)
     {
@@ -612,15 +613,24 @@ private:
     }
     static QDate data(int dzien) { return QDate(2024, 3, dzien); }
     // A save the model accepts is stored; one it expects refused is not, and a box says why. A deletion
-    // asks its question first: a refusal shows a box beside it.
+    // refused says why in one box before it asks anything; one done was asked first.
     std::string odmowa(bool przyjeta, bool zapisana, const std::string& co, bool pyta = false) const
     {
         if (przyjeta && !zapisana)
             return co + (pyta ? " was not done: " : " was not stored: ") + skrzynki();
         if (!przyjeta && zapisana)
             return co + (pyta ? " was done, not refused" : " was stored, not refused");
-        if (!przyjeta && m_boxes.texts().size() <= (pyta ? 1 : 0))
+        if (!przyjeta && m_boxes.texts().isEmpty())
             return co + " was refused without a word";
+        if (pyta) {
+            int pytania = 0;
+            for (const k7::MessageRecord& r : m_boxes.messages())
+                pytania += (r.buttons & k7::MessageButton::Yes) ? 1 : 0;
+            if (!przyjeta && (pytania > 0 || m_boxes.texts().size() != 1))
+                return co + " was refused after a question or in more than one box: " + skrzynki();
+            if (przyjeta && pytania != 1)
+                return co + " was done without its question: " + skrzynki();
+        }
         return {};
     }
     // Whether the document of the model's name is stored in the table.
@@ -1033,6 +1043,9 @@ inline Wynik przebieg(Program& p, const std::vector<Akcja>& sekwencja)
         t.restart();
         std::string r = p.wykonaj(s, a, przyjeta);
         czasy()[int(a.co)] += t.restart();
+        // An answer scripted for a box that never came would answer the next action's boxes.
+        if (r.empty() && p.pozostaleOdpowiedzi() > 0)
+            r = "an answer was left for a box that was not shown: " + p.komunikaty();
         if (r.empty())
             r = p.porownaj(s);
         if (r.empty())

@@ -236,9 +236,11 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
     e.L_Faktury->refresh();
     if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
         throw std::runtime_error("the invoice list has no " + numer.toStdString());
-    if (w.NiezapisaneZmiany())
-        boxes.answer(k7::MessageButton::No);
+    // The editor's unsaved work, if it asks about it, is not kept. Answered by default, not queued: an
+    // answer no box takes would be left for the next action's question.
+    boxes.setDefaultAnswer(k7::MessageButton::No);
     t.btnWczytajFaktureClick(t.btnWczytajFakture);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
     if (w.ED_NrFaktury->text() != numer)
         throw std::runtime_error("the editor did not load " + numer.toStdString());
     const auto teraz = WierszePozycji(e, !w.checkLiczOdNetto->isChecked());
@@ -260,8 +262,9 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
                               .toString() == uwagi;
     if (!zapisana && w.NiezapisaneZmiany()) {
         // The refused work is dropped, as a person does before the next document.
-        boxes.answer(k7::MessageButton::No);
+        boxes.setDefaultAnswer(k7::MessageButton::No);
         w.btnNowaClick(w.btnNowa);
+        boxes.setDefaultAnswer(k7::MessageButton::Ok);
     }
     return zapisana;
 }
@@ -360,6 +363,21 @@ inline bool ZapiszKorektePonownie(TForm_MainFaktury& o, const QString& numer, co
 
 // ---- the register's lists: deletions by the list's "Usuń" with the question answered "Tak"
 
+// Presses the list's "Usuń": a question (a box offering "Tak") is answered "Tak", a box that only tells (a
+// refusal, shown before any question) is closed. Answered by the kind of box, not queued: a refused
+// deletion asks nothing, and a queued answer would be left for the next action's boxes.
+inline void NacisnijUsun(TTabFaktury& t, k7::ScriptedMessageService& boxes)
+{
+    boxes.setDefaultAnswer(k7::MessageButton::Yes);
+    try {
+        t.btnNav05Click(nullptr);
+    } catch (...) {
+        boxes.setDefaultAnswer(k7::MessageButton::Ok);
+        throw;
+    }
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+}
+
 inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, int podzakladka,
                        k7::db::DataSet& lista, const char* kolumna, const QString& numer)
 {
@@ -375,8 +393,7 @@ inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, 
         throw std::runtime_error("the list has no " + numer.toStdString());
     if (podzakladka == 0)
         t.dbgrdFaktury0->clearSelectedRows();
-    boxes.answer(k7::MessageButton::Yes);
-    t.btnNav05Click(nullptr);
+    NacisnijUsun(t, boxes);
 }
 
 inline void UsunZaliczke(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
@@ -405,8 +422,7 @@ inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, cons
     l.refresh();
     if (!l.locate(QStringLiteral("ID"), numer))
         throw std::runtime_error("the receipts' list has no " + numer.toStdString());
-    boxes.answer(k7::MessageButton::Yes);
-    t.btnNav05Click(nullptr);
+    NacisnijUsun(t, boxes);
 }
 
 // The paid mark ticked by hand on the register's pane ("Zapłacona") of the invoice, and the row posted as

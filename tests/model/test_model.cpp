@@ -84,6 +84,32 @@ TEST(ModelWydane, DeletionsGoLatestFirstAndTheMarkFollowsItsSource)
     wydaneStoi() = bylo;
 }
 
+// Once a chain is settled, its order is the one its final settlement states (with the settlement's own
+// corrections): a correction of an earlier advance that only restates that advance's lines, stored after
+// the settlement, does not bring back the order as that advance had it.
+TEST(ModelWydane, WhatASettledChainAsksStaysWithItsSettlementsOrder)
+{
+    using namespace model;
+    const bool bylo = wydaneStoi();
+    wydaneStoi() = true;
+    Stan s;
+    ASSERT_TRUE(zastosuj(s, {Co::Zaliczka, "", "Z1", {}, {{"23", 1, 1032}}, 24, 423}));
+    ASSERT_TRUE(zastosuj(s, {Co::Zaliczka, "Z1", "Z2", {}, {}, 18, 211}));
+    ASSERT_TRUE(zastosuj(s, {Co::KorektaZaliczki, "Z2", "KZ1", {}, {{"23", 1, 1032}, {"23", 1, 50006}}, 24}));
+    ASSERT_TRUE(zastosuj(s, {Co::Koncowa, "Z2", "Z3", {}, {}, 17}));
+    const Grosze przed = s.naleznoscKoncowej("Z3");
+    EXPECT_EQ(przed, 62777 - 423 - 211);
+    EXPECT_FALSE(zastosuj(s, {Co::KorektaZaliczki, "Z1", "KZ2", {}, {{"23", 2, 1032}}, 24}))
+        << "the chain is settled";
+    EXPECT_TRUE(zastosuj(s, {Co::KorektaZaliczki, "Z1", "KZ3", {}, {{"23", 1, 1032}}, 24}))
+        << "it restates Z1's lines";
+    EXPECT_EQ(s.naleznoscKoncowej("Z3"), przed);
+    // The settlement's own correction is what changes it.
+    ASSERT_TRUE(zastosuj(s, {Co::KorektaKoncowej, "Z3", "KZ4", {}, {{"23", 1, 1032}}, 25}));
+    EXPECT_EQ(s.naleznoscKoncowej("Z3"), 1269 - 423 - 211);
+    wydaneStoi() = bylo;
+}
+
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
 {
     std::set<model::Co> rodzaje;
