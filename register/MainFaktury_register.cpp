@@ -826,7 +826,12 @@ void TTabFaktury::btnNav05Click(QObject*)
         if (i == 6) {
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
-            l->remove();
+            // In a transaction of its own, naming the note when another workstation holds or changed it.
+            const QString nota = Tekst(l, "NR_NOTY");
+            ZapiszWTransakcji(
+                *e.DB, [&] { l->remove(); },
+                QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota), true,
+                nota);
             return;
         }
         if (odmowa(RodzinaPodzakladki(i), {numer}))
