@@ -12,6 +12,7 @@
 
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Renderer.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
@@ -146,6 +147,10 @@ TEST_F(Przelicznik, TheZlotyBlockOfAForintInvoiceIsTheRegistersRoundedRateByRate
     EXPECT_EQ(tekst("nettozKursem"), QStringLiteral("164,75 zł"));
     EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("36,04 zł"));
     EXPECT_EQ(tekst("qrlblBruttoZkursem"), QStringLiteral("200,79 zł"));
+    // A picture of the page, looked at by hand.
+    if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        k7::report::Renderer::toImage(strony().page(1), 100)
+            .save(qEnvironmentVariable("K7_ZRZUTY") + QStringLiteral("/faktura-forintowa.png"));
     // The register: the document's figures on each of its rate rows, and per rate in the sums.
     EXPECT_DOUBLE_EQ(liczba("SELECT MAX(KWOTA_NETTO) FROM V_REJESTR_FAKTUR_VATN"), 164.75);
     EXPECT_DOUBLE_EQ(liczba("SELECT MAX(KWOTA_VAT) FROM V_REJESTR_FAKTUR_VATN"), 36.04);
