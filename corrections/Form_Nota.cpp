@@ -491,15 +491,18 @@ bool TForm_Nota::btnZapiszClick()
         // the lock timeout. The row is written last; a failure (of the write or of the commit behind it)
         // leaves it pending in the editor with everything the user typed, and a try again writes it again.
         try {
-            ZapiszWTransakcji(*d.DB, [&] {
-                PrzywrocWpisane(wpisane); // a try again after a commit that failed
-                if (nowa_nota)
-                    d.DB->execSql(
-                        QStringLiteral(
-                            "UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
-                        {{QStringLiteral("ID"), id_numeracji}});
-                noty.post();
-            });
+            ZapiszWTransakcji(
+                *d.DB,
+                [&] {
+                    PrzywrocWpisane(wpisane); // a try again after a commit that failed
+                    if (nowa_nota)
+                        d.DB->execSql(
+                            QStringLiteral(
+                                "UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
+                            {{QStringLiteral("ID"), id_numeracji}});
+                    noty.post();
+                },
+                QString(), false, numer);
         } catch (const OdmowaZapisu& odmowa) {
             PrzywrocWpisane(wpisane);
             k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);

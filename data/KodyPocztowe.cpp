@@ -1,8 +1,11 @@
 #include "data/KodyPocztowe.h"
 
+#include "data/DB_Engine_FireBird.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
-#include "platform/dataset/Field.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/EngineFailure.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Exception.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -32,16 +35,17 @@ WynikWczytaniaKodow WczytajKody(k7::db::Connection& kody, const QByteArray& teks
     WynikWczytaniaKodow wynik;
     const QStringList linie = Odczytaj(tekst).split(QLatin1Char('\n'));
 
-    kody.startTransaction();
+    // Read committed: a statement waits for another workstation's transaction no longer than the
+    // connection's lock timeout, the program's default when the connection has none.
+    if (kody.lockTimeout() <= 0)
+        kody.setLockTimeout(TForm_Engine_FireBird::CzasBlokadyDomyslny);
+    k7::db::TransactionGuard transakcja(kody);
     try {
         // The pairs stored: a list loaded twice, or a newer one over an older, adds only what is new.
         QSet<QString> obecne;
-        {
-            k7::db::Query q(&kody, QStringLiteral("SELECT KOD, MIEJSCOWOSC FROM KODY"));
-            for (q.open(); !q.eof(); q.next())
-                obecne.insert(q.fieldByName(QStringLiteral("KOD"))->asString().trimmed() + QLatin1Char(';') +
-                              q.fieldByName(QStringLiteral("MIEJSCOWOSC"))->asString().trimmed());
-        }
+        for (const QVariantList& w :
+             WierszeZapytania(kody, QStringLiteral("SELECT KOD, MIEJSCOWOSC FROM KODY"), {}, 2))
+            obecne.insert(w[0].toString().trimmed() + QLatin1Char(';') + w[1].toString().trimmed());
         for (int i = 0; i < linie.size(); ++i) {
             const QString linia = linie[i].trimmed();
             if (linia.isEmpty() || (i == 0 && linia.startsWith(QLatin1String("KOD;"), Qt::CaseInsensitive)))
@@ -71,12 +75,15 @@ WynikWczytaniaKodow WczytajKody(k7::db::Connection& kody, const QByteArray& teks
             obecne.insert(kod + QLatin1Char(';') + miejscowosc);
             ++wynik.dodane;
         }
-        kody.commit();
-    } catch (...) {
-        try {
-            kody.rollback();
-        } catch (...) {
-        }
+        transakcja.commit();
+    } catch (const std::exception& e) {
+        // The guard rolls the list back: nothing of it is stored.
+        if (k7::db::isLockTimeout(e))
+            throw k7::Exception(
+                QStringLiteral(
+                    "Inne stanowisko zapisuje w tej chwili kody pocztowe i nie zakończyło zapisu w "
+                    "ciągu %1 s. Lista nie została wczytana; spróbuj ponownie za chwilę.")
+                    .arg(kody.lockTimeout()));
         throw;
     }
     return wynik;

@@ -380,6 +380,12 @@ QStringList blokKsiegi(const QString& nr, const QString& data, const QString& sp
 
 } // namespace
 
+QString NettoFakturyWZlotych(const QString& alias)
+{
+    QString netto = nettoFaktury(alias);
+    return netto.replace(alias + ".KURS", "COALESCE(" + alias + ".KURS, 1)");
+}
+
 QStringList SumyStawekRejestru(const QString& alias)
 {
     const QStringList wyrazenia = sumyStawek(alias);

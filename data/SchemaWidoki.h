@@ -30,6 +30,11 @@ QStringList WidokKsiegiZaliczek();      // V_PKPIR_ZAL: book view shape
 // V_ZESTAWIENIE_FAKTUR_ZAL reads it).
 QStringList WidokNaleznosci();
 
+// A sales invoice's net in PLN as the register files it, for the FAKTURY row under the given alias: the sum
+// of its stored rate rows' złoty nets; one without rows (no lines) its header's, converted at its rate and
+// unit as a row is (a header without a rate at 1).
+QString NettoFakturyWZlotych(const QString& alias);
+
 // The select items ("expression AS column") of a sums view's rate columns, over the rate rows of its register
 // view under the given alias, for a statement grouped by that alias's NR_FAKTURY and LICZOD: the same
 // figures as the view, for a chosen set of documents.

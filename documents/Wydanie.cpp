@@ -188,7 +188,8 @@ void TForm_Wydanie::Kopiuj(bool wszystkie)
                 e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
                 e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
             },
-            QStringLiteral("Lista towarów do wydania nie została przygotowana; spróbuj ponownie za chwilę."));
+            QStringLiteral("Lista towarów do wydania nie została przygotowana; spróbuj ponownie za chwilę."),
+            false, Numer());
     } catch (const OdmowaZapisu& odmowa) {
         // Said here: the dialog's opening reports nothing else.
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
@@ -361,7 +362,8 @@ void TForm_Wydanie::btnDrukujClick()
                 },
                 QStringLiteral(
                     "Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; "
-                    "spróbuj ponownie za chwilę."));
+                    "spróbuj ponownie za chwilę."),
+                false, nr);
         } catch (const std::exception& x) {
             // The ticks stay in the dialog for the next try.
             ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);

@@ -1,6 +1,7 @@
 #include "documents/archnksg.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "documents/nksg_rep.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -138,8 +139,20 @@ void Tarch_nksg::btnNav05Click(QObject*)
         return;
     if (k7::messageBox(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
                        k7::MessageIcon::Question, k7::MessageButton::Yes | k7::MessageButton::No,
-                       k7::MessageButton::No) == k7::MessageButton::Yes)
-        noty.remove();
+                       k7::MessageButton::No) == k7::MessageButton::Yes) {
+        // In a transaction of its own: another workstation's hold on the note is waited for no longer than
+        // the lock timeout, and a refusal names the note.
+        const QString numer = noty.fieldByName(QStringLiteral("NR_NK"))->asString();
+        try {
+            ZapiszWTransakcji(
+                *m_okno->Engine->DB, [&] { noty.remove(); },
+                QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(numer), true,
+                numer);
+        } catch (const OdmowaZapisu& odmowa) {
+            k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                           k7::MessageButton::Ok);
+        }
+    }
     noty.refresh();
     DBGrid1->viewport()->update();
 }

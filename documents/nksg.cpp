@@ -364,24 +364,29 @@ void Tnotaksg::btnSaveClick(QObject*)
     // The note and its counter together: a failure stores neither. Another desk's save is waited for no
     // longer than the lock timeout; the dialog then keeps what was typed.
     try {
-        ZapiszWTransakcji(*e.DB, [&] {
-            e.DB->execSql(
-                QStringLiteral("INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
-                               "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-                {{QStringLiteral("NR"), numer},
-                 {QStringLiteral("DATA"), cb_data->date()},
-                 {QStringLiteral("WYSTAWCA"), wystawca},
-                 {QStringLiteral("ODBIORCA"), odbiorca},
-                 {QStringLiteral("UZNAJE"), uznaje},
-                 {QStringLiteral("OBCIAZA"), obciaza},
-                 {QStringLiteral("TRESC"), tresc}});
-            const int podniesione = e.DB->execSql(
-                QStringLiteral(
-                    "UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
-                {{QStringLiteral("ID"), idNumeracji}});
-            if (podniesione != 1)
-                throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
-        });
+        ZapiszWTransakcji(
+            *e.DB,
+            [&] {
+                e.DB->execSql(
+                    QStringLiteral(
+                        "INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
+                        "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
+                    {{QStringLiteral("NR"), numer},
+                     {QStringLiteral("DATA"), cb_data->date()},
+                     {QStringLiteral("WYSTAWCA"), wystawca},
+                     {QStringLiteral("ODBIORCA"), odbiorca},
+                     {QStringLiteral("UZNAJE"), uznaje},
+                     {QStringLiteral("OBCIAZA"), obciaza},
+                     {QStringLiteral("TRESC"), tresc}});
+                const int podniesione = e.DB->execSql(
+                    QStringLiteral(
+                        "UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
+                    {{QStringLiteral("ID"), idNumeracji}});
+                if (podniesione != 1)
+                    throw k7::Exception(
+                        QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
+            },
+            QString(), false, numer);
     } catch (const OdmowaZapisu& odmowa) {
         uwaga(odmowa.tekst);
         return;

@@ -1,6 +1,7 @@
 #include "import/PrzebiegImportu.h"
 
 #include "common/Util.h"
+#include "data/DB_Engine_FireBird.h"
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
 #include "data/TabelaStawek.h"
@@ -125,6 +126,9 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
     // 4. Connection.
     const QString baza = SciezkaBazy(p.nowyFolder);
     Connection db(baza);
+    // In server mode another workstation may hold a row the run deletes: waited for no longer than the
+    // program's lock timeout, then the run ends as any failure does, nothing of it written.
+    db.setLockTimeout(p.czasBlokady > 0 ? p.czasBlokady : TForm_Engine_FireBird::CzasBlokadyDomyslny);
     try {
         if (!QFileInfo(baza).isFile())
             throw k7::EDatabaseError(QStringLiteral("No database"));
@@ -141,7 +145,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
     TPasek pasek{p.pasek};
     std::vector<ZmianaKwoty> zmianyKwot;
     try {
-        db.startTransaction();
+        db.startTransaction(Connection::Isolation::ReadCommitted);
         // 5. Emptiness check.
         raport.Dodaj(QStringLiteral("Sprawdzenie bazy danych ") + Q + NazwaBazy + Q + QStringLiteral(" ..."));
         raport.Dodaj(QString());

@@ -15,14 +15,16 @@ struct TParametryImportu
     TListaStarychTabel stare;
     QStringList docelowe; // the target database's tables, as the dialog lists them
     QProgressBar* pasek = nullptr;
+    int czasBlokady = 0; // seconds a statement waits for another workstation's row; 0: the program's default
 };
 
 // The whole run of "Start": guards, the emptiness question, clearing, the copy of the ticked old
 // tables in their fixed order, the numbering repair, the invoice line checks and the closing line.
 // Everything it writes goes into `raport`; boxes go through the message service.
 //
-// The run works in one transaction and commits it only when every table was copied: a failure
-// half-way leaves the database as it was and the report says where it stopped. The database is not
+// The run works in one read-committed transaction and commits it only when every table was copied: a
+// failure half-way (a row another workstation holds past the lock timeout included) leaves the database as
+// it was and the report says where it stopped. The database is not
 // touched while the main program runs on that folder (its single-instance lock is held).
 void UruchomImport(TParametryImportu& p, TRaportImportu& raport);
 

@@ -1,9 +1,11 @@
 #include "import/Uimport.h"
 
 #include "common/Util.h"
+#include "data/ZapytanieSql.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/MessageService.h"
@@ -15,8 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <vector>
@@ -142,18 +142,6 @@ QString Tekst(const QVariant& v)
     return k7::paradox::Table::textOf(v);
 }
 
-QSqlQuery& Polecenie(Connection& db, const QString& sql)
-{
-    return db.cachedStatement(sql);
-}
-
-void Wykonaj(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec())
-        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
-    Q_UNUSED(sql);
-}
-
 int LiczbaWierszy(Connection& db, const QString& tabela)
 {
     return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Nazwa(tabela)).toInt();
@@ -170,10 +158,15 @@ void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolum
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
-    QSqlQuery& q = Polecenie(db, sql);
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.bindValue(i, wartosci[i]);
-    Wykonaj(q, sql);
+    // A statement of the run's read-committed transaction (which waits for another workstation's row no
+    // longer than the lock timeout), prepared once per table; outside one, in a transaction of its own.
+    db.writing([&] {
+        k7::db::NativeStatement& q = db.nativeStatement(sql);
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bind(i, wartosci[i]);
+        q.execute();
+        q.finish();
+    });
 }
 
 // An old lookup file (Nr -> Id) of the folder, read once per table copy.
@@ -473,11 +466,9 @@ bool SprawdzIdNumeracji(const TListaStarychTabel& stare, Connection& db, TRaport
             if (kolumna >= 0) {
                 try {
                     QSet<QString> sa;
-                    QSqlQuery q(db.sqlDatabase());
-                    if (!q.exec(QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE")))
-                        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
-                    while (q.next())
-                        sa.insert(Tekst(q.value(0)));
+                    for (const QVariantList& w :
+                         WierszeZapytania(db, QStringLiteral("SELECT ID_NUMERACJI FROM NUMERACJE"), {}, 1))
+                        sa.insert(Tekst(w[0]));
                     // Every identifier the sellers use that no numbering row has, once each.
                     QStringList brakujace;
                     for (int r = 0; r < sprzedawcy.recordCount(); ++r) {
@@ -567,18 +558,12 @@ TStanPozycji CzytajStanPozycji(Connection& db, const QString& naglowki, const QS
                                const QString& klucz)
 {
     TStanPozycji s;
-    QSqlQuery q(db.sqlDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(Nazwa(klucz), Nazwa(naglowki))))
-        throw k7::EDatabaseError(Connection::engineMessage(q.lastError()));
-    while (q.next())
-        s.klucze << Tekst(q.value(0));
-    QSqlQuery l(db.sqlDatabase());
-    l.setForwardOnly(true);
-    if (!l.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(Nazwa(klucz), Nazwa(pozycje))))
-        throw k7::EDatabaseError(Connection::engineMessage(l.lastError()));
-    while (l.next())
-        s.zPozycjami.insert(Tekst(l.value(0)));
+    for (const QVariantList& w :
+         WierszeZapytania(db, QStringLiteral("SELECT %1 FROM %2").arg(Nazwa(klucz), Nazwa(naglowki)), {}, 1))
+        s.klucze << Tekst(w[0]);
+    for (const QVariantList& w : WierszeZapytania(
+             db, QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(Nazwa(klucz), Nazwa(pozycje)), {}, 1))
+        s.zPozycjami.insert(Tekst(w[0]));
     return s;
 }
 

@@ -432,19 +432,26 @@ QString KwotaWpisana(const QString& tekst)
 
 QStringList KwotyPoPrzeliczeniu(const StanDokumentu& s, const UstawieniaWydruku&)
 {
-    // Each rate's net and tax × the rate ÷ the currency's unit, rounded once to the grosz and added up: the
-    // document's rate table in złoty (data/TabelaStawek), as the register files it.
+    // The document's rate table in złoty, as its save stores it and the register files it: its rows added
+    // up. Rows given only in the currency (an advance's split) are converted one by one by the same rule
+    // (data/TabelaStawek): × the rate ÷ the currency's unit, rounded once to the grosz.
     const double r = k7::strToFloat(s.kurs);
-    const auto wZlotych = [&](const std::vector<double>& stawki, double calosc) {
+    const auto wZlotych = [&](const std::vector<double>& zlote, const std::vector<double>& stawki,
+                              double calosc) {
+        double suma = 0;
+        if (!zlote.empty()) {
+            for (const double kwota : zlote)
+                suma = Zaokraglij(suma + kwota, 2);
+            return suma;
+        }
         if (stawki.empty())
             return WZlotych(calosc, r, s.przelicznik);
-        double suma = 0;
         for (const double kwota : stawki)
             suma = Zaokraglij(suma + WZlotych(kwota, r, s.przelicznik), 2);
         return suma;
     };
-    const double n = wZlotych(s.nettoStawek, s.suma_netto);
-    const double v = wZlotych(s.vatStawek, s.suma_vat);
+    const double n = wZlotych(s.nettoZlStawek, s.nettoStawek, s.suma_netto);
+    const double v = wZlotych(s.vatZlStawek, s.vatStawek, s.suma_vat);
     const double b = Zaokraglij(n + v, 2);
     return {Kwota2(n) + QStringLiteral(" zł"), Kwota2(v) + QStringLiteral(" zł"),
             Kwota2(b) + QStringLiteral(" zł")};

@@ -708,6 +708,8 @@ void TQR_Faktura_Zaliczkowa::Rozliczenie(const StanDokumentu& s, TForm_Engine_Fi
         // In złoty each of its rows' tax converted once.
         rozliczenie.vatStawek.clear();
         rozliczenie.nettoStawek.clear();
+        rozliczenie.vatZlStawek.clear();
+        rozliczenie.nettoZlStawek.clear();
         for (const StawkaRozliczenia& w : wiersze)
             rozliczenie.vatStawek.push_back(w.kwota_vat);
         QRLabel53.setCaption(LiniaKursu(s));

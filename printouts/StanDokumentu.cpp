@@ -69,6 +69,8 @@ StanDokumentu StanWydruku(const Dokument& d, const UstawieniaWydruku& u)
     for (const SumaStawki& t : d.sumy) {
         s.vatStawek.push_back(t.vat);
         s.nettoStawek.push_back(t.netto);
+        s.vatZlStawek.push_back(t.vatZl);
+        s.nettoZlStawek.push_back(t.nettoZl);
     }
     s.suma_brutto = n.brutto;
     s.rabat = n.rabat;

@@ -36,9 +36,11 @@ struct StanDokumentu
     QString zamowienie, uwagi, tekst;            // ED_Zamowienie, ED_Uwagi, ED_Tekst
     QString osobaWystawiajaca, osobaOdbierajaca; // ED_ImieNazwS, ED_ImieNazwK
     double suma_netto = 0, suma_vat = 0, suma_brutto = 0;
-    // Each rate's tax and net in the document's currency (its rate table): the tax and net in złoty are
-    // theirs converted one by one, as the rate table converts them; empty: suma_vat, suma_netto converted.
+    // Each rate's tax and net in the document's currency (its rate table); empty: suma_vat, suma_netto.
     std::vector<double> vatStawek, nettoStawek;
+    // The same rows in złoty as the rate table gives them (the rows its save stores, which the register
+    // adds up); empty: the rows above converted one by one.
+    std::vector<double> vatZlStawek, nettoZlStawek;
     int rabat = 0;      // the document's discount in percent
     QString sprzedawca; // CB_Sprzedawcy: IDENT of the seller
     bool proforma = false, duplikat = false, miesiacSprzedazy = false, drukujKurs = false;

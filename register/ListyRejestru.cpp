@@ -386,7 +386,8 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
             ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.")
                   .arg(numery.first())
             : QStringLiteral(
-                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."));
+                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
+        false, numery.size() == 1 ? numery.first() : QString());
 }
 
 void UsunWplate(k7::db::Connection& db, const QString& kp, const QString& faktura)

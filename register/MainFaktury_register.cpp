@@ -826,7 +826,17 @@ void TTabFaktury::btnNav05Click(QObject*)
         if (i == 6) {
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
-            l->remove();
+            // In a transaction of its own, naming the note when another workstation holds or changed it.
+            const QString nota = Tekst(l, "NR_NOTY");
+            try {
+                ZapiszWTransakcji(
+                    *e.DB, [&] { l->remove(); },
+                    QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota),
+                    true, nota);
+            } catch (const OdmowaZapisu&) {
+                l->refresh(); // the list shows the note that is still stored
+                throw;
+            }
             return;
         }
         if (odmowa(RodzinaPodzakladki(i), {numer}))

@@ -4,11 +4,14 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/Events.h"
+#include "platform/widgets/MessageService.h"
 #include "register/ListyRejestru.h"
 #include "register/StrzezZdarzenia.h"
 #include "shell/MainFaktury.h"
@@ -125,6 +128,38 @@ void TTabFaktury::NaPrzycisk(PrzyciskListy przycisk, std::function<void()> obslu
 
 // ================================================================= wiring
 
+namespace {
+
+// The paid mark ticked on the list's pane is stored at once, in a transaction of its own that waits for
+// another workstation no longer than the lock timeout. Refused (the invoice held or changed there
+// meanwhile), the box names the invoice and the pane shows the mark as it was.
+void ZapiszZnacznikZaplaty(TForm_Engine_FireBird& e)
+{
+    k7::db::DataSet& l = *e.L_Faktury;
+    if (l.state() != k7::db::DataSetState::Edit)
+        return;
+    const QString numer = l.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    try {
+        ZapiszWTransakcji(
+            *e.DB, [&] { l.post(); },
+            QStringLiteral(
+                "Znacznik zapłaty faktury %1 nie został zmieniony; odśwież listę i spróbuj ponownie.")
+                .arg(numer),
+            true, numer);
+    } catch (const OdmowaZapisu& odmowa) {
+        if (l.state() != k7::db::DataSetState::Browse)
+            l.cancel();
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
+    } catch (...) {
+        if (l.state() != k7::db::DataSetState::Browse)
+            l.cancel();
+        throw;
+    }
+}
+
+} // namespace
+
 void TTabFaktury::Polacz()
 {
     using M = TTabFaktury;
@@ -135,6 +170,8 @@ void TTabFaktury::Polacz()
     QObject::connect(pgcFaktury, &QTabWidget::currentChanged, w,
                      strzez("pgcFakturyChange()", [w] { w->pgcFakturyChange(w->pgcFaktury); }));
     k7::onClick(checkKolor1, w, &M::checkKolor1Click);
+    TForm_Engine_FireBird* e = m_okno.Engine;
+    k7::onClick(DB_Zaplacona, w, strzez("DB_ZaplaconaClick()", [e] { ZapiszZnacznikZaplaty(*e); }));
     k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });
 
     // Filters: every control applies its filter at once.

@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/SchemaWidoki.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "reports/QR_Wykresy.h"
@@ -17,9 +18,10 @@ namespace {
 const QString ZapytanieLat = QStringLiteral("select distinct extract(year from DATA_WYST) from FAKTURY "
                                             "where DATA_WYST is not null order by 1");
 
-// Net sums of the months of one year, in złoty: an invoice in another currency at the rate stored with it,
-// one without a stored rate as it is; the rate is quoted for the currency's unit (100 HUF).
-const QString SumaMiesiecy = QStringLiteral("sum(FKT.NETTO * coalesce(FKT.KURS, 1) / FKT.PRZELICZNIK)");
+// Net sums of the months of one year, in złoty: each invoice's net as the register files it (its rate rows
+// converted at its rate and unit, each rounded to the grosz), added up.
+const QString SumaMiesiecy = QStringLiteral("sum(") + NettoFakturyWZlotych(QStringLiteral("FKT")) +
+                             QStringLiteral(")");
 
 void info(const QString& tekst)
 {

@@ -70,8 +70,12 @@ void TQR_ZZakup::QRBand4BeforePrint()
             wartosciWiersza[1] = z->bruttoZl;
             wartosciWiersza[2] = z->vatZl;
         } else {
-            wartosciWiersza[0] = WZlotych(liczba("NETTO"), kurs);
             wartosciWiersza[2] = WZlotych(liczba("WARTOSCVAT"), kurs);
+            // On the gross basis the net is the gross less the tax, each converted, as the register has it.
+            wartosciWiersza[0] =
+                Q.fieldByName(QStringLiteral("LICZOD"))->asString() == QLatin1String("brutto")
+                    ? Zaokraglij(WZlotych(liczba("BRUTTO"), kurs) - wartosciWiersza[2], 2)
+                    : WZlotych(liczba("NETTO"), kurs);
             wartosciWiersza[1] = Zaokraglij(wartosciWiersza[0] + wartosciWiersza[2], 2);
         }
         if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)

@@ -9,6 +9,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -332,7 +333,16 @@ void TTabRejestry::SpeedButton54Click(QObject*)
             N.cancel();
         N.refresh();
         Q.refresh();
-        k7::showException(e);
+        // A row another workstation held past the lock timeout, or changed meanwhile: told naming the entry.
+        const QString skutek = QStringLiteral(
+            "Wpis nie został zapisany i pozostaje w oknie; odśwież dane i zapisz go ponownie.");
+        QString tekst = KomunikatBlokady(*E.DB, e, skutek);
+        if (tekst.isEmpty())
+            tekst = KomunikatKonfliktu(e, QStringLiteral("KPiR ") + numer, skutek);
+        if (tekst.isEmpty())
+            k7::showException(e);
+        else
+            uwaga(tekst);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
 #include "documents/nksg_rep.h"
+#include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
@@ -24,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+
+#include <chrono>
+#include <thread>
 
 using k7::MessageButton;
 
@@ -506,6 +510,43 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
 
     QTest::keyClick(a->DBGrid1, Qt::Key_Escape);
     EXPECT_FALSE(a->isVisible());
+}
+
+// Another workstation deletes the note and holds it until it commits, while this one's deletion from the
+// archive waits for it: the box names the note and says this deletion did nothing; the list then shows what
+// is stored.
+TEST_F(NotaKsiegowa, ADeletionInTheArchiveMeetingAnotherWorkstationsNamesTheNote)
+{
+    Tnotaksg* n = wpisana(QStringLiteral("Obciążenie za transport"));
+    const QString numer = n->ed_nr->text();
+    n->btnSave->click();
+    ASSERT_EQ(notyWBazie(), 1);
+    Tarch_nksg* a = &ArchiwumNotOkna(*okno);
+    a->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(a->DBGrid1->model()->rowCount(), 1);
+
+    k7::db::Connection inny(e->DB->database());
+    inny.open();
+    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny.execSql(QStringLiteral("DELETE FROM NOTYKSG WHERE NR_NK = :NR"), {{QStringLiteral("NR"), numer}});
+    std::thread konczy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        inny.commit();
+    });
+    boxes->clear();
+    boxes->answer(MessageButton::Yes);
+    a->btnNav05->click();
+    konczy.join();
+    EXPECT_EQ(
+        boxes->texts(),
+        (QStringList{QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
+                     QStringLiteral("Inne stanowisko zmieniło lub usunęło w międzyczasie dokument %1 albo "
+                                    "dokument z nim powiązany. Nota %1 nie została usunięta; spróbuj "
+                                    "ponownie za chwilę.")
+                         .arg(numer)}));
+    EXPECT_EQ(notyWBazie(), 0);
+    EXPECT_EQ(a->DBGrid1->model()->rowCount(), 0);
 }
 
 TEST_F(NotaKsiegowa, ArchiveRefusesANoteWhoseIssuerIsGone)

@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageService.h"
 #include "support/ProgramFolder.h"
 
+#include <QElapsedTimer>
 #include <QStringDecoder>
 
 #include <QSqlRecord>
@@ -253,6 +254,41 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
 }
 
+TEST_F(ImportTest, ARowAnotherWorkstationHoldsEndsTheRunAfterTheLockTimeoutInPolish)
+{
+    StareDane(stary());
+    sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'moje')"));
+    // Another workstation's transaction holds the row the run has to delete.
+    k7::db::Connection inne(baza());
+    inne.open();
+    inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inne.execSql(QStringLiteral("UPDATE TOWARY SET NAZWA = 'w edycji' WHERE IDENT = 'T1'"));
+
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    p.czasBlokady = 1;
+    TRaportImportu r;
+    QElapsedTimer czas;
+    czas.start();
+    UruchomImport(p, r);
+    // One wait of the timeout (and the engine's second of slack), not for good.
+    EXPECT_LT(czas.elapsed(), 20000);
+    const QStringList l = r.Linie();
+    const QString tekst = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(l.contains(QStringLiteral("\tW tabeli: TOWARY"))) << tekst.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("\tBłąd: ") +
+                           k7::db::engineFailureMessage(k7::db::EngineFailure::LockConflict)))
+        << tekst.toStdString();
+    EXPECT_TRUE(l.contains(
+        QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
+    EXPECT_FALSE(tekst.contains(QLatin1String("lock"), Qt::CaseInsensitive)) << tekst.toStdString();
+    inne.rollback();
+    inne.close();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NAZWA FROM TOWARY WHERE IDENT = 'T1'")).toString(),
+              QStringLiteral("moje"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+}
+
 TEST_F(ImportTest, GuardsAndARunningMainProgramStopTheRunBeforeTheDatabase)
 {
     StareDane(stary());
@@ -342,7 +378,7 @@ TEST_F(ImportTest, KeysRepeatsAndBadEntries)
     ASSERT_TRUE(t.open(stary(QStringLiteral("towary.db"))));
     k7::db::Connection db(baza());
     db.open();
-    db.startTransaction();
+    db.startTransaction(k7::db::Connection::Isolation::ReadCommitted); // as the run works
     TRaportImportu r;
     EXPECT_TRUE(ImportujTabele(t, stary(QStringLiteral("towary.db")), db, QStringLiteral("TOWARY"), r));
     db.commit();
@@ -361,7 +397,7 @@ TEST_F(ImportTest, KeysRepeatsAndBadEntries)
     k7::paradox::Table g;
     ASSERT_TRUE(g.open(stary(QStringLiteral("grupy_t.db"))));
     r.Wyczysc();
-    db.startTransaction();
+    db.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
     EXPECT_TRUE(ImportujTabele(g, stary(QStringLiteral("grupy_t.db")), db, QStringLiteral("GRUPYT"), r));
     db.commit();
     EXPECT_EQ(r.Linie().mid(2),

@@ -12,6 +12,7 @@
 
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Renderer.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
@@ -126,6 +127,37 @@ TEST_F(Przelicznik, AForintInvoiceStatesTheZlotyOfItsRateTableInThePrintoutTheRe
     EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("1,2345"));
     s.first();
     EXPECT_DOUBLE_EQ(s.fieldByName(QStringLiteral("VATPL"))->asFloat(), 28.39);
+}
+
+// By hand: 12 345,00 HUF net at 23 % and 1 000,00 HUF at 8 %, 1,2345 zł / 100 HUF. Net 12 345 × 0,012345 =
+// 152,399025 → 152,40 zł and 12,345 → 12,35 zł (164,75 zł; the total converted at once, 164,744..., would
+// file 164,74); tax 2 839,35 HUF → 35,051775 → 35,05 zł and 80,00 HUF → 0,9876 → 0,99 zł (36,04 zł); gross
+// 200,79 zł. The printout's złoty block states what the register files.
+TEST_F(Przelicznik, TheZlotyBlockOfAForintInvoiceIsTheRegistersRoundedRateByRate)
+{
+    waluta("HUF");
+    linie({{"Usługa", 1, 12345, "23"}, {"Towar", 1, 1000, "8"}});
+    t().checkDrukujKurs->setChecked(true);
+    t().btnZapiszClick(t().btnZapisz);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    std::optional<Dokument> d =
+        RepozytoriumDokumentow(*db).Wczytaj(Rodzina::Faktura, QStringLiteral("12/03/2024"));
+    ASSERT_TRUE(d);
+    DrukujZapisanyDokument(*o, *d, 0);
+    EXPECT_EQ(tekst("nettozKursem"), QStringLiteral("164,75 zł"));
+    EXPECT_EQ(tekst("VATzKursem"), QStringLiteral("36,04 zł"));
+    EXPECT_EQ(tekst("qrlblBruttoZkursem"), QStringLiteral("200,79 zł"));
+    // A picture of the page, looked at by hand.
+    if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        k7::report::Renderer::toImage(strony().page(1), 100)
+            .save(qEnvironmentVariable("K7_ZRZUTY") + QStringLiteral("/faktura-forintowa.png"));
+    // The register: the document's figures on each of its rate rows, and per rate in the sums.
+    EXPECT_DOUBLE_EQ(liczba("SELECT MAX(KWOTA_NETTO) FROM V_REJESTR_FAKTUR_VATN"), 164.75);
+    EXPECT_DOUBLE_EQ(liczba("SELECT MAX(KWOTA_VAT) FROM V_REJESTR_FAKTUR_VATN"), 36.04);
+    EXPECT_DOUBLE_EQ(liczba("SELECT MAX(KWOTA_BRUTTO) FROM V_REJESTR_FAKTUR_VATN"), 200.79);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO_STAWKA_23 FROM V_REJESTR_FAKTUR_ALL_SUMAN"), 152.40);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_NETTO_STAWKA_8 FROM V_REJESTR_FAKTUR_ALL_SUMAN"), 12.35);
+    EXPECT_DOUBLE_EQ(liczba("SELECT KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ALL_SUMAN"), 0.99);
 }
 
 // A rate of the table with four decimals above 10 (312,1234) is shown and stored with all of them: a float

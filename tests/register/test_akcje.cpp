@@ -17,7 +17,9 @@
 #include "documents/Wydanie.h"
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Table.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataEdit.h"
 #include "reference/modalne.h"
@@ -34,6 +36,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -404,6 +409,44 @@ TEST_F(Akcje, ClipboardLineHasTheSevenFieldsInTheirExactForm)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(p.wiersz));
     }
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
+}
+
+// Another workstation deletes the invoice while this one stores its paid mark from the list's pane: that
+// workstation holds the row until it commits, this one waits, then the box names the invoice, says the mark
+// was not changed and the pane shows the mark as it was. Without the other workstation the tick is stored
+// at once.
+TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
+{
+    k7::db::Connection inny(db->database());
+    inny.open();
+    const auto zaplacona = [&] {
+        return inny.selectValue(
+            QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'"));
+    };
+    k7::DataCheckBox* znacznik = Zakladka<TTabFaktury>(*o).DB_Zaplacona;
+    wybierz(QStringLiteral("1/05/2024"));
+    ASSERT_FALSE(znacznik->isChecked());
+    znacznik->click();
+    EXPECT_EQ(zaplacona().toInt(), 0) << "stored at once, seen by another workstation";
+    EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
+
+    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny.execSql(QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'"));
+    inny.execSql(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'"));
+    std::thread konczy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        inny.commit();
+    });
+    boxes->clear();
+    znacznik->click();
+    konczy.join();
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral(
+                            "Inne stanowisko zmieniło lub usunęło w międzyczasie dokument 1/05/2024 albo "
+                            "dokument z nim powiązany. Znacznik zapłaty faktury 1/05/2024 nie został "
+                            "zmieniony; odśwież listę i spróbuj ponownie.")});
+    EXPECT_TRUE(zaplacona().isNull()) << "nothing written over the deletion";
+    EXPECT_TRUE(znacznik->isChecked()) << "the pane shows the mark as it was";
+    EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
 }
 
 } // namespace

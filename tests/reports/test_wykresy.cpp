@@ -227,6 +227,40 @@ TEST_F(Wykresy, YearlyChartHasABarPerMonthWithInvoicesOfTheChosenYear)
     EXPECT_EQ(podglady[0].znaczniki.split('\n'), (QStringList{"31,75 %", "68,25 %"}));
 }
 
+// By hand: 12 345,00 HUF net at 23 %, 1,2345 zł per 100 HUF: 12 345 × 1,2345 / 100 = 152,399025, filed as
+// 152,40 zł. Two such invoices in one month are 304,80 zł as the register files them (their unrounded sum is
+// 304,79805; at a unit of 1 it would be 30 479,81); a euro invoice without lines at its header's rate.
+TEST_F(Wykresy, AForintInvoiceCountsItsNetAsTheRegisterFilesIt)
+{
+    for (const char* nr : {"H/1/2024", "H/2/2024"}) {
+        faktura(QString::fromLatin1(nr), QDate(2024, 6, 3), {{"23", 12345, 2839.35}});
+        E().DB->execSql(QStringLiteral("UPDATE FAKTURY SET WALUTA = 'HUF', KURS = 1.2345, PRZELICZNIK = 100 "
+                                       "WHERE NR_FAKTURY = :NR"),
+                        {{"NR", QString::fromLatin1(nr)}});
+        ZapiszStawkiDokumentu(*E().DB, Rodzina::Faktura, QString::fromLatin1(nr));
+    }
+    fakturaWalutowa("E/1/2024", QDate(2024, 7, 1), 100.01, "EUR", 4.3333);
+    const double rejestr =
+        E().DB->selectValue(QStringLiteral("SELECT SUM(KWOTA_NETTO) FROM V_REJESTR_FAKTUR_VATN WHERE "
+                                           "NR_FAKTURY STARTING WITH 'H/'"))
+            .toDouble();
+    EXPECT_DOUBLE_EQ(rejestr, 304.80);
+
+    dlg->show();
+    dlg->dblkcbbSelectYear->setKeyValue(2024);
+    dlg->chkZbiorczyWkrLiniowy->setChecked(true);
+    dlg->btnPodglad->click();
+    ASSERT_EQ(podglady.size(), 2u);
+    // The yearly chart: June and July; the collective line: the same months among twelve.
+    ASSERT_EQ(podglady[0].serie[0].punkty.size(), 2u);
+    EXPECT_DOUBLE_EQ(podglady[0].serie[0].punkty[0].y, rejestr);
+    // 100,01 × 4,3333 = 433,373333 → 433,37 zł.
+    EXPECT_DOUBLE_EQ(podglady[0].serie[0].punkty[1].y, 433.37);
+    ASSERT_EQ(podglady[1].serie.size(), 2u);
+    EXPECT_DOUBLE_EQ(podglady[1].serie[1].punkty[5].y, 304.80);
+    EXPECT_DOUBLE_EQ(podglady[1].serie[1].punkty[6].y, 433.37);
+}
+
 TEST_F(Wykresy, AllThreeChartsShowOneAfterAnotherEachFromTheDesignSeriesAlone)
 {
     trzyLata();

@@ -7,6 +7,7 @@
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -19,6 +20,7 @@
 #include "support/Zakladki.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +206,49 @@ TEST_F(ZakladkaPKPiR, LoadAndDeleteEntries)
     pkpir().DBGrid2KeyDown(delKey);
     EXPECT_EQ(wpisy(), 0);
     EXPECT_EQ(delKey, 0);
+}
+
+// Another workstation holds the entry while this one replaces it: the save waits the lock timeout once,
+// names what was not done in Polish, keeps what was typed and changes nothing; once the hold ends, the same
+// click stores it.
+TEST_F(ZakladkaPKPiR, AnEntryAnotherWorkstationHoldsIsNotReplacedAndWhatWasTypedStays)
+{
+    k7::db::Connection& db = *okno->Engine->DB;
+    db.execSql(
+        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
+        "ZDARZENIE, KOL) VALUES ('7/2024', 'FIRMA', 'KLIENT', 'D/7', 12.5, '2024-06-01', 'Zakup "
+        "materiałów', '11')");
+    pkpir().SpeedButton53->click();
+    pkpir().SpeedButton51->click();
+    pkpir().Button1->click();
+    ASSERT_EQ(pkpir().Edit4->text(), "7/2024");
+    pkpir().Edit6->setText("20,00");
+
+    db.setLockTimeout(1);
+    k7::db::Connection inny(db.database());
+    inny.open();
+    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny.execSql("UPDATE KSIEGA SET KWOTA = KWOTA WHERE NR_KSIEGA = '7/2024'");
+    boxes->clear();
+    boxes->answer(MessageButton::Yes);
+    QElapsedTimer czas;
+    czas.start();
+    pkpir().SpeedButton54->click();
+    EXPECT_LT(czas.elapsed(), 4000) << "once, for the timeout";
+    EXPECT_EQ(
+        boxes->texts(),
+        (QStringList{"Wpis o podanym numerze już istnieje, czy chcesz zastąpić?",
+                     "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. "
+                     "Wpis nie został zapisany i pozostaje w oknie; odśwież dane i zapisz go ponownie."}));
+    EXPECT_EQ(pkpir().Edit6->text(), "20,00");
+    EXPECT_DOUBLE_EQ(kwota("7/2024").toDouble(), 12.5);
+
+    inny.rollback();
+    boxes->clear();
+    boxes->answer(MessageButton::Yes);
+    pkpir().SpeedButton54->click();
+    EXPECT_EQ(boxes->texts(), QStringList{"Wpis o podanym numerze już istnieje, czy chcesz zastąpić?"});
+    EXPECT_DOUBLE_EQ(kwota("7/2024").toDouble(), 20);
 }
 
 TEST_F(ZakladkaPKPiR, EventsDictionaryAndDefaults)

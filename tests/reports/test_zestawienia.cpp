@@ -519,6 +519,34 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     Zakladka<TTabFaktury>(*okno).SortowanieZakupowe = sortowanie;
 }
 
+// A purchase without lines on the gross basis converts as the purchase register does: the gross and the tax
+// each at the rate, the net their difference. By hand at 4,3333: 123,02 → 533,08; 23,00 → 99,67; net 433,41
+// (its header net 100,02 converted at once would be 433,42).
+TEST_F(Zestawienia, APurchaseWithoutLinesOnTheGrossBasisStatesTheRegistersNet)
+{
+    sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+        "DATA_WYST, "
+        "KURS, ZAPLACONA, POZOSTALO, LICZOD) VALUES ('Z/4', 'O''Brien', 'KLIENT', 100.02, 23, 123.02, "
+        "'2024-04-02', 4.3333, 0, 0, 'brutto')");
+    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
+    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
+    zestawienie(5);
+    ASSERT_EQ(podgladow, 1);
+    EXPECT_EQ(teksty("QRDBText3"), QStringList{"Z/4"});
+    EXPECT_EQ(teksty("QRLabel21"), QStringList{"433,41 zł"});
+    EXPECT_EQ(teksty("QRLabel20"), QStringList{"99,67 zł"});
+    EXPECT_DOUBLE_EQ(
+        db().selectValue(QStringLiteral("SELECT MAX(KWOTA_NETTO) FROM V_REJESTR_FAKTUR_ZAK WHERE "
+                                        "NR_FAKTURY = 'Z/4'"))
+            .toDouble(),
+        433.41);
+}
+
 // One PDF of each summary, read back as text; with K7_DOCS set the files are kept there for the
 // README's pictures.
 TEST_F(Zestawienia, EverySummaryWritesAReadablePdf)

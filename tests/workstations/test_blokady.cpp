@@ -18,6 +18,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataGrid.h"
 
 #include <QCheckBox>
@@ -129,6 +130,19 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
         QStringList poOdmowie{}; // asked when the window holding the kept work is closed
     };
     const std::vector<Sciezka> sciezki{
+        {"znacznik zapłaty na liście",
+         [&](bool& wpisane) {
+             rejestr.pgcFakturyChange(rejestr.pgcFaktury); // the basic list's pane on its list
+             ASSERT_TRUE(e->L_Faktury->locate("NR_FAKTURY", "13/03/2024"));
+             rejestr.DB_Zaplacona->click();
+             // Refused, the pane shows the mark as stored.
+             wpisane = !rejestr.DB_Zaplacona->isChecked();
+         },
+         {},
+         "Znacznik zapłaty faktury 13/03/2024 nie został zmieniony; odśwież listę i spróbuj ponownie.",
+         "SELECT COALESCE(ZAPLACONA, -1) FROM FAKTURY WHERE NR_FAKTURY = '13/03/2024'",
+         "-1",
+         "0"},
         {"usunięcie faktury z rejestru",
          [&](bool& wpisane) {
              ASSERT_TRUE(e->L_Faktury->locate("NR_FAKTURY", "13/03/2024"));
