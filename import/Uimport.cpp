@@ -1,6 +1,7 @@
 #include "import/Uimport.h"
 
 #include "common/Util.h"
+#include "data/StawkiVat.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
@@ -317,6 +318,34 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QSt
         return OgolnaLubNic(zu, cel);
     }
     return Regula::Nic;
+}
+
+// The refusal of a row whose VAT column holds no rate of the program (read as 0, it would state a gross
+// equal to the net): the document and line it belongs to, else the card, and the code.
+QString OdmowaStawkiWiersza(const QList<ColumnInfo>& cele, const std::vector<QString>& teksty,
+                            const QString& stawka)
+{
+    QString dokument, lp, ident;
+    for (int j = 0; j < int(cele.size()); ++j) {
+        const QString& n = cele[j].name;
+        if (n == QLatin1String("LP"))
+            lp = teksty[size_t(j)];
+        else if (n.startsWith(QLatin1String("NR_F_")) ||
+                 (n == QLatin1String("NR_FAKTURY") && dokument.isEmpty()))
+            dokument = teksty[size_t(j)];
+        else if (n == QLatin1String("IDENT"))
+            ident = teksty[size_t(j)];
+    }
+    QString gdzie;
+    if (!dokument.isEmpty())
+        gdzie = QStringLiteral("Dokument %1").arg(dokument) +
+                (lp.isEmpty() ? QString() : QStringLiteral(", pozycja %1").arg(lp));
+    else if (!ident.isEmpty())
+        gdzie = QStringLiteral("Kartoteka %1").arg(ident);
+    else
+        gdzie = QStringLiteral("Wiersz");
+    return QStringLiteral("%1: \"%2\" nie jest stawką VAT programu (stawki: %3).")
+        .arg(gdzie, stawka, StawkiVat().join(QStringLiteral(", ")));
 }
 
 bool TabelaPozycjiBezPowtorzen(const QString& t)
@@ -957,6 +986,11 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     wiersz[size_t(kolZaplacona)] =
                         Konwertuj((oplacona || nicDoZaplaty) ? 0 : 1, cele[kolZaplacona]);
                 }
+                // A rate the program does not know refuses the row, and so the whole run.
+                for (int j = 0; j < nc; ++j)
+                    if (cele[j].name == QLatin1String("VAT") && !teksty[size_t(j)].trimmed().isEmpty() &&
+                        !ZnanaStawkaVat(teksty[size_t(j)]))
+                        throw k7::EConvertError(OdmowaStawkiWiersza(cele, teksty, teksty[size_t(j)].trimmed()));
                 // Only the columns that received a value: the others keep the table's defaults.
                 QStringList kolumny;
                 QVariantList wartosci;

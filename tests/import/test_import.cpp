@@ -253,6 +253,31 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
 }
 
+// A line whose rate the program does not know (old 22 %, a typo) is refused with the document, the line and
+// the code; the run then stores nothing, as for any row that fails.
+TEST_F(ImportTest, ALineWithARateTheProgramDoesNotKnowStopsTheWholeImport)
+{
+    StareDane(stary());
+    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60), px::A("Vat", 3)},
+              {{"1/2003", 1, "a", "23"}, {"1/2003", 2, "b", "22"}, {"2/2003", 1, "c", "zw."}, {"3/2003", 1, "d", "7"}});
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const QStringList l = r.Linie();
+    const QString tekst = l.join(QLatin1Char('\n'));
+    const qsizetype at = l.indexOf(QStringLiteral("\t1. Błąd w rekordzie Paradox RecNo: 2"));
+    ASSERT_GE(at, 0) << tekst.toStdString();
+    EXPECT_EQ(l.value(at + 1), QStringLiteral("\tDokument 1/2003, pozycja 2: \"22\" nie jest stawką VAT programu "
+                                              "(stawki: 0, 5, 7, 8, 23, zw., nd., np.)."));
+    EXPECT_EQ(l.indexOf(QStringLiteral("\t2. Błąd w rekordzie Paradox RecNo: 3")), -1) << tekst.toStdString();
+    EXPECT_TRUE(l.contains(
+        QStringLiteral("Import nie został zapisany: dane w bazie \"Kalvento7.fdb\" pozostały bez zmian.")));
+    for (const char* t : {"FAKTURY", "WYST_POZYCJE"})
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt(), 0) << t;
+}
+
 TEST_F(ImportTest, GuardsAndARunningMainProgramStopTheRunBeforeTheDatabase)
 {
     StareDane(stary());
