@@ -586,6 +586,9 @@ void Tnotaksg::Drukuj(bool podglad)
 {
     if (!SprawdzStrony())
         return;
+    // The amounts print as they would be saved: a text that is no number is refused by its field.
+    if (!kwota(ed_uznaje, QStringLiteral("Uznaje")) || !kwota(ed_obciaza, QStringLiteral("Obciąża")))
+        return;
     TQRMDForm wydruk(*m_okno->Engine);
     wydruk.Wczytaj(*this);
     wydruk.QuickRep1.setPrinterName(m_okno->UstawieniaWydrukow().drukarka);

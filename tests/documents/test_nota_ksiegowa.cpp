@@ -389,9 +389,9 @@ TEST_F(NotaKsiegowa, PrintsTheNoteBeingWrittenAsTyped)
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.text("QRLabel4"), QStringLiteral("Nota ksiegowa nr"));
     EXPECT_EQ(d.text("QRLabel5"), n->ed_nr->text());
-    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03-03-2025"));
-    EXPECT_EQ(d.text("obc"), QStringLiteral("1500 zł"));
-    EXPECT_EQ(d.text("uzn"), QStringLiteral(" zł"));
+    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03.03.2025"));
+    EXPECT_EQ(d.text("obc"), QStringLiteral("1500,00 zł"));
+    EXPECT_EQ(d.text("uzn"), QStringLiteral("0,00 zł"));
     EXPECT_EQ(d.text("tresc"), QStringLiteral("Za transport z 3 marca"));
     EXPECT_EQ(d.text("QRMemo2"), QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.\n"
                                                 "ul. Łąkowa 7, 30-001 Kraków\n"
@@ -465,7 +465,7 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     const k7::report::Document& d = zadania[0].strony;
     EXPECT_EQ(d.text("QRLabel5"), numer);
-    EXPECT_EQ(d.text("QRLabel6"), k7::dateToStr(QDate(2025, 3, 3)));
+    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03.03.2025"));
     EXPECT_EQ(d.text("obc"), QStringLiteral("1500,00 zł"));
     EXPECT_EQ(d.text("uzn"), QStringLiteral("0,00 zł"));
     EXPECT_EQ(d.text("QRMemo1").split('\n').size(), 6);
