@@ -332,6 +332,9 @@ void TDlg_Wezwanie::ED_OdsetkiChange()
 
 void TDlg_Wezwanie::Wyjscie(int tryb)
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return;
     TQR_Wezwanie& r = *m_raport;
     // A rate that is no number would print the interest of the last readable one.
     double stawka = 0;

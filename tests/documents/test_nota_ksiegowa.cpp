@@ -13,7 +13,9 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/NumberInput.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -377,6 +379,37 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
     // Esc in the empty text box closes.
     QTest::keyClick(n->DBMemo1, Qt::Key_Escape);
     EXPECT_FALSE(n->isVisible());
+}
+
+// An amount that is no number, or a date typed that is none (31.02), stops the printout and the save with a
+// box naming it; nothing prints with the date before the typing or an amount of 0.
+TEST_F(NotaKsiegowa, AnAmountOrADateThatDoesNotReadStopsThePrintAndTheSave)
+{
+    Tnotaksg* n = wpisana();
+    n->ed_obciaza->setText(QStringLiteral("15x"));
+    n->btnDrukuj->click();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(boxes->texts(),
+              QStringList{k7::numberRefusalText(QStringLiteral("Obciąża"), QStringLiteral("15x"))});
+    n->ed_obciaza->setText(QStringLiteral("1500"));
+
+    n->cb_data->setDate(QDate(2025, 3, 3));
+    n->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(n));
+    QLineEdit* tekst = n->cb_data->findChild<QLineEdit*>();
+    n->cb_data->setFocus();
+    QTest::mouseClick(tekst, Qt::LeftButton, {}, QPoint(3, tekst->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.02.2025"));
+    for (QPushButton* b : {n->btnDrukuj, n->btnSave}) {
+        boxes->clear();
+        b->click();
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("\"31.02.2025\" nie jest poprawną datą")))
+            << boxes->texts()[0].toStdString();
+    }
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(notyWBazie(), 0);
+    EXPECT_EQ(n->cb_data->date(), QDate(2025, 3, 3));
 }
 
 TEST_F(NotaKsiegowa, PrintsTheNoteBeingWrittenAsTyped)
