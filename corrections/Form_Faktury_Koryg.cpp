@@ -23,6 +23,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "printouts/StanDokumentu.h"
@@ -362,7 +363,7 @@ void TForm_Faktury_Koryg::L_poz_korBeforePost(k7::db::DataSet& ds)
     LiniaKorekty l;
     l.vat = f("VAT")->asString().trimmed();
     // A rate outside the program's list would be read as 0: the line keeps its editing and says so.
-    if (!l.vat.isEmpty() && !ZnanaStawkaVat(l.vat)) {
+    if (!l.vat.isEmpty() && !StawkaWierszaDokumentu(l.vat)) {
         k7::messageBox(QStringLiteral("Uwaga"), OdmowaStawkiVat(QStringLiteral("VAT"), l.vat),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         throw k7::EAbort(QStringLiteral("Pozycja nie została zapisana."));
@@ -820,6 +821,9 @@ bool TForm_Faktury_Koryg::SprawdzNrFakturyKorygujacej(QString& tekst)
 
 bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return false;
     if (ED_Przyczyna->text().isEmpty()) {
         uwaga(QStringLiteral("Nie podano przyczyny korekty"));
         return false;
@@ -994,7 +998,7 @@ Dokument TForm_Faktury_Koryg::DokumentKorekty() const
 
 void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
 {
-    if (!m_wydruk)
+    if (!m_wydruk || !k7::acceptTypedDates(this))
         return;
     Wylicz(false);
     PodgladKorekty(m_okno, *m_wydruk, DokumentKorekty(), *Engine(),
@@ -1003,7 +1007,7 @@ void TForm_Faktury_Koryg::btnPodgladClick(QObject*)
 
 void TForm_Faktury_Koryg::btnDrukujClick(QObject*)
 {
-    if (!m_wydruk)
+    if (!m_wydruk || !k7::acceptTypedDates(this))
         return;
     Wylicz(false);
     if (!PrzyczynaPodana(ED_Przyczyna->text()))
@@ -1076,6 +1080,8 @@ void DrukujKorekte(TForm_MainFaktury* o, TQR_Faktura_Koryg& r, const Dokument& d
 
 void TForm_Faktury_Koryg::sbtnDrukujPDFClick(QObject*)
 {
+    if (!k7::acceptTypedDates(this))
+        return;
     Wylicz(false);
     TForm_MainFaktury* o = m_okno;
     if (!o || o->Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {

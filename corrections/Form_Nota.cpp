@@ -459,6 +459,9 @@ void TForm_Nota::BitBtn3Click()
 
 bool TForm_Nota::btnZapiszClick()
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return false;
     TForm_Engine_FireBird& d = e();
     k7::db::Table& noty = *d.Faktury_Noty;
     try {

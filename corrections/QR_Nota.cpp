@@ -120,9 +120,11 @@ void TQR_Nota::QuickRep1BeforePrint(bool&)
 
 void TQR_Nota::Wczytaj(TForm_Engine_FireBird& e, bool papierFirmowy)
 {
-    for (k7::report::DBText* d : {&QRDBText1, &QRDBText2, &QRDBText7, &QRDBText8})
+    for (k7::report::DBText* d :
+         std::initializer_list<k7::report::DBText*>{&QRDBText1, &QRDBText2, &QRDBText7, &QRDBText8})
         d->setDataSet(e.Faktury_Noty);
-    for (k7::report::DBText* d : {&QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6})
+    for (k7::report::DBText* d :
+         std::initializer_list<k7::report::DBText*>{&QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6})
         d->setDataSet(e.Faktury);
 
     // 1. Letterhead: the title band grows by 100 and its contents move down by as much.

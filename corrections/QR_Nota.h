@@ -5,6 +5,7 @@
 // invoice, the invoice's seller and contractor); the caller positions them. The corrections room makes it
 // on first use and keeps it with its window.
 
+#include "printouts/PoleDaty.h"
 #include "printouts/RamkaWydruku.h"
 
 class TForm_Engine_FireBird;
@@ -24,18 +25,18 @@ public:
     D QRDBText1{&QRBand1, QStringLiteral("QRDBText1")};
     L ORYGINAL{&QRBand1, QStringLiteral("ORYGINAL")};
     L QRLabel3{&QRBand1, QStringLiteral("QRLabel3")};
-    D QRDBText2{&QRBand1, QStringLiteral("QRDBText2")};
+    wydruk::PoleDaty QRDBText2{&QRBand1, QStringLiteral("QRDBText2")};
 
     B ChildBand4{&QuickRep1, QStringLiteral("ChildBand4"), T::Child};
     L QRLabel4{&ChildBand4, QStringLiteral("QRLabel4")};
     L QRLabel5{&ChildBand4, QStringLiteral("QRLabel5")};
     D QRDBText3{&ChildBand4, QStringLiteral("QRDBText3")};
     L QRLabel6{&ChildBand4, QStringLiteral("QRLabel6")};
-    D QRDBText4{&ChildBand4, QStringLiteral("QRDBText4")};
+    wydruk::PoleDaty QRDBText4{&ChildBand4, QStringLiteral("QRDBText4")};
     L QRLabel7{&ChildBand4, QStringLiteral("QRLabel7")};
     D QRDBText5{&ChildBand4, QStringLiteral("QRDBText5")};
     L QRLabel8{&ChildBand4, QStringLiteral("QRLabel8")};
-    D QRDBText6{&ChildBand4, QStringLiteral("QRDBText6")};
+    wydruk::PoleDaty QRDBText6{&ChildBand4, QStringLiteral("QRDBText6")};
     Sh QRShape1{&ChildBand4, QStringLiteral("QRShape1")};
     L QRLabel9{&ChildBand4, QStringLiteral("QRLabel9")};
     Sh QRShape2{&ChildBand4, QStringLiteral("QRShape2")};

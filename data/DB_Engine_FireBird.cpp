@@ -483,7 +483,7 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
         };
         const WierszPozycji przed = w;
         // A rate outside the program's list would be read as 0: the line keeps its editing and says so.
-        if (!w.VAT.trimmed().isEmpty() && !ZnanaStawkaVat(w.VAT)) {
+        if (!w.VAT.trimmed().isEmpty() && !StawkaWierszaDokumentu(w.VAT)) {
             k7::messageBox(QStringLiteral("Uwaga"), OdmowaStawkiVat(QStringLiteral("VAT"), w.VAT),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
             throw k7::EAbort(QStringLiteral("Pozycja nie została zapisana."));

@@ -13,6 +13,12 @@ bool ZnanaStawkaVat(const QString& tekst)
     return StawkiVat().contains(tekst.trimmed());
 }
 
+bool StawkaWierszaDokumentu(const QString& tekst)
+{
+    static const QStringList dawne{QStringLiteral("22"), QStringLiteral("3")};
+    return ZnanaStawkaVat(tekst) || dawne.contains(tekst.trimmed());
+}
+
 QString OdmowaStawkiVat(const QString& pole, const QString& tekst)
 {
     return QStringLiteral("Pole \"%1\": \"%2\" nie jest stawką VAT.\nProszę wybrać jedną ze stawek: %3")

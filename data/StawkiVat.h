@@ -13,5 +13,10 @@ const QStringList& StawkiVat();
 // True for a rate of the list, blanks around it aside. The empty text is no rate.
 bool ZnanaStawkaVat(const QString& tekst);
 
+// True for a rate a document's line may carry: the list's, or one of earlier years (22, 3) that documents
+// restored from old data were issued at. Those are no longer offered, but such a document is still opened,
+// corrected and saved again, and its lines are read at the rate they name.
+bool StawkaWierszaDokumentu(const QString& tekst);
+
 // The refusal of a text that is no known rate, naming the field it was typed into; it lists the rates.
 QString OdmowaStawkiVat(const QString& pole, const QString& tekst);

@@ -6,6 +6,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
 
 namespace {
 // The lower half repeats the upper one this far down the sheet.
@@ -137,7 +138,7 @@ void TQR_KP::Wczytaj(TForm_Engine_FireBird& e)
     DaneKontrahenta2.setLines(platnik);
 
     const QString zaCo = QStringLiteral("Faktura VAT ") + tekst(f, "NR_FAKTURY") + QStringLiteral(" z ") +
-                         k7::dateToStr(f.fieldByName(QStringLiteral("DATA_WYST"))->asDate());
+                         wydruk::DataWydruku(f.fieldByName(QStringLiteral("DATA_WYST"))->asDate());
     QRLabel15.setCaption(zaCo);
     QRLabel38.setCaption(zaCo);
     for (L* l : {&QRLabel16, &QRLabel18, &QRLabel49, &QRLabel48})

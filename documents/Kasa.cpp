@@ -20,6 +20,7 @@
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
+#include "printouts/ElementyWydruku.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/MainFaktury.h"
@@ -407,10 +408,14 @@ void TDlg_Kasa::btnPodgladClick()
     if (ED_Wplata->text().isEmpty()) {
         ED_Wplata->setText(QStringLiteral("0"));
         ED_WplataChange();
-        ED_WplataExit();
     }
+    // The sum prints as the box shows it once left: with two decimals, or refused.
+    ED_WplataExit();
+    if (k7::Currency wplata; !czytajKwote(ED_Wplata->text(), wplata))
+        return;
     m_wydruk.WczytajWplate(ED_Numer->text(),
-                           k7::dateToStr(CB_DataWyst->date()) + QStringLiteral(", ") + ED_MiejsceWyst->text(),
+                           wydruk::DataWydruku(CB_DataWyst->date()) + QStringLiteral(", ") +
+                               ED_MiejsceWyst->text(),
                            ED_Wplata->text(), *m_okno.Engine);
     druk::Podglad(m_wydruk.QuickRep1, &m_okno);
 }
@@ -424,7 +429,8 @@ void TDlg_Kasa::Button1Click()
     r.QRLabel29.setCaption(QString());
     r.QRLabel58.setCaption(QString());
     r.QuickRep1.setReportTitle(QStringLiteral("Dowód wpłaty KP"));
-    const QString miejsce = k7::dateToStr(DateTimePicker1->date()) + QStringLiteral(", ") + Edit3->text();
+    const QString miejsce =
+        wydruk::DataWydruku(DateTimePicker1->date()) + QStringLiteral(", ") + Edit3->text();
     r.QRLabel54.setCaption(miejsce);
     r.QRLabel6.setCaption(miejsce);
     if (Edit2->text().isEmpty()) {
@@ -433,6 +439,7 @@ void TDlg_Kasa::Button1Click()
     }
     if (double kwota = 0; !k7::readNumber(Edit2, PoleWplaty, kwota))
         return;
+    Edit2Exit(); // prints with two decimals
     for (k7::report::Memo* m : {&r.DaneKontrahenta, &r.DaneKontrahenta2, &r.DaneWystawcy, &r.DaneWystawcy2})
         m->setLines({});
 

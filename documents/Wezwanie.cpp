@@ -18,6 +18,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
 #include "printouts/DrukarkaWydruku.h"
+#include "printouts/ElementyWydruku.h"
 #include "printouts/PlikPdf.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -331,6 +332,9 @@ void TDlg_Wezwanie::ED_OdsetkiChange()
 
 void TDlg_Wezwanie::Wyjscie(int tryb)
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return;
     TQR_Wezwanie& r = *m_raport;
     // A rate that is no number would print the interest of the last readable one.
     double stawka = 0;
@@ -343,9 +347,9 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
     // The rate is printed as it was read ("7.5" as 7,5).
     const QString stawkaTekst = stawkaJest ? LiczbaKrotko(stawka) : ED_Odsetki->text();
     if (checkLiczyc->isChecked()) {
-        r.OdsetkiOd.setCaption(k7::dateToStr(DataOd->date()));
+        r.OdsetkiOd.setCaption(wydruk::DataWydruku(DataOd->date()));
         r.OdsetkiWys.setCaption(stawkaTekst + QStringLiteral(" %"));
-        r.OdsetkiDo.setCaption(k7::dateToStr(DataDo->date()));
+        r.OdsetkiDo.setCaption(wydruk::DataWydruku(DataDo->date()));
         r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
     }
     if (!r.Wczytaj(checkLiczyc->isChecked(), stawkaTekst, chbOstateczneWezwanie->isChecked(), DataDo->date(),

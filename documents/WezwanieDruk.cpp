@@ -10,6 +10,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/ElementyWydruku.h"
 #include "shell/IListyDokumentow.h"
 #include "shell/IUstawieniaProgramu.h"
 #include "shell/MainFaktury.h"
@@ -61,7 +62,7 @@ TQR_Wezwanie::~TQR_Wezwanie()
 {
     // FormClose: the invoice query goes with the form.
     QRSubDetail1.setDataSet(nullptr);
-    for (D* d : {&qrdbtxtNR_FAKTURY, &qrdbtxtDATA_WYST, &qrdbtxtDATA_WYST1})
+    for (D* d : std::initializer_list<D*>{&qrdbtxtNR_FAKTURY, &qrdbtxtDATA_WYST, &qrdbtxtDATA_WYST1})
         d->setDataSet(nullptr);
 }
 
@@ -262,8 +263,7 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
                  std::initializer_list<k7::report::Element*>{&QRLabel24, &qrlblOdsetki, &QRLabel25})
                 x->setEnabled(false);
             DBNr_faktury.setCaption(tekst(qf, "NR_FAKTURY"));
-            DBDataW.setCaption(k7::formatDateTime(QStringLiteral("dd.mm.yyyy"),
-                                                  qf.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
+            DBDataW.setCaption(wydruk::DataWydruku(qf.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
             qrdbtxtNETTO.setCaption(
                 kwotaZMaska(qf.fieldByName(QStringLiteral("NETTO"))->asFloat(), m_walutaFaktury));
             qrdbtxtBRUTTO1.setCaption(
@@ -288,14 +288,13 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
 
         // 5-9.
         QRMemo1.setLines({stopka.join(QString())});
-        qrlblMiejscowoscData.setCaption(
-            tekst(qf, "MIEJSCE_WYST") + QStringLiteral(", ") +
-            k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), QDate::currentDate()));
-        Termin.setCaption(k7::formatDateTime(QStringLiteral("dd.mm.yyyy"), termin));
+        qrlblMiejscowoscData.setCaption(tekst(qf, "MIEJSCE_WYST") + QStringLiteral(", ") +
+                                        wydruk::DataWydruku(QDate::currentDate()));
+        Termin.setCaption(wydruk::DataWydruku(termin));
         DBBank.setCaption(tekst(qs, "BANK"));
         const QString r1 = tekst(qs, "NR_RKU1"), r2 = tekst(qs, "NR_RKU2"), r3 = tekst(qs, "NR_RKU3");
         qrlblNrRachunkuBankowego.setCaption(r1.isEmpty() && r2.isEmpty() ? r3 : r1 + r2 + r3);
-        data_do = k7::dateToStr(dataDo);
+        data_do = wydruk::DataWydruku(dataDo);
 
         // 10. Final demand.
         qrlblOstateczne.setEnabled(ostateczne);
@@ -377,7 +376,7 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
         q.paramByName(QStringLiteral("N%1").arg(i))->setAsString(numery[i]);
     q.open();
     QRSubDetail1.setDataSet(&q);
-    for (D* d : {&qrdbtxtNR_FAKTURY, &qrdbtxtDATA_WYST, &qrdbtxtDATA_WYST1})
+    for (D* d : std::initializer_list<D*>{&qrdbtxtNR_FAKTURY, &qrdbtxtDATA_WYST, &qrdbtxtDATA_WYST1})
         d->setDataSet(&q);
 
     QList<WierszWezwania> wiersze;

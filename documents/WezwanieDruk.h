@@ -5,6 +5,7 @@
 // its interest, and their total in figures and words. Created and freed with the demand dialog.
 
 #include "platform/report/Report.h"
+#include "printouts/PoleDaty.h"
 
 #include <QDate>
 #include <QHash>
@@ -77,9 +78,9 @@ public:
 
     k7::report::Band QRSubDetail1{&QRLWezw2, QStringLiteral("QRSubDetail1"), T::SubDetail};
     D qrdbtxtNR_FAKTURY{&QRSubDetail1, QStringLiteral("qrdbtxtNR_FAKTURY")};
-    D qrdbtxtDATA_WYST{&QRSubDetail1, QStringLiteral("qrdbtxtDATA_WYST")};
+    wydruk::PoleDaty qrdbtxtDATA_WYST{&QRSubDetail1, QStringLiteral("qrdbtxtDATA_WYST")};
     L qrdbtxtPOZOSTALO1{&QRSubDetail1, QStringLiteral("qrdbtxtPOZOSTALO1")};
-    D qrdbtxtDATA_WYST1{&QRSubDetail1, QStringLiteral("qrdbtxtDATA_WYST1")};
+    wydruk::PoleDaty qrdbtxtDATA_WYST1{&QRSubDetail1, QStringLiteral("qrdbtxtDATA_WYST1")};
     L qrlblDoDniaOdsetki{&QRSubDetail1, QStringLiteral("qrlblDoDniaOdsetki")};
     L qrlblOdsetkiNaKwote{&QRSubDetail1, QStringLiteral("qrlblOdsetkiNaKwote")};
 

@@ -5,6 +5,7 @@
 #include "documents/DrukDokumentow.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Table.h"
+#include "printouts/ElementyWydruku.h"
 
 namespace {
 
@@ -56,10 +57,9 @@ void TQR_Wydanie::Uklad()
     druk::napis(QRLabel4, QStringLiteral("Wystawiono:"), 150, 0.5, 10, false, T);
     QRLabel4.setAlignment(Qt::AlignRight);
     QRLabel4.setAlignToBand(true);
-    druk::napis(QRSysData1, 150, 4.8, 10, false, T);
-    QRSysData1.setData(k7::report::SysData::Data::Date);
-    QRSysData1.setAlignment(Qt::AlignRight);
-    QRSysData1.setAlignToBand(true);
+    druk::napis(qrlblDataWydruku, 150, 4.8, 10, false, T);
+    qrlblDataWydruku.setAlignment(Qt::AlignRight);
+    qrlblDataWydruku.setAlignToBand(true);
     druk::napis(TypDokumentu, QStringLiteral("Oryginał"), 150, 11.1, 12, true, T);
     TypDokumentu.setAlignment(Qt::AlignRight);
     TypDokumentu.setAlignToBand(true);
@@ -101,6 +101,7 @@ void TQR_Wydanie::Wczytaj()
 {
     QRMemo1.setLines(blokFirmy(*m_engine.Sprzedawcy));
     QRMemo2.setLines(blokFirmy(*m_engine.Kontrahenci));
+    qrlblDataWydruku.setCaption(wydruk::DataWydruku(QDate::currentDate()));
 }
 
 void TQR_Wydanie::QRSubDetail1BeforePrint(bool& drukuj)

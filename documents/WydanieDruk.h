@@ -5,6 +5,7 @@
 // creates it for each preview or print and frees it right after.
 
 #include "platform/report/Report.h"
+#include "printouts/PoleDaty.h"
 
 class TForm_Engine_FireBird;
 
@@ -25,9 +26,9 @@ public:
     L QRLabel2{&QRBand1, QStringLiteral("QRLabel2")};
     D QRDBText4{&QRBand1, QStringLiteral("QRDBText4")};
     L QRLabel3{&QRBand1, QStringLiteral("QRLabel3")};
-    D QRDBText5{&QRBand1, QStringLiteral("QRDBText5")};
+    wydruk::PoleDaty QRDBText5{&QRBand1, QStringLiteral("QRDBText5")};
     L QRLabel4{&QRBand1, QStringLiteral("QRLabel4")};
-    k7::report::SysData QRSysData1{&QRBand1, QStringLiteral("QRSysData1")};
+    L qrlblDataWydruku{&QRBand1, QStringLiteral("qrlblDataWydruku")}; // the day it is printed
     L TypDokumentu{&QRBand1, QStringLiteral("TypDokumentu")};
     k7::report::Shape QRShape1{&QRBand1, QStringLiteral("QRShape1")};
     L QRLabel5{&QRBand1, QStringLiteral("QRLabel5")};

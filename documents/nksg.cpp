@@ -323,6 +323,9 @@ void Tnotaksg::FormShow(QObject*)
 
 void Tnotaksg::btnSaveClick(QObject*)
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return;
     // Stored already (its lists could not be read again): the note is not stored a second time.
     if (m_zapisana) {
         accept();
@@ -589,7 +592,10 @@ bool Tnotaksg::SprawdzStrony()
 
 void Tnotaksg::Drukuj(bool podglad)
 {
-    if (!SprawdzStrony())
+    if (!k7::acceptTypedDates(this) || !SprawdzStrony())
+        return;
+    // The amounts print as they would be saved: a text that is no number is refused by its field.
+    if (!kwota(ed_uznaje, QStringLiteral("Uznaje")) || !kwota(ed_obciaza, QStringLiteral("Obciąża")))
         return;
     TQRMDForm wydruk(*m_okno->Engine);
     wydruk.Wczytaj(*this);

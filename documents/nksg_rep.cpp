@@ -7,6 +7,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/ElementyWydruku.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -65,10 +66,24 @@ void prostokat(k7::report::Shape& s, double lewa, double gora, double szer, doub
     s.setHeightMm(wys);
 }
 
+// An amount of the note as it prints: two decimals and "zł"; nothing given is nothing owed.
+QString kwotaNoty(double v)
+{
+    return k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, 2) + QStringLiteral(" zł");
+}
+
 QString kwotaZapisana(const k7::db::Field* f)
 {
-    const double v = f && !f->isNull() ? f->asFloat() : 0.0;
-    return k7::floatToStrF(v, k7::FloatFormat::Fixed, 15, 2) + QStringLiteral(" zł");
+    return kwotaNoty(f && !f->isNull() ? f->asFloat() : 0.0);
+}
+
+// The dialog reads a typed amount before it prints, so the text is a number or empty here.
+QString kwotaWpisana(const QString& tekst)
+{
+    double v = 0;
+    if (!tekst.trimmed().isEmpty() && !k7::tryReadTypedNumber(tekst, v))
+        v = 0;
+    return kwotaNoty(v);
 }
 
 void uwaga(const QString& tekst)
@@ -159,11 +174,11 @@ TQRMDForm::TQRMDForm(TForm_Engine_FireBird& engine) : m_engine(engine)
 
 void TQRMDForm::Wczytaj(const Tnotaksg& nota)
 {
-    obc.setCaption(nota.ed_obciaza->text() + QStringLiteral(" zł"));
-    uzn.setCaption(nota.ed_uznaje->text() + QStringLiteral(" zł"));
+    obc.setCaption(kwotaWpisana(nota.ed_obciaza->text()));
+    uzn.setCaption(kwotaWpisana(nota.ed_uznaje->text()));
     tresc.setLines({nota.DBMemo1->toPlainText()});
     QRLabel5.setCaption(nota.ed_nr->text());
-    QRLabel6.setCaption(nota.cb_data->date().toString(QStringLiteral("dd-MM-yyyy")));
+    QRLabel6.setCaption(wydruk::DataWydruku(nota.cb_data->date()));
     QRMemo2.setLines(BlokStronyNoty(*m_engine.Sprzedawcy, false, false));
     QRMemo1.setLines(BlokStronyNoty(*m_engine.Kontrahenci, true, false));
     QuickRep1.setReportTitle(QStringLiteral("Nota księgowa ") + nota.ed_nr->text());
@@ -177,7 +192,7 @@ bool TQRMDForm::WczytajZapisana()
     tresc.setLines({pole(n, "TRESC")});
     QRLabel5.setCaption(pole(n, "NR_NK"));
     const k7::db::Field* data = n.findField(QStringLiteral("DATA_WY"));
-    QRLabel6.setCaption(data && !data->isNull() ? k7::dateToStr(data->asDate()) : QString());
+    QRLabel6.setCaption(data && !data->isNull() ? wydruk::DataWydruku(data->asDate()) : QString());
     QuickRep1.setReportTitle(QStringLiteral("Nota księgowa ") + pole(n, "NR_NK"));
 
     QRMemo2.lines().clear();

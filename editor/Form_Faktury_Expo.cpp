@@ -18,6 +18,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/GridColumns.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
@@ -514,6 +515,9 @@ bool TForm_Faktury_Expo::ZnajdzStrone(bool sprzedawca, const QString& ident, con
 
 bool TForm_Faktury_Expo::btnZapiszClick()
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(this))
+        return false;
     try {
         TForm_Engine_FireBird& d = e();
         // The line being edited goes in first, so that what is stored is what the grid shows.
@@ -710,5 +714,7 @@ Dokument TForm_Faktury_Expo::DokumentDoWydruku()
 
 void TForm_Faktury_Expo::Drukuj(int tryb)
 {
+    if (!k7::acceptTypedDates(this))
+        return;
     DrukujFaktureEksportowa(okno(), DokumentDoWydruku(), tryb);
 }

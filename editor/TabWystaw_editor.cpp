@@ -17,6 +17,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Events.h"
 #include "printouts/DrukDokumentu.h"
 #include "printouts/OperacjeEdytora.h"
@@ -263,7 +264,10 @@ void TTabWystaw::PolaczZdarzeniaEdytora()
     k7::onClick(btnNIP, this, &TTabWystaw::btnNIPClick);
     k7::onClick(SpeedButton47, this, &TTabWystaw::SpeedButton47Click);
     k7::onClick(btnKursy, this, &TTabWystaw::btnKursyClick);
-    k7::onClick(btnPodglad, this, [this] { DrukujDokumentEdytora(m_okno, 0); });
+    k7::onClick(btnPodglad, this, [this] {
+        if (k7::acceptTypedDates(this))
+            DrukujDokumentEdytora(m_okno, 0);
+    });
     k7::onClick(btnDrukujSmall, this, &TTabWystaw::btnDrukujSmallClick);
     k7::onClick(sbtnDrukujPDF, this, &TTabWystaw::sbtnDrukujPDFClick);
     k7::onClick(btnFakturySzcz, this, &TTabWystaw::btnFakturySzczClick);

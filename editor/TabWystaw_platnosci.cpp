@@ -15,6 +15,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/NumberInput.h"
 #include "printouts/DrukDokumentu.h"
 #include "shell/IKartoteki.h"
@@ -266,6 +267,8 @@ void TTabWystaw::ED_UwagiChange(QObject*)
 
 void TTabWystaw::btnDrukujSmallClick(QObject*)
 {
+    if (!k7::acceptTypedDates(this))
+        return;
     if (m_okno.Uslugi().ustawienia->Ustawienia().drukarka.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać domyślną drukarkę w panelu Administracja"),
@@ -277,6 +280,8 @@ void TTabWystaw::btnDrukujSmallClick(QObject*)
 
 void TTabWystaw::sbtnDrukujPDFClick(QObject*)
 {
+    if (!k7::acceptTypedDates(this))
+        return;
     if (m_okno.Uslugi().ustawienia->Ustawienia().drukarkaPDF.isEmpty()) {
         k7::messageBox(QStringLiteral("Błąd!"),
                        QStringLiteral("Proszę wybrać drukarkę PDF w panelu Adminstracja"),

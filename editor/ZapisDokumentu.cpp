@@ -17,6 +17,7 @@
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
 #include "shell/IUstawieniaProgramu.h"
@@ -905,6 +906,9 @@ bool Zapis::wykonaj()
 
 bool ZapiszDokument(TTabWystaw& okno)
 {
+    // A date still being typed is taken, or refused by name, before any date is read.
+    if (!k7::acceptTypedDates(&okno))
+        return false;
     // A rate or a paid amount that is no number stops the save by the box's name, before anything else;
     // what is stored as paid is what the same reader gives.
     for (auto [pole, etykieta] : {std::pair{okno.ED_Kurs, QStringLiteral("Kurs")},

@@ -584,7 +584,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
     m_zaliczki = lista;
     q.close();
     if (lista.isEmpty()) {
-        for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
+        for (D* d : std::initializer_list<D*>{&QRDBText26, &QRDBText27, &QRDBText28})
             d->setDataSet(nullptr);
         QRSubDetail1.setDataSet(nullptr);
         qrlblRazem.setCaption(QString());
@@ -616,7 +616,7 @@ void TQR_Faktura_Zaliczkowa::ListaZaliczek(const StanDokumentu& s, TForm_Engine_
                           (zl ? QStringLiteral(" zł")
                               : QLatin1Char(' ') + zal.fieldByName(QStringLiteral("Waluta"))->asString()));
     q.first();
-    for (D* d : {&QRDBText26, &QRDBText27, &QRDBText28})
+    for (D* d : std::initializer_list<D*>{&QRDBText26, &QRDBText27, &QRDBText28})
         d->setDataSet(&q);
     QRSubDetail1.setDataSet(&q);
 }

@@ -5,6 +5,7 @@
 
 #include "data/Dokument.h"
 #include "data/PodzialZaliczki.h"
+#include "printouts/PoleDaty.h"
 #include "printouts/RamkaWydruku.h"
 
 #include <QStringList>
@@ -178,7 +179,7 @@ public:
     B QRSubDetail1{&QuickRep1, QStringLiteral("QRSubDetail1"), T::SubDetail};
     L qrlblLp{&QRSubDetail1, QStringLiteral("qrlblLp")};
     D QRDBText26{&QRSubDetail1, QStringLiteral("QRDBText26")};
-    D QRDBText27{&QRSubDetail1, QStringLiteral("QRDBText27")};
+    wydruk::PoleDaty QRDBText27{&QRSubDetail1, QStringLiteral("QRDBText27")};
     D QRDBText28{&QRSubDetail1, QStringLiteral("QRDBText28")};
 
     B QRBand3{&QuickRep1, QStringLiteral("QRBand3"), T::GroupFooter};

@@ -33,9 +33,11 @@ QString Symbol(const QString& vat)
 void WierszeDokumentu::Wypelnij(const Dokument& d, int miejscaPozycji, int miejscaStawek,
                                 int miejscaBruttoJedn)
 {
-    const QString fp = FormatKwoty(miejscaPozycji);
-    const QString fbj = miejscaBruttoJedn < 0 ? fp : FormatKwoty(miejscaBruttoJedn);
-    const QString fs = FormatKwoty(miejscaStawek);
+    // Amounts are rounded at the document's precision but never print fewer than two decimals.
+    const auto format = [](int miejsca) { return FormatKwoty(std::max(miejsca, 2)); };
+    const QString fp = format(miejscaPozycji);
+    const QString fbj = miejscaBruttoJedn < 0 ? fp : format(miejscaBruttoJedn);
+    const QString fs = format(miejscaStawek);
     const auto kwota = [](const QString& format, double v) { return k7::formatFloat(format, v); };
     pozycje.clear();
     for (const PozycjaDokumentu& p : d.pozycje) {

@@ -1,6 +1,7 @@
 #include "reference/Kartoteki.h"
 
 #include "common/Util.h"
+#include "data/StawkiVat.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -186,17 +187,15 @@ double LiczbaPliku(const QString& tekst)
     return v;
 }
 
-QString BladStawkiVat(const QString& kod, int dlugoscKolumny)
+QString BladStawkiVat(const QString& pozycja, const QString& kod, int dlugoscKolumny)
 {
     if (dlugoscKolumny > 0 && kod.size() > dlugoscKolumny)
-        return QStringLiteral("Stawka VAT \"%1\" jest za długa dla pola stawki (długość pola: %2).")
-            .arg(kod)
+        return QStringLiteral("Pozycja „%1”: stawka VAT \"%2\" jest za długa dla pola stawki (długość pola: %3).")
+            .arg(pozycja, kod)
             .arg(dlugoscKolumny);
-    if (kod == QLatin1String("zw.") || kod == QLatin1String("nd.") || kod == QLatin1String("np."))
-        return QString();
-    double stawka = 0;
-    if (!LiczbaPliku(kod, stawka) || stawka < 0 || stawka > 100)
-        return QStringLiteral("\"%1\" nie jest stawką VAT.").arg(kod);
+    if (!ZnanaStawkaVat(kod))
+        return QStringLiteral("Pozycja „%1”: \"%2\" nie jest stawką VAT programu (stawki: %3).")
+            .arg(pozycja, kod, StawkiVat().join(QStringLiteral(", ")));
     return QString();
 }
 

@@ -55,10 +55,10 @@ bool LiczbaPliku(const QString& tekst, double& wartosc);
 // The same; throws EConvertError "'x' is not a valid floating point value".
 double LiczbaPliku(const QString& tekst);
 
-// Why a VAT code of the text-file import cannot stand on a line: longer than the column holds
-// (dlugoscKolumny, 0 for no limit), or neither a code without tax ("zw.", "nd.", "np.") nor a rate from
-// 0 to 100 in the process number format. Empty when the code is good.
-QString BladStawkiVat(const QString& kod, int dlugoscKolumny);
+// Why a VAT code of the text-file import cannot stand on the line named pozycja: longer than the column
+// holds (dlugoscKolumny, 0 for no limit), or no rate of the program (data/StawkiVat). Empty when the code
+// is good.
+QString BladStawkiVat(const QString& pozycja, const QString& kod, int dlugoscKolumny);
 
 // The contractor import's query of the source file's KONTRAHENCI: the copied columns and NR that the
 // table has, its texts read as Windows-1250 (files made without a character set hold that code page);

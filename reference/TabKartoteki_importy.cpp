@@ -21,6 +21,9 @@
 #include <QStatusBar>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <vector>
+
 using k7::db::LocateOption;
 
 void TTabKartoteki::btnImportClick(QObject*)
@@ -134,49 +137,67 @@ void TTabKartoteki::varnelClick(QObject*)
         tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QStringList linie = tekst.split(QLatin1Char('\n'));
         k7::db::Table& P = *m_okno.Engine->pozycje;
+        if (!P.isActive())
+            P.open();
+        const int dlugoscStawki = P.fieldByName(QStringLiteral("VAT"))->size();
+
+        // Every line is read and checked before any is taken: a file that stops at a line leaves no half
+        // of its invoice behind.
+        struct Pozycja
+        {
+            QString nazwa, jm, vat;
+            double ilosc, cena;
+        };
+        std::vector<Pozycja> pozycje;
         for (const QString& l : linie) {
             ++numer;
             linia = l;
-            if (l.isEmpty())
+            if (numer <= 3 || l.isEmpty())
                 continue;
-            if (numer == 1 || numer == 2) {
-                k7::db::Table& T = numer == 1 ? *m_okno.Engine->Sprzedawcy : *m_okno.Engine->Kontrahenci;
-                if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
-                    const QString ident = T.fieldByName(QStringLiteral("IDENT"))->asString();
-                    if (numer == 1)
-                        m_okno.Uslugi().edytor->ZastosujSprzedawce(ident);
-                    else
-                        m_okno.Uslugi().edytor->ZastosujKontrahenta(ident);
-                } else {
-                    k7::messageBox(QStringLiteral("Uwaga"),
-                                   numer == 1 ? QStringLiteral("Brak sprzedawcy w bazie")
-                                              : QStringLiteral("Brak kontrahenta w bazie"),
-                                   k7::MessageIcon::Warning, k7::MessageButton::Ok);
-                }
-                continue;
-            }
-            if (numer == 3) {
-                m_okno.Uslugi().edytor->UstawZamowienie(l);
-                continue;
-            }
             const QStringList pola = kartoteki::PolaLinii(l);
             if (pola.size() < 5)
                 throw k7::EConvertError(QStringLiteral("Za mało pól w pozycji"));
-            if (!P.isActive())
-                P.open();
-            // A code cut to the column or that is no rate would fail only later, in the totals.
-            const QString blad =
-                kartoteki::BladStawkiVat(pola[4], P.fieldByName(QStringLiteral("VAT"))->size());
+            // A code cut to the column or that is no rate would be read as a rate of 0.
+            const QString blad = kartoteki::BladStawkiVat(pola[0], pola[4], dlugoscStawki);
             if (!blad.isEmpty())
                 throw k7::EConvertError(blad);
+            pozycje.push_back({pola[0], pola[2], pola[4].trimmed(), kartoteki::LiczbaPliku(pola[1]),
+                               kartoteki::LiczbaPliku(pola[3])});
+        }
+        numer = 0;
+        linia.clear();
+
+        for (int i = 0; i < std::min<int>(int(linie.size()), 3); ++i) {
+            const QString& l = linie[i];
+            if (l.isEmpty())
+                continue;
+            if (i == 2) {
+                m_okno.Uslugi().edytor->UstawZamowienie(l);
+                continue;
+            }
+            k7::db::Table& T = i == 0 ? *m_okno.Engine->Sprzedawcy : *m_okno.Engine->Kontrahenci;
+            if (T.locate(QStringLiteral("NIP"), l, LocateOption::PartialKey)) {
+                const QString ident = T.fieldByName(QStringLiteral("IDENT"))->asString();
+                if (i == 0)
+                    m_okno.Uslugi().edytor->ZastosujSprzedawce(ident);
+                else
+                    m_okno.Uslugi().edytor->ZastosujKontrahenta(ident);
+            } else {
+                k7::messageBox(QStringLiteral("Uwaga"),
+                               i == 0 ? QStringLiteral("Brak sprzedawcy w bazie")
+                                      : QStringLiteral("Brak kontrahenta w bazie"),
+                               k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            }
+        }
+        for (const Pozycja& p : pozycje) {
             const int lp = P.recordCount() + 1;
             P.append();
             P.fieldByName(QStringLiteral("LP"))->setAsInteger(lp);
-            P.fieldByName(QStringLiteral("NAZWA"))->setAsString(pola[0]);
-            P.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(kartoteki::LiczbaPliku(pola[1]));
-            P.fieldByName(QStringLiteral("JM"))->setAsString(pola[2]);
-            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(kartoteki::LiczbaPliku(pola[3]));
-            P.fieldByName(QStringLiteral("VAT"))->setAsString(pola[4]);
+            P.fieldByName(QStringLiteral("NAZWA"))->setAsString(p.nazwa);
+            P.fieldByName(QStringLiteral("ILOSC"))->setAsFloat(p.ilosc);
+            P.fieldByName(QStringLiteral("JM"))->setAsString(p.jm);
+            P.fieldByName(QStringLiteral("NETTO_JEDN"))->setAsFloat(p.cena);
+            P.fieldByName(QStringLiteral("VAT"))->setAsString(p.vat);
             P.post();
         }
         ini.writeString(QStringLiteral("e-varnel"), QStringLiteral("sciezka"),
@@ -186,12 +207,17 @@ void TTabKartoteki::varnelClick(QObject*)
         k7::db::Table& P = *m_okno.Engine->pozycje;
         if (P.isActive() && P.state() != k7::db::DataSetState::Browse)
             P.cancel();
-        // The lines read so far stay and are totalled, but the user learns where the file stopped.
         m_okno.Uslugi().edytor->PotwierdzPozycje();
+        // A line that does not read stops the import before anything is taken; a later failure (the
+        // table's) is told without a line of the file.
+        const QString gdzie =
+            numer > 0 ? QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n")
+                            .arg(numer)
+                            .arg(linia)
+                      : QStringLiteral("Import faktury został przerwany.\n\n");
         k7::messageBox(QStringLiteral("Uwaga"),
-                       QStringLiteral("Import faktury został przerwany w wierszu %1 pliku:\n%2\n\n%3")
-                           .arg(numer)
-                           .arg(linia, OpisBledu(e)),
+                       gdzie + OpisBledu(e) +
+                           (numer > 0 ? QStringLiteral("\n\nNie zaimportowano żadnej pozycji pliku.") : QString()),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         ObslugaWyjatku(&m_okno, QStringLiteral("varnelClick()"), e, false);
     }

@@ -342,6 +342,9 @@ void TDlg_Waluty::chkArchClick()
 
 void TDlg_Waluty::btnPobierzClick()
 {
+    // An archive table is asked for by the date typed; one that is no date is refused by name first.
+    if (!k7::acceptTypedDates(this))
+        return;
     Label1->show();
     const k7::IniFile ini(TForm_MainFaktury::PlikUstawien());
     adres_bazowy = ini.readString(QStringLiteral("Waluty"), QStringLiteral("Adres1"),

@@ -17,6 +17,7 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/DrukDokumentu.h"
 #include "printouts/DrukarkaWydruku.h"
+#include "printouts/ElementyWydruku.h"
 #include "printouts/OperacjeEdytora.h"
 #include "printouts/PlikPdf.h"
 #include "register/StrzezZdarzenia.h"
@@ -200,7 +201,7 @@ void Kp(TTabFaktury& o, bool wydruk)
     }
     // 1, 3-6. The documents room's printout.
     d->WczytajKP(
-        Tekst(K, "ID"), k7::dateToStr(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE"),
+        Tekst(K, "ID"), wydruk::DataWydruku(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE"),
         k7::floatToStrF(K.fieldByName(QStringLiteral("KWOTA"))->asFloat(), k7::FloatFormat::Fixed, 15, 2));
     // 7.
     o.FiltrujPozycje(faktura);

@@ -5,6 +5,8 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
+#include "printouts/PoleDaty.h"
 
 namespace {
 
@@ -79,8 +81,7 @@ TListaKartoteki::TListaKartoteki(const QString& tytul, const std::vector<Kolumna
         m_elementy.push_back(std::move(naglowek));
         if (k.pole.isEmpty())
             continue;
-        auto pole =
-            std::make_unique<k7::report::DBText>(&DetailBand1, QStringLiteral("QRDBText%1").arg(i + 1));
+        auto pole = std::make_unique<wydruk::PoleDaty>(&DetailBand1, QStringLiteral("QRDBText%1").arg(i + 1));
         tekst(*pole, k.lewo, 0.5, k.szerokosc, 3.8, Calibri, 8, k.wyrownanie);
         pole->setDataField(k.pole);
         pola.push_back(std::move(pole));
@@ -292,21 +293,14 @@ TQR_Kontrahenci_Dluznicy::TQR_Kontrahenci_Dluznicy(TForm_Engine_FireBird& engine
     QuickRep1.setBeforePrint([this](k7::report::Report&, bool&) { QuickRep1BeforePrint(); });
 }
 
-QString TQR_Kontrahenci_Dluznicy::MaskaSumy(int miejsca)
-{
-    if (miejsca < 0 || miejsca > 4)
-        return QString();
-    return miejsca == 0 ? QStringLiteral("#0 ")
-                        : QStringLiteral("#0.%1 ").arg(QString(miejsca, QLatin1Char('0')));
-}
-
 void TQR_Kontrahenci_Dluznicy::QuickRep1BeforePrint()
 {
     k7::db::Query* dluznicy = m_engine.Dluznicy;
     try {
         if (dluznicy->isActive())
             for (const QString& pole : {QStringLiteral("SUMA"), QStringLiteral("POZOSTALO")})
-                dluznicy->fieldByName(pole)->setDisplayFormat(MaskaSumy(k7::formats().currencyDecimals));
+                // Sums owed are money: two decimals whatever precision the lines are priced with.
+                dluznicy->fieldByName(pole)->setDisplayFormat(wydruk::FormatKwoty2() + QLatin1Char(' '));
         Przypisz(dluznicy);
     } catch (const std::exception&) {
         ZapiszLog(QStringLiteral("TQR_Dluznicy"), QStringLiteral("FormCreate(), przypisanie DataSet"), false);

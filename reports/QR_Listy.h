@@ -115,9 +115,6 @@ class TQR_Kontrahenci_Dluznicy : public TListaKartoteki
 public:
     explicit TQR_Kontrahenci_Dluznicy(TForm_Engine_FireBird& engine);
 
-    // The mask of the debtors' sum for a number of decimals (0 to 4; empty otherwise).
-    static QString MaskaSumy(int miejsca);
-
 private:
     void QuickRep1BeforePrint();
     TForm_Engine_FireBird& m_engine;

@@ -5,6 +5,7 @@
 #include "data/SchemaWidoki.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
 #include "reports/OkresKsiegi.h"
 
 #include <algorithm>
@@ -184,7 +185,8 @@ TQR_Rejestr::~TQR_Rejestr() = default;
 
 void TQR_Rejestr::ustawWalute()
 {
-    miejscaDziesietne = k7::formats().currencyDecimals;
+    // A register states money in grosze whatever precision the lines are priced with.
+    miejscaDziesietne = 2;
     symbolWaluty = QStringLiteral("zł");
 }
 
@@ -219,8 +221,8 @@ void TQR_Rejestr::pokazSumy(int strona)
 bool TQR_Rejestr::wczytaj(int rodzaj, const ParametryRejestru& p)
 {
     ustawWalute();
-    QRL_Od.setCaption(k7::dateToStr(p.odKiedy));
-    QRL_Do.setCaption(k7::dateToStr(p.doKiedy));
+    QRL_Od.setCaption(wydruk::DataWydruku(p.odKiedy));
+    QRL_Do.setCaption(wydruk::DataWydruku(p.doKiedy));
 
     const bool sprzedawca = p.chkSprzed && !p.sprzedawca.isEmpty();
     const bool kontrahent = p.kontr && !p.kontrahent.isEmpty();

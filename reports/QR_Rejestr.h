@@ -7,6 +7,7 @@
 
 #include "platform/dataset/Query.h"
 #include "platform/report/Report.h"
+#include "printouts/PoleDaty.h"
 
 #include <QDate>
 #include <QHash>
@@ -71,7 +72,7 @@ public:
     B QRBand2{&QuickRep1, QStringLiteral("QRBand2"), T::Detail};
     L QRL_Lp{&QRBand2, QStringLiteral("QRL_Lp")};
     D QRDBNrFaktury{&QRBand2, QStringLiteral("QRDBNrFaktury")};
-    D QRDBData{&QRBand2, QStringLiteral("QRDBData")};
+    wydruk::PoleDaty QRDBData{&QRBand2, QStringLiteral("QRDBData")};
     M QRMemoKontrahent{&QRBand2, QStringLiteral("QRMemoKontrahent")};
     D QRDBNip{&QRBand2, QStringLiteral("QRDBNip")};
 

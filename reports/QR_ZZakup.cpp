@@ -21,7 +21,7 @@ TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
                   {QStringLiteral("Pozostało do zapłaty"), 110},
                   {QStringLiteral("Numer dokumentu"), 80}});
     int k = 0;
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
+    for (D* d : std::initializer_list<D*>{&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
         PoleWiersza(*d, k++);
     PoleWiersza(qrdbtxtZAMOWIENIE, 8);
 
@@ -31,7 +31,7 @@ TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
     QRDBText1.setDataField(QStringLiteral("FIRMA"));
     QRDBText2.setDataSet(engine.Kontrahenci);
     QRDBText2.setDataField(QStringLiteral("NIP"));
-    for (D* d : {&QRDBText3, &QRDBText4, &qrdbtxtZAMOWIENIE})
+    for (D* d : std::initializer_list<D*>{&QRDBText3, &QRDBText4, &qrdbtxtZAMOWIENIE})
         d->setDataSet(engine.Q_Zakupowe);
     QRDBText3.setDataField(QStringLiteral("NR_FAKTURY"));
     QRDBText4.setDataField(QStringLiteral("DATA_WYST"));

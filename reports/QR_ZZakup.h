@@ -5,6 +5,7 @@
 // number, with page sums and totals. Created on first use and kept.
 
 #include "data/Dokument.h"
+#include "printouts/PoleDaty.h"
 #include "reports/WzorZestawienia.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ public:
     D QRDBText1{&QRBand4, QStringLiteral("QRDBText1")};
     D QRDBText2{&QRBand4, QStringLiteral("QRDBText2")};
     D QRDBText3{&QRBand4, QStringLiteral("QRDBText3")};
-    D QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
+    wydruk::PoleDaty QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
     D qrdbtxtZAMOWIENIE{&QRBand4, QStringLiteral("qrdbtxtZAMOWIENIE")};
 
     // The caption names the period of the basic list's pickers; the rows are the purchase list's query

@@ -24,7 +24,7 @@ TQR_Zestawienie::TQR_Zestawienie(TForm_Engine_FireBird& engine)
     QRLabel12 = static_cast<L*>(QRBand2.element(QStringLiteral("QRLabel12")));
 
     int k = 0;
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
+    for (D* d : std::initializer_list<D*>{&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4})
         PoleWiersza(*d, k++, d == &QRDBText3 ? Qt::AlignRight : Qt::AlignLeft);
     PoleWiersza(QRDBText5, 8);
 
@@ -107,7 +107,7 @@ void TQR_Zestawienie::Wczytaj(const ParametryZestawienia& p)
 
     QuickRep1.setDataSet(&Q);
     QRBand4.setEnabled(true);
-    for (D* d : {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5})
+    for (D* d : std::initializer_list<D*>{&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4, &QRDBText5})
         d->setDataSet(&Q);
     QRDBText1.setDataField(QStringLiteral("FIRMA_KONTRAHENTA"));
     QRDBText2.setDataField(QStringLiteral("NIP_KONTRAHENTA"));

@@ -4,6 +4,7 @@
 // with their net, VAT and gross amounts in złoty and the amount still to be paid. Created on first use
 // by the "Zestawienie" button and kept for the whole run.
 
+#include "printouts/PoleDaty.h"
 #include "reports/WzorZestawienia.h"
 
 class TForm_Engine_FireBird;
@@ -35,8 +36,8 @@ public:
     D QRDBText1{&QRBand4, QStringLiteral("QRDBText1")};
     D QRDBText2{&QRBand4, QStringLiteral("QRDBText2")};
     D QRDBText3{&QRBand4, QStringLiteral("QRDBText3")};
-    D QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
-    D QRDBText5{&QRBand4, QStringLiteral("QRDBText5")};
+    wydruk::PoleDaty QRDBText4{&QRBand4, QStringLiteral("QRDBText4")};
+    wydruk::PoleDaty QRDBText5{&QRBand4, QStringLiteral("QRDBText5")};
     L* QRLabel12 = nullptr; // title of the date column
 
     // Builds and opens the statement on the data module's work query and binds the report to it. A

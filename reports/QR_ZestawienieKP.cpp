@@ -16,7 +16,7 @@ TQR_ZestawienieKP::TQR_ZestawienieKP(TForm_Engine_FireBird& engine)
                   {QStringLiteral("Kwota"), 178}});
     k7::db::Query* Q = engine.Q_KP;
     int k = 0;
-    for (D* d : {&qrdbtxtID, &qrdbtxtFAKTURA, &qrdbtxtMIEJSCE, &qrdbtxtDATA}) {
+    for (D* d : std::initializer_list<D*>{&qrdbtxtID, &qrdbtxtFAKTURA, &qrdbtxtMIEJSCE, &qrdbtxtDATA}) {
         PoleWiersza(*d, k++);
         d->setDataSet(Q);
     }

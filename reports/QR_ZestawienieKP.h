@@ -3,6 +3,7 @@
 // The list of cash receipts (KP) as the "Wpłaty KP" list shows them, with its filters and order: one
 // receipt a line, the sum of each page, the total on the last. Created on first use and kept.
 
+#include "printouts/PoleDaty.h"
 #include "reports/WzorZestawienia.h"
 
 class TForm_Engine_FireBird;
@@ -15,7 +16,7 @@ public:
     D qrdbtxtID{&QRBand4, QStringLiteral("qrdbtxtID")};
     D qrdbtxtFAKTURA{&QRBand4, QStringLiteral("qrdbtxtFAKTURA")};
     D qrdbtxtMIEJSCE{&QRBand4, QStringLiteral("qrdbtxtMIEJSCE")};
-    D qrdbtxtDATA{&QRBand4, QStringLiteral("qrdbtxtDATA")};
+    wydruk::PoleDaty qrdbtxtDATA{&QRBand4, QStringLiteral("qrdbtxtDATA")};
     L* QRLabel21 = nullptr; // the amount
     L* QRLabel9 = nullptr;  // the sum
 

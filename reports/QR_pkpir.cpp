@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
+#include "printouts/ElementyWydruku.h"
 #include "reports/OkresKsiegi.h"
 
 #include <algorithm>
@@ -252,8 +253,8 @@ void TQR_pkpir::UstawStroneTytulowa(bool wlaczona, const QDate& od, const QDate&
     stronaTytulowa = wlaczona;
     QRBand1.setEnabled(wlaczona);
     if (wlaczona)
-        QRLabel3.setCaption(QStringLiteral("za okres od ") + k7::dateToStr(od) + QStringLiteral(" do ") +
-                            k7::dateToStr(do_));
+        QRLabel3.setCaption(QStringLiteral("za okres od ") + wydruk::DataWydruku(od) +
+                            QStringLiteral(" do ") + wydruk::DataWydruku(do_));
 }
 
 void TQR_pkpir::QuickRep1BeforePrint()

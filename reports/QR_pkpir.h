@@ -5,6 +5,7 @@
 // at the foot of every page, and an optional title page. Created on first use and kept for the run.
 
 #include "platform/report/Report.h"
+#include "printouts/PoleDaty.h"
 
 #include <QDate>
 #include <QString>
@@ -41,7 +42,7 @@ public:
 
     B QRSubDetail1{&QuickRep1, QStringLiteral("QRSubDetail1"), T::SubDetail};
     L qrlblLp{&QRSubDetail1, QStringLiteral("qrlblLp")};
-    D QRDBData{&QRSubDetail1, QStringLiteral("QRDBData")};
+    wydruk::PoleDaty QRDBData{&QRSubDetail1, QStringLiteral("QRDBData")};
     D QRDBNumer{&QRSubDetail1, QStringLiteral("QRDBNumer")};
     D QRDBFirma{&QRSubDetail1, QStringLiteral("QRDBFirma")};
     M qrmAdres{&QRSubDetail1, QStringLiteral("qrmAdres")};

@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
+#include "printouts/ElementyWydruku.h"
 
 #include <algorithm>
 
@@ -148,8 +149,8 @@ TWzorZestawienia::L* TWzorZestawienia::EtykietaSumy(const QString& nazwa, int k,
 
 void TWzorZestawienia::UstawOkres(const QDate& od, const QDate& do_)
 {
-    dataOd = k7::dateToStr(od);
-    dataDo = k7::dateToStr(do_);
+    dataOd = wydruk::DataWydruku(od);
+    dataDo = wydruk::DataWydruku(do_);
     QRLabel3.setCaption(QStringLiteral("za okres od ") + dataOd + QStringLiteral(" do ") + dataDo);
     if (od > do_)
         k7::messageBox(QStringLiteral("Uwaga !"), QStringLiteral("Niewłaściwe daty"),

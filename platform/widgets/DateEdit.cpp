@@ -493,4 +493,12 @@ bool acceptTypedDate(QDateEdit* edit)
     return !d || d->acceptTyped();
 }
 
+bool acceptTypedDates(QWidget* form)
+{
+    for (DateEdit* d : form->findChildren<DateEdit*>())
+        if (!d->acceptTyped())
+            return false;
+    return true;
+}
+
 } // namespace k7

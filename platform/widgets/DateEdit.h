@@ -83,5 +83,8 @@ bool readDateText(QLineEdit* edit, const QString& field, bool refuse = true);
 // For boxes known as QDateEdit: takes what was typed into a DateEdit (see DateEdit::acceptTyped); true for
 // any other box.
 bool acceptTypedDate(QDateEdit* edit);
+// Takes what was typed into every DateEdit of a form before an action reads their dates: false at the first
+// refusal (that box has the focus), so the action stops instead of taking the date before the typing.
+bool acceptTypedDates(QWidget* form);
 
 } // namespace k7

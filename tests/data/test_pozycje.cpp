@@ -401,4 +401,7 @@ TEST_F(Pozycje, RateOutsideTheListIsRefusedAndTheLineKeepsItsEditing)
         Porownaj({1, 100, 100, 23, 123, 123, "23", "%"}, Zapisany(1));
         E().pozycje->emptyTable();
     }
+    // A rate of earlier years, as a restored document's line carries it, is still read as that rate.
+    Dodaj({1, "A", "22", 1, 100, brak, brak, brak});
+    Porownaj({1, 100, 100, 22, 122, 122, "22", "%"}, Zapisany(1));
 }

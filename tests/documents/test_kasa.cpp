@@ -401,7 +401,10 @@ TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
             w.grab().save(qEnvironmentVariable("K7_DOCS") + QStringLiteral("/kp-podglad.png"));
         }
     });
+    // The dates print in the one printed form whatever the system's short date.
+    k7::formats().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     d->btnPodglad->click();
+    k7::formats().shortDateFormat = QStringLiteral("yyyy-mm-dd");
     EXPECT_EQ(strony, 1);
     const k7::report::Document& s = dokumenty().WydrukKP().QuickRep1.document();
     for (const char* n : {"QRLabel29", "QRLabel58"})
@@ -409,7 +412,10 @@ TEST_F(Kasa, PreviewOfTheSheetCarriesTheReceiptTwiceInTheInvoicesCurrency)
     for (const char* n : {"QRLabel16", "QRLabel18", "QRLabel49", "QRLabel48"})
         EXPECT_EQ(s.text(QLatin1String(n)), QStringLiteral("150,00")) << n;
     EXPECT_EQ(s.text(QStringLiteral("QRLabel21")), QStringLiteral("sto pięćdziesiąt EUR 00/100"));
-    EXPECT_EQ(s.text(QStringLiteral("QRLabel15")), QStringLiteral("Faktura VAT O'3/06/2024 z 2024-06-12"));
+    EXPECT_EQ(s.text(QStringLiteral("QRLabel15")), QStringLiteral("Faktura VAT O'3/06/2024 z 12.06.2024"));
+    for (const char* n : {"QRLabel6", "QRLabel54"})
+        EXPECT_TRUE(s.text(QLatin1String(n)).startsWith(d->CB_DataWyst->date().toString("dd.MM.yyyy") + ", "))
+            << n << s.text(QLatin1String(n)).toStdString();
     // No company name: the surname; no street: ", " before the postal code.
     EXPECT_EQ(s.text(QStringLiteral("DaneKontrahenta2")), QStringLiteral("Seán O'Brien\n, 00-950 Warszawa"));
     EXPECT_EQ(k7::formats().currencyString, QStringLiteral("zł"));

@@ -14,7 +14,9 @@
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/NumberInput.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -383,6 +385,37 @@ TEST_F(NotaKsiegowa, StoredTextsPanelButtonDragAndKeys)
     EXPECT_FALSE(n->isVisible());
 }
 
+// An amount that is no number, or a date typed that is none (31.02), stops the printout and the save with a
+// box naming it; nothing prints with the date before the typing or an amount of 0.
+TEST_F(NotaKsiegowa, AnAmountOrADateThatDoesNotReadStopsThePrintAndTheSave)
+{
+    Tnotaksg* n = wpisana();
+    n->ed_obciaza->setText(QStringLiteral("15x"));
+    n->btnDrukuj->click();
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(boxes->texts(),
+              QStringList{k7::numberRefusalText(QStringLiteral("Obciąża"), QStringLiteral("15x"))});
+    n->ed_obciaza->setText(QStringLiteral("1500"));
+
+    n->cb_data->setDate(QDate(2025, 3, 3));
+    n->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(n));
+    QLineEdit* tekst = n->cb_data->findChild<QLineEdit*>();
+    n->cb_data->setFocus();
+    QTest::mouseClick(tekst, Qt::LeftButton, {}, QPoint(3, tekst->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.02.2025"));
+    for (QPushButton* b : {n->btnDrukuj, n->btnSave}) {
+        boxes->clear();
+        b->click();
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("\"31.02.2025\" nie jest poprawną datą")))
+            << boxes->texts()[0].toStdString();
+    }
+    EXPECT_TRUE(zadania.empty());
+    EXPECT_EQ(notyWBazie(), 0);
+    EXPECT_EQ(n->cb_data->date(), QDate(2025, 3, 3));
+}
+
 TEST_F(NotaKsiegowa, PrintsTheNoteBeingWrittenAsTyped)
 {
     Tnotaksg* n = wpisana(QStringLiteral("Za transport z 3 marca"));
@@ -393,9 +426,9 @@ TEST_F(NotaKsiegowa, PrintsTheNoteBeingWrittenAsTyped)
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.text("QRLabel4"), QStringLiteral("Nota ksiegowa nr"));
     EXPECT_EQ(d.text("QRLabel5"), n->ed_nr->text());
-    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03-03-2025"));
-    EXPECT_EQ(d.text("obc"), QStringLiteral("1500 zł"));
-    EXPECT_EQ(d.text("uzn"), QStringLiteral(" zł"));
+    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03.03.2025"));
+    EXPECT_EQ(d.text("obc"), QStringLiteral("1500,00 zł"));
+    EXPECT_EQ(d.text("uzn"), QStringLiteral("0,00 zł"));
     EXPECT_EQ(d.text("tresc"), QStringLiteral("Za transport z 3 marca"));
     EXPECT_EQ(d.text("QRMemo2"), QStringLiteral("Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.\n"
                                                 "ul. Łąkowa 7, 30-001 Kraków\n"
@@ -469,7 +502,7 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
     ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
     const k7::report::Document& d = zadania[0].strony;
     EXPECT_EQ(d.text("QRLabel5"), numer);
-    EXPECT_EQ(d.text("QRLabel6"), k7::dateToStr(QDate(2025, 3, 3)));
+    EXPECT_EQ(d.text("QRLabel6"), QStringLiteral("03.03.2025"));
     EXPECT_EQ(d.text("obc"), QStringLiteral("1500,00 zł"));
     EXPECT_EQ(d.text("uzn"), QStringLiteral("0,00 zł"));
     EXPECT_EQ(d.text("QRMemo1").split('\n').size(), 6);

@@ -143,13 +143,21 @@ TEST_F(Wezwanie, OneInvoiceInterestFollowsTheRateAndTheDates)
     boxes->clear();
     stawka(*d, "10");
 
-    // The printout of the one-invoice form, a final demand with interest.
+    // The printout of the one-invoice form, a final demand with interest; its dates in the one printed form
+    // whatever the system's short date.
     d->DataDo->setDate(QDate(2024, 7, 10));
+    d->DataPlatnosci->setDate(QDate(2024, 7, 24));
     d->chbOstateczneWezwanie->setChecked(true);
     zrzut = QStringLiteral("wezwanie-podglad.png");
+    k7::formats().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     d->btnPodglad->click();
+    k7::formats().shortDateFormat = QStringLiteral("yyyy-mm-dd");
     EXPECT_EQ(podglady, 1);
     EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    for (const auto& [element, data] :
+         {std::pair{"DBDataW", "01.06.2024"}, std::pair{"OdsetkiOd", "10.06.2024"},
+          std::pair{"OdsetkiDo", "10.07.2024"}, std::pair{"Termin", "24.07.2024"}})
+        EXPECT_EQ(strona(element), QLatin1String(data)) << element;
     EXPECT_EQ(strona("qrlblOstateczne"), QStringLiteral("OSTATECZNE"));
     EXPECT_EQ(strona("QRLabel2"), QStringLiteral("WEZWANIE DO ZAPŁATY"));
     EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("8,49 zł"));
@@ -289,9 +297,15 @@ TEST_F(Wezwanie, ListOfOneContractorsInvoicesWithInterestAndTheTotalInWords)
     d->DataDo->setDate(QDate(2024, 7, 10));
     stawka(*d, "10");
     zrzut = QStringLiteral("wezwanie-lista-podglad.png");
+    k7::formats().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     d->btnPodglad->click();
+    k7::formats().shortDateFormat = QStringLiteral("yyyy-mm-dd");
     ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
     const k7::report::Document& s = d->Raport().QRLWezw2.document();
+    // Each row's issue and payment dates and the interest's end in the one printed form.
+    EXPECT_EQ(wiersze("qrdbtxtDATA_WYST"), (QStringList{"01.06.2024", "11.06.2024"}));
+    EXPECT_EQ(wiersze("qrdbtxtDATA_WYST1"), (QStringList{"10.06.2024", "25.06.2024"}));
+    EXPECT_EQ(wiersze("qrlblDoDniaOdsetki").value(0), QStringLiteral("10.07.2024"));
     EXPECT_EQ(s.text(QStringLiteral("QRLabelSuma")), QStringLiteral("1 510,27 zł"));
     EXPECT_EQ(s.text(QStringLiteral("QRLabel3")), QStringLiteral("jeden tysiąc pięćset dziesięć zł 27/100"));
     EXPECT_EQ(s.text(QStringLiteral("qrlblOdsetki")), QStringLiteral("10%"));

@@ -127,7 +127,7 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
 
     const QString t = dokumenty::tekstPdf(pdf);
     for (const char* x : {"SPECYFIKACJA TOWAROWA (PACKLIST)", "DO FAKTURY NR", "1/06/2024", "Z DNIA",
-                          "2024-06-01", "Oryginał", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
+                          "01.06.2024", "Oryginał", "Przedsiębiorstwo Handlowe Żuraw Sp. z o.o.",
                           "ul. Łąkowa 7, 30-001 Kraków", "Zakład Ślusarski Gęś i Syn", "NIP: 525-111-22-33",
                           "Śruba M8 ocynkowana", "Towar odebrałem(-am)", "Wystawiono:"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;

@@ -19,6 +19,10 @@
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
 
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVariantMap>
 
@@ -330,6 +334,36 @@ TEST_F(Zapis, RefusalsWriteNothing)
                            "Nie znaleziono sprzedawcy.", "Brak towarów lub usług !"}));
     EXPECT_EQ(ile("FAKTURY") + ile("WYST_POZYCJE"), 0);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 1);
+}
+
+// A date typed into the editor's date box that is none (31.02) stops the save with a box naming it,
+// instead of storing the date the box held before the typing; the preview stops alike.
+TEST_F(Zapis, AnImpossibleDateTypedIntoADateBoxStopsTheSaveAndThePreview)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    w()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    {
+        QDateEdit* d = t.DateTimePicker1;
+        const QDate przed = d->date();
+        QLineEdit* tekst = d->findChild<QLineEdit*>();
+        d->setFocus();
+        QTest::mouseClick(tekst, Qt::LeftButton, {}, QPoint(3, tekst->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.02.2024"));
+        for (const bool podglad : {false, true}) {
+            boxes->clear();
+            if (podglad)
+                t.btnPodglad->click();
+            else
+                zapisz();
+            ASSERT_EQ(boxes->texts().size(), 1) << d->objectName().toStdString() << podglad;
+            EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("\"31.02.2024\" nie jest poprawną datą")))
+                << boxes->texts()[0].toStdString();
+        }
+        EXPECT_EQ(ile("FAKTURY"), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(d->date(), przed);
+    }
 }
 
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)

@@ -289,6 +289,25 @@ TEST_F(ImportTest, ARowAnotherWorkstationHoldsEndsTheRunAfterTheLockTimeoutInPol
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
 }
 
+// The old data is restored as it was issued: a line at a rate of its time (22 %, 3 %) keeps its code, which
+// the program reads as that rate.
+TEST_F(ImportTest, LinesAtRatesOfTheirTimeAreRestoredAsIssued)
+{
+    StareDane(stary());
+    px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60), px::A("Vat", 3)},
+              {{"1/2003", 1, "a", "22"}, {"1/2003", 2, "b", "3"}, {"2/2003", 1, "c", "zw."}});
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const QStringList l = r.Linie();
+    EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!"))) << l.join('\n').toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT LIST(VAT, ' ') FROM (SELECT VAT FROM WYST_POZYCJE "
+                                     "ORDER BY NR_FAKTURY, LP)")).toString(),
+              QStringLiteral("22 3 zw."));
+}
+
 TEST_F(ImportTest, GuardsAndARunningMainProgramStopTheRunBeforeTheDatabase)
 {
     StareDane(stary());

@@ -427,8 +427,9 @@ public:
                 nadajNumer(a.nowy, nr);
                 // Its printout: its number, the invoice it pays (number and issue day), the amount.
                 const Faktura* f = s.faktura(na);
-                const QString zaCo = QStringLiteral("Faktura VAT %1 z %2")
-                                         .arg(numer(na), k7::dateToStr(data(f ? f->dzien : 0)));
+                const QString zaCo =
+                    QStringLiteral("Faktura VAT %1 z %2")
+                        .arg(numer(na), data(f ? f->dzien : 0).toString(QStringLiteral("dd.MM.yyyy")));
                 if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != a.kwota)
                     return "printout of " + a.nowy + ": \"" + w.numer.toStdString() + "\" \"" +
                            w.zaCo.toStdString() + "\" \"" + w.kwota.toStdString() + "\", model \"" +

@@ -337,6 +337,32 @@ TEST_F(FakturaVat, TheRateTableTotalsAndWordsStateTheTaxOfTheRatesSum)
     EXPECT_EQ(strony().text("VATzKursem"), QStringLiteral("989,00 zł"));
 }
 
+// Lines keep the precision chosen in the options when it is finer than the grosz, and print two decimals
+// when it is coarser; the rate table and totals always print two.
+TEST_F(FakturaVat, LineAmountsKeepAFinerPrecisionButNeverPrintFewerThanTwoDecimals)
+{
+    const struct
+    {
+        const char* precyzja;
+        const char *cena, *netto;
+    } przypadki[] = {{"0", "12,50", "25,00"},
+                     {"1", "12,50", "25,00"},
+                     {"2", "12,50", "25,00"},
+                     {"3", "12,500", "25,000"},
+                     {"4", "12,5000", "25,0000"}};
+    QComboBox* precyzja = Zakladka<TTabAdministracja>(*o).CB_Precyzja;
+    for (const auto& p : przypadki) {
+        precyzja->setCurrentIndex(precyzja->findText(QLatin1String(p.precyzja)));
+        ASSERT_EQ(precyzja->currentText(), QLatin1String(p.precyzja));
+        linie({{"Usługa", 2, 12.5, "23"}});
+        podglad();
+        EXPECT_EQ(strony().text("QRDBText13"), QLatin1String(p.cena)) << p.precyzja;
+        EXPECT_EQ(strony().text("QRDBText8"), QLatin1String(p.netto)) << p.precyzja;
+        EXPECT_TRUE(wierszeStawek(strony()).contains(QStringLiteral("25,00"))) << p.precyzja;
+        EXPECT_EQ(strony().text("QRLabel8"), QStringLiteral("25,00")) << p.precyzja;
+    }
+}
+
 TEST_F(FakturaVat, RemarksPictureStandsAtTheRightOfTheSummary)
 {
     Zakladka<TTabAdministracja>(*o).rgUwagiNaFakturze->setItemIndex(2);

@@ -192,60 +192,50 @@ TEST_F(ImportFaktury, TextFileBecomesANewDocument)
               QDir(folder.path()).absolutePath() + "/");
 }
 
-TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReported)
-{
-    boxes->answerPath(Plik({"999", "", "", "Dobra#2#szt#1,50#8", "Towar##szt#10,00#23", "Potem#1#szt#1#8"}));
-    Zakladka<TTabWystaw>(*okno).varnel->click();
-    ASSERT_EQ(boxes->texts().size(), 2);
-    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Brak sprzedawcy w bazie"));
-    EXPECT_TRUE(boxes->texts()[1].startsWith(
-        QStringLiteral("Import faktury został przerwany w wierszu 5 pliku:\nTowar##szt#10,00#23")))
-        << boxes->texts()[1].toStdString();
-    EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"});
-    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
-    EXPECT_TRUE(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()).isEmpty());
-
-    // A quantity with a point on a comma system stops it too. The lines imported before are unsaved work:
-    // the new document asks about them first.
-    boxes->clear();
-    boxes->answer(k7::MessageButton::No);
-    boxes->answerPath(Plik({"", "", "", "Dobra#1.5#szt#1,50#8"}));
-    Zakladka<TTabWystaw>(*okno).varnel->click();
-    ASSERT_EQ(boxes->texts().size(), 2);
-    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Zapisać zmiany w dokumencie?"));
-    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("w wierszu 4")));
-    EXPECT_EQ(Linie(), QStringList());
-}
-
-// A VAT code the line's column cannot hold, or that is no rate, stops the import at its line with a
-// message of its own; the lines before it stay and are totalled.
-TEST_F(ImportFaktury, AVatCodeThatIsNoRateStopsTheImport)
+// A line that does not read, or whose VAT code the column cannot hold or is no rate of the program, stops
+// the import at its line with a message naming the line and the code; no line of the file is taken, so no
+// half of the invoice is left to be saved.
+TEST_F(ImportFaktury, TheLineThatStopsTheImportIsReportedAndNothingIsTaken)
 {
     struct P
     {
-        const char* vat;
+        const char* linia;
         const char* powod;
     };
-    for (const P& p :
-         {P{"23.5", "jest za długa"}, P{"23.", "nie jest stawką VAT"}, P{"abc", "nie jest stawką VAT"},
-          P{"-5", "nie jest stawką VAT"}, P{"101", "nie jest stawką VAT"}}) {
+    for (const P& p : {P{"Towar##szt#10,00#23", "Za mało pól w pozycji"},
+                       P{"Towar#1.5#szt#1,50#8", "„1.5” nie jest poprawną liczbą"},
+                       P{"Zla#1#szt#1#23.5", "Pozycja „Zla”: stawka VAT \"23.5\" jest za długa"},
+                       P{"Zla#1#szt#1#23.", "Pozycja „Zla”: \"23.\" nie jest stawką VAT programu"},
+                       P{"Zla#1#szt#1#abc", "\"abc\" nie jest stawką VAT"},
+                       P{"Zla#1#szt#1#-5", "\"-5\" nie jest stawką VAT"},
+                       P{"Zla#1#szt#1#22", "\"22\" nie jest stawką VAT"},
+                       P{"Zla#1#szt#1#101", "\"101\" nie jest stawką VAT"},
+                       P{"Zla#1#szt#1#", "Za mało pól w pozycji"}}) {
         boxes->clear();
-        // The lines the import before left are dropped.
         if (Zakladka<TTabWystaw>(*okno).NiezapisaneZmiany())
             boxes->answer(k7::MessageButton::No);
-        boxes->answerPath(Plik({"", "", "", "Dobra#2#szt#1,50#8", QStringLiteral("Zla#1#szt#1#") + p.vat}));
+        boxes->answerPath(Plik({"999", "", "", "Dobra#2#szt#1,50#8", QString::fromUtf8(p.linia), "Potem#1#szt#1#8"}));
         Zakladka<TTabWystaw>(*okno).varnel->click();
         QStringList t = boxes->texts();
         t.removeAll(QStringLiteral("Zapisać zmiany w dokumencie?"));
-        ASSERT_EQ(t.size(), 1) << p.vat;
-        EXPECT_TRUE(
-            t[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5")))
-            << p.vat;
-        EXPECT_TRUE(t[0].contains(QString::fromUtf8(p.powod)))
+        ASSERT_EQ(t.size(), 1) << p.linia << t.join('|').toStdString();
+        EXPECT_TRUE(t[0].startsWith(QStringLiteral("Import faktury został przerwany w wierszu 5 pliku:\n") +
+                                    QString::fromUtf8(p.linia)))
             << t[0].toStdString();
-        EXPECT_EQ(Linie(), QStringList{"Dobra|2|8"}) << p.vat;
-        EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 3, 0.001);
+        EXPECT_TRUE(t[0].contains(QString::fromUtf8(p.powod))) << t[0].toStdString();
+        EXPECT_TRUE(t[0].endsWith(QStringLiteral("Nie zaimportowano żadnej pozycji pliku."))) << t[0].toStdString();
+        EXPECT_EQ(Linie(), QStringList()) << p.linia;
+        EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 0, 0.001);
     }
+    EXPECT_TRUE(oknotest::ustawienia(folder).readString("e-varnel", "sciezka", QString()).isEmpty());
+
+    // A seller the database does not know is told, and the lines are still taken.
+    boxes->clear();
+    boxes->answerPath(Plik({"999", "", "", "Dobra#2#szt#1,50#8", "Usługa#1#kpl#2#np."}));
+    Zakladka<TTabWystaw>(*okno).varnel->click();
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Brak sprzedawcy w bazie")});
+    EXPECT_EQ(Linie(), (QStringList{"Dobra|2|8", "Usługa|1|np."}));
+    EXPECT_NEAR(Zakladka<TTabWystaw>(*okno).suma_netto, 5, 0.001);
 }
 
 } // namespace

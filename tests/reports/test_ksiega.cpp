@@ -147,7 +147,7 @@ TEST_F(Ksiega, PagesCarryTheirSumsAndTheTitlePageCounts)
     const auto& t = ksiega(d, d.addDays(100), true);
     ASSERT_EQ(t.pageCount(), n + 1);
     EXPECT_EQ(t.page(1).item("QRLabel1")->text, "Podatkowa księga przychodów i rozchodów");
-    EXPECT_EQ(t.page(1).item("QRLabel3")->text, "za okres od 2024-01-01 do 2024-04-10");
+    EXPECT_EQ(t.page(1).item("QRLabel3")->text, "za okres od 01.01.2024 do 10.04.2024");
     EXPECT_TRUE(t.page(1).item("QRMemo1")->text.contains("Przedsiębiorstwo Żuraw O'Brien"));
     EXPECT_EQ(t.page(1).item("QRLabel2"), nullptr);
     EXPECT_EQ(t.page(1).item("qrlbl115"), nullptr);
@@ -182,12 +182,13 @@ TEST_F(Ksiega, EmptyPeriodPrintsOnePageOfZerosAndDatesAreBoundAsDates)
         EXPECT_EQ(pusta.page(1).item(QStringLiteral("qrlbl3%1").arg(k, 2, 10, QLatin1Char('0')))->text,
                   "0,00 zł");
 
-    // A day-first short date format changes the period's texts only, never the rows chosen.
+    // A day-first short date format changes neither the printed period nor the rows chosen.
     k7::formats().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     k7::formats().dateSeparator = QLatin1Char('/');
     const auto& marzec = ksiega(QDate(2024, 3, 1), QDate(2024, 3, 31), true);
-    EXPECT_EQ(marzec.page(1).item("QRLabel3")->text, "za okres od 01/03/2024 do 31/03/2024");
+    EXPECT_EQ(marzec.page(1).item("QRLabel3")->text, "za okres od 01.03.2024 do 31.03.2024");
     EXPECT_EQ(marzec.page(2).item("qrlbl307")->text, "100,00 zł");
+    EXPECT_EQ(marzec.page(2).item("QRDBData")->text, "04.03.2024");
 }
 
 TEST_F(Ksiega, CorrectiveInvoicesOnlyWhenAsked)

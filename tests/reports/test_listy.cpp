@@ -166,9 +166,9 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
     sql(QStringLiteral("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES "
                        "('Z/1/ZALK', 1, '23', 4708.10, 1082.86, 5790.96)"));
 
-    for (const auto& [miejsca, wiersze] :
-         {std::pair{2, QStringList{"Dłużnik|2|3964,33 |4853,13 ", "Zaliczkowy|1|4708,10 |5790,96 "}},
-          std::pair{0, QStringList{"Dłużnik|2|3964 |4853 ", "Zaliczkowy|1|4708 |5791 "}}}) {
+    // Sums owed print in grosze whatever the lines' precision.
+    const QStringList wiersze{"Dłużnik|2|3964,33 |4853,13 ", "Zaliczkowy|1|4708,10 |5790,96 "};
+    for (const int miejsca : {2, 0, 4}) {
         k7::formats().currencyDecimals = miejsca;
         Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();
         const QStringList identy = teksty(QStringLiteral("QRDBText1")),
@@ -192,8 +192,6 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
     EXPECT_TRUE(teksty(QStringLiteral("QRDBText5")).contains(QStringLiteral("4290,96 ")))
         << teksty(QStringLiteral("QRDBText5")).join('|').toStdString();
     EXPECT_FALSE(okno->Engine->Dluznicy->isActive()) << "closed after the preview";
-    EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(4), QStringLiteral("#0.0000 "));
-    EXPECT_EQ(TQR_Kontrahenci_Dluznicy::MaskaSumy(5), QString());
 }
 
 TEST_F(Listy, SellerListAndEmptyListsPrintTitleAndHeadings)

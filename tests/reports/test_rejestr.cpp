@@ -129,7 +129,7 @@ TEST_F(Rejestr, EightInvoicesMakeTwoPagesWhoseSumsCarryOver)
     EXPECT_EQ(numery(2), QStringList{"8/2024"});
     EXPECT_EQ(strony().page(2).item("QRL_Lp")->text, "8");
     EXPECT_EQ(tekst(1, "QRLabel1"), "REJESTR SPRZEDAŻY VAT");
-    EXPECT_EQ(tekst(1, "QRL_Od"), "2024-03-01");
+    EXPECT_EQ(tekst(1, "QRL_Od"), "01.03.2024");
     EXPECT_EQ(tekst(2, "numerStrony"), "2");
 
     // Page 1: 2800 net (1+..+7 hundreds), page 2: 800; nothing carried onto page 1.
@@ -190,12 +190,15 @@ TEST_F(Rejestr, RateColumnsAndTheOrderOfOneDay)
     EXPECT_EQ(wiersz(3, "VatxV"), "0,70 zł");
     EXPECT_EQ(tekst(1, "SFVatND"), "35,00 zł");
     EXPECT_EQ(tekst(1, "SRWarVat"), "41,70 zł");
-    // Row amounts follow the precision; the footer keeps two decimals.
-    k7::formats().currencyDecimals = 3;
-    dlg->btnRejestr->click();
-    k7::formats().currencyDecimals = 2;
-    EXPECT_EQ(wiersz(1, "Vat22N"), "100,000 zł");
-    EXPECT_EQ(tekst(1, "SFVat22N"), "100,00 zł");
+    // Rows and footer state grosze whatever the lines' precision.
+    for (const int precyzja : {0, 3, 4}) {
+        k7::formats().currencyDecimals = precyzja;
+        dlg->btnRejestr->click();
+        k7::formats().currencyDecimals = 2;
+        EXPECT_EQ(wiersz(1, "Vat22N"), "100,00 zł") << precyzja;
+        EXPECT_EQ(wiersz(3, "VatxV"), "0,70 zł") << precyzja;
+        EXPECT_EQ(tekst(1, "SFVat22N"), "100,00 zł") << precyzja;
+    }
 }
 
 TEST_F(Rejestr, EmptyPeriodGivesOnePageOfZerosAndLargeTotalsKeepEveryDigit)

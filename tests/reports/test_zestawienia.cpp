@@ -222,8 +222,8 @@ TEST_F(Zestawienia, FiltersOfTheBasicListChooseTheInvoices)
     }
     // The last case: the date column follows the sale date.
     EXPECT_EQ(tekst("QRLabel12", 1), "Data sprzedaży");
-    EXPECT_EQ(teksty("QRDBText4"), (QStringList{"2023-12-31", "2023-12-30"}));
-    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2023-12-01 do 2023-12-31");
+    EXPECT_EQ(teksty("QRDBText4"), (QStringList{"31.12.2023", "30.12.2023"}));
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 01.12.2023 do 31.12.2023");
     // The work query is closed for its other users; the amounts say "zł" under an editor in "EUR".
     EXPECT_FALSE(okno->Engine->Query_Extra->isActive());
     EXPECT_EQ(walutaPodczas, "EUR") << "the report leaves the program's currency alone";
@@ -426,7 +426,7 @@ TEST_F(Zestawienia, ReceiptListPrintsTheListAsItStands)
     zestawienie(7);
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(teksty("qrdbtxtID"), (QStringList{"1", "2", "3", "10"}));
-    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2024-03-01 do 2024-03-31");
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 01.03.2024 do 31.03.2024");
     EXPECT_EQ(teksty("QRLabel21").front(), "12,35 zł");
     EXPECT_EQ(tekst("QRLabel7", 1), "RAZEM:");
     EXPECT_EQ(tekst("QRLabel9", 1), "342,35 zł");
@@ -502,7 +502,7 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     zestawienie(5);
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(tekst("QRLabel1", 1), "Zestawienie faktur zakupowych");
-    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 2024-02-01 do 2024-02-29");
+    EXPECT_EQ(tekst("QRLabel3", 1), "za okres od 01.02.2024 do 29.02.2024");
     EXPECT_EQ(teksty("QRDBText3"), (QStringList{"Z/1", "Z/2"}));
     EXPECT_EQ(teksty("QRLabel21"), (QStringList{"860,08 zł", "100,00 zł"}));
     EXPECT_EQ(teksty("QRLabel20"), (QStringList{"133,30 zł", "23,00 zł"}));
