@@ -297,8 +297,9 @@ TEST_F(SiatkiEdycja, ANumberCellOfALineReadsTypedAmountsAndRefusesOthersByItsTit
                      g->gridModel()->headerData(g->columnOfField("RABATPR"), Qt::Horizontal).toString()}));
 }
 
-// A line's rate is one of the program's list: another text is refused by the column's name when the line
-// is confirmed, and the line keeps its editing (a rate read as 0 would make its gross equal its net).
+// A line's rate is one of the program's list (or of earlier years): another text is refused by the column's
+// name when the line is confirmed, and the line keeps its editing (a rate read as 0 would make its gross
+// equal its net).
 TEST_F(SiatkiEdycja, ALinesRateOutsideTheProgramsListIsRefusedByName)
 {
     k7::DataGrid* g = Linie();
@@ -317,7 +318,7 @@ TEST_F(SiatkiEdycja, ALinesRateOutsideTheProgramsListIsRefusedByName)
         QTest::keyClick(Fokus(), Qt::Key_Return);
         QCoreApplication::processEvents();
     };
-    for (const char* zla : {"pię", "22", "5%"}) {
+    for (const char* zla : {"pię", "7,5", "5%"}) {
         (*s_boxes)->clear();
         stawka(QString::fromUtf8(zla));
         ASSERT_FALSE((*s_boxes)->texts().isEmpty()) << zla;

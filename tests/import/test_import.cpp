@@ -304,7 +304,7 @@ TEST_F(ImportTest, LinesAtRatesOfTheirTimeAreRestoredAsIssued)
     const QStringList l = r.Linie();
     EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!"))) << l.join('\n').toStdString();
     EXPECT_EQ(wartosc(QStringLiteral("SELECT LIST(VAT, ' ') FROM (SELECT VAT FROM WYST_POZYCJE "
-                                     "ORDER BY NR_FAKTURY, LP)")).toString(),
+                                     "WHERE NAZWA IN ('a', 'b', 'c') ORDER BY NR_FAKTURY, LP)")).toString(),
               QStringLiteral("22 3 zw."));
 }
 

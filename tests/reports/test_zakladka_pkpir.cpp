@@ -305,7 +305,7 @@ TEST_F(ZakladkaPKPiR, PrintButtonShowsTheBookOfTheChosenCompanyAndPeriod)
     k7::formats().currencyString = QStringLiteral("zł");
     const auto& d = pkpir().QR_pkpir->QuickRep1.document();
     ASSERT_EQ(d.pageCount(), 2);
-    EXPECT_EQ(d.page(1).item("QRLabel3")->text, "za okres od 2024-02-01 do 2024-02-29");
+    EXPECT_EQ(d.page(1).item("QRLabel3")->text, "za okres od 01.02.2024 do 29.02.2024");
     EXPECT_EQ(d.page(2).item("QRLabel2")->text, "Strona: 2/2");
     EXPECT_EQ(d.page(2).item("qrlbl312")->text, "80,00 zł");
 }
