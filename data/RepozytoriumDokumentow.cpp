@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -877,7 +878,9 @@ QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<Po
     const QString towarNazwy =
         QStringLiteral("SELECT FIRST 1 IDENT FROM TOWARY WHERE NAZWA = ? ORDER BY IDENT");
     const QString& zmiana = SqlMagazynu();
-    QHash<QString, double> stany;
+    // One change per goods, in the order of their keys: every workstation locks goods rows in the same
+    // order, so two saves of the same goods queue instead of deadlocking.
+    std::map<QString, double> zmiany;
     for (const PozycjaDokumentu& p : pozycje) {
         if (p.ilosc == 0)
             continue;
@@ -885,10 +888,14 @@ QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<Po
             p.idTowaru.isEmpty() ? Wartosc(m_db, towarNazwy, {p.nazwa}) : QVariant(p.idTowaru);
         if (ident.isNull())
             continue;
-        Polecenie q(m_db, zmiana, {znak * p.ilosc, ident});
+        zmiany[ident.toString()] += znak * p.ilosc;
+    }
+    QHash<QString, double> stany;
+    for (const auto& [ident, ilosc] : zmiany) {
+        Polecenie q(m_db, zmiana, {ilosc, ident});
         // No row comes back (or one of nulls) when there is no such goods.
         if (q.next() && !q.isNull(0))
-            stany.insert(ident.toString(), q.value(1).toDouble());
+            stany.insert(ident, q.value(1).toDouble());
     }
     return stany;
 }

@@ -645,13 +645,15 @@ bool Zapis::zapisz(const OpisRodziny& r)
             poBlokadzie = true;
             if (dokument.naglowek.numer != numer)
                 dokumentPod(numer);
-            if (zmieniaMagazynTeraz)
-                zmianaMagazynu(r.znakMagazynu);
             originKroku = r.originNaglowka;
             (this->*r.zapiszNaglowek)(r, f, jest);
             if (!r.originPozycji.isEmpty())
                 originKroku = r.originPozycji;
             repo.ZapiszPozycje(dokument);
+            // The goods rows are shared by every workstation, whatever its numbering: locked last, they
+            // are held for the commit alone.
+            if (zmieniaMagazynTeraz)
+                zmianaMagazynu(r.znakMagazynu);
             // Read under the counter's lock, which the transaction holds until its commit: the row as
             // committed, which the numbering list then takes without being read again.
             numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
