@@ -354,21 +354,10 @@ public:
                 a.cel = wybierz(v);
                 break;
             }
-            case Co::UsunZaliczke: {
-                std::vector<std::string> v;
-                for (const Zaliczka& z : s.zaliczki)
-                    if (!z.usunieta)
-                        v.push_back(z.id);
-                if (v.empty())
-                    continue;
-                a.cel = wybierz(v);
-                break;
-            }
+            case Co::UsunZaliczke:
             case Co::UsunKorekteZal: {
-                std::vector<std::string> v;
-                for (const KorektaZaliczki& k : s.korektyZaliczek)
-                    if (!k.usunieta)
-                        v.push_back(k.id);
+                const std::vector<std::string> v =
+                    a.co == Co::UsunZaliczke ? nieusuniete(s.zaliczki) : nieusuniete(s.korektyZaliczek);
                 if (v.empty())
                     continue;
                 a.cel = wybierz(v);
@@ -480,14 +469,16 @@ private:
     int los(int od, int do_) { return std::uniform_int_distribution<int>(od, do_)(m_los); }
     template <class T> T wybierz(const std::vector<T>& v) { return v[los(0, int(v.size()) - 1)]; }
 
-    static std::vector<std::string> zywe(const Stan& s)
+    // The ids of the documents of a kind not deleted.
+    template <class C> static std::vector<std::string> nieusuniete(const C& dokumenty)
     {
         std::vector<std::string> v;
-        for (const Faktura& f : s.faktury)
-            if (!f.usunieta)
-                v.push_back(f.id);
+        for (const auto& d : dokumenty)
+            if (!d.usunieta)
+                v.push_back(d.id);
         return v;
     }
+    static std::vector<std::string> zywe(const Stan& s) { return nieusuniete(s.faktury); }
     Linia linia()
     {
         static const char* const stawki[] = {"23", "23", "8", "5", "0"};

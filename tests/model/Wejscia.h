@@ -217,6 +217,30 @@ inline std::vector<LiniaWe> WierszePozycji(TForm_Engine_FireBird& e, bool odBrut
     return l;
 }
 
+// The register's tab with its sub-tab `podzakladka` shown, as a click on them does.
+inline TTabFaktury& PodzakladkaRejestru(TForm_MainFaktury& o, int podzakladka)
+{
+    TTabFaktury& t = zakladka<TTabFaktury>(o);
+    o.PageControl1->setCurrentIndex(1);
+    t.pgcFaktury->setCurrentIndex(podzakladka);
+    if (o.AktPodzakladka != podzakladka)
+        t.pgcFakturyChange(t.pgcFaktury);
+    return t;
+}
+
+// The same, its list read again and its row of `numer` (in `kolumna`) made the current one.
+inline TTabFaktury& WierszRejestru(TForm_MainFaktury& o, int podzakladka, k7::db::DataSet& lista,
+                                   const char* kolumna, const QString& numer)
+{
+    TTabFaktury& t = PodzakladkaRejestru(o, podzakladka);
+    if (!lista.isActive())
+        lista.open();
+    lista.refresh();
+    if (!lista.locate(QString::fromLatin1(kolumna), numer))
+        throw std::runtime_error("the list has no " + numer.toStdString());
+    return t;
+}
+
 // A stored invoice taken from the register's list into the editor ("Wczytaj fakturę"), its dates moved
 // to `data`, its lines typed anew when they differ from the stored ones, its remarks set to `uwagi`, and
 // saved over the stored one (the questions answered "Tak"). True when the database holds the remarks.
@@ -225,17 +249,8 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
                                   const QString& uwagi)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    o.PageControl1->setCurrentIndex(1);
-    t.pgcFaktury->setCurrentIndex(0);
-    if (o.AktPodzakladka != 0)
-        t.pgcFakturyChange(t.pgcFaktury);
-    if (!e.L_Faktury->isActive())
-        e.L_Faktury->open();
-    e.L_Faktury->refresh();
-    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
-        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", numer);
     // The editor's unsaved work, if it asks about it, is not kept. Answered by default, not queued: an
     // answer no box takes would be left for the next action's question.
     boxes.setDefaultAnswer(k7::MessageButton::No);
@@ -381,16 +396,7 @@ inline void NacisnijUsun(TTabFaktury& t, k7::ScriptedMessageService& boxes)
 inline void UsunZListy(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, int podzakladka,
                        k7::db::DataSet& lista, const char* kolumna, const QString& numer)
 {
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
-    o.PageControl1->setCurrentIndex(1);
-    t.pgcFaktury->setCurrentIndex(podzakladka);
-    if (o.AktPodzakladka != podzakladka)
-        t.pgcFakturyChange(t.pgcFaktury);
-    if (!lista.isActive())
-        lista.open();
-    lista.refresh();
-    if (!lista.locate(QString::fromLatin1(kolumna), numer))
-        throw std::runtime_error("the list has no " + numer.toStdString());
+    TTabFaktury& t = WierszRejestru(o, podzakladka, lista, kolumna, numer);
     if (podzakladka == 0)
         t.dbgrdFaktury0->clearSelectedRows();
     NacisnijUsun(t, boxes);
@@ -411,17 +417,7 @@ inline void UsunKorekte(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes,
 // The receipts' list locates by the invoice paid; the receipt is found among that invoice's.
 inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, const QString& numer)
 {
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
-    o.PageControl1->setCurrentIndex(1);
-    t.pgcFaktury->setCurrentIndex(7);
-    if (o.AktPodzakladka != 7)
-        t.pgcFakturyChange(t.pgcFaktury);
-    k7::db::Query& l = *o.Engine->Q_KP;
-    if (!l.isActive())
-        l.open();
-    l.refresh();
-    if (!l.locate(QStringLiteral("ID"), numer))
-        throw std::runtime_error("the receipts' list has no " + numer.toStdString());
+    TTabFaktury& t = WierszRejestru(o, 7, *o.Engine->Q_KP, "ID", numer);
     NacisnijUsun(t, boxes);
 }
 
@@ -429,17 +425,8 @@ inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, cons
 // moving to another row posts it. True when the database holds the invoice paid.
 inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer)
 {
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    o.PageControl1->setCurrentIndex(1);
-    t.pgcFaktury->setCurrentIndex(0);
-    if (o.AktPodzakladka != 0)
-        t.pgcFakturyChange(t.pgcFaktury);
-    if (!e.L_Faktury->isActive())
-        e.L_Faktury->open();
-    e.L_Faktury->refresh();
-    if (!e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), numer))
-        throw std::runtime_error("the invoice list has no " + numer.toStdString());
+    TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", numer);
     if (t.DB_Zaplacona->isChecked())
         return false;
     t.DB_Zaplacona->click();
@@ -636,11 +623,7 @@ struct WierszZestawienia
 };
 inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool niezaplacone)
 {
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
-    o.PageControl1->setCurrentIndex(1);
-    t.pgcFaktury->setCurrentIndex(0);
-    if (o.AktPodzakladka != 0)
-        t.pgcFakturyChange(t.pgcFaktury);
+    TTabFaktury& t = PodzakladkaRejestru(o, 0);
     t.CB_OdKiedy->setDate(QDate(2024, 3, 1));
     t.CB_DoKiedy->setDate(QDate(2024, 3, 31));
     t.checkNieZaplac->setChecked(niezaplacone);
@@ -686,13 +669,8 @@ inline std::map<QString, double> Pozostalo(k7::db::Query& q)
 // (or of the final settlement, on the advances' list) is the current one: the text of its field.
 inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool koncowa)
 {
-    TTabFaktury& t = zakladka<TTabFaktury>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    o.PageControl1->setCurrentIndex(1);
-    const int pod = koncowa ? 3 : 0;
-    t.pgcFaktury->setCurrentIndex(pod);
-    if (o.AktPodzakladka != pod)
-        t.pgcFakturyChange(t.pgcFaktury);
+    TTabFaktury& t = PodzakladkaRejestru(o, koncowa ? 3 : 0);
     t.chkKP->setChecked(true);
     k7::db::DataSet& l = koncowa ? static_cast<k7::db::DataSet&>(*e.Faktury_zal) : *e.L_Faktury;
     if (!l.isActive())
