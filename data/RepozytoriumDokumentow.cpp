@@ -499,28 +499,58 @@ QString SqlUsunieciaPozycji(Rodzina rodzina)
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.pozycje, t.kolumnaNumeru);
 }
 
-QString SqlPozycji(Rodzina rodzina)
+// The lines' table and its columns, in the order a line's values are bound.
+std::pair<QString, QStringList> KolumnyPozycji(Rodzina rodzina)
 {
     const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    QStringList k{t.kolumnaNumeru,        QStringLiteral("LP"),     QStringLiteral("NAZWA"),
+                  QStringLiteral("ILOSC"), QStringLiteral("VAT"),    QStringLiteral("JM"),
+                  QStringLiteral("NETTO"), QStringLiteral("NETTO_JEDN"), QStringLiteral("KWOTAVAT"),
+                  QStringLiteral("BRUTTO")};
     if (rodzina == Rodzina::Eksportowa)
-        return QStringLiteral("INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                              "BRUTTO, KODTARYFY, KRAJ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(t.pozycje, t.kolumnaNumeru);
-    if (rodzina == Rodzina::Korygujaca)
-        return QStringLiteral(
-                   "INSERT INTO %1 (%2, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                   "BRUTTO, PKWIU, KLASA, NR_FAKTURY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(t.pozycje, t.kolumnaNumeru);
-    QString kolumny =
-        QStringLiteral("%1, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, BRUTTO, PKWIU, "
-                       "KLASA, RABATPR")
-            .arg(t.kolumnaNumeru);
-    QString znaki = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-    if (t.wydano) {
-        kolumny += QStringLiteral(", WYDANO");
-        znaki += QStringLiteral(", ?");
+        k << QStringLiteral("KODTARYFY") << QStringLiteral("KRAJ");
+    else if (rodzina == Rodzina::Korygujaca)
+        k << QStringLiteral("PKWIU") << QStringLiteral("KLASA") << QStringLiteral("NR_FAKTURY");
+    else
+        k << QStringLiteral("PKWIU") << QStringLiteral("KLASA") << QStringLiteral("RABATPR");
+    if (t.wydano)
+        k << QStringLiteral("WYDANO");
+    return {t.pozycje, k};
+}
+
+QString SqlPozycji(Rodzina rodzina)
+{
+    const auto [tabela, kolumny] = KolumnyPozycji(rodzina);
+    QStringList znaki;
+    for (qsizetype i = 0; i < kolumny.size(); ++i)
+        znaki << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tabela, kolumny.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+}
+
+// Lines stored by one statement: each round trip to the server is paid while the numbering row is
+// locked, so a document's lines go in blocks instead of one statement a line. A block's values are
+// typed as the columns they go to; a block is small enough for the engine's limit on a message.
+constexpr int PozycjiWBloku = 16;
+
+QString SqlBlokuPozycji(Rodzina rodzina, int ile)
+{
+    if (ile <= 1)
+        return SqlPozycji(rodzina);
+    const auto [tabela, kolumny] = KolumnyPozycji(rodzina);
+    QStringList parametry, wstawienia;
+    for (int w = 0; w < ile; ++w) {
+        QStringList wartosci;
+        for (qsizetype k = 0; k < kolumny.size(); ++k) {
+            const QString nazwa = QStringLiteral("P%1_%2").arg(w).arg(k);
+            parametry << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(nazwa, tabela, kolumny[k]);
+            wartosci << QLatin1Char(':') + nazwa;
+        }
+        wstawienia << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                          .arg(tabela, kolumny.join(QStringLiteral(", ")), wartosci.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.pozycje, kolumny, znaki);
+    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
+        .arg(parametry.join(QStringLiteral(", ")), wstawienia.join(QLatin1Char(' ')));
 }
 
 QString SqlRoznicKorekty()
@@ -809,20 +839,25 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     // A document a later one builds on keeps its figures: refused before its stored lines go.
     SprawdzZmianeCzlonu(m_db, d);
     UsunPozycje(d.rodzina, d.naglowek.numer);
-    // One statement for all the lines, bound by position: the lines are the bulk of a document.
-    Polecenie q(m_db, SqlPozycji(d.rodzina));
-    for (const PozycjaDokumentu& p : d.pozycje) {
-        QVariantList wartosci{d.naglowek.numer, p.lp,        p.nazwa,    p.ilosc, p.vat, p.jm,
-                              p.netto,          p.nettoJedn, p.kwotaVat, p.brutto};
-        if (d.rodzina == Rodzina::Eksportowa)
-            wartosci << TekstLubNull(p.kodTaryfy) << TekstLubNull(p.kraj);
-        else if (d.rodzina == Rodzina::Korygujaca)
-            wartosci << TekstLubNull(p.pkwiu) << TekstLubNull(p.klasa) << p.nrFaktury;
-        else
-            wartosci << p.pkwiu << p.klasa << Opcja(p.rabatpr);
-        if (t.wydano)
-            wartosci << p.wydano;
-        q.uruchom(wartosci);
+    // The lines are the bulk of a document: they go in blocks, each by one statement, bound by position.
+    const int ile = int(d.pozycje.size());
+    for (int od = 0; od < ile; od += PozycjiWBloku) {
+        const int wBloku = std::min(PozycjiWBloku, ile - od);
+        QVariantList wartosci;
+        for (int i = od; i < od + wBloku; ++i) {
+            const PozycjaDokumentu& p = d.pozycje[std::size_t(i)];
+            wartosci << d.naglowek.numer << p.lp << p.nazwa << p.ilosc << p.vat << p.jm << p.netto << p.nettoJedn
+                     << p.kwotaVat << p.brutto;
+            if (d.rodzina == Rodzina::Eksportowa)
+                wartosci << TekstLubNull(p.kodTaryfy) << TekstLubNull(p.kraj);
+            else if (d.rodzina == Rodzina::Korygujaca)
+                wartosci << TekstLubNull(p.pkwiu) << TekstLubNull(p.klasa) << p.nrFaktury;
+            else
+                wartosci << p.pkwiu << p.klasa << Opcja(p.rabatpr);
+            if (t.wydano)
+                wartosci << p.wydano;
+        }
+        Polecenie(m_db, SqlBlokuPozycji(d.rodzina, wBloku), wartosci);
     }
     if (d.rodzina == Rodzina::Korygujaca)
         ZapiszKorekte(d);
@@ -915,7 +950,10 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
     else
         Przygotuj(m_db, SqlNaglowka(plan.rodzina));
     Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
-    Przygotuj(m_db, SqlPozycji(plan.rodzina));
+    // The blocks the document's lines make: a full one, and the rest.
+    if (plan.pozycje >= PozycjiWBloku)
+        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, PozycjiWBloku));
+    Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % PozycjiWBloku));
     if (MaStawkiDokumentu(plan.rodzina)) {
         Przygotuj(m_db, SqlUsunieciaStawek());
         Przygotuj(m_db, SqlStawek());

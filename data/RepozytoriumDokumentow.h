@@ -149,6 +149,7 @@ public:
         bool nowy = true;     // a number new to the family: checked against the other sales families
         bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
         bool magazyn = false; // the stock of the goods changes
+        int pozycje = 0;      // the document's lines
     };
     void PrzygotujZapis(const PlanZapisu& plan);
 

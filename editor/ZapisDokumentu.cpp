@@ -619,7 +619,8 @@ bool Zapis::zapisz(const OpisRodziny& r)
                                  .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
                                  .nowy = !jest,
                                  .zmiana = jest || !stary.isEmpty(),
-                                 .magazyn = zmieniaMagazynTeraz});
+                                 .magazyn = zmieniaMagazynTeraz,
+                                 .pozycje = int(dokument.pozycje.size())});
             // A later try of a number that was free: its insert may have met the key of a document a desk
             // of another numbering stored meanwhile. A number taken so is renumbered as one taken with the
             // counter, or else refused: nothing is written over unasked.

@@ -146,9 +146,10 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
         const char* licznik;
         int linie;
     };
+    // Lines are stored in blocks: many blocks and a part one, whole blocks only, a block and one line.
     const Przypadek przypadki[] = {{Rodzina::Faktura, "AKTUALNY_NUMER", 300},
-                                   {Rodzina::Proforma, "NRFAKTURYPR", 3},
-                                   {Rodzina::Zaliczkowa, "NRFAKTURYZAL", 2},
+                                   {Rodzina::Proforma, "NRFAKTURYPR", 32},
+                                   {Rodzina::Zaliczkowa, "NRFAKTURYZAL", 17},
                                    {Rodzina::Zakupowa, "NR_ZAK", 1}};
     RepozytoriumDokumentow repo(db());
     for (const Przypadek& p : przypadki) {
