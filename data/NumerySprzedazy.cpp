@@ -4,6 +4,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/TransactionGuard.h"
 
 #include <QStringList>
 
@@ -70,16 +71,23 @@ int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, co
     }
     if (sql.isEmpty() || !wzor.toLower().contains(QLatin1String("#n")))
         return licznik;
+    // Each number is asked by one statement, in a read-committed transaction of the proposal's own when
+    // none is running: the statement then stays prepared on the connection from one proposal to the next.
+    if (!wskazany.isEmpty())
+        sql = QStringLiteral("SELECT (%1) + (%2) FROM RDB$DATABASE").arg(sql, wskazany);
     try {
+        k7::db::TransactionGuard odczyt(db, k7::db::TransactionGuard::Nesting::Join,
+                                        k7::db::Connection::Isolation::ReadCommittedReadOnly);
         QString poprzedni;
         for (int l = licznik; l < licznik + 100000; ++l) {
             const QString numer = numer_faktury(l, data, wzor) + sufiks;
             // A pattern that gives the same text for every counter has nothing free to offer.
             if (numer == poprzedni)
                 return licznik;
-            if (db.selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0 &&
-                (wskazany.isEmpty() || db.selectValue(wskazany, {{QStringLiteral("NR"), numer}}).toInt() == 0))
+            if (db.selectValue(sql, {{QStringLiteral("NR"), numer}}).toInt() == 0) {
+                odczyt.commit();
                 return l;
+            }
             poprzedni = numer;
         }
     } catch (const std::exception&) {
