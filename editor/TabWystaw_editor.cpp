@@ -428,17 +428,15 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     WczytajSprzedawcow(CB_Sprzedawcy);
     CB_Sprzedawcy->setEditText(domyslny_sprzedawca);
     CB_SprzedawcyChange(CB_Sprzedawcy);
-    // 15.
+    // 15. The group handlers read the contractors and the goods of the group anew.
     WczytajGrupyKontrahentow(CB_Grupy_K);
     WczytajGrupyTowarow(CB_Grupy_T);
     CB_Grupy_KChange(CB_Grupy_K);
     CB_Grupy_TChange(CB_Grupy_T);
-    // 16.
-    WczytajKontrahentow(CB_Kontrahenci);
+    // 16. (The list is the one step 15 read.)
     CB_Kontrahenci->setEditText(UlubionyIstniejacy(m_okno));
     CB_KontrahenciChange(CB_Kontrahenci);
     // 17.
-    WczytajTowary(CB_Towary);
     CB_Towary->setEditText(UlubionyTowarOkna(m_okno));
     // 18.
     UstawEtykietyRodzaju();
