@@ -528,10 +528,20 @@ QString SqlPozycji(Rodzina rodzina)
         .arg(tabela, kolumny.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
 }
 
-// Lines stored by one statement: each round trip to the server is paid while the numbering row is
+// Lines stored by one statement through a server: each round trip is paid while the numbering row is
 // locked, so a document's lines go in blocks instead of one statement a line. A block's values are
 // typed as the columns they go to; a block is small enough for the engine's limit on a message.
-constexpr int PozycjiWBloku = 16;
+constexpr int PozycjiWBlokuSerwera = 16;
+
+// A database reached through a server ("host:path", "host/port:path", "inet://..."), not a local file.
+bool PrzezSerwer(const QString& baza)
+{
+    if (baza.contains(QLatin1String("://")))
+        return true;
+    const qsizetype dwukropek = baza.indexOf(QLatin1Char(':'));
+    // A drive letter ("C:") or a path of this machine holding a colon is a local file.
+    return dwukropek > 1 && !baza.startsWith(QLatin1Char('/')) && !baza.startsWith(QLatin1Char('.'));
+}
 
 QString SqlBlokuPozycji(Rodzina rodzina, int ile)
 {
@@ -841,8 +851,8 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     UsunPozycje(d.rodzina, d.naglowek.numer);
     // The lines are the bulk of a document: they go in blocks, each by one statement, bound by position.
     const int ile = int(d.pozycje.size());
-    for (int od = 0; od < ile; od += PozycjiWBloku) {
-        const int wBloku = std::min(PozycjiWBloku, ile - od);
+    for (int od = 0; od < ile; od += m_pozycjiWBloku) {
+        const int wBloku = std::min(m_pozycjiWBloku, ile - od);
         QVariantList wartosci;
         for (int i = od; i < od + wBloku; ++i) {
             const PozycjaDokumentu& p = d.pozycje[std::size_t(i)];
@@ -935,6 +945,11 @@ QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<Po
     return stany;
 }
 
+RepozytoriumDokumentow::RepozytoriumDokumentow(Connection& db)
+    : m_db(db), m_pozycjiWBloku(PrzezSerwer(db.database()) ? PozycjiWBlokuSerwera : 1)
+{
+}
+
 void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
 {
     // Preparing is the slow part of a statement; done before the counter's lock, it is not part of the
@@ -951,9 +966,10 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
         Przygotuj(m_db, SqlNaglowka(plan.rodzina));
     Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
     // The blocks the document's lines make: a full one, and the rest.
-    if (plan.pozycje >= PozycjiWBloku)
-        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, PozycjiWBloku));
-    Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % PozycjiWBloku));
+    if (plan.pozycje >= m_pozycjiWBloku)
+        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, m_pozycjiWBloku));
+    if (plan.pozycje % m_pozycjiWBloku != 0)
+        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % m_pozycjiWBloku));
     if (MaStawkiDokumentu(plan.rodzina)) {
         Przygotuj(m_db, SqlUsunieciaStawek());
         Przygotuj(m_db, SqlStawek());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // Where documents are stored: loads one by family and number, and writes one by a single path of
 // statements kept on the connection. Inside a read-committed transaction (the save's) they are the
 // connection's native statements, prepared once per connection and then only bound and run in every
@@ -72,7 +74,11 @@ bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, 
 class RepozytoriumDokumentow
 {
 public:
-    explicit RepozytoriumDokumentow(k7::db::Connection& db) : m_db(db) {}
+    explicit RepozytoriumDokumentow(k7::db::Connection& db);
+    // Lines written by one statement: several through a server, where each statement is a round trip;
+    // one on a local database, where a block only costs its compilation.
+    int pozycjiWBloku() const { return m_pozycjiWBloku; }
+    void ustawPozycjiWBloku(int n) { m_pozycjiWBloku = std::max(1, n); }
 
     // The stored document of this family and number with its lines in their order; none when there is
     // no such document. Columns the family's table lacks stay at their defaults.
@@ -180,4 +186,5 @@ private:
 
     k7::db::Connection& m_db;
     bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked paid by hand
+    int m_pozycjiWBloku = 1;
 };

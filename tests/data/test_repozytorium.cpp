@@ -152,6 +152,8 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
                                    {Rodzina::Zaliczkowa, "NRFAKTURYZAL", 17},
                                    {Rodzina::Zakupowa, "NR_ZAK", 1}};
     RepozytoriumDokumentow repo(db());
+    EXPECT_EQ(repo.pozycjiWBloku(), 1) << "a local file takes a statement a line";
+    repo.ustawPozycjiWBloku(16); // as through a server
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.licznik);
         const Dokument d = Dokument_(p.rodzina, QStringLiteral("7/03/2025"), p.linie);
@@ -173,6 +175,20 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
               QStringLiteral("FAKTURY_ZAL"));
     EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("8/03/2025")), QString());
     EXPECT_FALSE(repo.Wczytaj(Rodzina::Faktura, QStringLiteral("8/03/2025")));
+}
+
+TEST(RepozytoriumBloki, LinesGoInBlocksOnlyThroughAServer)
+{
+    const std::pair<const char*, int> przypadki[] = {{"/home/firma/db/Kalvento7.fdb", 1},
+                                                     {"./db/Kalvento7.fdb", 1},
+                                                     {"C:\\Kalvento7\\db\\Kalvento7.fdb", 1},
+                                                     {"serwer:/srv/k7/Kalvento7.fdb", 16},
+                                                     {"127.0.0.1/3051:/srv/k7/Kalvento7.fdb", 16},
+                                                     {"inet://serwer//srv/k7/Kalvento7.fdb", 16}};
+    for (const auto& [baza, blok] : przypadki) {
+        k7::db::Connection c{QString::fromUtf8(baza)};
+        EXPECT_EQ(RepozytoriumDokumentow(c).pozycjiWBloku(), blok) << baza;
+    }
 }
 
 TEST_F(RepozytoriumTest, AnExportInvoiceIsReadAsItsEditorStoresIt)
