@@ -63,6 +63,19 @@ protected:
         return okno->Engine->DB->selectValue("SELECT KWOTA FROM KSIEGA WHERE NR_KSIEGA = :NR", {{"NR", nr}});
     }
     int wpisy() const { return okno->Engine->DB->selectValue("SELECT COUNT(*) FROM KSIEGA").toInt(); }
+    // Entry 7/2024 of `sprzedawca` for KLIENT (document D/7, 12,50, 1 June 2024, column 11), stored and
+    // loaded into the tab's fields as the user loads it.
+    void wczytajWpis(const QString& sprzedawca)
+    {
+        okno->Engine->DB->execSql(
+            "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
+            "ZDARZENIE, KOL) VALUES ('7/2024', :S, 'KLIENT', 'D/7', 12.5, '2024-06-01', 'Zakup materiałów', "
+            "'11')",
+            {{"S", sprzedawca}});
+        pkpir().SpeedButton53->click();
+        pkpir().SpeedButton51->click();
+        pkpir().Button1->click();
+    }
 
     // An entry for the seller FIRMA, its number proposed by the seller change.
     void nowyWpis(const QString& kwotaTekst)
@@ -178,14 +191,7 @@ TEST_F(ZakladkaPKPiR, SaveChecksPartiesAndAnAmountThatIsNoNumberWritesNothing)
 
 TEST_F(ZakladkaPKPiR, LoadAndDeleteEntries)
 {
-    k7::db::Connection& db = *okno->Engine->DB;
-    db.execSql(
-        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
-        "ZDARZENIE, KOL) VALUES ('7/2024', 'USUNIETY', 'KLIENT', 'D/7', 12.5, '2024-06-01', 'Zakup "
-        "materiałów', '11')");
-    pkpir().SpeedButton53->click();
-    pkpir().SpeedButton51->click();
-    pkpir().Button1->click();
+    wczytajWpis("USUNIETY");
     EXPECT_EQ(pkpir().Edit4->text(), "7/2024");
     EXPECT_EQ(pkpir().ComboBox6->currentText(), ""); // a seller no longer in the list
     EXPECT_EQ(pkpir().ComboBox7->currentText(), "KLIENT");
@@ -214,13 +220,7 @@ TEST_F(ZakladkaPKPiR, LoadAndDeleteEntries)
 TEST_F(ZakladkaPKPiR, AnEntryAnotherWorkstationHoldsIsNotReplacedAndWhatWasTypedStays)
 {
     k7::db::Connection& db = *okno->Engine->DB;
-    db.execSql(
-        "INSERT INTO KSIEGA (NR_KSIEGA, ID_SPRZEDAWCY, ID_KONTRAHENTA, NR_DOKUMENTU, KWOTA, DATA_WYST, "
-        "ZDARZENIE, KOL) VALUES ('7/2024', 'FIRMA', 'KLIENT', 'D/7', 12.5, '2024-06-01', 'Zakup "
-        "materiałów', '11')");
-    pkpir().SpeedButton53->click();
-    pkpir().SpeedButton51->click();
-    pkpir().Button1->click();
+    wczytajWpis("FIRMA");
     ASSERT_EQ(pkpir().Edit4->text(), "7/2024");
     pkpir().Edit6->setText("20,00");
 
