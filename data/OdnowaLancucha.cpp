@@ -23,7 +23,7 @@ bool rozne(double a, double b)
 
 bool jest(Connection& db, const QString& sql, const QString& numer)
 {
-    return !WierszeZapytania(db, sql, {numer}, 1).empty();
+    return WierszZapytania(db, sql, {numer}, 1).has_value();
 }
 
 struct Linia
@@ -118,12 +118,12 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
     }
     netto = Zaokraglij(netto, 2);
     vat = Zaokraglij(vat, 2);
-    const std::vector<QVariantList> naglowek = WierszeZapytania(
+    const std::optional<QVariantList> naglowek = WierszZapytania(
         db, QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
         {korekta}, 3);
-    if (!naglowek.empty() &&
-        (rozne(naglowek[0][0].toDouble(), netto) || rozne(naglowek[0][1].toDouble(), vat) ||
-         rozne(naglowek[0][2].toDouble(), netto + vat)))
+    if (naglowek &&
+        (rozne((*naglowek)[0].toDouble(), netto) || rozne((*naglowek)[1].toDouble(), vat) ||
+         rozne((*naglowek)[2].toDouble(), netto + vat)))
         db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B WHERE "
                                   "NR_F_KORYG = :NR"),
                    {{QStringLiteral("N"), netto},
@@ -157,16 +157,16 @@ struct StanFaktury
 
 std::optional<StanFaktury> stanFaktury(Connection& db, const QString& faktura)
 {
-    const std::vector<QVariantList> w = WierszeZapytania(
+    const std::optional<QVariantList> w = WierszZapytania(
         db,
         QStringLiteral(
             "SELECT F.ZAPLACONA, F.ZAPLACONA_ZRODLO, (SELECT N.NALEZNOSC FROM V_NALEZNOSCI N WHERE "
             "N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0), (SELECT FIRST 1 1 FROM FAKTURY_KORYG K "
             "WHERE K.NR_FAKTURY = F.NR_FAKTURY) FROM FAKTURY F WHERE F.NR_FAKTURY = ?"),
         {faktura}, 4);
-    if (w.empty())
+    if (!w)
         return std::nullopt;
-    return StanFaktury{w[0][0], w[0][1], w[0][2].toDouble() < 0.005, !w[0][3].isNull()};
+    return StanFaktury{(*w)[0], (*w)[1], (*w)[2].toDouble() < 0.005, !(*w)[3].isNull()};
 }
 
 void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s, ZmianaLancucha zmiana)
@@ -267,14 +267,14 @@ struct Zaliczka
 
 std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
 {
-    const std::vector<QVariantList> w = WierszeZapytania(
+    const std::optional<QVariantList> w = WierszZapytania(
         db,
         QStringLiteral("SELECT COALESCE(NR_POD, ''), COALESCE(KONCOWA, 0), COALESCE(WPLACONO, 0) FROM "
                        "FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
         {nr}, 3);
-    if (w.empty())
+    if (!w)
         return std::nullopt;
-    Zaliczka z{nr, w[0][0].toString().trimmed(), w[0][1].toInt(), w[0][2].toDouble(), {}};
+    Zaliczka z{nr, (*w)[0].toString().trimmed(), (*w)[1].toInt(), (*w)[2].toDouble(), {}};
     z.pozycje = PozycjeStawek(linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr));
     return z;
 }
@@ -343,10 +343,10 @@ void OdnowLancuch(Connection& db, const QString& numer, ZmianaLancucha zmiana, s
     if (nr.isEmpty())
         return;
     if (!rodzina || *rodzina == Rodzina::Korygujaca) {
-        const std::vector<QVariantList> k = WierszeZapytania(
+        const std::optional<QVariantList> k = WierszZapytania(
             db, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 1);
-        if (!k.empty())
-            nr = k[0][0].toString().trimmed();
+        if (k)
+            nr = (*k)[0].toString().trimmed();
         else if (rodzina)
             return;
         rodzina.reset();
@@ -411,11 +411,11 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
         return;
     // The save has written the header already; a correction stored before has its place in the made order,
     // which a new one gets only after this check.
-    const std::vector<QVariantList> naglowek = WierszeZapytania(
+    const std::optional<QVariantList> naglowek = WierszZapytania(
         db, QStringLiteral("SELECT NR_FAKTURY, KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 2);
-    const bool zapisana = !naglowek.empty() && !naglowek[0][1].isNull();
+    const bool zapisana = naglowek && !(*naglowek)[1].isNull();
     const QString korygowana =
-        zapisana ? naglowek[0][0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
+        zapisana ? (*naglowek)[0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
     const std::vector<Linia> po = linieDokumentu(d);
     if (zapisana && !inneKwoty(linieKorekty(db, nr), po))
         return;

@@ -301,11 +301,12 @@ void Przygotuj(Connection& db, const QString& sql)
         db.cachedStatement(sql);
 }
 
-// The first column of the first row of a select; null when there is none.
+// The first column of the first row of a select; null when there is none. Its row comes back with the
+// run.
 QVariant Wartosc(Connection& db, const QString& sql, const QVariantList& wartosci)
 {
     return db.withLink([&] {
-        Polecenie q(db, sql, wartosci);
+        Polecenie q(db, sql, wartosci, Polecenie::jedenWiersz);
         return q.next() ? q.value(0) : QVariant();
     });
 }
@@ -723,7 +724,7 @@ QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, co
 {
     const QString sql = SqlSprzedazyZNumerem();
     return m_db.withLink([&] {
-        Polecenie q(m_db, sql, {numer, numer, numer, numer});
+        Polecenie q(m_db, sql, {numer, numer, numer, numer}, Polecenie::jedenWiersz);
         QString tabela;
         if (q.next()) {
             for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {

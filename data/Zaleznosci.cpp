@@ -286,6 +286,22 @@ void SprawdzNowyNumer(Connection& db, const QString& numer)
     const QString nr = numer.trimmed();
     if (nr.isEmpty())
         return;
+    // One count over the tables first: a new number is almost always free, and under the numbering's
+    // lock every round trip makes the other workstations wait.
+    QStringList liczby;
+    QVariantList wartosci;
+    for (const Wskazanie& w : wskazania)
+        if (jestTabela(db, w.tabela)) {
+            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)")
+                          .arg(QLatin1String(w.tabela), QLatin1String(w.kolumna));
+            wartosci << nr;
+        }
+    if (liczby.isEmpty())
+        return;
+    const std::optional<QVariantList> ile = WierszZapytania(
+        db, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + "))), wartosci, 1);
+    if (!ile || (*ile)[0].toLongLong() == 0)
+        return;
     QStringList kto;
     for (const Wskazanie& w : wskazania)
         for (const QString& n : wskazujace(db, w, nr))

@@ -63,3 +63,26 @@ std::vector<QVariantList> WierszeZapytania(k7::db::Connection& db, const QString
         return wiersze;
     });
 }
+
+std::optional<QVariantList> WierszZapytania(k7::db::Connection& db, const QString& sql,
+                                            const QVariantList& parametry, int kolumn)
+{
+    if (!db.inNativeTransaction()) {
+        std::vector<QVariantList> w = WierszeZapytania(db, sql, parametry, kolumn);
+        return w.empty() ? std::nullopt : std::optional<QVariantList>(std::move(w.front()));
+    }
+    return db.withLink([&]() -> std::optional<QVariantList> {
+        k7::db::NativeStatement& n = db.nativeStatement(sql);
+        for (int i = 0; i < parametry.size(); ++i)
+            n.bind(i, parametry[i]);
+        n.executeOne();
+        std::optional<QVariantList> wiersz;
+        if (n.next()) {
+            wiersz.emplace();
+            for (int i = 0; i < kolumn; ++i)
+                *wiersz << n.value(i);
+        }
+        n.finish();
+        return wiersz;
+    });
+}

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
 #include <vector>
 
 namespace k7::db {
@@ -31,3 +32,8 @@ class Connection;
 // transaction's own (prepared once for the connection); elsewhere it runs on its own.
 std::vector<QVariantList> WierszeZapytania(k7::db::Connection& db, const QString& sql,
                                            const QVariantList& parametry, int kolumn);
+
+// The first row of a select that gives at most one (by a key, or FIRST 1): inside a save's transaction
+// it comes back with the run, one round trip in place of two. None when there is no row.
+std::optional<QVariantList> WierszZapytania(k7::db::Connection& db, const QString& sql,
+                                            const QVariantList& parametry, int kolumn);

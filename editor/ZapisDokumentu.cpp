@@ -153,6 +153,8 @@ private:
 
     static const OpisRodziny& opis(RodzinaZapisu rodzina);
     bool zapisz(const OpisRodziny& r);
+    // The rows the lists take from a committed save: the numbering, the header, the key after it.
+    void odczytajPoZapisie(const OpisRodziny& r, Table* f);
 
     void przygotujFakture(const OpisRodziny& r, bool jest);
     void naglowekFaktury(const OpisRodziny& r, Table* f, bool jest);
@@ -191,7 +193,7 @@ private:
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
     bool zajetyObok = false;        // a number found free was stored meanwhile by a desk of another numbering
-    QVariantMap numeracjaPoZapisie; // the numbering row as the save's transaction left it
+    QVariantMap numeracjaPoZapisie; // the numbering row as committed after the save
     QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
     std::optional<QVariant> nastepnyPoZapisie; // a list ordered on a text: the key after it there
     bool dopisany = false;                     // the header is a new row of its table
@@ -655,19 +657,12 @@ bool Zapis::zapisz(const OpisRodziny& r)
             // are held for the commit alone.
             if (zmieniaMagazynTeraz)
                 zmianaMagazynu(r.znakMagazynu);
-            // Read under the counter's lock, which the transaction holds until its commit: the row as
-            // committed, which the numbering list then takes without being read again.
-            numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
-            naglowekPoZapisie =
-                f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
-            // A list in the order of a text: where the engine's collation puts the row, by the row after it.
-            nastepnyPoZapisie =
-                naglowekPoZapisie.isEmpty() ? std::nullopt : f->followingKey(naglowekPoZapisie);
         },
         {f});
     // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
     if (!ok)
         return false;
+    odczytajPoZapisie(r, f);
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
@@ -710,6 +705,32 @@ bool Zapis::zapisz(const OpisRodziny& r)
     });
     // The document is stored, whatever became of the steps after it.
     return true;
+}
+
+void Zapis::odczytajPoZapisie(const OpisRodziny& r, Table* f)
+{
+    numeracjaPoZapisie.clear();
+    naglowekPoZapisie.clear();
+    nastepnyPoZapisie.reset();
+    // After the commit, in a read-only transaction of their own: read before it, under the counter's
+    // lock, they would keep every other workstation of the numbering waiting. The rows as committed, which
+    // the lists then take without being read again; where they cannot be read, the lists are read again.
+    try {
+        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
+                                        Connection::Isolation::ReadCommittedReadOnly);
+        if (!zablokowany.isEmpty())
+            numeracjaPoZapisie = repo.WierszNumeracji(idNumeracji);
+        if (f && f->isActive() && !przemianowany)
+            naglowekPoZapisie = repo.WierszNaglowka(r.rodzina, numer);
+        // A list in the order of a text: where the engine's collation puts the row, by the row after it.
+        if (!naglowekPoZapisie.isEmpty())
+            nastepnyPoZapisie = f->followingKey(naglowekPoZapisie);
+        odczyt.commit();
+    } catch (const std::exception&) {
+        numeracjaPoZapisie.clear();
+        naglowekPoZapisie.clear();
+        nastepnyPoZapisie.reset();
+    }
 }
 
 const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)

@@ -716,7 +716,8 @@ QVariant Connection::selectOnce(const QString& sql, const QVariantMap& params)
         const QVariantList values = valuesFor(names, params);
         for (int i = 0; i < values.size(); ++i)
             s.bind(i, values[i]);
-        s.execute();
+        // One value: its row comes back with the run.
+        s.executeOne();
         QVariant v;
         if (s.next()) {
             v = s.value(0);
