@@ -4,7 +4,8 @@
 // the counter is locked, read and set inside the caller's transaction; in the save's read-committed
 // transaction a failed statement rolls back, kept statements serve the next one, and a second workstation
 // waiting on the counter goes on once it is committed. An export invoice, stored by its own editor, is read
-// with its consignee, weight, terms and its lines' tariff codes and countries.
+// with its consignee, weight, terms and its lines' tariff codes and countries. A number that a stored
+// correction or note names is not taken by a new document.
 
 #include "test_engine_fixture.h"
 
@@ -295,6 +296,37 @@ TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCo
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), po);
     EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
+}
+
+// A correction and a note left naming a number whose invoice is gone: a new document of any sales family may
+// not take that number (the refusal names both), and nothing of it is written; once nothing names it, it can.
+TEST_F(RepozytoriumTest, ANewDocumentMayNotTakeANumberAStoredDocumentNames)
+{
+    const QString numer = QStringLiteral("9/09/2025");
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES ('1/KOR/2025', :NR)"),
+                 {{QStringLiteral("NR"), numer}});
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY) VALUES ('1/N/2025', :NR)"),
+                 {{QStringLiteral("NR"), numer}});
+    RepozytoriumDokumentow repo(db());
+    for (Rodzina r : {Rodzina::Faktura, Rodzina::Proforma}) {
+        try {
+            repo.Zapisz(Dokument_(r, numer, 3), 1, QStringLiteral("AKTUALNY_NUMER"));
+            ADD_FAILURE() << "stored under a number a correction names";
+        } catch (const OdmowaZapisu& e) {
+            const QString tekst = QString::fromUtf8(e.what());
+            EXPECT_TRUE(tekst.contains(numer)) << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains(QStringLiteral("korekta 1/KOR/2025"))) << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains(QStringLiteral("nota 1/N/2025"))) << tekst.toStdString();
+        }
+    }
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA")).toInt(), 0);
+    // A number one character longer is named by nothing.
+    repo.Zapisz(Dokument_(Rodzina::Faktura, numer + QStringLiteral("A"), 3), 1, QStringLiteral("AKTUALNY_NUMER"));
+    db().execSql(QStringLiteral("DELETE FROM FAKTURY_KORYG"));
+    db().execSql(QStringLiteral("DELETE FROM FAKTURY_NOTY"));
+    repo.Zapisz(Dokument_(Rodzina::Faktura, numer, 3), 1, QStringLiteral("AKTUALNY_NUMER"));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 2);
 }
 
 TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
