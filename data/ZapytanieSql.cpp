@@ -4,6 +4,7 @@
 #include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/Param.h"
 #include "platform/dataset/Query.h"
+#include "platform/dataset/ReadOnlyReads.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,12 +38,15 @@ std::vector<QVariantList> WierszeZapytania(k7::db::Connection& db, const QString
             n.finish();
             return wiersze;
         }
+        std::optional<k7::db::ReadOnlyReads> czytanie;
         std::optional<QSqlQuery> wlasne;
         QSqlQuery* q = nullptr;
         if (db.inTransaction()) {
             q = &db.cachedStatement(sql);
         } else {
             db.checkConnected();
+            // A select on its own: the driver's transaction for it is a read-only one.
+            czytanie.emplace();
             wlasne.emplace(db.sqlDatabase());
             wlasne->setForwardOnly(true);
             if (!wlasne->prepare(sql))

@@ -1,5 +1,6 @@
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DdlHook.h"
+#include "platform/dataset/ReadOnlyReads.h"
 #include "platform/dataset/EngineFailure.h"
 
 #include "platform/dataset/DataSet.h"
@@ -727,6 +728,7 @@ QVariant Connection::selectOnce(const QString& sql, const QVariantMap& params)
         s.finish();
         return v;
     }
+    const ReadOnlyReads reads;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(parsed))
@@ -750,6 +752,7 @@ QVariant Connection::selectOnce(const QString& sql, const QVariantMap& params)
 QStringList Connection::tableNames()
 {
     checkConnected();
+    const ReadOnlyReads reads;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
@@ -765,6 +768,7 @@ QStringList Connection::tableNames()
 QStringList Connection::viewNames()
 {
     checkConnected();
+    const ReadOnlyReads reads;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
@@ -797,6 +801,7 @@ const TableInfo& Connection::tableInfo(const QString& table)
 
     TableInfo info;
     info.name = name;
+    const ReadOnlyReads reads;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(

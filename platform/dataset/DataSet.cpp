@@ -1,4 +1,5 @@
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/ReadOnlyReads.h"
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/NativeStatement.h"
@@ -364,6 +365,7 @@ void DataSet::openCursorOnce()
     }
     m_selectText = sql;
     m_selectBinds = binds;
+    const ReadOnlyReads reads;
     auto cursor = std::make_unique<QSqlQuery>(m_connection->sqlDatabase());
     QSqlQuery& q = *cursor;
     q.setForwardOnly(true);
@@ -837,6 +839,7 @@ bool DataSet::canCount() const
 
 QVariantList DataSet::selectCount(const QString& sql, const QVariantList& binds) const
 {
+    const ReadOnlyReads reads;
     QSqlQuery q(m_connection->sqlDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -925,6 +928,7 @@ void DataSet::readBlock(int from, int to) const
     // One row read before and after, where those are held, ties the block to its neighbours.
     const int qa = from > 0 && m_rows[from - 1].loaded ? from - 1 : from;
     const int qb = to < n && m_rows[to].loaded ? to + 1 : to;
+    const ReadOnlyReads reads;
     QSqlQuery q(m_connection->sqlDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(m_selectText + QStringLiteral("\nROWS ? TO ?"))) {
@@ -1214,6 +1218,7 @@ int DataSet::quickPrefixSearch(int column, const QString& prefix, LocateOptions 
         if (pos < m_headRows || pos >= end)
             return;
         const int upTo = end < n && m_rows[end].loaded ? end + 1 : end; // tied to the next row read
+        const ReadOnlyReads reads;
         QSqlQuery q(m_connection->sqlDatabase());
         q.setForwardOnly(true);
         if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3(%4) >= ? ORDER BY %5\nROWS 1 TO ")

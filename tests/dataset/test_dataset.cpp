@@ -1623,6 +1623,30 @@ TEST_F(FetchTest, AStoredRowJoinsTheRowsReadOnlyWhereTheUnreadOnesCannotHoldIt)
     EXPECT_EQ(t.rowCount(), kRows + 1) << "every row once: the new one, not 5000, read after it";
 }
 
+// A list's read runs in a read-only snapshot of its own, which the open cursor keeps: the engine's own
+// record of the attachment's transactions says so, and no read-write one is left behind by the reads.
+TEST_F(FetchTest, AListIsReadInAReadOnlySnapshot)
+{
+    Table t(db.get(), "LINIE");
+    t.setIndexFieldNames("ID");
+    t.open();
+    ASSERT_TRUE(t.canFetchMore()); // the cursor and its transaction are still open
+    EXPECT_EQ(t.recordCount(), kRows);
+    const auto ile = [&](const char* warunek) {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = "
+                                              "CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION "
+                                              "AND %1")
+                                   .arg(QLatin1String(warunek)))
+            .toInt();
+    };
+    EXPECT_EQ(ile("MON$READ_ONLY = 1 AND MON$ISOLATION_MODE = 1"), 1);
+    EXPECT_EQ(ile("MON$READ_ONLY = 0"), 0);
+    // Writes outside it go on as before, and the cursor reads on in its snapshot.
+    db->execSql("INSERT INTO LINIE (ID, NAZWA) VALUES (5000, 'koniec')");
+    t.last();
+    EXPECT_EQ(id(t), kRows - 1);
+}
+
 TEST_F(FetchTest, OpenReadsABatchAndNavigationReadsOn)
 {
     Table t(db.get(), "LINIE");
