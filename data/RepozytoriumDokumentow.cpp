@@ -14,6 +14,7 @@
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/NativeStatement.h"
+#include "platform/dataset/ReadOnlyReads.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 
@@ -226,6 +227,9 @@ public:
             m_q = &db.cachedStatement(sql);
         } else {
             db.checkConnected();
+            // A select on its own reads in a read-only transaction of the driver's.
+            if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                m_czytanie.emplace();
             m_wlasne.emplace(db.sqlDatabase());
             m_wlasne->setForwardOnly(true);
             if (!m_wlasne->prepare(sql))
@@ -289,6 +293,7 @@ private:
     QString m_sql;
     k7::db::NativeStatement* m_n = nullptr;
     QSqlQuery* m_q = nullptr;
+    std::optional<k7::db::ReadOnlyReads> m_czytanie; // until the run: the driver starts its transaction there
     std::optional<QSqlQuery> m_wlasne;
 };
 
