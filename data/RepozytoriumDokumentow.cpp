@@ -952,7 +952,7 @@ QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<Po
 }
 
 RepozytoriumDokumentow::RepozytoriumDokumentow(Connection& db)
-    : m_db(db), m_pozycjiWBloku(PrzezSerwer(db.database()) ? PozycjiWBlokuSerwera : 1)
+    : m_db(db), m_przezSerwer(PrzezSerwer(db.database())), m_pozycjiWBloku(m_przezSerwer ? PozycjiWBlokuSerwera : 1)
 {
 }
 

@@ -79,6 +79,8 @@ public:
     // one on a local database, where a block only costs its compilation.
     int pozycjiWBloku() const { return m_pozycjiWBloku; }
     void ustawPozycjiWBloku(int n) { m_pozycjiWBloku = std::max(1, n); }
+    // The database is reached through a server, which other workstations may share.
+    bool przezSerwer() const { return m_przezSerwer; }
 
     // The stored document of this family and number with its lines in their order; none when there is
     // no such document. Columns the family's table lacks stay at their defaults.
@@ -186,5 +188,6 @@ private:
 
     k7::db::Connection& m_db;
     bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked paid by hand
+    bool m_przezSerwer = false;
     int m_pozycjiWBloku = 1;
 };

@@ -153,7 +153,9 @@ private:
 
     static const OpisRodziny& opis(RodzinaZapisu rodzina);
     bool zapisz(const OpisRodziny& r);
-    // The rows the lists take from a committed save: the numbering, the header, the key after it.
+    // The rows the lists take from a committed save: the numbering, the header, the key after it. Read in
+    // the save's transaction on a local database, after its commit through a server.
+    void wierszePoZapisie(const OpisRodziny& r, Table* f);
     void odczytajPoZapisie(const OpisRodziny& r, Table* f);
 
     void przygotujFakture(const OpisRodziny& r, bool jest);
@@ -193,7 +195,7 @@ private:
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
     bool zajetyObok = false;        // a number found free was stored meanwhile by a desk of another numbering
-    QVariantMap numeracjaPoZapisie; // the numbering row as committed after the save
+    QVariantMap numeracjaPoZapisie; // the numbering row as the save left it
     QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
     std::optional<QVariant> nastepnyPoZapisie; // a list ordered on a text: the key after it there
     bool dopisany = false;                     // the header is a new row of its table
@@ -657,12 +659,17 @@ bool Zapis::zapisz(const OpisRodziny& r)
             // are held for the commit alone.
             if (zmieniaMagazynTeraz)
                 zmianaMagazynu(r.znakMagazynu);
+            // On a database of this machine alone they cost no round trip: read here, they need no
+            // transaction of their own.
+            if (!repo.przezSerwer())
+                wierszePoZapisie(r, f);
         },
         {f});
     // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
     if (!ok)
         return false;
-    odczytajPoZapisie(r, f);
+    if (repo.przezSerwer())
+        odczytajPoZapisie(r, f);
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
@@ -707,24 +714,24 @@ bool Zapis::zapisz(const OpisRodziny& r)
     return true;
 }
 
+void Zapis::wierszePoZapisie(const OpisRodziny& r, Table* f)
+{
+    numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
+    naglowekPoZapisie =
+        f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
+    // A list in the order of a text: where the engine's collation puts the row, by the row after it.
+    nastepnyPoZapisie = naglowekPoZapisie.isEmpty() ? std::nullopt : f->followingKey(naglowekPoZapisie);
+}
+
 void Zapis::odczytajPoZapisie(const OpisRodziny& r, Table* f)
 {
-    numeracjaPoZapisie.clear();
-    naglowekPoZapisie.clear();
-    nastepnyPoZapisie.reset();
     // After the commit, in a read-only transaction of their own: read before it, under the counter's
     // lock, they would keep every other workstation of the numbering waiting. The rows as committed, which
     // the lists then take without being read again; where they cannot be read, the lists are read again.
     try {
         k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
                                         Connection::Isolation::ReadCommittedReadOnly);
-        if (!zablokowany.isEmpty())
-            numeracjaPoZapisie = repo.WierszNumeracji(idNumeracji);
-        if (f && f->isActive() && !przemianowany)
-            naglowekPoZapisie = repo.WierszNaglowka(r.rodzina, numer);
-        // A list in the order of a text: where the engine's collation puts the row, by the row after it.
-        if (!naglowekPoZapisie.isEmpty())
-            nastepnyPoZapisie = f->followingKey(naglowekPoZapisie);
+        wierszePoZapisie(r, f);
         odczyt.commit();
     } catch (const std::exception&) {
         numeracjaPoZapisie.clear();
