@@ -1,11 +1,13 @@
 // Several workstations saving into one server database: 1, 2 and 4 program processes (the workstation
 // driver of the tests, each on a program folder of its own in server mode) save N invoices of L lines
-// each at the same time into a fresh database on a private Firebird server. For each count it prints
-// the invoices per second of all of them together (from the first save begun to the last one ended),
-// the conflicts that made a save run again and the documents renumbered, and checks the database
-// afterwards (faults are counted). Beside them, on the same server, the raw side: the same rows written
-// by a bare client into a database prepared the same way (per invoice one transaction: the counter
-// raised, the header, the stock of each line and the lines, the four families by turns as the
+// each at the same time into a fresh database on a private Firebird server. That server stands for the
+// server machine (it listens on 127.0.0.2); each workstation reaches its scratch file through a server of
+// its own, as each office machine has its local one: the shared server carries the main database alone.
+// For each count it prints the invoices per second of all of them together (from the first save begun to
+// the last one ended), the conflicts that made a save run again and the documents renumbered, and checks
+// the database afterwards (faults are counted). Beside them, on the same server, the raw side: the same
+// rows written by a bare client into a database prepared the same way (per invoice one transaction: the
+// counter raised, the header, the stock of each line and the lines, the four families by turns as the
 // workstations save them), checked the same way. The raw side runs just before the one workstation and
 // again just after it, each time into a fresh database, and the two are averaged ("raw_before",
 // "raw_after"); one workstation runs again after the four ("processes_1_again"), and four to one is taken
@@ -44,8 +46,10 @@ struct Wynik
     int bledy = 0;
 };
 
-Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, const QString& katalog,
-               const QString& nazwa)
+using Lokalne = std::vector<std::unique_ptr<k7test::SerwerFirebird>>;
+
+Wynik przebieg(k7test::SerwerFirebird& serwer, const Lokalne& lokalne, int procesy, int n, int linie,
+               const QString& katalog, const QString& nazwa)
 {
     const QString baza = QStringLiteral("bench%1.fdb").arg(nazwa);
     std::vector<std::unique_ptr<k7test::FolderStanowiska>> foldery;
@@ -54,7 +58,8 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, co
     // First starts one by one: the first makes the database and its data, the others find it.
     for (int i = 0; i < procesy; ++i) {
         k7test::ProcesStanowiska p(QStringLiteral(K7_STANOWISKO), foldery[i]->sciezka(),
-                                   i == 0 ? QStringList{"--przygotuj"} : QStringList{});
+                                   i == 0 ? QStringList{"--przygotuj"} : QStringList{},
+                                   lokalne[std::size_t(i)]->konfiguracja());
         if (!p.zakoncz() || p.proces().exitCode() != 0)
             bench::fail(QStringLiteral("first start failed:\n") + p.wyjscie());
     }
@@ -66,7 +71,8 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, int procesy, int n, int linie, co
         stanowiska.push_back(std::make_unique<k7test::ProcesStanowiska>(
             QStringLiteral(K7_STANOWISKO), foldery[i]->sciezka(),
             QStringList{"--n", QString::number(n), "--linie", QString::number(linie), "--znak", znaki[i % 4],
-                        "--start", start}));
+                        "--start", start},
+            lokalne[std::size_t(i)]->konfiguracja()));
     for (auto& s : stanowiska)
         if (!s->czekajNa(QStringLiteral("gotowe")))
             bench::fail(QStringLiteral("a workstation did not connect:\n") + s->wyjscie());
@@ -180,8 +186,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const bench::Args a = bench::parseArgs(200, 1, {{QStringLiteral("linie"), 10}});
     std::unique_ptr<k7test::SerwerFirebird> serwer;
+    Lokalne lokalne;
     try {
-        serwer = std::make_unique<k7test::SerwerFirebird>();
+        serwer = std::make_unique<k7test::SerwerFirebird>(QStringLiteral("127.0.0.2"));
+        for (int i = 0; i < 4; ++i)
+            lokalne.push_back(
+                std::make_unique<k7test::SerwerFirebird>(QStringLiteral("127.0.0.1"), serwer->haslo()));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }
@@ -191,7 +201,8 @@ int main(int argc, char** argv)
     // The raw side's databases are made as the workstations' are: a first start with the data put in.
     const auto surowaBaza = [&](const QString& baza) {
         k7test::FolderStanowiska f(*serwer, baza);
-        k7test::ProcesStanowiska p(QStringLiteral(K7_STANOWISKO), f.sciezka(), {"--przygotuj"});
+        k7test::ProcesStanowiska p(QStringLiteral(K7_STANOWISKO), f.sciezka(), {"--przygotuj"},
+                                   lokalne[0]->konfiguracja());
         if (!p.zakoncz() || p.proces().exitCode() != 0)
             bench::fail(QStringLiteral("first start failed:\n") + p.wyjscie());
     };
@@ -203,7 +214,7 @@ int main(int argc, char** argv)
     double raw = rawPrzed;
     double jeden = 0, jedenZapis = 0, cztery = 0;
     for (const int procesy : {1, 2, 4}) {
-        const Wynik w = przebieg(*serwer, procesy, a.n, linie, a.dir, QString::number(procesy));
+        const Wynik w = przebieg(*serwer, lokalne, procesy, a.n, linie, a.dir, QString::number(procesy));
         if (procesy == 1) {
             const double rawPo = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw2.fdb"));
             raw = (rawPrzed + rawPo) / 2;
@@ -224,7 +235,7 @@ int main(int argc, char** argv)
             cztery = w.naSekunde;
     }
     // One workstation once more, right after the four: four to one is taken over the mean of the two.
-    const Wynik znowu = przebieg(*serwer, 1, a.n, linie, a.dir, QStringLiteral("1b"));
+    const Wynik znowu = przebieg(*serwer, lokalne, 1, a.n, linie, a.dir, QStringLiteral("1b"));
     std::printf("processes_1_again_invoices_per_s %.1f\n", znowu.naSekunde);
     std::printf("processes_1_again_faults %d\n", znowu.bledy);
     const double jedenSrednio = (jeden + znowu.naSekunde) / 2;

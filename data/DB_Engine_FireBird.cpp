@@ -424,7 +424,7 @@ int PortSerweraLokalnego(const QString& serwer)
     const QString tekst = serwer.trimmed();
     const int ukosnik = tekst.lastIndexOf(QLatin1Char('/'));
     if (ukosnik < 0)
-        return 3050;
+        return 0;
     QString host = tekst.left(ukosnik).toLower();
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
@@ -432,7 +432,7 @@ int PortSerweraLokalnego(const QString& serwer)
     const int port = tekst.mid(ukosnik + 1).toInt(&liczba);
     const bool lokalny = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
                          host == QLatin1String("::1");
-    return lokalny && liczba && port > 0 && port < 65536 ? port : 3050;
+    return lokalny && liczba && port > 0 && port < 65536 ? port : 0;
 }
 
 void TForm_Engine_FireBird::UstawBazySerwera(const QString& serwer, const QString& baza)
@@ -440,7 +440,8 @@ void TForm_Engine_FireBird::UstawBazySerwera(const QString& serwer, const QStrin
     const QString glowna = serwer + QLatin1Char(':') + baza;
     DB->setDatabase(glowna);
     ibdbBaza->setDatabase(glowna);
-    DB2->setDatabase(QStringLiteral("127.0.0.1/%1:").arg(PortSerweraLokalnego(serwer)) +
+    const int port = PortSerweraLokalnego(serwer);
+    DB2->setDatabase((port > 0 ? QStringLiteral("127.0.0.1/%1:").arg(port) : QStringLiteral("127.0.0.1:")) +
                      SciezkaBazyRoboczej());
     DB3->setDatabase(SciezkaBazyKodow());
 }

@@ -18,9 +18,10 @@
 
 class IStanEdytora;
 
-// Port of the Firebird server of the local machine, through which server mode opens the scratch file:
-// 3050, unless the main database's server text names this machine ("localhost", "127.0.0.1" or "::1")
-// with a port ("127.0.0.1/3051"): then that server is the local one.
+// Port of the Firebird server of the local machine, through which server mode opens the scratch file,
+// when the main database's server text names it: this machine ("localhost", "127.0.0.1" or "::1") with a
+// port ("127.0.0.1/3051"). Else 0: the port the machine's Firebird configuration gives its clients
+// (RemoteServicePort, 3050 unless set otherwise).
 int PortSerweraLokalnego(const QString& serwer);
 
 class TForm_Engine_FireBird : public QObject

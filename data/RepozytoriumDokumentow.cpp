@@ -549,12 +549,16 @@ bool PrzezSerwer(const QString& baza)
     return dwukropek > 1 && !baza.startsWith(QLatin1Char('/')) && !baza.startsWith(QLatin1Char('.'));
 }
 
-QString SqlBlokuPozycji(Rodzina rodzina, int ile)
+// usun: the block first deletes the lines stored under the number of its first line, in the same round
+// trip.
+QString SqlBlokuPozycji(Rodzina rodzina, int ile, bool usun = false)
 {
-    if (ile <= 1)
+    if (ile <= 1 && !usun)
         return SqlPozycji(rodzina);
     const auto [tabela, kolumny] = KolumnyPozycji(rodzina);
     QStringList parametry, wstawienia;
+    if (usun)
+        wstawienia << QStringLiteral("DELETE FROM %1 WHERE %2 = :P0_0;").arg(tabela, kolumny[0]);
     for (int w = 0; w < ile; ++w) {
         QStringList wartosci;
         for (qsizetype k = 0; k < kolumny.size(); ++k) {
@@ -618,6 +622,55 @@ const QString& SqlMagazynu()
     static const QString sql = QStringLiteral(
         "UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + ? WHERE IDENT = ? RETURNING IDENT, MAGAZYN");
     return sql;
+}
+
+// The rates of a document in one round trip: its stored rates deleted, then `ile` rates inserted, each
+// numbered in turn.
+QString SqlBlokuStawek(int ile)
+{
+    static const char* const kolumny[] = {"VAT",      "NETTO",       "KWOTAVAT", "BRUTTO",
+                                          "NETTO_ZL", "KWOTAVAT_ZL", "BRUTTO_ZL"};
+    QStringList parametry{QStringLiteral("R TYPE OF COLUMN STAWKI_DOKUMENTU.RODZINA = ?"),
+                          QStringLiteral("NR TYPE OF COLUMN STAWKI_DOKUMENTU.NR_DOKUMENTU = ?")};
+    QStringList polecenia{
+        QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR;")};
+    for (int w = 0; w < ile; ++w) {
+        QStringList wartosci;
+        for (const char* k : kolumny) {
+            const QString nazwa = QStringLiteral("S%1_%2").arg(w).arg(QLatin1String(k));
+            parametry
+                << QStringLiteral("%1 TYPE OF COLUMN STAWKI_DOKUMENTU.%2 = ?").arg(nazwa, QLatin1String(k));
+            wartosci << QLatin1Char(':') + nazwa;
+        }
+        polecenia << QStringLiteral(
+                         "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, "
+                         "KWOTAVAT, BRUTTO, NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (:R, :NR, %1, %2);")
+                         .arg(w + 1)
+                         .arg(wartosci.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
+        .arg(parametry.join(QStringLiteral(", ")), polecenia.join(QLatin1Char(' ')));
+}
+
+// The stock of `ile` goods changed in one round trip, in the order they are bound (their keys' order, in
+// which every workstation locks them): per goods its change and key in; out one row of each goods' new
+// stock, null when there is no such goods.
+QString SqlBlokuMagazynu(int ile)
+{
+    QStringList parametry, wyniki, polecenia;
+    for (int w = 0; w < ile; ++w) {
+        parametry << QStringLiteral(
+                         "Q%1 TYPE OF COLUMN TOWARY.MAGAZYN = ?, I%1 TYPE OF COLUMN TOWARY.IDENT = ?")
+                         .arg(w);
+        wyniki << QStringLiteral("M%1 TYPE OF COLUMN TOWARY.MAGAZYN").arg(w);
+        polecenia << QStringLiteral(
+                         "UPDATE TOWARY SET MAGAZYN = COALESCE(MAGAZYN, 0) + :Q%1 WHERE IDENT = :I%1 "
+                         "RETURNING MAGAZYN INTO :M%1;")
+                         .arg(w);
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1) RETURNS (%2) AS BEGIN %3 SUSPEND; END")
+        .arg(parametry.join(QStringLiteral(", ")), wyniki.join(QStringLiteral(", ")),
+             polecenia.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -854,9 +907,12 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
     // A document a later one builds on keeps its figures: refused before its stored lines go.
     SprawdzZmianeCzlonu(m_db, d);
-    UsunPozycje(d.rodzina, d.naglowek.numer);
-    // The lines are the bulk of a document: they go in blocks, each by one statement, bound by position.
     const int ile = int(d.pozycje.size());
+    // In blocks the stored lines go with the first block's run.
+    const bool zBlokiem = m_pozycjiWBloku > 1 && ile > 0;
+    if (!zBlokiem)
+        UsunPozycje(d.rodzina, d.naglowek.numer);
+    // The lines are the bulk of a document: they go in blocks, each by one statement, bound by position.
     for (int od = 0; od < ile; od += m_pozycjiWBloku) {
         const int wBloku = std::min(m_pozycjiWBloku, ile - od);
         QVariantList wartosci;
@@ -873,7 +929,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
             if (t.wydano)
                 wartosci << p.wydano;
         }
-        Polecenie(m_db, SqlBlokuPozycji(d.rodzina, wBloku), wartosci);
+        Polecenie(m_db, SqlBlokuPozycji(d.rodzina, wBloku, zBlokiem && od == 0), wartosci);
     }
     if (d.rodzina == Rodzina::Korygujaca)
         ZapiszKorekte(d);
@@ -894,11 +950,20 @@ void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)
 {
     const int rodzina = int(d.rodzina);
     const QString& numer = d.naglowek.numer;
+    const std::vector<SumaStawki> stawki = TabelaDokumentu(d).wiersze;
+    if (m_pozycjiWBloku > 1) {
+        // Through a server, where each statement is a round trip under the numbering's lock: one block.
+        QVariantList wartosci{rodzina, numer};
+        for (const SumaStawki& s : stawki)
+            wartosci << s.stawka << s.netto << s.vat << s.brutto << s.nettoZl << s.vatZl << s.bruttoZl;
+        Polecenie(m_db, SqlBlokuStawek(int(stawki.size())), wartosci);
+        return;
+    }
     Polecenie(m_db, SqlUsunieciaStawek(), {rodzina, numer});
     // One prepared statement run once per rate.
     Polecenie q(m_db, SqlStawek());
     int lp = 0;
-    for (const SumaStawki& s : TabelaDokumentu(d).wiersze)
+    for (const SumaStawki& s : stawki)
         q.uruchom({rodzina, numer, ++lp, s.stawka, s.netto, s.vat, s.brutto, s.nettoZl, s.vatZl, s.bruttoZl});
 }
 
@@ -942,6 +1007,24 @@ QHash<QString, double> RepozytoriumDokumentow::ZmienMagazyn(const std::vector<Po
         zmiany[ident.toString()] += znak * p.ilosc;
     }
     QHash<QString, double> stany;
+    if (m_pozycjiWBloku > 1 && zmiany.size() > 2) {
+        // Through a server the goods go in blocks, a round trip each, their rows still locked in the order
+        // of their keys.
+        std::vector<std::pair<QString, double>> kolejno(zmiany.begin(), zmiany.end());
+        for (std::size_t od = 0; od < kolejno.size(); od += std::size_t(m_pozycjiWBloku)) {
+            const std::size_t ile = std::min(kolejno.size() - od, std::size_t(m_pozycjiWBloku));
+            QVariantList wartosci;
+            for (std::size_t i = od; i < od + ile; ++i)
+                wartosci << kolejno[i].second << kolejno[i].first;
+            Polecenie q(m_db, SqlBlokuMagazynu(int(ile)), wartosci, Polecenie::jedenWiersz);
+            if (!q.next())
+                continue;
+            for (std::size_t i = 0; i < ile; ++i)
+                if (!q.isNull(int(i)))
+                    stany.insert(kolejno[od + i].first, q.value(int(i)).toDouble());
+        }
+        return stany;
+    }
     for (const auto& [ident, ilosc] : zmiany) {
         Polecenie q(m_db, zmiana, {ilosc, ident});
         // No row comes back (or one of nulls) when there is no such goods.
@@ -964,21 +1047,39 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
         Przygotuj(m_db, SqlLicznika(plan.licznik));
     if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz)
         Przygotuj(m_db, SqlSprzedazyZNumerem());
-    if (plan.magazyn)
+    const int blok = m_pozycjiWBloku;
+    if (plan.magazyn && blok > 1 && plan.towary > 2) {
+        Przygotuj(m_db, SqlBlokuMagazynu(std::min(plan.towary, blok)));
+        if (plan.towary > blok && plan.towary % blok != 0)
+            Przygotuj(m_db, SqlBlokuMagazynu(plan.towary % blok));
+    } else if (plan.magazyn)
         Przygotuj(m_db, SqlMagazynu());
     if (plan.zmiana)
         Przygotuj(m_db, SqlZmianyNaglowka(plan.rodzina));
     else
         Przygotuj(m_db, SqlNaglowka(plan.rodzina));
-    Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
-    // The blocks the document's lines make: a full one, and the rest.
-    if (plan.pozycje >= m_pozycjiWBloku)
-        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, m_pozycjiWBloku));
-    if (plan.pozycje % m_pozycjiWBloku != 0)
-        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % m_pozycjiWBloku));
+    // The blocks the document's lines make: the first, which deletes the stored lines, full ones, and the
+    // rest.
+    if (blok > 1 && plan.pozycje > 0) {
+        Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, std::min(blok, plan.pozycje), true));
+        if (plan.pozycje >= 2 * blok)
+            Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, blok));
+        if (plan.pozycje > blok && plan.pozycje % blok != 0)
+            Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % blok));
+    } else {
+        Przygotuj(m_db, SqlUsunieciaPozycji(plan.rodzina));
+        if (plan.pozycje >= blok)
+            Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, blok));
+        if (plan.pozycje % blok != 0)
+            Przygotuj(m_db, SqlBlokuPozycji(plan.rodzina, plan.pozycje % blok));
+    }
     if (MaStawkiDokumentu(plan.rodzina)) {
-        Przygotuj(m_db, SqlUsunieciaStawek());
-        Przygotuj(m_db, SqlStawek());
+        if (blok > 1 && plan.stawki >= 0) {
+            Przygotuj(m_db, SqlBlokuStawek(plan.stawki));
+        } else {
+            Przygotuj(m_db, SqlUsunieciaStawek());
+            Przygotuj(m_db, SqlStawek());
+        }
     }
 }
 

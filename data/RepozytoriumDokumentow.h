@@ -158,6 +158,8 @@ public:
         bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
         bool magazyn = false; // the stock of the goods changes
         int pozycje = 0;      // the document's lines
+        int stawki = -1;      // its rates; -1: not known
+        int towary = 0;       // the goods whose stock changes
     };
     void PrzygotujZapis(const PlanZapisu& plan);
 

@@ -6,6 +6,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
@@ -25,6 +26,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -619,12 +621,18 @@ bool Zapis::zapisz(const OpisRodziny& r)
             };
             dokumentPod(numer);
             const bool zmieniaMagazynTeraz = zmieniaMagazyn && r.znakMagazynu != 0;
+            QSet<QString> towary;
+            for (const PozycjaDokumentu& p : dokument.pozycje)
+                if (p.ilosc != 0 && !p.idTowaru.isEmpty())
+                    towary.insert(p.idTowaru);
             repo.PrzygotujZapis({.rodzina = r.rodzina,
                                  .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
                                  .nowy = !jest,
                                  .zmiana = jest || !stary.isEmpty(),
                                  .magazyn = zmieniaMagazynTeraz,
-                                 .pozycje = int(dokument.pozycje.size())});
+                                 .pozycje = int(dokument.pozycje.size()),
+                                 .stawki = int(TabelaDokumentu(dokument).wiersze.size()),
+                                 .towary = int(towary.size())});
             // A later try of a number that was free: its insert may have met the key of a document a desk
             // of another numbering stored meanwhile. A number taken so is renumbered as one taken with the
             // counter, or else refused: nothing is written over unasked.

@@ -18,6 +18,7 @@
 #include <ibase.h>
 
 #include <bitset>
+#include <utility>
 
 namespace k7::db {
 
@@ -52,6 +53,11 @@ struct Connection::Native
 {
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
+    // The read-only read-committed transaction, kept from one ReadCommittedReadOnly "transaction" to the
+    // next: each of its statements reads what is committed when it runs, as in a new one, and the engine
+    // counts it as committed from its start (it holds back neither garbage collection nor anything
+    // else), so nothing is gained by ending it but the two round trips of its start and end.
+    isc_tr_handle reader = 0;
     QHash<QString, std::shared_ptr<NativeStatement>> statements;
 };
 
@@ -337,6 +343,10 @@ void Connection::startNative(bool readOnly)
     m_native->db = driverHandle(m_db);
     if (!m_native->db)
         throw EDatabaseError(QStringLiteral("No native database handle"));
+    if (readOnly && m_native->reader) {
+        m_native->tr = m_native->reader;
+        return;
+    }
     std::vector<char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
                           isc_tpb_rec_version, isc_tpb_wait};
     if (m_lockTimeout > 0 && !readOnly) {
@@ -355,6 +365,38 @@ void Connection::startNative(bool readOnly)
         m_native->tr = 0;
         raiseError(QStringLiteral("start transaction"), statusText(status));
     }
+    if (readOnly)
+        m_native->reader = m_native->tr;
+}
+
+bool Connection::inKeptReader() const
+{
+    return m_native->tr != 0 && m_native->tr == m_native->reader;
+}
+
+void Connection::relinkReader()
+{
+    m_native->tr = 0;
+    m_inTransaction = false;
+    try {
+        relink();
+        startNative(true);
+    } catch (...) {
+        // The caller still ends its transaction, which is gone with the link.
+        m_inTransaction = true;
+        m_readerLost = true;
+        throw;
+    }
+    m_inTransaction = true;
+}
+
+bool Connection::endReader()
+{
+    if (!m_native->tr || m_native->tr != m_native->reader)
+        return false;
+    // It wrote nothing: its end would change nothing.
+    m_native->tr = 0;
+    return true;
 }
 
 void Connection::startWrite()
@@ -403,9 +445,17 @@ void Connection::commit()
 {
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (std::exchange(m_readerLost, false)) {
+        m_inTransaction = false;
+        return;
+    }
     if (inNativeTransaction()) {
         dropStatements();
         m_inTransaction = false;
+        if (endReader()) {
+            afterDurable();
+            return;
+        }
         ISC_STATUS_ARRAY status;
         if (isc_commit_transaction(status, &m_native->tr)) {
             // A commit refused (a deferred check, a lost link) leaves the transaction open: it goes.
@@ -433,9 +483,15 @@ void Connection::rollback()
 {
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (std::exchange(m_readerLost, false)) {
+        m_inTransaction = false;
+        return;
+    }
     if (inNativeTransaction()) {
         dropStatements();
         m_inTransaction = false;
+        if (endReader())
+            return;
         ISC_STATUS_ARRAY status;
         const bool failed = isc_rollback_transaction(status, &m_native->tr) != 0;
         // Over a dead link the transaction is gone with it; the handle is not used again.
@@ -495,10 +551,16 @@ void Connection::dropStatements()
 void Connection::dropNative()
 {
     m_native->statements.clear();
+    if (m_native->tr == m_native->reader)
+        m_native->tr = 0;
+    ISC_STATUS_ARRAY ignored;
     if (m_native->tr) {
-        ISC_STATUS_ARRAY ignored;
         isc_rollback_transaction(ignored, &m_native->tr);
         m_native->tr = 0;
+    }
+    if (m_native->reader) {
+        isc_commit_transaction(ignored, &m_native->reader);
+        m_native->reader = 0;
     }
 }
 
@@ -862,6 +924,12 @@ void Connection::clearMetadataCache()
     m_records.clear();
     dropStatements();
     m_native->statements.clear();
+    // Changed tables are read afresh by a transaction of their own.
+    if (m_native->reader && m_native->tr != m_native->reader) {
+        ISC_STATUS_ARRAY ignored;
+        isc_commit_transaction(ignored, &m_native->reader);
+        m_native->reader = 0;
+    }
 }
 
 QSqlRecord Connection::resultRecord(const QSqlQuery& q, const QString& sql)

@@ -127,7 +127,8 @@ public:
     //    selectValue and the writes of data sets take part in it; a data set does not read in it (its
     //    reads are the driver's, outside it, and would miss what it has written).
     //  - ReadCommittedReadOnly: the same for reading only; the engine counts such a transaction as
-    //    committed from its start, so its end costs no write of the transaction state.
+    //    committed from its start, so one is kept for the connection and serves as each of them: its
+    //    start and end cost no round trip, and each statement reads what is committed when it runs.
     enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };
     void startTransaction(Isolation isolation = Isolation::Snapshot);
     // How long a statement of a ReadCommitted transaction (or a write outside a transaction) waits for a
@@ -230,6 +231,9 @@ public:
 private:
     struct Native;
     void startNative(bool readOnly); // the client library's read-committed transaction
+    bool endReader();                // ends the kept read-only one as the caller's transaction (see Native)
+    bool inKeptReader() const;       // the caller's transaction is the kept read-only one
+    void relinkReader();             // relink() from inside it: the caller's transaction goes on in a new one
     void startWrite();               // one for writing(), outside the caller's transactions
     void abandonWrite() noexcept;    // its rollback, when it is still open
     void dropStatements();
@@ -259,20 +263,26 @@ private:
     mutable bool m_linkLost = false;
     mutable QString m_linkMessage; // the engine's text of the lost link
     bool m_relinkTried = false;    // this action has tried to open the link again
+    bool m_readerLost = false;     // the kept read-only transaction went with a link not opened again
     std::unique_ptr<QTimer> m_actionEnd;
     std::unique_ptr<Native> m_native;
 };
 
 template <typename F> auto Connection::withLink(F&& f) -> decltype(f())
 {
-    const bool mayRetry = !m_relinkTried && !m_inTransaction;
+    // The kept read-only transaction has nothing to lose: a read in it goes on in a new one on the new link.
+    const bool reading = inKeptReader();
+    const bool mayRetry = !m_relinkTried && (!m_inTransaction || reading);
     try {
         return f();
     } catch (const EDatabaseError&) {
-        if (!mayRetry || !m_linkLost || m_inTransaction)
+        if (!mayRetry || !m_linkLost || (m_inTransaction && !reading))
             throw;
     }
-    relink();
+    if (reading)
+        relinkReader();
+    else
+        relink();
     return f();
 }
 

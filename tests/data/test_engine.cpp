@@ -222,7 +222,10 @@ TEST(EngineServerMode, ServerPathsAndCredentials)
         e.UstawBazySerwera("serwer", "/dane/Kalvento7.fdb");
         EXPECT_EQ(e.DB->database(), "serwer:/dane/Kalvento7.fdb");
         EXPECT_EQ(e.ibdbBaza->database(), "serwer:/dane/Kalvento7.fdb");
-        EXPECT_EQ(e.DB2->database(), "127.0.0.1/3050:" + KatalogProgramu() + "db/Kalvento7tmp.fdb");
+        // The local server's port as the machine's Firebird configuration gives it (3050 by default).
+        EXPECT_EQ(e.DB2->database(), "127.0.0.1:" + KatalogProgramu() + "db/Kalvento7tmp.fdb");
+        e.UstawBazySerwera("127.0.0.1/3051", "/dane/Kalvento7.fdb");
+        EXPECT_EQ(e.DB2->database(), "127.0.0.1/3051:" + KatalogProgramu() + "db/Kalvento7tmp.fdb");
         EXPECT_FALSE(e.DB2->isConnected());
         e.UstawLogowanie("ADMIN", "sekret");
         for (auto* c : {e.DB, e.DB2, e.DB3, e.ibdbBaza}) {

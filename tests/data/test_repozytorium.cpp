@@ -12,6 +12,7 @@
 #include "common/NumerDokumentu.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/TransactionGuard.h"
 
 #include <QElapsedTimer>
@@ -296,6 +297,68 @@ TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCo
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), po);
     EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
+}
+
+// Through a server a document's stored lines go with its first block of lines, its rates in one block and
+// the stock of three goods or more in blocks: a document written over keeps only its new lines and rates, the
+// stock changes each goods once, in the order of their keys, and a goods that is not there is left out, as
+// by one statement each on a local database.
+TEST_F(RepozytoriumTest, BlocksWriteTheSameRowsAsOneStatementEach)
+{
+    using Izolacja = k7::db::Connection::Isolation;
+    for (const int blok : {1, 2, 16}) {
+        SCOPED_TRACE(blok);
+        db().execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU"));
+        db().execSql(QStringLiteral("DELETE FROM TOWARY WHERE IDENT STARTING WITH 'MAG-'"));
+        for (const char* t : {"MAG-A", "MAG-B", "MAG-C"})
+            db().execSql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA, MAGAZYN) VALUES (:I, :I, 10)"),
+                         {{QStringLiteral("I"), QLatin1String(t)}});
+        RepozytoriumDokumentow repo(db());
+        repo.ustawPozycjiWBloku(blok);
+        Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("5/03/2025"), 40);
+        repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+        // Written over with fewer lines, every one at 23 %.
+        d.pozycje.resize(3);
+        for (PozycjaDokumentu& p : d.pozycje)
+            p.vat = QStringLiteral("23");
+        d.sumy = TabelaDokumentu(d).wiersze;
+        repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+        EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
+        const std::vector<QVariantList> stawki = WierszeZapytania(
+            db(),
+            QStringLiteral("SELECT LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM STAWKI_DOKUMENTU WHERE "
+                           "NR_DOKUMENTU = ? ORDER BY LP"),
+            {d.naglowek.numer}, 5);
+        ASSERT_EQ(stawki.size(), 1u);
+        EXPECT_EQ(stawki[0][0].toInt(), 1);
+        EXPECT_EQ(stawki[0][1].toString(), QStringLiteral("23"));
+        EXPECT_DOUBLE_EQ(stawki[0][2].toDouble(), d.sumy[0].netto);
+        EXPECT_DOUBLE_EQ(stawki[0][3].toDouble(), d.sumy[0].vat);
+        EXPECT_DOUBLE_EQ(stawki[0][4].toDouble(), d.sumy[0].brutto);
+
+        // Two lines of one goods, a goods not in the table, a line without a quantity.
+        std::vector<PozycjaDokumentu> linie(6);
+        const std::pair<const char*, double> towary[] = {{"MAG-C", 1.5},  {"MAG-A", 2}, {"MAG-X", 1},
+                                                         {"MAG-B", 0.25}, {"MAG-C", 1}, {"MAG-B", 0}};
+        for (size_t i = 0; i < linie.size(); ++i) {
+            linie[i].idTowaru = QLatin1String(towary[i].first);
+            linie[i].ilosc = towary[i].second;
+        }
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
+        const QHash<QString, double> stany = repo.ZmienMagazyn(linie, -1);
+        t.commit();
+        const QHash<QString, double> oczekiwane{{"MAG-A", 8}, {"MAG-B", 9.75}, {"MAG-C", 7.5}};
+        EXPECT_EQ(stany, oczekiwane);
+        for (auto it = oczekiwane.begin(); it != oczekiwane.end(); ++it)
+            EXPECT_DOUBLE_EQ(db().selectValue(QStringLiteral("SELECT MAGAZYN FROM TOWARY WHERE IDENT = :I"),
+                                              {{QStringLiteral("I"), it.key()}})
+                                 .toDouble(),
+                             it.value())
+                << qPrintable(it.key());
+        EXPECT_EQ(
+            db().selectValue(QStringLiteral("SELECT COUNT(*) FROM TOWARY WHERE IDENT = 'MAG-X'")).toInt(), 0);
+    }
 }
 
 // A correction and a note left naming a number whose invoice is gone: a new document of any sales family may

@@ -1104,6 +1104,49 @@ TEST_F(DataSetTest, AStoredRowOrderedOnATextGoesWhereTheEngineCollationPutsIt)
     EXPECT_FALSE(f.followingKey(c4).has_value());
 }
 
+// Read-only read-committed transactions are one kept transaction of the connection: each read sees what
+// another connection committed before it, and the engine counts it as ended (the oldest active
+// transaction moves past it).
+TEST_F(DataSetTest, ReadOnlyReadsShareOneTransactionThatSeesEveryCommitAndHoldsNothingBack)
+{
+    fillFaktury();
+    Connection other(path);
+    other.open();
+    const auto czytaj = [&] {
+        k7::db::TransactionGuard g(*db, k7::db::TransactionGuard::Nesting::Refuse,
+                                   Connection::Isolation::ReadCommittedReadOnly);
+        const std::pair<int, qint64> w{
+            db->selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(),
+            db->selectValue("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong()};
+        g.commit();
+        return w;
+    };
+    const auto [przed, pierwsza] = czytaj();
+    EXPECT_EQ(przed, 5);
+    other.execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES ('F9', 'nowa')");
+    db->execSql("UPDATE FAKTURY SET NAZWA = 'zmiana' WHERE NR_FAKTURY = 'F1'");
+    const auto [po, druga] = czytaj();
+    EXPECT_EQ(po, 6) << "a commit of another connection is read";
+    EXPECT_EQ(druga, pierwsza) << "no transaction is started again";
+    EXPECT_EQ(other
+                  .selectValue(QStringLiteral("SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE "
+                                              "MON$TRANSACTION_ID = %1 AND MON$ISOLATION_MODE = 2")
+                                   .arg(pierwsza))
+                  .toInt(),
+              1)
+        << "read-only, read committed, record version";
+    other.execSql("UPDATE FAKTURY SET NAZWA = 'druga' WHERE NR_FAKTURY = 'F2'");
+    EXPECT_GT(other.selectValue("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE").toLongLong(), pierwsza);
+    // The kept transaction ends with the connection.
+    db->close();
+    EXPECT_EQ(
+        other
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = %1")
+                             .arg(pierwsza))
+            .toInt(),
+        0);
+}
+
 TEST_F(DataSetTest, DataSetsWriteInTheReadCommittedTransactionAndReadOnlyOutsideIt)
 {
     fillFaktury();

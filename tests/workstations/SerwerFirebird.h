@@ -30,12 +30,16 @@ namespace k7test {
 class SerwerFirebird
 {
 public:
-    // Starts the server; throws std::runtime_error with the reason when it cannot.
-    SerwerFirebird()
+    // Starts the server; throws std::runtime_error with the reason when it cannot. adres: the loopback
+    // address it listens on (another than 127.0.0.1 stands for a server of another machine); haslo: its
+    // SYSDBA password, a random one when empty.
+    explicit SerwerFirebird(const QString& adres = QStringLiteral("127.0.0.1"),
+                            const QString& haslo = QString())
+        : m_adres(adres)
     {
         if (!m_katalog.isValid())
             throw std::runtime_error("no temporary folder for the server");
-        m_haslo = QString::number(QRandomGenerator::global()->generate64(), 36);
+        m_haslo = haslo.isEmpty() ? QString::number(QRandomGenerator::global()->generate64(), 36) : haslo;
         QDir k(m_katalog.path());
         for (const char* f : {"lock", "tmp", "dane"})
             k.mkpath(QLatin1String(f));
@@ -43,7 +47,7 @@ public:
         m_port = wolnyPort();
         pisz(QStringLiteral("firebird.conf"),
              QStringLiteral("RemoteServicePort = %1\n"
-                            "RemoteBindAddress = 127.0.0.1\n"
+                            "RemoteBindAddress = %4\n"
                             "SecurityDatabase = %2\n"
                             "ServerMode = Super\n"
                             "AuthServer = Srp\n"
@@ -54,7 +58,7 @@ public:
                             "RemotePipeName = k7test_%1\n"
                             "TempDirectories = %3\n")
                  .arg(m_port)
-                 .arg(plik(QStringLiteral("security3.fdb")), plik(QStringLiteral("tmp"))));
+                 .arg(plik(QStringLiteral("security3.fdb")), plik(QStringLiteral("tmp")), m_adres));
         pisz(QStringLiteral("databases.conf"),
              QStringLiteral("security.db = %1\n{\n  RemoteAccess = false\n}\n")
                  .arg(plik(QStringLiteral("security3.fdb"))));
@@ -106,7 +110,7 @@ public:
         (void)rejestr;
         for (int i = 0; i < 200; ++i) {
             QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+            s.connectToHost(QHostAddress(m_adres), quint16(m_port));
             if (s.waitForConnected(100))
                 return;
             if (m_serwer.state() != QProcess::Running)
@@ -129,7 +133,10 @@ public:
     int port() const { return m_port; }
     QString haslo() const { return m_haslo; }
     // The server text of the program's settings: "127.0.0.1/port".
-    QString serwer() const { return QStringLiteral("127.0.0.1/%1").arg(m_port); }
+    QString serwer() const { return QStringLiteral("%1/%2").arg(m_adres).arg(m_port); }
+    // The configuration folder: a client whose FIREBIRD names it takes this server's port as the default
+    // one of a connection that names none (as a machine's own server is reached).
+    QString konfiguracja() const { return m_katalog.path(); }
     // Path on the server of a database in its data folder.
     QString sciezka(const QString& nazwa) const { return plik(QStringLiteral("dane/") + nazwa); }
     // The connection text of that database: "127.0.0.1/port:path".
@@ -202,6 +209,7 @@ private:
     }
 
     QTemporaryDir m_katalog;
+    QString m_adres;
     QString m_haslo;
     int m_port = 0;
     QProcess m_serwer;

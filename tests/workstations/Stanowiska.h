@@ -109,11 +109,19 @@ private:
 class ProcesStanowiska
 {
 public:
-    ProcesStanowiska(const QString& program, const QString& folder, const QStringList& argumenty)
+    // konfiguracja: the Firebird configuration folder of the workstation's own machine (its local server,
+    // through which the scratch file is reached when the main database is on another machine); empty: the
+    // one of the test.
+    ProcesStanowiska(const QString& program, const QString& folder, const QStringList& argumenty,
+                     const QString& konfiguracja = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("FIREBIRD_LOCK"), m_blokady.path());
+        if (!konfiguracja.isEmpty()) {
+            env.insert(QStringLiteral("FIREBIRD"), konfiguracja);
+            env.insert(QStringLiteral("FIREBIRD_MSG"), konfiguracja);
+        }
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::SeparateChannels);
         m_p.start(program, QStringList{folder} + argumenty);

@@ -47,11 +47,12 @@ namespace {
 
 TEST(PortSerweraLokalnego, AServerOfThisMachineWithAPortIsTheLocalOne)
 {
-    const std::pair<const char*, int> przypadki[] = {{"localhost", 3050},        {"127.0.0.1/3051", 3051},
+    // 0: the port of the machine's own Firebird configuration.
+    const std::pair<const char*, int> przypadki[] = {{"localhost", 0},           {"127.0.0.1/3051", 3051},
                                                      {"localhost/40000", 40000}, {"[::1]/3052", 3052},
-                                                     {"serwer/3051", 3050},      {"10.0.0.5/3051", 3050},
-                                                     {"127.0.0.1/gds_db", 3050}, {"127.0.0.1/0", 3050},
-                                                     {"127.0.0.1/70000", 3050},  {"", 3050}};
+                                                     {"serwer/3051", 0},         {"10.0.0.5/3051", 0},
+                                                     {"127.0.0.1/gds_db", 0},    {"127.0.0.1/0", 0},
+                                                     {"127.0.0.1/70000", 0},     {"", 0}};
     for (const auto& [serwer, port] : przypadki)
         EXPECT_EQ(PortSerweraLokalnego(QString::fromLatin1(serwer)), port) << serwer;
 }
