@@ -9,6 +9,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 
@@ -53,8 +54,13 @@ inline QString UlubionyIstniejacy(const TForm_MainFaktury& okno)
         okno.Uslugi().kartoteki ? okno.Uslugi().kartoteki->UlubionyKontrahent() : QString();
     if (ulubiony.isEmpty() || !okno.Engine || !okno.Engine->DB->isConnected())
         return QString();
+    // One row by its key: read in the connection's kept read-only transaction, by a statement kept
+    // prepared, it costs one round trip.
+    k7::db::TransactionGuard odczyt(*okno.Engine->DB, k7::db::TransactionGuard::Nesting::Join,
+                                    k7::db::Connection::Isolation::ReadCommittedReadOnly);
     const QVariant n = okno.Engine->DB->selectValue(
         QStringLiteral("SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = :IDENT"), {{"IDENT", ulubiony}});
+    odczyt.commit();
     return n.toInt() > 0 ? ulubiony : QString();
 }
 
