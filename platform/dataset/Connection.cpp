@@ -347,8 +347,8 @@ void Connection::startNative(bool readOnly)
         m_native->tr = m_native->reader;
         return;
     }
-    std::vector<char> tpb{isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
-                          isc_tpb_rec_version, isc_tpb_wait};
+    std::vector<char> tpb{isc_tpb_version3, char(readOnly ? isc_tpb_read : isc_tpb_write),
+                          isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
     if (m_lockTimeout > 0 && !readOnly) {
         // A desk whose transaction hangs holding a row (a client the server has not yet found dead) must
         // not stop every other desk's save for good. The engine counts the wait on a clock of whole
@@ -942,6 +942,12 @@ QSqlRecord Connection::resultRecord(const QSqlQuery& q, const QString& sql)
     const QSqlRecord rec = q.record();
     m_records.insert(sql, rec);
     return rec;
+}
+
+const QSqlRecord* Connection::knownRecord(const QString& sql) const
+{
+    auto it = m_records.constFind(sql);
+    return it != m_records.constEnd() ? &it.value() : nullptr;
 }
 
 void Connection::registerDataSet(DataSet* ds)

@@ -170,6 +170,7 @@ public:
     // The result description of a select, cached by its text until clearMetadataCache(): the driver
     // reads the catalogue once for every NUMERIC column each time it describes a result.
     QSqlRecord resultRecord(const QSqlQuery& q, const QString& sql);
+    const QSqlRecord* knownRecord(const QString& sql) const; // the description already cached, or null
 
     // CREATE DATABASE through the Firebird C API: dialect 3, DEFAULT CHARACTER SET WIN1250
     // COLLATION PXW_PLK. path may be "server:path". Raises EDatabaseError (also when the file exists).

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/NativeStatement.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 
 #include <QCollator>
@@ -365,6 +366,8 @@ void DataSet::openCursorOnce()
     }
     m_selectText = sql;
     m_selectBinds = binds;
+    if (m_readWhole && !m_connection->inTransaction() && readWholeAtOnce(sql, binds))
+        return;
     const ReadOnlyReads reads;
     auto cursor = std::make_unique<QSqlQuery>(m_connection->sqlDatabase());
     QSqlQuery& q = *cursor;
@@ -375,7 +378,35 @@ void DataSet::openCursorOnce()
         q.bindValue(i, binds[i]);
     if (!q.exec())
         raise(Connection::engineMessage(q.lastError()));
+    describeColumns(m_connection->resultRecord(q, sql));
+    m_cursor = std::move(cursor);
+    // A cursor inside the caller's transaction would see that transaction's later writes (rows
+    // inserted through this very data set could come back a second time): read it all now.
+    readRows(m_connection->inTransaction() ? INT_MAX : kFirstBatch);
+}
 
+bool DataSet::readWholeAtOnce(const QString& sql, const QVariantList& binds)
+{
+    const QSqlRecord* rec = m_connection->knownRecord(sql);
+    if (!rec)
+        return false;
+    describeColumns(*rec);
+    TransactionGuard reads(*m_connection, TransactionGuard::Nesting::Refuse,
+                           Connection::Isolation::ReadCommittedReadOnly);
+    NativeStatement& s = m_connection->nativeStatement(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        s.bind(i, binds[i]);
+    s.execute();
+    std::vector<Row> rows;
+    while (s.next())
+        rows.push_back(decodeRow(s));
+    reads.commit();
+    m_rows = std::move(rows);
+    return true;
+}
+
+void DataSet::describeColumns(const QSqlRecord& rec)
+{
     const QString table = updateTableName();
     const TableInfo* ti = nullptr;
     if (!table.isEmpty()) {
@@ -385,7 +416,6 @@ void DataSet::openCursorOnce()
     }
     m_updateTable = ti ? ti->name : QString();
 
-    const QSqlRecord rec = m_connection->resultRecord(q, sql);
     const int n = rec.count();
     m_columns.clear();
     m_keyColumns.clear();
@@ -441,13 +471,9 @@ void DataSet::openCursorOnce()
     clearRows();
     m_missing = Row{};
     m_missing.values = QVariantList(n);
-    m_cursor = std::move(cursor);
-    // A cursor inside the caller's transaction would see that transaction's later writes (rows
-    // inserted through this very data set could come back a second time): read it all now.
-    readRows(m_connection->inTransaction() ? INT_MAX : kFirstBatch);
 }
 
-DataSet::Row DataSet::decodeRow(const QSqlQuery& q) const
+template <typename Source> DataSet::Row DataSet::decodeRow(const Source& q) const
 {
     const int n = int(m_columns.size());
     const QList<Column>& columns = m_columns;

@@ -91,6 +91,7 @@
 
 class QCollator;
 class QSqlQuery;
+class QSqlRecord;
 class QTimer;
 
 namespace k7::db {
@@ -142,6 +143,13 @@ public:
     // A long list the user types into: once it is open and the program idle, its rows are counted, so
     // that the first key typed finds its place without counting the whole list first.
     void setCountAhead(bool on) { m_countAhead = on; }
+    // A pick list read whole each time it opens (sellers, groups, contractors of a new document): outside
+    // a transaction it is read by a statement kept prepared in the connection's kept read-only
+    // read-committed transaction, which costs the server a run and a fetch instead of a prepare, a start,
+    // a run, a fetch and a commit. Every row is read at open, so the list is what was committed when it
+    // was read, as with a snapshot. The first open still describes the columns through the driver.
+    void setReadWhole(bool on) { m_readWhole = on; }
+    bool readWhole() const { return m_readWhole; }
     void open();
     void close(); // cancels a pending edit
     bool isActive() const { return m_state != DataSetState::Inactive; }
@@ -344,7 +352,9 @@ private:
     void openCursorOnce();
     void releaseCursor() const;
     int readRows(int count) const; // from the cursor; releases it at the end of the result
-    Row decodeRow(const QSqlQuery& q) const;
+    template <typename Source> Row decodeRow(const Source& source) const; // a cursor's current row
+    void describeColumns(const QSqlRecord& rec);
+    bool readWholeAtOnce(const QString& sql, const QVariantList& binds);
     void clearRows() const;
     // Far rows: counting, block reads and the fall-back when the data changed in between.
     bool canCount() const;
@@ -474,6 +484,7 @@ private:
     bool m_pendingReset = false;
     QList<DataSource*> m_sources;
     bool m_countAhead = false;
+    bool m_readWhole = false;
     std::unique_ptr<QTimer> m_countTimer;
     int m_deferDepth = 0;
     std::vector<std::pair<quint64, Row>> m_deferred; // serial and the row as stored before its changes

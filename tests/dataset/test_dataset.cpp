@@ -1147,6 +1147,93 @@ TEST_F(DataSetTest, ReadOnlyReadsShareOneTransactionThatSeesEveryCommitAndHoldsN
         0);
 }
 
+// A pick list read whole: opened again outside a transaction, it is read by a kept statement in the
+// kept read-only transaction, gives the rows the driver gives (the same values of the same types, every
+// kind of column and nulls), sees what was committed meanwhile, and its rows are written back as any.
+TEST_F(DataSetTest, APickListReadWholeIsReadInTheKeptTransactionWithTheDriversRows)
+{
+    fillFaktury();
+    db->execSql("UPDATE FAKTURY SET KOD = 'AB', USUNIETY = 1, LOGO = :L, UWAGI = :U, BRUTTO = 12.3456, "
+                "DODATKOWYTEKST = 'zażółć' WHERE NR_FAKTURY = 'F2'",
+                {{"L", QByteArray("\x00\x01\xff", 3)}, {"U", QStringLiteral("Uwagi: gęś")}});
+    Query q(db.get(),
+            "SELECT F.*, CAST('2024-02-03 04:05:06.789' AS TIMESTAMP) AS CHWILA, "
+            "CAST('13:14:15' AS TIME) AS GODZINA, (RODZAJ = 1) AS JEDEN, CAST(7 AS BIGINT) AS DUZA, "
+            "CAST(1.5 AS DOUBLE PRECISION) AS UL, CURRENT_TRANSACTION AS T FROM FAKTURY F "
+            "WHERE RODZAJ = :R OR NR_FAKTURY = 'F2' ORDER BY NR_FAKTURY");
+    q.setReadWhole(true);
+    q.paramByName("R")->setAsInteger(0);
+    struct Odczyt
+    {
+        std::vector<QVariantList> wiersze;
+        QList<FieldType> typy;
+        qint64 t = 0;
+    };
+    const auto czytaj = [&] {
+        Odczyt o;
+        q.open();
+        for (int i = 0; i < q.fieldCount(); ++i)
+            o.typy << q.field(i)->dataType();
+        for (q.first(); !q.eof(); q.next()) {
+            QVariantList w;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                if (q.field(i)->fieldName() != QLatin1String("T"))
+                    w << q.field(i)->value();
+            o.t = q.fieldByName("T")->value().toLongLong();
+            o.wiersze.push_back(w);
+        }
+        q.close();
+        return o;
+    };
+    const Odczyt sterownik = czytaj(); // the first open describes the columns through the driver
+    ASSERT_EQ(sterownik.wiersze.size(), 4u);
+    Connection other(path);
+    other.open();
+    other.execSql("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ) VALUES ('F0', 0)");
+    const Odczyt pierwszy = czytaj();
+    const Odczyt drugi = czytaj();
+    EXPECT_NE(pierwszy.t, sterownik.t);
+    EXPECT_EQ(drugi.t, pierwszy.t) << "no transaction is started again";
+    EXPECT_EQ(pierwszy.typy, sterownik.typy);
+    ASSERT_EQ(pierwszy.wiersze.size(), 5u) << "a commit of another connection is read";
+    EXPECT_TRUE(pierwszy.wiersze[0][0] == QStringLiteral("F0") && pierwszy.wiersze[0][1].isNull());
+    for (std::size_t r = 0; r < sterownik.wiersze.size(); ++r) {
+        const QVariantList& a = sterownik.wiersze[r];
+        const QVariantList& b = pierwszy.wiersze[r + 1];
+        ASSERT_EQ(a.size(), b.size());
+        for (int c = 0; c < a.size(); ++c) {
+            EXPECT_EQ(a[c], b[c]) << "row " << r << ", column " << c;
+            EXPECT_EQ(a[c].isNull(), b[c].isNull()) << "row " << r << ", column " << c;
+            EXPECT_EQ(a[c].metaType().id(), b[c].metaType().id()) << "row " << r << ", column " << c;
+        }
+    }
+    EXPECT_EQ(pierwszy.wiersze[2][4].toString(), QStringLiteral("AB")) << "a fixed text without its padding";
+
+    // Inside the caller's transaction the list is the driver's, and sees what that transaction wrote.
+    db->startTransaction();
+    db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ) VALUES ('F00', 0)");
+    EXPECT_EQ(czytaj().wiersze.size(), 6u);
+    db->rollback();
+
+    // Rows read so are written back by their key, and a keyless table's by their database key.
+    db->execSql("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('23', 1)");
+    for (const char* tabela : {"FAKTURY", "STAWKIVAT"}) {
+        Table t(db.get(), tabela);
+        t.setReadWhole(true);
+        t.open();
+        t.close();
+        t.open();
+        t.first();
+        t.edit();
+        t.fieldByName(QString::fromLatin1(tabela) == QLatin1String("FAKTURY") ? "NAZWA" : "VAT")
+            ->setAsString("nowa");
+        t.post();
+        t.close();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'nowa'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE VAT = 'nowa'"), 1);
+}
+
 TEST_F(DataSetTest, DataSetsWriteInTheReadCommittedTransactionAndReadOnlyOutsideIt)
 {
     fillFaktury();
