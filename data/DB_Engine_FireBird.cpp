@@ -220,10 +220,12 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     fakturyKorygujaceWaluta = zapytanie(DB, "fakturyKorygujaceWaluta");
     Query12 = zapytanie(DB2, "Query12");
     Kody = zapytanie(DB3, "Kody");
-    // Pick lists the editor reads whole again for each new document: through a server each such read
-    // costs a run and a fetch rather than five round trips.
+    // Pick lists the editor reads whole again for each new document, and the lines and rates of the
+    // document being typed, read again after each change: through a server each such read costs a run
+    // and a fetch rather than five round trips.
     for (k7::db::DataSet* lista : std::initializer_list<k7::db::DataSet*>{
-             Numeracje, Sprzedawcy, GrupyK, GrupyT, Zdarzenia, Q_Sprzedawcy, Q_Grupy_Kontr, Q_Grupy_Towary})
+             Numeracje, Sprzedawcy, GrupyK, GrupyT, Zdarzenia, Q_Sprzedawcy, Q_Grupy_Kontr, Q_Grupy_Towary,
+             pozycje, stawkiVAT, Pozycje_Kor, pozycje_expo})
         lista->setReadWhole(true);
 
     // Queries with a fixed text.

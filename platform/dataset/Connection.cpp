@@ -452,10 +452,8 @@ void Connection::commit()
     if (inNativeTransaction()) {
         dropStatements();
         m_inTransaction = false;
-        if (endReader()) {
-            afterDurable();
-            return;
-        }
+        if (endReader())
+            return; // it wrote nothing: no point at which anything became durable
         ISC_STATUS_ARRAY status;
         if (isc_commit_transaction(status, &m_native->tr)) {
             // A commit refused (a deferred check, a lost link) leaves the transaction open: it goes.
