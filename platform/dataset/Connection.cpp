@@ -313,6 +313,13 @@ void Connection::startTransaction(Isolation isolation)
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    if (isolation == Isolation::ReadCommittedReadOnly) {
+        // It writes nothing and the driver's transactions go on as they are: no boundary for the driver's
+        // statements, which stay prepared.
+        withLink([this] { startNative(true); });
+        m_inTransaction = true;
+        return;
+    }
     if (isolation != Isolation::Snapshot) {
         withLink([this, isolation] {
             dropRetired();
@@ -450,10 +457,10 @@ void Connection::commit()
         return;
     }
     if (inNativeTransaction()) {
-        dropStatements();
         m_inTransaction = false;
         if (endReader())
             return; // it wrote nothing: no point at which anything became durable
+        dropStatements();
         ISC_STATUS_ARRAY status;
         if (isc_commit_transaction(status, &m_native->tr)) {
             // A commit refused (a deferred check, a lost link) leaves the transaction open: it goes.
@@ -486,10 +493,10 @@ void Connection::rollback()
         return;
     }
     if (inNativeTransaction()) {
-        dropStatements();
         m_inTransaction = false;
         if (endReader())
             return;
+        dropStatements();
         ISC_STATUS_ARRAY status;
         const bool failed = isc_rollback_transaction(status, &m_native->tr) != 0;
         // Over a dead link the transaction is gone with it; the handle is not used again.

@@ -1121,8 +1121,10 @@ TEST_F(DataSetTest, ReadOnlyReadsShareOneTransactionThatSeesEveryCommitAndHoldsN
         g.commit();
         return w;
     };
+    const quint64 epoka = db->statementEpoch();
     const auto [przed, pierwsza] = czytaj();
     EXPECT_EQ(przed, 5);
+    EXPECT_EQ(db->statementEpoch(), epoka) << "the driver's statements stay prepared";
     other.execSql("INSERT INTO FAKTURY (NR_FAKTURY, NAZWA) VALUES ('F9', 'nowa')");
     db->execSql("UPDATE FAKTURY SET NAZWA = 'zmiana' WHERE NR_FAKTURY = 'F1'");
     const auto [po, druga] = czytaj();
