@@ -14,7 +14,14 @@
 // over the mean of the two single runs: the machine's pace drifts between runs, and each ratio is taken
 // over the stretch of what it compares.
 //
-//   bench_workstations [--n N] [--dir DIR] [--linie L]      (N = 200, L = 10)
+// Each workstation is a machine of its own: on a machine with 8 processors or more, each of the four
+// workstations runs with its local server on one processor of its own, in every run, and the shared server
+// on the others ("cpu_pinning 1"). Left to the scheduler, a virtual machine that packs busy processes onto
+// few processors runs one workstation with its servers on one processor, where each round trip is a
+// wake-up on the same processor, and four spread out, where each one crosses processors: the ratio then
+// measures that machine rather than the program. --przypiecie 0 leaves the processors to the scheduler.
+//
+//   bench_workstations [--n N] [--dir DIR] [--linie L] [--przypiecie 0|1]      (N = 200, L = 10)
 //
 // Per count also "saves_per_s": the stored documents over the time spent inside the saves alone (the
 // documents' filling left out). Last: "four_to_one" (the throughput of four workstations over that of
@@ -34,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -48,8 +56,34 @@ struct Wynik
 
 using Lokalne = std::vector<std::unique_ptr<k7test::SerwerFirebird>>;
 
-Wynik przebieg(k7test::SerwerFirebird& serwer, const Lokalne& lokalne, int procesy, int n, int linie,
-               const QString& katalog, const QString& nazwa)
+// The processors of each workstation (with its local server) and of the shared server; all empty when the
+// machine has too few to give each its own.
+struct Procesory
+{
+    std::vector<QList<int>> stanowiska{4};
+    QList<int> serwer;
+};
+
+Procesory podzialProcesorow(bool przypnij)
+{
+    Procesory p;
+    cpu_set_t zbior;
+    if (!przypnij || ::sched_getaffinity(0, sizeof zbior, &zbior) != 0)
+        return p;
+    QList<int> wolne;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &zbior))
+            wolne << c;
+    if (wolne.size() < 8)
+        return p;
+    for (int i = 0; i < 4; ++i)
+        p.stanowiska[std::size_t(i)] = {wolne[i]};
+    p.serwer = wolne.mid(4);
+    return p;
+}
+
+Wynik przebieg(k7test::SerwerFirebird& serwer, const Lokalne& lokalne, const Procesory& cpu, int procesy,
+               int n, int linie, const QString& katalog, const QString& nazwa)
 {
     const QString baza = QStringLiteral("bench%1.fdb").arg(nazwa);
     std::vector<std::unique_ptr<k7test::FolderStanowiska>> foldery;
@@ -72,7 +106,7 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, const Lokalne& lokalne, int proce
             QStringLiteral(K7_STANOWISKO), foldery[i]->sciezka(),
             QStringList{"--n", QString::number(n), "--linie", QString::number(linie), "--znak", znaki[i % 4],
                         "--start", start},
-            lokalne[std::size_t(i)]->konfiguracja()));
+            lokalne[std::size_t(i)]->konfiguracja(), cpu.stanowiska[std::size_t(i)]));
     for (auto& s : stanowiska)
         if (!s->czekajNa(QStringLiteral("gotowe")))
             bench::fail(QStringLiteral("a workstation did not connect:\n") + s->wyjscie());
@@ -101,9 +135,19 @@ Wynik przebieg(k7test::SerwerFirebird& serwer, const Lokalne& lokalne, int proce
 
 // The same rows a workstation's save writes, by a bare client: per invoice one transaction with the
 // counter raised and read, the header, each line's stock and the lines, every value bound. Returns the
-// invoices per second.
-double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& baza)
+// invoices per second. It runs where the first workstation runs (procesory; empty: anywhere).
+double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& baza,
+              const QList<int>& procesory)
 {
+    cpu_set_t dotad;
+    const bool przypiety = !procesory.isEmpty() && ::sched_getaffinity(0, sizeof dotad, &dotad) == 0;
+    if (przypiety) {
+        cpu_set_t zbior;
+        CPU_ZERO(&zbior);
+        for (int c : procesory)
+            CPU_SET(c, &zbior);
+        ::sched_setaffinity(0, sizeof zbior, &zbior);
+    }
     const char* const towary[] = {"Śruba M6", "Nakrętka M6", "Podkładka", "Kołek"};
     k7::db::Connection db(serwer.baza(baza), QStringLiteral("SYSDBA"), serwer.haslo());
     db.open();
@@ -171,6 +215,8 @@ double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& b
             bench::fail(s.lastError().text());
     }
     const double naSekunde = n * 1000.0 / std::max<qint64>(czas.elapsed(), 1);
+    if (przypiety)
+        ::sched_setaffinity(0, sizeof dotad, &dotad);
     const QStringList bledy = k7test::SprawdzBazeStanowisk(db);
     for (const QString& b : bledy)
         std::fprintf(stderr, "raw: %s\n", qPrintable(b));
@@ -184,20 +230,23 @@ double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& b
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bench::Args a = bench::parseArgs(200, 1, {{QStringLiteral("linie"), 10}});
+    const bench::Args a =
+        bench::parseArgs(200, 1, {{QStringLiteral("linie"), 10}, {QStringLiteral("przypiecie"), 1}});
+    const Procesory cpu = podzialProcesorow(a.options.at(QStringLiteral("przypiecie")) != 0);
     std::unique_ptr<k7test::SerwerFirebird> serwer;
     Lokalne lokalne;
     try {
-        serwer = std::make_unique<k7test::SerwerFirebird>(QStringLiteral("127.0.0.2"));
+        serwer = std::make_unique<k7test::SerwerFirebird>(QStringLiteral("127.0.0.2"), QString(), cpu.serwer);
         for (int i = 0; i < 4; ++i)
-            lokalne.push_back(
-                std::make_unique<k7test::SerwerFirebird>(QStringLiteral("127.0.0.1"), serwer->haslo()));
+            lokalne.push_back(std::make_unique<k7test::SerwerFirebird>(
+                QStringLiteral("127.0.0.1"), serwer->haslo(), cpu.stanowiska[std::size_t(i)]));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }
     const int linie = a.options.at(QStringLiteral("linie"));
     std::printf("invoices %d\n", a.n);
     std::printf("lines %d\n", linie);
+    std::printf("cpu_pinning %d\n", cpu.serwer.isEmpty() ? 0 : 1);
     // The raw side's databases are made as the workstations' are: a first start with the data put in.
     const auto surowaBaza = [&](const QString& baza) {
         k7test::FolderStanowiska f(*serwer, baza);
@@ -208,15 +257,16 @@ int main(int argc, char** argv)
     };
     surowaBaza(QStringLiteral("bench_raw.fdb"));
     surowaBaza(QStringLiteral("bench_raw2.fdb"));
-    const double rawPrzed = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw.fdb"));
+    const double rawPrzed = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw.fdb"), cpu.stanowiska[0]);
     std::printf("raw_before_invoices_per_s %.1f\n", rawPrzed);
     std::fflush(stdout);
     double raw = rawPrzed;
     double jeden = 0, jedenZapis = 0, cztery = 0;
     for (const int procesy : {1, 2, 4}) {
-        const Wynik w = przebieg(*serwer, lokalne, procesy, a.n, linie, a.dir, QString::number(procesy));
+        const Wynik w = przebieg(*serwer, lokalne, cpu, procesy, a.n, linie, a.dir, QString::number(procesy));
         if (procesy == 1) {
-            const double rawPo = surowy(*serwer, a.n, linie, QStringLiteral("bench_raw2.fdb"));
+            const double rawPo =
+                surowy(*serwer, a.n, linie, QStringLiteral("bench_raw2.fdb"), cpu.stanowiska[0]);
             raw = (rawPrzed + rawPo) / 2;
             std::printf("raw_after_invoices_per_s %.1f\n", rawPo);
             std::printf("raw_invoices_per_s %.1f\n", raw);
@@ -235,7 +285,7 @@ int main(int argc, char** argv)
             cztery = w.naSekunde;
     }
     // One workstation once more, right after the four: four to one is taken over the mean of the two.
-    const Wynik znowu = przebieg(*serwer, lokalne, 1, a.n, linie, a.dir, QStringLiteral("1b"));
+    const Wynik znowu = przebieg(*serwer, lokalne, cpu, 1, a.n, linie, a.dir, QStringLiteral("1b"));
     std::printf("processes_1_again_invoices_per_s %.1f\n", znowu.naSekunde);
     std::printf("processes_1_again_faults %d\n", znowu.bledy);
     const double jedenSrednio = (jeden + znowu.naSekunde) / 2;

@@ -262,6 +262,7 @@ struct Zaliczka
     QString nr, pod;
     int koncowa = 0;
     double wplacono = 0;
+    std::vector<Linia> linie; // as stored
     std::vector<PozycjaDokumentu> pozycje;
 };
 
@@ -274,8 +275,9 @@ std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
         {nr}, 3);
     if (!w)
         return std::nullopt;
-    Zaliczka z{nr, (*w)[0].toString().trimmed(), (*w)[1].toInt(), (*w)[2].toDouble(), {}};
-    z.pozycje = PozycjeStawek(linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr));
+    Zaliczka z{nr, (*w)[0].toString().trimmed(), (*w)[1].toInt(), (*w)[2].toDouble(), {}, {}};
+    z.linie = linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
+    z.pozycje = PozycjeStawek(z.linie);
     return z;
 }
 
@@ -393,10 +395,8 @@ void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
         const std::optional<Zaliczka> zapisana = czytajZaliczke(db, nr);
         if (!zapisana || zapisana->koncowa == 1)
             return;
-        const std::vector<Linia> przed =
-            linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
         // The header is written already: the stored lines tell the figures it had.
-        if (!inneKwoty(przed, linieDokumentu(d)))
+        if (!inneKwoty(zapisana->linie, linieDokumentu(d)))
             return;
         if (const QString koncowa = koncowaPo(db, nr); !koncowa.isEmpty())
             throw OdmowaZapisu(

@@ -462,18 +462,29 @@ QString SqlLicznika(const QString& kolumna)
         .arg(k);
 }
 
+// Locks the counter's row by raising the counter by one, and gives its value before the raise.
+QString SqlPodniesieniaLicznika(const QString& kolumna)
+{
+    const QString& k = KolumnaLicznika(kolumna);
+    return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ? "
+                          "RETURNING COALESCE(OLD.%1, 0)")
+        .arg(k);
+}
+
 // The sales families, in the order their tables are asked for a number.
 constexpr Rodzina RodzinySprzedazy[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
                                         Rodzina::Eksportowa};
 
-QString SqlSprzedazyZNumerem()
+// The four tables, then the stored documents that name the number (`wskazan`: their parameters): one
+// round trip for both checks of a new number.
+QString SqlSprzedazyZNumerem(Connection& db, int* wskazan)
 {
-    // One statement for the four tables: one round trip whatever the number.
     QStringList liczby;
     for (Rodzina r : RodzinySprzedazy) {
         const TabeleRodziny& t = TabeleDokumentu(r);
         liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.naglowki, t.kolumnaNumeru);
     }
+    liczby << SqlLiczbyWskazan(db, wskazan);
     return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
 }
 
@@ -780,16 +791,23 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
 
 QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
 {
-    const QString sql = SqlSprzedazyZNumerem();
+    int wskazan = 0;
+    const QString sql = SqlSprzedazyZNumerem(m_db, &wskazan);
+    const QString nr = numer.trimmed();
     return m_db.withLink([&] {
-        Polecenie q(m_db, sql, {numer, numer, numer, numer}, Polecenie::jedenWiersz);
+        Polecenie q(m_db, sql, QVariantList{numer, numer, numer, numer} + QVariantList(wskazan, nr),
+                    Polecenie::jedenWiersz);
         QString tabela;
+        m_bezWskazan.reset();
         if (q.next()) {
             for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
                 const QString& nazwa = TabeleDokumentu(RodzinySprzedazy[i]).naglowki;
                 if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
                     tabela = nazwa;
             }
+            // Counted in this transaction: the header's insert need not count again.
+            if (m_db.inTransaction() && !nr.isEmpty() && q.value(4).toLongLong() == 0)
+                m_bezWskazan = BezWskazan{nr, m_db.transactionSerial()};
         }
         return tabela;
     });
@@ -800,6 +818,13 @@ int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const Q
     // An update of the row to itself takes its lock (waiting for another workstation's save that holds
     // it), and the same statement gives the counter's value as it stands once the lock is held.
     return UstawLicznikNa(idNumeracji, kolumna, QVariant());
+}
+
+int RepozytoriumDokumentow::ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
+{
+    Polecenie q(m_db, SqlPodniesieniaLicznika(kolumna), {idNumeracji});
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    return v.isNull() ? -1 : v.toInt();
 }
 
 int RepozytoriumDokumentow::UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna,
@@ -890,8 +915,12 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
 void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
 {
     // A number that a stored document names is not given to a new one.
-    if (d.rodzina != Rodzina::Zakupowa)
-        SprawdzNowyNumer(m_db, d.naglowek.numer);
+    if (d.rodzina != Rodzina::Zakupowa) {
+        const bool policzone = m_bezWskazan && m_db.inTransaction() &&
+                               m_bezWskazan->transakcja == m_db.transactionSerial() &&
+                               m_bezWskazan->numer == d.naglowek.numer.trimmed();
+        SprawdzNowyNumer(m_db, d.naglowek.numer, policzone ? std::optional<long long>(0) : std::nullopt);
+    }
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
     Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);
@@ -1044,9 +1073,11 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
     // Preparing is the slow part of a statement; done before the counter's lock, it is not part of the
     // time the lock makes other workstations wait.
     if (!plan.licznik.isEmpty())
-        Przygotuj(m_db, SqlLicznika(plan.licznik));
-    if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz)
-        Przygotuj(m_db, SqlSprzedazyZNumerem());
+        Przygotuj(m_db, plan.podnies ? SqlPodniesieniaLicznika(plan.licznik) : SqlLicznika(plan.licznik));
+    if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz) {
+        int wskazan = 0;
+        Przygotuj(m_db, SqlSprzedazyZNumerem(m_db, &wskazan));
+    }
     const int blok = m_pozycjiWBloku;
     if (plan.magazyn && blok > 1 && plan.towary > 2) {
         Przygotuj(m_db, SqlBlokuMagazynu(std::min(plan.towary, blok)));

@@ -119,6 +119,9 @@ public:
     // transaction then goes on with the counter as committed), and gives the counter's value; -1 when
     // there is no such row. Licznik reads it without the lock (-1: no row).
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
+    // The same lock taken by raising the counter by one, for a save that will most likely take the next
+    // number: the round trip that sets it is then spared. Gives the counter's value before the raise.
+    int ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     // The numbering row by its columns' names; empty when there is none.
@@ -154,6 +157,7 @@ public:
     {
         Rodzina rodzina = Rodzina::Faktura;
         QString licznik;      // the counter locked; empty: none
+        bool podnies = false; // locked by its raise (ZablokujIPodniesLicznik)
         bool nowy = true;     // a number new to the family: checked against the other sales families
         bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
         bool magazyn = false; // the stock of the goods changes
@@ -192,4 +196,12 @@ private:
     bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked paid by hand
     bool m_przezSerwer = false;
     int m_pozycjiWBloku = 1;
+    // A number TabelaSprzedazyZNumerem found named by no stored document, in the transaction of that
+    // serial.
+    struct BezWskazan
+    {
+        QString numer;
+        quint64 transakcja = 0;
+    };
+    std::optional<BezWskazan> m_bezWskazan;
 };

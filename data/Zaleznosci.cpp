@@ -281,26 +281,34 @@ QString SqlNumeruWskazanegoDla(Connection& db)
     return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + ")));
 }
 
-void SprawdzNowyNumer(Connection& db, const QString& numer)
+QString SqlLiczbyWskazan(Connection& db, int* parametrow)
+{
+    QStringList liczby;
+    for (const Wskazanie& w : wskazania)
+        if (jestTabela(db, w.tabela))
+            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)")
+                          .arg(QLatin1String(w.tabela), QLatin1String(w.kolumna));
+    *parametrow = int(liczby.size());
+    return liczby.isEmpty() ? QStringLiteral("0") : liczby.join(QStringLiteral(" + "));
+}
+
+void SprawdzNowyNumer(Connection& db, const QString& numer, std::optional<long long> wskazan)
 {
     const QString nr = numer.trimmed();
     if (nr.isEmpty())
         return;
     // One count over the tables first: a new number is almost always free, and under the numbering's
     // lock every round trip makes the other workstations wait.
-    QStringList liczby;
-    QVariantList wartosci;
-    for (const Wskazanie& w : wskazania)
-        if (jestTabela(db, w.tabela)) {
-            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)")
-                          .arg(QLatin1String(w.tabela), QLatin1String(w.kolumna));
-            wartosci << nr;
-        }
-    if (liczby.isEmpty())
-        return;
-    const std::optional<QVariantList> ile = WierszZapytania(
-        db, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + "))), wartosci, 1);
-    if (!ile || (*ile)[0].toLongLong() == 0)
+    if (!wskazan) {
+        int parametrow = 0;
+        const QString liczba = SqlLiczbyWskazan(db, &parametrow);
+        if (parametrow == 0)
+            return;
+        const std::optional<QVariantList> ile = WierszZapytania(
+            db, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczba), QVariantList(parametrow, nr), 1);
+        wskazan = ile ? (*ile)[0].toLongLong() : 0;
+    }
+    if (*wskazan == 0)
         return;
     QStringList kto;
     for (const Wskazanie& w : wskazania)

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace k7::db {
@@ -63,7 +65,14 @@ void SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokument& d, const QS
 // A new document given a number that a stored document names (a correction, a receipt, an advance's
 // previous member, a note: one left by a deletion of an earlier release) is refused (OdmowaZapisu): it
 // would take over what was issued for another.
-void SprawdzNowyNumer(k7::db::Connection& db, const QString& numer);
+// `wskazan`: that count as the caller's transaction already read it for this number (SqlLiczbyWskazan),
+// which spares the round trip when it is 0.
+void SprawdzNowyNumer(k7::db::Connection& db, const QString& numer,
+                      std::optional<long long> wskazan = std::nullopt);
+
+// The count of the stored documents naming a number, as one expression with one ? per table of them that
+// exists (`parametrow` receives how many): "0" when none exists.
+QString SqlLiczbyWskazan(k7::db::Connection& db, int* parametrow);
 
 // The statement that counts the stored documents naming a number (one parameter :NR), for the proposals of
 // new numbers: such a number is never proposed.

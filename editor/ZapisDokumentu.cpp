@@ -193,6 +193,11 @@ private:
     // The counter locked in the save's transaction, and the value it takes: its next number.
     QString zablokowany;
     int nowyLicznik = 0;
+    // A new document takes the next number: its counter is locked by the raise itself. The counter's value
+    // before the lock and as the transaction holds it now, and whether the save set it.
+    bool podnosiPrzyBlokadzie = false;
+    int licznikPrzed = -1, licznikTeraz = -1;
+    bool licznikUstawiony = false;
     QString numerKolizji;           // the number another workstation took meanwhile; empty when none did
     QString zajetyJako;             // the sales table of another family that holds numerKolizji
     bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
@@ -442,10 +447,14 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     const QString kolumna = kolumnaLicznika(r);
     if (idNumeracji.isNull() || kolumna.isEmpty())
         return false;
-    const int biezacy = repo.ZablokujLicznik(idNumeracji, kolumna);
+    const int biezacy = podnosiPrzyBlokadzie ? repo.ZablokujIPodniesLicznik(idNumeracji, kolumna)
+                                             : repo.ZablokujLicznik(idNumeracji, kolumna);
     if (biezacy < 0)
         return false; // no numbering row: nothing to raise
     zablokowany = kolumna;
+    licznikPrzed = biezacy;
+    licznikTeraz = podnosiPrzyBlokadzie ? biezacy + 1 : biezacy;
+    licznikUstawiony = false;
     nowyLicznik = biezacy + 1;
     if (!kolizja(kolumna, biezacy, jest))
         return false;
@@ -496,9 +505,12 @@ void Zapis::podniesLicznik(const QString& kolumna)
 {
     if (zablokowany.isEmpty())
         return;
-    if (kolumna == zablokowany)
-        repo.UstawLicznik(idNumeracji, kolumna, nowyLicznik);
-    else
+    if (kolumna == zablokowany) {
+        if (nowyLicznik != licznikTeraz)
+            repo.UstawLicznik(idNumeracji, kolumna, nowyLicznik);
+        licznikTeraz = nowyLicznik;
+        licznikUstawiony = true;
+    } else
         repo.PodniesLicznik(idNumeracji, kolumna);
 }
 
@@ -621,12 +633,14 @@ bool Zapis::zapisz(const OpisRodziny& r)
             };
             dokumentPod(numer);
             const bool zmieniaMagazynTeraz = zmieniaMagazyn && r.znakMagazynu != 0;
+            podnosiPrzyBlokadzie = !jest && !wczytana;
             QSet<QString> towary;
             for (const PozycjaDokumentu& p : dokument.pozycje)
                 if (p.ilosc != 0 && !p.idTowaru.isEmpty())
                     towary.insert(p.idTowaru);
             repo.PrzygotujZapis({.rodzina = r.rodzina,
                                  .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
+                                 .podnies = podnosiPrzyBlokadzie,
                                  .nowy = !jest,
                                  .zmiana = jest || !stary.isEmpty(),
                                  .magazyn = zmieniaMagazynTeraz,
@@ -660,6 +674,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 dokumentPod(numer);
             originKroku = r.originNaglowka;
             (this->*r.zapiszNaglowek)(r, f, jest);
+            // A raise the lock made that this save did not take goes back.
+            if (!zablokowany.isEmpty() && !licznikUstawiony && licznikTeraz != licznikPrzed)
+                repo.UstawLicznik(idNumeracji, zablokowany, licznikPrzed);
             if (!r.originPozycji.isEmpty())
                 originKroku = r.originPozycji;
             repo.ZapiszPozycje(dokument);

@@ -313,6 +313,7 @@ void Connection::startTransaction(Isolation isolation)
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    ++m_transactionSerial;
     if (isolation == Isolation::ReadCommittedReadOnly) {
         // It writes nothing and the driver's transactions go on as they are: no boundary for the driver's
         // statements, which stay prepared.

@@ -199,6 +199,9 @@ public:
     // Increases at every transaction boundary and reconnect; statements prepared under an older
     // epoch must be prepared again.
     quint64 statementEpoch() const { return m_epoch; }
+    // Names the transaction startTransaction() began last: what was read in it holds while inTransaction()
+    // and the serial is the same.
+    quint64 transactionSerial() const { return m_transactionSerial; }
     // A cursor given up before its last row: the engine takes tens of milliseconds to release a large
     // sorted result, so that is done once the program is idle (the new list is on the screen by then),
     // or at once before anything that wants the connection to itself.
@@ -253,6 +256,7 @@ private:
     bool m_inTransaction = false;
     int m_lockTimeout = 0;
     quint64 m_epoch = 1;
+    quint64 m_transactionSerial = 0;
     Handler m_afterConnect;
     Handler m_afterDisconnect;
     QList<DataSet*> m_dataSets;

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -392,6 +393,50 @@ TEST_F(RepozytoriumTest, ANewDocumentMayNotTakeANumberAStoredDocumentNames)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 2);
 }
 
+// The sales tables' check counts the documents naming the number too; the header's insert takes that count
+// only in the same transaction and for the same number, and counts again otherwise.
+TEST_F(RepozytoriumTest, TheNamingCountOfTheSalesCheckServesOnlyItsOwnTransactionAndNumber)
+{
+    const QString numer = QStringLiteral("11/09/2025");
+    RepozytoriumDokumentow repo(db());
+    const auto wstaw = [&](const QString& sprawdzony, const QString& wstawiany) {
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse,
+                                   k7::db::Connection::Isolation::ReadCommitted);
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(sprawdzony), QString());
+        repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, wstawiany, 0));
+        t.commit();
+    };
+    const auto odmowa = [&](const std::function<void()>& zapis) {
+        try {
+            zapis();
+            ADD_FAILURE() << "stored under a number a correction names";
+        } catch (const OdmowaZapisu& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("korekta 1/KOR/2025")))
+                << e.what();
+        }
+    };
+    // Found free in one transaction, named by a correction before the next: the next one counts again.
+    {
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse,
+                                   k7::db::Connection::Isolation::ReadCommitted);
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(numer), QString());
+        t.rollback();
+    }
+    db().execSql(
+        QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES ('1/KOR/2025', :NR)"),
+        {{QStringLiteral("NR"), numer}});
+    odmowa([&] { repo.Zapisz(Dokument_(Rodzina::Faktura, numer, 0)); });
+    // Named when checked, in the same transaction: refused.
+    odmowa([&] { wstaw(numer, numer); });
+    // A free number checked, another inserted: that one is counted.
+    odmowa([&] { wstaw(QStringLiteral("12/09/2025"), numer); });
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
+    // Checked free and inserted in one transaction: stored.
+    wstaw(QStringLiteral("12/09/2025"), QStringLiteral("12/09/2025"));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
+    db().execSql(QStringLiteral("DELETE FROM FAKTURY_KORYG"));
+}
+
 TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
 {
     RepozytoriumDokumentow repo(db());
@@ -439,6 +484,21 @@ TEST_F(RepozytoriumTest, TheCounterIsLockedReadAndSetInTheTransaction)
         t.rollback();
     }
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 41);
+    // Locked by its raise: the value before it comes back, the raise holds in the transaction only.
+    {
+        k7::db::TransactionGuard t(db());
+        repo.PrzygotujZapis(
+            {.rodzina = Rodzina::Faktura, .licznik = QStringLiteral("AKTUALNY_NUMER"), .podnies = true});
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER")), 41);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(-7, QStringLiteral("AKTUALNY_NUMER")), -1);
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("AKTUALNY_NUMER")), 42);
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET NR_ZAK = NULL WHERE ID_NUMERACJI = 1"));
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("NR_ZAK")), 0) << "a counter never set";
+        EXPECT_EQ(repo.ZablokujLicznik(1, QStringLiteral("NR_ZAK")), 1);
+        t.rollback();
+    }
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), 41);
+    EXPECT_EQ(licznik("NR_ZAK"), 5);
     {
         k7::db::TransactionGuard t(db());
         repo.UstawLicznik(1, QStringLiteral("AKTUALNY_NUMER"), 43);

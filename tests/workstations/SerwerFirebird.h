@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sched.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,9 @@ class SerwerFirebird
 public:
     // Starts the server; throws std::runtime_error with the reason when it cannot. adres: the loopback
     // address it listens on (another than 127.0.0.1 stands for a server of another machine); haslo: its
-    // SYSDBA password, a random one when empty.
+    // SYSDBA password, a random one when empty; procesory: the processors it runs on, any when empty.
     explicit SerwerFirebird(const QString& adres = QStringLiteral("127.0.0.1"),
-                            const QString& haslo = QString())
+                            const QString& haslo = QString(), const QList<int>& procesory = {})
         : m_adres(adres)
     {
         if (!m_katalog.isValid())
@@ -89,7 +90,16 @@ public:
         m_serwer.setProcessChannelMode(QProcess::MergedChannels);
         m_serwer.setStandardOutputFile(plik(QStringLiteral("serwer.log")), QIODevice::Append);
         // The server dies with the process that started it, however that one ends.
-        m_serwer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        cpu_set_t zbior;
+        CPU_ZERO(&zbior);
+        for (int c : procesory)
+            CPU_SET(c, &zbior);
+        const bool przypisz = !procesory.isEmpty();
+        m_serwer.setChildProcessModifier([zbior, przypisz] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (przypisz)
+                ::sched_setaffinity(0, sizeof zbior, &zbior);
+        });
         uruchom();
     }
     ~SerwerFirebird() { zatrzymaj(); }

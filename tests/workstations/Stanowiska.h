@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sched.h>
 #include <vector>
 
 namespace k7test {
@@ -111,9 +112,9 @@ class ProcesStanowiska
 public:
     // konfiguracja: the Firebird configuration folder of the workstation's own machine (its local server,
     // through which the scratch file is reached when the main database is on another machine); empty: the
-    // one of the test.
+    // one of the test. procesory: the processors it runs on, any when empty.
     ProcesStanowiska(const QString& program, const QString& folder, const QStringList& argumenty,
-                     const QString& konfiguracja = QString())
+                     const QString& konfiguracja = QString(), const QList<int>& procesory = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -124,6 +125,13 @@ public:
         }
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::SeparateChannels);
+        if (!procesory.isEmpty()) {
+            cpu_set_t zbior;
+            CPU_ZERO(&zbior);
+            for (int c : procesory)
+                CPU_SET(c, &zbior);
+            m_p.setChildProcessModifier([zbior] { ::sched_setaffinity(0, sizeof zbior, &zbior); });
+        }
         m_p.start(program, QStringList{folder} + argumenty);
     }
     ~ProcesStanowiska()
