@@ -851,6 +851,22 @@ void Lancuch::kroki()
         UzupelnijStawkiDokumentow(DB);
         return Script_WidokiDokumentow(update_db) ? 49 : 48;
     });
+    cichy(49, 49, [&] {
+        // A new number is checked against the documents naming it, and an advance chain is walked by the
+        // previous member, under the numbering's lock: found through an index, not by reading every advance
+        // and note.
+        const std::pair<const char*, const char*> zaliczki[] = {
+            {"IX_FAKTURY_ZAL_NR_POD", "CREATE INDEX IX_FAKTURY_ZAL_NR_POD ON FAKTURY_ZAL (NR_POD);"}};
+        dodajIndeksy(zaliczki);
+        // A database of an older release may have no notes' table; the check then counts none.
+        if (DB.tableExists(QStringLiteral("FAKTURY_NOTY"))) {
+            const std::pair<const char*, const char*> noty[] = {
+                {"IX_FAKTURY_NOTY_NR_FAKTURY",
+                 "CREATE INDEX IX_FAKTURY_NOTY_NR_FAKTURY ON FAKTURY_NOTY (NR_FAKTURY);"}};
+            dodajIndeksy(noty);
+        }
+        return 50;
+    });
 }
 
 void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)

@@ -692,6 +692,32 @@ TEST_F(Lancuch, VersionFortyOneIndexesWhatIsStillDueAndMakesItsViews)
     }
 }
 
+// Version 49: the documents naming a number and the next member of an advance chain are found through an
+// index (the checks run under the numbering's lock); a second run adds nothing.
+TEST_F(Lancuch, VersionFortyNineIndexesWhatNamesANumber)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 49);
+    for (const char* i : {"IX_FAKTURY_ZAL_NR_POD", "IX_FAKTURY_NOTY_NR_FAKTURY"})
+        DB->execSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+    const auto indeksy = [&] {
+        return wartosc("SELECT COUNT(*) FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                       "I.RDB$INDEX_NAME WHERE (I.RDB$INDEX_NAME = 'IX_FAKTURY_ZAL_NR_POD' AND "
+                       "I.RDB$RELATION_NAME = 'FAKTURY_ZAL' AND S.RDB$FIELD_NAME = 'NR_POD') OR "
+                       "(I.RDB$INDEX_NAME = 'IX_FAKTURY_NOTY_NR_FAKTURY' AND I.RDB$RELATION_NAME = "
+                       "'FAKTURY_NOTY' AND S.RDB$FIELD_NAME = 'NR_FAKTURY')")
+            .toInt();
+    };
+    ASSERT_EQ(indeksy(), 0);
+    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
+        EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
+        EXPECT_EQ(indeksy(), 2) << przebieg;
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 49);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+    }
+}
+
 // Version 42: the advances of a database of version 41 get their rows per rate as the save now stores them,
 // advances before final settlements, and the register adds those rows up. The order: 7 389,40 net
 // at 23 % (VAT 1 699,56, gross 9 088,96) and 612,40 at 8 % (VAT 48,99, gross 661,39). The advance of
