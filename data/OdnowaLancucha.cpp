@@ -97,11 +97,11 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
                     !rozne(zapisane[i][2].toDouble(), roznice[i].kwotaVat) &&
                     !rozne(zapisane[i][3].toDouble(), roznice[i].brutto);
     if (!takieSame) {
-        db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),
+        db.execute(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"),
                    {{QStringLiteral("NR"), korekta}});
         int lp = 0;
         for (const StawkaKorekty& s : roznice)
-            db.execSql(
+            db.execute(
                 QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
                                "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
                 {{QStringLiteral("NR"), korekta},
@@ -124,7 +124,7 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
     if (naglowek &&
         (rozne((*naglowek)[0].toDouble(), netto) || rozne((*naglowek)[1].toDouble(), vat) ||
          rozne((*naglowek)[2].toDouble(), netto + vat)))
-        db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B WHERE "
+        db.execute(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B WHERE "
                                   "NR_F_KORYG = :NR"),
                    {{QStringLiteral("N"), netto},
                     {QStringLiteral("V"), vat},
@@ -201,7 +201,7 @@ void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s
         zrodlo = QVariant();
     if (nowa == zaplacona && !s.zaplacona.isNull() && (!nowa || zrodlo == s.zrodlo))
         return;
-    db.execSql(
+    db.execute(
         QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR WHERE NR_FAKTURY = :NR"),
         {{QStringLiteral("Z"), nowa ? 0 : 1},
          {QStringLiteral("ZR"), zrodlo.isNull() ? QVariant(QMetaType(QMetaType::Int)) : zrodlo},
@@ -268,15 +268,22 @@ struct Zaliczka
 
 std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
 {
-    const std::optional<QVariantList> w = WierszZapytania(
+    // The header with its lines in one round trip: a header without lines gives one row of nulls for them.
+    const std::vector<QVariantList> wiersze = WierszeZapytania(
         db,
-        QStringLiteral("SELECT COALESCE(NR_POD, ''), COALESCE(KONCOWA, 0), COALESCE(WPLACONO, 0) FROM "
-                       "FAKTURY_ZAL WHERE NR_F_ZAL = ?"),
-        {nr}, 3);
-    if (!w)
+        QStringLiteral(
+            "SELECT COALESCE(Z.NR_POD, ''), COALESCE(Z.KONCOWA, 0), COALESCE(Z.WPLACONO, 0), "
+            "P.NR_F_ZAL, P.VAT, P.NETTO, P.KWOTAVAT, P.BRUTTO FROM (SELECT FIRST 1 NR_F_ZAL, NR_POD, "
+            "KONCOWA, WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?) Z LEFT JOIN WYST_POZYCJE_ZAL P "
+            "ON P.NR_F_ZAL = Z.NR_F_ZAL ORDER BY P.LP"),
+        {nr}, 8);
+    if (wiersze.empty())
         return std::nullopt;
-    Zaliczka z{nr, (*w)[0].toString().trimmed(), (*w)[1].toInt(), (*w)[2].toDouble(), {}, {}};
-    z.linie = linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), nr);
+    const QVariantList& w = wiersze.front();
+    Zaliczka z{nr, w[0].toString().trimmed(), w[1].toInt(), w[2].toDouble(), {}, {}};
+    for (const QVariantList& l : wiersze)
+        if (!l[3].isNull())
+            z.linie.push_back({l[4].toString().trimmed(), l[5].toDouble(), l[6].toDouble(), l[7].toDouble()});
     z.pozycje = PozycjeStawek(z.linie);
     return z;
 }

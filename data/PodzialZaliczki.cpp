@@ -212,11 +212,11 @@ void ZapiszPodzialZaliczki(k7::db::Connection& db, const Dokument& d)
 {
     const PodzialZaliczki wiersze = PodzialDokumentu(db, d);
     const QString& nr = d.naglowek.numer;
-    db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"),
+    db.execute(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"),
                {{QStringLiteral("NR"), nr}});
     int lp = 0;
     for (const UdzialStawki& w : wiersze)
-        db.execSql(QStringLiteral("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
+        db.execute(QStringLiteral("INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) "
                                   "VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
                    {{QStringLiteral("NR"), nr},
                     {QStringLiteral("LP"), ++lp},

@@ -716,18 +716,27 @@ int Connection::execSql(const QString& sql, const QVariantMap& params)
     return executeParsed(sql, parsed, valuesFor(names, params));
 }
 
-int Connection::executeParsed(const QString& sql, const QString& parsed, const QVariantList& values)
+void Connection::execute(const QString& sql, const QVariantMap& params)
 {
-    checkConnected();
-    return withLink([&] { return executeOnce(sql, parsed, values); });
+    QStringList names;
+    const QString parsed = parseSqlParams(sql, &names);
+    executeParsed(sql, parsed, valuesFor(names, params), false);
 }
 
-int Connection::executeOnce(const QString& sql, const QString& parsed, const QVariantList& values)
+int Connection::executeParsed(const QString& sql, const QString& parsed, const QVariantList& values,
+                              bool countRows)
+{
+    checkConnected();
+    return withLink([&] { return executeOnce(sql, parsed, values, countRows); });
+}
+
+int Connection::executeOnce(const QString& sql, const QString& parsed, const QVariantList& values,
+                            bool countRows)
 {
     dropRetired();
     const bool ddl = isDdlStatement(parsed);
     if (!ddl && !m_inTransaction)
-        return writing([&] { return executeOnce(sql, parsed, values); });
+        return writing([&] { return executeOnce(sql, parsed, values, countRows); });
     if (inNativeTransaction()) {
         if (ddl)
             throw EDatabaseError(QStringLiteral("No DDL in a read-committed transaction: ") + sql);
@@ -736,7 +745,7 @@ int Connection::executeOnce(const QString& sql, const QString& parsed, const QVa
             s.bind(i, values[i]);
         s.execute();
         s.finish();
-        return s.rowsAffected();
+        return countRows ? s.rowsAffected() : -1;
     }
     if (ddl)
         clearMetadataCache(); // prepared statements could hold the table
@@ -761,7 +770,7 @@ int Connection::executeOnce(const QString& sql, const QString& parsed, const QVa
         if (!ok)
             raiseError(sql, engineMessage(q.lastError()));
         if (!ddl)
-            rows = q.numRowsAffected();
+            rows = countRows ? q.numRowsAffected() : -1;
     }
     if (ddl)
         clearMetadataCache();

@@ -155,6 +155,9 @@ public:
     // Runs one statement with named parameters (":NAME" in the text, keys of params matched
     // without regard to case). Returns the number of rows affected (-1 when unknown).
     int execSql(const QString& sql, const QVariantMap& params = {});
+    // The same without asking the engine how many rows the statement touched: through a server one round
+    // trip less, for a write whose count nobody reads.
+    void execute(const QString& sql, const QVariantMap& params = {});
     // Runs a query and returns the first column of its first row (null when no row).
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
 
@@ -218,7 +221,8 @@ public:
     // Runs f; when the link turns out lost outside a transaction, opens it again and runs f once more.
     template <typename F> auto withLink(F&& f) -> decltype(f());
     // Runs one statement already parsed for positional parameters; gives the rows affected (0 for DDL).
-    int executeParsed(const QString& sql, const QString& parsedSql, const QVariantList& values);
+    int executeParsed(const QString& sql, const QString& parsedSql, const QVariantList& values,
+                      bool countRows = true);
     [[noreturn]] void raiseError(const QString& context, const QString& engineMessage) const;
     // The same for a failure of the client library, told by the codes of its status vector (ISC_STATUS*):
     // a row another transaction changed, deleted or holds is ERowConflict (ERowErased for a row deleted
@@ -243,7 +247,7 @@ private:
     void dropStatements();
     void dropNative(); // the native statements and a native transaction left by a dead link
     void executeDdlImmediate(const QString& sql, const QString& parsedSql);
-    int executeOnce(const QString& sql, const QString& parsedSql, const QVariantList& values);
+    int executeOnce(const QString& sql, const QString& parsedSql, const QVariantList& values, bool countRows);
     QVariant selectOnce(const QString& sql, const QVariantMap& params);
     void relink();
 

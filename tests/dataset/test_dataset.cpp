@@ -1299,6 +1299,24 @@ TEST_F(DataSetTest, DataSetsWriteInTheReadCommittedTransactionAndReadOnlyOutside
     EXPECT_EQ(count("SELECT COUNT(*) FROM FAKTURY WHERE NAZWA = 'zmiana'"), 0);
 }
 
+// execute writes as execSql does, inside the read-committed transaction and outside any, without the count.
+TEST_F(DataSetTest, ExecuteWritesAsExecSqlWithoutTheCount)
+{
+    db->execSql("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('23', 1)");
+    EXPECT_EQ(db->execSql("UPDATE STAWKIVAT SET NETTO = NETTO + 1"), 1);
+    db->execute("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES (:V, :N)", {{"V", "8"}, {"N", 2}});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT"), 2) << "outside a transaction it commits at once";
+    for (const bool zatwierdz : {false, true}) {
+        db->startTransaction(Connection::Isolation::ReadCommitted);
+        db->execute("UPDATE STAWKIVAT SET NETTO = NETTO * 10 WHERE VAT = :V", {{"V", "8"}});
+        EXPECT_EQ(db->execSql("UPDATE STAWKIVAT SET NETTO = NETTO WHERE NETTO = 20"), 1)
+            << "the transaction sees its own write";
+        EXPECT_THROW(db->execute("INSERT INTO STAWKIVAT (VAT, NETTO) VALUES ('zw', 'x')"), EDatabaseError);
+        zatwierdz ? db->commit() : db->rollback();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STAWKIVAT WHERE NETTO = 20"), zatwierdz ? 1 : 0);
+    }
+}
+
 // A write that meets another transaction's row waits no longer than the lock timeout, inside a transaction
 // or outside one. A holder still running when the wait ends is a time-out (ELockTimeout, nothing written);
 // one that committed meanwhile, however late in the wait, is an update conflict, and the statement runs
