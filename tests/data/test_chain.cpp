@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -36,6 +37,37 @@ class Lancuch : public BazyTest
 {
 protected:
     QString log() const { return QString::fromLatin1(folder.readFile("output.log")); }
+    // The step after `wersja` run twice on a database of that version whose indexes (name, table, column)
+    // were dropped: each run says nothing and leaves every index on its column; `dalej` checks the rest.
+    void indeksyKroku(int wersja, const std::vector<std::array<const char*, 3>>& indeksy,
+                      const std::function<void(int)>& dalej = {})
+    {
+        QStringList warunki;
+        for (const auto& [nazwa, tabela, kolumna] : indeksy) {
+            DB->execSql(QStringLiteral("DROP INDEX ") + QLatin1String(nazwa));
+            warunki << QStringLiteral("(I.RDB$INDEX_NAME = '%1' AND I.RDB$RELATION_NAME = '%2' AND "
+                                      "S.RDB$FIELD_NAME = '%3')")
+                           .arg(QLatin1String(nazwa), QLatin1String(tabela), QLatin1String(kolumna));
+        }
+        const auto ile = [&] {
+            return wartosc(
+                       "SELECT COUNT(*) FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                       "I.RDB$INDEX_NAME WHERE " +
+                       warunki.join(QStringLiteral(" OR ")))
+                .toInt();
+        };
+        ASSERT_EQ(ile(), 0);
+        for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+            ScriptedMessages boxes;
+            EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
+            EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
+            EXPECT_EQ(ile(), int(indeksy.size())) << przebieg;
+            if (dalej)
+                dalej(przebieg);
+            k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", wersja);
+            DB->execSql("DELETE FROM WERSJA_BAZY");
+        }
+    }
     QStringList widoki()
     {
         DB->clearMetadataCache();
@@ -672,24 +704,13 @@ TEST_F(Lancuch, VersionFortyOneIndexesWhatIsStillDueAndMakesItsViews)
     przygotuj(WzorceBaz::instance().aktualne(), 40);
     for (const char* w : {"V_ZESTAWIENIE_FAKTUR_ZAL", "V_NALEZNOSCI"})
         DB->execSql(QStringLiteral("DROP VIEW ") + QLatin1String(w));
-    for (const char* i : {"IX_KP_FAKTURA", "IX_FAKTURY_KORYG_NR_FAKTURY"})
-        DB->execSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
-    const auto indeksy = [&] {
-        return wartosc("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IX_KP_FAKTURA', "
-                       "'IX_FAKTURY_KORYG_NR_FAKTURY')")
-            .toInt();
-    };
-    ASSERT_EQ(indeksy(), 0);
-    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
-        ScriptedMessages boxes;
-        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
-        EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
-        EXPECT_EQ(indeksy(), 2) << przebieg;
-        EXPECT_EQ(widoki().size(), 19) << przebieg;
-        EXPECT_TRUE(widoki().contains("V_NALEZNOSCI")) << przebieg;
-        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 40);
-        DB->execSql("DELETE FROM WERSJA_BAZY");
-    }
+    indeksyKroku(
+        40,
+        {{"IX_KP_FAKTURA", "KP", "FAKTURA"}, {"IX_FAKTURY_KORYG_NR_FAKTURY", "FAKTURY_KORYG", "NR_FAKTURY"}},
+        [&](int przebieg) {
+            EXPECT_EQ(widoki().size(), 19) << przebieg;
+            EXPECT_TRUE(widoki().contains("V_NALEZNOSCI")) << przebieg;
+        });
 }
 
 // Version 49: the documents naming a number and the next member of an advance chain are found through an
@@ -697,25 +718,8 @@ TEST_F(Lancuch, VersionFortyOneIndexesWhatIsStillDueAndMakesItsViews)
 TEST_F(Lancuch, VersionFortyNineIndexesWhatNamesANumber)
 {
     przygotuj(WzorceBaz::instance().aktualne(), 49);
-    for (const char* i : {"IX_FAKTURY_ZAL_NR_POD", "IX_FAKTURY_NOTY_NR_FAKTURY"})
-        DB->execSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
-    const auto indeksy = [&] {
-        return wartosc("SELECT COUNT(*) FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
-                       "I.RDB$INDEX_NAME WHERE (I.RDB$INDEX_NAME = 'IX_FAKTURY_ZAL_NR_POD' AND "
-                       "I.RDB$RELATION_NAME = 'FAKTURY_ZAL' AND S.RDB$FIELD_NAME = 'NR_POD') OR "
-                       "(I.RDB$INDEX_NAME = 'IX_FAKTURY_NOTY_NR_FAKTURY' AND I.RDB$RELATION_NAME = "
-                       "'FAKTURY_NOTY' AND S.RDB$FIELD_NAME = 'NR_FAKTURY')")
-            .toInt();
-    };
-    ASSERT_EQ(indeksy(), 0);
-    for (int przebieg = 1; przebieg <= 2; ++przebieg) {
-        ScriptedMessages boxes;
-        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << przebieg;
-        EXPECT_EQ(boxes->texts(), QStringList()) << przebieg;
-        EXPECT_EQ(indeksy(), 2) << przebieg;
-        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 49);
-        DB->execSql("DELETE FROM WERSJA_BAZY");
-    }
+    indeksyKroku(49, {{"IX_FAKTURY_ZAL_NR_POD", "FAKTURY_ZAL", "NR_POD"},
+                      {"IX_FAKTURY_NOTY_NR_FAKTURY", "FAKTURY_NOTY", "NR_FAKTURY"}});
 }
 
 // Version 42: the advances of a database of version 41 get their rows per rate as the save now stores them,
