@@ -316,8 +316,27 @@ TEST_F(RepozytoriumTest, BlocksWriteTheSameRowsAsOneStatementEach)
                          {{QStringLiteral("I"), QLatin1String(t)}});
         RepozytoriumDokumentow repo(db());
         repo.ustawPozycjiWBloku(blok);
+        // The rates stored are the document's, numbered in turn (in blocks they go with the last lines).
+        const auto stawkiJak = [&](const Dokument& d) {
+            const std::vector<QVariantList> stawki = WierszeZapytania(
+                db(),
+                QStringLiteral("SELECT LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM STAWKI_DOKUMENTU WHERE "
+                               "NR_DOKUMENTU = ? ORDER BY LP"),
+                {d.naglowek.numer}, 5);
+            const std::vector<SumaStawki> sumy = TabelaDokumentu(d).wiersze;
+            ASSERT_EQ(stawki.size(), sumy.size());
+            for (std::size_t i = 0; i < sumy.size(); ++i) {
+                EXPECT_EQ(stawki[i][0].toInt(), int(i) + 1);
+                EXPECT_EQ(stawki[i][1].toString(), sumy[i].stawka);
+                EXPECT_DOUBLE_EQ(stawki[i][2].toDouble(), sumy[i].netto);
+                EXPECT_DOUBLE_EQ(stawki[i][3].toDouble(), sumy[i].vat);
+                EXPECT_DOUBLE_EQ(stawki[i][4].toDouble(), sumy[i].brutto);
+            }
+        };
         Dokument d = Dokument_(Rodzina::Faktura, QStringLiteral("5/03/2025"), 40);
         repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
+        ASSERT_EQ(TabelaDokumentu(d).wiersze.size(), 2u);
+        stawkiJak(d);
         // Written over with fewer lines, every one at 23 %.
         d.pozycje.resize(3);
         for (PozycjaDokumentu& p : d.pozycje)
@@ -326,17 +345,8 @@ TEST_F(RepozytoriumTest, BlocksWriteTheSameRowsAsOneStatementEach)
         repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
         EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
         EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
-        const std::vector<QVariantList> stawki = WierszeZapytania(
-            db(),
-            QStringLiteral("SELECT LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM STAWKI_DOKUMENTU WHERE "
-                           "NR_DOKUMENTU = ? ORDER BY LP"),
-            {d.naglowek.numer}, 5);
-        ASSERT_EQ(stawki.size(), 1u);
-        EXPECT_EQ(stawki[0][0].toInt(), 1);
-        EXPECT_EQ(stawki[0][1].toString(), QStringLiteral("23"));
-        EXPECT_DOUBLE_EQ(stawki[0][2].toDouble(), d.sumy[0].netto);
-        EXPECT_DOUBLE_EQ(stawki[0][3].toDouble(), d.sumy[0].vat);
-        EXPECT_DOUBLE_EQ(stawki[0][4].toDouble(), d.sumy[0].brutto);
+        ASSERT_EQ(d.sumy.size(), 1u);
+        stawkiJak(d);
 
         // Two lines of one goods, a goods not in the table, a line without a quantity.
         std::vector<PozycjaDokumentu> linie(6);
