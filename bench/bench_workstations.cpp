@@ -12,7 +12,10 @@
 // again just after it, each time into a fresh database, and the two are averaged ("raw_before",
 // "raw_after"); one workstation runs again after the four ("processes_1_again"), and four to one is taken
 // over the mean of the two single runs: the machine's pace drifts between runs, and each ratio is taken
-// over the stretch of what it compares.
+// over the stretch of what it compares. Further rounds (--rundy R, 3 in all unless told) run four and one
+// again by turns, each four over the single runs on either side of it ("round_K_four_to_one"); four to
+// one is the median of the rounds, so that one stretch where the machine changed pace in the middle of a
+// round does not decide it.
 //
 // Each workstation is a machine of its own: on a machine with 8 processors or more, each of the four
 // workstations runs with its local server on one processor of its own, in every run, and the shared server
@@ -21,7 +24,7 @@
 // wake-up on the same processor, and four spread out, where each one crosses processors: the ratio then
 // measures that machine rather than the program. --przypiecie 0 leaves the processors to the scheduler.
 //
-//   bench_workstations [--n N] [--dir DIR] [--linie L] [--przypiecie 0|1]      (N = 200, L = 10)
+//   bench_workstations [--n N] [--dir DIR] [--linie L] [--przypiecie 0|1] [--rundy R]   (N = 200, L = 10)
 //
 // Per count also "saves_per_s": the stored documents over the time spent inside the saves alone (the
 // documents' filling left out). Last: "four_to_one" (the throughput of four workstations over that of
@@ -230,8 +233,9 @@ double surowy(k7test::SerwerFirebird& serwer, int n, int linie, const QString& b
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bench::Args a =
-        bench::parseArgs(200, 1, {{QStringLiteral("linie"), 10}, {QStringLiteral("przypiecie"), 1}});
+    const bench::Args a = bench::parseArgs(
+        200, 1,
+        {{QStringLiteral("linie"), 10}, {QStringLiteral("przypiecie"), 1}, {QStringLiteral("rundy"), 3}});
     const Procesory cpu = podzialProcesorow(a.options.at(QStringLiteral("przypiecie")) != 0);
     std::unique_ptr<k7test::SerwerFirebird> serwer;
     Lokalne lokalne;
@@ -288,8 +292,31 @@ int main(int argc, char** argv)
     const Wynik znowu = przebieg(*serwer, lokalne, cpu, 1, a.n, linie, a.dir, QStringLiteral("1b"));
     std::printf("processes_1_again_invoices_per_s %.1f\n", znowu.naSekunde);
     std::printf("processes_1_again_faults %d\n", znowu.bledy);
-    const double jedenSrednio = (jeden + znowu.naSekunde) / 2;
-    std::printf("four_to_one %.2f\n", jedenSrednio > 0 ? cztery / jedenSrednio : 0.0);
+    const auto stosunek = [](double czteryRazem, double przed, double po) {
+        const double srednio = (przed + po) / 2;
+        return srednio > 0 ? czteryRazem / srednio : 0.0;
+    };
+    std::vector<double> rundy{stosunek(cztery, jeden, znowu.naSekunde)};
+    std::printf("round_1_four_to_one %.2f\n", rundy.back());
+    std::fflush(stdout);
+    double poprzedni = znowu.naSekunde;
+    for (int k = 2; k <= a.options.at(QStringLiteral("rundy")); ++k) {
+        const Wynik w4 = przebieg(*serwer, lokalne, cpu, 4, a.n, linie, a.dir, QStringLiteral("4r%1").arg(k));
+        const Wynik w1 = przebieg(*serwer, lokalne, cpu, 1, a.n, linie, a.dir, QStringLiteral("1r%1").arg(k));
+        rundy.push_back(stosunek(w4.naSekunde, poprzedni, w1.naSekunde));
+        poprzedni = w1.naSekunde;
+        std::printf("round_%d_processes_4_invoices_per_s %.1f\n", k, w4.naSekunde);
+        std::printf("round_%d_processes_1_invoices_per_s %.1f\n", k, w1.naSekunde);
+        std::printf("round_%d_faults %d\n", k, w4.bledy + w1.bledy);
+        std::printf("round_%d_four_to_one %.2f\n", k, rundy.back());
+        std::fflush(stdout);
+    }
+    std::vector<double> poRzedzie = rundy;
+    std::sort(poRzedzie.begin(), poRzedzie.end());
+    const std::size_t srodek = poRzedzie.size() / 2;
+    const double mediana =
+        poRzedzie.size() % 2 ? poRzedzie[srodek] : (poRzedzie[srodek - 1] + poRzedzie[srodek]) / 2;
+    std::printf("four_to_one %.2f\n", mediana);
     const double doSurowego = jedenZapis > 0 ? raw / jedenZapis : 0.0;
     std::printf("ratio_to_raw %.2f\n", doSurowego);
     std::printf("ratio %.2f\n", doSurowego);

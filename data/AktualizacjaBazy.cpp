@@ -867,6 +867,15 @@ void Lancuch::kroki()
         }
         return 50;
     });
+    cichy(50, 50, [&] {
+        // A purchase's lines are found by its number: its save replaces them under the numbering's lock,
+        // and its view and printout read them. Without an index each of those read every purchase line.
+        const std::pair<const char*, const char*> zakupy[] = {
+            {"IX_POZYCJE_ZAK_NR_FAKTURY",
+             "CREATE INDEX IX_POZYCJE_ZAK_NR_FAKTURY ON POZYCJE_ZAK (NR_FAKTURY);"}};
+        dodajIndeksy(zakupy);
+        return 51;
+    });
 }
 
 void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)

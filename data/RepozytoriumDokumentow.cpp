@@ -488,6 +488,28 @@ QString SqlSprzedazyZNumerem(Connection& db, int* wskazan)
     return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
 }
 
+// The counter raised as SqlPodniesieniaLicznika raises it, then, its lock held, the number (untrimmed, then
+// trimmed) checked as SqlSprzedazyZNumerem checks it: one round trip. One row: the counter before the
+// raise (null: no numbering row) and the five counts.
+QString SqlPodniesieniaISprawdzenia(Connection& db, const QString& kolumna)
+{
+    const QString& k = KolumnaLicznika(kolumna);
+    QStringList liczby;
+    for (Rodzina r : RodzinySprzedazy) {
+        const TabeleRodziny& t = TabeleDokumentu(r);
+        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = :N)").arg(t.naglowki, t.kolumnaNumeru);
+    }
+    int wskazan = 0;
+    liczby << SqlLiczbyWskazan(db, &wskazan, QStringLiteral(":T"));
+    return QStringLiteral("EXECUTE BLOCK (ID TYPE OF COLUMN NUMERACJE.ID_NUMERACJI = ?, N TYPE OF COLUMN "
+                          "FAKTURY.NR_FAKTURY = ?, T TYPE OF COLUMN FAKTURY.NR_FAKTURY = ?) RETURNS (STARY "
+                          "BIGINT, L0 BIGINT, L1 BIGINT, L2 BIGINT, L3 BIGINT, L4 BIGINT) AS BEGIN "
+                          "UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID "
+                          "RETURNING COALESCE(OLD.%1, 0) INTO :STARY; "
+                          "SELECT %2 FROM RDB$DATABASE INTO :L0, :L1, :L2, :L3, :L4; SUSPEND; END")
+        .arg(k, liczby.join(QStringLiteral(", ")));
+}
+
 QString SqlZmianyNaglowka(Rodzina rodzina)
 {
     const TabeleRodziny& t = TabeleDokumentu(rodzina);
@@ -791,26 +813,41 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
 
 QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
 {
+    const QString nr = numer.trimmed();
+    // Counted by the counter's lock in this transaction: taken once, as it was counted.
+    if (m_sprawdzony && m_db.inTransaction() && m_sprawdzony->transakcja == m_db.transactionSerial() &&
+        m_sprawdzony->numer == numer)
+        return tabelaZLiczb(std::exchange(m_sprawdzony, std::nullopt)->liczby, nr, pomin);
     int wskazan = 0;
     const QString sql = SqlSprzedazyZNumerem(m_db, &wskazan);
-    const QString nr = numer.trimmed();
     return m_db.withLink([&] {
         Polecenie q(m_db, sql, QVariantList{numer, numer, numer, numer} + QVariantList(wskazan, nr),
                     Polecenie::jedenWiersz);
-        QString tabela;
-        m_bezWskazan.reset();
-        if (q.next()) {
-            for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
-                const QString& nazwa = TabeleDokumentu(RodzinySprzedazy[i]).naglowki;
-                if (q.value(i).toInt() > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
-                    tabela = nazwa;
-            }
-            // Counted in this transaction: the header's insert need not count again.
-            if (m_db.inTransaction() && !nr.isEmpty() && q.value(4).toLongLong() == 0)
-                m_bezWskazan = BezWskazan{nr, m_db.transactionSerial()};
+        if (!q.next()) {
+            m_bezWskazan.reset();
+            return QString();
         }
-        return tabela;
+        std::array<long long, 5> liczby{};
+        for (int i = 0; i < 5; ++i)
+            liczby[std::size_t(i)] = q.value(i).toLongLong();
+        return tabelaZLiczb(liczby, nr, pomin);
     });
+}
+
+QString RepozytoriumDokumentow::tabelaZLiczb(const std::array<long long, 5>& liczby, const QString& nr,
+                                             const QString& pomin)
+{
+    QString tabela;
+    for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
+        const QString& nazwa = TabeleDokumentu(RodzinySprzedazy[i]).naglowki;
+        if (liczby[std::size_t(i)] > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
+            tabela = nazwa;
+    }
+    m_bezWskazan.reset();
+    // Counted in this transaction: the header's insert need not count again.
+    if (m_db.inTransaction() && !nr.isEmpty() && liczby[4] == 0)
+        m_bezWskazan = BezWskazan{nr, m_db.transactionSerial()};
+    return tabela;
 }
 
 int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna)
@@ -820,11 +857,26 @@ int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const Q
     return UstawLicznikNa(idNumeracji, kolumna, QVariant());
 }
 
-int RepozytoriumDokumentow::ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna)
+int RepozytoriumDokumentow::ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna,
+                                                    const QString& numer)
 {
-    Polecenie q(m_db, SqlPodniesieniaLicznika(kolumna), {idNumeracji});
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    return v.isNull() ? -1 : v.toInt();
+    m_sprawdzony.reset();
+    if (numer.isEmpty()) {
+        Polecenie q(m_db, SqlPodniesieniaLicznika(kolumna), {idNumeracji});
+        const QVariant v = q.next() ? q.value(0) : QVariant();
+        return v.isNull() ? -1 : v.toInt();
+    }
+    Polecenie q(m_db, SqlPodniesieniaISprawdzenia(m_db, kolumna), {idNumeracji, numer, numer.trimmed()},
+                Polecenie::jedenWiersz);
+    if (!q.next() || q.isNull(0))
+        return -1;
+    if (m_db.inTransaction()) {
+        SprawdzonyNumer s{numer, m_db.transactionSerial(), {}};
+        for (int i = 0; i < 5; ++i)
+            s.liczby[std::size_t(i)] = q.value(i + 1).toLongLong();
+        m_sprawdzony = s;
+    }
+    return q.value(0).toInt();
 }
 
 int RepozytoriumDokumentow::UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna,
@@ -923,7 +975,10 @@ void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
     }
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
+    m_dopisany.reset();
     Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);
+    if (m_db.inTransaction())
+        m_dopisany = Dopisany{d.rodzina, d.naglowek.numer, m_db.transactionSerial()};
 }
 
 void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
@@ -934,8 +989,15 @@ void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    // A document a later one builds on keeps its figures: refused before its stored lines go.
-    SprawdzZmianeCzlonu(m_db, d);
+    // A document a later one builds on keeps its figures: refused before its stored lines go. An advance
+    // that starts a chain, its header inserted by this transaction, has nothing after it: no stored
+    // document names its number. One joining a chain may meet a final settlement of that chain.
+    const bool nowyPoczatek = d.rodzina == Rodzina::Zaliczkowa &&
+                              d.naglowek.nrPoprzedniej.trimmed().isEmpty() && m_dopisany &&
+                              m_db.inTransaction() && m_dopisany->transakcja == m_db.transactionSerial() &&
+                              m_dopisany->rodzina == d.rodzina && m_dopisany->numer == d.naglowek.numer;
+    if (!nowyPoczatek)
+        SprawdzZmianeCzlonu(m_db, d);
     const int ile = int(d.pozycje.size());
     // In blocks the stored lines go with the first block's run.
     const bool zBlokiem = m_pozycjiWBloku > 1 && ile > 0;
@@ -1072,9 +1134,13 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
 {
     // Preparing is the slow part of a statement; done before the counter's lock, it is not part of the
     // time the lock makes other workstations wait.
+    // A new sales document raising its counter has its number checked by the same statement.
+    const bool sprawdzany = plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz;
     if (!plan.licznik.isEmpty())
-        Przygotuj(m_db, plan.podnies ? SqlPodniesieniaLicznika(plan.licznik) : SqlLicznika(plan.licznik));
-    if (plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz) {
+        Przygotuj(m_db, !plan.podnies ? SqlLicznika(plan.licznik)
+                        : sprawdzany  ? SqlPodniesieniaISprawdzenia(m_db, plan.licznik)
+                                      : SqlPodniesieniaLicznika(plan.licznik));
+    if (sprawdzany && (plan.licznik.isEmpty() || !plan.podnies)) {
         int wskazan = 0;
         Przygotuj(m_db, SqlSprzedazyZNumerem(m_db, &wskazan));
     }

@@ -19,6 +19,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -121,7 +122,11 @@ public:
     int ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna);
     // The same lock taken by raising the counter by one, for a save that will most likely take the next
     // number: the round trip that sets it is then spared. Gives the counter's value before the raise.
-    int ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
+    // Given the number the save proposes (a new document of a sales family), the same statement also checks
+    // it as TabelaSprzedazyZNumerem does, once the lock is held: that call then takes its answer, in this
+    // transaction and for this number, without a round trip of its own.
+    int ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna,
+                                const QString& numer = QString());
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     // The numbering row by its columns' names; empty when there is none.
@@ -157,7 +162,8 @@ public:
     {
         Rodzina rodzina = Rodzina::Faktura;
         QString licznik;      // the counter locked; empty: none
-        bool podnies = false; // locked by its raise (ZablokujIPodniesLicznik)
+        bool podnies = false; // locked by its raise (ZablokujIPodniesLicznik, with the number's check
+                              // for a new document of a sales family)
         bool nowy = true;     // a number new to the family: checked against the other sales families
         bool zmiana = false;  // a stored header row is written over (else a new one is inserted)
         bool magazyn = false; // the stock of the goods changes
@@ -204,4 +210,22 @@ private:
         quint64 transakcja = 0;
     };
     std::optional<BezWskazan> m_bezWskazan;
+    // The counts of the sales tables' check of a number (the four tables, then the documents naming it),
+    // taken by the counter's lock in the transaction of that serial.
+    struct SprawdzonyNumer
+    {
+        QString numer;
+        quint64 transakcja = 0;
+        std::array<long long, 5> liczby{};
+    };
+    std::optional<SprawdzonyNumer> m_sprawdzony;
+    QString tabelaZLiczb(const std::array<long long, 5>& liczby, const QString& numer, const QString& pomin);
+    // The header DopiszNaglowek inserted, in the transaction of that serial.
+    struct Dopisany
+    {
+        Rodzina rodzina = Rodzina::Faktura;
+        QString numer;
+        quint64 transakcja = 0;
+    };
+    std::optional<Dopisany> m_dopisany;
 };

@@ -281,13 +281,13 @@ QString SqlNumeruWskazanegoDla(Connection& db)
     return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(" + ")));
 }
 
-QString SqlLiczbyWskazan(Connection& db, int* parametrow)
+QString SqlLiczbyWskazan(Connection& db, int* parametrow, const QString& parametr)
 {
     QStringList liczby;
     for (const Wskazanie& w : wskazania)
         if (jestTabela(db, w.tabela))
-            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)")
-                          .arg(QLatin1String(w.tabela), QLatin1String(w.kolumna));
+            liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = %3)")
+                          .arg(QLatin1String(w.tabela), QLatin1String(w.kolumna), parametr);
     *parametrow = int(liczby.size());
     return liczby.isEmpty() ? QStringLiteral("0") : liczby.join(QStringLiteral(" + "));
 }

@@ -72,7 +72,8 @@ void SprawdzNowyNumer(k7::db::Connection& db, const QString& numer,
 
 // The count of the stored documents naming a number, as one expression with one ? per table of them that
 // exists (`parametrow` receives how many): "0" when none exists.
-QString SqlLiczbyWskazan(k7::db::Connection& db, int* parametrow);
+QString SqlLiczbyWskazan(k7::db::Connection& db, int* parametrow,
+                         const QString& parametr = QStringLiteral("?"));
 
 // The statement that counts the stored documents naming a number (one parameter :NR), for the proposals of
 // new numbers: such a number is never proposed.

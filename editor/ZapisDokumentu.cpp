@@ -447,8 +447,12 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     const QString kolumna = kolumnaLicznika(r);
     if (idNumeracji.isNull() || kolumna.isEmpty())
         return false;
-    const int biezacy = podnosiPrzyBlokadzie ? repo.ZablokujIPodniesLicznik(idNumeracji, kolumna)
-                                             : repo.ZablokujLicznik(idNumeracji, kolumna);
+    // A new sales document's number is checked by the lock's own statement (numerInnejRodziny takes it).
+    const int biezacy =
+        podnosiPrzyBlokadzie
+            ? repo.ZablokujIPodniesLicznik(idNumeracji, kolumna,
+                                           TabeleDokumentu(r.rodzina).sprzedaz ? numer : QString())
+            : repo.ZablokujLicznik(idNumeracji, kolumna);
     if (biezacy < 0)
         return false; // no numbering row: nothing to raise
     zablokowany = kolumna;

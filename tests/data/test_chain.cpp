@@ -722,6 +722,13 @@ TEST_F(Lancuch, VersionFortyNineIndexesWhatNamesANumber)
                       {"IX_FAKTURY_NOTY_NR_FAKTURY", "FAKTURY_NOTY", "NR_FAKTURY"}});
 }
 
+// Version 50: a purchase's lines are found through an index on its number; a second run adds nothing.
+TEST_F(Lancuch, VersionFiftyIndexesThePurchaseLinesByTheirDocument)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 50);
+    indeksyKroku(50, {{"IX_POZYCJE_ZAK_NR_FAKTURY", "POZYCJE_ZAK", "NR_FAKTURY"}});
+}
+
 // Version 42: the advances of a database of version 41 get their rows per rate as the save now stores them,
 // advances before final settlements, and the register adds those rows up. The order: 7 389,40 net
 // at 23 % (VAT 1 699,56, gross 9 088,96) and 612,40 at 8 % (VAT 48,99, gross 661,39). The advance of

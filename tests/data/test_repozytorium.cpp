@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 
 using k7test::FolderZBazami;
 
@@ -445,6 +446,94 @@ TEST_F(RepozytoriumTest, TheNamingCountOfTheSalesCheckServesOnlyItsOwnTransactio
     wstaw(QStringLiteral("12/09/2025"), QStringLiteral("12/09/2025"));
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
     db().execSql(QStringLiteral("DELETE FROM FAKTURY_KORYG"));
+}
+
+// The counter's raise checks the proposed number in the same round trip: the sales check then takes those
+// counts (its own table left out, the naming count kept for the header's insert), in that transaction and
+// for that number only; any other number, or a later transaction, is counted again.
+TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnTransactionOnly)
+{
+    using Izolacja = k7::db::Connection::Isolation;
+    const QString proforma = QStringLiteral("21/09/2025"), nazwany = QStringLiteral("22/09/2025"),
+                  wolny = QStringLiteral("23/09/2025");
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA) VALUES (:NR)"),
+                 {{QStringLiteral("NR"), proforma}});
+    db().execSql(
+        QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES ('2/KOR/2025', :NR)"),
+        {{QStringLiteral("NR"), nazwany}});
+    const int przed = licznik("AKTUALNY_NUMER");
+    RepozytoriumDokumentow repo(db());
+    const auto poBlokadzie = [&](const QString& sprawdzony, const std::function<void()>& dalej) {
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
+        repo.PrzygotujZapis({.rodzina = Rodzina::Faktura,
+                             .licznik = QStringLiteral("AKTUALNY_NUMER"),
+                             .podnies = true,
+                             .nowy = true});
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), przed);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(-7, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), -1);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), przed + 1);
+        dalej();
+        t.rollback();
+    };
+    poBlokadzie(proforma, [&] {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY")),
+                  QStringLiteral("FAKTURY_PROFORMA"));
+    });
+    poBlokadzie(proforma, [&] {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY_PROFORMA")), QString());
+    });
+    // Another number than the one the lock checked is counted.
+    poBlokadzie(wolny, [&] {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY")),
+                  QStringLiteral("FAKTURY_PROFORMA"));
+    });
+    // Named by a correction when the lock checked it: the header's insert refuses it.
+    poBlokadzie(nazwany, [&] {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(nazwany, QStringLiteral("FAKTURY")), QString());
+        EXPECT_THROW(repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, nazwany, 0)), OdmowaZapisu);
+    });
+    // Free when the lock checked it, taken by a proforma before the next transaction: that one counts again.
+    poBlokadzie(wolny, [] {});
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA) VALUES (:NR)"),
+                 {{QStringLiteral("NR"), wolny}});
+    {
+        k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(wolny, QStringLiteral("FAKTURY")),
+                  QStringLiteral("FAKTURY_PROFORMA"));
+        t.rollback();
+    }
+    EXPECT_EQ(licznik("AKTUALNY_NUMER"), przed);
+    db().execSql(QStringLiteral("DELETE FROM FAKTURY_KORYG"));
+}
+
+// A new advance that starts a chain has nothing after it. One joining a chain ahead of the chain's final
+// settlement would change what the final states: it is refused, and nothing of it is stored.
+TEST_F(RepozytoriumTest, ANewAdvanceJoiningASettledChainAheadOfItsFinalIsRefused)
+{
+    for (const auto& [nr, pod, koncowa, dzien] :
+         {std::tuple{"1/ZAL/2025", "", 0, 1}, std::tuple{"3/ZAL/2025", "1/ZAL/2025", 1, 30}})
+        db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, "
+                                    "WPLACONO) VALUES (:NR, NULLIF(:POD, ''), :K, :D, 1, 100)"),
+                     {{QStringLiteral("NR"), QString::fromLatin1(nr)},
+                      {QStringLiteral("POD"), QString::fromLatin1(pod)},
+                      {QStringLiteral("K"), koncowa},
+                      {QStringLiteral("D"), QDate(2025, 3, dzien)}});
+    RepozytoriumDokumentow repo(db());
+    Dokument d = Dokument_(Rodzina::Zaliczkowa, QStringLiteral("2/ZAL/2025"), 3);
+    d.naglowek.koncowa = 0;
+    EXPECT_THROW(repo.Zapisz(d), OdmowaZapisu);
+    const auto wiersze = [&](const char* tabela) {
+        return db()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NR_F_ZAL = '2/ZAL/2025'")
+                             .arg(QLatin1String(tabela)))
+            .toInt();
+    };
+    EXPECT_EQ(wiersze("FAKTURY_ZAL"), 0);
+    EXPECT_EQ(wiersze("WYST_POZYCJE_ZAL"), 0);
+    d.naglowek.nrPoprzedniej.clear();
+    repo.Zapisz(d);
+    EXPECT_EQ(wiersze("FAKTURY_ZAL"), 1);
+    EXPECT_EQ(wiersze("WYST_POZYCJE_ZAL"), 3);
 }
 
 TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)

@@ -45,6 +45,16 @@
 
 namespace {
 
+// The longest one wait of the engine for a lock timeout of `limit` s may take, seen from the program. The
+// engine counts it on a clock of whole seconds: it ends a second past the timeout as a rule (measured: 1,8 to
+// 2,0 s for 1 s, 2,6 to 3,0 s for 2 s) and, now and then in a full parallel test run, two (3,0 s for 1 s);
+// then a short margin for the work around it. Two waits take twice the timeout and a second and a half at
+// least (3,6 s for 1 s).
+int JednoCzekanie(int limit)
+{
+    return (limit + 2) * 1000 + 300;
+}
+
 TEST(PortSerweraLokalnego, AServerOfThisMachineWithAPortIsTheLocalOne)
 {
     // 0: the port of the machine's own Firebird configuration.
@@ -387,9 +397,7 @@ protected:
         zapisz();
         const int limit = okno->Engine->DB->lockTimeout();
         EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
-        // The engine counts the wait in whole seconds: the timeout, a second more at most; a margin for
-        // the work around it (on a loaded machine), short of a second wait.
-        EXPECT_LT(czas.elapsed(), (limit + 1) * 1000 + 700) << "once, for the timeout of the settings";
+        EXPECT_LT(czas.elapsed(), JednoCzekanie(limit)) << "once, for the timeout of the settings";
         EXPECT_EQ(boxes->texts(),
                   QStringList{QStringLiteral("Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło "
                                              "zapisu w ciągu %1 s. ")
@@ -1030,7 +1038,7 @@ TEST_F(EdytoryNaSerwerze, AReceiptsDeletionAndItsChainsRenewalCommitTogether)
         QElapsedTimer czas;
         czas.start();
         usun();
-        EXPECT_LT(czas.elapsed(), (1 + 1) * 1000 + 700) << "once, for the timeout of the settings";
+        EXPECT_LT(czas.elapsed(), JednoCzekanie(1)) << "once, for the timeout of the settings";
         EXPECT_EQ(boxes->texts(),
                   (QStringList{"Czy na pewno usunąć wybraną pozycję ?",
                                "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu "
