@@ -829,11 +829,7 @@ void Lancuch::kroki()
         // program's; one with something still due stays the user's.
         DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
-            DB.execSql(QStringLiteral(
-                "UPDATE FAKTURY F SET F.ZAPLACONA_ZRODLO = IIF(EXISTS (SELECT 1 FROM KP P WHERE P.FAKTURA = "
-                "F.NR_FAKTURY), 1, 2) WHERE F.ZAPLACONA = 0 AND F.ZAPLACONA_ZRODLO IS NULL AND (SELECT "
-                "N.NALEZNOSC FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0) < "
-                "0.005"));
+            ZrodlaZaplaconychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
             if (DB.inTransaction())

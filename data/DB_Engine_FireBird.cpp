@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/IStanEdytora.h"
+#include "data/OdnowaLancucha.h"
 #include "data/StawkiVat.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/MessageService.h"
@@ -253,7 +254,8 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     L_Towary->setCountAhead(true);
     L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"),
                           PolaListyFaktur() << QStringLiteral("ZAPLACONA_ZRODLO"));
-    // The paid mark changed on the list's pane is the user's: no later change of the chain takes it back.
+    // The paid mark changed on the list's pane is the user's, ticked or unticked: no later change of the
+    // chain takes it back.
     L_Faktury->setBeforePost([this](DataSet& ds) {
         if (ds.state() != k7::db::DataSetState::Edit)
             return;
@@ -261,8 +263,13 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
             DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
                             {{QStringLiteral("NR"), ds.fieldByName(QStringLiteral("NR_FAKTURY"))->value()}});
         const QVariant teraz = ds.fieldByName(QStringLiteral("ZAPLACONA"))->value();
-        if (zapisana.isNull() != teraz.isNull() || zapisana.toInt() != teraz.toInt())
-            ds.fieldByName(QStringLiteral("ZAPLACONA_ZRODLO"))->clear();
+        if (zapisana.isNull() == teraz.isNull() && zapisana.toInt() == teraz.toInt())
+            return;
+        k7::db::Field* zrodlo = ds.fieldByName(QStringLiteral("ZAPLACONA_ZRODLO"));
+        if (!teraz.isNull() && teraz.toInt() != 0)
+            zrodlo->setAsInteger(NiezaplaconaRecznie);
+        else
+            zrodlo->clear();
     });
     L_Fpf = zapytanie(DB, "L_Fpf", QStringLiteral("SELECT * FROM Faktury_proforma"), PolaProformy());
     Proforma = zapytanie(DB, "Proforma", QStringLiteral("SELECT * FROM Faktury_proforma"));

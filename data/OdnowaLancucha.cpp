@@ -172,7 +172,7 @@ std::optional<StanFaktury> stanFaktury(Connection& db, const QString& faktura)
 void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s, ZmianaLancucha zmiana)
 {
     const bool zaplacona = !s.zaplacona.isNull() && s.zaplacona.toInt() == 0;
-    const bool reczna = zaplacona && s.zrodlo.isNull();
+    const bool reczna = ZaplaconaRecznie(s.zaplacona, s.zrodlo);
     bool nowa = zaplacona;
     QVariant zrodlo = s.zrodlo;
     switch (zmiana) {
@@ -184,7 +184,8 @@ void odnowZaplacona(Connection& db, const QString& faktura, const StanFaktury& s
         break;
     case ZmianaLancucha::Korekta:
     case ZmianaLancucha::Wplata:
-        // A flag the user ticked stays; one a receipt or the program set follows what is due, both ways.
+        // A flag the user ticked or unticked stays; one a receipt or the program set follows what is due,
+        // both ways.
         if (reczna)
             return;
         if (s.nicDoZaplaty && !zaplacona) {
@@ -504,4 +505,21 @@ void WplaconoKoncowychZeStarychDanych(Connection& db)
         "UPDATE FAKTURY_ZAL Z SET Z.POZOSTALO = Z.WPLACONO, Z.WPLACONO = 0 WHERE Z.KONCOWA = 1 AND "
         "Z.WPLACONO >= 0.005 AND ABS(Z.WPLACONO - COALESCE((SELECT SUM(S.BRUTTO) FROM ZALICZKI_STAWKI S "
         "WHERE S.NR_F_ZAL = Z.NR_F_ZAL), 0)) < 0.005"));
+}
+
+bool ZaplaconaRecznie(const QVariant& zaplacona, const QVariant& zrodlo)
+{
+    if (zaplacona.isNull())
+        return false;
+    return zaplacona.toInt() == 0 ? zrodlo.isNull()
+                                  : !zrodlo.isNull() && zrodlo.toInt() == NiezaplaconaRecznie;
+}
+
+void ZrodlaZaplaconychZeStarychDanych(Connection& db)
+{
+    db.execSql(QStringLiteral(
+        "UPDATE FAKTURY F SET F.ZAPLACONA_ZRODLO = IIF(EXISTS (SELECT 1 FROM KP P WHERE P.FAKTURA = "
+        "F.NR_FAKTURY), 1, 2) WHERE F.ZAPLACONA = 0 AND F.ZAPLACONA_ZRODLO IS NULL AND (SELECT "
+        "N.NALEZNOSC FROM V_NALEZNOSCI N WHERE N.NR_DOKUMENTU = F.NR_FAKTURY AND N.KONCOWA = 0) < "
+        "0.005"));
 }

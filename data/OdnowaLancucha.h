@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -24,15 +25,20 @@ class Connection;
 // - Wplata: a cash receipt was saved, lowered, moved or deleted.
 //   Either way a flag a receipt or the program set follows what is due: cleared when something is due
 //   again, set when nothing is (the receipt's when a receipt change made nothing due, else the program's).
-//   A flag the user ticked (no source: by hand, the import, a release before the source was kept and the
-//   upgrade found something still due) stays as ticked.
+//   A flag the user set stays as the user set it: ticked (no source: by hand, or found contradicting what
+//   is due by the upgrade or the import), or unticked by hand (NiezaplaconaRecznie).
 // - Przebudowa: the upgrade or the import rebuilds the stored rows; the flag stays.
 enum class ZmianaLancucha { Zapis, Korekta, Wplata, Przebudowa };
 
-// Who set ZAPLACONA (FAKTURY.ZAPLACONA_ZRODLO): a receipt, the program, or null when set by hand (the
-// user, the import, or a release that kept no source and left something due on the flag it set).
+// Who set ZAPLACONA (FAKTURY.ZAPLACONA_ZRODLO). Paid: a receipt, the program, or null when ticked by hand
+// (the user, or old data whose flag contradicts what is due). Not paid: NiezaplaconaRecznie when the user
+// unticked it, else null (the program's, following what is due).
 constexpr int ZaplaconaPrzezWplate = 1;
 constexpr int ZaplaconaPrzezProgram = 2;
+constexpr int NiezaplaconaRecznie = 3;
+
+// The stored flag (ZAPLACONA, 0 = paid) and its source are the user's: ticked or unticked by hand.
+bool ZaplaconaRecznie(const QVariant& zaplacona, const QVariant& zrodlo);
 
 // Brings every stored figure of the chain that `numer` belongs to (an invoice, an advance, a final
 // settlement, a correction of any of them, or the document a receipt pays) up to date: the corrections'
@@ -69,3 +75,9 @@ int OdnowWszystkieLancuchy(k7::db::Connection& db);
 // asks; another amount stays what was paid. Run again, it changes nothing. Inside the caller's
 // transaction, after the chains are renewed.
 void WplaconoKoncowychZeStarychDanych(k7::db::Connection& db);
+
+// Paid flags stored without their source (by a release that kept none, or brought in by the import of old
+// data) get the one their figures explain: a flag that leaves nothing due is the receipts' when the invoice
+// has any, else the program's; one that contradicts what is due (something still owed) stays the user's.
+// Inside the caller's transaction, after the chains are renewed; run again, it changes nothing.
+void ZrodlaZaplaconychZeStarychDanych(k7::db::Connection& db);

@@ -940,8 +940,8 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
 {
     // What was issued stands: a document that a later one builds on keeps its number, currency and lines.
     SprawdzZmianeZapisanego(m_db, d, zastap);
-    // A paid mark the user ticked stays ticked when the invoice is saved again: the editor states the mark
-    // from its own amounts, which know nothing of a payment the user recorded by hand.
+    // A paid mark the user ticked or unticked stays so when the invoice is saved again: the editor states
+    // the mark from its own amounts, which know nothing of what the user recorded by hand.
     m_recznaZaplacona = false;
     Dokument zmieniony;
     const Dokument* zapis = &d;
@@ -950,11 +950,11 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
             m_db,
             QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"), {zastap},
             2);
-        if (!w.empty() && !w[0][0].isNull() && w[0][0].toInt() == 0 && w[0][1].isNull()) {
+        if (!w.empty() && ZaplaconaRecznie(w[0][0], w[0][1])) {
             m_recznaZaplacona = true;
-            if (d.naglowek.zaplacona != 0) {
+            if (d.naglowek.zaplacona != w[0][0].toInt()) {
                 zmieniony = d;
-                zmieniony.naglowek.zaplacona = 0;
+                zmieniony.naglowek.zaplacona = w[0][0].toInt();
                 zapis = &zmieniony;
             }
         }
@@ -1029,7 +1029,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
     // Every stored figure of its chain follows, the paid flag included: an invoice's own save states it
     // from its amounts, a correction's or an advance's as the chain's change.
     if (d.rodzina == Rodzina::Faktura)
-        // A mark ticked by hand follows the chain's rule for a change (it stays); else the save states it.
+        // A mark set by hand follows the chain's rule for a change (it stays); else the save states it.
         OdnowLancuch(m_db, d.naglowek.numer,
                      std::exchange(m_recznaZaplacona, false) ? ZmianaLancucha::Korekta : ZmianaLancucha::Zapis,
                      Rodzina::Faktura);

@@ -199,7 +199,7 @@ private:
     int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
 
     k7::db::Connection& m_db;
-    bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked paid by hand
+    bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked (un)paid by hand
     bool m_przezSerwer = false;
     int m_pozycjiWBloku = 1;
     // A number TabelaSprzedazyZNumerem found named by no stored document, in the transaction of that

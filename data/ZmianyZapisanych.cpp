@@ -42,7 +42,15 @@ struct Zrodlo
     std::vector<Wielkosc> wielkosci;
 };
 
-std::vector<Zrodlo> zrodla()
+// A header's own figures in the document's currency, as the document states them.
+std::vector<Wielkosc> figuryNaglowka()
+{
+    return {{QStringLiteral("netto"), QStringLiteral("MAX(NETTO)"), {QStringLiteral("NETTO")}},
+            {QStringLiteral("VAT"), QStringLiteral("MAX(WARTOSCVAT)"), {QStringLiteral("WARTOSCVAT")}},
+            {QStringLiteral("brutto"), QStringLiteral("MAX(BRUTTO)"), {QStringLiteral("BRUTTO")}}};
+}
+
+std::vector<Zrodlo> zrodlaWidokow()
 {
     const auto rejestr = [](const char* widok, const char* opis) {
         return Zrodlo{
@@ -98,6 +106,29 @@ std::vector<Zrodlo> zrodla()
                      true}}}};
 }
 
+std::vector<Zrodlo> zrodla(bool naglowki)
+{
+    std::vector<Zrodlo> wynik = zrodlaWidokow();
+    if (!naglowki)
+        return wynik;
+    for (const Wielkosc& w : figuryNaglowka())
+        wynik.back().wielkosci.push_back(w);
+    const auto naglowek = [](const char* tabela, const char* nr, const char* opis) {
+        return Zrodlo{QString::fromLatin1(tabela),
+                      QString::fromLatin1(nr),
+                      QStringLiteral("DATA_WYST"),
+                      {},
+                      {},
+                      QString::fromUtf8(opis),
+                      false,
+                      figuryNaglowka()};
+    };
+    wynik.push_back(naglowek("FAKTURY_KORYG", "NR_F_KORYG", "faktura korygująca"));
+    wynik.push_back(naglowek("FAKTURY_ZAL", "NR_F_ZAL", "faktura zaliczkowa"));
+    wynik.push_back(naglowek("FAKTURY_EXPO", "NR_F_EXPO", "faktura eksportowa"));
+    return wynik;
+}
+
 // The register's rate groups by their column's ending (KWOTA_NETTO_STAWKA_23 and the like).
 QString stawka(const QString& grupa)
 {
@@ -138,11 +169,11 @@ constexpr quint32 ZnakPlikuKwot = 0x4b37'4b01; // the file's kind and format
 
 } // namespace
 
-ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db)
+ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki)
 {
     ZapisaneKwoty wynik;
     db.clearMetadataCache();
-    for (Zrodlo z : zrodla()) {
+    for (Zrodlo z : zrodla(naglowki)) {
         QStringList kolumny;
         for (const auto& c : db.columns(z.nazwa))
             kolumny << c.name.toUpper();

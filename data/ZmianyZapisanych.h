@@ -45,8 +45,10 @@ struct ZmianaKwoty
 };
 
 // One statement per view; a view that does not exist (a very old version's database) or cannot be read
-// leaves its figures out.
-ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db);
+// leaves its figures out. `naglowki`: each sales document's header figures too (net, VAT, gross in its
+// currency), which the import reads as the old data stated them, before the renewal, when a correction has
+// no rows the register could state yet.
+ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db, bool naglowki = false);
 
 // The figures that differ by a grosz or more (the flag: at all), in date and number order. A figure read
 // before but gone after counts as 0,00 after; one that could not be read before is not compared.

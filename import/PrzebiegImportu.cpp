@@ -312,13 +312,15 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 }
                 sukces = sukces && ostatni;
             }
-            // 16. Invoices without lines.
+            // 16. Invoices without lines; lines without their document are not kept.
             raport.Dodaj(QString());
             raport.Dodaj(QStringLiteral("Sprawdzenie poprawności i spójności faktur ..."));
             QStringList naglowki;
             for (const QString& t : p.docelowe)
                 if (t != QLatin1String("FAKTURY_NOTY") && t.contains(QLatin1String("FAKTURY")))
                     naglowki << t;
+            for (const QString& t : naglowki)
+                sukces = UsunPozycjeBezNaglowka(db, t, raport) && sukces;
             for (const QString& t : naglowki) {
                 const bool w = SprawdzPozycjeFaktur(db, t, raport);
                 if (!brakPozycji)
@@ -345,8 +347,9 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 }
                 raport.Dodaj(QStringLiteral("Wprowadzono domyślne dane do brakujących pozycji ..."));
             }
-            // What the imported documents state as they came over, before their chains are renewed.
-            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db);
+            // What the imported documents state as they came over, before their chains are renewed: their
+            // headers' figures as the old data stated them, and what the views make of the rows so far.
+            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true);
             // Imported corrections get their place in the made order and their differences per rate, which
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
             // Then every imported chain is renewed by the rule every writer uses: a correction of an
@@ -358,13 +361,17 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     OdnowWszystkieLancuchy(db);
                     // Old data stored what a final settlement asks as its paid amount.
                     WplaconoKoncowychZeStarychDanych(db);
+                    // The paid flags came over without their source: they get the one the figures explain,
+                    // as the upgrade gives it to flags stored before the source was kept.
+                    if (db.tableInfo(QStringLiteral("FAKTURY")).column(QStringLiteral("ZAPLACONA_ZRODLO")))
+                        ZrodlaZaplaconychZeStarychDanych(db);
                     t.commit();
                 }
             }
             // Imported documents get their rate tables, which the registers and the book add up.
             if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
                 UzupelnijStawkiDokumentow(db, true);
-            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db));
+            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true));
             // Documents of the old data that name a number none of it holds stay as issued, attached to
             // nothing (no new document takes that number): the report names them.
             try {

@@ -259,6 +259,9 @@ QString WlasnaKolumnaNumeru(const QList<ColumnInfo>& cele)
 
 Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QString& wlasnyNr)
 {
+    // Who set the paid flag is no old column ("Zaplacona" would fill it): the run gives it after the renewal.
+    if (cel == QLatin1String("ZAPLACONA_ZRODLO"))
+        return Regula::Nic;
     const QString zu = zrodlo.toUpper();
     auto OgolnaLubNic = [&](const QString& zrodloUpper, const QString& c) {
         if (zrodlo == QLatin1String("Nr"))
@@ -312,12 +315,22 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QSt
     return Regula::Nic;
 }
 
+// Line tables are not checked for repeats: a line stored twice stops the run, which then stores nothing.
 bool TabelaPozycjiBezPowtorzen(const QString& t)
 {
     static const QStringList tabele = {
         "POZYCJE",         "WYST_POZYCJE", "WYST_POZYCJE_EXPO", "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA",
         "WYST_POZYCJE_ZAL"};
     return tabele.contains(t);
+}
+
+// A key as the engine compares it: trailing blanks do not count.
+QString TekstKlucza(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
+    return t.left(n);
 }
 
 } // namespace
@@ -593,6 +606,39 @@ bool SprawdzPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImport
     return wynik;
 }
 
+bool UsunPozycjeBezNaglowka(Connection& db, const QString& naglowki, TRaportImportu& raport)
+{
+    const QString pozycje = TabelaPozycji(naglowki);
+    const QString klucz = Nazwa(KolumnaKlucza(naglowki));
+    try {
+        if (db.columns(pozycje).isEmpty())
+            return true;
+        const QString bezNaglowka =
+            QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 H WHERE H.%2 = L.%2)").arg(Nazwa(naglowki), klucz);
+        const std::vector<QVariantList> sieroty =
+            WierszeZapytania(db,
+                             QStringLiteral("SELECT L.%1, L.LP FROM %2 L WHERE %3 ORDER BY 1, 2")
+                                 .arg(klucz, Nazwa(pozycje), bezNaglowka),
+                             {}, 2);
+        if (sieroty.empty())
+            return true;
+        raport.Dodaj(QStringLiteral("Pozycje bez nagłówka dokumentu w tabeli ") + Q + pozycje + Q +
+                     QStringLiteral(" (nie zaimportowano):"));
+        int k = 0;
+        for (const QVariantList& w : sieroty)
+            raport.Dodaj(Tab + QString::number(++k) + QStringLiteral(". ") + Tekst(w[0]).trimmed() +
+                         QStringLiteral(", Lp ") + Tekst(w[1]));
+        db.execSql(QStringLiteral("DELETE FROM %1 L WHERE %2").arg(Nazwa(pozycje), bezNaglowka));
+        raport.ostrzezenia = true;
+        return true;
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        if (raport.pierwszyBlad.isEmpty())
+            raport.pierwszyBlad = QStringLiteral("tabela %1%2%1: %3").arg(Q, pozycje, k7::failureText(e));
+        return false;
+    }
+}
+
 bool UzupelnijPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImportu& raport)
 {
     bool wynik = false;
@@ -706,30 +752,18 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         const int kolNr = nazwyZrodla.indexOf(QStringLiteral("Nr"));
         const bool maKlucz = kolId >= 0 || kolNr >= 0;
 
-        // Columns tested for repeats.
-        static const QStringList nigdyNieTestowane = {"Nr_rku1", "Nr_rku2",  "Nr_rku3",
-                                                      "Nr_rej",  "Nr_kontr", "Nr_dowodu"};
-        const bool testujPowtorzenia = !TabelaPozycjiBezPowtorzen(tabelaDocelowa);
-        std::vector<int> testowane;
-        for (int i = 0; i < nz; ++i) {
-            const QString& n = nazwyZrodla[i];
-            if (nigdyNieTestowane.contains(n))
-                continue;
-            if (n.contains(QLatin1String("Id")) ||
-                (n.contains(QLatin1String("Nr")) && plikUpper != QLatin1String("SPRZEDAWCY.DB")))
-                testowane.push_back(i);
-        }
+        // A repeat is a row whose own key (the target's primary key) an earlier row of the table took; a
+        // column that names another document (a correction's corrected invoice) is no key of this table.
+        std::vector<int> kolumnyKlucza;
+        if (!TabelaPozycjiBezPowtorzen(tabelaDocelowa))
+            for (const QString& k : db.tableInfo(tabelaDocelowa).primaryKey)
+                for (int j = 0; j < nc; ++j)
+                    if (cele[j].name.compare(k, Qt::CaseInsensitive) == 0)
+                        kolumnyKlucza.push_back(j);
 
         // What each pair of columns does, worked out once.
         const Zestaw zestaw = ZestawRegul(tabelaDocelowa, plikUpper);
         std::vector<Regula> reguly(static_cast<size_t>(nz) * static_cast<size_t>(nc));
-        std::vector<bool> kluczowa(static_cast<size_t>(nc));
-        for (int j = 0; j < nc; ++j) {
-            const QString& n = cele[j].name;
-            kluczowa[size_t(j)] = n != QLatin1String("NR_RKU1") && n != QLatin1String("NR_RKU2") &&
-                                  n != QLatin1String("NR_RKU3") && n != QLatin1String("NR_REJ") &&
-                                  (n.contains(QLatin1String("IDENT")) || n.contains(QLatin1String("NR_")));
-        }
         const QString wlasnyNr = WlasnaKolumnaNumeru(cele);
         for (int i = 0; i < nz; ++i)
             for (int j = 0; j < nc; ++j)
@@ -783,20 +817,6 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     continue;
                 }
             }
-            // Repeat check; an empty text is no key and repeats nothing.
-            if (testujPowtorzenia) {
-                bool powtorzony = false;
-                for (int kol : testowane) {
-                    const QString t = zrodlo.text(r, kol);
-                    if (!t.isEmpty() && widziane.contains(t)) {
-                        powtorzenia << t;
-                        powtorzony = true;
-                        break;
-                    }
-                }
-                if (powtorzony)
-                    continue;
-            }
             // Copy.
             try {
                 ostatniaLiczba = poczatkowaLiczba + wstawione;
@@ -807,8 +827,6 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 auto ustaw = [&](int j, const QVariant& v) {
                     wiersz[size_t(j)] = Konwertuj(v, cele[j]);
                     teksty[size_t(j)] = Tekst(wiersz[size_t(j)]);
-                    if (kluczowa[size_t(j)] && !teksty[size_t(j)].isEmpty())
-                        widziane.insert(teksty[size_t(j)]);
                 };
                 for (int i = 0; i < nz && !stop; ++i) {
                     const QVariant& wartosc = zrodlo.value(r, i);
@@ -942,6 +960,18 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     wiersz[size_t(kolZaplacona)] =
                         Konwertuj((oplacona || nicDoZaplaty) ? 0 : 1, cele[kolZaplacona]);
                 }
+                // Repeat check; a key left empty repeats nothing (the insert tells what is wrong with it).
+                QString klucz;
+                bool pelnyKlucz = !kolumnyKlucza.empty();
+                for (int j : kolumnyKlucza) {
+                    const QString t = TekstKlucza(teksty[size_t(j)]);
+                    pelnyKlucz = pelnyKlucz && !t.isEmpty();
+                    klucz += (klucz.isEmpty() ? QString() : QStringLiteral(", ")) + t;
+                }
+                if (pelnyKlucz && widziane.contains(klucz)) {
+                    powtorzenia << klucz;
+                    continue;
+                }
                 // Only the columns that received a value: the others keep the table's defaults.
                 QStringList kolumny;
                 QVariantList wartosci;
@@ -952,6 +982,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     wartosci << wiersz[size_t(j)];
                 }
                 WstawWiersz(db, tabelaDocelowa, kolumny, wartosci);
+                if (pelnyKlucz)
+                    widziane.insert(klucz);
                 ++wstawione;
                 ostatniaLiczba = poczatkowaLiczba + wstawione;
             } catch (const std::exception& e) {
@@ -971,6 +1003,9 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         for (int i = 0; i < bledneWpisy.size(); ++i)
             raport.Dodaj(Tab + QString::number(i + 1) + QStringLiteral(". Błędny wpis rekordu: ") +
                          bledneWpisy[i]);
+    // Rows left out: the run is no plain success.
+    if (!powtorzenia.isEmpty() || odrzucone > 0)
+        raport.ostrzezenia = true;
     ostatniaLiczba = poczatkowaLiczba + wstawione;
     zamkniecie();
     if (raport.postepTabeli)

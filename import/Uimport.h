@@ -39,7 +39,8 @@ public:
     std::function<void(const QString&)> poDodaniu;
     // The first failure that makes the run fail ("table, RecNo: message"); empty while none.
     QString pierwszyBlad;
-    // Something came over with a loss (a memo cut at the record's part): the run is no plain success.
+    // Something came over with a loss (a memo cut at the record's part, a row left out as a repeat or a bad
+    // entry, lines without their document): the run is no plain success.
     bool ostrzezenia = false;
     // Called now and then during a long copy with the share of the current table done (0..1), so
     // that the progress bar moves and the window stays painted.
@@ -96,11 +97,16 @@ QString KolumnaKlucza(const QString& naglowki);
 
 // Reports each invoice of `naglowki` that has no line; true when there is one (or a count failed).
 bool SprawdzPozycjeFaktur(k7::db::Connection& db, const QString& naglowki, TRaportImportu& raport);
+// Deletes the lines of the header table's line table whose document it does not hold (the header was
+// left out as a repeat or a bad entry, or the old data lacked it), each listed in the report, which then
+// ends with a warning. false when a failure (reported) stopped it: the run then stores nothing.
+bool UsunPozycjeBezNaglowka(k7::db::Connection& db, const QString& naglowki, TRaportImportu& raport);
 // Gives each invoice without lines one default line; true when the last event was an added line.
 bool UzupelnijPozycjeFaktur(k7::db::Connection& db, const QString& naglowki, TRaportImportu& raport);
 
 // Copies every row of the old table (read from `plikZrodla`) into the target table. true when no
-// failure was caught; rejected and repeated rows leave it true.
+// failure was caught; rejected rows and repeats (a row whose own key, the target's primary key, an earlier
+// row took) leave it true, are listed and set the report's warnings.
 bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla, k7::db::Connection& db,
                     const QString& tabelaDocelowa, TRaportImportu& raport);
 

@@ -593,7 +593,7 @@ TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
 
 // The paid flag follows what the amounts leave due as the change asks: a receipt that leaves nothing sets it
 // and one lowered clears the flag a receipt set; a correction sets or clears a flag the program set; a flag
-// set by hand stays; the invoice's own save states it from its amounts; a rebuild leaves it.
+// ticked or unticked by hand stays; the invoice's own save states it from its amounts; a rebuild leaves it.
 TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
 {
     const QVariant reka;
@@ -614,6 +614,10 @@ TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
         {"a receipt after the program's flag, still enough", 100, 100, 0, ZaplaconaPrzezProgram,
          ZmianaLancucha::Wplata, 0},
         {"marked paid by the user stays paid", 100, 0, 0, reka, ZmianaLancucha::Korekta, 0},
+        {"unticked by the user, a receipt covers it", 100, 100, 1, NiezaplaconaRecznie,
+         ZmianaLancucha::Wplata, 1},
+        {"unticked by the user, a correction leaves nothing due", 100, 100, 1, NiezaplaconaRecznie,
+         ZmianaLancucha::Korekta, 1},
         {"set by a correction, due again", 100, 0, 0, ZaplaconaPrzezProgram, ZmianaLancucha::Korekta, 1},
         {"set by a receipt, a correction raises it", 100, 50, 0, ZaplaconaPrzezWplate,
          ZmianaLancucha::Korekta, 1},

@@ -9,6 +9,7 @@
 
 #include "data/Naleznosc.h"
 #include "data/OdnowaLancucha.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
@@ -215,6 +216,67 @@ TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTicked
         ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
         EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
     }
+}
+
+// Unticked by hand on the pane while its receipt covers it, the invoice stays unpaid through the receipt
+// saved again, the invoice saved again (whose editor states it paid from its amounts) and a correction that
+// lowers it; the user's tick then makes it paid again.
+TEST_F(Kasa, AnInvoiceUntickedByHandStaysUnpaidUntilTheUserTicksIt)
+{
+    const auto zrodlo = [&] {
+        return val("SELECT ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
+    };
+    auto d = otworz();
+    const QString nr = d->ED_Numer->text();
+    wplac(*d, QStringLiteral("1000"));
+    d->btnZapisz->click();
+    ASSERT_EQ(zaplacona(), 0);
+    odswiez();
+    wybierz("1/06/2024");
+    k7::DataCheckBox* znacznik = Zakladka<TTabFaktury>(*okno).DB_Zaplacona;
+    ASSERT_TRUE(znacznik->isChecked());
+    znacznik->click();
+    ASSERT_EQ(zaplacona(), 1);
+    EXPECT_EQ(zrodlo().toInt(), NiezaplaconaRecznie);
+
+    d = otworz();
+    d->ED_Numer->setText(nr);
+    boxes->answer(MessageButton::Yes);
+    wplac(*d, QStringLiteral("1000"));
+    d->btnZapisz->click();
+    ASSERT_EQ(val("SELECT SUM(KWOTA) FROM KP").toDouble(), 1000);
+    EXPECT_EQ(zaplacona(), 1) << "the receipt saved again";
+
+    RepozytoriumDokumentow repo(*db);
+    std::optional<Dokument> f = repo.Wczytaj(Rodzina::Faktura, QStringLiteral("1/06/2024"));
+    ASSERT_TRUE(f);
+    f->naglowek.zaplacona = 0; // as the editor states it: nothing is due
+    repo.Zapisz(*f);
+    EXPECT_EQ(zaplacona(), 1) << "the invoice saved again";
+
+    Dokument k;
+    k.rodzina = Rodzina::Korygujaca;
+    k.naglowek.numer = QStringLiteral("K/1/06/2024");
+    k.naglowek.nrKorygowanej = QStringLiteral("1/06/2024");
+    k.naglowek.dataWystawienia = k.naglowek.dataPlatnosci = k.naglowek.dataSprzedazy = QDate(2024, 6, 20);
+    k.pozycje = f->pozycje;
+    k.pozycje[2].netto = 0.5;
+    k.pozycje[2].kwotaVat = 0.12;
+    k.pozycje[2].brutto = 0.62;
+    for (PozycjaDokumentu& p : k.pozycje)
+        p.nrFaktury = QStringLiteral("1/06/2024");
+    repo.Zapisz(k);
+    ASSERT_LT(NaleznoscFaktury(*db, QStringLiteral("1/06/2024"))->pozostalo, 0.005)
+        << "the receipt covers it";
+    EXPECT_EQ(zaplacona(), 1) << "a correction lowering it";
+    EXPECT_EQ(zrodlo().toInt(), NiezaplaconaRecznie);
+
+    odswiez();
+    wybierz("1/06/2024");
+    ASSERT_FALSE(znacznik->isChecked());
+    znacznik->click();
+    EXPECT_EQ(zaplacona(), 0);
+    EXPECT_TRUE(zrodlo().isNull()) << "ticked by hand";
 }
 
 TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)

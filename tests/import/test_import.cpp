@@ -1,5 +1,9 @@
 #include "import_fixture.h"
 
+#include "data/Naleznosc.h"
+#include "data/OdnowaLancucha.h"
+#include "data/RepozytoriumDokumentow.h"
+
 #include "platform/dataset/EngineFailure.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/system/SingleInstance.h"
@@ -94,7 +98,9 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Zapytanie!"));
     // Replacing every row is no Enter's default.
     EXPECT_EQ(boxes->messages()[0].defaultButton, k7::MessageButton::No);
-    EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony powodzeniem!")) << tekst.toStdString();
+    // The correction refused as a bad entry is not stored: no plain success.
+    EXPECT_EQ(r.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"))
+        << tekst.toStdString();
     EXPECT_TRUE(p.staryFolder.endsWith(QLatin1Char('/')));
 
     // Invoices: seller and contractor looked up by their old numbers, the paid flag, currency, rate.
@@ -191,7 +197,7 @@ TEST_F(ImportTest, SecondImportAsksFirstNoKeepsEverythingYesReplaces)
         TRaportImportu r;
         boxes->answer(k7::MessageButton::Yes);
         UruchomImport(p, r);
-        ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"));
+        ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
     }
     sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'dodany później')"));
     boxes->clear();
@@ -209,7 +215,7 @@ TEST_F(ImportTest, SecondImportAsksFirstNoKeepsEverythingYesReplaces)
 
     boxes->answer(k7::MessageButton::Yes);
     UruchomImport(p, r);
-    EXPECT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"));
+    EXPECT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM TOWARY")).toInt(), 0); // every table was emptied
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 3);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 4);
@@ -429,6 +435,158 @@ TEST_F(ImportTest, KeysRepeatsAndBadEntries)
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM GRUPYT")).toInt(), 2);
 }
 
+// 200 invoices, every other corrected, every sixth twice: a second correction names the invoice the first
+// one names, which repeats no key of the corrections' table. Every header comes over with its line, and the
+// second one starts from the first.
+TEST_F(ImportTest, EveryCorrectionComesOverWithItsLinesThoughTwoNameOneInvoice)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    QList<QVariantList> faktury, pozycje, korekty, linieKorekt;
+    for (int i = 1; i <= 200; ++i) {
+        const QString nr = QStringLiteral("F/%1/2003").arg(i);
+        faktury << QVariantList{nr, QDate(2003, 1, 1 + i % 28), 100.0, 23.0, 123.0, 1.0, "netto", 123.0};
+        pozycje << QVariantList{nr, 1, "23", 100.0, 23.0, 123.0};
+        for (int k = 1; k <= (i % 6 == 0 ? 2 : i % 2 == 0 ? 1 : 0); ++k) {
+            const QString kor = QStringLiteral("K/%1/%2/2003").arg(i).arg(k);
+            const double n = 100.0 - 10 * k;
+            korekty << QVariantList{kor, nr, QDate(2003, 1 + k, 1), -10.0, -2.3, -12.3};
+            linieKorekt << QVariantList{kor, 1, "23", n, n * 0.23, n * 1.23};
+        }
+    }
+    ASSERT_EQ(korekty.size(), 133);
+    const QList<px::Col> linie{px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"), px::N("Brutto")};
+    px::write(f("faktury.db"),
+              {px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"), px::N("Wartoscvat"),
+               px::N("Brutto"), px::N("Kurs"), px::A("Liczod", 10), px::N("Pozostalo")},
+              faktury);
+    px::write(f("wyst_pozycje.db"), QList<px::Col>{px::A("Nr_faktury", 25), px::S("Lp")} + linie, pozycje);
+    px::write(f("faktury_koryg.db"),
+              {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
+               px::N("Wartoscvat"), px::N("Brutto")},
+              korekty);
+    px::write(f("wyst_pozycje_koryg.db"), QList<px::Col>{px::A("Nr_f_koryg", 25), px::S("Lp")} + linie,
+              linieKorekt);
+    boxes->answer(k7::MessageButton::Yes); // clear the new database
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const std::string tekst = r.Linie().join('\n').toStdString();
+    EXPECT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!")) << tekst;
+    EXPECT_FALSE(r.Linie().join('\n').contains(QStringLiteral("Powtórzenie"))) << tekst;
+    EXPECT_EQ(boxes->messages().size(), 1) << "stored consistently: nothing the renewal changes";
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM FAKTURY_KORYG").toInt(), 133);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG").toInt(), 133);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM FAKTURY_KORYG K JOIN WYST_POZYCJE_KORYG L ON L.NR_F_KORYG = "
+                      "K.NR_F_KORYG")
+                  .toInt(),
+              133);
+    const auto druga =
+        wiersze("SELECT NR_FAKTURY, KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = 'K/6/2/2003'");
+    ASSERT_EQ(druga.size(), 1);
+    EXPECT_EQ(druga[0][0].toString(), QStringLiteral("F/6/2003"));
+    EXPECT_EQ(druga[0][1].toInt(), 2);
+    EXPECT_NEAR(wartosc("SELECT SUM(NETTO) FROM KORYG_STAWKI WHERE NR_F_KORYG = 'K/6/2/2003'").toDouble(),
+                -10, 1e-9);
+    EXPECT_NEAR(wartosc("SELECT POZOSTALO_KP FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'F/6/2003'").toDouble(),
+                98.4, 1e-9);
+}
+
+// A row whose own key an earlier row took, and one refused as a bad entry, are listed and not stored: the
+// run ends with a warning. A line whose document did not come over (refused, or missing from the old data)
+// is listed and not kept either; the first correction's line stays with it.
+TEST_F(ImportTest, ARepeatedKeyOrABadEntryIsListedAndLeavesNoLineWithoutItsDocument)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    px::write(f("WYST_FAKTURY.DB"), {px::A("Nr", 25), px::N("Netto")}, {{"1/2003", 100.0}, {"2/2003", 50.0}});
+    px::write(f("WYST_POZYCJE.DB"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
+              {{"1/2003", 1, "Śruba"}, {"2/2003", 1, "Nakrętka"}});
+    px::write(f("wyst_faktury_kor.db"), {px::A("Nr", 25), px::A("Nr_fak_kor", 40), px::N("Netto")},
+              {{"K1/2003", "1/2003, 05.01.2003", -10.0},
+               {"K1/2003", "2/2003, 06.01.2003", -7.0},
+               {"K2/2003", ",", -5.0}});
+    px::write(f("Wyst_Pozycje_Kor.db"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
+              {{"K1/2003", 1, "Korekta śruby"}, {"K2/2003", 1, "Bez nagłówka"}, {"K9/2003", 1, "Obca"}});
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    const QStringList l = r.Linie();
+    for (const char* linia :
+         {"\t1. Powtórzenie: K1/2003",
+          "\t1. Błędny wpis rekordu: ',' w kolumnie: \"NR_FAKTURY\" = \"Nr_fak_kor\" o RecNo: 3",
+          "Pozycje bez nagłówka dokumentu w tabeli \"WYST_POZYCJE_KORYG\" (nie zaimportowano):",
+          "\t1. K2/2003, Lp 1", "\t2. K9/2003, Lp 1"})
+        EXPECT_TRUE(l.contains(QString::fromUtf8(linia))) << linia << "\n" << l.join('\n').toStdString();
+    EXPECT_EQ(l.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
+    const auto k = wiersze("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG");
+    ASSERT_EQ(k.size(), 1);
+    EXPECT_EQ(QStringList({k[0][0].toString(), k[0][1].toString()}), QStringList({"K1/2003", "1/2003"}))
+        << "the first of the number";
+    const auto kp = wiersze("SELECT NR_F_KORYG, NAZWA FROM WYST_POZYCJE_KORYG");
+    ASSERT_EQ(kp.size(), 1);
+    EXPECT_EQ(QStringList({kp[0][0].toString(), kp[0][1].toString()}),
+              QStringList({"K1/2003", QStringLiteral("Korekta śruby")}));
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 2) << "the rest is stored";
+}
+
+// An imported paid flag has the source the figures give it: paid in full it is the program's, and a
+// correction that raises the invoice leaves the raise due; one that contradicts what the old data left due
+// is the user's and stays.
+TEST_F(ImportTest, AnImportedPaidFlagHasItsSourceSoACorrectionThatRaisesTheInvoiceIsDue)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    px::write(f("faktury.db"),
+              {px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"), px::N("Wartoscvat"),
+               px::N("Brutto"), px::N("Kurs"), px::A("Liczod", 10), px::B("Zaplacona"), px::N("Wplacono"),
+               px::N("Pozostalo")},
+              {{"F/1/2003", QDate(2003, 1, 5), 100.0, 23.0, 123.0, 1.0, "netto", true, 123.0, 0.0},
+               {"F/2/2003", QDate(2003, 1, 6), 100.0, 23.0, 123.0, 1.0, "netto", true, 73.0, 50.0}});
+    px::write(f("wyst_pozycje.db"),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Netto_jedn"),
+               px::N("Ilosc"), px::N("Kwotavat"), px::N("Brutto")},
+              {{"F/1/2003", 1, "23", 100.0, 100.0, 1.0, 23.0, 123.0},
+               {"F/2/2003", 1, "23", 100.0, 100.0, 1.0, 23.0, 123.0}});
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+        << r.Linie().join('\n').toStdString();
+    const struct
+    {
+        const char* nr;
+        int zrodlo; // 0: none, the user's
+        int zaplacona;
+        double pozostalo;
+    } przypadki[] = {{"F/1/2003", ZaplaconaPrzezProgram, 1, 123}, {"F/2/2003", 0, 0, 0}};
+    k7::db::Connection db(baza());
+    db.open();
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nr);
+        const QString nr = QString::fromLatin1(c.nr);
+        EXPECT_EQ(wartosc("SELECT COALESCE(ZAPLACONA_ZRODLO, 0) FROM FAKTURY WHERE NR_FAKTURY = '" + nr + "'")
+                      .toInt(),
+                  c.zrodlo);
+        RepozytoriumDokumentow repo(db);
+        const std::optional<Dokument> faktura = repo.Wczytaj(Rodzina::Faktura, nr);
+        ASSERT_TRUE(faktura);
+        Dokument k;
+        k.rodzina = Rodzina::Korygujaca;
+        k.naglowek.numer = "K/" + nr;
+        k.naglowek.nrKorygowanej = nr;
+        k.naglowek.dataWystawienia = k.naglowek.dataPlatnosci = k.naglowek.dataSprzedazy = QDate(2003, 2, 1);
+        k.pozycje = faktura->pozycje;
+        k.pozycje[0].netto = k.pozycje[0].nettoJedn = 200;
+        k.pozycje[0].kwotaVat = 46;
+        k.pozycje[0].brutto = 246;
+        k.pozycje[0].nrFaktury = nr;
+        repo.Zapisz(k);
+        EXPECT_EQ(wartosc("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '" + nr + "'").toInt(),
+                  c.zaplacona);
+        EXPECT_NEAR(NaleznoscFaktury(db, nr)->pozostalo, c.pozostalo, 1e-9);
+    }
+}
+
 TEST_F(ImportTest, NumberingRoutines)
 {
     k7::db::Connection db(baza());
@@ -591,7 +749,8 @@ TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
 // 230,00, gross 1 230,00) and 500,00 at 8 % (VAT 40,00, gross 540,00); 885,00 received: 23 % 885 x 1 230 /
 // 1 770 = 615,00 (VAT 115,00), 8 % 270,00 (VAT 20,00). The correction raises the 8 % line to 1 000,00 (VAT
 // 80,00, gross 1 080,00): split again, 23 % 885 x 1 230 / 2 310 = 471,23 (VAT 88,12), 8 % 413,77 (VAT 30,65);
-// its rows are the change, gross 0,00, not the order's difference (+500,00 / +40,00 / +540,00).
+// its rows are the change, gross 0,00, not the order's difference (+500,00 / +40,00 / +540,00) its old header
+// states: the import tells it, in its box and the file beside the database.
 TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAgain)
 {
     auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
@@ -605,8 +764,10 @@ TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAga
               {px::A("Nr_f_zal", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
                px::N("Brutto")},
               {zamowienie[0], zamowienie[1]});
-    px::write(f("faktury_koryg.db"), {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::D("Data_wyst")},
-              {{"K/1/2003", "Z/1/2003", QDate(2003, 2, 10)}});
+    px::write(f("faktury_koryg.db"),
+              {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
+               px::N("Wartoscvat"), px::N("Brutto")},
+              {{"K/1/2003", "Z/1/2003", QDate(2003, 2, 10), 500.0, 40.0, 540.0}});
     px::write(f("wyst_pozycje_koryg.db"),
               {px::A("Nr_f_koryg", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
                px::N("Brutto")},
@@ -629,6 +790,21 @@ TEST_F(ImportTest, AnImportedAdvanceGetsItsRowsAndItsCorrectionSplitsTheMoneyAga
     EXPECT_EQ(tekst("SELECT VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY LP"),
               (QStringList{"23 -116.89 -26.88 -143.77", "8 133.12 10.65 143.77"}));
     EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), 0, 1e-9);
+
+    const QStringList pliki = QDir(nowy.filePath(QStringLiteral("db")))
+                                  .entryList({QStringLiteral("zmiany-importu-*.txt")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    ASSERT_EQ(boxes->messages().size(), 2) << boxes->texts().join('\n').toStdString();
+    EXPECT_TRUE(
+        boxes->messages()[1].text.contains(QStringLiteral("Po imporcie danych zmieniły się zapisane kwoty")));
+    EXPECT_TRUE(boxes->messages()[1].text.contains(pliki[0])) << boxes->messages()[1].text.toStdString();
+    QFile plik(QDir(nowy.filePath(QStringLiteral("db"))).filePath(pliki[0]));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QStringList linie = QString::fromUtf8(plik.readAll()).split(QLatin1Char('\n'));
+    for (const char* l : {"K/1/2003\t2003-02-10\tfaktura korygująca: netto\t500,00\t16,23",
+                          "K/1/2003\t2003-02-10\tfaktura korygująca: VAT\t40,00\t-16,23",
+                          "K/1/2003\t2003-02-10\tfaktura korygująca: brutto\t540,00\t0,00"})
+        EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n" << linie.join('\n').toStdString();
 }
 
 // An old program stored a correction's header other than its lines state (K/1 lowers the invoice from
