@@ -16,6 +16,7 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
+#include "data/PoleceniaDokumentow.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
@@ -811,7 +812,7 @@ void TTabFaktury::btnNav05Click(QObject*)
                 return;
             // The receipt and what its document's chain stores go together, or neither does.
             try {
-                UsunWplate(*e.DB, Tekst(l, "ID"), numer);
+                UsunWplateKP(*e.DB, Tekst(l, "ID"));
             } catch (const OdmowaZapisu& odmowa) {
                 k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                                k7::MessageButton::Ok);
