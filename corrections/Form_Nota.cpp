@@ -508,7 +508,7 @@ bool TForm_Nota::btnZapiszClick()
                         faktura = fakturaNoty;
                     if (!faktura.numer.isEmpty())
                         ZablokujWskazanaFakture(*d.DB, faktura,
-                                                QStringLiteral("Nota korygująca %1").arg(numer));
+                                                QStringLiteral("nota korygująca %1").arg(numer));
                     if (nowa_nota)
                         d.DB->execSql(
                             QStringLiteral(

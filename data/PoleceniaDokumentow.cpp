@@ -15,10 +15,10 @@ namespace {
 QString TekstBrakuFaktury(const QString& numer, const QString& co, bool inna)
 {
     return (inna ? QStringLiteral("Numer %1 należy teraz do innej faktury: faktura, dla której otwarto okno, "
-                                  "została w międzyczasie usunięta na innym stanowisku.\n%2 nie został "
-                                  "zapisany. Otwórz okno ponownie dla właściwej faktury.")
+                                  "została w międzyczasie usunięta na innym stanowisku.\nNie zapisano: %2. "
+                                  "Otwórz okno ponownie dla właściwej faktury.")
                  : QStringLiteral("Faktura %1 już nie istnieje: została w międzyczasie usunięta na innym "
-                                  "stanowisku.\n%2 nie został zapisany."))
+                                  "stanowisku.\nNie zapisano: %2."))
         .arg(numer, co);
 }
 
@@ -42,7 +42,7 @@ void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, c
 
 void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
 {
-    const QString co = QStringLiteral("Dowód wpłaty KP %1").arg(w.numer);
+    const QString co = QStringLiteral("dowód wpłaty KP %1").arg(w.numer);
     const QVariantMap wiersz{{QStringLiteral("ID"), w.numer},
                              {QStringLiteral("FAKTURA"), w.faktura.numer},
                              {QStringLiteral("KWOTA"), w.kwota},
@@ -113,4 +113,20 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp)
         },
         QStringLiteral("Dowód wpłaty KP %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(kp), false,
         QStringLiteral("KP %1").arg(kp));
+}
+
+void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie)
+{
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            ZablokujWskazanaFakture(db, f, QStringLiteral("oznaczenie towarów jako wydanych"));
+            for (int lp : linie)
+                db.execSql(
+                    QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE NR_FAKTURY = :NR AND LP = :LP"),
+                    {{QStringLiteral("NR"), f.numer}, {QStringLiteral("LP"), lp}});
+        },
+        QStringLiteral("Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; "
+                       "spróbuj ponownie za chwilę."),
+        false, f.numer);
 }

@@ -7,6 +7,7 @@
 // refuses. Nothing is stored that names a document that is gone, nor one whose number now names another.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace k7::db {
@@ -24,7 +25,7 @@ struct WskazanaFaktura
 
 // Takes FAKTURY's row of f.numer for the caller's transaction (waiting the lock timeout at most) and
 // refuses (OdmowaZapisu, naming the number and what was not stored) when it is gone, or when it now holds
-// another invoice than the one read. `co` names what was being stored, e.g. "Dowód wpłaty KP 3/06/2024/KP".
+// another invoice than the one read. `co` names what was being stored, e.g. "dowód wpłaty KP 3/06/2024/KP".
 void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co);
 
 // A cash receipt as its dialog typed it.
@@ -45,3 +46,7 @@ void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap);
 
 // Deletes the receipt `kp` and renews the chain of the invoice it paid, in one transaction.
 void UsunWplateKP(k7::db::Connection& db, const QString& kp);
+
+// Marks the invoice's lines `linie` (LP) issued after their packing list was printed, in one transaction,
+// only while the invoice it was printed for is still stored.
+void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie);
