@@ -130,3 +130,16 @@ void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<
                        "spróbuj ponownie za chwilę."),
         false, f.numer);
 }
+
+void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota)
+{
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            if (db.execSql(QStringLiteral("DELETE FROM FAKTURY_NOTY WHERE NR_NOTY = :NR"),
+                           {{QStringLiteral("NR"), nota}}) == 0)
+                throw OdmowaZapisu(
+                    QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota));
+        },
+        QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota), false, nota);
+}

@@ -50,3 +50,7 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp);
 // Marks the invoice's lines `linie` (LP) issued after their packing list was printed, in one transaction,
 // only while the invoice it was printed for is still stored.
 void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie);
+
+// Deletes the correction note `nota` in a transaction of its own; one another desk deleted meanwhile is
+// refused (OdmowaZapisu) so that the list shows what is stored.
+void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota);
