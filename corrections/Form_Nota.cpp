@@ -6,6 +6,7 @@
 #include "corrections/QR_Nota.h"
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
@@ -238,6 +239,9 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
         d.Faktury_Noty->append();
         d.Faktury_Noty->fieldByName(QStringLiteral("NR_FAKTURY"))
             ->setAsString(pole(*d.Faktury, "NR_FAKTURY"));
+        fakturaNoty = {pole(*d.Faktury, "NR_FAKTURY"),
+                       d.Faktury->fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
+                       pole(*d.Faktury, "ID_KONTRAHENTA")};
         numer_noty = numer;
         numer_zapisany.clear();
         d.Faktury_Noty->fieldByName(QStringLiteral("NR_NOTY"))->setAsString(numer_noty);
@@ -498,6 +502,13 @@ bool TForm_Nota::btnZapiszClick()
                 *d.DB,
                 [&] {
                     PrzywrocWpisane(wpisane); // a try again after a commit that failed
+                    // Only for the invoice it was begun for, still stored, held until the commit.
+                    WskazanaFaktura faktura{pole(noty, "NR_FAKTURY"), {}, {}};
+                    if (nowa_nota && faktura.numer == fakturaNoty.numer)
+                        faktura = fakturaNoty;
+                    if (!faktura.numer.isEmpty())
+                        ZablokujWskazanaFakture(*d.DB, faktura,
+                                                QStringLiteral("nota korygująca %1").arg(numer));
                     if (nowa_nota)
                         d.DB->execSql(
                             QStringLiteral(

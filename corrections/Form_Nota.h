@@ -6,6 +6,7 @@
 // and previews or prints the note through the corrective note printout. Made by the corrections room on
 // first use and kept with its window; shown without blocking the main window.
 
+#include "data/PoleceniaDokumentow.h"
 #include "shell/PracaNiezapisana.h"
 
 #include <QDate>
@@ -54,6 +55,7 @@ public:
     // True: a new note started by btnNewClick; false: a stored note, the data module's FAKTURY_NOTY
     // standing on it (set by the opener before showing).
     bool nowa_nota = false;
+    WskazanaFaktura fakturaNoty; // the invoice a new note was begun for, as read then
     // The counter from which the new note's number was built.
     int licznik_noty = 0;
     // The note's number as last accepted by the editor.

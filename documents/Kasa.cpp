@@ -6,6 +6,7 @@
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/ZapytanieSql.h"
 #include "documents/DrukDokumentow.h"
@@ -223,6 +224,8 @@ void TDlg_Kasa::PrzygotujKP()
         m_idNumeracji = pole(n, "ID_NUMERACJI");
         // 3-4.
         edtNumer->setText(pole(f, "NR_FAKTURY"));
+        m_faktura = {pole(f, "NR_FAKTURY"), f.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
+                     pole(f, "ID_KONTRAHENTA")};
         ED_Numer->setText(numer_faktury(n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
                                         QDate::currentDate(), pole(n, "FORMAT")) +
                           QStringLiteral("/KP"));
@@ -343,40 +346,19 @@ void TDlg_Kasa::Zapisz()
                        k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
         return;
 
-    // The receipt, its counter and the invoice's paid flag: all of it or nothing, waiting for another
-    // desk's save no longer than the lock timeout; then the dialog keeps what was typed.
-    const QVariantMap wiersz{{QStringLiteral("ID"), numer},
-                             {QStringLiteral("FAKTURA"), faktura},
-                             {QStringLiteral("KWOTA"), kwota},
-                             {QStringLiteral("MIEJSCE"), ED_MiejsceWyst->text()},
-                             {QStringLiteral("DATA"), CB_DataWyst->date()}};
+    // The receipt, its counter and the invoice's paid flag: all of it or nothing, and only for the invoice
+    // the dialog was opened for, still stored; another desk's save is waited for no longer than the lock
+    // timeout, then the dialog keeps what was typed.
+    WplataKP w;
+    w.numer = numer;
+    w.faktura = m_faktura;
+    w.faktura.numer = faktura;
+    w.kwota = kwota;
+    w.miejsce = ED_MiejsceWyst->text();
+    w.data = CB_DataWyst->date();
+    w.idNumeracji = m_idNumeracji;
     try {
-        ZapiszWTransakcji(db, [&] {
-            QString poprzednia;
-            if (istnieje)
-                for (const QVariantList& w :
-                     WierszeZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {numer}, 1))
-                    poprzednia = w[0].toString().trimmed();
-            if (!istnieje) {
-                db.execSql(
-                    QStringLiteral(
-                        "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), m_idNumeracji}});
-                db.execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
-                                          "VALUES (:ID, :FAKTURA, :KWOTA, :MIEJSCE, :DATA)"),
-                           wiersz);
-            } else {
-                db.execSql(
-                    QStringLiteral("UPDATE KP SET FAKTURA = :FAKTURA, KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, "
-                                   "DATA = :DATA WHERE ID = :ID"),
-                    wiersz);
-            }
-            // A receipt that leaves nothing due sets the paid flag; the chain's figures follow, for
-            // the document paid now and for one a replaced receipt paid before.
-            if (istnieje && !poprzednia.isEmpty() && poprzednia != faktura)
-                OdnowLancuch(db, poprzednia, ZmianaLancucha::Wplata);
-            OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
-        }, QString(), false, QStringLiteral("KP %1").arg(numer));
+        ZapiszWplateKP(db, w, istnieje);
     } catch (const OdmowaZapisu& odmowa) {
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);

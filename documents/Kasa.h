@@ -4,6 +4,7 @@
 // table stands, saved with its number counter and settling the invoice when nothing remains to pay;
 // on its second tab the receipt of a payment tied to no invoice, previewed and never stored.
 
+#include "data/PoleceniaDokumentow.h"
 #include "shell/PracaNiezapisana.h"
 
 #include <QDateEdit>
@@ -75,6 +76,7 @@ private:
     TQR_KP& m_wydruk;
     // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
     QString m_idNumeracji;
+    WskazanaFaktura m_faktura; // the invoice as read when the dialog was prepared
     bool m_zapisany = false; // the receipt was stored: a further "Zapisz" stores nothing
     PracaNiezapisana m_praca{*this};
 };

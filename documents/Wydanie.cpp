@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/ZapisWTransakcji.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/WydanieDruk.h"
@@ -143,6 +144,8 @@ void TForm_Wydanie::FormShow()
         cbDrukowanie->setCurrentIndex(0);
         k7::db::Table& f = *e.Faktury;
         DB_Numer->setText(Numer());
+        m_faktura = {Numer(), f.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
+                     f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString()};
         for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
             if (!t->isActive())
                 t->open();
@@ -352,18 +355,10 @@ void TForm_Wydanie::btnDrukujClick()
 
     if (wydrukowano && !zaznaczone.isEmpty()) {
         try {
-            ZapiszWTransakcji(
-                *e.DB,
-                [&] {
-                    for (int lp : zaznaczone)
-                        e.DB->execSql(QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE (NR_FAKTURY = "
-                                                     ":NR) AND (LP = :LP)"),
-                                      {{QStringLiteral("NR"), nr}, {QStringLiteral("LP"), lp}});
-                },
-                QStringLiteral(
-                    "Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; "
-                    "spróbuj ponownie za chwilę."),
-                false, nr);
+            // Only while the invoice it was printed for is still stored, held until the commit.
+            WskazanaFaktura faktura = m_faktura;
+            faktura.numer = nr;
+            OznaczWydane(*e.DB, faktura, zaznaczone);
         } catch (const std::exception& x) {
             // The ticks stay in the dialog for the next try.
             ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);

@@ -4,6 +4,7 @@
 // the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue packing list; the
 // printed lines are marked issued (WYDANO = 1) in WYST_POZYCJE.
 
+#include "data/PoleceniaDokumentow.h"
 #include "shell/PracaNiezapisana.h"
 
 #include <QDialog>
@@ -73,5 +74,6 @@ private:
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wydanie> m_raport;
     bool m_wypelnianie = false;
+    WskazanaFaktura m_faktura; // the invoice as read when the dialog was shown
     PracaNiezapisana m_praca{*this};
 };

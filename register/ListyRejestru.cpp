@@ -6,11 +6,14 @@
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 using k7::db::Query;
 
@@ -356,6 +359,15 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     ZapiszWTransakcji(
         db,
         [&] {
+            // The headers first, in one order on every desk, then the rule: a document another desk stores
+            // meanwhile naming one of them (a receipt, a note) is either committed before and seen below,
+            // or waits for this deletion and then finds its document gone.
+            QStringList kolejno = numery;
+            std::sort(kolejno.begin(), kolejno.end());
+            const QString blokada =
+                QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? WITH LOCK").arg(r.tabela, r.kolumna);
+            for (const QString& nr : kolejno)
+                WierszZapytania(db, blokada, {nr}, 1);
             // What was issued stands: a document that a later one builds on is deleted only after it, and one
             // refused refuses them all.
             if (const QString odmowa = OdmowaUsuniecia(db, rodzinaListy, numery); !odmowa.isEmpty())
@@ -388,19 +400,6 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
             : QStringLiteral(
                   "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
         false, numery.size() == 1 ? numery.first() : QString());
-}
-
-void UsunWplate(k7::db::Connection& db, const QString& kp, const QString& faktura)
-{
-    ZapiszWTransakcji(
-        db,
-        [&] {
-            db.execSql(QStringLiteral("DELETE FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), kp}});
-            if (!faktura.isEmpty())
-                OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
-        },
-        QStringLiteral("Dowód wpłaty KP %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(kp), false,
-        QStringLiteral("KP %1").arg(kp));
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,

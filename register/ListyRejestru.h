@@ -111,12 +111,6 @@ QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, con
 // later document builds on any of them, nothing is deleted (OdmowaZapisu with OdmowaUsunieciaZListy's text).
 void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery);
 
-// Deletes cash receipt `kp` and renews the chain of the document `faktura` it paid (a receipt deleted
-// leaves its paid flag) in one transaction: both or neither. Another workstation's transaction on either is
-// waited for no longer than the lock timeout; then, or when it changed or deleted them meanwhile, nothing
-// is deleted and OdmowaZapisu says so, naming the receipt.
-void UsunWplate(k7::db::Connection& db, const QString& kp, const QString& faktura);
-
 // After invoices were deleted: the counter of ordinary invoices of the seller's numbering for the
 // period of `data`, one above the highest stored number of that period, stepped past any stored
 // number. Returns the counter written into NUMERACJE.AKTUALNY_NUMER and the pattern, or nullopt

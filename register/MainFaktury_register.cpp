@@ -16,6 +16,7 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
+#include "data/PoleceniaDokumentow.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
@@ -811,7 +812,7 @@ void TTabFaktury::btnNav05Click(QObject*)
                 return;
             // The receipt and what its document's chain stores go together, or neither does.
             try {
-                UsunWplate(*e.DB, Tekst(l, "ID"), numer);
+                UsunWplateKP(*e.DB, Tekst(l, "ID"));
             } catch (const OdmowaZapisu& odmowa) {
                 k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                                k7::MessageButton::Ok);
@@ -829,14 +830,15 @@ void TTabFaktury::btnNav05Click(QObject*)
             // In a transaction of its own, naming the note when another workstation holds or changed it.
             const QString nota = Tekst(l, "NR_NOTY");
             try {
-                ZapiszWTransakcji(
-                    *e.DB, [&] { l->remove(); },
-                    QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota),
-                    true, nota);
+                UsunNoteKorygujaca(*e.DB, nota);
             } catch (const OdmowaZapisu&) {
-                l->refresh(); // the list shows the note that is still stored
+                l->refresh(); // the list shows what is stored
                 throw;
             }
+            const int pozycja = l->recNo();
+            l->refresh();
+            if (pozycja > 0 && pozycja <= l->recordCount())
+                l->setRecNo(pozycja);
             return;
         }
         if (odmowa(RodzinaPodzakladki(i), {numer}))

@@ -407,6 +407,54 @@ TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritabl
     EXPECT_EQ(licznik(), 6);
 }
 
+// Another desk deletes the invoice a note was begun for: committed before "Zapisz", or still under way
+// when it is pressed (the save waits for it). The note is refused with a box naming the invoice, nothing
+// is stored, the counter stays and the note stays pending as typed.
+TEST_F(Nota, ANoteForAnInvoiceAnotherDeskDeletesIsRefusedAndStoresNothing)
+{
+    for (const auto& [faktura, wToku] : {std::pair{"FV/1", false}, std::pair{"FV/2", true}}) {
+        SCOPED_TRACE(faktura);
+        nowa(QString::fromUtf8(faktura));
+        n().DBMemo2->setPlainText(QStringLiteral("Było"));
+        n().DBMemo1->setPlainText(QStringLiteral("Jest"));
+        const int przed = licznik();
+        boxes->clear();
+        std::atomic<bool> usunieta{false};
+        std::string blad;
+        std::thread inny([&, faktura = faktura, wToku = wToku] {
+            try {
+                k7::db::Connection inne(db->database());
+                inne.open();
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", QString::fromUtf8(faktura)}});
+                inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", QString::fromUtf8(faktura)}});
+                usunieta = true;
+                if (wToku)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                usunieta = true;
+            }
+        });
+        if (!wToku)
+            inny.join();
+        while (!usunieta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        n().btnZapisz->click();
+        if (wToku)
+            inny.join();
+        ASSERT_EQ(blad, "");
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(faktura))) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("już nie istnieje"))) << boxes->texts()[0].toStdString();
+        EXPECT_EQ(noty(), 0);
+        EXPECT_EQ(licznik(), przed);
+        EXPECT_TRUE(n().isVisible());
+        EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
+    }
+}
+
 TEST_F(Nota, PrintSavesFirstThenPrintsTheOriginalAndTheCopy)
 {
     Zakladka<TTabAdministracja>(*o).ComboBox2->setCurrentIndex(

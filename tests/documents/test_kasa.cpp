@@ -9,10 +9,13 @@
 
 #include "data/Naleznosc.h"
 #include "data/OdnowaLancucha.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/ZapisWTransakcji.h"
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
+#include "register/ListyRejestru.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
@@ -20,6 +23,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -526,6 +534,184 @@ TEST_F(Kasa, SavedReceiptAsPdf)
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x;
     EXPECT_EQ(t.count(numer(1)), 2);
     dokumenty::obrazDoDokumentacji(plik, "kp");
+}
+
+// Another desk deletes the invoice while the dialog is open: once its deletion is committed, and while it
+// is still under way when "Zapisz" is pressed (the save waits for it, then finds the invoice gone); or
+// deletes it and issues another invoice under its number. The receipt is refused with a box naming the
+// number; no receipt, no counter, no flag is stored, and the dialog keeps what was typed.
+TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresNothing)
+{
+    struct Przypadek
+    {
+        const char* opis;
+        bool wToku;
+        bool nowaPodNumerem;
+        const char* tekst;
+    };
+    for (const Przypadek& p : {Przypadek{"deleted", false, false, "już nie istnieje"},
+                              Przypadek{"deletion under way", true, false, "już nie istnieje"},
+                              Przypadek{"number reissued", false, true, "należy teraz do innej faktury"}}) {
+        SCOPED_TRACE(p.opis);
+        if (val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt() == 0)
+            faktura("1/06/2024", "KLIENT", "2024-06-01", "2024-06-10", 1000, "zł");
+        odswiez();
+        wybierz("1/06/2024");
+        auto d = otworz();
+        wplac(*d, QStringLiteral("400"));
+        const int przed = licznik();
+        boxes->clear();
+        std::atomic<bool> usunieta{false};
+        std::string blad;
+        std::thread inny([&] {
+            try {
+                k7::db::Connection inne(db->database());
+                inne.open();
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'");
+                inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
+                if (p.nowaPodNumerem)
+                    inne.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, BRUTTO, "
+                                 "DATA_WYST, ZAPLACONA) VALUES ('1/06/2024', 'FIRMA', 'O''Brien', 0, 50, "
+                                 "'2024-06-20', 1)");
+                usunieta = true;
+                if (p.wToku)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                usunieta = true;
+            }
+        });
+        if (!p.wToku)
+            inny.join();
+        while (!usunieta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        d->btnZapisz->click();
+        if (p.wToku)
+            inny.join();
+        ASSERT_EQ(blad, "");
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("1/06/2024"))) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.tekst))) << boxes->texts()[0].toStdString();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
+        EXPECT_EQ(licznik(), przed);
+        EXPECT_EQ(d->ED_Wplata->text(), QStringLiteral("400,00"));
+        if (p.nowaPodNumerem)
+            EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(), 1)
+                << "the other invoice's flag is not touched";
+        d.reset();
+        exec("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
+    }
+}
+
+// The other way round: a receipt is being stored on another desk (its invoice's row held, the receipt
+// written, not yet committed) when this desk deletes the invoice from the list. The deletion waits for it,
+// then sees the receipt and refuses; the invoice and its lines stay.
+TEST_F(Kasa, AnInvoiceWhoseReceiptAnotherDeskIsStoringIsNotDeleted)
+{
+    std::atomic<bool> trzyma{false};
+    std::string blad;
+    std::thread inny([&] {
+        try {
+            k7::db::Connection inne(db->database());
+            inne.open();
+            inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+            inne.selectValue("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024' WITH LOCK");
+            inne.execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, "
+                         "'2024-06-05')");
+            trzyma = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            inne.commit();
+        } catch (const std::exception& e) {
+            blad = e.what();
+            trzyma = true;
+        }
+    });
+    while (!trzyma)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QString odmowa;
+    try {
+        UsunDokumenty(*db, RodzinaPodzakladki(0), {QStringLiteral("1/06/2024")});
+    } catch (const OdmowaZapisu& o) {
+        odmowa = o.tekst;
+    }
+    inny.join();
+    ASSERT_EQ(blad, "");
+    EXPECT_TRUE(odmowa.contains(QStringLiteral("9/KP"))) << odmowa.toStdString();
+    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(), 1);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'").toInt(), 3);
+}
+
+// Two desks race, 30 rounds, each order taking the lead by turns: one stores a receipt through the
+// receipt command, the other deletes its invoice through the list's deletion. Exactly one of them wins
+// every round: never a receipt naming a deleted invoice, never both refused.
+TEST_F(Kasa, AReceiptAndTheDeletionOfItsInvoiceNeverBothWin)
+{
+    std::mt19937 los(20261217);
+    int wplatyWygraly = 0, usunieciaWygraly = 0;
+    for (int runda = 0; runda < 30; ++runda) {
+        SCOPED_TRACE(runda);
+        const QString nr = QStringLiteral("W%1/06/2024").arg(runda);
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, BRUTTO, DATA_WYST, "
+             "ZAPLACONA, WALUTA, KURS) VALUES (:NR, 'FIRMA', 'KLIENT', 0, 100, '2024-06-01', 1, 'zł', 1)",
+             {{"NR", nr}});
+        const int opoznienie = int(los() % 4);
+        const bool wplataPierwsza = runda % 2 == 0;
+        std::atomic<int> gotowe{0};
+        std::string bladWplaty, bladUsuniecia;
+        bool wplataOdmowiona = false, usuniecieOdmowione = false;
+        const auto start = [&](bool pierwszy) {
+            ++gotowe;
+            while (gotowe < 2)
+                std::this_thread::yield();
+            if (!pierwszy)
+                std::this_thread::sleep_for(std::chrono::milliseconds(opoznienie));
+        };
+        std::thread wplata([&] {
+            try {
+                k7::db::Connection inne(db->database());
+                inne.setLockTimeout(10);
+                inne.open();
+                WplataKP w;
+                w.numer = QStringLiteral("KP/%1").arg(runda);
+                w.faktura.numer = nr;
+                w.kwota = 40;
+                w.data = QDate(2024, 6, 5);
+                w.idNumeracji = QStringLiteral("1");
+                start(wplataPierwsza);
+                ZapiszWplateKP(inne, w, false);
+            } catch (const OdmowaZapisu&) {
+                wplataOdmowiona = true;
+            } catch (const std::exception& e) {
+                bladWplaty = e.what();
+            }
+        });
+        std::thread usuniecie([&] {
+            try {
+                k7::db::Connection inne(db->database());
+                inne.setLockTimeout(10);
+                inne.open();
+                start(!wplataPierwsza);
+                UsunDokumenty(inne, RodzinaPodzakladki(0), {nr});
+            } catch (const OdmowaZapisu&) {
+                usuniecieOdmowione = true;
+            } catch (const std::exception& e) {
+                bladUsuniecia = e.what();
+            }
+        });
+        wplata.join();
+        usuniecie.join();
+        ASSERT_EQ(bladWplaty, "");
+        ASSERT_EQ(bladUsuniecia, "");
+        const bool jestFaktura = val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt() > 0;
+        const bool jestWplata = val("SELECT COUNT(*) FROM KP WHERE FAKTURA = :NR", {{"NR", nr}}).toInt() > 0;
+        EXPECT_EQ(jestFaktura, jestWplata) << "a receipt never names a deleted invoice";
+        EXPECT_NE(wplataOdmowiona, usuniecieOdmowione) << "exactly one of them is refused";
+        EXPECT_EQ(wplataOdmowiona, !jestWplata);
+        (jestWplata ? wplatyWygraly : usunieciaWygraly)++;
+    }
+    std::printf("receipt won %d, deletion won %d of 30\n", wplatyWygraly, usunieciaWygraly);
 }
 
 } // namespace

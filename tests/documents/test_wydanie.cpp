@@ -151,6 +151,34 @@ TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
     EXPECT_EQ(d->Raport(), nullptr);
 }
 
+// Another desk deletes the invoice while its packing list is open and issues another invoice under the
+// number, with lines of the same numbers. The list prints, but no line of the other invoice is marked
+// issued: the box names the number.
+TEST_F(Wydanie, ThePackingListOfAnInvoiceDeletedMeanwhileMarksNothing)
+{
+    auto d = otworz();
+    {
+        k7::db::Connection inne(db->database());
+        inne.open();
+        inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'");
+        inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
+        inne.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, BRUTTO, DATA_WYST) "
+                     "VALUES ('1/06/2024', 'FIRMA', 'O''Brien', 0, 50, '2024-06-20')");
+        for (int lp : {1, 2, 3})
+            inne.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, WYDANO) VALUES ('1/06/2024', "
+                         ":LP, 'Inny towar', 1, 0)",
+                         {{"LP", lp}});
+        inne.commit();
+    }
+    d->btnDrukuj->click();
+    EXPECT_EQ(wydane(), QString());
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Numer 1/06/2024 należy teraz do innej faktury")))
+        << boxes->messages()[0].text.toStdString();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
 TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)
 {
     // The PDF entry as the default printer, and the real writer behind it.

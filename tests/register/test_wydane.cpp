@@ -243,6 +243,48 @@ TEST_F(Wydane, AnInvoiceThatALaterDocumentBuildsOnStaysOnTheList)
     EXPECT_EQ(edytor().ED_NrFaktury->text(), dzis(5));
 }
 
+// A correction note goes from its list through the note command: its invoice is free to go after it. A note
+// another desk deleted while the list still showed it is named in a box, and the list then shows what is
+// stored.
+TEST_F(Wydane, ANoteIsDeletedFromItsListAndOneDeletedElsewhereIsTold)
+{
+    const QString f = dzis(1);
+    zapisz(dokument(Rodzina::Faktura, f, 2000));
+    for (const char* n : {"N/1", "N/2"})
+        exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST) VALUES (:N, :NR, CURRENT_DATE)",
+             {{"N", QString::fromUtf8(n)}, {"NR", f}});
+    const auto usunNote = [&](const QString& nota) {
+        podzakladka(6);
+        e()->Faktury_Noty->refresh();
+        ASSERT_TRUE(e()->Faktury_Noty->locate("NR_NOTY", nota)) << nota.toStdString();
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        lista().btnNav05Click(lista().btnNav05);
+    };
+    usunNote(QStringLiteral("N/1"));
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_NOTY WHERE NR_FAKTURY = :NR", f), 1);
+
+    // The list still shows N/2 when another desk deletes it.
+    podzakladka(6);
+    e()->Faktury_Noty->refresh();
+    ASSERT_TRUE(e()->Faktury_Noty->locate("NR_NOTY", QStringLiteral("N/2")));
+    {
+        k7::db::Connection inne(db->database());
+        inne.open();
+        inne.execSql("DELETE FROM FAKTURY_NOTY WHERE NR_NOTY = 'N/2'");
+    }
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    lista().btnNav05Click(lista().btnNav05);
+    ASSERT_FALSE(boxes->texts().isEmpty());
+    EXPECT_TRUE(boxes->texts().last().contains(QStringLiteral("Nota N/2 została już usunięta na innym stanowisku")))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_FALSE(e()->Faktury_Noty->locate("NR_NOTY", QStringLiteral("N/2"))) << "the list shows what is stored";
+
+    usun(0, {f});
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", f), 0) << odmowa().toStdString();
+}
+
 // 1 000,00; K1 lowers it to 800,00, K2 raises it to 900,00 (+100,00 / +23,00). K1 is not deleted while K2
 // starts from it (K2 keeps its figures), its editor shows its lines locked and why before anything is typed,
 // K2's does not; deleting goes latest first: K2, then K1, then the invoice.
