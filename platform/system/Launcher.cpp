@@ -71,8 +71,8 @@ bool closeOnExecByProc()
 void closeOnExecUpToLimit()
 {
     rlimit limit{};
-    const int last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536 ? int(limit.rlim_cur)
-                                                                                        : 65536;
+    const int last =
+        ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536 ? int(limit.rlim_cur) : 65536;
     for (int fd = 3; fd < last; ++fd)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }

@@ -77,7 +77,8 @@ TEST(Launcher, StartDetachedGetsItsArgumentVector)
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_FALSE(Launcher::instance().startDetached(dir.filePath(QStringLiteral("no-such-program")), {}));
     EXPECT_FALSE(Launcher::instance().startDetached(QStringLiteral("no-such-program-k7"), {}));
-    EXPECT_FALSE(Launcher::instance().startDetached(QStringLiteral("touch"), {dir.filePath(QStringLiteral("x"))},
+    EXPECT_FALSE(Launcher::instance().startDetached(QStringLiteral("touch"),
+                                                    {dir.filePath(QStringLiteral("x"))},
                                                     dir.filePath(QStringLiteral("no-such-folder"))));
 }
 
@@ -115,7 +116,8 @@ TEST(Launcher, StartedProgramsInheritOnlyTheStandardDescriptors)
     const int plain = ::open(QFile::encodeName(database).constData(), O_RDONLY);
     ASSERT_GE(plain, 0);
     int held = 0;
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
         held += fd.symLinkTarget() == QFileInfo(database).canonicalFilePath();
     ASSERT_GE(held, 2) << "the engine and the plain descriptor hold the database";
 
@@ -123,7 +125,8 @@ TEST(Launcher, StartedProgramsInheritOnlyTheStandardDescriptors)
     const QString folder = dir.filePath(QStringLiteral("folder roboczy"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(Launcher::instance().run(lister, {dir.filePath(QStringLiteral("run.txt"))}).ok());
-    ASSERT_TRUE(Launcher::instance().startDetached(lister, {dir.filePath(QStringLiteral("detached.txt"))}, folder));
+    ASSERT_TRUE(
+        Launcher::instance().startDetached(lister, {dir.filePath(QStringLiteral("detached.txt"))}, folder));
     for (const char* name : {"run.txt", "detached.txt"}) {
         QMap<QString, QString> listing = Listing(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(listing.contains(QStringLiteral("cwd"))) << name;
@@ -132,8 +135,8 @@ TEST(Launcher, StartedProgramsInheritOnlyTheStandardDescriptors)
         else
             listing.remove(QStringLiteral("cwd"));
         for (auto it = listing.cbegin(); it != listing.cend(); ++it)
-            EXPECT_LE(it.key().toInt(), 2) << name << ": " << it.key().toStdString() << " -> "
-                                           << it.value().toStdString();
+            EXPECT_LE(it.key().toInt(), 2)
+                << name << ": " << it.key().toStdString() << " -> " << it.value().toStdString();
     }
     ::close(plain);
 }

@@ -1,0 +1,205 @@
+// "Import danych" end to end: the program (its own start on its own folder, tests/import/
+// program_z_importem.cpp) presses the button and ends; the real import tool beside it comes up on a
+// screen of its own, where the test, as a person, cancels it or restores an archive; the tool starts the
+// program again, which must open its databases. Both the tool and the program it starts again used to
+// inherit the first program's descriptors of the databases and of the engine's lock files, and the
+// engine then refused the second start.
+
+#include "platform/dataset/Connection.h"
+#include "support/EkranVnc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using k7test::EkranVnc;
+
+namespace {
+
+// The tool's four buttons, top to bottom (three versions to restore, then "Anuluj"): the rows of the
+// screen painted in their colour, grouped.
+QList<QRect> Przyciski(const QImage& ekran)
+{
+    const QRgb kolor = qRgb(208, 192, 164);
+    QList<QRect> przyciski;
+    for (int y = 0; y < ekran.height(); ++y) {
+        int od = -1, ile = 0, do_ = -1;
+        for (int x = 0; x < ekran.width(); ++x)
+            if ((ekran.pixel(x, y) & 0xffffff) == (kolor & 0xffffff)) {
+                od = od < 0 ? x : od;
+                do_ = x;
+                ++ile;
+            }
+        if (ile < 40)
+            continue;
+        const QRect wiersz(od, y, do_ - od + 1, 1);
+        if (!przyciski.isEmpty() && przyciski.last().bottom() == y - 1)
+            przyciski.last() |= wiersz;
+        else
+            przyciski.append(wiersz);
+    }
+    return przyciski;
+}
+
+class Powrot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(K7_PROGRAM_Z_IMPORTEM), program()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(K7_IMPORT), plik(QStringLiteral("import"))));
+        // The exchange-rate table the editor loads at its creation (without it, it says so in a box).
+        QFile kursy(plik(QStringLiteral("waluty.ini")));
+        ASSERT_TRUE(kursy.open(QIODevice::WriteOnly));
+        kursy.write(
+            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
+        kursy.close();
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("FIREBIRD_LOCK"), robocze(QStringLiteral("blokady")));
+        QDir().mkpath(robocze(QStringLiteral("blokady")));
+        // The first start makes the databases, as on a new computer.
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(program(), {});
+        ASSERT_TRUE(p.waitForFinished(180000));
+        const QString wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_EQ(p.exitCode(), 0) << wyjscie.toStdString() << p.readAllStandardError().toStdString();
+        ASSERT_TRUE(wyjscie.contains(QStringLiteral("otwarte "))) << wyjscie.toStdString();
+    }
+
+    void TearDown() override
+    {
+        // A tool or program left running by a failed test: only the copies in this test's own folder.
+        for (const QFileInfo& proces : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs))
+            if (QFileInfo(proces.filePath() + QStringLiteral("/exe"))
+                    .symLinkTarget()
+                    .startsWith(m_folder.path()))
+                ::kill(pid_t(proces.fileName().toInt()), SIGKILL);
+    }
+
+    QString plik(const QString& nazwa) const { return QDir(m_folder.path()).filePath(nazwa); }
+    QString program() const { return plik(QStringLiteral("Kalvento7")); }
+    QString robocze(const QString& nazwa) const { return QDir(m_robocze.path()).filePath(nazwa); }
+
+    // The program presses "Import danych" and ends; the tool it started comes up on the returned screen.
+    void Importuj(EkranVnc& ekran)
+    {
+        const quint16 port = EkranVnc::wolnyPort();
+        QProcessEnvironment env = m_env;
+        env.insert(QStringLiteral("K7_QPA_IMPORTU"), QStringLiteral("vnc:size=800x600:port=%1").arg(port));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        // The tool and the program it starts again write here too, having inherited it.
+        p.setStandardOutputFile(robocze(QStringLiteral("przebieg.txt")), QIODevice::Append);
+        p.setStandardErrorFile(robocze(QStringLiteral("bledy.txt")), QIODevice::Append);
+        p.start(program(), {QStringLiteral("--import")});
+        ASSERT_TRUE(p.waitForFinished(180000)) << przebieg().toStdString();
+        ASSERT_EQ(p.exitCode(), 0) << przebieg().toStdString();
+        ASSERT_TRUE(ekran.polacz(port, 60000)) << "the import tool did not come up\n"
+                                               << przebieg().toStdString();
+    }
+
+    QString przebieg() const
+    {
+        QFile f(robocze(QStringLiteral("przebieg.txt")));
+        QFile b(robocze(QStringLiteral("bledy.txt")));
+        return (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString()) +
+               (b.open(QIODevice::ReadOnly) ? QStringLiteral("-- stderr:\n") + QString::fromUtf8(b.readAll())
+                                            : QString());
+    }
+    QStringList linie(const QString& poczatek) const
+    {
+        QFile f(robocze(QStringLiteral("przebieg.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList w;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (l.startsWith(poczatek))
+                w << l;
+        return w;
+    }
+
+    // The program started again by the tool: it opened its databases and ended on its own. The marker
+    // count it read is returned, -1 when it did not come back.
+    int PowrotProgramu()
+    {
+        for (int i = 0; i < 1800 && linie(QStringLiteral("koniec ")).size() < 2; ++i)
+            QThread::msleep(100);
+        const QStringList otwarte = linie(QStringLiteral("otwarte "));
+        EXPECT_EQ(linie(QStringLiteral("koniec ")).size(), 2) << przebieg().toStdString();
+        EXPECT_TRUE(linie(QStringLiteral("blad")).isEmpty()) << przebieg().toStdString();
+        if (otwarte.size() != 2)
+            return -1;
+        EXPECT_NE(otwarte[0].section(QLatin1Char(' '), 1, 1), otwarte[1].section(QLatin1Char(' '), 1, 1));
+        return otwarte[1].section(QStringLiteral("znacznik="), 1).toInt();
+    }
+
+    QTemporaryDir m_folder, m_robocze;
+    QProcessEnvironment m_env;
+};
+
+TEST_F(Powrot, CancelledImportStartsTheProgramAgainWithItsDatabaseOpen)
+{
+    EkranVnc ekran;
+    Importuj(ekran);
+    if (HasFatalFailure())
+        return;
+    QImage obraz = ekran.czekajNaZmiane(QImage(ekran.rozmiar(), QImage::Format_RGB32));
+    const QList<QRect> przyciski = Przyciski(obraz);
+    ASSERT_EQ(przyciski.size(), 4);
+    ASSERT_TRUE(ekran.klik(przyciski[3].center())); // "Anuluj"
+    ASSERT_TRUE(ekran.zamkniety(30000)) << "the import tool did not end";
+    EXPECT_EQ(PowrotProgramu(), 0);
+}
+
+TEST_F(Powrot, RestoredArchiveIsOpenedByTheProgramStartedAgain)
+{
+    // The archive: this folder's database with one customer more, as the program's archiving zips it.
+    const QString kopia = robocze(QStringLiteral("archiwum/db/Kalvento7.fdb"));
+    QDir().mkpath(QFileInfo(kopia).path());
+    ASSERT_TRUE(QFile::copy(plik(QStringLiteral("db/Kalvento7.fdb")), kopia));
+    {
+        k7::db::Connection db(kopia);
+        db.open();
+        db.execSql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES (:I, :F)"),
+                   {{QStringLiteral("I"), QStringLiteral("Z ARCHIWUM")},
+                    {QStringLiteral("F"), QStringLiteral("Klient z archiwum")}});
+        db.close();
+    }
+    const QString archiwum = robocze(QStringLiteral("archiwum.zip"));
+    QProcess zip;
+    zip.setWorkingDirectory(robocze(QStringLiteral("archiwum")));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), archiwum, QStringLiteral("db/Kalvento7.fdb")});
+    ASSERT_TRUE(zip.waitForFinished(60000) && zip.exitCode() == 0);
+
+    EkranVnc ekran;
+    Importuj(ekran);
+    if (HasFatalFailure())
+        return;
+    QImage obraz = ekran.czekajNaZmiane(QImage(ekran.rozmiar(), QImage::Format_RGB32));
+    const QList<QRect> przyciski = Przyciski(obraz);
+    ASSERT_EQ(przyciski.size(), 4);
+    ASSERT_TRUE(ekran.klik(przyciski[0].center())); // "Przywróć dane z Kalvento 7"
+    // The file dialog: the archive's path typed into its name field.
+    obraz = ekran.czekajNaZmiane(obraz);
+    ASSERT_FALSE(obraz.isNull());
+    ASSERT_TRUE(ekran.pisz(archiwum) && ekran.klawisz(EkranVnc::Enter));
+    // "Czy zastąpić aktualne dane, danymi z archiwum?", "Nie" chosen at first: over to "Tak".
+    obraz = ekran.czekajNaZmiane(obraz);
+    ASSERT_FALSE(obraz.isNull());
+    ASSERT_TRUE(ekran.klawisz(EkranVnc::Tab) && ekran.klawisz(EkranVnc::Spacja));
+    // "Baza danych została skopiowana.": OK.
+    obraz = ekran.czekajNaZmiane(obraz);
+    ASSERT_FALSE(obraz.isNull());
+    ASSERT_TRUE(ekran.klawisz(EkranVnc::Enter));
+    ASSERT_TRUE(ekran.zamkniety(30000)) << "the import tool did not end";
+    EXPECT_EQ(PowrotProgramu(), 1);
+}
+
+} // namespace
