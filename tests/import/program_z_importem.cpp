@@ -6,8 +6,10 @@
 // The programs it starts get the screen that K7_QPA_IMPORTU names, for the test to reach the tool.
 
 #include "app/Start.h"
+#include "app/SygnalyZakonczenia.h"
 #include "data/DB_Engine_FireBird.h"
 #include "platform/system/ProgramIdentity.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
 
@@ -31,6 +33,9 @@ void wypisz(const QString& tekst)
 
 int main(int argc, char** argv)
 {
+    // As the program's entry: the termination signals held back from the first thread on, handled once
+    // the start has connected; what it starts must not inherit either.
+    k7::TerminationSignals::hold();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     k7::setProgramIdentity({QStringLiteral("Kalvento7"), QStringLiteral("kalvento")});
@@ -40,6 +45,8 @@ int main(int argc, char** argv)
     k7::MessageService::install(&boxy);
 
     TUruchomienie program;
+    TZamykanieNaSygnaly sygnaly([&program] { return program.OknoGlowne(); });
+    sygnaly.ZamykajNaSygnaly();
     const int kod = program.StartProgramu(QCoreApplication::applicationDirPath());
     if (kod >= 0) {
         for (const QString& t : boxy.texts())
@@ -47,6 +54,7 @@ int main(int argc, char** argv)
         wypisz(QStringLiteral("koniec pid=%1 kod=%2").arg(pid).arg(kod));
         return 3;
     }
+    sygnaly.PrzejmijSygnaly();
     TForm_MainFaktury* okno = program.OknoGlowne();
     okno->show();
     for (const QString& t : boxy.texts())

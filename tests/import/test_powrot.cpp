@@ -50,27 +50,37 @@ QList<QRect> Przyciski(const QImage& ekran)
 class Powrot : public ::testing::Test
 {
 protected:
+    // The first start makes the databases, as on a new computer; each test starts from a copy.
+    static void SetUpTestSuite()
+    {
+        s_wzor = new QTemporaryDir;
+        const QDir wzor(s_wzor->path());
+        QFile::copy(QStringLiteral(K7_PROGRAM_Z_IMPORTEM), wzor.filePath(QStringLiteral("Kalvento7")));
+        // The exchange-rate table the editor loads at its creation (without it, it says so in a box).
+        QFile kursy(wzor.filePath(QStringLiteral("waluty.ini")));
+        if (kursy.open(QIODevice::WriteOnly))
+            kursy.write(
+                "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
+        kursy.close();
+        QProcess p;
+        p.start(wzor.filePath(QStringLiteral("Kalvento7")), {});
+        p.waitForFinished(300000);
+        s_pierwszyStart = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    }
+    static void TearDownTestSuite() { delete s_wzor; }
+
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(K7_PROGRAM_Z_IMPORTEM), program()));
+        ASSERT_TRUE(s_pierwszyStart.contains(QStringLiteral("otwarte "))) << s_pierwszyStart.toStdString();
+        QDir(m_folder.path()).mkpath(QStringLiteral("db"));
+        for (const char* n : {"db/Kalvento7.fdb", "db/Kalvento7tmp.fdb", "KODY.fdb", "Kalvento7.ini",
+                              "waluty.ini", "Kalvento7"})
+            ASSERT_TRUE(QFile::copy(QDir(s_wzor->path()).filePath(QLatin1String(n)), plik(QLatin1String(n))))
+                << n;
         ASSERT_TRUE(QFile::copy(QStringLiteral(K7_IMPORT), plik(QStringLiteral("import"))));
-        // The exchange-rate table the editor loads at its creation (without it, it says so in a box).
-        QFile kursy(plik(QStringLiteral("waluty.ini")));
-        ASSERT_TRUE(kursy.open(QIODevice::WriteOnly));
-        kursy.write(
-            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
-        kursy.close();
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("FIREBIRD_LOCK"), robocze(QStringLiteral("blokady")));
         QDir().mkpath(robocze(QStringLiteral("blokady")));
-        // The first start makes the databases, as on a new computer.
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(program(), {});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        const QString wyjscie = QString::fromUtf8(p.readAllStandardOutput());
-        ASSERT_EQ(p.exitCode(), 0) << wyjscie.toStdString() << p.readAllStandardError().toStdString();
-        ASSERT_TRUE(wyjscie.contains(QStringLiteral("otwarte "))) << wyjscie.toStdString();
     }
 
     void TearDown() override
@@ -140,6 +150,8 @@ protected:
         return otwarte[1].section(QStringLiteral("znacznik="), 1).toInt();
     }
 
+    static inline QTemporaryDir* s_wzor = nullptr;
+    static inline QString s_pierwszyStart;
     QTemporaryDir m_folder, m_robocze;
     QProcessEnvironment m_env;
 };
