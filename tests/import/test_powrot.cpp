@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -45,6 +45,19 @@ QList<QRect> Przyciski(const QImage& ekran)
             przyciski.append(wiersz);
     }
     return przyciski;
+}
+
+// The tool's window once its four buttons are painted; empty when it did not come up within 60 s.
+QList<QRect> CzekajNaPrzyciski(EkranVnc& ekran, QImage& obraz)
+{
+    for (int i = 0; i < 600; ++i) {
+        obraz = ekran.obraz();
+        const QList<QRect> przyciski = Przyciski(obraz);
+        if (przyciski.size() == 4)
+            return przyciski;
+        QThread::msleep(100);
+    }
+    return {};
 }
 
 class Powrot : public ::testing::Test
@@ -162,8 +175,8 @@ TEST_F(Powrot, CancelledImportStartsTheProgramAgainWithItsDatabaseOpen)
     Importuj(ekran);
     if (HasFatalFailure())
         return;
-    QImage obraz = ekran.czekajNaZmiane(QImage(ekran.rozmiar(), QImage::Format_RGB32));
-    const QList<QRect> przyciski = Przyciski(obraz);
+    QImage obraz;
+    const QList<QRect> przyciski = CzekajNaPrzyciski(ekran, obraz);
     ASSERT_EQ(przyciski.size(), 4);
     ASSERT_TRUE(ekran.klik(przyciski[3].center())); // "Anuluj"
     ASSERT_TRUE(ekran.zamkniety(30000)) << "the import tool did not end";
@@ -194,23 +207,27 @@ TEST_F(Powrot, RestoredArchiveIsOpenedByTheProgramStartedAgain)
     Importuj(ekran);
     if (HasFatalFailure())
         return;
-    QImage obraz = ekran.czekajNaZmiane(QImage(ekran.rozmiar(), QImage::Format_RGB32));
-    const QList<QRect> przyciski = Przyciski(obraz);
+    QImage obraz;
+    const QList<QRect> przyciski = CzekajNaPrzyciski(ekran, obraz);
     ASSERT_EQ(przyciski.size(), 4);
     ASSERT_TRUE(ekran.klik(przyciski[0].center())); // "Przywróć dane z Kalvento 7"
     // The file dialog: the archive's path typed into its name field.
     obraz = ekran.czekajNaZmiane(obraz);
-    ASSERT_FALSE(obraz.isNull());
-    ASSERT_TRUE(ekran.pisz(archiwum) && ekran.klawisz(EkranVnc::Enter));
+    ASSERT_FALSE(obraz.isNull()) << "no file dialog";
+    ASSERT_TRUE(ekran.pisz(archiwum));
+    QThread::msleep(300);
+    obraz = ekran.obraz();
+    ASSERT_TRUE(ekran.klawisz(EkranVnc::Enter));
     // "Czy zastąpić aktualne dane, danymi z archiwum?", "Nie" chosen at first: over to "Tak".
     obraz = ekran.czekajNaZmiane(obraz);
-    ASSERT_FALSE(obraz.isNull());
+    ASSERT_FALSE(obraz.isNull()) << "no question";
     ASSERT_TRUE(ekran.klawisz(EkranVnc::Tab) && ekran.klawisz(EkranVnc::Spacja));
-    // "Baza danych została skopiowana.": OK.
-    obraz = ekran.czekajNaZmiane(obraz);
-    ASSERT_FALSE(obraz.isNull());
-    ASSERT_TRUE(ekran.klawisz(EkranVnc::Enter));
-    ASSERT_TRUE(ekran.zamkniety(30000)) << "the import tool did not end";
+    // "Baza danych została skopiowana.", once the copy is done: OK. Enter does nothing in the tool's
+    // own window meanwhile.
+    bool zamkniety = false;
+    for (int i = 0; i < 120 && !zamkniety; ++i)
+        zamkniety = !ekran.klawisz(EkranVnc::Enter) || ekran.zamkniety(500);
+    ASSERT_TRUE(zamkniety) << "the import tool did not end";
     EXPECT_EQ(PowrotProgramu(), 1);
 }
 

@@ -67,8 +67,6 @@ public:
         return false;
     }
 
-    QSize rozmiar() const { return {m_szerokosc, m_wysokosc}; }
-
     // The whole screen as it is now; a null image when the program has gone.
     QImage obraz()
     {
@@ -126,28 +124,27 @@ public:
     }
     static constexpr quint32 Enter = 0xff0d, Tab = 0xff09, Spacja = 0x20;
 
-    // Waits until the screen changes from `przed` in more than a few pixels (a window opening or
-    // closing, not a blinking cursor); the screen then, or a null image at the deadline or the end.
+    // Waits until the screen differs from `przed` in more than a few pixels (a window opened or closed,
+    // not a blinking cursor) and then stays so for half a second; the screen then, or a null image at the
+    // deadline or when the program has gone.
     QImage czekajNaZmiane(const QImage& przed, int ms = 30000)
     {
         QElapsedTimer t;
         t.start();
+        QImage zmieniony;
         while (t.elapsed() < ms) {
             QImage teraz = obraz();
             if (teraz.isNull())
                 return {};
-            int inne = 0;
-            for (int y = 0; y < teraz.height(); ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(teraz.constScanLine(y));
-                const auto* b = reinterpret_cast<const QRgb*>(przed.constScanLine(y));
-                for (int x = 0; x < teraz.width(); ++x)
-                    inne += (a[x] & 0xffffff) != (b[x] & 0xffffff);
+            if (zmieniony.isNull()) {
+                if (inne(teraz, przed))
+                    zmieniony = teraz;
+            } else if (!inne(teraz, zmieniony)) {
+                return teraz;
+            } else {
+                zmieniony = teraz;
             }
-            if (inne > 500) {
-                QThread::msleep(300); // the window finishes painting
-                return obraz();
-            }
-            QThread::msleep(100);
+            QThread::msleep(zmieniony.isNull() ? 100 : 500);
         }
         return {};
     }
@@ -237,6 +234,20 @@ private:
             przeczytane += int(k);
         }
         return true;
+    }
+
+    static bool inne(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return true;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* x = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* z = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int i = 0; i < a.width(); ++i)
+                n += (x[i] & 0xffffff) != (z[i] & 0xffffff);
+        }
+        return n > 500;
     }
 
     static int odczytaj16(const QByteArray& b, int i) { return (quint8(b[i]) << 8) | quint8(b[i + 1]); }
