@@ -223,6 +223,12 @@ bool Launcher::openUrl(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty())
         return false;
+    // The desktop's opener started as any program is: a viewer or browser left open must not hold this
+    // program's databases. Without it, Qt's own search for another opener.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return startDetached(opener,
+                             {url.isLocalFile() ? url.toLocalFile() : QString::fromLatin1(url.toEncoded())});
     return QDesktopServices::openUrl(url);
 }
 

@@ -127,7 +127,14 @@ TEST(Launcher, StartedProgramsInheritOnlyTheStandardDescriptors)
     ASSERT_TRUE(Launcher::instance().run(lister, {dir.filePath(QStringLiteral("run.txt"))}).ok());
     ASSERT_TRUE(
         Launcher::instance().startDetached(lister, {dir.filePath(QStringLiteral("detached.txt"))}, folder));
-    for (const char* name : {"run.txt", "detached.txt"}) {
+    // The desktop's opener, here the lister under its name: it writes into the file it is to open.
+    ASSERT_TRUE(QFile::link(lister, dir.filePath(QStringLiteral("xdg-open"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+    const bool opened = Launcher::instance().openFile(dir.filePath(QStringLiteral("opened.txt")));
+    qputenv("PATH", path);
+    ASSERT_TRUE(opened);
+    for (const char* name : {"run.txt", "detached.txt", "opened.txt"}) {
         QMap<QString, QString> listing = Listing(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(listing.contains(QStringLiteral("cwd"))) << name;
         if (QLatin1String(name) == QLatin1String("detached.txt"))
