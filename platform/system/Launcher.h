@@ -26,7 +26,8 @@ struct RunResult
 };
 
 // Starts outside programs and opens links and files with the desktop's default handler. Programs
-// always get an argument vector, never a command line for a shell, so no argument is re-read.
+// always get an argument vector, never a command line for a shell, so no argument is re-read, and
+// inherit no open file of this program but its standard input, output and error.
 // The program calls the installed launcher; tests install a RecordingLauncher.
 class Launcher
 {

@@ -1,3 +1,4 @@
+#include "platform/dataset/Connection.h"
 #include "platform/system/Launcher.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using k7::Launcher;
 using k7::RecordingLauncher;
@@ -72,6 +76,76 @@ TEST(Launcher, StartDetachedGetsItsArgumentVector)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_FALSE(Launcher::instance().startDetached(dir.filePath(QStringLiteral("no-such-program")), {}));
+    EXPECT_FALSE(Launcher::instance().startDetached(QStringLiteral("no-such-program-k7"), {}));
+    EXPECT_FALSE(Launcher::instance().startDetached(QStringLiteral("touch"),
+                                                    {dir.filePath(QStringLiteral("x"))},
+                                                    dir.filePath(QStringLiteral("no-such-folder"))));
+}
+
+namespace {
+
+// The descriptors the listing program was started with (descriptor -> what it names) and its
+// working folder under "cwd"; empty when it wrote nothing within ten seconds.
+QMap<QString, QString> Listing(const QString& file)
+{
+    for (int i = 0; i < 200 && !QFile::exists(file); ++i)
+        QThread::msleep(50);
+    QFile f(file);
+    QMap<QString, QString> listing;
+    if (!f.open(QIODevice::ReadOnly))
+        return listing;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            listing.insert(QString::fromLocal8Bit(line.left(line.indexOf(' '))),
+                           QString::fromLocal8Bit(line.mid(line.indexOf(' ') + 1)));
+    return listing;
+}
+
+} // namespace
+
+// The embedded engine locks its files through its descriptors: a started program that kept them would
+// keep the next start of this program out of its own database.
+TEST(Launcher, StartedProgramsInheritOnlyTheStandardDescriptors)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("baza.fdb"));
+    k7::db::Connection::createDatabase(database, QStringLiteral("SYSDBA"), QString());
+    k7::db::Connection db(database);
+    db.open();
+    // As a library may open a file: without close-on-exec.
+    const int plain = ::open(QFile::encodeName(database).constData(), O_RDONLY);
+    ASSERT_GE(plain, 0);
+    int held = 0;
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        held += fd.symLinkTarget() == QFileInfo(database).canonicalFilePath();
+    ASSERT_GE(held, 2) << "the engine and the plain descriptor hold the database";
+
+    const QString lister = QStringLiteral(K7_DESKRYPTORY);
+    const QString folder = dir.filePath(QStringLiteral("folder roboczy"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(Launcher::instance().run(lister, {dir.filePath(QStringLiteral("run.txt"))}).ok());
+    ASSERT_TRUE(
+        Launcher::instance().startDetached(lister, {dir.filePath(QStringLiteral("detached.txt"))}, folder));
+    // The desktop's opener, here the lister under its name: it writes into the file it is to open.
+    ASSERT_TRUE(QFile::link(lister, dir.filePath(QStringLiteral("xdg-open"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+    const bool opened = Launcher::instance().openFile(dir.filePath(QStringLiteral("opened.txt")));
+    qputenv("PATH", path);
+    ASSERT_TRUE(opened);
+    for (const char* name : {"run.txt", "detached.txt", "opened.txt"}) {
+        QMap<QString, QString> listing = Listing(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(listing.contains(QStringLiteral("cwd"))) << name;
+        if (QLatin1String(name) == QLatin1String("detached.txt"))
+            EXPECT_EQ(listing.take(QStringLiteral("cwd")), QDir(folder).canonicalPath());
+        else
+            listing.remove(QStringLiteral("cwd"));
+        for (auto it = listing.cbegin(); it != listing.cend(); ++it)
+            EXPECT_LE(it.key().toInt(), 2)
+                << name << ": " << it.key().toStdString() << " -> " << it.value().toStdString();
+    }
+    ::close(plain);
 }
 
 TEST(Launcher, RecordingLauncherOpensNothingAndScopeRestores)
