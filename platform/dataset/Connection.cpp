@@ -17,6 +17,7 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <bitset>
 #include <utility>
 
@@ -24,7 +25,8 @@ namespace k7::db {
 
 namespace {
 
-int g_connectionCounter = 0;
+// Connections are made on worker threads too (a second desk in one process): names must never repeat.
+std::atomic<int> g_connectionCounter{0};
 std::function<void()> g_afterDurable;
 std::function<void()> g_beforeDdlCommit;
 
