@@ -37,6 +37,7 @@ using k7::db::Connection;
 using k7::db::SqlCommand;
 
 std::function<void(const QString&, bool)> g_punktKroku;
+std::function<void(const PostepAktualizacji&)> g_postep;
 
 class Lancuch
 {
@@ -94,6 +95,11 @@ private:
         k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
+    void postep(const QString& krok, int odnowione = -1) const
+    {
+        if (g_postep)
+            g_postep({wersjaPoczatkowa, wersja, krok, odnowione});
+    }
 
     // One step: it runs when the version lies in od..do_, and body gives the version it reached. It fails
     // when body raises, or gives back the version it started at (a routine that failed has said why);
@@ -107,6 +113,7 @@ private:
         if (!w(od, do_))
             return;
         const int start = wersja;
+        postep(origin);
         if (g_punktKroku)
             g_punktKroku(origin, false);
         PrzechwytBledowSkryptow skrypty;
@@ -220,6 +227,7 @@ private:
     SqlCommand& update_db;
     QString plikUstawien;
     int wersja = 0;
+    int wersjaPoczatkowa = 0; // the version this pass started from
     bool przerwany = false;
     QString blad;                     // origin of the step that ended the pass; empty when none failed
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
@@ -297,6 +305,9 @@ int Lancuch::uruchom()
         BlokadaWersji b(DB);
         wersja = poczatek();
         const int start = wersja;
+        wersjaPoczatkowa = start;
+        if (wersja < AktualnaWersjaBazy)
+            postep(QString());
         blokada = &b;
         // What the documents state before the steps, to tell the user what they changed: as a pass cut
         // short kept it, else read now and kept until the pass reaches its end.
@@ -784,7 +795,8 @@ void Lancuch::kroki()
             return 43;
         DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
-            OdnowWszystkieLancuchy(DB);
+            OdnowWszystkieLancuchy(
+                DB, [&](int dokumenty) { postep(QStringLiteral("UPDATEBAZ_%1").arg(wersja), dokumenty); });
             WplaconoKoncowychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
@@ -968,6 +980,11 @@ QString TekstBlokadyAktualizacji(const QString& krok)
                           "zostanie dokończona przy następnym uruchomieniu.")
         .arg(AktualnaWersjaBazy)
         .arg(krok);
+}
+
+void UstawPostepAktualizacji(std::function<void(const PostepAktualizacji&)> postep)
+{
+    g_postep = std::move(postep);
 }
 
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt)
