@@ -100,6 +100,11 @@ private:
         if (g_postep)
             g_postep({wersjaPoczatkowa, wersja, krok, odnowione});
     }
+    // The count of documents a quiet step's renewal has brought up to date, as it goes.
+    std::function<void(int)> odnowione() const
+    {
+        return [this](int dokumenty) { postep(QStringLiteral("UPDATEBAZ_%1").arg(wersja), dokumenty); };
+    }
 
     // One step: it runs when the version lies in od..do_, and body gives the version it reached. It fails
     // when body raises, or gives back the version it started at (a routine that failed has said why);
@@ -778,7 +783,7 @@ void Lancuch::kroki()
         // Each sales document keeps its rate table as its save works it out; the registers and the book add
         // the rows up. Stored documents get them from their lines; the views of this release read them.
         tabelaStawekDokumentu();
-        UzupelnijStawkiDokumentow(DB);
+        UzupelnijStawkiDokumentow(DB, false, odnowione());
         return Script_WidokiDokumentow(update_db) ? 43 : 42;
     });
     cichy(43, 43, [&] {
@@ -795,8 +800,7 @@ void Lancuch::kroki()
             return 43;
         DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
-            OdnowWszystkieLancuchy(
-                DB, [&](int dokumenty) { postep(QStringLiteral("UPDATEBAZ_%1").arg(wersja), dokumenty); });
+            OdnowWszystkieLancuchy(DB, odnowione());
             WplaconoKoncowychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
@@ -860,7 +864,7 @@ void Lancuch::kroki()
         przeliczniki();
         // Purchases keep their rate tables as their save works them out; the purchase register and the book
         // add those rows up. Stored purchases get them from their lines (documents with rows keep them).
-        UzupelnijStawkiDokumentow(DB);
+        UzupelnijStawkiDokumentow(DB, false, odnowione());
         return Script_WidokiDokumentow(update_db) ? 49 : 48;
     });
     cichy(49, 49, [&] {

@@ -53,8 +53,9 @@ void TOknoAktualizacji::Pokaz(const PostepAktualizacji& p)
     ProgressBar->setMinValue(0);
     ProgressBar->setMaxValue(wszystkie);
     ProgressBar->setProgress(p.krok.isEmpty() ? 0 : numer - 1);
-    if (p.odnowione >= 0)
-        lblOdnowione->setText(QStringLiteral("Odnowione dokumenty: %1").arg(p.odnowione));
+    // The count of the step at work: each step that renews documents counts its own.
+    lblOdnowione->setText(p.odnowione >= 0 ? QStringLiteral("Odnowione dokumenty: %1").arg(p.odnowione)
+                                           : QString());
     const bool pierwszy = !isVisible();
     if (pierwszy) {
         show();

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <map>
+
 namespace {
 
 // The upgrade's window as the screen has it; none when it is not shown.
@@ -54,17 +56,17 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
     {
         QString krok, tekst, odnowione;
     };
-    std::vector<Widok> widoki; // what the screen showed as each step started
+    std::vector<Widok> widoki;            // what the screen showed as each step started
+    std::map<QString, QString> policzone; // the count on screen as each step ended
     int bezOkna = 0;
     UstawPunktKrokow([&](const QString& krok, bool koniec) {
-        if (koniec)
-            return;
         TOknoAktualizacji* o = oknoAktualizacji();
-        if (!o) {
+        if (!o)
             ++bezOkna;
-            return;
-        }
-        widoki.push_back({krok, o->lblKrok->text(), o->lblOdnowione->text()});
+        else if (koniec)
+            policzone[krok] = o->lblOdnowione->text();
+        else
+            widoki.push_back({krok, o->lblKrok->text(), o->lblOdnowione->text()});
     });
     {
         PokazaniaOkna pokazania;
@@ -91,13 +93,13 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
     }
     EXPECT_EQ(widoki.front().tekst, QStringLiteral("Krok 1 z 11: z wersji 40 do 41"));
     EXPECT_EQ(widoki.back().tekst, QStringLiteral("Krok 11 z 11: z wersji 50 do 51"));
-    // The renewal's count stays on screen for the steps after it: the invoice with its two corrections, the
-    // advance and its final settlement.
-    const auto po =
-        std::find_if(widoki.begin(), widoki.end(), [](const Widok& w) { return w.krok == "UPDATEBAZ_44"; });
-    ASSERT_NE(po, widoki.end());
-    EXPECT_EQ(po->odnowione, QStringLiteral("Odnowione dokumenty: 5"));
-    EXPECT_TRUE(widoki.front().odnowione.isEmpty());
+    // Each step that renews documents counts them: the rate tables of the invoice, the advance and its final
+    // settlement, then the chains, the corrections with them. A step starts with no count.
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_42")], QStringLiteral("Odnowione dokumenty: 3"));
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_43")], QStringLiteral("Odnowione dokumenty: 5"));
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_44")], QString());
+    for (const Widok& w : widoki)
+        EXPECT_TRUE(w.odnowione.isEmpty()) << w.krok.toStdString();
 
     // A start with nothing to upgrade shows no such window, not even for a moment.
     UstawPunktKrokow({});
