@@ -37,6 +37,7 @@ using k7::db::Connection;
 using k7::db::SqlCommand;
 
 std::function<void(const QString&, bool)> g_punktKroku;
+std::function<void(const PostepAktualizacji&)> g_postep;
 
 class Lancuch
 {
@@ -94,6 +95,16 @@ private:
         k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
+    void postep(const QString& krok, int odnowione = -1) const
+    {
+        if (g_postep)
+            g_postep({wersjaPoczatkowa, wersja, krok, odnowione});
+    }
+    // The count of documents a quiet step's renewal has brought up to date, as it goes.
+    std::function<void(int)> odnowione() const
+    {
+        return [this](int dokumenty) { postep(QStringLiteral("UPDATEBAZ_%1").arg(wersja), dokumenty); };
+    }
 
     // One step: it runs when the version lies in od..do_, and body gives the version it reached. It fails
     // when body raises, or gives back the version it started at (a routine that failed has said why);
@@ -107,6 +118,7 @@ private:
         if (!w(od, do_))
             return;
         const int start = wersja;
+        postep(origin);
         if (g_punktKroku)
             g_punktKroku(origin, false);
         PrzechwytBledowSkryptow skrypty;
@@ -220,6 +232,7 @@ private:
     SqlCommand& update_db;
     QString plikUstawien;
     int wersja = 0;
+    int wersjaPoczatkowa = 0; // the version this pass started from
     bool przerwany = false;
     QString blad;                     // origin of the step that ended the pass; empty when none failed
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
@@ -297,6 +310,9 @@ int Lancuch::uruchom()
         BlokadaWersji b(DB);
         wersja = poczatek();
         const int start = wersja;
+        wersjaPoczatkowa = start;
+        if (wersja < AktualnaWersjaBazy)
+            postep(QString());
         blokada = &b;
         // What the documents state before the steps, to tell the user what they changed: as a pass cut
         // short kept it, else read now and kept until the pass reaches its end.
@@ -767,7 +783,7 @@ void Lancuch::kroki()
         // Each sales document keeps its rate table as its save works it out; the registers and the book add
         // the rows up. Stored documents get them from their lines; the views of this release read them.
         tabelaStawekDokumentu();
-        UzupelnijStawkiDokumentow(DB);
+        UzupelnijStawkiDokumentow(DB, false, odnowione());
         return Script_WidokiDokumentow(update_db) ? 43 : 42;
     });
     cichy(43, 43, [&] {
@@ -784,7 +800,7 @@ void Lancuch::kroki()
             return 43;
         DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
         try {
-            OdnowWszystkieLancuchy(DB);
+            OdnowWszystkieLancuchy(DB, odnowione());
             WplaconoKoncowychZeStarychDanych(DB);
             DB.commit();
         } catch (...) {
@@ -844,7 +860,7 @@ void Lancuch::kroki()
         przeliczniki();
         // Purchases keep their rate tables as their save works them out; the purchase register and the book
         // add those rows up. Stored purchases get them from their lines (documents with rows keep them).
-        UzupelnijStawkiDokumentow(DB);
+        UzupelnijStawkiDokumentow(DB, false, odnowione());
         return Script_WidokiDokumentow(update_db) ? 49 : 48;
     });
     cichy(49, 49, [&] {
@@ -964,6 +980,11 @@ QString TekstBlokadyAktualizacji(const QString& krok)
                           "zostanie dokończona przy następnym uruchomieniu.")
         .arg(AktualnaWersjaBazy)
         .arg(krok);
+}
+
+void UstawPostepAktualizacji(std::function<void(const PostepAktualizacji&)> postep)
+{
+    g_postep = std::move(postep);
 }
 
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt)

@@ -45,6 +45,19 @@ QString TekstNieukonczonejAktualizacji(const QString& krok);
 // the upgrade up, what to do, and what "Zakończ" leaves.
 QString TekstBlokadyAktualizacji(const QString& krok);
 
+// What a pass tells the user while it runs, so that a long upgrade is seen to work.
+struct PostepAktualizacji
+{
+    int poczatek = 0;   // the version the pass started from
+    int wersja = 0;     // the version the step at work starts from
+    QString krok;       // the step's origin; empty before the first step
+    int odnowione = -1; // documents the renewal of the stored chains has brought up to date; -1 outside it
+};
+
+// Called as a pass that has steps to run begins, as each step starts and, while the stored chains are
+// renewed, after each chain. The window that shows it sets it; empty by default.
+void UstawPostepAktualizacji(std::function<void(const PostepAktualizacji&)> postep);
+
 // For tests that end the process at a step of the chain: called with the step's origin as it starts
 // (koniec false) and once it has written the version it reached (koniec true). Empty by default.
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);

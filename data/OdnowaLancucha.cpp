@@ -289,8 +289,10 @@ std::optional<Zaliczka> czytajZaliczke(Connection& db, const QString& nr)
     return z;
 }
 
-void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
+// Gives how many documents it renewed: the advances and their corrections.
+int odnowZaliczki(Connection& db, const QStringList& czlonkowie)
 {
+    int dokumenty = 0;
     std::vector<Zaliczka> zaliczki;
     for (const QString& nr : czlonkowie)
         if (std::optional<Zaliczka> z = czytajZaliczke(db, nr))
@@ -314,6 +316,7 @@ void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
                 d.sumy = wlasneStawki(zaliczki[j].pozycje);
         }
         ZapiszPodzialZaliczki(db, d);
+        ++dokumenty;
         // Its corrections in the order they were made: the money received split again over the order each
         // states (for a final settlement, the order less the chain's advances as corrected).
         for (const KorektaDokumentu& k : KorektyDokumentu(db, z.nr)) {
@@ -325,8 +328,10 @@ void odnowZaliczki(Connection& db, const QStringList& czlonkowie)
             for (const UdzialStawki& u : ZmianaKorektyZaliczki(db, z.nr, k.numer, wlasneStawki(zamowienie)))
                 roznice.push_back({u.vat, u.netto, u.kwotaVat, u.brutto, StawkaZTekstu(u.vat).symbol});
             zapiszRoznice(db, k.numer, roznice);
+            ++dokumenty;
         }
     }
+    return dokumenty;
 }
 
 // The final settlement after `nr` in its chain, if any (other than `nr` itself).
@@ -470,9 +475,9 @@ QString KoncowaPoZaliczce(Connection& db, const QString& numer)
     return koncowaPo(db, numer.trimmed());
 }
 
-int OdnowWszystkieLancuchy(Connection& db)
+int OdnowWszystkieLancuchy(Connection& db, const std::function<void(int dokumenty)>& postep)
 {
-    int lancuchy = 0;
+    int lancuchy = 0, dokumenty = 0;
     QSet<QString> odnowione;
     for (const QVariantList& w :
          WierszeZapytania(db,
@@ -485,16 +490,21 @@ int OdnowWszystkieLancuchy(Connection& db)
         const QStringList czlonkowie = czlonkowieZaliczek(db, nr);
         for (const QString& c : czlonkowie)
             odnowione.insert(c);
-        odnowZaliczki(db, czlonkowie);
+        dokumenty += odnowZaliczki(db, czlonkowie);
         ++lancuchy;
+        if (postep)
+            postep(dokumenty);
     }
     for (const QVariantList& w : WierszeZapytania(
              db,
-             QStringLiteral("SELECT DISTINCT K.NR_FAKTURY FROM FAKTURY_KORYG K JOIN FAKTURY F ON "
-                            "F.NR_FAKTURY = K.NR_FAKTURY"),
-             {}, 1)) {
+             QStringLiteral("SELECT K.NR_FAKTURY, COUNT(*) FROM FAKTURY_KORYG K JOIN FAKTURY F ON "
+                            "F.NR_FAKTURY = K.NR_FAKTURY GROUP BY K.NR_FAKTURY"),
+             {}, 2)) {
         odnowFakture(db, w[0].toString().trimmed(), ZmianaLancucha::Przebudowa);
         ++lancuchy;
+        dokumenty += 1 + w[1].toInt();
+        if (postep)
+            postep(dokumenty);
     }
     return lancuchy;
 }

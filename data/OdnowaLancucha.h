@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace k7::db {
@@ -66,8 +67,9 @@ void SprawdzZmianeCzlonu(k7::db::Connection& db, const Dokument& d);
 QString KoncowaPoZaliczce(k7::db::Connection& db, const QString& numer);
 
 // Every stored chain rebuilt with OdnowLancuch (ZmianaLancucha::Przebudowa), inside the caller's
-// transaction; gives how many chains.
-int OdnowWszystkieLancuchy(k7::db::Connection& db);
+// transaction; gives how many chains. `postep`, when given, hears after each chain how many documents
+// (members with their corrections) are renewed so far.
+int OdnowWszystkieLancuchy(k7::db::Connection& db, const std::function<void(int dokumenty)>& postep = {});
 
 // A final settlement's WPLACONO is what was paid with it, as its editor means it; earlier releases
 // stored there what it asks (the settling dialog's figure; their printout stated 0,00 paid).

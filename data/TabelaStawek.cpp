@@ -224,7 +224,8 @@ void DopiszStawki(k7::db::Connection& db, Rodzina rodzina, const QString& numer,
 
 } // namespace
 
-int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
+int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
+                              const std::function<void(int dokumenty)>& postep)
 {
     k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Join);
     if (odNowa)
@@ -263,6 +264,8 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
             if (nr != numer && !pozycje.empty()) {
                 DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
                 ++uzupelnione;
+                if (postep)
+                    postep(uzupelnione);
             }
             if (nr != numer) {
                 numer = nr;
@@ -279,6 +282,8 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
         if (!pozycje.empty()) {
             DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
             ++uzupelnione;
+            if (postep)
+                postep(uzupelnione);
         }
     }
     transakcja.commit();

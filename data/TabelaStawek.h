@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,11 +83,12 @@ void ZapiszStawkiDokumentu(k7::db::Connection& db, Rodzina rodzina, const QStrin
 // once per rate).
 void ZapiszStawki(k7::db::Connection& db, const Dokument& d);
 
-// Every stored document with a rate table (invoice, advance, export, purchase) without rows gets them, and rows
-// of documents no longer stored go; odNowa: every document's rows are written again (an import, which
+// Every stored document with a rate table (invoice, advance, export, purchase) without rows gets them, and
+// rows of documents no longer stored go; odNowa: every document's rows are written again (an import, which
 // replaces the documents under the same numbers). Runs in the caller's transaction or one of its own; gives
-// how many documents got rows.
-int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa = false);
+// how many documents got rows. `postep`, when given, hears that count after each document.
+int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa = false,
+                              const std::function<void(int dokumenty)>& postep = {});
 
 // The families whose documents keep rows: the sales ones with a rate table, and purchase invoices (the
 // purchase register and the book add their rows up).

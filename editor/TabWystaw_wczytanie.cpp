@@ -385,7 +385,11 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     t.przelicznik = Przelicznik(Z);
     t.ED_Kurs->setText(k7::floatToStr(Liczba(Z, "KURS")));
     t.data_kursu = Tekst(Z, "KURSZ"); // the stored rate keeps its own date
-    // 5.
+    // 5. The stored totals and their words, at once: the currency's change above added up the working
+    // lines, which are still the previous document's (none after "Nowa").
+    t.suma_netto = Liczba(Z, "NETTO");
+    t.suma_vat = Liczba(Z, "WARTOSCVAT");
+    t.suma_brutto = Liczba(Z, "BRUTTO");
     try {
         t.ED_Netto->setText(k7::floatToStrF(t.suma_netto, k7::FloatFormat::Fixed, 15, 2));
         t.ED_VAT->setText(k7::floatToStrF(t.suma_vat, k7::FloatFormat::Fixed, 15, 2));

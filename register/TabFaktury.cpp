@@ -171,7 +171,11 @@ void TTabFaktury::Polacz()
                      strzez("pgcFakturyChange()", [w] { w->pgcFakturyChange(w->pgcFaktury); }));
     k7::onClick(checkKolor1, w, &M::checkKolor1Click);
     TForm_Engine_FireBird* e = m_okno.Engine;
-    k7::onClick(DB_Zaplacona, w, strzez("DB_ZaplaconaClick()", [e] { ZapiszZnacznikZaplaty(*e); }));
+    // What is paid and due follows the mark as stored (or as it stays after a refusal) at once.
+    k7::onClick(DB_Zaplacona, w, strzez("DB_ZaplaconaClick()", [e, w] {
+                    ZapiszZnacznikZaplaty(*e);
+                    w->PokazNaleznosc();
+                }));
     k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });
 
     // Filters: every control applies its filter at once.

@@ -5,6 +5,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "platform/dataset/Table.h"
 #include "shell/MainFaktury.h"
+#include "shell/OknoAktualizacji.h"
 
 #include <QTimer>
 
@@ -18,7 +19,12 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     // been told about (or the user chose to end the program there); no session opens on it, since its
     // saves would fail, and the window closes, whichever connect (the start's, the connection dialog's)
     // ran the upgrade.
-    const int wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
+    // A pass with steps to run shows its window from its first report until it ends.
+    int wersja = -1;
+    {
+        const PostepAktualizacjiWOknie postep;
+        wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
+    }
     m_bazaNieaktualna = wersja >= 0 && wersja < AktualnaWersjaBazy;
     if (m_bazaNieaktualna) {
         QTimer::singleShot(0, this, [this] { close(); });

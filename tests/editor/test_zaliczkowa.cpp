@@ -3,10 +3,12 @@
 // the refusals of the dialog.
 
 #include "editor/TabWystaw.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/PodzialZaliczki.h"
 #include "editor/WbrFktZaliczkowa.h"
@@ -355,6 +357,48 @@ TEST_F(Zaliczkowa, NowaAndChoosingTheKindAgainAskWhichAdvance)
     EXPECT_EQ(pytania, 3);
     EXPECT_EQ(t.edtPoprzedniaFktZal->text(), "3/ZAL");
     EXPECT_TRUE(t.ED_NrFaktury->text().endsWith("/ZAL")) << t.ED_NrFaktury->text().toStdString();
+}
+
+// An advance opened in the editor shows its stored totals and their amount in words at once, whatever the
+// editor held before (nothing, or another advance's lines): the first of a chain that a final settlement
+// has settled (its lines locked), then the next one straight after it.
+TEST_F(Zaliczkowa, AnOpenedAdvanceShowsItsStoredTotalsAndWordsAtOnce)
+{
+    exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+         "BRUTTO, RABATPR, WYDANO) VALUES ('1/ZAL', 1, 'Zamówienie', 1, '23', 'szt.', 813, 813, 186.99, "
+         "999.99, 0, 0)");
+    exec("UPDATE FAKTURY_ZAL SET NETTO = 171.3, WARTOSCVAT = 39.4, BRUTTO = 210.7 WHERE NR_F_ZAL = '2/ZAL'");
+    zaliczka("4/ZALK", "3/ZAL", 0, 399.99);
+    exec("UPDATE FAKTURY_ZAL SET KONCOWA = 1 WHERE NR_F_ZAL = '4/ZALK'");
+    e()->Faktury_zal->refresh();
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    t.btnNowaClick(nullptr);
+    boxes->clear();
+    struct Przypadek
+    {
+        const char* numer;
+        int linie;
+        const char* sumy; // net / VAT / gross
+        const char* slownie;
+    };
+    const Przypadek przypadki[] = {
+        {"1/ZAL", 1, "813,00 / 186,99 / 999,99", "dziewięćset dziewięćdziesiąt dziewięć EUR 99/100"},
+        {"2/ZAL", 2, "171,30 / 39,40 / 210,70", "dwieście dziesięć EUR 70/100"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        ASSERT_TRUE(w()->Uslugi().edytor->OtworzDokument(Rodzina::Zaliczkowa, QString::fromUtf8(p.numer),
+                                                         false, true));
+        EXPECT_EQ(t.ED_NrFaktury->text(), QString::fromUtf8(p.numer));
+        EXPECT_EQ(QStringList({t.ED_Netto->text(), t.ED_VAT->text(), t.ED_Brutto->text()})
+                      .join(QStringLiteral(" / "))
+                      .toStdString(),
+                  p.sumy);
+        EXPECT_EQ(t.ED_Slownie->text().toStdString(), p.slownie);
+        EXPECT_EQ(e()->pozycje->rowCount(), p.linie);
+        EXPECT_FALSE(t.lblBlokada->isHidden()) << "the final settlement has settled the chain";
+    }
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 
 TEST_F(Zaliczkowa, StoredLinksThatLoopAreCountedOnce)

@@ -424,11 +424,22 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
             QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'"));
     };
     k7::DataCheckBox* znacznik = Zakladka<TTabFaktury>(*o).DB_Zaplacona;
+    const auto panel = [&] {
+        return QStringList{Zakladka<TTabFaktury>(*o).edtWplacono->text(),
+                           Zakladka<TTabFaktury>(*o).edtPozostalo->text()};
+    };
     wybierz(QStringLiteral("1/05/2024"));
     ASSERT_FALSE(znacznik->isChecked());
+    EXPECT_EQ(panel(), (QStringList{"0", "123"}));
     znacznik->click();
     EXPECT_EQ(zaplacona().toInt(), 0) << "stored at once, seen by another workstation";
     EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
+    // The pane follows the mark at once, without choosing the row again.
+    EXPECT_EQ(panel(), (QStringList{"123", "0"}));
+    znacznik->click();
+    EXPECT_EQ(panel(), (QStringList{"0", "123"}));
+    znacznik->click();
+    EXPECT_EQ(panel(), (QStringList{"123", "0"}));
 
     inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
     inny.execSql(QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'"));

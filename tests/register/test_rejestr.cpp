@@ -691,7 +691,7 @@ TEST_F(Rejestr, TheEditorOpensEachFamilyByNumber)
         QString pokazanyNumer;
         const char* kontrahent;
         int linie;
-        double brutto, wplacono; // the totals as the lines give them, the amount paid as stored
+        double brutto, wplacono; // the gross shown (as the lines give it, an advance's as stored), paid
         const char* rodzaj;      // the kind shown
     };
     const Przypadek przypadki[] = {
@@ -700,7 +700,7 @@ TEST_F(Rejestr, TheEditorOpensEachFamilyByNumber)
         {Rodzina::Faktura, 0, "2/05/2024", true, "1/" + dzis.toString("MM/yyyy"), "O'Brien", 1, 61.5, 150,
          "faktura VAT z przelewem"},
         {Rodzina::Proforma, 1, "1/05/2024/pro", false, "1/05/2024/pro", "KLIENT", 1, 123, 0, "faktura VAT"},
-        {Rodzina::Zaliczkowa, 3, "2/05/2024/ZAL", false, "2/05/2024/ZAL", "KLIENT", 0, 0, 200,
+        {Rodzina::Zaliczkowa, 3, "2/05/2024/ZAL", false, "2/05/2024/ZAL", "KLIENT", 0, 1230, 200,
          "faktura zaliczkowa"},
         {Rodzina::Zakupowa, 5, "Z/7/2024", false, "Z/7/2024", "KLIENT", 1, 12.3, 0, "faktura zakupowa"},
         {Rodzina::Eksportowa, 2, "E/1/2024", false, "E/1/2024", "KLIENT", 0, 100, 0, "faktura VAT"},

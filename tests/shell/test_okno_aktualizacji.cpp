@@ -1,0 +1,115 @@
+// The window of the upgrade of an older database, on the real start: it is on screen from the pass's first
+// step to its end, with the step it is at and the documents the renewal brought up to date.
+
+#include "data/schema_fixture.h"
+#include "shell/test_mainform_support.h"
+
+#include "shell/OknoAktualizacji.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace {
+
+// The upgrade's window as the screen has it; none when it is not shown.
+TOknoAktualizacji* oknoAktualizacji()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<TOknoAktualizacji*>(w); o && o->isVisible())
+            return o;
+    return nullptr;
+}
+
+// Counts the upgrade windows shown while it lives.
+struct PokazaniaOkna : QObject
+{
+    int ile = 0;
+    PokazaniaOkna() { qApp->installEventFilter(this); }
+    ~PokazaniaOkna() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<TOknoAktualizacji*>(o))
+            ++ile;
+        return false;
+    }
+};
+
+class OknoAktualizacji : public k7test::ProgramFolderTest
+{
+protected:
+    k7test::ScriptedMessages boxes;
+};
+
+TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
+{
+    oknotest::kopiujBazy(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    // A database of the release at version 40, with an invoice, its two corrections, an advance and its
+    // final settlement.
+    k7test::kopiujBazy(k7test::WzorceBaz::instance().wersja40(), folder.path());
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 40);
+
+    struct Widok
+    {
+        QString krok, tekst, odnowione;
+    };
+    std::vector<Widok> widoki;            // what the screen showed as each step started
+    std::map<QString, QString> policzone; // the count on screen as each step ended
+    int bezOkna = 0;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        TOknoAktualizacji* o = oknoAktualizacji();
+        if (!o)
+            ++bezOkna;
+        else if (koniec)
+            policzone[krok] = o->lblOdnowione->text();
+        else
+            widoki.push_back({krok, o->lblKrok->text(), o->lblOdnowione->text()});
+    });
+    {
+        PokazaniaOkna pokazania;
+        oknotest::Okno okno;
+        okno.pokaz();
+        EXPECT_EQ(okno->licznik_polaczen, 1);
+        EXPECT_EQ(pokazania.ile, 1) << "one window for the whole pass";
+        EXPECT_EQ(oknoAktualizacji(), nullptr) << "the window goes when the pass ends";
+        EXPECT_EQ(
+            oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+            AktualnaWersjaBazy);
+    }
+    EXPECT_EQ(bezOkna, 0) << "every step runs with the window on screen";
+    ASSERT_FALSE(widoki.empty());
+    // The steps in order: "Krok n z 11: z wersji v do v+1", n never going back, from the first to the last.
+    const QRegularExpression wzor(QStringLiteral("^Krok (\\d+) z 11: z wersji (\\d+) do (\\d+)$"));
+    int poprzedni = 0;
+    for (const Widok& w : widoki) {
+        const QRegularExpressionMatch m = wzor.match(w.tekst);
+        ASSERT_TRUE(m.hasMatch()) << w.krok.toStdString() << ": " << w.tekst.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), poprzedni) << w.krok.toStdString();
+        EXPECT_EQ(m.captured(2).toInt(), 39 + m.captured(1).toInt()) << w.krok.toStdString();
+        poprzedni = m.captured(1).toInt();
+    }
+    EXPECT_EQ(widoki.front().tekst, QStringLiteral("Krok 1 z 11: z wersji 40 do 41"));
+    EXPECT_EQ(widoki.back().tekst, QStringLiteral("Krok 11 z 11: z wersji 50 do 51"));
+    // Each step that renews documents counts them: the rate tables of the invoice, the advance and its final
+    // settlement, then the chains, the corrections with them. A step starts with no count.
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_42")], QStringLiteral("Odnowione dokumenty: 3"));
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_43")], QStringLiteral("Odnowione dokumenty: 5"));
+    EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_44")], QString());
+    for (const Widok& w : widoki)
+        EXPECT_TRUE(w.odnowione.isEmpty()) << w.krok.toStdString();
+
+    // A start with nothing to upgrade shows no such window, not even for a moment.
+    UstawPunktKrokow({});
+    PokazaniaOkna pokazania;
+    {
+        oknotest::Okno okno;
+        okno.pokaz();
+        EXPECT_EQ(okno->licznik_polaczen, 1);
+    }
+    EXPECT_EQ(pokazania.ile, 0);
+}
+
+} // namespace
