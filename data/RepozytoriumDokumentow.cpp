@@ -1001,7 +1001,16 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
                x->rodzina == dokument.rodzina && x->numer == dokument.naglowek.numer;
     };
     std::vector<std::pair<QString, double>> wydane;
+    m_korygowanaZablokowana = false;
     if (tutaj(m_dopisany)) {
+        if (dokument.rodzina == Rodzina::Korygujaca) {
+            // A new correction locks the document it corrects before it reads what builds on it: another
+            // workstation's deletion of it, or its correction saved at the same moment, comes before or
+            // after this save, never between.
+            for (const QString& sql : SqlBlokadyKorygowanej())
+                Polecenie(m_db, sql, {dokument.naglowek.numer});
+            m_korygowanaZablokowana = true;
+        }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
             SprawdzNowyCzlon(m_db, dokument);
     } else if (tutaj(m_sprawdzonyZapis)) {
@@ -1087,8 +1096,9 @@ void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
     // workstation's correction of it, saved at the same moment, is then stored before this one reads the
     // places taken (waiting for it no longer than the lock timeout), and the two take places one after
     // the other.
-    for (const QString& sql : SqlBlokadyKorygowanej())
-        Polecenie(m_db, sql, {numer});
+    if (!std::exchange(m_korygowanaZablokowana, false))
+        for (const QString& sql : SqlBlokadyKorygowanej())
+            Polecenie(m_db, sql, {numer});
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
     Polecenie q(m_db,

@@ -232,4 +232,5 @@ private:
     std::optional<Dopisany> m_sprawdzonyZapis;
     // The goods issued under the invoice it wrote over (name, quantity): its lines of them stay issued.
     std::vector<std::pair<QString, double>> m_wydane;
+    bool m_korygowanaZablokowana = false; // ZapiszPozycje locked the document a new correction corrects
 };

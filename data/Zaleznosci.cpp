@@ -282,9 +282,10 @@ void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokume
         for (const Rodzina r : {Rodzina::Faktura, Rodzina::Zaliczkowa, rodzina})
             if (TabeleDokumentu(r).naglowki == tabela)
                 kolumna = TabeleDokumentu(r).kolumnaNumeru;
-        // Table and column come from the family's tables, never from input.
-        WierszeZapytania(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? WITH LOCK").arg(kolumna, tabela), {nr},
-                         1);
+        // Table and column come from the family's tables, never from input. A row written to itself: the
+        // engine's lock of a write, with its lock timeout.
+        db.execute(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumna, tabela),
+                   {{QStringLiteral("NR"), nr}});
     }
 }
 
@@ -335,27 +336,28 @@ ZaleznosciDokumentu SprawdzZmianeZapisanego(Connection& db, const Dokument& d, c
     const bool zWaluta = naglowki.column(QStringLiteral("WALUTA")) && naglowki.column(QStringLiteral("KURS"));
     const bool zLiczOd = naglowki.column(QStringLiteral("LICZOD")) != nullptr;
     const bool zWplacono = naglowki.column(QStringLiteral("WPLACONO")) != nullptr;
-    // The rule is read under the lock of the row written over and of those it builds on: another
-    // workstation's document built on it meanwhile is then seen here, or waits for this one. A document
-    // of a family that builds on none locks its own row with the read of it.
-    const bool naInnych = d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa;
-    if (naInnych && db.inTransaction())
-        ZablokujNaglowki(db, d.rodzina, {stary});
     // Table and columns come from the family's tables, never from input.
-    const std::vector<QVariantList> w = WierszeZapytania(
-        db,
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?%7")
+    const QString sqlNaglowka =
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
             .arg(zWaluta ? QStringLiteral("WALUTA") : QStringLiteral("NULL"),
                  zWaluta ? QStringLiteral("KURS") : QStringLiteral("NULL"),
                  zLiczOd ? QStringLiteral("LICZOD") : QStringLiteral("NULL"),
-                 zWplacono ? QStringLiteral("WPLACONO") : QStringLiteral("NULL"), t.naglowki, t.kolumnaNumeru,
-                 naInnych || !db.inTransaction() ? QString() : QStringLiteral(" WITH LOCK")),
-        {stary}, 4);
+                 zWplacono ? QStringLiteral("WPLACONO") : QStringLiteral("NULL"), t.naglowki, t.kolumnaNumeru);
+    std::vector<QVariantList> w = WierszeZapytania(db, sqlNaglowka, {stary}, 4);
     if (w.empty())
         return {}; // nothing stored is written over: a new row, whose number SprawdzNowyNumer answers for
+    // The rule is read under the lock of the row written over and of those it builds on: another
+    // workstation's document built on it meanwhile is then seen here, or waits for this one.
+    if (db.inTransaction())
+        ZablokujNaglowki(db, d.rodzina, {stary});
     const ZaleznosciDokumentu z = CzytajZaleznosci(db, d.rodzina, stary);
     if (z.powod.isEmpty())
         return z;
+    // What it is compared with, as the lock holds it.
+    if (db.inTransaction())
+        w = WierszeZapytania(db, sqlNaglowka, {stary}, 4);
+    if (w.empty())
+        return {};
     const auto odmowa = [&](const QString& co) {
         throw OdmowaZapisu(QStringLiteral("Dokument %1 nie został zapisany: %2.\n\n%3").arg(stary, co, z.powod));
     };
@@ -396,6 +398,11 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
 {
     const QString nr = d.naglowek.numer.trimmed();
     if (d.rodzina == Rodzina::Zaliczkowa) {
+        // The previous member is locked before anything is read of the chain: its deletion on another
+        // workstation, or a change of it, comes before or after this save, never between.
+        if (const QString pod = d.naglowek.nrPoprzedniej.trimmed(); !pod.isEmpty() && db.inTransaction())
+            db.execute(QStringLiteral("UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :NR"),
+                       {{QStringLiteral("NR"), pod}});
         if (d.naglowek.koncowa == 1 || d.pozycje.empty())
             return;
         if (const QString koncowa = KoncowaPoZaliczce(db, nr); !koncowa.isEmpty())
