@@ -481,6 +481,7 @@ void TForm_Faktury_Koryg::UstawBlokade(const QString& numer)
             ObslugaWyjatku(this, QStringLiteral("UstawBlokade()"), ex, false);
         }
     DBGrid_Pozycje_Kor->setReadOnly(z.pozycje);
+    kontrolki::pokazBlokade(DBGrid_Pozycje_Kor, z.pozycje);
     lblBlokada->setText(z.powod);
     lblBlokada->setVisible(!z.powod.isEmpty());
 }

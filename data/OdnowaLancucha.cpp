@@ -61,26 +61,6 @@ std::vector<LiniaKorekty> linieKorekty(const std::vector<Linia>& l)
     return k;
 }
 
-// Whether two sets of lines state other figures (rates, net, tax, gross).
-bool inneKwoty(const std::vector<Linia>& a, const std::vector<Linia>& b)
-{
-    if (a.size() != b.size())
-        return true;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].vat != b[i].vat || rozne(a[i].netto, b[i].netto) || rozne(a[i].kwotaVat, b[i].kwotaVat) ||
-            rozne(a[i].brutto, b[i].brutto))
-            return true;
-    return false;
-}
-
-std::vector<Linia> linieDokumentu(const Dokument& d)
-{
-    std::vector<Linia> l;
-    for (const PozycjaDokumentu& p : d.pozycje)
-        l.push_back({p.vat.trimmed(), p.netto, p.kwotaVat, p.brutto});
-    return l;
-}
-
 // A correction's rows per rate replace the stored ones, and its header states their sums, each only
 // where it differs (a save that changes nothing writes nothing).
 void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<StawkaKorekty>& roznice)
@@ -399,75 +379,6 @@ QStringList ZalezneOdUsuwanego(Connection& db, const QString& tabela, const QStr
         dodaj(QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"));
     }
     return zalezne;
-}
-
-void SprawdzZmianeCzlonu(Connection& db, const Dokument& d)
-{
-    const QString& nr = d.naglowek.numer;
-    if (d.rodzina == Rodzina::Zaliczkowa) {
-        const std::optional<Zaliczka> zapisana = czytajZaliczke(db, nr);
-        if (!zapisana || zapisana->koncowa == 1)
-            return;
-        // The header is written already: the stored lines tell the figures it had.
-        if (!inneKwoty(zapisana->linie, linieDokumentu(d)))
-            return;
-        if (const QString koncowa = koncowaPo(db, nr); !koncowa.isEmpty())
-            throw OdmowaZapisu(
-                QStringLiteral(
-                    "Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która liczy od jej "
-                    "kwot: kwot zaliczki nie można już zmienić.\nAby zmienić zamówienie, skoryguj "
-                    "fakturę końcową.")
-                    .arg(nr, koncowa));
-        return;
-    }
-    if (d.rodzina != Rodzina::Korygujaca)
-        return;
-    // The save has written the header already; a correction stored before has its place in the made order,
-    // which a new one gets only after this check.
-    const std::optional<QVariantList> naglowek = WierszZapytania(
-        db, QStringLiteral("SELECT NR_FAKTURY, KOLEJNOSC FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"), {nr}, 2);
-    const bool zapisana = naglowek && !(*naglowek)[1].isNull();
-    const QString korygowana =
-        zapisana ? (*naglowek)[0].toString().trimmed() : d.naglowek.nrKorygowanej.trimmed();
-    const std::vector<Linia> po = linieDokumentu(d);
-    if (zapisana && !inneKwoty(linieKorekty(db, nr), po))
-        return;
-    if (zapisana) {
-        const std::vector<KorektaDokumentu> korekty = KorektyDokumentu(db, korygowana);
-        auto it = std::find_if(korekty.begin(), korekty.end(),
-                               [&](const KorektaDokumentu& k) { return k.numer == nr; });
-        if (it != korekty.end() && it + 1 != korekty.end())
-            throw OdmowaZapisu(
-                QStringLiteral(
-                    "Korekta %1 ma już późniejszą korektę %2 tego samego dokumentu, która liczy od jej "
-                    "stanu: kwot korekty %1 nie można już zmienić.\nAby zmienić kwoty, popraw ostatnią "
-                    "korektę: wystaw nową korektę stanu po korekcie %3. Przyczynę i uwagi można "
-                    "zapisać bez zmiany kwot.")
-                    .arg(nr, (it + 1)->numer, korekty.back().numer));
-    }
-    // A correction of an advance that a final settlement already settles: the final states the order.
-    const std::optional<Zaliczka> zaliczka = czytajZaliczke(db, korygowana);
-    if (!zaliczka || zaliczka->koncowa == 1)
-        return;
-    const QString koncowa = koncowaPo(db, korygowana);
-    if (koncowa.isEmpty())
-        return;
-    if (!zapisana) {
-        // Its header is written already, without a place among the corrections (which sorts it first): the
-        // order it restates or changes is the one the advance's other corrections left.
-        std::vector<KorektaDokumentu> wczesniejsze = KorektyDokumentu(db, korygowana);
-        std::erase_if(wczesniejsze, [&](const KorektaDokumentu& k) { return k.numer == nr; });
-        const std::vector<Linia> przed =
-            wczesniejsze.empty()
-                ? linie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), korygowana)
-                : linieKorekty(db, wczesniejsze.back().numer);
-        if (!inneKwoty(przed, po))
-            return;
-    }
-    throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która "
-                                      "liczy od zamówienia: korekta zaliczki nie może już zmienić kwot.\nAby "
-                                      "zmienić zamówienie, skoryguj fakturę końcową.")
-                           .arg(korygowana, koncowa));
 }
 
 QString KoncowaPoZaliczce(Connection& db, const QString& numer)

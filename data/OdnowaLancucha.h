@@ -54,14 +54,6 @@ void OdnowLancuch(k7::db::Connection& db, const QString& numer, ZmianaLancucha z
 // a cash receipt's (by its ID) document. Run OdnowLancuch on each after the deletion.
 QStringList ZalezneOdUsuwanego(k7::db::Connection& db, const QString& tabela, const QString& numer);
 
-// A save of `d` over its stored version that would change figures a later document builds on is refused
-// (OdmowaZapisu, in Polish, with the way to do it): a correction that later corrections of its document
-// start from; an advance, or a correction of an advance, whose chain a final settlement already settles.
-// Other fields may change. Runs inside the save's transaction, before its lines are written. What the
-// header row may not change (number, currency, rate, amount received) and an invoice's lines behind its
-// corrections and receipts are checked before the header is written (data/Zaleznosci).
-void SprawdzZmianeCzlonu(k7::db::Connection& db, const Dokument& d);
-
 // The final settlement of the advance chain that the advance `numer` belongs to, issued after it; empty
 // when there is none (or `numer` is that final settlement).
 QString KoncowaPoZaliczce(k7::db::Connection& db, const QString& numer);

@@ -939,7 +939,10 @@ void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const Q
 bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
 {
     // What was issued stands: a document that a later one builds on keeps its number, currency and lines.
-    SprawdzZmianeZapisanego(m_db, d, zastap);
+    m_wydane = SprawdzZmianeZapisanego(m_db, d, zastap).wydane;
+    m_sprawdzonyZapis.reset();
+    if (m_db.inTransaction())
+        m_sprawdzonyZapis = Dopisany{d.rodzina, d.naglowek.numer, m_db.transactionSerial()};
     // A paid mark the user ticked or unticked stays so when the invoice is saved again: the editor states
     // the mark from its own amounts, which know nothing of what the user recorded by hand.
     m_recznaZaplacona = false;
@@ -986,18 +989,46 @@ void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
     Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
-void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& d)
+void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
 {
-    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    // A document a later one builds on keeps its figures: refused before its stored lines go. An advance
-    // that starts a chain, its header inserted by this transaction, has nothing after it: no stored
-    // document names its number. One joining a chain may meet a final settlement of that chain.
-    const bool nowyPoczatek = d.rodzina == Rodzina::Zaliczkowa &&
-                              d.naglowek.nrPoprzedniej.trimmed().isEmpty() && m_dopisany &&
-                              m_db.inTransaction() && m_dopisany->transakcja == m_db.transactionSerial() &&
-                              m_dopisany->rodzina == d.rodzina && m_dopisany->numer == d.naglowek.numer;
-    if (!nowyPoczatek)
-        SprawdzZmianeCzlonu(m_db, d);
+    const Dokument* zapis = &dokument;
+    const TabeleRodziny& t = TabeleDokumentu(dokument.rodzina);
+    // A document a later one builds on keeps its figures: refused before its stored lines go. A stored one
+    // written over was answered for by ZmienNaglowek. A new one may join a chain that a final settlement
+    // closes; an advance that starts a chain has nothing after it: no stored document names its number.
+    const auto tutaj = [&](const std::optional<Dopisany>& x) {
+        return x && m_db.inTransaction() && x->transakcja == m_db.transactionSerial() &&
+               x->rodzina == dokument.rodzina && x->numer == dokument.naglowek.numer;
+    };
+    std::vector<std::pair<QString, double>> wydane;
+    m_korygowanaZablokowana = false;
+    if (tutaj(m_dopisany)) {
+        if (dokument.rodzina == Rodzina::Korygujaca) {
+            // A new correction locks the document it corrects before it reads what builds on it: another
+            // workstation's deletion of it, or its correction saved at the same moment, comes before or
+            // after this save, never between.
+            for (const QString& sql : SqlBlokadyKorygowanej())
+                Polecenie(m_db, sql, {dokument.naglowek.numer});
+            m_korygowanaZablokowana = true;
+        }
+        if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
+            SprawdzNowyCzlon(m_db, dokument);
+    } else if (tutaj(m_sprawdzonyZapis)) {
+        wydane = std::exchange(m_wydane, {});
+    } else {
+        wydane = SprawdzZmianeZapisanego(m_db, dokument, dokument.naglowek.numer).wydane;
+    }
+    // The goods issued stay issued: the packing list names them whatever the editor knew of it.
+    Dokument zWydanymi;
+    if (t.wydano && !wydane.empty()) {
+        zWydanymi = dokument;
+        for (PozycjaDokumentu& p : zWydanymi.pozycje)
+            if (std::any_of(wydane.begin(), wydane.end(),
+                            [&](const auto& w) { return w.first == p.nazwa.trimmed(); }))
+                p.wydano = 1;
+        zapis = &zWydanymi;
+    }
+    const Dokument& d = *zapis;
     const int ile = int(d.pozycje.size());
     // In blocks the stored lines go with the first block's run.
     const bool zBlokiem = m_pozycjiWBloku > 1 && ile > 0;
@@ -1065,8 +1096,9 @@ void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
     // workstation's correction of it, saved at the same moment, is then stored before this one reads the
     // places taken (waiting for it no longer than the lock timeout), and the two take places one after
     // the other.
-    for (const QString& sql : SqlBlokadyKorygowanej())
-        Polecenie(m_db, sql, {numer});
+    if (!std::exchange(m_korygowanaZablokowana, false))
+        for (const QString& sql : SqlBlokadyKorygowanej())
+            Polecenie(m_db, sql, {numer});
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
     Polecenie q(m_db,

@@ -228,4 +228,9 @@ private:
         quint64 transakcja = 0;
     };
     std::optional<Dopisany> m_dopisany;
+    // The stored header ZmienNaglowek checked and wrote over, in the transaction of that serial.
+    std::optional<Dopisany> m_sprawdzonyZapis;
+    // The goods issued under the invoice it wrote over (name, quantity): its lines of them stay issued.
+    std::vector<std::pair<QString, double>> m_wydane;
+    bool m_korygowanaZablokowana = false; // ZapiszPozycje locked the document a new correction corrects
 };

@@ -7,7 +7,10 @@
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 
+#include <QLocale>
+
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -80,6 +83,8 @@ QString opisZaleznych(const ZaleznosciDokumentu& z)
         czesci << QStringLiteral("faktura końcowa %1").arg(z.koncowa);
     if (!z.noty.isEmpty())
         czesci << wymien(QStringLiteral("nota"), QStringLiteral("noty"), z.noty);
+    if (!z.wydane.empty())
+        czesci << QStringLiteral("wydanie towaru (wydrukowana specyfikacja)");
     if (czesci.size() <= 1)
         return czesci.join(QString());
     const QString ostatnia = czesci.takeLast();
@@ -92,15 +97,51 @@ struct Linia
     double ilosc = 0, netto = 0, kwotaVat = 0, brutto = 0;
 };
 
-bool inneLinie(const std::vector<Linia>& a, const std::vector<Linia>& b)
+// `tylkoKwoty`: a correction's later ones read its rates and amounts alone, not how its lines are named.
+bool inneLinie(const std::vector<Linia>& a, const std::vector<Linia>& b, bool tylkoKwoty = false)
 {
     if (a.size() != b.size())
         return true;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].nazwa != b[i].nazwa || a[i].vat != b[i].vat || std::abs(a[i].ilosc - b[i].ilosc) >= 1e-6 ||
-            rozne(a[i].netto, b[i].netto) || rozne(a[i].kwotaVat, b[i].kwotaVat) || rozne(a[i].brutto, b[i].brutto))
+        if ((!tylkoKwoty && (a[i].nazwa != b[i].nazwa || std::abs(a[i].ilosc - b[i].ilosc) >= 1e-6)) ||
+            a[i].vat != b[i].vat || rozne(a[i].netto, b[i].netto) || rozne(a[i].kwotaVat, b[i].kwotaVat) ||
+            rozne(a[i].brutto, b[i].brutto))
             return true;
     return false;
+}
+
+// The stored lines of a document, in their order.
+std::vector<Linia> zapisaneLinie(Connection& db, const QString& tabela, const QString& kolumna, const QString& numer)
+{
+    std::vector<Linia> wynik;
+    // Table and column come from the family's tables, never from input.
+    for (const QVariantList& l : WierszeZapytania(
+             db,
+             QStringLiteral("SELECT NAZWA, VAT, ILOSC, NETTO, KWOTAVAT, BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
+                 .arg(tabela, kolumna),
+             {numer}, 6))
+        wynik.push_back({l[0].toString().trimmed(), l[1].toString().trimmed(), l[2].toDouble(), l[3].toDouble(),
+                         l[4].toDouble(), l[5].toDouble()});
+    return wynik;
+}
+
+std::vector<Linia> linieDokumentu(const Dokument& d)
+{
+    std::vector<Linia> wynik;
+    for (const PozycjaDokumentu& p : d.pozycje)
+        wynik.push_back({p.nazwa.trimmed(), p.vat.trimmed(), p.ilosc, p.netto, p.kwotaVat, p.brutto});
+    return wynik;
+}
+
+// The final settlement that reads a correction of `korygowana`: the one closing its chain when
+// `korygowana` is an advance (not the final itself); empty otherwise. An invoice costs one look-up.
+QString koncowaNadKorekta(Connection& db, const QString& korygowana)
+{
+    const std::optional<QVariantList> z = WierszZapytania(
+        db, QStringLiteral("SELECT COALESCE(KONCOWA, 0) FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?"), {korygowana}, 1);
+    if (!z || (*z)[0].toInt() == 1)
+        return QString();
+    return KoncowaPoZaliczce(db, korygowana);
 }
 
 QString walutaTekst(const QVariant& v)
@@ -138,6 +179,7 @@ ZaleznosciDokumentu CzytajZaleznosci(Connection& db, Rodzina rodzina, const QStr
                     z.korekty << k.numer;
                 po = po || k.numer == nr;
             }
+            z.koncowa = koncowaNadKorekta(db, korygowana.first());
         }
     } else {
         z.korekty = wskazujace(db, wskazania[0], nr);
@@ -147,6 +189,13 @@ ZaleznosciDokumentu CzytajZaleznosci(Connection& db, Rodzina rodzina, const QStr
     }
     z.wplaty = wskazujace(db, wskazania[1], nr);
     z.noty = wskazujace(db, wskazania[3], nr);
+    if (rodzina == Rodzina::Faktura && db.tableInfo(QStringLiteral("WYST_POZYCJE")).column(QStringLiteral("WYDANO")))
+        for (const QVariantList& w : WierszeZapytania(db,
+                                                      QStringLiteral("SELECT NAZWA, SUM(ILOSC) FROM WYST_POZYCJE "
+                                                                     "WHERE NR_FAKTURY = ? AND WYDANO = 1 GROUP BY "
+                                                                     "NAZWA ORDER BY NAZWA"),
+                                                      {nr}, 2))
+            z.wydane.emplace_back(w[0].toString().trimmed(), w[1].toDouble());
 
     const QString kto = opisZaleznych(z);
     QStringList powody;
@@ -159,20 +208,37 @@ ZaleznosciDokumentu CzytajZaleznosci(Connection& db, Rodzina rodzina, const QStr
                           .arg(wymien(QStringLiteral("korektę"), QStringLiteral("korekty"), z.korekty),
                                z.korekty.last());
         }
+        if (!z.koncowa.isEmpty()) {
+            z.pozycje = true;
+            powody << QStringLiteral("Zaliczkę rozlicza już faktura końcowa %1, która liczy od stanu po tej "
+                                     "korekcie: korekty nie można zmienić ani usunąć — skoryguj fakturę końcową. "
+                                     "Przyczynę i uwagi można zmienić.")
+                          .arg(z.koncowa);
+        }
     } else if ((rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa) &&
                (!z.korekty.isEmpty() || !z.wplaty.isEmpty())) {
         z.pozycje = z.waluta = true;
-        powody << QStringLiteral("Na tej fakturze opiera się %1: pozycji, kwot, waluty, kursu i numeru nie można "
-                                 "zmienić — wystaw korektę.")
+        // An advance's corrections split its amount received over the rates as corrected.
+        z.wplacono = rodzina == Rodzina::Zaliczkowa && !z.korekty.isEmpty();
+        powody << (z.wplacono ? QStringLiteral("Na tej fakturze opiera się %1: pozycji, kwot, kwoty wpłaty, waluty, "
+                                               "kursu i numeru nie można zmienić — wystaw korektę.")
+                              : QStringLiteral("Na tej fakturze opiera się %1: pozycji, kwot, waluty, kursu i "
+                                               "numeru nie można zmienić — wystaw korektę."))
                       .arg(kto);
     }
-    if (!z.koncowa.isEmpty()) {
-        z.pozycje = z.wplacono = true;
-        powody << QStringLiteral("Zaliczkę rozlicza już faktura końcowa %1: kwoty wpłaty i pozycji nie można "
-                                 "zmienić — skoryguj fakturę końcową.")
+    if (!z.koncowa.isEmpty() && rodzina == Rodzina::Zaliczkowa) {
+        // The final settlement states what was received, in złoty at this advance's rate.
+        z.pozycje = z.wplacono = z.waluta = true;
+        powody << QStringLiteral("Zaliczkę rozlicza już faktura końcowa %1: kwoty wpłaty, pozycji, waluty i kursu "
+                                 "nie można zmienić — skoryguj fakturę końcową.")
                       .arg(z.koncowa);
     }
-    // Whatever names it names it by its number.
+    if (!z.wydane.empty())
+        powody << QStringLiteral("Do tej faktury wydano towar (wydrukowana specyfikacja wydania podaje jej numer): "
+                                 "faktury nie można usunąć ani zmienić jej numeru, a ilości nie mogą spaść poniżej "
+                                 "wydanych — zwrot towaru zapisz korektą faktury.");
+    // Whatever names it names it by its number (a later correction or a final settlement reads a
+    // correction's figures alone).
     if (!z.puste() && (rodzina != Rodzina::Korygujaca || !z.wplaty.isEmpty() || !z.noty.isEmpty())) {
         z.numer = true;
         if (powody.isEmpty())
@@ -182,6 +248,47 @@ ZaleznosciDokumentu CzytajZaleznosci(Connection& db, Rodzina rodzina, const QStr
     return z;
 }
 
+void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokumenty)
+{
+    if (rodzina == Rodzina::Zakupowa)
+        return;
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    std::set<std::pair<QString, QString>> wiersze; // (table, number): the one order every command locks in
+    for (const QString& n : dokumenty) {
+        const QString nr = n.trimmed();
+        if (nr.isEmpty())
+            continue;
+        // A correction builds on the document it corrects (an invoice or an advance), an advance on its
+        // previous member; a number no row holds has nothing to lock.
+        QString sql;
+        if (rodzina == Rodzina::Korygujaca)
+            sql = QStringLiteral("SELECT COALESCE(NR_FAKTURY, '') FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?");
+        else if (rodzina == Rodzina::Zaliczkowa)
+            sql = QStringLiteral("SELECT COALESCE(NR_POD, '') FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?");
+        if (!sql.isEmpty()) {
+            const std::optional<QVariantList> w = WierszZapytania(db, sql, {nr}, 1);
+            if (!w)
+                continue;
+            if (const QString pod = (*w)[0].toString().trimmed(); !pod.isEmpty()) {
+                if (rodzina == Rodzina::Korygujaca)
+                    wiersze.emplace(QStringLiteral("FAKTURY"), pod);
+                wiersze.emplace(QStringLiteral("FAKTURY_ZAL"), pod);
+            }
+        }
+        wiersze.emplace(t.naglowki, nr);
+    }
+    for (const auto& [tabela, nr] : wiersze) {
+        QString kolumna;
+        for (const Rodzina r : {Rodzina::Faktura, Rodzina::Zaliczkowa, rodzina})
+            if (TabeleDokumentu(r).naglowki == tabela)
+                kolumna = TabeleDokumentu(r).kolumnaNumeru;
+        // Table and column come from the family's tables, never from input. A row written to itself: the
+        // engine's lock of a write, with its lock timeout.
+        db.execute(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumna, tabela),
+                   {{QStringLiteral("NR"), nr}});
+    }
+}
+
 QString OdmowaUsuniecia(Connection& db, Rodzina rodzina, const QStringList& numery)
 {
     QStringList odmowy;
@@ -189,11 +296,21 @@ QString OdmowaUsuniecia(Connection& db, Rodzina rodzina, const QStringList& nume
         const ZaleznosciDokumentu z = CzytajZaleznosci(db, rodzina, numer);
         if (z.puste())
             continue;
-        if (rodzina == Rodzina::Korygujaca && !z.korekty.isEmpty() && z.wplaty.isEmpty() && z.noty.isEmpty())
+        const bool tylkoKorekty = z.wplaty.isEmpty() && z.noty.isEmpty();
+        if (rodzina == Rodzina::Korygujaca && !z.koncowa.isEmpty() && tylkoKorekty)
+            odmowy << QStringLiteral("Korekty %1 nie można usunąć: faktura końcowa %2 rozlicza zaliczkę według "
+                                     "stanu po tej korekcie.\nAby zmienić zamówienie, skoryguj fakturę końcową %2.")
+                          .arg(numer.trimmed(), z.koncowa);
+        else if (rodzina == Rodzina::Korygujaca && !z.korekty.isEmpty() && tylkoKorekty)
             odmowy << QStringLiteral("Korekty %1 nie można usunąć: po niej wystawiono %2 tego samego dokumentu, "
                                      "która liczy od jej stanu.\nAby ją usunąć, popraw lub usuń najpierw ostatnią "
                                      "korektę (%3).")
                           .arg(numer.trimmed(), opisZaleznych(z), z.korekty.last());
+        else if (!z.wydane.empty())
+            odmowy << QStringLiteral("Faktury %1 nie można usunąć: opiera się na niej %2, a wydrukowana specyfikacja "
+                                     "wydania podaje jej numer.\nZwrot towaru lub anulowanie sprzedaży zapisz "
+                                     "korektą faktury.")
+                          .arg(numer.trimmed(), opisZaleznych(z));
         else
             odmowy << QStringLiteral("Dokumentu %1 nie można usunąć: opiera się na nim %2.\nAby go usunąć, usuń "
                                      "najpierw korekty i wpłaty, potem dokumenty wystawione po nim — od ostatniego.")
@@ -207,10 +324,10 @@ QString OdmowaUsuniecia(Connection& db, Rodzina rodzina, const QStringList& nume
     return wstep + odmowy.join(QStringLiteral("\n\n"));
 }
 
-void SprawdzZmianeZapisanego(Connection& db, const Dokument& d, const QString& zapisany)
+ZaleznosciDokumentu SprawdzZmianeZapisanego(Connection& db, const Dokument& d, const QString& zapisany)
 {
     if (d.rodzina == Rodzina::Zakupowa)
-        return;
+        return {};
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
     const QString stary = zapisany.trimmed();
     if (d.naglowek.numer.trimmed() != stary)
@@ -220,19 +337,27 @@ void SprawdzZmianeZapisanego(Connection& db, const Dokument& d, const QString& z
     const bool zLiczOd = naglowki.column(QStringLiteral("LICZOD")) != nullptr;
     const bool zWplacono = naglowki.column(QStringLiteral("WPLACONO")) != nullptr;
     // Table and columns come from the family's tables, never from input.
-    const std::vector<QVariantList> w = WierszeZapytania(
-        db,
+    const QString sqlNaglowka =
         QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
             .arg(zWaluta ? QStringLiteral("WALUTA") : QStringLiteral("NULL"),
                  zWaluta ? QStringLiteral("KURS") : QStringLiteral("NULL"),
                  zLiczOd ? QStringLiteral("LICZOD") : QStringLiteral("NULL"),
-                 zWplacono ? QStringLiteral("WPLACONO") : QStringLiteral("NULL"), t.naglowki, t.kolumnaNumeru),
-        {stary}, 4);
+                 zWplacono ? QStringLiteral("WPLACONO") : QStringLiteral("NULL"), t.naglowki, t.kolumnaNumeru);
+    std::vector<QVariantList> w = WierszeZapytania(db, sqlNaglowka, {stary}, 4);
     if (w.empty())
-        return; // nothing stored is written over: a new row, whose number SprawdzNowyNumer answers for
+        return {}; // nothing stored is written over: a new row, whose number SprawdzNowyNumer answers for
+    // The rule is read under the lock of the row written over and of those it builds on: another
+    // workstation's document built on it meanwhile is then seen here, or waits for this one.
+    if (db.inTransaction())
+        ZablokujNaglowki(db, d.rodzina, {stary});
     const ZaleznosciDokumentu z = CzytajZaleznosci(db, d.rodzina, stary);
     if (z.powod.isEmpty())
-        return;
+        return z;
+    // What it is compared with, as the lock holds it.
+    if (db.inTransaction())
+        w = WierszeZapytania(db, sqlNaglowka, {stary}, 4);
+    if (w.empty())
+        return {};
     const auto odmowa = [&](const QString& co) {
         throw OdmowaZapisu(QStringLiteral("Dokument %1 nie został zapisany: %2.\n\n%3").arg(stary, co, z.powod));
     };
@@ -252,21 +377,64 @@ void SprawdzZmianeZapisanego(Connection& db, const Dokument& d, const QString& z
     }
     if (z.wplacono && zWplacono && rozne(w[0][3].toDouble(), d.naglowek.wplacono))
         odmowa(QStringLiteral("zmieniono kwotę wpłaty zaliczki"));
-    // A correction's own lines behind later ones are SprawdzZmianeCzlonu's (it tells the way).
-    if (z.pozycje && d.rodzina != Rodzina::Korygujaca) {
-        std::vector<Linia> przed, po;
-        for (const QVariantList& l : WierszeZapytania(
-                 db,
-                 QStringLiteral("SELECT NAZWA, VAT, ILOSC, NETTO, KWOTAVAT, BRUTTO FROM %1 WHERE %2 = ? ORDER BY LP")
-                     .arg(t.pozycje, t.kolumnaNumeru),
-                 {stary}, 6))
-            przed.push_back({l[0].toString().trimmed(), l[1].toString().trimmed(), l[2].toDouble(), l[3].toDouble(),
-                             l[4].toDouble(), l[5].toDouble()});
+    if (z.pozycje && inneLinie(zapisaneLinie(db, t.pozycje, t.kolumnaNumeru, stary), linieDokumentu(d),
+                               d.rodzina == Rodzina::Korygujaca))
+        odmowa(QStringLiteral("zmieniono jego pozycje lub kwoty"));
+    // The packing list the customer signed states what left the warehouse.
+    for (const auto& [nazwa, wydano] : z.wydane) {
+        double ilosc = 0;
         for (const PozycjaDokumentu& p : d.pozycje)
-            po.push_back({p.nazwa.trimmed(), p.vat.trimmed(), p.ilosc, p.netto, p.kwotaVat, p.brutto});
-        if (inneLinie(przed, po))
-            odmowa(QStringLiteral("zmieniono jego pozycje lub kwoty"));
+            if (p.nazwa.trimmed() == nazwa)
+                ilosc += p.ilosc;
+        if (ilosc < wydano - 1e-6)
+            odmowa(QStringLiteral("ilość towaru „%1” zmniejszono do %2, a wydano %3")
+                       .arg(nazwa, QLocale(QLocale::Polish).toString(ilosc, 'g', 12),
+                            QLocale(QLocale::Polish).toString(wydano, 'g', 12)));
     }
+    return z;
+}
+
+void SprawdzNowyCzlon(Connection& db, const Dokument& d)
+{
+    const QString nr = d.naglowek.numer.trimmed();
+    if (d.rodzina == Rodzina::Zaliczkowa) {
+        // The previous member is locked before anything is read of the chain: its deletion on another
+        // workstation, or a change of it, comes before or after this save, never between.
+        if (const QString pod = d.naglowek.nrPoprzedniej.trimmed(); !pod.isEmpty() && db.inTransaction())
+            db.execute(QStringLiteral("UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :NR"),
+                       {{QStringLiteral("NR"), pod}});
+        if (d.naglowek.koncowa == 1 || d.pozycje.empty())
+            return;
+        if (const QString koncowa = KoncowaPoZaliczce(db, nr); !koncowa.isEmpty())
+            throw OdmowaZapisu(
+                QStringLiteral(
+                    "Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która liczy od jej "
+                    "kwot: kwot zaliczki nie można już zmienić.\nAby zmienić zamówienie, skoryguj "
+                    "fakturę końcową.")
+                    .arg(nr, koncowa));
+        return;
+    }
+    if (d.rodzina != Rodzina::Korygujaca)
+        return;
+    const QString korygowana = d.naglowek.nrKorygowanej.trimmed();
+    const QString koncowa = koncowaNadKorekta(db, korygowana);
+    if (koncowa.isEmpty())
+        return;
+    // Its header is inserted already, without a place among the corrections (which sorts it first): the
+    // order it restates or changes is the one the advance's other corrections left.
+    std::vector<KorektaDokumentu> wczesniejsze = KorektyDokumentu(db, korygowana);
+    std::erase_if(wczesniejsze, [&](const KorektaDokumentu& k) { return k.numer == nr; });
+    const std::vector<Linia> przed =
+        wczesniejsze.empty()
+            ? zapisaneLinie(db, QStringLiteral("WYST_POZYCJE_ZAL"), QStringLiteral("NR_F_ZAL"), korygowana)
+            : zapisaneLinie(db, QStringLiteral("WYST_POZYCJE_KORYG"), QStringLiteral("NR_F_KORYG"),
+                            wczesniejsze.back().numer);
+    if (!inneLinie(przed, linieDokumentu(d), true))
+        return;
+    throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 jest już rozliczona fakturą końcową %2, która "
+                                      "liczy od zamówienia: korekta zaliczki nie może już zmienić kwot.\nAby "
+                                      "zmienić zamówienie, skoryguj fakturę końcową.")
+                           .arg(korygowana, koncowa));
 }
 
 QString SqlNumeruWskazanegoDla(Connection& db)

@@ -10,8 +10,14 @@
 //   document D, the corrections of D made after K (data/Korekty's made order);
 // - the cash receipts of X (KP.FAKTURA);
 // - the advances and final settlements that name X as their previous member (FAKTURY_ZAL.NR_POD);
-// - for an advance, the final settlement of its chain after it (the advance is settled);
-// - the notes that name X (FAKTURY_NOTY.NR_FAKTURY).
+// - for an advance, the final settlement of its chain after it (the advance is settled); for a correction
+//   of an advance, that final settlement too: it reads the order as the corrections left it;
+// - the notes that name X (FAKTURY_NOTY.NR_FAKTURY);
+// - for an invoice, its goods issue: the lines its printed packing list marked issued (WYDANO = 1).
+//
+// Which of X's fields each dependant reads is decided here alone (the lock flags and the reason below):
+// the editors' lock on open, the save's check (SprawdzZmianeZapisanego) and every deletion's check
+// (OdmowaUsuniecia) read this one answer.
 
 #include "data/Dokument.h"
 
@@ -19,7 +25,7 @@
 #include <QStringList>
 
 #include <optional>
-
+#include <utility>
 #include <vector>
 
 namespace k7::db {
@@ -31,8 +37,10 @@ struct ZaleznosciDokumentu
     QStringList korekty;  // corrections of it (of a correction: the later ones of its document)
     QStringList wplaty;   // cash receipts of it, by their numbers
     QStringList zaliczki; // advances and final settlements that name it as their previous member
-    QString koncowa;      // an advance: the final settlement of its chain after it
+    QString koncowa;      // an advance or its correction: the final settlement of its chain after it
     QStringList noty;     // notes that name it
+    // An invoice's goods issued: each line's name with the quantity its packing list issued.
+    std::vector<std::pair<QString, double>> wydane;
 
     // What a save over it may not change.
     bool pozycje = false;  // its lines and their amounts (rates, quantities, prices, the net/gross basis)
@@ -44,7 +52,8 @@ struct ZaleznosciDokumentu
 
     bool puste() const
     {
-        return korekty.isEmpty() && wplaty.isEmpty() && zaliczki.isEmpty() && koncowa.isEmpty() && noty.isEmpty();
+        return korekty.isEmpty() && wplaty.isEmpty() && zaliczki.isEmpty() && koncowa.isEmpty() && noty.isEmpty() &&
+               wydane.empty();
     }
 };
 
@@ -52,15 +61,30 @@ struct ZaleznosciDokumentu
 // purchase invoice or a number nothing names.
 ZaleznosciDokumentu CzytajZaleznosci(k7::db::Connection& db, Rodzina rodzina, const QString& numer);
 
+// The header rows of the stored documents `numery` of the family, and of those each builds on (a
+// correction's corrected document, an advance's previous member), locked in the caller's transaction in
+// one order (by table, then number), waiting for another workstation no longer than the lock timeout.
+// Taken before the rule is asked, so that what it reads stays so until the commit: of two workstations
+// acting on one chain, the second reads what the first did.
+void ZablokujNaglowki(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
+
 // The deletion of the stored documents `numery` of the family: the refusal (one text for all of them,
 // naming each one's dependants and what to do) when any of them has a dependant; empty when all may go.
 QString OdmowaUsuniecia(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
 
 // A save of `d` written over the stored document numbered `zapisany` (its own number, or the one it had
 // before the editor renumbered it) is refused (OdmowaZapisu) when it changes what the document's
-// dependants lock. Runs in the save's transaction before the header row is written; the lines of a
-// correction with later ones and a settled advance's lines are checked by SprawdzZmianeCzlonu.
-void SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokument& d, const QString& zapisany);
+// dependants lock (CzytajZaleznosci): its number, currency, rate, amount received, lines, or the
+// quantities of goods issued. Runs in the save's transaction before the header row and the lines are
+// written. Gives what builds on the stored document (nothing when none is stored under `zapisany`).
+ZaleznosciDokumentu SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokument& d, const QString& zapisany);
+
+// A new correction or advance joining a chain that a final settlement already closes is refused
+// (OdmowaZapisu) when it would change the order the final settlement reads; a new correction that
+// restates the last state stands. A new advance first locks the header row of its previous member (a new
+// correction's save locks the document it corrects before this). Runs in the save's transaction after
+// its header is inserted, before its lines are written.
+void SprawdzNowyCzlon(k7::db::Connection& db, const Dokument& d);
 
 // A new document given a number that a stored document names (a correction, a receipt, an advance's
 // previous member, a note: one left by a deletion of an earlier release) is refused (OdmowaZapisu): it

@@ -21,6 +21,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/IUstawieniaProgramu.h"
+#include "shell/Kontrolki.h"
 #include "shell/MainFaktury.h"
 
 #include <QDateTime>
@@ -602,6 +603,11 @@ void TTabWystaw::UstawBlokade(std::optional<Rodzina> rodzina, const QString& num
     ED_Kurs->setReadOnly(z.waluta);
     btnKursy->setEnabled(!z.waluta);
     ED_Wplacono->setReadOnly(z.wplacono);
+    for (const auto& [pole, zablokowane] : {std::pair<QWidget*, bool>{ED_NrFaktury, z.numer},
+                                            {DBGrid_Pozycje, z.pozycje},
+                                            {ED_Kurs, z.waluta},
+                                            {ED_Wplacono, z.wplacono}})
+        kontrolki::pokazBlokade(pole, zablokowane);
     lblBlokada->setText(z.powod);
     lblBlokada->setVisible(!z.powod.isEmpty());
 }

@@ -369,7 +369,9 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
             for (const QString& nr : kolejno)
                 WierszZapytania(db, blokada, {nr}, 1);
             // What was issued stands: a document that a later one builds on is deleted only after it, and one
-            // refused refuses them all.
+            // refused refuses them all. Asked under the lock of the rows deleted and of those they build on:
+            // a document another workstation builds on them meanwhile is seen here, or waits.
+            ZablokujNaglowki(db, rodzinaListy, numery);
             if (const QString odmowa = OdmowaUsuniecia(db, rodzinaListy, numery); !odmowa.isEmpty())
                 throw OdmowaZapisu(odmowa);
             QStringList zalezne;

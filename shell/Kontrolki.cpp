@@ -3,6 +3,7 @@
 #include "platform/widgets/ComboText.h"
 #include "platform/widgets/DateEdit.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 
@@ -163,6 +164,19 @@ void wybierzJedyny(QComboBox* c)
 }
 
 } // namespace kontrolki
+
+void kontrolki::pokazBlokade(QWidget* pole, bool zablokowane)
+{
+    // The colours the field inherits: the window's own background where its window sets one.
+    const QPalette wlasciwa = pole->parentWidget() ? pole->parentWidget()->palette() : QApplication::palette(pole);
+    QPalette p = pole->palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        const QColor tlo = wlasciwa.color(g, QPalette::Window);
+        p.setColor(g, QPalette::Base, zablokowane ? tlo : wlasciwa.color(g, QPalette::Base));
+        p.setColor(g, QPalette::AlternateBase, zablokowane ? tlo.darker(104) : wlasciwa.color(g, QPalette::AlternateBase));
+    }
+    pole->setPalette(p);
+}
 
 QLabel* kontrolki::etykietaBlokady(QWidget* parent)
 {

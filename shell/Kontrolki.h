@@ -25,6 +25,9 @@ namespace kontrolki {
 QLabel* etykieta(const QString& text, QWidget* parent);
 // The box that says why a stored document's lines, amounts or number are locked; hidden until set.
 QLabel* etykietaBlokady(QWidget* parent);
+// A locked field or grid of a stored document drawn as one that takes no typing (Qt draws a read-only field
+// as an editable one): on the window's colour; unlocked, on the field colour again.
+void pokazBlokade(QWidget* pole, bool zablokowane);
 QDateEdit* poleDaty(QWidget* parent);
 QComboBox* lista(QWidget* parent, const QStringList& items = {}, bool editable = true,
                  const QString& text = {});

@@ -128,12 +128,12 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     // The corrective editor on the stored correction `nr`.
-    TForm_Faktury_Koryg& otworzKorekte(const QString& nr)
+    TForm_Faktury_Koryg& otworzKorekte(const QString& nr, bool zaliczki = false)
     {
         TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
         e()->Faktury_koryg->refresh();
         EXPECT_TRUE(e()->Faktury_koryg->locate("NR_F_KORYG", nr));
-        EXPECT_EQ(k.WczytajFakturaKoryg(), 0);
+        EXPECT_EQ(zaliczki ? k.WczytajFakturaKorygZal() : k.WczytajFakturaKoryg(), 0);
         k.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
         return k;
@@ -488,4 +488,231 @@ TEST_F(Wydane, ANumberThatAStoredDocumentNamesIsNeitherProposedNorTaken)
     const QString tekst = odmowa();
     EXPECT_TRUE(tekst.contains("8/KOR")) << tekst.toStdString();
     EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", dzis(2)), 0);
+}
+
+namespace {
+
+// A document's stored rows per rate, each as "rate net VAT", as `sql` reads them (parameters :NR and :R).
+QStringList wierszeStawek(k7::db::Connection& db, const QString& sql, const QString& nr)
+{
+    k7::db::Query q(&db, sql);
+    q.paramByName("NR")->setValue(nr);
+    if (sql.contains(":R "))
+        q.paramByName("R")->setValue(int(Rodzina::Zaliczkowa));
+    q.open();
+    QStringList w;
+    for (q.first(); !q.eof(); q.next())
+        w << q.field(0)->asString().trimmed() + ' ' + QString::number(q.field(1)->asFloat(), 'f', 2) + ' ' +
+                 QString::number(q.field(2)->asFloat(), 'f', 2);
+    return w;
+}
+
+PozycjaDokumentu linia(int lp, const char* nazwa, double ilosc, const char* vat, double netto)
+{
+    const double stawka = QString::fromLatin1(vat).toDouble() / 100;
+    const double kwotaVat = Zaokraglij(netto * stawka, 2);
+    return {.lp = lp,
+            .nazwa = QString::fromUtf8(nazwa),
+            .ilosc = ilosc,
+            .vat = QString::fromLatin1(vat),
+            .jm = "szt.",
+            .netto = netto,
+            .nettoJedn = Zaokraglij(netto / ilosc, 2),
+            .kwotaVat = kwotaVat,
+            .brutto = netto + kwotaVat,
+            .rabatpr = 0};
+}
+
+void ustawPozycje(Dokument& d, std::vector<PozycjaDokumentu> pozycje)
+{
+    d.pozycje = std::move(pozycje);
+    NaglowekDokumentu& n = d.naglowek;
+    n.netto = n.vat = n.brutto = 0;
+    for (const PozycjaDokumentu& p : d.pozycje) {
+        n.netto += p.netto;
+        n.vat += p.kwotaVat;
+        n.brutto += p.brutto;
+    }
+    n.pozostalo = n.brutto;
+}
+
+const char* const sqlKorekty = "SELECT VAT, NETTO, KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR ORDER BY LP";
+const char* const sqlZaliczki = "SELECT VAT, NETTO, KWOTAVAT FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR ORDER BY LP";
+
+} // namespace
+
+// An advance on an order of 1 000,00 at 23 % and 1 000,00 at 8 %, 1 000,00 received (2 310,00 gross: 532,47 at
+// 23 %, 467,53 at 8 %). Its correction lowers the 23 % line to 500,00: of 1 695,00 gross, 362,83 and 637,17, so
+// it files 23 %: 294,98 - 432,90 = -137,92 / 67,85 - 99,57 = -31,72 and 8 %: 589,97 - 432,90 = 157,07 / 47,20 -
+// 34,63 = 12,57. The advance then keeps its amount received. The final settlement asks the rest of the order as
+// corrected: 23 %: 500,00 - 294,98 = 205,02 / 115,00 - 67,85 = 47,15; 8 %: 1 000,00 - 589,97 = 410,03 / 80,00 -
+// 47,20 = 32,80. From then on the correction is read by the final: it opens locked, its lines are not saved
+// changed and it is not deleted, each with the way to do it.
+TEST_F(Wydane, AnAdvanceCorrectionKeepsTheAmountReceivedAndAFinalSettlementKeepsTheCorrection)
+{
+    const QString a1 = dzis(1) + "/ZAL", f = dzis(2) + "/ZAL";
+    Dokument a = dokument(Rodzina::Zaliczkowa, a1, 1000);
+    ustawPozycje(a, {linia(1, "Usługa projektowa", 1, "23", 1000), linia(2, "Montaż", 1, "8", 1000)});
+    a.naglowek.wplacono = 1000;
+    zapisz(a);
+    const QString k = koryguj(a1, 500, true);
+    const QStringList korekta{"23 -137.92 -31.72", "8 157.07 12.57"};
+    ASSERT_EQ(wierszeStawek(*db, sqlKorekty, k), korekta);
+
+    otworz(3, a1);
+    TTabWystaw& w = edytor();
+    EXPECT_TRUE(w.lblBlokada->text().contains(k)) << w.lblBlokada->text().toStdString();
+    EXPECT_TRUE(w.ED_Wplacono->isReadOnly());
+    EXPECT_TRUE(w.ED_Kurs->isReadOnly());
+    EXPECT_FALSE(w.CB_Waluta->isEnabled());
+    // Locked fields are drawn as fields that take no typing, the remarks as one that does.
+    const auto tlo = [](const QWidget* p) { return p->palette().color(QPalette::Base); };
+    for (const QWidget* p : std::initializer_list<const QWidget*>{w.ED_Wplacono, w.ED_Kurs, w.ED_NrFaktury,
+                                                                  w.DBGrid_Pozycje})
+        EXPECT_NE(tlo(p), tlo(w.ED_Uwagi)) << p->objectName().toStdString();
+    if (qEnvironmentVariableIsSet("K7_ZRZUTY"))
+        okno->grab().save(QStringLiteral("/tmp/wydane_zaliczka.png"));
+    w.ED_Wplacono->setText(QStringLiteral("2000"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    boxes->clear();
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    QString tekst = odmowa(true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("zmieniono kwotę wpłaty"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("wystaw korektę"))) << tekst.toStdString();
+    EXPECT_NEAR(val("SELECT WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR", {{"NR", a1}}).toDouble(), 1000, 0.005);
+    EXPECT_EQ(wierszeStawek(*db, sqlKorekty, k), korekta);
+    w.btnNowaClick(w.btnNowa);
+    EXPECT_EQ(tlo(w.ED_Wplacono), tlo(w.ED_Uwagi));
+    EXPECT_EQ(tlo(w.DBGrid_Pozycje), tlo(w.ED_Uwagi));
+
+    Dokument koncowa = dokument(Rodzina::Zaliczkowa, f, 0);
+    ustawPozycje(koncowa, {linia(1, "Usługa projektowa", 1, "23", 500), linia(2, "Montaż", 1, "8", 1000)});
+    koncowa.naglowek.nrPoprzedniej = a1;
+    koncowa.naglowek.koncowa = 1;
+    zapisz(koncowa);
+    const QStringList rozliczenie{"23 205.02 47.15", "8 410.03 32.80"};
+    ASSERT_EQ(wierszeStawek(*db, sqlZaliczki, f), rozliczenie);
+
+    {
+        TForm_Faktury_Koryg& kor = otworzKorekte(k, true);
+        EXPECT_TRUE(kor.DBGrid_Pozycje_Kor->isReadOnly());
+        EXPECT_TRUE(kor.lblBlokada->isVisible());
+        EXPECT_TRUE(kor.lblBlokada->text().contains(f)) << kor.lblBlokada->text().toStdString();
+        EXPECT_TRUE(kor.lblBlokada->text().contains(QStringLiteral("skoryguj fakturę końcową")));
+        // The 23 % line at 400,00, around the locked grid.
+        kor.L_poz_kor->first();
+        kor.L_poz_kor->edit();
+        kor.L_poz_kor->fieldByName("NETTO_JEDN")->setAsFloat(400);
+        kor.L_poz_kor->post();
+        kor.Wylicz(false);
+        boxes->clear();
+        EXPECT_FALSE(kor.btnZapiszClick(kor.btnZapisz));
+        tekst = odmowa();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << tekst.toStdString();
+        kor.close();
+    }
+    boxes->clear();
+    usun(4, {k});
+    tekst = odmowa();
+    EXPECT_TRUE(tekst.contains(f)) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR", k), 1);
+    EXPECT_EQ(wierszeStawek(*db, sqlKorekty, k), korekta);
+    EXPECT_EQ(wierszeStawek(*db, sqlZaliczki, f), rozliczenie);
+}
+
+// A euro advance: 1 000,00 EUR at 23 % ordered at 4,3000 (4 300,00 / 989,00 zł), 615,00 EUR received, settled
+// by its final settlement. Its currency and rate are what the final reads: the advance
+// opens with them locked, and the rate typed as 4,5000 around the lock is refused; the złoty rows stay.
+TEST_F(Wydane, ASettledEuroAdvanceKeepsItsRate)
+{
+    const QString a1 = dzis(1) + "/ZAL", f = dzis(2) + "/ZAL";
+    Dokument a = dokument(Rodzina::Zaliczkowa, a1, 1000);
+    a.naglowek.waluta = QStringLiteral("EUR");
+    a.naglowek.kurs = 4.3;
+    a.naglowek.wplacono = 615;
+    zapisz(a);
+    Dokument k = a;
+    k.naglowek.numer = f;
+    k.naglowek.numerFakt = 2;
+    k.naglowek.nrPoprzedniej = a1;
+    k.naglowek.koncowa = 1;
+    k.naglowek.wplacono = 0;
+    zapisz(k);
+    const auto zlote = [&] {
+        return wierszeStawek(*db,
+                             "SELECT VAT, NETTO_ZL, KWOTAVAT_ZL FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND "
+                             "NR_DOKUMENTU = :NR ORDER BY LP",
+                             a1);
+    };
+    const QStringList przed{"23 4300.00 989.00"};
+    ASSERT_EQ(zlote(), przed);
+
+    otworz(3, a1);
+    TTabWystaw& w = edytor();
+    EXPECT_TRUE(w.lblBlokada->text().contains(f)) << w.lblBlokada->text().toStdString();
+    EXPECT_FALSE(w.CB_Waluta->isEnabled());
+    EXPECT_TRUE(w.ED_Kurs->isReadOnly());
+    EXPECT_FALSE(w.btnKursy->isEnabled());
+    w.ED_Kurs->setText(QStringLiteral("4,5000"));
+    w.ED_KursExit(w.ED_Kurs);
+    boxes->clear();
+    boxes->setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    const QString tekst = odmowa(true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("zmieniono kurs waluty"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("skoryguj fakturę końcową"))) << tekst.toStdString();
+    EXPECT_NEAR(val("SELECT KURS FROM FAKTURY_ZAL WHERE NR_F_ZAL = :NR", {{"NR", a1}}).toDouble(), 4.3, 1e-9);
+    EXPECT_EQ(zlote(), przed);
+}
+
+// An invoice of 10 screws and 5 wood screws whose packing list issued the 10 screws (the line marked issued as
+// its print leaves it). The packing list names the invoice: it is not deleted, its number is not proposed
+// again, it opens with its number locked and the reason shown, and 8 screws are refused; 12 screws save, and
+// the line stays issued.
+TEST_F(Wydane, AnInvoiceWithAGoodsIssueKeepsItsNumberAndTheQuantityIssued)
+{
+    const QString f = dzis(1);
+    Dokument d = dokument(Rodzina::Faktura, f, 0);
+    ustawPozycje(d, {linia(1, "Śruba M8", 10, "23", 15), linia(2, "Wkręt 4x40", 5, "23", 2.5)});
+    zapisz(d);
+    exec("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE NR_FAKTURY = :NR AND LP = 1", {{"NR", f}});
+
+    boxes->clear();
+    usun(0, {f});
+    QString tekst = odmowa();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("wydanie towaru"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("korektą faktury"))) << tekst.toStdString();
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR", f), 2);
+    TTabWystaw& w = edytor();
+    w.btnNowaClick(w.btnNowa);
+    EXPECT_EQ(w.ED_NrFaktury->text(), dzis(2));
+
+    otworz(0, f);
+    EXPECT_TRUE(w.ED_NrFaktury->isReadOnly());
+    EXPECT_TRUE(w.lblBlokada->isVisible());
+    EXPECT_TRUE(w.lblBlokada->text().contains(QStringLiteral("wydano towar"))) << w.lblBlokada->text().toStdString();
+    EXPECT_FALSE(w.DBGrid_Pozycje->isReadOnly()) << "the lines may change, within what was issued";
+    w.checkCzysc->setChecked(false);
+    const auto ilosc = [&](double n) {
+        k7::db::Table& p = *e()->pozycje;
+        ASSERT_TRUE(p.locate("LP", 1));
+        p.edit();
+        p.fieldByName("ILOSC")->setAsFloat(n);
+        p.post();
+        boxes->clear();
+        boxes->setDefaultAnswer(k7::MessageButton::Yes);
+        w.btnZapiszClick(w.btnZapisz);
+    };
+    ilosc(8);
+    tekst = odmowa(true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Śruba M8"))) << tekst.toStdString();
+    EXPECT_NEAR(val("SELECT ILOSC FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR AND LP = 1", {{"NR", f}}).toDouble(), 10,
+                1e-9);
+    ilosc(12);
+    EXPECT_NEAR(val("SELECT ILOSC FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR AND LP = 1", {{"NR", f}}).toDouble(), 12,
+                1e-9)
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT WYDANO FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR AND LP = 1", {{"NR", f}}).toInt(), 1);
 }
