@@ -22,20 +22,28 @@ QString TekstBrakuFaktury(const QString& numer, const QString& co, bool inna)
         .arg(numer, co);
 }
 
+// Holds the invoice's header row for the caller's transaction; how many rows that was (0: none stored).
+int ZablokujFakture(k7::db::Connection& db, const QString& numer)
+{
+    return db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
+                      {{QStringLiteral("NR"), numer}});
+}
+
 } // namespace
 
 void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co)
 {
-    // WITH LOCK writes nothing but holds the row as an update would: a deletion running on another desk
-    // waits for this transaction, and this one waits for a deletion already under way.
+    // The row written to itself: the engine's lock of a write, waited for no longer than the lock timeout.
+    // A deletion running on another desk waits for this transaction, and this one for a deletion already
+    // under way, after which the row is gone.
+    if (ZablokujFakture(db, f.numer) == 0)
+        throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const std::optional<QVariantList> w = WierszZapytania(
-        db, QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ? WITH LOCK"),
-        {f.numer}, 2);
+        db, QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ?"), {f.numer}, 2);
     if (!w)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const bool innaData = f.dataWystawienia.isValid() && (*w)[0].toDate() != f.dataWystawienia;
-    const bool innyKontrahent =
-        !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
+    const bool innyKontrahent = !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
     if (innaData || innyKontrahent)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, true));
 }
@@ -66,10 +74,7 @@ void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
                 if (nr == w.faktura.numer)
                     ZablokujWskazanaFakture(db, w.faktura, co);
                 else
-                    WierszZapytania(db,
-                                    QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ? "
-                                                   "WITH LOCK"),
-                                    {nr}, 1);
+                    ZablokujFakture(db, nr);
             }
             if (!zastap) {
                 db.execSql(
@@ -104,9 +109,7 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp)
                     WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {kp}, 1))
                 faktura = (*r)[0].toString().trimmed();
             if (!faktura.isEmpty())
-                WierszZapytania(
-                    db, QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = ? WITH LOCK"),
-                    {faktura}, 1);
+                ZablokujFakture(db, faktura);
             db.execSql(QStringLiteral("DELETE FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), kp}});
             if (!faktura.isEmpty())
                 OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);

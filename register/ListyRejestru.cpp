@@ -359,15 +359,6 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
     ZapiszWTransakcji(
         db,
         [&] {
-            // The headers first, in one order on every desk, then the rule: a document another desk stores
-            // meanwhile naming one of them (a receipt, a note) is either committed before and seen below,
-            // or waits for this deletion and then finds its document gone.
-            QStringList kolejno = numery;
-            std::sort(kolejno.begin(), kolejno.end());
-            const QString blokada =
-                QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? WITH LOCK").arg(r.tabela, r.kolumna);
-            for (const QString& nr : kolejno)
-                WierszZapytania(db, blokada, {nr}, 1);
             // What was issued stands: a document that a later one builds on is deleted only after it, and one
             // refused refuses them all. Asked under the lock of the rows deleted and of those they build on:
             // a document another workstation builds on them meanwhile is seen here, or waits.

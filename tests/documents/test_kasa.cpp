@@ -617,7 +617,7 @@ TEST_F(Kasa, AnInvoiceWhoseReceiptAnotherDeskIsStoringIsNotDeleted)
             k7::db::Connection inne(db->database());
             inne.open();
             inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-            inne.selectValue("SELECT NR_FAKTURY FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024' WITH LOCK");
+            inne.execSql("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
             inne.execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, "
                          "'2024-06-05')");
             trzyma = true;
