@@ -692,15 +692,18 @@ QString zloteKorektDokumentu(const QString& nr, const QString& kursDokumentu, bo
     return "COALESCE((SELECT SUM(" + kwota + ") FROM FAKTURY_KORYG K WHERE K.NR_FAKTURY = " + nr + "), 0)";
 }
 
-// An invoice's gross in PLN as the register files it: the sum of its stored rate rows' złoty gross (each
-// row's net and tax converted once); one without rows (no lines) its header's, converted as a row is.
-QString bruttoFakturyWZlotych(const QString& f)
+// A document's gross in PLN under the alias D of what is due: an invoice's as the register files it, the sum
+// of its stored rate rows' złoty gross (each row's net and tax converted once; one without rows, no lines,
+// its header's converted as a row is), a final settlement's its rows' (V_ZAL_ROZLICZENIE) converted row by
+// row; with its corrections' rows converted at its rate.
+QString bruttoWZlotych()
 {
-    const QString kurs = "COALESCE(" + f + ".KURS, 1)";
-    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", kurs) +
-                             " ELSE " + wZlotych(f + ".NETTO", kurs) + " + " +
-                             wZlotych(f + ".WARTOSCVAT", kurs) + " END";
-    return zloteDokumentu("0", f + ".NR_FAKTURY", "BRUTTO_ZL", naglowek);
+    const QString naglowek = "CASE WHEN D.LICZOD = 'brutto' THEN " + wZlotych("D.H_BRUTTO", "D.KURS") +
+                             " ELSE " + wZlotych("D.H_NETTO", "D.KURS") + " + " +
+                             wZlotych("D.H_VAT", "D.KURS") + " END";
+    return "IIF(D.KONCOWA = 0, " + zloteDokumentu("0", "D.NR", "BRUTTO_ZL", naglowek) + ", COALESCE(" +
+           zloteZaliczki("D.NR", "D.KURS", "NETTO") + " + " + zloteZaliczki("D.NR", "D.KURS", "KWOTA_VAT") +
+           ", 0)) + " + zloteKorektDokumentu("D.NR", "D.KURS", true);
 }
 
 QString sumaWplat(const QString& nr)
@@ -718,9 +721,14 @@ QStringList WidokNaleznosci()
     // In PLN what is due is the document's gross as its rows convert it (the register's), less what was paid
     // converted once at its rate: never a remaining total converted, which is a grosz off the rows now and
     // then.
+    // Worked out here, not in the documents' rows below, so that a reader of the other columns (the paid
+    // flag's renewal in every save) does not pay for it.
+    const QString bruttoWaluty = "(IIF(D.KONCOWA = 0, D.H_BRUTTO, COALESCE((SELECT SUM(R.BRUTTO) FROM "
+                                 "V_ZAL_ROZLICZENIE R WHERE R.NR_F_ZAL = D.NR), 0)) + " +
+                                 sumaKorekt("K.BRUTTO", "D.NR") + ")";
     const auto zostaloWZlotych = [&](const QString& zostalo) {
-        return "IIF(" + zaplacona + " OR " + zostalo + " < 0.005, 0, D.BRUTTO_ZL - " +
-               wZlotych("(D.BRUTTO_WAL - (" + zostalo + "))", "D.KURS") + ")";
+        return "IIF(" + zaplacona + " OR " + zostalo + " < 0.005, 0, CAST(" + bruttoWZlotych() + r + " - " +
+               wZlotych("(" + bruttoWaluty + " - (" + zostalo + "))", "D.KURS") + ")";
     };
     const QStringList s{"D.NR",
                         "D.KONCOWA",
@@ -753,9 +761,10 @@ QStringList WidokNaleznosci()
         "MAXVALUE(0, COALESCE(F.POZOSTALO, MAXVALUE(0, F.BRUTTO - COALESCE(F.WPLACONO, 0))) + " +
             sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + ") AS DO_ZAPLATY",
         sumaWplat("F.NR_FAKTURY") + " AS WPLATY",
-        "CAST(" + bruttoFakturyWZlotych("F") + " + " +
-            zloteKorektDokumentu("F.NR_FAKTURY", "COALESCE(F.KURS, 1)", true) + r + " AS BRUTTO_ZL",
-        "F.BRUTTO + " + sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + " AS BRUTTO_WAL"};
+        "F.LICZOD",
+        "F.NETTO AS H_NETTO",
+        "F.WARTOSCVAT AS H_VAT",
+        "F.BRUTTO AS H_BRUTTO"};
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
@@ -772,11 +781,10 @@ QStringList WidokNaleznosci()
                               "COALESCE(Z.WPLACONO, 0)",
                               resztaKoncowej,
                               sumaWplat("Z.NR_F_ZAL"),
-                              "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", "NETTO") +
-                                  " + " + zloteZaliczki("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", "KWOTA_VAT") +
-                                  ", 0) + " +
-                                  zloteKorektDokumentu("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", true) + r,
-                              kwotaKoncowej("Z") + " + " + sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL")};
+                              "CAST(NULL AS VARCHAR(10))",
+                              "Z.NETTO",
+                              "Z.WARTOSCVAT",
+                              "Z.BRUTTO"};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
                   "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",
