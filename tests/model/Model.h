@@ -517,6 +517,37 @@ public:
     // What is still due on an invoice in its currency: its gross with its corrections' differences, less
     // the receipts, never below zero.
     Grosze naleznosc(const std::string& id) const { return faktura(id)->zaplacona ? 0 : kwotyZostawiaja(id); }
+    // What is still due in złoty: the document's rows with its corrections' differences, each rate's net and
+    // tax converted once, less what was paid (its gross in its currency less what is due) converted once.
+    Grosze naleznoscWZlotych(const std::string& id) const
+    {
+        const Faktura& f = *faktura(id);
+        const Grosze due = naleznosc(id);
+        if (due <= 0)
+            return 0;
+        const Tabela t = tabelaStawek(f.linie, f.odBrutto);
+        Grosze brutto = suma(t).brutto(), zl = suma(wZlotych(t, f.kurs)).brutto();
+        for (const Korekta* k : korektyFaktury(id)) {
+            brutto += suma(k->roznice).brutto();
+            zl += suma(wZlotych(k->roznice, f.kurs)).brutto();
+        }
+        return zl - naZlote(brutto - due, f.kurs);
+    }
+    Grosze naleznoscKoncowejWZlotych(const std::string& id) const
+    {
+        const Zaliczka& z = *zaliczka(id);
+        const Grosze due = naleznoscKoncowej(id);
+        if (due <= 0)
+            return 0;
+        const Tabela t = wierszeZaliczki(z);
+        Grosze brutto = suma(t).brutto(), zl = suma(wZlotych(t, z.kurs)).brutto();
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == id) {
+                brutto += suma(k.roznice).brutto();
+                zl += suma(wZlotych(k.roznice, z.kurs)).brutto();
+            }
+        return zl - naZlote(brutto - due, z.kurs);
+    }
     // What the amounts alone leave to pay.
     Grosze kwotyZostawiaja(const std::string& id) const
     {

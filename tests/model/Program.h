@@ -788,7 +788,7 @@ private:
             netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)).netto;
             for (const Korekta* k : s.korektyFaktury(f.id))
                 netto += suma(wZlotych(k->roznice, f.kurs)).netto;
-            due += naZlote(s.naleznosc(f.id), f.kurs);
+            due += s.naleznoscWZlotych(f.id);
         }
         for (const Zaliczka& z : s.zaliczki) {
             if (z.usunieta || !z.koncowa || s.naleznoscKoncowej(z.id) <= 0)
@@ -798,7 +798,7 @@ private:
             for (const KorektaZaliczki& k : s.korektyZaliczek)
                 if (!k.usunieta && k.zaliczka == z.id)
                     netto += suma(wZlotych(k.roznice, z.kurs)).netto;
-            due += naZlote(s.naleznoscKoncowej(z.id), z.kurs);
+            due += s.naleznoscKoncowejWZlotych(z.id);
         }
         const std::vector<wejscia::Dluznik> l = wejscia::ListaDluznikow(*m_okno);
         std::string program;
@@ -866,9 +866,9 @@ private:
             m.vat = x.vat;
             m.brutto = x.brutto();
             if (const Faktura* f = s.faktura(w.dokument))
-                m.due = naZlote(s.naleznosc(f->id), f->kurs);
+                m.due = s.naleznoscWZlotych(f->id);
             else if (const Zaliczka* z = s.zaliczka(w.dokument); z && z->koncowa)
-                m.due = naZlote(s.naleznoscKoncowej(z->id), z->kurs);
+                m.due = s.naleznoscKoncowejWZlotych(z->id);
         }
         for (const auto& [dok, m] : model) {
             const auto i = program.find(dok);
