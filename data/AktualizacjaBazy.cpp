@@ -39,23 +39,6 @@ namespace {
 using k7::db::Connection;
 using k7::db::SqlCommand;
 
-// The unit each currency's rate is quoted for (100 HUF), by its code, from the currencies' table the editor
-// takes a document's rate and unit from (the program's waluty.ini); none when there is no such file.
-QHash<QString, int> PrzelicznikiWalut(const QString& plik)
-{
-    QHash<QString, int> j;
-    if (!QFileInfo::exists(plik))
-        return j;
-    const k7::IniFile ini(plik);
-    for (int i = 1; ini.sectionExists(QString::number(i)); ++i) {
-        const QString sekcja = QString::number(i);
-        const QString kod = ini.readString(sekcja, QStringLiteral("Kod"), QString()).trimmed();
-        if (!kod.isEmpty())
-            j.insert(kod, ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1));
-    }
-    return j;
-}
-
 std::function<void(const QString&, bool)> g_punktKroku;
 std::function<void(const PostepAktualizacji&)> g_postep;
 
@@ -932,24 +915,9 @@ int Lancuch::jednostkiZakupow()
     // times its złoty. Each purchase in a currency quoted for more than one unit gets that unit and its rate
     // rows are worked out again at it; the register's figures that moved are told at the end of the pass.
     przelicznikZakupow();
-    const QHash<QString, int> jednostki =
-        PrzelicznikiWalut(QFileInfo(plikUstawien).absoluteDir().filePath(QStringLiteral("waluty.ini")));
     DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
     try {
-        for (auto j = jednostki.cbegin(); j != jednostki.cend(); ++j) {
-            if (j.value() <= 1)
-                continue;
-            const QVariantMap p{{QStringLiteral("W"), j.key()}, {QStringLiteral("P"), j.value()}};
-            DB.execSql(
-                QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = 3 AND EXISTS (SELECT 1 "
-                               "FROM ZAKUPOWE Z WHERE Z.NR_FAKTURY = S.NR_DOKUMENTU AND TRIM(Z.WALUTA) "
-                               "= :W AND Z.KURS IS NOT NULL AND Z.PRZELICZNIK <> :P)"),
-                p);
-            DB.execSql(
-                QStringLiteral("UPDATE ZAKUPOWE SET PRZELICZNIK = :P WHERE TRIM(WALUTA) = :W AND KURS IS "
-                               "NOT NULL AND PRZELICZNIK <> :P"),
-                p);
-        }
+        UstawJednostkiZakupow(DB, QFileInfo(plikUstawien).absoluteDir().filePath(QStringLiteral("waluty.ini")));
         UzupelnijStawkiDokumentow(DB);
         DB.commit();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 
 #include <QStringList>
 
@@ -25,8 +26,13 @@ QString TekstBrakuFaktury(const QString& numer, const QString& co, bool inna)
 // Holds the invoice's header row for the caller's transaction; how many rows that was (0: none stored).
 int ZablokujFakture(k7::db::Connection& db, const QString& numer)
 {
-    return db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
-                      {{QStringLiteral("NR"), numer}});
+    try {
+        return db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
+                          {{QStringLiteral("NR"), numer}});
+    } catch (const k7::db::ERowErased&) {
+        // The deletion this write waited for was committed: the invoice is gone.
+        return 0;
+    }
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -287,4 +290,31 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
     }
     transakcja.commit();
     return uzupelnione;
+}
+
+void UstawJednostkiZakupow(k7::db::Connection& db, const QString& plikWalut)
+{
+    if (!QFileInfo::exists(plikWalut))
+        return;
+    // The unit each currency's rate is quoted for, by its code: the table the editor takes it from.
+    QHash<QString, int> jednostki;
+    const k7::IniFile ini(plikWalut);
+    for (int i = 1; ini.sectionExists(QString::number(i)); ++i) {
+        const QString sekcja = QString::number(i);
+        const QString kod = ini.readString(sekcja, QStringLiteral("Kod"), QString()).trimmed();
+        if (!kod.isEmpty())
+            jednostki.insert(kod, ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1));
+    }
+    for (auto j = jednostki.cbegin(); j != jednostki.cend(); ++j) {
+        if (j.value() <= 1)
+            continue;
+        const QVariantMap p{{QStringLiteral("W"), j.key()}, {QStringLiteral("P"), j.value()}};
+        db.execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = 3 AND EXISTS (SELECT 1 "
+                                  "FROM ZAKUPOWE Z WHERE Z.NR_FAKTURY = S.NR_DOKUMENTU AND TRIM(Z.WALUTA) "
+                                  "= :W AND Z.KURS IS NOT NULL AND Z.PRZELICZNIK <> :P)"),
+                   p);
+        db.execSql(QStringLiteral("UPDATE ZAKUPOWE SET PRZELICZNIK = :P WHERE TRIM(WALUTA) = :W AND KURS IS "
+                                  "NOT NULL AND PRZELICZNIK <> :P"),
+                   p);
+    }
 }

@@ -90,6 +90,11 @@ void ZapiszStawki(k7::db::Connection& db, const Dokument& d);
 int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa = false,
                               const std::function<void(int dokumenty)>& postep = {});
 
+// Every purchase in a currency the currencies' table (the program's waluty.ini, `plikWalut`) quotes for more
+// than one unit (100 HUF) gets that unit, and its rows are dropped for UzupelnijStawkiDokumentow to write
+// again at it; nothing when there is no such file. In the caller's transaction.
+void UstawJednostkiZakupow(k7::db::Connection& db, const QString& plikWalut);
+
 // The families whose documents keep rows: the sales ones with a rate table, and purchase invoices (the
 // purchase register and the book add their rows up).
 bool MaStawkiDokumentu(Rodzina rodzina);

@@ -368,9 +368,14 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     t.commit();
                 }
             }
-            // Imported documents get their rate tables, which the registers and the book add up.
-            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU")))
+            // Imported documents get their rate tables, which the registers and the book add up; an imported
+            // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
+            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU"))) {
+                if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
+                    db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
+                    UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
                 UzupelnijStawkiDokumentow(db, true);
+            }
             zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true));
             // Documents of the old data that name a number none of it holds stay as issued, attached to
             // nothing (no new document takes that number): the report names them.

@@ -587,6 +587,51 @@ TEST_F(ImportTest, AnImportedPaidFlagHasItsSourceSoACorrectionThatRaisesTheInvoi
     }
 }
 
+// A purchase in forints comes over from old data that kept no unit: it gets the unit the currencies' table
+// quotes forints for (100), as the editor gives it, and files its złoty at that unit.
+TEST_F(ImportTest, AnImportedForintPurchaseFilesTheZlotyOfItsUnit)
+{
+    {
+        QFile kursy(nowy.filePath(QStringLiteral("waluty.ini")));
+        ASSERT_TRUE(kursy.open(QIODevice::WriteOnly));
+        kursy.write("[Ogolne]\r\nIlosc=2\r\n[1]\r\nKod=HUF\r\nPrzelicznik=100\r\nKurs=1,1234\r\n"
+                    "[2]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,3\r\n");
+    }
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    px::write(f("zakupowe.db"),
+              {px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"), px::N("Wartoscvat"),
+               px::N("Brutto"), px::A("Waluta", 5), px::N("Kurs"), px::A("Liczod", 10)},
+              {{"Z/1/2003", QDate(2003, 1, 5), 13340.0, 2567.95, 15907.95, "HUF", 1.1234, "netto"},
+               {"Z/2/2003", QDate(2003, 1, 6), 100.0, 23.0, 123.0, "EUR", 4.3, "netto"}});
+    px::write(f("pozycje_zak.db"),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 40), px::A("Vat", 3), px::N("Netto"),
+               px::N("Kwotavat"), px::N("Brutto")},
+              {{"Z/1/2003", 1, "towar", "23", 10005.0, 2301.15, 12306.15},
+               {"Z/1/2003", 2, "towar", "8", 3335.0, 266.80, 3601.80},
+               {"Z/2/2003", 1, "towar", "23", 100.0, 23.0, 123.0}});
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    ASSERT_TRUE(r.Linie().last().startsWith(QStringLiteral("Import bazy danych zakończony")))
+        << r.Linie().join('\n').toStdString();
+    EXPECT_EQ(wartosc("SELECT PRZELICZNIK FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/1/2003'").toInt(), 100);
+    EXPECT_EQ(wartosc("SELECT PRZELICZNIK FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2003'").toInt(), 1);
+    const auto kwoty = [&](const char* nr) {
+        const QList<QVariantList> w = wiersze(
+            QStringLiteral("SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                           "KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ZAK_SUMA WHERE NR_FAKTURY = '%1'")
+                .arg(QString::fromLatin1(nr)));
+        QStringList k;
+        if (!w.isEmpty())
+            for (const QVariant& v : w[0])
+                k << QString::number(v.toDouble(), 'f', 2);
+        return k.join(' ');
+    };
+    EXPECT_EQ(kwoty("Z/1/2003"), "112.40 25.85 37.47 3.00");
+    EXPECT_EQ(kwoty("Z/2/2003"), "430.00 98.90 0.00 0.00");
+}
+
 TEST_F(ImportTest, NumberingRoutines)
 {
     k7::db::Connection db(baza());
