@@ -18,6 +18,9 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     // been told about (or the user chose to end the program there); no session opens on it, since its
     // saves would fail, and the window closes, whichever connect (the start's, the connection dialog's)
     // ran the upgrade.
+    // The upgrade of a local database copies the file while no attachment holds it: the catalogue's
+    // connection to it opens again on its next use.
+    Engine->ibdbBaza->close();
     const int wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
     m_bazaNieaktualna = wersja >= 0 && wersja < AktualnaWersjaBazy;
     if (m_bazaNieaktualna) {
