@@ -44,6 +44,14 @@ using k7::db::SqlCommand;
 std::function<void(const QString&, bool)> g_punktKroku;
 bool g_naKopii = true;
 
+// Attachments to db's database other than db's own and the engine's.
+bool innePolaczenia(Connection& db)
+{
+    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                         "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+               .toInt() > 0;
+}
+
 // A file of this machine, which the embedded engine opens ("/path"), not a server's ("host:/path").
 bool BazaLokalna(const QString& baza)
 {
@@ -321,9 +329,9 @@ int Lancuch::uruchom()
     };
     wersja = poczatek();
     if (lokalna && wersja < AktualnaWersjaBazy) {
-        // Another holder of the version's lock goes first (one program holds a local file; a second
-        // connection of it may): the pass starts from what it left.
-        if (DB.tableExists(QString::fromLatin1(TabelaWersjiBazy))) {
+        // Another connection of this program (the only one that can hold a local file) may be upgrading it:
+        // its lock goes first, and the pass starts from what it left. Alone, nothing is written to the file.
+        if (DB.tableExists(QString::fromLatin1(TabelaWersjiBazy)) && innePolaczenia(DB)) {
             BlokadaWersji b(DB);
             wersja = poczatek();
             b.zakoncz(false);

@@ -59,6 +59,7 @@ QString TekstBlokadyAktualizacji(const QString& krok);
 // "UmiescKopieAktualizacji()", and once what the pass changed has been told, with "ZglosZmianyKwot()".
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);
 
-// For the benchmark that compares the upgrade on a copy with one in place: false runs the steps on a local
-// database itself, as on a server's. True by default.
+// For the benchmark that compares the upgrade on a copy with one in place, and for tests that make an older
+// release's database by stopping the chain part way: false runs the steps on a local database itself, as
+// on a server's. True by default.
 void UstawAktualizacjeNaKopii(bool naKopii);
