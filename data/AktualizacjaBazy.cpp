@@ -2,15 +2,16 @@
 
 #include "common/Util.h"
 #include "data/KluczeNumerow.h"
+#include "data/KopiaBazy.h"
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
-#include "data/Zaleznosci.h"
 #include "data/PodzialZaliczki.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
 #include "data/TabelaStawek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
+#include "data/Zaleznosci.h"
 #include "data/ZmianyZapisanych.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -23,12 +24,14 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <functional>
@@ -41,6 +44,21 @@ using k7::db::SqlCommand;
 
 std::function<void(const QString&, bool)> g_punktKroku;
 std::function<void(const PostepAktualizacji&)> g_postep;
+bool g_naKopii = true;
+
+// Attachments to db's database other than db's own and the engine's.
+bool innePolaczenia(Connection& db)
+{
+    return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                         "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+               .toInt() > 0;
+}
+
+// A file of this machine, which the embedded engine opens ("/path"), not a server's ("host:/path").
+bool BazaLokalna(const QString& baza)
+{
+    return baza.startsWith(QLatin1Char('/')) && QFileInfo(baza).isFile();
+}
 
 class Lancuch
 {
@@ -89,13 +107,15 @@ private:
                     .toInt() == 0)
                 ddl(sql);
     }
-    // The database's record first: it decides; the settings' copy follows.
+    // The database's record first: it decides; the settings' copy follows (for a copy, once it is in
+    // place: the file itself is still at its version).
     void zapiszWersje(int v)
     {
         wersja = v;
         if (blokada)
             blokada->zapisz(v);
-        k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
+        if (!naKopii)
+            k7::IniFile(plikUstawien).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), v);
     }
     bool w(int od, int do_) const { return !przerwany && wersja >= od && wersja <= do_; }
     void postep(const QString& krok, int odnowione = -1) const
@@ -231,6 +251,11 @@ private:
     }
     int jednostkiZakupow();
     void kopiujLogo();
+    void przebiegNaKopii();
+    void kwotyPrzed();
+    bool kwotyNaszejBazy(const MetrykaKwot& m);
+    void odlozKwoty(const QString& plik);
+    void zglosZmiany();
     void przebieg();
     bool ponowicPoBlokadzie();
     void ponow();
@@ -253,6 +278,10 @@ private:
     bool zakonczony = false;          // ... and the user chose to end the program
     BlokadaWersji* blokada = nullptr; // held while the steps run
     std::optional<ZapisaneKwoty> przed; // the documents' figures before the steps, when they ran
+    MetrykaKwot metryka;                // ... and what they were read for
+    QString plikBazy;                   // the database as the caller's connection names it
+    bool lokalna = false;               // a local file: upgraded on a copy
+    bool naKopii = false;               // the steps run on the copy
 };
 
 void Lancuch::kopiujLogo()
@@ -297,12 +326,16 @@ int Lancuch::uruchom()
     const QString admin = QStringLiteral("ADMIN"), dbVer = QStringLiteral("DB_VER");
     const bool wpis = k7::IniFile(plikUstawien).valueExists(admin, dbVer);
     const int kopia = k7::IniFile(plikUstawien).readInteger(admin, dbVer, 0);
+    plikBazy = DB.database();
+    lokalna = g_naKopii && BazaLokalna(plikBazy);
 
-    // One connection serves for the catalogue as well.
+    // One connection serves for the catalogue as well. A local database gets the version's table on the
+    // copy its upgrade runs on: the file itself stays as it is until every step is done.
     try {
         DB.open();
         DB.clearMetadataCache();
-        UtworzTabeleWersji(DB);
+        if (!lokalna)
+            UtworzTabeleWersji(DB);
     } catch (const std::exception& e) {
         ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
         return -1;
@@ -313,12 +346,25 @@ int Lancuch::uruchom()
     // record UtworzBazy cleared for a part of the chain it lacks) takes the copy.
     bool zapisana = false;
     const auto poczatek = [&] {
-        const std::optional<int> wBazie = WersjaWBazie(DB);
+        const std::optional<int> wBazie =
+            DB.tableExists(QString::fromLatin1(TabelaWersjiBazy)) ? WersjaWBazie(DB) : std::nullopt;
         zapisana = wBazie.has_value();
         return wBazie.value_or(kopia);
     };
     wersja = poczatek();
-    if (!zapisana || wersja < AktualnaWersjaBazy) {
+    if (lokalna && wersja < AktualnaWersjaBazy) {
+        // Another connection of this program (the only one that can hold a local file) may be upgrading it:
+        // its lock goes first, and the pass starts from what it left. Alone, nothing is written to the file.
+        if (DB.tableExists(QString::fromLatin1(TabelaWersjiBazy)) && innePolaczenia(DB)) {
+            BlokadaWersji b(DB);
+            wersja = poczatek();
+            b.zakoncz(false);
+        }
+        if (wersja < AktualnaWersjaBazy)
+            przebiegNaKopii();
+    } else if (!zapisana || wersja < AktualnaWersjaBazy) {
+        if (lokalna)
+            UtworzTabeleWersji(DB);
         // One workstation at a time; one that waited goes on from where the other one left the database.
         BlokadaWersji b(DB);
         wersja = poczatek();
@@ -327,17 +373,8 @@ int Lancuch::uruchom()
         if (wersja < AktualnaWersjaBazy)
             postep(QString());
         blokada = &b;
-        // What the documents state before the steps, to tell the user what they changed: as a pass cut
-        // short kept it, else read now and kept until the pass reaches its end.
-        try {
-            przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
-            if (!przed) {
-                przed = OdczytajZapisaneKwoty(DB);
-                ZapiszKwoty(*przed, PlikKwotPrzed(DB.database()));
-            }
-        } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
-        }
+        if (wersja < AktualnaWersjaBazy)
+            kwotyPrzed();
         try {
             if (!zapisana && wersja >= AktualnaWersjaBazy)
                 b.zapisz(wersja); // the copy's version becomes the database's, for every workstation
@@ -349,23 +386,15 @@ int Lancuch::uruchom()
         blokada = nullptr;
         b.zakoncz(wersja != start);
     }
+    if (lokalna)
+        QFile::remove(KopiaDoAktualizacji(plikBazy)); // what a start cut short left, also at this version
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
     if (zakonczony)
         return wersja;
     kluczeNumerow();
-    if (przed && wersja == AktualnaWersjaBazy) {
-        // Figures of periods the business may have filed already: said once, at the end of the pass that
-        // reached this release, whatever starts the steps took.
-        try {
-            ZglosZmianyKwot(PorownajZapisaneKwoty(*przed, OdczytajZapisaneKwoty(DB)), DB.database(),
-                            QStringLiteral("zmiany-aktualizacji"),
-                            QStringLiteral("aktualizacji bazy danych"));
-            QFile::remove(PlikKwotPrzed(DB.database()));
-        } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("ZglosZmianyKwot()"), e, false);
-        }
-    }
+    if (wersja == AktualnaWersjaBazy)
+        zglosZmiany();
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         try {
@@ -376,6 +405,175 @@ int Lancuch::uruchom()
         }
     }
     return wersja;
+}
+
+bool Lancuch::kwotyNaszejBazy(const MetrykaKwot& m)
+{
+    if (m.baza != plikBazy || m.docelowa != AktualnaWersjaBazy || m.utworzona != UtworzenieBazy(DB))
+        return false;
+    if (wersja < AktualnaWersjaBazy) {
+        // Before a pass: a server's database keeps the steps a pass cut short reached; a local file stays
+        // the one they were read from, at its version, until its copy is put in place.
+        return lokalna ? m.wersja == wersja && m.plik == TozsamoscPliku(plikBazy) : m.wersja <= wersja;
+    }
+    // At the version the pass was to reach: a local file is the very copy that pass put in place.
+    return m.wersja < AktualnaWersjaBazy && (!lokalna || m.kopia == TozsamoscPliku(plikBazy));
+}
+
+void Lancuch::odlozKwoty(const QString& plik)
+{
+    const QString gdzie = OdlozKwoty(plik);
+    ZapiszLog(QStringLiteral("AktualizujBaze()"),
+              QStringLiteral("Plik kwot %1 nie należy do aktualizacji tej bazy danych i nie został użyty%2.")
+                  .arg(QDir::toNativeSeparators(plik),
+                       gdzie.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (odłożony jako %1)").arg(QDir::toNativeSeparators(gdzie))),
+              false);
+}
+
+void Lancuch::kwotyPrzed()
+{
+    // What the documents state before the steps, to tell the user what they changed: as a pass of a
+    // server's database cut short kept it, else read now and kept until the pass has told it. A file
+    // kept for another database or release is never read as this one's "before".
+    const QString plik = PlikKwotPrzed(plikBazy);
+    try {
+        if (QFileInfo::exists(plik)) {
+            const std::optional<MetrykaKwot> m = CzytajMetrykeKwot(plik);
+            if (!m || !kwotyNaszejBazy(*m))
+                odlozKwoty(plik);
+            else if (!lokalna && (przed = CzytajKwoty(plik)))
+                metryka = *m;
+        }
+        if (!przed) {
+            przed = OdczytajZapisaneKwoty(DB);
+            metryka = {plikBazy,
+                       UtworzenieBazy(DB),
+                       wersja,
+                       AktualnaWersjaBazy,
+                       QDateTime::currentDateTime(),
+                       lokalna ? TozsamoscPliku(plikBazy) : QString(),
+                       QString()};
+            // A local file's figures are kept once its copy is made: they name the copy as well.
+            if (!lokalna)
+                ZapiszKwoty(*przed, metryka, plik);
+        }
+    } catch (const std::exception& e) {
+        przed.reset();
+        ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
+    }
+}
+
+void Lancuch::zglosZmiany()
+{
+    const QString plik = PlikKwotPrzed(plikBazy);
+    try {
+        if (!przed) {
+            // A pass that reached this version in a start cut short before it told what changed.
+            if (!QFileInfo::exists(plik))
+                return;
+            const std::optional<MetrykaKwot> m = CzytajMetrykeKwot(plik);
+            if (m && kwotyNaszejBazy(*m))
+                przed = CzytajKwoty(plik);
+            if (!przed) {
+                odlozKwoty(plik);
+                return;
+            }
+            metryka = *m;
+        }
+        // Figures of periods the business may have filed already: said once, named by the pass's start,
+        // so that a start cut short while it told writes the same file again, not a second one.
+        ZglosZmianyKwot(PorownajZapisaneKwoty(*przed, OdczytajZapisaneKwoty(DB)), plikBazy,
+                        QStringLiteral("zmiany-aktualizacji"), QStringLiteral("aktualizacji bazy danych"),
+                        metryka.odczytane);
+        if (g_punktKroku)
+            g_punktKroku(QStringLiteral("ZglosZmianyKwot()"), true);
+        QFile::remove(plik);
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("ZglosZmianyKwot()"), e, false);
+    }
+}
+
+void Lancuch::przebiegNaKopii()
+{
+    // The steps run on a copy of the file, made while no attachment holds it, and the copy takes the
+    // file's place only when every step is done: a start killed at any moment, or a step that failed,
+    // leaves the database as it was, and the next start begins again from there.
+    kwotyPrzed();
+    const QString plikKopii = KopiaDoAktualizacji(plikBazy);
+    bool naMiejscu = false;
+    const auto powrot = qScopeGuard([&] {
+        try {
+            DB.setDatabase(plikBazy);
+            if (!naMiejscu)
+                QFile::remove(plikKopii);
+            DB.open();
+            DB.clearMetadataCache();
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
+        }
+    });
+    const auto niepowodzenie = [&](const char* origin, const std::exception& e) {
+        przerwany = true;
+        blad = QString::fromLatin1(origin);
+        ZapiszLog(blad + QLatin1Char('\n'), e, false);
+    };
+    try {
+        DB.close();
+        if (PlikOtwartyWProcesie(plikBazy))
+            throw k7::EInOutError(
+                QStringLiteral("Plik %1 jest otwarty przez inne połączenie programu: nie można go skopiować.")
+                    .arg(QDir::toNativeSeparators(plikBazy)));
+        UtworzKopieDoAktualizacji(plikBazy);
+        if (przed) {
+            metryka.kopia = TozsamoscPliku(plikKopii);
+            ZapiszKwoty(*przed, metryka, PlikKwotPrzed(plikBazy));
+        }
+        DB.setDatabase(plikKopii);
+        DB.open();
+        DB.clearMetadataCache();
+        UtworzTabeleWersji(DB);
+    } catch (const std::exception& e) {
+        niepowodzenie("KopiaDoAktualizacji()", e);
+        return;
+    }
+
+    const int start = wersja;
+    naKopii = true;
+    {
+        BlokadaWersji b(DB);
+        blokada = &b;
+        try {
+            przebieg();
+        } catch (...) {
+            blokada = nullptr;
+            naKopii = false;
+            wersja = start;
+            throw;
+        }
+        blokada = nullptr;
+        b.zakoncz(wersja != start);
+    }
+    naKopii = false;
+    if (wersja < AktualnaWersjaBazy || zakonczony) {
+        wersja = start;
+        return;
+    }
+    try {
+        DB.close();
+        UmiescKopieAktualizacji(plikBazy);
+        naMiejscu = true;
+    } catch (const std::exception& e) {
+        niepowodzenie("UmiescKopieAktualizacji()", e);
+        wersja = start;
+        return;
+    }
+    DB.setDatabase(plikBazy);
+    DB.open();
+    DB.clearMetadataCache();
+    if (g_punktKroku)
+        g_punktKroku(QStringLiteral("UmiescKopieAktualizacji()"), true);
 }
 
 void Lancuch::przebieg()
@@ -1001,8 +1199,7 @@ QString TekstNieukonczonejAktualizacji(const QString& krok)
 {
     return QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: krok %2 zakończył się "
                           "błędem.\n"
-                          "Nic nie zostało utracone: dane zapisane w bazie są nienaruszone, a kroki już "
-                          "wykonane zostają w niej.\n"
+                          "Nic nie zostało utracone: dane zapisane w bazie są nienaruszone.\n"
                           "Uruchom program ponownie. Jeśli błąd się powtórzy, zachowaj kopię folderu z bazą "
                           "danych i zwróć się o pomoc do serwisu, przekazując plik output.log.\n"
                           "Program zostanie teraz zamknięty.")
@@ -1029,6 +1226,11 @@ void UstawPostepAktualizacji(std::function<void(const PostepAktualizacji&)> post
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt)
 {
     g_punktKroku = std::move(punkt);
+}
+
+void UstawAktualizacjeNaKopii(bool naKopii)
+{
+    g_naKopii = naKopii;
 }
 
 int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlCommand& update_db,

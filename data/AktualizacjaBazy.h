@@ -7,6 +7,14 @@
 // for a database that records no version yet. Each step tests the catalogue and changes only what is
 // missing, so a step cut short runs again over what it had done.
 //
+// A local database (a file the embedded engine opens) is upgraded on a copy beside it, made while no
+// attachment holds the file and put in its place in one rename only when every step is done: a start
+// killed at any moment or a step that failed leaves the file as it was (a server's database is upgraded in
+// place, step by step as above). What the documents stated before the steps is kept in a file naming the
+// database and the version it was read at; the start that finds the pass finished (this one, or the next
+// after a kill) tells what changed once and removes it, and a file kept for another database or release
+// is set aside, never read.
+//
 // Called by the after-connect start of the scratch connection, with the main connection open:
 //     AktualizujBaze(Engine->DB, Engine->DB2, Engine->update_db, TForm_MainFaktury::PlikUstawien());
 // Failures are handled inside (log records, boxes, retry versions); nothing escapes. The pass stops at the
@@ -60,4 +68,11 @@ void UstawPostepAktualizacji(std::function<void(const PostepAktualizacji&)> post
 
 // For tests that end the process at a step of the chain: called with the step's origin as it starts
 // (koniec false) and once it has written the version it reached (koniec true). Empty by default.
+// Also called (koniec true) once the upgraded copy of a local database is in place, with
+// "UmiescKopieAktualizacji()", and once what the pass changed has been told, with "ZglosZmianyKwot()".
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);
+
+// For the benchmark that compares the upgrade on a copy with one in place, and for tests that make an older
+// release's database by stopping the chain part way: false runs the steps on a local database itself, as
+// on a server's. True by default.
+void UstawAktualizacjeNaKopii(bool naKopii);

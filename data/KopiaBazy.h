@@ -46,3 +46,23 @@ void UsunPozostalosciArchiwizacji();
 // is back, or there was nothing to do); false when the user declined or the copy could not be put back
 // (nothing is made, the copy stays).
 bool ZaproponujPrzywrocenieKopii(const QString& baza);
+
+// The working copy an upgrade of a local database runs on, beside it; put in place of the database only
+// when every step is done. One left by a start cut short is unfinished and is never put in place.
+QString KopiaDoAktualizacji(const QString& baza);
+
+// Makes it: a plain copy of the database file (its mode kept), on the disk before it returns. Raises
+// k7::Exception naming the cause (no space, no rights); a part written is removed.
+void UtworzKopieDoAktualizacji(const QString& baza);
+
+// Puts it in place of the database in one rename, the copy and the folder's entry on the disk first.
+// Raises k7::Exception naming the cause; the database is then as it was.
+void UmiescKopieAktualizacji(const QString& baza);
+
+// Which file a path names ("device:inode"); empty when there is none. A file written in place keeps it;
+// a copy put in place brings its own.
+QString TozsamoscPliku(const QString& plik);
+
+// True when this process holds the file open: the embedded engine keeps a database file open while any
+// attachment to it lives, and a copy of a file held open may miss what the engine has not written yet.
+bool PlikOtwartyWProcesie(const QString& plik);

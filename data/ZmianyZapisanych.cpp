@@ -165,7 +165,9 @@ QString folderObok(const QString& plikBazy)
     return QFileInfo(folder).isDir() ? folder : KatalogProgramu();
 }
 
-constexpr quint32 ZnakPlikuKwot = 0x4b37'4b01; // the file's kind and format
+// The file's kind and format: the first format named neither the database nor the version, and is never
+// read as a "before".
+constexpr quint32 ZnakPlikuKwot = 0x4b37'4b02;
 
 } // namespace
 
@@ -262,7 +264,7 @@ std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const
 }
 
 QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& plikBazy,
-                        const QString& przedrostek, const QString& co)
+                        const QString& przedrostek, const QString& co, const QDateTime& chwila)
 {
     if (zmiany.empty())
         return QString();
@@ -288,9 +290,10 @@ QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& p
     for (const QString& folder : foldery) {
         if (folder.isEmpty())
             continue;
-        const QString nazwa = przedrostek + teraz.toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+        const QString nazwa =
+            przedrostek + (chwila.isValid() ? chwila : teraz).toString(QStringLiteral("-yyyyMMdd-HHmmss"));
         QString sciezka = QDir(folder).filePath(nazwa + QStringLiteral(".txt"));
-        for (int i = 2; QFileInfo::exists(sciezka); ++i)
+        for (int i = 2; !chwila.isValid() && QFileInfo::exists(sciezka); ++i)
             sciezka = QDir(folder).filePath(nazwa + QStringLiteral("-%1.txt").arg(i));
         QSaveFile f(sciezka);
         if (f.open(QIODevice::WriteOnly) && f.write(tekst.toUtf8()) >= 0 && f.commit()) {
@@ -325,13 +328,20 @@ QString PlikKwotPrzed(const QString& plikBazy)
         .filePath(QFileInfo(plikBazy).fileName() + QStringLiteral(".kwoty-przed"));
 }
 
-bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const QString& plik)
+QDateTime UtworzenieBazy(Connection& db)
+{
+    return db.selectValue(QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE")).toDateTime();
+}
+
+bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const MetrykaKwot& m, const QString& plik)
 {
     QSaveFile f(plik);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QDataStream s(&f);
-    s << ZnakPlikuKwot << quint32(kwoty.zrodla.size());
+    s << ZnakPlikuKwot << m.baza << m.utworzona << qint32(m.wersja) << qint32(m.docelowa) << m.odczytane
+      << m.plik << m.kopia;
+    s << quint32(kwoty.zrodla.size());
     for (const QString& z : kwoty.zrodla)
         s << z;
     s << quint32(kwoty.kwoty.size());
@@ -340,16 +350,45 @@ bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const QString& plik)
     return s.status() == QDataStream::Ok && f.commit();
 }
 
+namespace {
+
+std::optional<MetrykaKwot> czytajMetryke(QDataStream& s)
+{
+    quint32 znak = 0;
+    s >> znak;
+    if (znak != ZnakPlikuKwot)
+        return std::nullopt;
+    MetrykaKwot m;
+    qint32 wersja = 0, docelowa = 0;
+    s >> m.baza >> m.utworzona >> wersja >> docelowa >> m.odczytane >> m.plik >> m.kopia;
+    m.wersja = wersja;
+    m.docelowa = docelowa;
+    if (s.status() != QDataStream::Ok)
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+
+std::optional<MetrykaKwot> CzytajMetrykeKwot(const QString& plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QDataStream s(&f);
+    return czytajMetryke(s);
+}
+
 std::optional<ZapisaneKwoty> CzytajKwoty(const QString& plik)
 {
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     QDataStream s(&f);
-    quint32 znak = 0, n = 0;
-    s >> znak >> n;
-    if (znak != ZnakPlikuKwot)
+    if (!czytajMetryke(s))
         return std::nullopt;
+    quint32 n = 0;
+    s >> n;
     ZapisaneKwoty k;
     for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
         QString z;
@@ -366,4 +405,17 @@ std::optional<ZapisaneKwoty> CzytajKwoty(const QString& plik)
     if (s.status() != QDataStream::Ok)
         return std::nullopt;
     return k;
+}
+
+QString OdlozKwoty(const QString& plik)
+{
+    const QString nazwa =
+        plik + QDateTime::currentDateTime().toString(QStringLiteral(".'odlozony'-yyyyMMdd-HHmmss"));
+    QString cel = nazwa;
+    for (int i = 2; QFileInfo::exists(cel); ++i)
+        cel = nazwa + QStringLiteral("-%1").arg(i);
+    if (QFile::rename(plik, cel))
+        return cel;
+    QFile::remove(plik);
+    return QString();
 }

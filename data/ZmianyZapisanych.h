@@ -7,6 +7,7 @@
 // told once, in one box, with the list in a file beside the database.
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -56,15 +57,38 @@ std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const
 
 // When anything changed: writes the list (number, date, figure, before, after) to
 // "<folder of the database>/<przedrostek>-yyyyMMdd-HHmmss.txt" and shows one box naming how many documents
-// and the file. `co` names the pass in the box ("Aktualizacja bazy danych", "Import danych"). Gives the
-// file's path; empty when nothing changed (no box, no file).
+// and the file. `co` names the pass in the box ("Aktualizacja bazy danych", "Import danych"). The time in
+// the name is now, or `chwila` when given: a pass that names its report by its own start writes one file
+// however many starts it takes (the same name is written again, not a second file). Gives the file's
+// path; empty when nothing changed (no box, no file).
 QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& plikBazy,
-                        const QString& przedrostek, const QString& co);
+                        const QString& przedrostek, const QString& co, const QDateTime& chwila = {});
+
+// What a file of figures was read for: the database (as the connection names it, and the engine's moment
+// of its creation, which a copy of the file keeps), the version it stood at, the version the pass was to
+// reach, when it was read, and for a local file which file it was read from and which copy the pass put
+// in place (TozsamoscPliku; empty when none).
+struct MetrykaKwot
+{
+    QString baza;
+    QDateTime utworzona;
+    int wersja = 0;
+    int docelowa = 0;
+    QDateTime odczytane;
+    QString plik, kopia;
+};
+
+// The engine's moment of creation of the database db is open on.
+QDateTime UtworzenieBazy(k7::db::Connection& db);
 
 // The figures read before a pass, kept beside the database (a server's database: in the program's folder)
-// until the pass reaches its end: a pass cut short (killed, or a step failed) and finished by a later start
-// compares with what the documents stated before the first one, and tells it once.
+// until the pass reaches its end and has told what changed.
 QString PlikKwotPrzed(const QString& plikBazy);
-bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const QString& plik);
-// nullopt when there is no such file or it cannot be read.
+bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const MetrykaKwot& metryka, const QString& plik);
+// nullopt when there is no such file, it cannot be read, or it is of an older format.
+std::optional<MetrykaKwot> CzytajMetrykeKwot(const QString& plik);
 std::optional<ZapisaneKwoty> CzytajKwoty(const QString& plik);
+// Moves a file of figures that belongs to no pass of this database out of the way, under a name nothing
+// reads (kept for whoever wants to look); gives the new name, empty when it could not be moved (it is then
+// removed).
+QString OdlozKwoty(const QString& plik);

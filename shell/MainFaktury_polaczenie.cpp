@@ -19,7 +19,10 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     // been told about (or the user chose to end the program there); no session opens on it, since its
     // saves would fail, and the window closes, whichever connect (the start's, the connection dialog's)
     // ran the upgrade.
-    // A pass with steps to run shows its window from its first report until it ends.
+    // The upgrade of a local database copies the file while no attachment holds it: the catalogue's
+    // connection to it opens again on its next use. A pass with steps to run shows its window from its
+    // first report until it ends.
+    Engine->ibdbBaza->close();
     int wersja = -1;
     {
         const PostepAktualizacjiWOknie postep;

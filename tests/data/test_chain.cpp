@@ -4,6 +4,7 @@
 #include "schema_fixture.h"
 
 #include "data/KluczeNumerow.h"
+#include "data/KopiaBazy.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
 #include "data/OdnowaLancucha.h"
@@ -11,11 +12,14 @@
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/RowLock.h"
 #include "platform/dataset/SqlCommand.h"
 #include "support/ScriptedMessages.h"
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1286,5 +1290,80 @@ TEST_F(Lancuch, VersionFiftyTwoGivesStoredPurchasesTheUnitOfTheirCurrency)
             DB->execSql("UPDATE ZAKUPOWE SET PRZELICZNIK = 1");
             jakPoprzednio();
         }
+    }
+}
+
+// The figures kept before an upgrade are told by a start that finds the database at the current version
+// only when they were kept for its own finished upgrade: this database (its path and the engine's moment of
+// its creation), this release, a version below it, and the very copy that upgrade put in place. Any other
+// file is set aside under a name nothing reads, and compared with nothing.
+TEST_F(Lancuch, KeptFiguresAreToldOnlyForThisDatabasesOwnFinishedUpgrade)
+{
+    const struct
+    {
+        const char* opis;
+        std::function<void(MetrykaKwot&)> zmien; // null: a file of the first format, which names nothing
+        bool nasza;
+    } przypadki[] = {
+        {"its own finished upgrade", [](MetrykaKwot&) {}, true},
+        {"another database at the same path", [](MetrykaKwot& m) { m.utworzona = m.utworzona.addSecs(-60); },
+         false},
+        {"a database at another path", [](MetrykaKwot& m) { m.baza += "x"; }, false},
+        {"another release's upgrade", [](MetrykaKwot& m) { m.docelowa = AktualnaWersjaBazy - 1; }, false},
+        {"read at the current version", [](MetrykaKwot& m) { m.wersja = AktualnaWersjaBazy; }, false},
+        {"a file other than its copy in place", [](MetrykaKwot& m) { m.kopia = "0:0"; }, false},
+        {"the first format", nullptr, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
+        const QString baza = DB->database();
+        const QString katalog = QFileInfo(baza).absolutePath();
+        for (const QString& f :
+             QDir(katalog).entryList({"zmiany-aktualizacji-*", "*.odlozony-*"}, QDir::Files))
+            QFile::remove(QDir(katalog).filePath(f));
+        // Kept while the invoice was not paid; paid since.
+        DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, ZAPLACONA) VALUES ('F/1', '2026-12-01', 1)");
+        const ZapisaneKwoty przed = OdczytajZapisaneKwoty(*DB);
+        DB->execSql("UPDATE FAKTURY SET ZAPLACONA = 0");
+        const QString plik = PlikKwotPrzed(baza);
+        const QDateTime chwila(QDate(2026, 12, 3), QTime(10, 11, 12));
+        if (p.zmien) {
+            MetrykaKwot m{baza,
+                          UtworzenieBazy(*DB),
+                          42,
+                          AktualnaWersjaBazy,
+                          chwila,
+                          TozsamoscPliku(baza),
+                          TozsamoscPliku(baza)};
+            p.zmien(m);
+            ASSERT_TRUE(ZapiszKwoty(przed, m, plik));
+        } else {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QDataStream s(&f);
+            s << quint32(0x4b374b01) << quint32(0) << quint32(0);
+        }
+
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_FALSE(QFileInfo::exists(plik));
+        const QStringList raporty = QDir(katalog).entryList({"zmiany-aktualizacji-*"}, QDir::Files);
+        const QStringList odlozone = QDir(katalog).entryList({"*.kwoty-przed.odlozony-*"}, QDir::Files);
+        if (p.nasza) {
+            ASSERT_EQ(boxes->texts().size(), 1);
+            EXPECT_TRUE(boxes->texts()[0].contains("Liczba dokumentów: 1."))
+                << boxes->texts()[0].toStdString();
+            EXPECT_EQ(raporty, QStringList{"zmiany-aktualizacji-20261203-101112.txt"});
+            EXPECT_EQ(odlozone, QStringList());
+        } else {
+            EXPECT_EQ(boxes->texts(), QStringList());
+            EXPECT_EQ(raporty, QStringList());
+            EXPECT_EQ(odlozone.size(), 1);
+        }
+        // Told once: the next start has nothing to tell.
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_EQ(boxes->texts().size(), p.nasza ? 1 : 0);
+        TearDown();
     }
 }

@@ -1,8 +1,10 @@
 // The upgrade chain ended abruptly: a child process runs it over a filled version-0 database (or one of
-// version 40) and ends itself (_exit) at a kill point; the next start, a child process again, checks the
-// files as a start does and must finish the upgrade without a box, from where the killed one got (no step
-// that the killed one finished runs again), leaving every row and every counter as they were. All points
-// run at once, each in a folder of its own.
+// version 40 or 42) and ends itself (_exit) at a kill point; the database file it leaves is the one it
+// started from, or the upgraded one once its copy was in place; the next start, a child process again,
+// checks the files as a start does and must finish the upgrade without a box (no step runs again after the
+// copy was in place), leaving every row and every counter as they were, a file the engine's validation
+// finds sound, and what the upgrade changed told once. All points run at once, each in a folder of its
+// own.
 //
 // Each test lists its kill points and tries a few of them chosen at random, and prints the seed of the
 // choice. K7_PRZERWIJ_ZIARNO=<seed> tries the same points again; K7_PRZERWIJ_WSZYSTKIE=1 tries every
@@ -11,13 +13,16 @@
 #include "schema_fixture.h"
 
 #include "common/Util.h"
+#include "data/KopiaBazy.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/DdlHook.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -32,33 +37,6 @@ using namespace k7test;
 namespace {
 
 constexpr int kodPrzerwania = 42;
-
-// The version a step starts at or reached: the database's record, else the settings' copy.
-int wersjaTeraz(k7::db::Connection& DB, const QString& katalog)
-{
-    return WersjaWBazie(DB).value_or(
-        k7::IniFile(plikUstawien(katalog)).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0));
-}
-
-// Child side: the steps as they run, for UstawPunktKrokow. Each step that moved the version is printed
-// ("gotowy <origin>|<start>") once it has written it, before any kill that follows.
-struct KrokiDziecka
-{
-    k7::db::Connection& DB;
-    QString katalog;
-    int start = 0;
-
-    void operator()(const QString& krok, bool koniec)
-    {
-        const int teraz = wersjaTeraz(DB, katalog);
-        if (!koniec) {
-            start = teraz;
-        } else if (teraz > start) {
-            std::printf("gotowy %s|%d\n", qPrintable(krok), start);
-            std::fflush(stdout);
-        }
-    }
-};
 
 // Child side: runs only when started by the test below (the environment names its folder).
 TEST(PrzerwanieDziecko, DISABLED_Lancuch)
@@ -77,7 +55,6 @@ TEST(PrzerwanieDziecko, DISABLED_Lancuch)
     k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
     DB.open();
     DB2.open();
-    UstawPunktKrokow(KrokiDziecka{DB, katalog});
     AktualizujBaze(DB, DB2, plikUstawien(katalog));
     std::printf("wykonano: %d\n", licznik);
 }
@@ -99,9 +76,7 @@ TEST(PrzerwanieDziecko, DISABLED_Krok)
     DB.open();
     DB2.open();
     int krok = 0, wKroku = 0;
-    KrokiDziecka wypisz{DB, katalog};
-    UstawPunktKrokow([&](const QString& nazwa, bool koniec) {
-        wypisz(nazwa, koniec);
+    UstawPunktKrokow([&](const QString&, bool koniec) {
         if (!koniec) {
             ++krok;
             wKroku = 0;
@@ -123,8 +98,29 @@ TEST(PrzerwanieDziecko, DISABLED_Krok)
     std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
 }
 
+// Child side of the kill points of a whole pass: ends itself at the K7_PRZERWIJ_PUNKT-th point the chain
+// calls once something is done (a step's version written, the copy in place, the changes told).
+TEST(PrzerwanieDziecko, DISABLED_Punkt)
+{
+    const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
+    const int cel = qEnvironmentVariableIntValue("K7_PRZERWIJ_PUNKT");
+    ASSERT_FALSE(katalog.isEmpty());
+    UstawKatalogProgramu(katalog);
+    ScriptedMessages boxes;
+    k7::db::Connection DB(QDir(katalog).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(katalog).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
+    int punkt = 0;
+    UstawPunktKrokow([&](const QString&, bool koniec) {
+        if (koniec && ++punkt == cel)
+            _exit(kodPrzerwania);
+    });
+    std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
+}
+
 // Child side of the next start in the folder a killed child left: the check of the files, then the
-// upgrade. Prints each step as it starts ("krok <origin>|<version>"), the version reached and each box.
+// upgrade. Prints each step as it starts ("krok <origin>"), the version reached and each box.
 TEST(PrzerwanieDziecko, DISABLED_Ponowny)
 {
     const QString katalog = qEnvironmentVariable("K7_PRZERWIJ_KATALOG");
@@ -138,7 +134,7 @@ TEST(PrzerwanieDziecko, DISABLED_Ponowny)
     DB2.open();
     UstawPunktKrokow([&](const QString& krok, bool koniec) {
         if (!koniec)
-            std::printf("krok %s|%d\n", qPrintable(krok), wersjaTeraz(DB, katalog));
+            std::printf("krok %s\n", qPrintable(krok));
     });
     std::printf("wersja: %d\n", AktualizujBaze(DB, DB2, plikUstawien(katalog)));
     for (QString t : boxes->texts())
@@ -286,26 +282,59 @@ protected:
         EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     }
 
+    // The version the main database in `katalog` records (0 when none) and what it holds.
+    static std::pair<int, QStringList> stanBazy(const QString& katalog)
+    {
+        k7::db::Connection c(QDir(katalog).filePath(PlikBazyGlownej));
+        c.open();
+        const int wersja = c.tableExists(QStringLiteral("WERSJA_BAZY")) ? WersjaWBazie(c).value_or(0) : 0;
+        return {wersja, obrazBazy(c)};
+    }
+
+    // What the engine's own validation finds in the main database of `katalog` (nothing: empty).
+    static QString walidacja(const QString& katalog)
+    {
+        const QString gfix = QStandardPaths::findExecutable("gfix");
+        if (gfix.isEmpty())
+            return QString();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(gfix, {"-v", "-full", "-user", "SYSDBA", QDir(katalog).filePath(PlikBazyGlownej)});
+        if (!p.waitForFinished(120000))
+            return QStringLiteral("gfix did not end");
+        const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
+        return p.exitCode() == 0 ? wynik : QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
+    }
+
     // Runs every point at once: its killed child, started by `start` in the point's folder, then the next
-    // start there once that one has ended; then checks each: the kill came, the next start reached the
-    // current version without a box and ran no step the killed one finished, and `sprawdz` holds on what
-    // it left (DB and DB2 open on the folder).
-    void uruchomDzieci(int ile, const std::function<void(int, Dziecko&)>& start,
-                       const std::function<void()>& sprawdz)
+    // start there once that one has ended; then checks each: the kill came and left the database it
+    // started from (`przed`) or, when the upgraded copy was in place, the upgraded one (`po`, and the next
+    // start runs no step); the next start reached the current version with the boxes `okna` asks for
+    // (none by default), left no copy behind, and `sprawdz` holds on what it left (DB and DB2 open on the
+    // folder); the engine's validation finds nothing.
+    void uruchomDzieci(int ile, const std::function<void(int, Dziecko&)>& start, const QStringList& przed,
+                       const QStringList& po, const std::function<void(Dziecko&)>& sprawdz,
+                       const std::function<void(const QStringList&)>& okna = {})
     {
         std::vector<std::unique_ptr<Dziecko>> dzieci;
+        std::vector<bool> naMiejscu;
         for (int i = 0; i < ile; ++i) {
             dzieci.push_back(std::make_unique<Dziecko>());
             start(i, *dzieci.back());
         }
         for (auto& d : dzieci) {
+            SCOPED_TRACE(d->opis.toStdString());
             const bool skonczyl = d->proces.waitForFinished(120000);
             d->zabity = d->proces.readAllStandardOutput();
-            EXPECT_TRUE(skonczyl && d->proces.exitCode() == kodPrzerwania)
-                << d->opis.toStdString() << ": " << d->zabity.toStdString();
+            EXPECT_TRUE(skonczyl && d->proces.exitCode() == kodPrzerwania) << d->zabity.toStdString();
+            const auto [wersja, obraz] = stanBazy(d->katalog.path());
+            naMiejscu.push_back(wersja == AktualnaWersjaBazy);
+            EXPECT_EQ(obraz, naMiejscu.back() ? po : przed)
+                << "the database file after the kill, at " << wersja;
             d->start(QStringLiteral("DISABLED_Ponowny"));
         }
-        for (auto& d : dzieci) {
+        for (size_t i = 0; i < dzieci.size(); ++i) {
+            Dziecko* d = dzieci[i].get();
             SCOPED_TRACE(d->opis.toStdString());
             const bool skonczyl = d->proces.waitForFinished(120000);
             d->ponowny = d->proces.readAllStandardOutput() + d->proces.readAllStandardError();
@@ -318,23 +347,24 @@ protected:
                        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).toStdString()
                                                             : std::string("none");
                    }();
-            EXPECT_EQ(Dziecko::linie(d->ponowny, "okno: "), QStringList());
-            // Steps the killed one had finished (by their origin and the version they started at).
-            const QStringList gotowe = Dziecko::linie(d->zabity, "gotowy ");
-            QStringList ponownie;
-            for (const QString& k : Dziecko::linie(d->ponowny, "krok "))
-                if (gotowe.contains(k))
-                    ponownie << k;
-            EXPECT_EQ(ponownie, QStringList()) << "steps the killed start had finished ran again";
+            if (okna)
+                okna(Dziecko::linie(d->ponowny, "okno: "));
+            else
+                EXPECT_EQ(Dziecko::linie(d->ponowny, "okno: "), QStringList());
+            if (naMiejscu[i]) {
+                EXPECT_EQ(Dziecko::linie(d->ponowny, "krok "), QStringList()) << "steps ran again";
+            }
+            EXPECT_FALSE(QFileInfo::exists(KopiaDoAktualizacji(QDir(katalog).filePath(PlikBazyGlownej))));
 
             DB = std::make_unique<k7::db::Connection>(QDir(katalog).filePath(PlikBazyGlownej));
             DB2 = std::make_unique<k7::db::Connection>(QDir(katalog).filePath(PlikBazyRoboczej));
             DB->open();
             DB2->open();
-            sprawdz();
+            sprawdz(*d);
             TearDown();
             DB.reset();
             DB2.reset();
+            EXPECT_EQ(walidacja(katalog), QString());
         }
     }
 };
@@ -344,15 +374,24 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
     // How many durable statements a whole run makes, counted in this process on a copy.
     int wszystkich = 0;
     QList<int> wersje; // the version the chain stood at when each statement ran
+    QStringList przed, po;
     {
         przygotuj(wzorzec(), -1);
+        przed = obrazBazy(*DB);
+        int wersja = 0;
+        UstawPunktKrokow([&](const QString&, bool koniec) {
+            if (!koniec)
+                wersja = WersjaWBazie(*DB).value_or(0);
+        });
         k7::db::Connection::setAfterDurableHook([&] {
             ++wszystkich;
-            wersje << dbVer();
+            wersje << wersja;
         });
         EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
         k7::db::Connection::setAfterDurableHook({});
+        UstawPunktKrokow({});
         sprawdzCaloscDanych();
+        po = obrazBazy(*DB);
         TearDown();
     }
     ASSERT_GT(wszystkich, 20);
@@ -386,7 +425,7 @@ TEST_F(Przerwanie, ChainKilledAfterAnyStatementIsFinishedByTheNextStart)
             d.opis = QStringLiteral("killed after statement %1").arg(punkty[i]);
             d.start(QStringLiteral("DISABLED_Lancuch"), {{"K7_PRZERWIJ_PO", punkty[i]}});
         },
-        [&] { sprawdzCaloscDanych(); });
+        przed, po, [&](Dziecko&) { sprawdzCaloscDanych(); });
 }
 
 // A version-40 database killed at each step from 40 on: after the step wrote its version, and in the
@@ -402,9 +441,10 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
         int ddl = 0;
     };
     QList<Krok> kroki;
-    QStringList oczekiwany;
+    QStringList przed, oczekiwany;
     {
         przygotuj(WzorceBaz::instance().wersja40(), 40);
+        przed = obrazBazy(*DB);
         UstawPunktKrokow([&](const QString& krok, bool koniec) {
             if (!koniec)
                 kroki.append({krok, 0});
@@ -456,5 +496,103 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
             d.start(QStringLiteral("DISABLED_Krok"),
                     {{"K7_PRZERWIJ_KROK", p.krok}, {"K7_PRZERWIJ_DDL", p.ddl}, {"K7_PRZERWIJ_US", p.us}});
         },
-        [&] { EXPECT_EQ(obrazBazy(*DB), oczekiwany); });
+        przed, oczekiwany, [&](Dziecko&) { EXPECT_EQ(obrazBazy(*DB), oczekiwany); });
+}
+
+// A version-42 database whose upgrade restates figures already filed (an advance's correction and its final
+// settlement): killed at the end of any step, once its copy is in place, and once it has told what
+// changed. Whatever the point, the folder ends with exactly one list of the changes, the one an
+// uninterrupted upgrade writes, the next start tells it in its one box, and no figures file is left.
+TEST_F(Przerwanie, UpgradeKilledAtAnyPointTellsWhatChangedOnce)
+{
+    static QTemporaryDir wzor;
+    {
+        kopiujBazy(WzorceBaz::instance().aktualne(), wzor.path());
+        k7::db::Connection db(QDir(wzor.path()).filePath(PlikBazyGlownej));
+        db.open();
+        for (const char* sql :
+             {"DELETE FROM WERSJA_BAZY", "ALTER TABLE FAKTURY DROP ZAPLACONA_ZRODLO",
+              "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES ('Z/1', "
+              "'', 0, '2026-11-20', 1, 4000)",
+              "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('Z/1', 1, "
+              "'23', 3252.03, 747.97, 4000)",
+              "INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('Z/1', 1, "
+              "'23', 3252.03, 747.97, 4000)",
+              "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST, KURS, WPLACONO) VALUES ('Z/2', "
+              "'Z/1', 1, '2026-12-01', 1, 5790.96)",
+              "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('Z/2', 1, "
+              "'23', 7960.13, 1830.83, 9790.96)",
+              "INSERT INTO ZALICZKI_STAWKI (NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('Z/2', 1, "
+              "'23', 4708.10, 1082.86, 5790.96)"})
+            db.execSql(QString::fromLatin1(sql));
+        db.close();
+        k7::IniFile(plikUstawien(wzor.path())).writeInteger("ADMIN", "DB_VER", 42);
+    }
+    const auto raporty = [](const QString& katalog) {
+        return QDir(katalog).entryList({"zmiany-aktualizacji-*.txt"}, QDir::Files);
+    };
+    // The list without its heading (which names the moment and the folder).
+    const auto lista = [](const QString& plik) {
+        QFile f(plik);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString t = QString::fromUtf8(f.readAll());
+        return t.mid(t.indexOf(QLatin1String("Numer\t")));
+    };
+
+    // The uninterrupted upgrade: its points, its list and its box.
+    QStringList punkty, przed, po;
+    QString oczekiwana;
+    {
+        przygotuj(wzor.path(), 42);
+        przed = obrazBazy(*DB);
+        UstawPunktKrokow([&](const QString& krok, bool koniec) {
+            if (koniec)
+                punkty << krok;
+        });
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        UstawPunktKrokow({});
+        po = obrazBazy(*DB);
+        const QString katalog = QFileInfo(DB->database()).absolutePath();
+        TearDown();
+        ASSERT_EQ(boxes->texts().size(), 1);
+        EXPECT_TRUE(boxes->texts()[0].contains("Po aktualizacji bazy danych zmieniły się zapisane kwoty"));
+        ASSERT_EQ(raporty(katalog).size(), 1);
+        oczekiwana = lista(QDir(katalog).filePath(raporty(katalog)[0]));
+        EXPECT_TRUE(oczekiwana.contains("Z/2\t2026-12-01\tnależność: do zapłaty"))
+            << oczekiwana.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(PlikKwotPrzed(QDir(katalog).filePath("Kalvento7.fdb"))));
+    }
+    ASSERT_GE(punkty.size(), 3);
+    ASSERT_EQ(punkty.mid(punkty.size() - 2), (QStringList{"UmiescKopieAktualizacji()", "ZglosZmianyKwot()"}));
+
+    // Always the end of the last step, the copy in place and the list told; a few of the others.
+    QList<int> wybrane;
+    for (int n = 1; n <= punkty.size() - 3; ++n)
+        wybrane << n;
+    wybrane = wybierzPunkty(wybrane, 2);
+    for (int n = int(punkty.size()) - 2; n <= punkty.size(); ++n)
+        wybrane << n;
+    uruchomDzieci(
+        int(wybrane.size()),
+        [&](int i, Dziecko& d) {
+            kopiujBazy(wzor.path(), d.katalog.path());
+            QFile::copy(plikUstawien(wzor.path()), plikUstawien(d.katalog.path()));
+            d.opis = QStringLiteral("killed after %1 (point %2)").arg(punkty[wybrane[i] - 1]).arg(wybrane[i]);
+            d.start(QStringLiteral("DISABLED_Punkt"), {{"K7_PRZERWIJ_PUNKT", wybrane[i]}});
+        },
+        przed, po,
+        [&](Dziecko&) {
+            const QString katalog = QFileInfo(DB->database()).absolutePath();
+            const QStringList r = raporty(katalog);
+            ASSERT_EQ(r.size(), 1) << r.join(' ').toStdString();
+            EXPECT_EQ(lista(QDir(katalog).filePath(r[0])), oczekiwana);
+            EXPECT_FALSE(QFileInfo::exists(PlikKwotPrzed(DB->database())));
+            EXPECT_EQ(QDir(katalog).entryList({"*.odlozony-*"}, QDir::Files), QStringList());
+        },
+        [&](const QStringList& okna) {
+            ASSERT_EQ(okna.size(), 1) << "the next start tells the list once";
+            EXPECT_TRUE(okna[0].contains("Po aktualizacji bazy danych zmieniły się zapisane kwoty"));
+        });
 }

@@ -150,10 +150,13 @@ public:
                 if (!koniec && krok == QLatin1String("UPDATEBAZ_42"))
                     throw Stop{};
             });
+            // Stopped part way, only a chain run in place keeps the steps it finished.
+            UstawAktualizacjeNaKopii(false);
             try {
                 AktualizujBaze(db, db2, cel + QStringLiteral("Kalvento7.ini"));
             } catch (const Stop&) {
             }
+            UstawAktualizacjeNaKopii(true);
             UstawPunktKrokow({});
             m_boxes.clear();
             if (k7::IniFile(cel + QStringLiteral("Kalvento7.ini"))
