@@ -499,7 +499,10 @@ void Lancuch::przebiegNaKopii()
 {
     // The steps run on a copy of the file, made while no attachment holds it, and the copy takes the
     // file's place only when every step is done: a start killed at any moment, or a step that failed,
-    // leaves the database as it was, and the next start begins again from there.
+    // leaves the database as it was, and the next start begins again from there. The window of the pass
+    // shows from its first second, before the figures are read.
+    wersjaPoczatkowa = wersja;
+    postep(QString());
     kwotyPrzed();
     const QString plikKopii = KopiaDoAktualizacji(plikBazy);
     bool naMiejscu = false;

@@ -81,8 +81,10 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
     }
     EXPECT_EQ(bezOkna, 0) << "every step runs with the window on screen";
     ASSERT_FALSE(widoki.empty());
-    // The steps in order: "Krok n z 11: z wersji v do v+1", n never going back, from the first to the last.
-    const QRegularExpression wzor(QStringLiteral("^Krok (\\d+) z 11: z wersji (\\d+) do (\\d+)$"));
+    // The steps in order: "Krok n z N: z wersji v do v+1", n never going back, from the first to the last.
+    const int kroki = AktualnaWersjaBazy - 40;
+    const QRegularExpression wzor(
+        QStringLiteral("^Krok (\\d+) z %1: z wersji (\\d+) do (\\d+)$").arg(kroki));
     int poprzedni = 0;
     for (const Widok& w : widoki) {
         const QRegularExpressionMatch m = wzor.match(w.tekst);
@@ -91,8 +93,11 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
         EXPECT_EQ(m.captured(2).toInt(), 39 + m.captured(1).toInt()) << w.krok.toStdString();
         poprzedni = m.captured(1).toInt();
     }
-    EXPECT_EQ(widoki.front().tekst, QStringLiteral("Krok 1 z 11: z wersji 40 do 41"));
-    EXPECT_EQ(widoki.back().tekst, QStringLiteral("Krok 11 z 11: z wersji 50 do 51"));
+    EXPECT_EQ(widoki.front().tekst, QStringLiteral("Krok 1 z %1: z wersji 40 do 41").arg(kroki));
+    EXPECT_EQ(widoki.back().tekst, QStringLiteral("Krok %1 z %1: z wersji %2 do %3")
+                                       .arg(kroki)
+                                       .arg(AktualnaWersjaBazy - 1)
+                                       .arg(AktualnaWersjaBazy));
     // Each step that renews documents counts them: the rate tables of the invoice, the advance and its final
     // settlement, then the chains, the corrections with them. A step starts with no count.
     EXPECT_EQ(policzone[QStringLiteral("UPDATEBAZ_42")], QStringLiteral("Odnowione dokumenty: 3"));
