@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/KluczeNumerow.h"
 #include "data/Korekty.h"
+#include "data/NaprawaBazy.h"
 #include "data/OdnowaLancucha.h"
 #include "data/Zaleznosci.h"
 #include "data/PodzialZaliczki.h"
@@ -88,6 +89,7 @@ private:
     // The database's record first: it decides; the settings' copy follows.
     void zapiszWersje(int v)
     {
+        zmieniona = zmieniona || v != wersja;
         wersja = v;
         if (blokada)
             blokada->zapisz(v);
@@ -225,7 +227,9 @@ private:
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
     bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
     bool zakonczony = false;          // ... and the user chose to end the program
+    bool zmieniona = false;           // this pass changed the version
     BlokadaWersji* blokada = nullptr; // held while the steps run
+    std::optional<QString> duplikaty; // the box of numbers stored twice, shown once the lock is released
     std::optional<ZapisaneKwoty> przed; // the documents' figures before the steps, when they ran
 };
 
@@ -292,15 +296,40 @@ int Lancuch::uruchom()
         return wBazie.value_or(kopia);
     };
     wersja = poczatek();
-    if (!zapisana || wersja < AktualnaWersjaBazy) {
+    // A pass cut short on a server may have left the engine's own structures damaged: they are checked and
+    // mended before anything goes on on them (before the lock, whose attachment would keep the full
+    // validation from running).
+    bool przerwany = false;
+    try {
+        przerwany = PrzerwanyPrzebieg(DB).has_value();
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("PrzerwanyPrzebieg()"), e, false);
+    }
+    if (przerwany && NaSerwerze(DB.database())) {
+        if (g_punktKroku)
+            g_punktKroku(QStringLiteral("SprawdzenieBazy"), false);
+        NaprawPoPrzerwanymPrzebiegu(DB);
+        if (g_punktKroku)
+            g_punktKroku(QStringLiteral("SprawdzenieBazy"), true);
+    }
+    if (!zapisana || wersja < AktualnaWersjaBazy || przerwany) {
         // One workstation at a time; one that waited goes on from where the other one left the database.
-        BlokadaWersji b(DB);
+        std::optional<BlokadaWersji> blokadaWersji;
+        try {
+            blokadaWersji.emplace(DB);
+        } catch (const k7::EAbort&) {
+            // The user ended the start rather than wait longer for another workstation's upgrade.
+            return std::min(poczatek(), AktualnaWersjaBazy - 1);
+        }
+        BlokadaWersji& b = *blokadaWersji;
         wersja = poczatek();
-        const int start = wersja;
         blokada = &b;
+        // The mark of a pass cut short is cleared at this one's end, whether any step runs.
+        if (wersja < AktualnaWersjaBazy || przerwany)
+            b.rozpocznij(wersja);
         // What the documents state before the steps, to tell the user what they changed: as a pass cut
         // short kept it, else read now and kept until the pass reaches its end.
-        try {
+        if (!zapisana || wersja < AktualnaWersjaBazy) try {
             przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
             if (!przed) {
                 przed = OdczytajZapisaneKwoty(DB);
@@ -318,8 +347,10 @@ int Lancuch::uruchom()
             throw;
         }
         blokada = nullptr;
-        b.zakoncz(wersja != start);
+        b.zakoncz(zmieniona);
     }
+    if (duplikaty)
+        k7::messageBox(QStringLiteral("Uwaga"), *duplikaty, k7::MessageIcon::Warning, k7::MessageButton::Ok);
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
     if (zakonczony)
@@ -371,11 +402,26 @@ void Lancuch::przebieg()
 
 bool Lancuch::ponowicPoBlokadzie()
 {
-    // Each try has waited the lock timeout once: the user frees the rows there, or ends this start.
-    const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
-    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBlokadyAktualizacji(blad),
-                          k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
-                          k7::MessageButton::Retry) == k7::MessageButton::Retry;
+    // Each try has waited the lock timeout once: the user frees the rows there, or ends this start. The
+    // question holds no workstation that starts meanwhile: the lock is released while it is up.
+    blokada->zwolnij();
+    {
+        const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+        if (k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBlokadyAktualizacji(blad),
+                           k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
+                           k7::MessageButton::Retry) != k7::MessageButton::Retry)
+            return false;
+    }
+    try {
+        blokada->wez();
+    } catch (const k7::EAbort&) {
+        return false;
+    }
+    // Another workstation may have gone on meanwhile: the steps go on from the version it left.
+    wersja = WersjaWBazie(DB).value_or(wersja);
+    if (wersja < AktualnaWersjaBazy)
+        blokada->rozpocznij(wersja);
+    return true;
 }
 
 void Lancuch::ponow()
@@ -889,6 +935,11 @@ void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)
               QStringLiteral("Numery zapisane więcej niż raz (tabele bez klucza): ") +
                   lista.join(QStringLiteral(", ")),
               false);
+    // Not asked under the version lock, which would hold every workstation starting meanwhile.
+    if (blokada) {
+        this->duplikaty = KomunikatDuplikatow(duplikaty);
+        return;
+    }
     k7::messageBox(QStringLiteral("Uwaga"), KomunikatDuplikatow(duplikaty), k7::MessageIcon::Warning,
                    k7::MessageButton::Ok);
 }

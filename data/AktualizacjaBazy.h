@@ -15,8 +15,14 @@
 // (TekstNieukonczonejAktualizacji), and the caller opens no session on it.
 // A step whose statement waited the main connection's lock timeout (Connection::setLockTimeout; the DDL
 // waits it too) for rows or objects another workstation holds ends the pass at once with the box
-// TekstBlokadyAktualizacji: "Ponów" (Retry) runs the steps again from where they stopped, "Zakończ"
-// (Abort) returns the version reached, below the current one, without a further box.
+// TekstBlokadyAktualizacji: "Ponów" (Retry) runs the steps again from where they stopped (from where
+// another workstation left them meanwhile), "Zakończ" (Abort) returns the version reached, below the
+// current one, without a further box. No box is up while the version lock is held: it is released for the
+// question and taken again after it. A start that waits for another workstation's upgrade waits at most
+// the lock timeout at a time (TekstAktualizacjiInnego); "Zakończ" there returns the version the database
+// records, below the current one.
+// On a server, a start that finds a pass cut short (PrzerwanyPrzebieg) first has the engine check the
+// database and mend what it reports (NaprawPoPrzerwanymPrzebiegu).
 
 #include <QString>
 
@@ -46,5 +52,6 @@ QString TekstNieukonczonejAktualizacji(const QString& krok);
 QString TekstBlokadyAktualizacji(const QString& krok);
 
 // For tests that end the process at a step of the chain: called with the step's origin as it starts
-// (koniec false) and once it has written the version it reached (koniec true). Empty by default.
+// (koniec false) and once it has written the version it reached (koniec true); "SprawdzenieBazy" around
+// the check of a server database after a pass cut short. Empty by default.
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);
