@@ -3,7 +3,6 @@
 #include "common/Util.h"
 #include "data/KluczeNumerow.h"
 #include "data/Korekty.h"
-#include "data/NaprawaBazy.h"
 #include "data/OdnowaLancucha.h"
 #include "data/Zaleznosci.h"
 #include "data/PodzialZaliczki.h"
@@ -296,21 +295,12 @@ int Lancuch::uruchom()
         return wBazie.value_or(kopia);
     };
     wersja = poczatek();
-    // A pass cut short on a server may have left the engine's own structures damaged: they are checked and
-    // mended before anything goes on on them (before the lock, whose attachment would keep the full
-    // validation from running).
+    // The mark of a pass cut short (checked on a server by the start already) is cleared by this pass.
     bool przerwany = false;
     try {
         przerwany = PrzerwanyPrzebieg(DB).has_value();
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("PrzerwanyPrzebieg()"), e, false);
-    }
-    if (przerwany && NaSerwerze(DB.database())) {
-        if (g_punktKroku)
-            g_punktKroku(QStringLiteral("SprawdzenieBazy"), false);
-        NaprawPoPrzerwanymPrzebiegu(DB);
-        if (g_punktKroku)
-            g_punktKroku(QStringLiteral("SprawdzenieBazy"), true);
     }
     if (!zapisana || wersja < AktualnaWersjaBazy || przerwany) {
         // One workstation at a time; one that waited goes on from where the other one left the database.

@@ -21,8 +21,8 @@
 // question and taken again after it. A start that waits for another workstation's upgrade waits at most
 // the lock timeout at a time (TekstAktualizacjiInnego); "Zakończ" there returns the version the database
 // records, below the current one.
-// On a server, a start that finds a pass cut short (PrzerwanyPrzebieg) first has the engine check the
-// database and mend what it reports (NaprawPoPrzerwanymPrzebiegu).
+// A pass cut short leaves its mark (PrzerwanyPrzebieg), which the next pass clears; on a server the start
+// has had the engine check the database before (UtworzBazySerwera).
 
 #include <QString>
 
@@ -52,6 +52,5 @@ QString TekstNieukonczonejAktualizacji(const QString& krok);
 QString TekstBlokadyAktualizacji(const QString& krok);
 
 // For tests that end the process at a step of the chain: called with the step's origin as it starts
-// (koniec false) and once it has written the version it reached (koniec true); "SprawdzenieBazy" around
-// the check of a server database after a pass cut short. Empty by default.
+// (koniec false) and once it has written the version it reached (koniec true). Empty by default.
 void UstawPunktKrokow(std::function<void(const QString& krok, bool koniec)> punkt);

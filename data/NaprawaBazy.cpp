@@ -11,6 +11,8 @@
 
 namespace {
 
+std::function<void(const SprawdzenieBazy&)> g_punkt;
+
 // "host:path" split into the server ("host", "host/port", "[::1]/port") and the path on it.
 std::pair<QString, QString> SerwerISciezka(const QString& baza)
 {
@@ -182,6 +184,8 @@ void NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db)
 {
     try {
         const SprawdzenieBazy w = SprawdzINaprawBaze(db);
+        if (g_punkt)
+            g_punkt(w);
         ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"),
                   QStringLiteral("Sprawdzenie bazy danych po przerwanej aktualizacji: %1, %2.")
                       .arg(w.pelne ? QStringLiteral("pełna walidacja") : QStringLiteral("walidacja tabel"),
@@ -198,4 +202,9 @@ void NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db)
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"), e, false);
     }
+}
+
+void UstawPunktSprawdzenia(std::function<void(const SprawdzenieBazy&)> punkt)
+{
+    g_punkt = std::move(punkt);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace k7::db {
 class Connection;
 }
@@ -30,3 +32,6 @@ SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db);
 
 // The same for a start that found a pass cut short: never raises, every failure goes to the log.
 void NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db);
+
+// For tests: called with what each NaprawPoPrzerwanymPrzebiegu found. Empty by default.
+void UstawPunktSprawdzenia(std::function<void(const SprawdzenieBazy&)> punkt);

@@ -81,6 +81,10 @@ std::optional<int> PrzerwanyPrzebieg(k7::db::Connection& db)
     const QVariant v = db.selectValue(QStringLiteral("SELECT WERSJA FROM WERSJA_BAZY WHERE ID = 2"));
     if (v.isNull())
         return std::nullopt;
+    // Asked of the lock without waiting, and let go at once.
+    k7::db::RowLock proba(db.database(), db.userName(), db.password());
+    if (!proba.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")))
+        return std::nullopt;
     return v.toInt();
 }
 

@@ -35,7 +35,8 @@ std::optional<int> WersjaWBazie(k7::db::Connection& db);
 // How many passes of the chain changed the database's version.
 int PrzebiegiLancucha(k7::db::Connection& db);
 
-// The version a pass that was cut short started at; empty when none was (see row 2 above).
+// The version a pass that was cut short started at: its mark is set (see row 2 above) and no workstation
+// holds the lock now (one that does runs that pass). Empty otherwise.
 std::optional<int> PrzerwanyPrzebieg(k7::db::Connection& db);
 
 // The lock row, on a connection of its own to db's database, held until zakoncz() or the end of the object

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -307,12 +308,28 @@ TEST_F(AktualizacjaZajeta, AStartBehindAnotherUpgradeWaitsTheLockTimeoutThenAsks
     }
 }
 
-// A pass cut short on a server (its mark left): the next start has the engine validate the database before
-// it goes on, the full validation when it has the database to itself and the online one of the tables
-// when another workstation is attached; the pass then reaches the current version and clears the mark,
-// and the engine's own validation afterwards finds nothing.
+// A pass cut short on a server (its mark left, the lock free): the next start has the engine validate the
+// database before it opens it, the full validation when it has the database to itself and the online one
+// of the tables when another workstation is attached; the pass then reaches the current version and clears
+// the mark, and the engine's own full validation afterwards finds nothing. A pass under way (its lock held)
+// is no pass cut short.
 TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDatabaseFirst)
 {
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    FolderStanowiska folder(*serwer);
+    const auto start = [&] {
+        return UtworzBazySerwera(folder.sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    };
+    {
+        SCOPED_TRACE("a pass under way on another workstation");
+        inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID IN (1, 2)");
+        k7::db::RowLock trwa(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_TRUE(trwa.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
+        EXPECT_EQ(PrzerwanyPrzebieg(*inny), std::nullopt);
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(sprawdzenia.empty());
+    }
     for (const bool innyPolaczony : {false, true}) {
         SCOPED_TRACE(innyPolaczony ? "another workstation attached" : "alone");
         if (!inny)
@@ -321,31 +338,22 @@ TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDataba
         ASSERT_EQ(PrzerwanyPrzebieg(*inny), 43);
         if (!innyPolaczony)
             inny.reset();
-        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
-        DB.setLockTimeout(CzasBlokady);
-        k7::db::Connection DB2(wzor->plik(PlikBazyRoboczej));
-        QStringList kroki;
-        UstawPunktKrokow([&](const QString& krok, bool koniec) {
-            if (!koniec)
-                kroki << krok;
-        });
+        sprawdzenia.clear();
         k7test::ScriptedMessages boxes;
-        EXPECT_EQ(AktualizujBaze(DB, DB2, wzor->plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
-        UstawPunktKrokow({});
-        ASSERT_FALSE(kroki.isEmpty());
-        EXPECT_EQ(kroki.first(), QStringLiteral("SprawdzenieBazy")) << "before any step";
-        EXPECT_TRUE(kroki.contains(QStringLiteral("UPDATEBAZ_43")));
+        EXPECT_TRUE(start());
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        EXPECT_EQ(sprawdzenia[0].pelne, !innyPolaczony);
+        EXPECT_EQ(sprawdzenia[0].bledy, QStringList());
+        // The program then goes on with the upgrade from where the pass stopped, and clears the mark.
+        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        k7::db::Connection DB2(folder.plik(PlikBazyRoboczej));
+        EXPECT_EQ(AktualizujBaze(DB, DB2, folder.plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
         EXPECT_EQ(PrzerwanyPrzebieg(DB), std::nullopt);
         EXPECT_EQ(boxes->texts(), QStringList());
-        // A start after it finds no pass cut short: no check, no step.
-        kroki.clear();
-        UstawPunktKrokow([&](const QString& krok, bool koniec) {
-            if (!koniec)
-                kroki << krok;
-        });
-        EXPECT_EQ(AktualizujBaze(DB, DB2, wzor->plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
-        UstawPunktKrokow({});
-        EXPECT_EQ(kroki, QStringList());
+        // A start after it finds no pass cut short.
+        sprawdzenia.clear();
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(sprawdzenia.empty());
         TearDown();
         // The engine's own full validation, with the database to itself.
         const SprawdzenieBazy s = SprawdzINaprawBaze(DB);
@@ -353,6 +361,7 @@ TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDataba
         EXPECT_EQ(s.bledy, QStringList());
         EXPECT_TRUE(DB.isConnected()) << "opened again after the check";
     }
+    UstawPunktSprawdzenia({});
 }
 
 } // namespace
