@@ -319,15 +319,16 @@ int Lancuch::uruchom()
             b.rozpocznij(wersja);
         // What the documents state before the steps, to tell the user what they changed: as a pass cut
         // short kept it, else read now and kept until the pass reaches its end.
-        if (!zapisana || wersja < AktualnaWersjaBazy) try {
-            przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
-            if (!przed) {
-                przed = OdczytajZapisaneKwoty(DB);
-                ZapiszKwoty(*przed, PlikKwotPrzed(DB.database()));
+        if (!zapisana || wersja < AktualnaWersjaBazy)
+            try {
+                przed = CzytajKwoty(PlikKwotPrzed(DB.database()));
+                if (!przed) {
+                    przed = OdczytajZapisaneKwoty(DB);
+                    ZapiszKwoty(*przed, PlikKwotPrzed(DB.database()));
+                }
+            } catch (const std::exception& e) {
+                ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
             }
-        } catch (const std::exception& e) {
-            ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
-        }
         try {
             if (!zapisana && wersja >= AktualnaWersjaBazy)
                 b.zapisz(wersja); // the copy's version becomes the database's, for every workstation

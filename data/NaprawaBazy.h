@@ -17,8 +17,8 @@ bool NaSerwerze(const QString& baza);
 
 struct SprawdzenieBazy
 {
-    bool pelne = false;    // the engine's full validation ran (every page, record and index, system tables too)
-    QStringList bledy;     // what the validation reported; empty: nothing
+    bool pelne = false; // the engine's full validation ran (every page, record and index, system tables too)
+    QStringList bledy;  // what the validation reported; empty: nothing
     bool naprawiona = false; // the errors were mended and a second validation reported none
 };
 

@@ -29,10 +29,11 @@ QString TekstOczekiwaniaNaAktualizacje()
 
 QString TekstAktualizacjiInnego(int sekundy)
 {
-    return QStringLiteral("Inne stanowisko aktualizuje teraz bazę danych i nie zakończyło aktualizacji w ciągu "
-                          "%1 s.\n"
-                          "„Ponów” czeka na nią dalej: program uruchomi się, gdy aktualizacja się zakończy.\n"
-                          "„Zakończ” zamyka program: dane zapisane w bazie są nienaruszone.")
+    return QStringLiteral(
+               "Inne stanowisko aktualizuje teraz bazę danych i nie zakończyło aktualizacji w ciągu "
+               "%1 s.\n"
+               "„Ponów” czeka na nią dalej: program uruchomi się, gdy aktualizacja się zakończy.\n"
+               "„Zakończ” zamyka program: dane zapisane w bazie są nienaruszone.")
         .arg(sekundy);
 }
 

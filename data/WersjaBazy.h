@@ -46,10 +46,10 @@ class BlokadaWersji
 {
 public:
     explicit BlokadaWersji(k7::db::Connection& db);
-    // Takes the lock. While another workstation holds it, waits with the notice TekstOczekiwaniaNaAktualizacje
-    // up and the events flowing, at most db's lock timeout at a time (without a limit only when the
-    // connection asks for none); then the box TekstAktualizacjiInnego offers "Ponów", another such wait, and
-    // "Zakończ", which raises k7::EAbort holding nothing.
+    // Takes the lock. While another workstation holds it, waits with the notice
+    // TekstOczekiwaniaNaAktualizacje up and the events flowing, at most db's lock timeout at a time (without
+    // a limit only when the connection asks for none); then the box TekstAktualizacjiInnego offers "Ponów",
+    // another such wait, and "Zakończ", which raises k7::EAbort holding nothing.
     void wez();
     // Marks the pass that starts at wersja as under way, committed at once (see PrzerwanyPrzebieg).
     void rozpocznij(int wersja);

@@ -47,7 +47,8 @@ int DriverLockTimeout::seconds()
 // that the driver's calls come to it (this library is loaded before the client library, which it links):
 // the same start through isc_start_multiple, read-only where the driver asks for its defaults (no options
 // at all) for a statement of a ReadOnlyReads scope, with a lock timeout where it asks for them inside a
-// DriverLockTimeout scope. Everything else goes on as asked. tests/dataset checks through the engine's monitoring tables that a list's read runs so.
+// DriverLockTimeout scope. Everything else goes on as asked. tests/dataset checks through the engine's
+// monitoring tables that a list's read runs so.
 extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction, short count, ...)
 {
     struct Teb // the client library's transaction element block
@@ -77,8 +78,9 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* t
     va_end(args);
     // The driver's own options with a lock timeout. The engine counts the wait on a clock of whole seconds:
     // one more is asked, so that the wait lasts at least the time named (as the connection's own starts).
-    char waiting[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout,
-                      4, 0, 0, 0, 0};
+    // The last four bytes: the seconds, low byte first.
+    char waiting[10] = {isc_tpb_version3, isc_tpb_write,        isc_tpb_concurrency,
+                        isc_tpb_wait,     isc_tpb_lock_timeout, 4};
     if (count == 1 && tebs[0].length == 0 && k7::db::DriverLockTimeout::seconds() > 0) {
         const auto seconds = static_cast<unsigned int>(k7::db::DriverLockTimeout::seconds()) + 1;
         for (int i = 0; i < 4; ++i)

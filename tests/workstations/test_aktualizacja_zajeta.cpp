@@ -23,9 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
-#include <memory>
 
 namespace {
 
@@ -255,15 +255,17 @@ TEST_F(AktualizacjaZajeta, AStartBehindAnotherUpgradeWaitsTheLockTimeoutThenAsks
         int wersja; // what the start returns
     };
     const Przypadek przypadki[] = {{"tried again until the other one finished",
-                                    {MessageButton::Retry, MessageButton::Retry}, AktualnaWersjaBazy},
+                                    {MessageButton::Retry, MessageButton::Retry},
+                                    AktualnaWersjaBazy},
                                    {"ended", {MessageButton::Abort}, 43}};
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 1");
         // The other workstation's upgrade, as its BlokadaWersji holds the lock.
-        auto innaAktualizacja = std::make_unique<k7::db::RowLock>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
-        ASSERT_TRUE(
-            innaAktualizacja->tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
+        auto innaAktualizacja =
+            std::make_unique<k7::db::RowLock>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_TRUE(innaAktualizacja->tryLock(
+            QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
         k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
         DB.setLockTimeout(CzasBlokady);
         k7::db::Connection DB2(wzor->plik(PlikBazyRoboczej));
@@ -325,7 +327,8 @@ TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDataba
         SCOPED_TRACE("a pass under way on another workstation");
         inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID IN (1, 2)");
         k7::db::RowLock trwa(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
-        ASSERT_TRUE(trwa.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
+        ASSERT_TRUE(
+            trwa.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
         EXPECT_EQ(PrzerwanyPrzebieg(*inny), std::nullopt);
         EXPECT_TRUE(start());
         EXPECT_TRUE(sprawdzenia.empty());

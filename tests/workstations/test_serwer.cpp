@@ -71,8 +71,9 @@ TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave
         EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
         // A start that waits longer than the lock timeout for the one running the chain says so, and waits on
         // at "Ponów" (the driver's answer): no other box.
-        const QString czeka = QStringLiteral("start: Aktualizacja bazy danych: ") +
-                              TekstAktualizacjiInnego(TForm_Engine_FireBird::CzasBlokadyDomyslny).section('\n', 0, 0);
+        const QString czeka =
+            QStringLiteral("start: Aktualizacja bazy danych: ") +
+            TekstAktualizacjiInnego(TForm_Engine_FireBird::CzasBlokadyDomyslny).section('\n', 0, 0);
         for (const QString& l : p->linieZ("start:"))
             EXPECT_EQ(l, czeka) << p->wyjscie().toStdString();
         EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
