@@ -61,7 +61,7 @@ double WypelnijWarstwa(TForm_Engine_FireBird& E, int od, int doN)
     t.start();
     for (int i = od; i < doN; ++i) {
         const Faktura f = DaneFaktury(i);
-        E.DB->startTransaction();
+        E.DB->startTransaction(k7::db::Connection::Isolation::Snapshot);
         try {
             F.append();
             F.fieldByName("NR_FAKTURY")->setAsString(f.nr);

@@ -40,7 +40,7 @@ void fill(const QString& path, int n)
         "NAZWA VARCHAR(100), ILOSC NUMERIC(18,4), VAT VARCHAR(5), JM VARCHAR(10), NETTO NUMERIC(18,2), "
         "NETTO_JEDN NUMERIC(18,4), KWOTAVAT NUMERIC(18,2), BRUTTO NUMERIC(18,2), RABATPR NUMERIC(18,2), "
         "WYDANO SMALLINT, PKWIU VARCHAR(20))"));
-    db.startTransaction();
+    db.startTransaction(k7::db::Connection::Isolation::Snapshot);
     QSqlQuery q(db.sqlDatabase());
     if (!q.prepare(
             QStringLiteral("INSERT INTO LINIE VALUES (?, ?, ?, ?, 3, '23', 'szt.', 30, 10, 6.9, 36.9, 0, "

@@ -54,7 +54,7 @@ void wiersze(TForm_MainFaktury& o, int n)
 {
     k7::db::Connection& db2 = *o.Engine->DB2;
     db2.execSql(QStringLiteral("DELETE FROM POZYCJE"));
-    db2.startTransaction();
+    db2.startTransaction(k7::db::Connection::Isolation::Snapshot);
     for (int lp = 1; lp <= n; ++lp)
         db2.execSql(
             QStringLiteral("INSERT INTO POZYCJE (LP, NAZWA, ILOSC, VAT, JM, NETTO_JEDN, NETTO, KWOTAVAT, "

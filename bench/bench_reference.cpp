@@ -64,7 +64,7 @@ void wypelnij(const QString& katalog, int n)
         db.close();
         return;
     }
-    db.startTransaction();
+    db.startTransaction(k7::db::Connection::Isolation::Snapshot);
     QSqlQuery k(db.sqlDatabase()), t(db.sqlDatabase());
     if (!k.prepare(QStringLiteral(
             "INSERT INTO KONTRAHENCI (IDENT, NR, NAZWISKO, FIRMA, ULICA, MIEJSCOWOSC, KOD, "

@@ -63,7 +63,7 @@ void przygotuj(const QString& katalog)
 void wierszeRobocze(k7::db::Connection& db2, int n)
 {
     db2.execSql(QStringLiteral("DELETE FROM POZYCJE"));
-    db2.startTransaction();
+    db2.startTransaction(k7::db::Connection::Isolation::Snapshot);
     for (int lp = 1; lp <= n; ++lp)
         db2.execSql(
             QStringLiteral(

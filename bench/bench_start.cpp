@@ -51,7 +51,7 @@ void przygotuj(const QString& katalog, int n)
                {{QStringLiteral("I"), QStringLiteral("Klient")},
                 {QStringLiteral("F"), QStringLiteral("Klient Łódź")}});
 
-    db.startTransaction();
+    db.startTransaction(k7::db::Connection::Isolation::Snapshot);
     QSqlQuery f(db.sqlDatabase()), p(db.sqlDatabase());
     if (!f.prepare(
             QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, "

@@ -111,6 +111,7 @@ private:
     // place: the file itself is still at its version).
     void zapiszWersje(int v)
     {
+        zmieniona = zmieniona || v != wersja;
         wersja = v;
         if (blokada)
             blokada->zapisz(v);
@@ -276,7 +277,9 @@ private:
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
     bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
     bool zakonczony = false;          // ... and the user chose to end the program
+    bool zmieniona = false;           // this pass changed the version
     BlokadaWersji* blokada = nullptr; // held while the steps run
+    std::optional<QString> duplikaty; // the box of numbers stored twice, shown once the lock is released
     std::optional<ZapisaneKwoty> przed; // the documents' figures before the steps, when they ran
     MetrykaKwot metryka;                // ... and what they were read for
     QString plikBazy;                   // the database as the caller's connection names it
@@ -352,27 +355,48 @@ int Lancuch::uruchom()
         return wBazie.value_or(kopia);
     };
     wersja = poczatek();
+    // The mark of a server pass cut short (checked by the start already) is cleared by this pass.
+    bool przebiegPrzerwany = false;
+    if (!lokalna)
+        try {
+            przebiegPrzerwany = PrzerwanyPrzebieg(DB).has_value();
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("PrzerwanyPrzebieg()"), e, false);
+        }
     if (lokalna && wersja < AktualnaWersjaBazy) {
         // Another connection of this program (the only one that can hold a local file) may be upgrading it:
         // its lock goes first, and the pass starts from what it left. Alone, nothing is written to the file.
         if (DB.tableExists(QString::fromLatin1(TabelaWersjiBazy)) && innePolaczenia(DB)) {
-            BlokadaWersji b(DB);
-            wersja = poczatek();
-            b.zakoncz(false);
+            try {
+                BlokadaWersji b(DB);
+                wersja = poczatek();
+                b.zakoncz(false);
+            } catch (const k7::EAbort&) {
+                return std::min(poczatek(), AktualnaWersjaBazy - 1);
+            }
         }
         if (wersja < AktualnaWersjaBazy)
             przebiegNaKopii();
-    } else if (!zapisana || wersja < AktualnaWersjaBazy) {
+    } else if (!zapisana || wersja < AktualnaWersjaBazy || przebiegPrzerwany) {
         if (lokalna)
             UtworzTabeleWersji(DB);
         // One workstation at a time; one that waited goes on from where the other one left the database.
-        BlokadaWersji b(DB);
+        std::optional<BlokadaWersji> blokadaWersji;
+        try {
+            blokadaWersji.emplace(DB);
+        } catch (const k7::EAbort&) {
+            // The user ended the start rather than wait longer for another workstation's upgrade.
+            return std::min(poczatek(), AktualnaWersjaBazy - 1);
+        }
+        BlokadaWersji& b = *blokadaWersji;
         wersja = poczatek();
-        const int start = wersja;
-        wersjaPoczatkowa = start;
+        wersjaPoczatkowa = wersja;
         if (wersja < AktualnaWersjaBazy)
             postep(QString());
         blokada = &b;
+        // The mark of a pass cut short is cleared at this one's end, whether any step runs.
+        if (wersja < AktualnaWersjaBazy || przebiegPrzerwany)
+            b.rozpocznij(wersja);
         if (wersja < AktualnaWersjaBazy)
             kwotyPrzed();
         try {
@@ -384,10 +408,12 @@ int Lancuch::uruchom()
             throw;
         }
         blokada = nullptr;
-        b.zakoncz(wersja != start);
+        b.zakoncz(zmieniona);
     }
     if (lokalna)
         QFile::remove(KopiaDoAktualizacji(plikBazy)); // what a start cut short left, also at this version
+    if (duplikaty)
+        k7::messageBox(QStringLiteral("Uwaga"), *duplikaty, k7::MessageIcon::Warning, k7::MessageButton::Ok);
     if (!wpis || kopia != wersja)
         k7::IniFile(plikUstawien).writeInteger(admin, dbVer, wersja);
     if (zakonczony)
@@ -601,11 +627,26 @@ void Lancuch::przebieg()
 
 bool Lancuch::ponowicPoBlokadzie()
 {
-    // Each try has waited the lock timeout once: the user frees the rows there, or ends this start.
-    const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
-    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBlokadyAktualizacji(blad),
-                          k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
-                          k7::MessageButton::Retry) == k7::MessageButton::Retry;
+    // Each try has waited the lock timeout once: the user frees the rows there, or ends this start. The
+    // question holds no workstation that starts meanwhile: the lock is released while it is up.
+    blokada->zwolnij();
+    {
+        const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+        if (k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBlokadyAktualizacji(blad),
+                           k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
+                           k7::MessageButton::Retry) != k7::MessageButton::Retry)
+            return false;
+    }
+    try {
+        blokada->wez();
+    } catch (const k7::EAbort&) {
+        return false;
+    }
+    // Another workstation may have gone on meanwhile: the steps go on from the version it left.
+    wersja = WersjaWBazie(DB).value_or(wersja);
+    if (wersja < AktualnaWersjaBazy)
+        blokada->rozpocznij(wersja);
+    return true;
 }
 
 void Lancuch::ponow()
@@ -1141,6 +1182,11 @@ void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)
               QStringLiteral("Numery zapisane więcej niż raz (tabele bez klucza): ") +
                   lista.join(QStringLiteral(", ")),
               false);
+    // Not asked under the version lock, which would hold every workstation starting meanwhile.
+    if (blokada) {
+        this->duplikaty = KomunikatDuplikatow(duplikaty);
+        return;
+    }
     k7::messageBox(QStringLiteral("Uwaga"), KomunikatDuplikatow(duplikaty), k7::MessageIcon::Warning,
                    k7::MessageButton::Ok);
 }

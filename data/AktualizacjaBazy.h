@@ -23,8 +23,14 @@
 // (TekstNieukonczonejAktualizacji), and the caller opens no session on it.
 // A step whose statement waited the main connection's lock timeout (Connection::setLockTimeout; the DDL
 // waits it too) for rows or objects another workstation holds ends the pass at once with the box
-// TekstBlokadyAktualizacji: "Ponów" (Retry) runs the steps again from where they stopped, "Zakończ"
-// (Abort) returns the version reached, below the current one, without a further box.
+// TekstBlokadyAktualizacji: "Ponów" (Retry) runs the steps again from where they stopped (from where
+// another workstation left them meanwhile), "Zakończ" (Abort) returns the version reached, below the
+// current one, without a further box. No box is up while the version lock is held: it is released for the
+// question and taken again after it. A start that waits for another workstation's upgrade waits at most
+// the lock timeout at a time (TekstAktualizacjiInnego); "Zakończ" there returns the version the database
+// records, below the current one.
+// A pass cut short leaves its mark (PrzerwanyPrzebieg), which the next pass clears; on a server the start
+// has had the engine check the database before (UtworzBazySerwera).
 
 #include <QString>
 

@@ -199,7 +199,7 @@ public:
     // How long a save waits for a row another workstation's transaction holds (the [Connection] key
     // "LockTimeout", seconds); a value below 1 takes CzasBlokadyDomyslny.
     void UstawCzasBlokady(int sekundy);
-    static constexpr int CzasBlokadyDomyslny = 5;
+    static constexpr int CzasBlokadyDomyslny = k7::db::Connection::kDefaultLockTimeout;
 
     // Local file mode: DB, DB2, DB3 and ibdbBaza point at the files of the program folder.
     // Connections that are open are closed first.

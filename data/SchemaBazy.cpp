@@ -1,6 +1,7 @@
 #include "data/SchemaBazy.h"
 
 #include "data/AktualizacjaBazy.h"
+#include "data/NaprawaBazy.h"
 #include "data/WersjaBazy.h"
 
 #include <optional>
@@ -535,6 +536,26 @@ bool UtworzBazy(const QString& katalogProgramu)
     return true;
 }
 
+namespace {
+
+// A pass of the upgrade cut short on the server may have left the engine's own structures damaged: the
+// engine checks the database and mends what it reports before the program opens it, while this start has
+// no other attachment to it (the full validation needs the database to itself).
+void sprawdzPoPrzerwanejAktualizacji(const QString& baza, const Logowanie& kto)
+{
+    try {
+        k7::db::Connection polaczenie(baza, kto.uzytkownik, kto.haslo);
+        polaczenie.open();
+        if (!polaczenie.tableExists(QString::fromLatin1(TabelaWersjiBazy)) || !PrzerwanyPrzebieg(polaczenie))
+            return;
+        NaprawPoPrzerwanymPrzebiegu(polaczenie);
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("UtworzBazySerwera()"), e, false);
+    }
+}
+
+} // namespace
+
 bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
                        const QString& haslo)
 {
@@ -583,6 +604,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
         ZapiszLog(QStringLiteral("UtworzBazy()"), e, true);
         return false;
     }
+    sprawdzPoPrzerwanejAktualizacji(baza, kto);
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/dataset/Connection.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/ButtonText.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -25,6 +27,16 @@ QString TekstOczekiwaniaNaAktualizacje()
     return QStringLiteral("Inne stanowisko aktualizuje bazę danych…");
 }
 
+QString TekstAktualizacjiInnego(int sekundy)
+{
+    return QStringLiteral(
+               "Inne stanowisko aktualizuje teraz bazę danych i nie zakończyło aktualizacji w ciągu "
+               "%1 s.\n"
+               "„Ponów” czeka na nią dalej: program uruchomi się, gdy aktualizacja się zakończy.\n"
+               "„Zakończ” zamyka program: dane zapisane w bazie są nienaruszone.")
+        .arg(sekundy);
+}
+
 void UtworzTabeleWersji(k7::db::Connection& db)
 {
     // Two workstations making the table or the rows together: one succeeds, the other finds them made
@@ -35,7 +47,7 @@ void UtworzTabeleWersji(k7::db::Connection& db)
             if (!db.tableExists(Tabela))
                 db.execSql(QStringLiteral("CREATE TABLE WERSJA_BAZY (ID INTEGER NOT NULL PRIMARY KEY, "
                                           "WERSJA INTEGER, PRZEBIEGI INTEGER DEFAULT 0 NOT NULL)"));
-            for (int id : {1, 0})
+            for (int id : {1, 0, 2})
                 if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM WERSJA_BAZY WHERE ID = :ID"),
                                    {{QStringLiteral("ID"), id}})
                         .toInt() == 0)
@@ -65,11 +77,43 @@ int PrzebiegiLancucha(k7::db::Connection& db)
     return db.selectValue(QStringLiteral("SELECT PRZEBIEGI FROM WERSJA_BAZY WHERE ID = 1")).toInt();
 }
 
+std::optional<int> PrzerwanyPrzebieg(k7::db::Connection& db)
+{
+    const QVariant v = db.selectValue(QStringLiteral("SELECT WERSJA FROM WERSJA_BAZY WHERE ID = 2"));
+    if (v.isNull())
+        return std::nullopt;
+    // Asked of the lock without waiting, and let go at once.
+    k7::db::RowLock proba(db.database(), db.userName(), db.password());
+    if (!proba.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")))
+        return std::nullopt;
+    return v.toInt();
+}
+
 BlokadaWersji::BlokadaWersji(k7::db::Connection& db)
     : m_db(db), m_blokada(db.database(), db.userName(), db.password())
 {
+    wez();
+}
+
+void BlokadaWersji::wez()
+{
+    const int limit = m_db.lockTimeout();
+    QElapsedTimer czas;
+    czas.start();
     bool czeka = false;
     while (!m_blokada.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0"))) {
+        if (limit > 0 && czas.elapsed() >= qint64(limit) * 1000) {
+            if (czeka)
+                k7::MessageService::instance().hideNotice();
+            czeka = false;
+            const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+            if (k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstAktualizacjiInnego(limit),
+                               k7::MessageIcon::Warning, k7::MessageButton::Retry | k7::MessageButton::Abort,
+                               k7::MessageButton::Retry) != k7::MessageButton::Retry)
+                throw k7::EAbort(QStringLiteral("Another workstation's upgrade was not waited for"));
+            czas.restart();
+            continue;
+        }
         if (!czeka)
             k7::MessageService::instance().showNotice(QString(), TekstOczekiwaniaNaAktualizacje());
         czeka = true;
@@ -77,6 +121,27 @@ BlokadaWersji::BlokadaWersji(k7::db::Connection& db)
     }
     if (czeka)
         k7::MessageService::instance().hideNotice();
+}
+
+void BlokadaWersji::rozpocznij(int wersja)
+{
+    m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 2"),
+                 {{QStringLiteral("W"), wersja}});
+    m_przebieg = true;
+}
+
+void BlokadaWersji::zakonczPrzebieg()
+{
+    if (!m_przebieg)
+        return;
+    m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = NULL WHERE ID = 2"));
+    m_przebieg = false;
+}
+
+void BlokadaWersji::zwolnij()
+{
+    zakonczPrzebieg();
+    m_blokada.rollback();
 }
 
 void BlokadaWersji::zapisz(int wersja)
@@ -87,7 +152,10 @@ void BlokadaWersji::zapisz(int wersja)
 
 void BlokadaWersji::zakoncz(bool przebieg)
 {
+    zakonczPrzebieg();
     if (przebieg)
         m_db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI + 1 WHERE ID = 1"));
-    m_blokada.commit();
+    // Released already when the user ended the start at a question (zwolnij()).
+    if (m_blokada.isHeld())
+        m_blokada.commit();
 }

@@ -337,6 +337,7 @@ void Connection::startTransaction(Isolation isolation)
     withLink([this] {
         dropRetired();
         dropStatements();
+        const DriverLockTimeout limit(m_lockTimeout);
         if (!m_db.transaction())
             raiseError(QStringLiteral("start transaction"), engineMessage(m_db.lastError()));
     });

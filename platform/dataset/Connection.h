@@ -116,11 +116,13 @@ public:
     void setAfterConnect(Handler h) { m_afterConnect = std::move(h); }
     void setAfterDisconnect(Handler h) { m_afterDisconnect = std::move(h); }
 
-    // Explicit transaction; startTransaction raises when one is already running.
-    //  - Snapshot: the driver's own (a snapshot that waits on locks without a limit); every statement of
-    //    the layer and every data set of the connection takes part in it. Only for a database no other
-    //    workstation writes meanwhile (a local file the embedded engine keeps to this process, a new
-    //    database being filled): everything else writes in ReadCommitted, as TransactionGuard does.
+    // Explicit transaction; startTransaction raises when one is already running. By default ReadCommitted,
+    // which waits for another transaction's row no longer than the lock timeout.
+    //  - Snapshot: the driver's own, with the lock timeout; every statement of the layer and every data set
+    //    of the connection takes part in it, and a row another transaction changed meanwhile is an update
+    //    conflict. Only asked for by name, and only for a database no other workstation writes meanwhile (a
+    //    local file the embedded engine keeps to this process, a new database being filled): everything
+    //    else writes in ReadCommitted, as TransactionGuard does.
     //  - ReadCommitted: one started through the client library (read committed, record version, wait):
     //    a statement that meets a row locked by another transaction waits for it and then goes on with
     //    the row as committed, instead of failing with an update conflict. Native statements, execSql,
@@ -130,12 +132,12 @@ public:
     //    committed from its start, so one is kept for the connection and serves as each of them: its
     //    start and end cost no round trip, and each statement reads what is committed when it runs.
     enum class Isolation { Snapshot, ReadCommitted, ReadCommittedReadOnly };
-    void startTransaction(Isolation isolation = Isolation::Snapshot);
+    void startTransaction(Isolation isolation = Isolation::ReadCommitted);
     // How long a statement of a ReadCommitted transaction (or a write outside a transaction) waits for a
-    // row that another transaction holds before it fails with ELockTimeout (see isLockTimeout); 0, the
-    // default: without a limit; a wait lasts at least that long and at most a second longer. Taken by the
-    // transactions started after it is set. A Snapshot transaction
-    // is the driver's and waits without a limit: whatever writes to a shared database uses ReadCommitted.
+    // row that another transaction holds before it fails with ELockTimeout (see isLockTimeout);
+    // kDefaultLockTimeout until set; 0: without a limit, only when asked for. A wait lasts at least that
+    // long and at most a second longer. Taken by the transactions started after it is set.
+    static constexpr int kDefaultLockTimeout = 5;
     void setLockTimeout(int seconds) { m_lockTimeout = seconds > 0 ? seconds : 0; }
     int lockTimeout() const { return m_lockTimeout; }
     void commit();
@@ -258,7 +260,7 @@ private:
     QSqlDatabase m_db;
     bool m_connected = false;
     bool m_inTransaction = false;
-    int m_lockTimeout = 0;
+    int m_lockTimeout = kDefaultLockTimeout;
     quint64 m_epoch = 1;
     quint64 m_transactionSerial = 0;
     Handler m_afterConnect;

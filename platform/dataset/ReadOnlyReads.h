@@ -25,4 +25,21 @@ public:
     static bool active();
 };
 
+// While one lives on this thread, a transaction that the SQL driver starts with its own defaults for the
+// program (QSqlDatabase::transaction(), a snapshot that would wait for another transaction's row without a
+// limit) waits for such a row at most `seconds` (0: without a limit, as the driver would).
+class DriverLockTimeout
+{
+public:
+    explicit DriverLockTimeout(int seconds);
+    ~DriverLockTimeout();
+    DriverLockTimeout(const DriverLockTimeout&) = delete;
+    DriverLockTimeout& operator=(const DriverLockTimeout&) = delete;
+
+    static int seconds();
+
+private:
+    int m_previous;
+};
+
 } // namespace k7::db

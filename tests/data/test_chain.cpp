@@ -1001,7 +1001,7 @@ TEST_F(Lancuch, VersionFortyEightGivesEachStoredPaidFlagItsSourceFromWhatIsDue)
     EXPECT_EQ(zaplacona("N"), 1);
 
     korekta("FP/K2", 2, 700, 900);
-    DB->startTransaction();
+    DB->startTransaction(k7::db::Connection::Isolation::Snapshot);
     OdnowLancuch(*DB, "FP", ZmianaLancucha::Korekta);
     OdnowLancuch(*DB, "R", ZmianaLancucha::Korekta);
     DB->commit();

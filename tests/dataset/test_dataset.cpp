@@ -60,7 +60,7 @@ public:
             c.execSql(QStringLiteral("CREATE TABLE LINIE (ID INTEGER NOT NULL PRIMARY KEY, NAZWA "
                                      "VARCHAR(20), KWOTA NUMERIC(18,2))"));
             c.execSql(QStringLiteral("CREATE TABLE INNA (X INTEGER)"));
-            c.startTransaction();
+            c.startTransaction(k7::db::Connection::Isolation::Snapshot);
             for (int i = 0; i < kBigRows; ++i)
                 c.execSql(QStringLiteral("INSERT INTO LINIE (ID, NAZWA, KWOTA) VALUES (:I, :N, :K)"),
                           {{"I", i}, {"N", QStringLiteral("poz %1").arg(i)}, {"K", i / 100.0}});
@@ -312,7 +312,7 @@ TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)
     t.post();
     EXPECT_EQ(other.selectValue("SELECT COUNT(*) FROM FAKTURY").toInt(), 1); // seen by another attachment
 
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     EXPECT_TRUE(db->inTransaction());
     t.append();
     t.fieldByName("NR_FAKTURY")->setAsString("A2");
@@ -333,7 +333,7 @@ TEST_F(DataSetTest, WritesCommitAtOnceAndTransactionsAreAllOrNothing)
     t.append();
     t.fieldByName("NR_FAKTURY")->setAsString("A3");
     t.post();
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     db->execSql("INSERT INTO STAWKIVAT (VAT) VALUES ('8')");
     t.append();
     t.fieldByName("NR_FAKTURY")->setAsString("A4");
@@ -404,7 +404,7 @@ TEST_F(DataSetTest, TransactionGuardCommitsOnlyWhenToldAndRollsBackOnEveryOtherE
 
 TEST_F(DataSetTest, TransactionGuardInsideAnOuterTransactionRefusesOrLeavesTheOuterOneToDecide)
 {
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     EXPECT_THROW(TransactionGuard g(*db), EDatabaseError); // the connection runs one at a time
     EXPECT_TRUE(db->inTransaction());                      // and the caller's stays open
 
@@ -1212,7 +1212,7 @@ TEST_F(DataSetTest, APickListReadWholeIsReadInTheKeptTransactionWithTheDriversRo
     EXPECT_EQ(pierwszy.wiersze[2][4].toString(), QStringLiteral("AB")) << "a fixed text without its padding";
 
     // Inside the caller's transaction the list is the driver's, and sees what that transaction wrote.
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, RODZAJ) VALUES ('F00', 0)");
     EXPECT_EQ(czytaj().wiersze.size(), 6u);
     db->rollback();
@@ -1462,6 +1462,56 @@ TEST_F(DataSetTest, ARowDeletedDuringTheWaitAndTheGuardsDefaultTransactionAreTol
         EXPECT_LT(clock.elapsed(), 2600) << "the lock timeout, a second more at most";
         EXPECT_FALSE(db->inTransaction());
     }
+    db->setLockTimeout(0);
+}
+
+// However a transaction is started, a statement in it that meets a row another transaction holds gives up
+// after the connection's lock timeout: the default start, the driver's own snapshot asked for by name, and a
+// connection whose timeout nobody set (its default, not a wait without a limit).
+TEST_F(DataSetTest, EveryTransactionStartGivesUpOnAHeldRowAfterTheLockTimeout)
+{
+    db->execSql("UPDATE OR INSERT INTO FAKTURY (NR_FAKTURY, BRUTTO) VALUES ('H', 1) MATCHING (NR_FAKTURY)");
+    Connection holder(path);
+    holder.open();
+    holder.startTransaction(Connection::Isolation::ReadCommitted);
+    holder.execSql("UPDATE FAKTURY SET BRUTTO = 2 WHERE NR_FAKTURY = 'H'");
+    Connection fresh(path);
+    struct Case
+    {
+        const char* name;
+        Connection* connection;
+        int timeout; // 0: as the connection has it
+        std::function<void(Connection&)> start;
+    };
+    const Case cases[] = {
+        {"startTransaction() by default", db.get(), 1, [](Connection& c) { c.startTransaction(); }},
+        {"the driver's snapshot", db.get(), 1,
+         [](Connection& c) { c.startTransaction(Connection::Isolation::Snapshot); }},
+        {"a connection's own default", &fresh, 0, [](Connection& c) { c.startTransaction(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.timeout > 0)
+            c.connection->setLockTimeout(c.timeout);
+        const int limit = c.connection->lockTimeout();
+        ASSERT_GT(limit, 0);
+        QElapsedTimer clock;
+        clock.start();
+        bool failed = false;
+        try {
+            c.start(*c.connection);
+            c.connection->execSql("UPDATE FAKTURY SET BRUTTO = 5 WHERE NR_FAKTURY = 'H'");
+            c.connection->commit();
+        } catch (const EDatabaseError&) {
+            failed = true;
+        }
+        const qint64 waited = clock.elapsed();
+        if (c.connection->inTransaction())
+            c.connection->rollback();
+        EXPECT_TRUE(failed);
+        EXPECT_GE(waited, limit * 1000 - 50) << "at least the timeout";
+        EXPECT_LT(waited, (limit + 2) * 1000) << "once, for the timeout";
+    }
+    holder.rollback();
     db->setLockTimeout(0);
 }
 
@@ -2005,7 +2055,7 @@ TEST_F(FetchTest, TransactionsAndDdlWhileACursorIsOpen)
     t.setRecNo(10);
     ASSERT_TRUE(t.canFetchMore());
 
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     Query inside(db.get(), "SELECT ID FROM LINIE ORDER BY ID DESC");
     inside.open(); // inside a transaction: read at once, later writes of it are not seen twice
     EXPECT_FALSE(inside.canFetchMore());
@@ -2024,7 +2074,7 @@ TEST_F(FetchTest, TransactionsAndDdlWhileACursorIsOpen)
     // Rollback with an open cursor.
     t.close();
     t.open();
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     Query inside2(db.get(), "SELECT ID FROM LINIE");
     inside2.open();
     db->execSql("DELETE FROM LINIE WHERE ID < 500");
@@ -2164,7 +2214,7 @@ TEST_F(FetchTest, EmptyingAnOpenPartlyReadTableLeavesItOpenAndEmpty)
     t.edit();
     t.fieldByName("NAZWA")->setAsString("w edycji");
 
-    db->startTransaction();
+    db->startTransaction(k7::db::Connection::Isolation::Snapshot);
     t.emptyTable();
     EXPECT_TRUE(t.isActive());
     EXPECT_EQ(t.state(), DataSetState::Browse);

@@ -55,7 +55,7 @@ private:
         c.open();
         c.execSql(QStringLiteral("CREATE TABLE NAZWY (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
                                  "GRUPA INTEGER)"));
-        c.startTransaction();
+        c.startTransaction(k7::db::Connection::Isolation::Snapshot);
         for (int i = 0; i < kRows; ++i)
             c.execSql(QStringLiteral("INSERT INTO NAZWY (ID, NAZWA, GRUPA) VALUES (:I, :N, :G)"),
                       {{"I", i}, {"N", nameOf(i)}, {"G", i / 3}});

@@ -67,7 +67,7 @@ private:
         m_conn->execSql(QStringLiteral(
             "CREATE TABLE POZ (LP INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(300), KWOTA NUMERIC(18,2))"));
         m_conn->execSql(QStringLiteral("CREATE TABLE OBRAZY (ID INTEGER NOT NULL PRIMARY KEY, OBRAZ BLOB)"));
-        m_conn->startTransaction();
+        m_conn->startTransaction(k7::db::Connection::Isolation::Snapshot);
         for (int i = 1; i <= 1000; ++i)
             m_conn->execSql(QStringLiteral("INSERT INTO POZ (LP, NAZWA, KWOTA) VALUES (:I, :N, :K)"),
                             {{"I", i}, {"N", QStringLiteral("Pozycja %1 żółć").arg(i)}, {"K", i * 1.25}});

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Listy, ContractorListNumbersItsPagesOnTheFirstRunAndListsHiddenOnes)
 {
-    db().startTransaction();
+    db().startTransaction(k7::db::Connection::Isolation::Snapshot);
     for (int i = 1; i <= 150; ++i)
         sql(QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, NAZWISKO, NIP, MIEJSCOWOSC, USUNIETY) "
                            "VALUES (:I, :F, 'Jan Żółć', '123-456-78-90', 'Łódź', :U)"),

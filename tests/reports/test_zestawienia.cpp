@@ -444,7 +444,7 @@ TEST_F(Zestawienia, PagesCloseWithTheirSumsAndTheLastWithTheWholeTotals)
         EXPECT_EQ(tekst(e, 1), "0,00 zł") << e;
     EXPECT_EQ(tekst("QRLabel13", 1), slownie(0));
 
-    db().startTransaction();
+    db().startTransaction(k7::db::Connection::Isolation::Snapshot);
     for (int i = 1; i <= 70; ++i)
         faktura({.nr = QStringLiteral("F/%1").arg(i),
                  .wyst = QDate(2024, 2, 1).addDays(i % 20),

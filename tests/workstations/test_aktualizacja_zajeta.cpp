@@ -9,8 +9,10 @@
 #include "app/Start.h"
 #include "data/AktualizacjaBazy.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/NaprawaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/WersjaBazy.h"
+#include "platform/dataset/RowLock.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/ButtonText.h"
 #include "shell/MainFaktury.h"
@@ -22,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -150,9 +154,17 @@ TEST_F(AktualizacjaZajeta, EachTryWaitsTheLockTimeoutThenAsksAndARetryAfterTheOt
         });
         OdpowiedziPoZdarzeniu boxes;
         boxes.answer(MessageButton::Retry);
+        bool wolna = false;
+        std::optional<int> przebiegWToku;
         boxes.przed = [&] {
             if (czekal < 0)
                 czekal = zegar.elapsed();
+            // The question holds no workstation up: the version lock is free meanwhile, and no pass is
+            // under way.
+            k7::db::RowLock inna(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            wolna = inna.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0"));
+            k7::db::Connection c(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            przebiegWToku = PrzerwanyPrzebieg(c);
             // The other workstation closes its program, as the box says.
             inny.reset();
             ponowny.start();
@@ -169,6 +181,9 @@ TEST_F(AktualizacjaZajeta, EachTryWaitsTheLockTimeoutThenAsksAndARetryAfterTheOt
         EXPECT_EQ(r.text, TekstBlokadyAktualizacji(QStringLiteral("UPDATEBAZ_43")));
         EXPECT_EQ(r.buttons, MessageButton::Retry | MessageButton::Abort);
         EXPECT_EQ(boxes.przyciski, QStringList{QStringLiteral("Ponów/Zakończ")});
+        EXPECT_TRUE(wolna) << "the version lock is released while the box is up";
+        EXPECT_EQ(przebiegWToku, std::nullopt);
+        EXPECT_EQ(PrzerwanyPrzebieg(DB), std::nullopt) << "the pass ended";
         // The engine counts the wait on a clock of whole seconds, and is asked for one more. Besides the
         // wait, the try did what the step does before it meets the row (its views): at most what the
         // whole step takes when nothing is in its way. Two waits would take 2 * CzasBlokady at least.
@@ -226,6 +241,130 @@ TEST_F(AktualizacjaZajeta, ANewFolderOnTheUpgradedDatabaseRunsNoStep)
     EXPECT_EQ(kroki, QStringList());
     EXPECT_EQ(PrzebiegiLancucha(DB), przebiegi);
     EXPECT_EQ(boxes->texts(), QStringList());
+}
+
+// Another workstation's upgrade holds the version lock (its step takes long): this start waits for it at
+// most the lock timeout, says so with "Ponów"/"Zakończ", waits once more for "Ponów", and goes on with the
+// database the other one upgraded; "Zakończ" ends the start below the current version, no step run.
+TEST_F(AktualizacjaZajeta, AStartBehindAnotherUpgradeWaitsTheLockTimeoutThenAsks)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        QList<MessageButton> odpowiedzi;
+        int wersja; // what the start returns
+    };
+    const Przypadek przypadki[] = {{"tried again until the other one finished",
+                                    {MessageButton::Retry, MessageButton::Retry},
+                                    AktualnaWersjaBazy},
+                                   {"ended", {MessageButton::Abort}, 43}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 1");
+        // The other workstation's upgrade, as its BlokadaWersji holds the lock.
+        auto innaAktualizacja =
+            std::make_unique<k7::db::RowLock>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_TRUE(innaAktualizacja->tryLock(
+            QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
+        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        DB.setLockTimeout(CzasBlokady);
+        k7::db::Connection DB2(wzor->plik(PlikBazyRoboczej));
+        QStringList kroki;
+        UstawPunktKrokow([&](const QString& krok, bool koniec) {
+            if (!koniec)
+                kroki << krok;
+        });
+        OdpowiedziPoZdarzeniu boxes;
+        for (MessageButton b : p.odpowiedzi)
+            boxes.answer(b);
+        QElapsedTimer zegar;
+        QList<qint64> czekal;
+        boxes.przed = [&] {
+            czekal << zegar.restart();
+            // At the second question the other workstation has finished its upgrade.
+            if (czekal.size() == 2) {
+                inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = :W WHERE ID = 1", {{"W", AktualnaWersjaBazy}});
+                innaAktualizacja.reset();
+            }
+        };
+        k7::MessageService* poprzedni = k7::MessageService::install(&boxes);
+        zegar.start();
+        const int wersja = AktualizujBaze(DB, DB2, wzor->plik(QStringLiteral("Kalvento7.ini")));
+        k7::MessageService::install(poprzedni);
+        UstawPunktKrokow({});
+        innaAktualizacja.reset();
+
+        EXPECT_EQ(wersja, p.wersja);
+        EXPECT_EQ(kroki, QStringList()) << "no step of its own";
+        ASSERT_EQ(boxes.messages().size(), p.odpowiedzi.size());
+        for (const k7::MessageRecord& r : boxes.messages()) {
+            EXPECT_EQ(r.text, TekstAktualizacjiInnego(CzasBlokady));
+            EXPECT_EQ(r.buttons, MessageButton::Retry | MessageButton::Abort);
+        }
+        EXPECT_EQ(boxes.przyciski.value(0), QStringLiteral("Ponów/Zakończ"));
+        for (qint64 ms : czekal) {
+            EXPECT_GE(ms, CzasBlokady * 1000 - 100);
+            EXPECT_LT(ms, CzasBlokady * 1000 + 1500) << "the lock timeout, not a wait without a limit";
+        }
+        EXPECT_EQ(WersjaWBazie(DB), p.wersja);
+    }
+}
+
+// A pass cut short on a server (its mark left, the lock free): the next start has the engine validate the
+// database before it opens it, the full validation when it has the database to itself and the online one
+// of the tables when another workstation is attached; the pass then reaches the current version and clears
+// the mark, and the engine's own full validation afterwards finds nothing. A pass under way (its lock held)
+// is no pass cut short.
+TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDatabaseFirst)
+{
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    FolderStanowiska folder(*serwer);
+    const auto start = [&] {
+        return UtworzBazySerwera(folder.sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    };
+    {
+        SCOPED_TRACE("a pass under way on another workstation");
+        inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID IN (1, 2)");
+        k7::db::RowLock trwa(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_TRUE(
+            trwa.tryLock(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI WHERE ID = 0")));
+        EXPECT_EQ(PrzerwanyPrzebieg(*inny), std::nullopt);
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(sprawdzenia.empty());
+    }
+    for (const bool innyPolaczony : {false, true}) {
+        SCOPED_TRACE(innyPolaczony ? "another workstation attached" : "alone");
+        if (!inny)
+            SetUp();
+        inny->execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID IN (1, 2)");
+        ASSERT_EQ(PrzerwanyPrzebieg(*inny), 43);
+        if (!innyPolaczony)
+            inny.reset();
+        sprawdzenia.clear();
+        k7test::ScriptedMessages boxes;
+        EXPECT_TRUE(start());
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        EXPECT_EQ(sprawdzenia[0].pelne, !innyPolaczony);
+        EXPECT_EQ(sprawdzenia[0].bledy, QStringList());
+        // The program then goes on with the upgrade from where the pass stopped, and clears the mark.
+        k7::db::Connection DB(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        k7::db::Connection DB2(folder.plik(PlikBazyRoboczej));
+        EXPECT_EQ(AktualizujBaze(DB, DB2, folder.plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
+        EXPECT_EQ(PrzerwanyPrzebieg(DB), std::nullopt);
+        EXPECT_EQ(boxes->texts(), QStringList());
+        // A start after it finds no pass cut short.
+        sprawdzenia.clear();
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(sprawdzenia.empty());
+        TearDown();
+        // The engine's own full validation, with the database to itself.
+        const SprawdzenieBazy s = SprawdzINaprawBaze(DB);
+        EXPECT_TRUE(s.pelne);
+        EXPECT_EQ(s.bledy, QStringList());
+        EXPECT_TRUE(DB.isConnected()) << "opened again after the check";
+    }
+    UstawPunktSprawdzenia({});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/Start.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/WersjaBazy.h"
 #include "editor/TabWystaw.h"
 #include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/Query.h"
@@ -68,7 +69,13 @@ TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave
     for (auto& p : procesy) {
         ASSERT_TRUE(p->zakoncz()) << p->wyjscie().toStdString();
         EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
-        EXPECT_TRUE(p->linieZ("start:").isEmpty()) << "no box:\n" << p->wyjscie().toStdString();
+        // A start that waits longer than the lock timeout for the one running the chain says so, and waits on
+        // at "Ponów" (the driver's answer): no other box.
+        const QString czeka =
+            QStringLiteral("start: Aktualizacja bazy danych: ") +
+            TekstAktualizacjiInnego(TForm_Engine_FireBird::CzasBlokadyDomyslny).section('\n', 0, 0);
+        for (const QString& l : p->linieZ("start:"))
+            EXPECT_EQ(l, czeka) << p->wyjscie().toStdString();
         EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
         EXPECT_EQ(p->liczba("zapisane"), 6) << p->wyjscie().toStdString();
         for (const QString& l : p->linieZ("uwaga:")) {
