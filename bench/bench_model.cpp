@@ -3,9 +3,10 @@
 // seeds `--seed S`, S+1, ...; `--j J` worker processes (one a core by default), each with its own program
 // folder and databases (the embedded engine locks a file to its process), take every J-th seed. Each
 // mismatch is shrunk to the shortest sequence that shows it and printed (the first `--shrink K` of each
-// worker; the rest by seed and what differed). `--euro 0` keeps every invoice in złoty; `--wydane 0` runs the
-// model without the refusals of what was issued (a program that does not refuse them yet). Prints
-// "actions A" (the actions done) and "sequences N mismatches M" last.
+// worker; the rest by seed and what differed). `--euro 0` keeps every document in złoty (else some are in
+// euro or in forint, quoted per 100); `--wydane 0` runs the model without the refusals of what was issued
+// (a program that does not refuse them yet). Prints "actions A" (the actions done) and "sequences N
+// mismatches M" last.
 
 #include "BenchCommon.h"
 

@@ -110,17 +110,33 @@ inline Tabela roznica(const Tabela& po, const Tabela& przed)
     return r;
 }
 
-// A rate of exchange in ten-thousandths (4,3012 = 43012): złoty of an amount rounded once.
-inline Grosze naZlote(Grosze kwota, int kurs)
+// A currency and the units its rate is quoted for (1 EUR, but 100 HUF).
+struct Waluta
 {
-    return zaokraglij(__int128(kwota) * kurs, 10000);
+    std::string kod = "PLN";
+    int jednostka = 1;
+    bool operator==(const Waluta&) const = default;
+};
+// The currencies the documents are written in; the first is the złoty.
+inline const std::vector<Waluta>& waluty()
+{
+    static const std::vector<Waluta> w{{"PLN", 1}, {"EUR", 1}, {"HUF", 100}};
+    return w;
 }
 
-inline Tabela wZlotych(const Tabela& t, int kurs)
+// A rate of exchange in ten-thousandths of a złoty per `jednostka` units (4,3012 = 43012): złoty of an
+// amount = amount × rate ÷ unit, rounded once.
+inline Grosze naZlote(Grosze kwota, int kurs, int jednostka)
+{
+    return zaokraglij(__int128(kwota) * kurs, __int128(10000) * jednostka);
+}
+
+// Each rate row converted on its own.
+inline Tabela wZlotych(const Tabela& t, int kurs, int jednostka)
 {
     Tabela z;
     for (const auto& [vat, w] : t)
-        z[vat] = {naZlote(w.netto, kurs), naZlote(w.vat, kurs)};
+        z[vat] = {naZlote(w.netto, kurs, jednostka), naZlote(w.vat, kurs, jednostka)};
     return z;
 }
 
@@ -161,7 +177,7 @@ struct Faktura
     int dzien = 1;  // issue day of the month
     bool odBrutto = false;
     int kurs = 10000; // 1 for złoty
-    bool euro = false;
+    Waluta waluta;
     std::vector<Linia> linie;
     bool usunieta = false;
     // Marked paid: by a receipt or a correction that left nothing to pay; then nothing is due, whatever the
@@ -197,7 +213,7 @@ struct Zaliczka
     std::vector<Linia> zamowienie; // the whole order, net basis, in the chain's currency
     bool usunieta = false;
     int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
-    bool euro = false;
+    Waluta waluta;    // the chain's (its first advance's)
     int nr = 0; // when it was made among the advances and their corrections
 };
 
@@ -480,16 +496,18 @@ public:
         std::vector<WierszRejestru> r;
         for (const Faktura& f : faktury)
             if (!f.usunieta)
-                r.push_back({f.id, wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)});
+                r.push_back({f.id, wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs, f.waluta.jednostka)});
         for (const Korekta& k : korekty)
             if (!k.usunieta && faktura(k.faktura))
-                r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
+                r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs,
+                                              faktura(k.faktura)->waluta.jednostka)});
         for (const Zaliczka& z : zaliczki)
             if (!z.usunieta)
-                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs)});
+                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs, z.waluta.jednostka)});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka))
-                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)});
+                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
+                                              zaliczka(k.zaliczka)->waluta.jednostka)});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
@@ -502,10 +520,14 @@ public:
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
             if (z.koncowa && !z.usunieta)
-                r.push_back({z.id, z.dzien, suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs)).netto});
+                r.push_back({z.id, z.dzien,
+                             suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs, z.waluta.jednostka)).netto});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka) && zaliczka(k.zaliczka)->koncowa)
-                r.push_back({k.id, k.dzien, suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)).netto});
+                r.push_back({k.id, k.dzien,
+                             suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
+                                           zaliczka(k.zaliczka)->waluta.jednostka))
+                                 .netto});
         return r;
     }
     // What a final settlement asks: what the advances left of the order.
@@ -528,6 +550,37 @@ public:
             if (!w.usunieta && w.faktura == id)
                 d -= w.kwota;
         return std::max<Grosze>(0, d);
+    }
+    // What is still due in złoty: the gross of the document's register rows and its corrections' (each row
+    // converted on its own) less what was paid converted once at its rate; nothing when nothing is due. A
+    // total converted at once would be a grosz off the rows now and then.
+    Grosze naleznoscWZlotych(const std::string& id) const
+    {
+        const Faktura& f = *faktura(id);
+        std::vector<Tabela> wiersze{tabelaStawek(f.linie, f.odBrutto)};
+        for (const Korekta* k : korektyFaktury(id))
+            wiersze.push_back(k->roznice);
+        return zostaloWZlotych(wiersze, naleznosc(id), f.kurs, f.waluta.jednostka);
+    }
+    Grosze naleznoscKoncowejWZlotych(const std::string& id) const
+    {
+        const Zaliczka& z = *zaliczka(id);
+        std::vector<Tabela> wiersze{wierszeZaliczki(z)};
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == id)
+                wiersze.push_back(k.roznice);
+        return zostaloWZlotych(wiersze, naleznoscKoncowej(id), z.kurs, z.waluta.jednostka);
+    }
+    static Grosze zostaloWZlotych(const std::vector<Tabela>& wiersze, Grosze zostalo, int kurs, int jednostka)
+    {
+        if (zostalo <= 0)
+            return 0;
+        Grosze zlote = 0, brutto = 0;
+        for (const Tabela& t : wiersze) {
+            zlote += suma(wZlotych(t, kurs, jednostka)).brutto();
+            brutto += suma(t).brutto();
+        }
+        return zlote - naZlote(brutto - zostalo, kurs, jednostka);
     }
     // A correction's "Do zapłaty": its own gross difference.
     Grosze doZaplatyKorekty(const std::string& id) const

@@ -83,11 +83,18 @@ public:
             blad = "cannot make a version-42 database";
             return;
         }
-        QFile waluty(m_folder + QStringLiteral("waluty.ini"));
-        waluty.open(QIODevice::WriteOnly);
-        waluty.write(
-            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
-        waluty.close();
+        // The rate table the editor reads: the model's currencies, each quoted for its unit (the documents'
+        // own rates are typed over the table's).
+        QByteArray tabela = "[Ogolne]\r\nIlosc=" + QByteArray::number(qsizetype(waluty().size()) - 1) +
+                            "\r\nData=2026-01-02\r\n";
+        for (std::size_t i = 0; i < waluty().size(); ++i)
+            tabela += "[" + QByteArray::number(qsizetype(i)) + "]\r\nKod=" + QByteArray(waluty()[i].kod.c_str()) +
+                      "\r\nPrzelicznik=" + QByteArray::number(waluty()[i].jednostka) + "\r\nKurs=" +
+                      (i == 0 ? "1" : waluty()[i].jednostka == 1 ? "4,3" : "1,1") + "\r\n";
+        QFile plik(m_folder + QStringLiteral("waluty.ini"));
+        plik.open(QIODevice::WriteOnly);
+        plik.write(tabela);
+        plik.close();
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         if (!otworzOkno())
             return;
@@ -364,7 +371,7 @@ public:
                 for (const Linia& x : a.faktura.linie)
                     l.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
                 if (!wejscia::ZapiszFakture(*m_okno, nr, data(a.faktura.dzien), a.faktura.odBrutto,
-                                            a.faktura.euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                            QString::fromStdString(a.faktura.waluta.kod),
                                             a.faktura.kurs / 10000.0, l))
                     return "the invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
@@ -471,12 +478,12 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
-                const Zaliczka* pierwsza = s.zaliczka(a.nowy);
-                const bool euro = pierwsza && pierwsza->euro;
-                if (!wejscia::ZapiszZaliczke(
-                        *m_okno, nr, data(a.dzien), wybor, a.cel.empty() ? QString() : numer(a.cel),
-                        linie(a.linie), a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
-                        euro ? pierwsza->kurs / 10000.0 : 1.0))
+                const Zaliczka* z = s.zaliczka(a.nowy);
+                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
+                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
+                                             a.kwota / 100.0,
+                                             QString::fromStdString(z ? z->waluta.kod : std::string("PLN")),
+                                             z ? z->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -532,9 +539,9 @@ public:
                 if (r.empty() && kwota(w.doZaplaty) != suma(t).brutto())
                     r = "printout of " + f.id + ": \"Do zapłaty\" " + w.doZaplaty.toStdString() + ", model " +
                         kwotaTekst(suma(t).brutto());
-                if (r.empty() && f.euro) {
+                if (r.empty() && f.waluta.kod != "PLN") {
                     Grosze vatPln = 0;
-                    for (const auto& [vat, x] : wZlotych(t, f.kurs))
+                    for (const auto& [vat, x] : wZlotych(t, f.kurs, f.waluta.jednostka))
                         vatPln += x.vat;
                     if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
                         r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() +
@@ -785,20 +792,21 @@ private:
             if (f.usunieta || s.naleznosc(f.id) <= 0)
                 continue;
             ++ile;
-            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)).netto;
+            const int j = f.waluta.jednostka;
+            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs, j)).netto;
             for (const Korekta* k : s.korektyFaktury(f.id))
-                netto += suma(wZlotych(k->roznice, f.kurs)).netto;
-            due += naZlote(s.naleznosc(f.id), f.kurs);
+                netto += suma(wZlotych(k->roznice, f.kurs, j)).netto;
+            due += s.naleznoscWZlotych(f.id);
         }
         for (const Zaliczka& z : s.zaliczki) {
             if (z.usunieta || !z.koncowa || s.naleznoscKoncowej(z.id) <= 0)
                 continue;
             ++ile;
-            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs)).netto;
+            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs, z.waluta.jednostka)).netto;
             for (const KorektaZaliczki& k : s.korektyZaliczek)
                 if (!k.usunieta && k.zaliczka == z.id)
-                    netto += suma(wZlotych(k.roznice, z.kurs)).netto;
-            due += naZlote(s.naleznoscKoncowej(z.id), z.kurs);
+                    netto += suma(wZlotych(k.roznice, z.kurs, z.waluta.jednostka)).netto;
+            due += s.naleznoscKoncowejWZlotych(z.id);
         }
         const std::vector<wejscia::Dluznik> l = wejscia::ListaDluznikow(*m_okno);
         std::string program;
@@ -866,9 +874,9 @@ private:
             m.vat = x.vat;
             m.brutto = x.brutto();
             if (const Faktura* f = s.faktura(w.dokument))
-                m.due = naZlote(s.naleznosc(f->id), f->kurs);
+                m.due = s.naleznoscWZlotych(f->id);
             else if (const Zaliczka* z = s.zaliczka(w.dokument); z && z->koncowa)
-                m.due = naZlote(s.naleznoscKoncowej(z->id), z->kurs);
+                m.due = s.naleznoscKoncowejWZlotych(z->id);
         }
         for (const auto& [dok, m] : model) {
             const auto i = program.find(dok);

@@ -76,6 +76,15 @@ inline std::string linieTekst(const std::vector<Linia>& l)
     return "[" + s + "]";
 }
 
+// A document's currency, and its rate per its unit when it is not the złoty.
+inline std::string walutaTekst(const Faktura& f)
+{
+    if (f.waluta.jednostka == 1 && f.waluta.kod == "PLN")
+        return " PLN";
+    return " " + f.waluta.kod + " kurs " + std::to_string(f.kurs / 10000) + "," +
+           std::to_string(10000 + f.kurs % 10000).substr(1) + " za " + std::to_string(f.waluta.jednostka);
+}
+
 // One action as a line a person reads.
 inline std::string opis(const Akcja& a)
 {
@@ -84,9 +93,7 @@ inline std::string opis(const Akcja& a)
     switch (a.co) {
     case Co::Faktura:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
-          << (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs / 10000) + "," +
-                                   std::to_string(10000 + a.faktura.kurs % 10000).substr(1)
-                             : std::string(" PLN"))
+          << walutaTekst(a.faktura)
           << " " << linieTekst(a.faktura.linie);
         break;
     case Co::Korekta:
@@ -106,7 +113,7 @@ inline std::string opis(const Akcja& a)
     case Co::Zaliczka:
         o << " " << a.nowy
           << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) +
-                                  (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs) : "")
+                                  walutaTekst(a.faktura)
                             : " po " + a.cel)
           << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
@@ -250,12 +257,12 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         if (a.cel.empty()) {
             z.lancuch = a.nowy;
             z.zamowienie = a.linie;
-            z.euro = a.faktura.euro;
+            z.waluta = a.faktura.waluta;
             z.kurs = a.faktura.kurs;
         } else {
             z.lancuch = s.zaliczka(a.cel)->lancuch;
             z.zamowienie = s.zamowienieLancucha(z.lancuch);
-            z.euro = s.zaliczka(a.cel)->euro;
+            z.waluta = s.zaliczka(a.cel)->waluta;
             z.kurs = s.zaliczka(a.cel)->kurs;
         }
         s.poczatkowe[z.id] = z.zamowienie;
@@ -280,8 +287,8 @@ inline bool zastosuj(Stan& s, const Akcja& a)
 class Generator
 {
 public:
-    // euro: some invoices in euro at a rate of exchange (else all in złoty).
-    explicit Generator(std::uint64_t ziarno, bool euro = true) : m_los(ziarno), m_euro(euro) {}
+    // obce: some documents in a foreign currency at a rate of exchange (else all in złoty).
+    explicit Generator(std::uint64_t ziarno, bool obce = true) : m_los(ziarno), m_obce(obce) {}
 
     // A sequence of n actions that can all be done in turn (some of them to be refused).
     std::vector<Akcja> sekwencja(int n)
@@ -364,7 +371,7 @@ public:
                 break;
             }
             case Co::Wplata: {
-                // A receipt is in the invoice's currency, euro as well.
+                // A receipt is in the invoice's currency, a foreign one as well.
                 if (fs.empty())
                     continue;
                 a.cel = wybierz(fs);
@@ -415,9 +422,9 @@ public:
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
                     a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
-                    // A new order in euro now and then (its chain stays in it).
-                    a.faktura.euro = m_euro && los(0, 3) == 0;
-                    a.faktura.kurs = a.faktura.euro ? 42000 + los(0, 2000) : 10000;
+                    // A new order in a foreign currency now and then (its chain stays in it).
+                    if (m_obce && los(0, 3) == 0)
+                        obca(a.faktura);
                 } else {
                     const std::string l = wybierz(otwarte);
                     a.cel = ostatniaZaliczka(s, l);
@@ -506,12 +513,19 @@ private:
         Faktura f;
         f.dzien = los(1, 28);
         f.odBrutto = los(0, 3) == 0;
-        f.euro = los(0, 3) == 0 && m_euro;
-        f.kurs = f.euro ? 42000 + los(0, 2000) : 10000;
+        if (los(0, 3) == 0 && m_obce)
+            obca(f);
         const int n = los(1, 4);
         for (int i = 0; i < n; ++i)
             f.linie.push_back(linia());
         return f;
+    }
+    // A foreign currency of the table and a rate of the day for its unit: some 4,20 zł for 1 EUR, some
+    // 1,10 zł for 100 HUF.
+    void obca(Faktura& f)
+    {
+        f.waluta = waluty()[los(1, int(waluty().size()) - 1)];
+        f.kurs = f.waluta.jednostka == 1 ? 42000 + los(0, 2000) : 10500 + los(0, 1500);
     }
     // Another state of the lines: a quantity or a price changed, a line dropped or added.
     std::vector<Linia> zmien(std::vector<Linia> l, bool)
@@ -547,7 +561,7 @@ private:
     }
 
     std::mt19937_64 m_los;
-    bool m_euro = true;
+    bool m_obce = true;
 };
 
 } // namespace model
