@@ -23,7 +23,10 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QVariant>
@@ -35,6 +38,23 @@ namespace {
 
 using k7::db::Connection;
 using k7::db::SqlCommand;
+
+// The unit each currency's rate is quoted for (100 HUF), by its code, from the currencies' table the editor
+// takes a document's rate and unit from (the program's waluty.ini); none when there is no such file.
+QHash<QString, int> PrzelicznikiWalut(const QString& plik)
+{
+    QHash<QString, int> j;
+    if (!QFileInfo::exists(plik))
+        return j;
+    const k7::IniFile ini(plik);
+    for (int i = 1; ini.sectionExists(QString::number(i)); ++i) {
+        const QString sekcja = QString::number(i);
+        const QString kod = ini.readString(sekcja, QStringLiteral("Kod"), QString()).trimmed();
+        if (!kod.isEmpty())
+            j.insert(kod, ini.readInteger(sekcja, QStringLiteral("Przelicznik"), 1));
+    }
+    return j;
+}
 
 std::function<void(const QString&, bool)> g_punktKroku;
 
@@ -205,6 +225,16 @@ private:
                         .arg(QLatin1String(tabela), QLatin1String(wiezy)));
         DB.clearMetadataCache();
     }
+    // A purchase's rate is quoted for a unit of its currency as a sale's is. Its views read the column, so
+    // it is there before any step makes them (the purchases' table itself is made at version 32).
+    void przelicznikZakupow()
+    {
+        if (jest(QStringLiteral("ZAKUPOWE")) && !kolumny(QStringLiteral("ZAKUPOWE")).contains("PRZELICZNIK"))
+            ddl("ALTER TABLE ZAKUPOWE ADD PRZELICZNIK INTEGER DEFAULT 1 CONSTRAINT NN_ZAKUPOWE_PRZELICZNIK "
+                "NOT NULL;");
+        DB.clearMetadataCache();
+    }
+    int jednostkiZakupow();
     void kopiujLogo();
     void przebieg();
     bool ponowicPoBlokadzie();
@@ -406,6 +436,7 @@ void Lancuch::kroki()
     przygotowanie(0, 41, "UPDATEBAZ_ZALICZKI_STAWKI", [&] { tabelaZaliczek(); });
     przygotowanie(0, 42, "UPDATEBAZ_STAWKI_DOKUMENTU", [&] { tabelaStawekDokumentu(); });
     przygotowanie(0, 48, "UPDATEBAZ_PRZELICZNIK", [&] { przeliczniki(); });
+    przygotowanie(0, 51, "UPDATEBAZ_PRZELICZNIK_ZAKUPOW", [&] { przelicznikZakupow(); });
     logowany(0, 0, 0, "UPDATEBAZ_0", [&] {
         if (!jest("NOTYKSG"))
             ddl("CREATE TABLE NOTYKSG ( nr_nk VARCHAR(30), wystawca VARCHAR(30), odbiorca VARCHAR(30), "
@@ -602,8 +633,11 @@ void Lancuch::kroki()
             ddl("ALTER TABLE FAKTURY ADD KOL VARCHAR(2);");
         bool ok = true;
         QStringList t = tabele();
-        if (!t.contains("ZAKUPOWE"))
+        if (!t.contains("ZAKUPOWE")) {
             ok = Script_Zakupowe(update_db) && ok;
+            if (ok)
+                przelicznikZakupow();
+        }
         if (!t.contains("POZYCJE_ZAK"))
             ok = Script_Pozycje_Zakupowe(update_db) && ok;
         if (t.contains("V_REJESTR_FAKTUR_ZAK_SUMA"))
@@ -872,6 +906,43 @@ void Lancuch::kroki()
         dodajIndeksy(zakupy);
         return 51;
     });
+    cichy(51, 51, [&] { return jednostkiZakupow(); });
+}
+
+int Lancuch::jednostkiZakupow()
+{
+    // Earlier releases stored every purchase at a unit of 1 whatever its currency, while the editor showed
+    // the unit of the currencies' table: a purchase in forints at 1,1234 zł per 100 HUF filed a hundred
+    // times its złoty. Each purchase in a currency quoted for more than one unit gets that unit and its rate
+    // rows are worked out again at it; the register's figures that moved are told at the end of the pass.
+    przelicznikZakupow();
+    const QHash<QString, int> jednostki =
+        PrzelicznikiWalut(QFileInfo(plikUstawien).absoluteDir().filePath(QStringLiteral("waluty.ini")));
+    DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    try {
+        for (auto j = jednostki.cbegin(); j != jednostki.cend(); ++j) {
+            if (j.value() <= 1)
+                continue;
+            const QVariantMap p{{QStringLiteral("W"), j.key()}, {QStringLiteral("P"), j.value()}};
+            DB.execSql(
+                QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = 3 AND EXISTS (SELECT 1 "
+                               "FROM ZAKUPOWE Z WHERE Z.NR_FAKTURY = S.NR_DOKUMENTU AND TRIM(Z.WALUTA) "
+                               "= :W AND Z.KURS IS NOT NULL AND Z.PRZELICZNIK <> :P)"),
+                p);
+            DB.execSql(
+                QStringLiteral("UPDATE ZAKUPOWE SET PRZELICZNIK = :P WHERE TRIM(WALUTA) = :W AND KURS IS "
+                               "NOT NULL AND PRZELICZNIK <> :P"),
+                p);
+        }
+        UzupelnijStawkiDokumentow(DB);
+        DB.commit();
+    } catch (...) {
+        if (DB.inTransaction())
+            DB.rollback();
+        throw;
+    }
+    // The purchases' register and book convert a purchase without rows at its unit as well.
+    return Script_WidokiDokumentow(update_db) ? 52 : 51;
 }
 
 void Lancuch::zglosDuplikaty(const std::vector<DuplikatNumeru>& duplikaty)

@@ -1,5 +1,8 @@
 #include "data/Naleznosc.h"
 
+#include "common/Util.h"
+#include "data/TabelaStawek.h"
+
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
@@ -21,4 +24,11 @@ std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString&
 bool CosDoZaplaty(const Naleznosc& n)
 {
     return n.pozostalo >= 0.005;
+}
+
+double ZostaloWZlotych(double bruttoZl, double brutto, double zostalo, double kurs, int przelicznik)
+{
+    if (zostalo < 0.005)
+        return 0;
+    return Zaokraglij(bruttoZl - WZlotych(brutto - zostalo, kurs, przelicznik), 2);
 }

@@ -29,3 +29,10 @@ std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString&
 
 // Whether anything is still due: half a grosz or more.
 bool CosDoZaplaty(const Naleznosc& n);
+
+// What is still due in złoty on a document of the gross `brutto` in its currency, of which `zostalo` is still
+// due, whose rate rows give the gross `bruttoZl` in złoty (as the register files it): that gross less what
+// was paid converted once at the document's rate and unit, so that a document nothing was paid on owes its
+// rows' złoty, never its total converted. Nothing when less than half a grosz is due. V_NALEZNOSCI states
+// the sales documents' by this rule; a purchase's is worked out here.
+double ZostaloWZlotych(double bruttoZl, double brutto, double zostalo, double kurs, int przelicznik);

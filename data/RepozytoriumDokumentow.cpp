@@ -115,7 +115,7 @@ const std::vector<KolumnaNaglowka>& KolumnyNaglowka()
         {"MIEJSCE_WYST", [](const N& n) { return QVariant(n.miejsceWystawienia); }, true, true, true, true},
         {"KURS", [](const N& n) { return Opcja(n.kurs); }, true, true, true, true},
         {"PRZELICZNIK", [](const N& n) { return QVariant(std::max(1, n.przelicznik)); }, true, true, true,
-         false},
+         true},
         {"KURSZ", [](const N& n) { return QVariant(n.kursZ); }, true, false, true, false},
         {"UWAGI", [](const N& n) { return QVariant(n.uwagi); }, true, true, true, true},
         {"ZAPLACONA", [](const N& n) { return QVariant(n.zaplacona); }, true, true, true, true},
@@ -374,7 +374,7 @@ NaglowekDokumentu NaglowekZWiersza(const QSqlRecord& r, const TabeleRodziny& t, 
     n.miejsceWystawienia = Tekst(r, "MIEJSCE_WYST");
     n.waluta = Tekst(r, "WALUTA");
     n.kurs = MozeBrak<double>(r, "KURS");
-    // A family without the column (an export, a correction, a purchase) is quoted per 1.
+    // A family without the column (an export, a correction) is quoted per 1.
     n.przelicznik = std::max(1, Calkowita(r, "PRZELICZNIK"));
     n.kursZ = Tekst(r, "KURSZ");
     n.uwagi = Tekst(r, "UWAGI");

@@ -55,16 +55,12 @@ const Grupa grupy[] = {
 // once to the grosz, half away from zero. The product of two NUMERIC(18, 4) is exact and its quotient by an
 // integer keeps eight places, so the rounding is the routine's to the grosz. Every view that converts a
 // stored row (or, for a document without rows, its header) converts it here. `kurs` is a header's KURS
-// column; its unit is the PRZELICZNIK beside it (jednostka false: a purchase invoice, which states none).
-QString wZlotych(const QString& kwota, const QString& kurs, bool jednostka = true)
+// column; its unit is the PRZELICZNIK beside it.
+QString wZlotych(const QString& kwota, const QString& kurs)
 {
-    QString wynik = kwota + " * CAST(" + kurs + " AS NUMERIC(18, 4))";
-    if (jednostka) {
-        QString przelicznik = kurs;
-        przelicznik.replace(QStringLiteral(".KURS"), QStringLiteral(".PRZELICZNIK"));
-        wynik += " / " + przelicznik;
-    }
-    return "CAST(" + wynik + K2;
+    QString przelicznik = kurs;
+    przelicznik.replace(QStringLiteral(".KURS"), QStringLiteral(".PRZELICZNIK"));
+    return "CAST(" + kwota + " * CAST(" + kurs + " AS NUMERIC(18, 4)) / " + przelicznik + K2;
 }
 
 // The sum in PLN of a stored correction's rows (KORYG_STAWKI) of one column, each row converted at the
@@ -89,7 +85,7 @@ QString zloteDokumentu(const QString& rodzina, const QString& nr, const QString&
 QString vatFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
     return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "KWOTAVAT_ZL",
-                          wZlotych(f + ".WARTOSCVAT", f + ".KURS", rodzina != QLatin1String("3")));
+                          wZlotych(f + ".WARTOSCVAT", f + ".KURS"));
 }
 
 // A correction's VAT in PLN: each rate's stored difference × the corrected document's rate, rounded once (as
@@ -104,10 +100,9 @@ QString vatKorekty(const QString& k, const QString& fkt)
 // less its tax.
 QString nettoFaktury(const QString& f, const QString& rodzina = QStringLiteral("0"))
 {
-    const bool j = rodzina != QLatin1String("3");
-    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS", j) +
-                             " - " + wZlotych(f + ".WARTOSCVAT", f + ".KURS", j) + " ELSE " +
-                             wZlotych(f + ".NETTO", f + ".KURS", j) + " END";
+    const QString naglowek =
+        "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", f + ".KURS") + " - " +
+        wZlotych(f + ".WARTOSCVAT", f + ".KURS") + " ELSE " + wZlotych(f + ".NETTO", f + ".KURS") + " END";
     return zloteDokumentu(rodzina, f + ".NR_FAKTURY", "NETTO_ZL", naglowek);
 }
 QString nettoKorekty(const QString& k, const QString& fkt)
@@ -687,12 +682,25 @@ QString sumaKorekt(const QString& wyrazenie, const QString& nr)
            "), 0)";
 }
 
-// The net in PLN of every correction of the document `nr`: their stored rows, each converted at the
-// document's rate `kursDokumentu`, as the corrections' register rows state them.
-QString zloteKorektDokumentu(const QString& nr, const QString& kursDokumentu)
+// The net (brutto: the gross, net plus tax) in PLN of every correction of the document `nr`: their stored
+// rows, each converted at the document's rate `kursDokumentu`, as the corrections' register rows state them.
+QString zloteKorektDokumentu(const QString& nr, const QString& kursDokumentu, bool brutto = false)
 {
-    return "COALESCE((SELECT SUM(" + zloteKorekty("K", kursDokumentu, "NETTO", "NETTO") +
-           ") FROM FAKTURY_KORYG K WHERE K.NR_FAKTURY = " + nr + "), 0)";
+    QString kwota = zloteKorekty("K", kursDokumentu, "NETTO", "NETTO");
+    if (brutto)
+        kwota += " + " + zloteKorekty("K", kursDokumentu, "KWOTAVAT", "WARTOSCVAT");
+    return "COALESCE((SELECT SUM(" + kwota + ") FROM FAKTURY_KORYG K WHERE K.NR_FAKTURY = " + nr + "), 0)";
+}
+
+// An invoice's gross in PLN as the register files it: the sum of its stored rate rows' złoty gross (each
+// row's net and tax converted once); one without rows (no lines) its header's, converted as a row is.
+QString bruttoFakturyWZlotych(const QString& f)
+{
+    const QString kurs = "COALESCE(" + f + ".KURS, 1)";
+    const QString naglowek = "CASE WHEN " + f + ".LICZOD = 'brutto' THEN " + wZlotych(f + ".BRUTTO", kurs) +
+                             " ELSE " + wZlotych(f + ".NETTO", kurs) + " + " +
+                             wZlotych(f + ".WARTOSCVAT", kurs) + " END";
+    return zloteDokumentu("0", f + ".NR_FAKTURY", "BRUTTO_ZL", naglowek);
 }
 
 QString sumaWplat(const QString& nr)
@@ -707,6 +715,13 @@ QStringList WidokNaleznosci()
     const QString r = K2;
     const QString oplacone = "MINVALUE(D.WPLATY, D.DO_ZAPLATY)";
     const QString zaplacona = "D.ZAPLACONA = 0";
+    // In PLN what is due is the document's gross as its rows convert it (the register's), less what was paid
+    // converted once at its rate: never a remaining total converted, which is a grosz off the rows now and
+    // then.
+    const auto zostaloWZlotych = [&](const QString& zostalo) {
+        return "IIF(" + zaplacona + " OR " + zostalo + " < 0.005, 0, D.BRUTTO_ZL - " +
+               wZlotych("(D.BRUTTO_WAL - (" + zostalo + "))", "D.KURS") + ")";
+    };
     const QStringList s{"D.NR",
                         "D.KONCOWA",
                         "D.ID_KONTRAHENTA",
@@ -719,8 +734,8 @@ QStringList WidokNaleznosci()
                         "D.Z_DOKUMENTEM + IIF(" + zaplacona + ", D.DO_ZAPLATY, " + oplacone + ")",
                         "IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")",
                         "D.DO_ZAPLATY - " + oplacone,
-                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY)", "D.KURS"),
-                        wZlotych("IIF(" + zaplacona + ", 0, D.DO_ZAPLATY - " + oplacone + ")", "D.KURS")};
+                        zostaloWZlotych("D.DO_ZAPLATY"),
+                        zostaloWZlotych("D.DO_ZAPLATY - " + oplacone)};
     // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
     // the invoice's basis and rate; a final settlement's as the register enters it.
     const QStringList faktury{
@@ -737,7 +752,10 @@ QStringList WidokNaleznosci()
         "COALESCE(F.WPLACONO, 0) AS Z_DOKUMENTEM",
         "MAXVALUE(0, COALESCE(F.POZOSTALO, MAXVALUE(0, F.BRUTTO - COALESCE(F.WPLACONO, 0))) + " +
             sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + ") AS DO_ZAPLATY",
-        sumaWplat("F.NR_FAKTURY") + " AS WPLATY"};
+        sumaWplat("F.NR_FAKTURY") + " AS WPLATY",
+        "CAST(" + bruttoFakturyWZlotych("F") + " + " +
+            zloteKorektDokumentu("F.NR_FAKTURY", "COALESCE(F.KURS, 1)", true) + r + " AS BRUTTO_ZL",
+        "F.BRUTTO + " + sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + " AS BRUTTO_WAL"};
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";
@@ -753,7 +771,12 @@ QStringList WidokNaleznosci()
                               "CAST(NULL AS SMALLINT)",
                               "COALESCE(Z.WPLACONO, 0)",
                               resztaKoncowej,
-                              sumaWplat("Z.NR_F_ZAL")};
+                              sumaWplat("Z.NR_F_ZAL"),
+                              "CAST(COALESCE(" + zloteZaliczki("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", "NETTO") +
+                                  " + " + zloteZaliczki("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", "KWOTA_VAT") +
+                                  ", 0) + " +
+                                  zloteKorektDokumentu("Z.NR_F_ZAL", "COALESCE(Z.KURS, 1)", true) + r,
+                              kwotaKoncowej("Z") + " + " + sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL")};
     return widok("V_NALEZNOSCI",
                  {"NR_DOKUMENTU", "KONCOWA", "ID_KONTRAHENTA", "DATA_WYST", "DATA_PL", "KURS", "NETTO_ZL",
                   "WPLACONO", "POZOSTALO", "WPLACONO_KP", "POZOSTALO_KP", "NALEZNOSC", "POZOSTALO_ZL",

@@ -233,8 +233,7 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa)
         {Rodzina::Faktura, "D.LICZOD", "D.KURS", "D.PRZELICZNIK"},
         {Rodzina::Zaliczkowa, "CAST(NULL AS VARCHAR(10))", "D.KURS", "D.PRZELICZNIK"},
         {Rodzina::Eksportowa, "CAST(NULL AS VARCHAR(10))", "CAST(NULL AS DOUBLE PRECISION)", "1"},
-        // A purchase invoice states no unit: its rate is for one unit of the currency.
-        {Rodzina::Zakupowa, "D.LICZOD", "D.KURS", "1"}};
+        {Rodzina::Zakupowa, "D.LICZOD", "D.KURS", "D.PRZELICZNIK"}};
     int uzupelnione = 0;
     for (const ZrodloStawek& z : zrodla) {
         const TabeleRodziny& t = TabeleDokumentu(z.rodzina);

@@ -83,9 +83,8 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
     n.miejsceWystawienia = o.ED_MiejscWyst->text();
     n.waluta = Waluta(o.CB_Waluta->currentText());
     n.kurs = Kurs(o.ED_Kurs->text(), !faktura && !proforma);
-    // The unit the rate was quoted for, taken with it from the rate table (or stored with the document); a
-    // purchase invoice stores none.
-    n.przelicznik = zakupowa ? 1 : std::max(1, o.przelicznik);
+    // The unit the rate was quoted for, taken with it from the rate table (or stored with the document).
+    n.przelicznik = std::max(1, o.przelicznik);
     n.uwagi = o.ED_Uwagi->text();
     if (faktura || zakupowa) {
         // Settled when less than half a grosz is left.

@@ -515,6 +515,7 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                 Z.locate(QStringLiteral("NR_FAKTURY"), numer);
             Strony(*this, Tekst(Z, "ID_SPRZEDAWCY"), Tekst(Z, "ID_KONTRAHENTA"), true);
             Naglowek(*this, Z, {Rodzina::Zakupowa, "NR_FAKTURY", nullptr});
+            przelicznik = Przelicznik(Z); // its currency's box took today's table's unit
             PozycjeIPlatnosc(*this, "SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury",
                              Tekst(Z, "NR_FAKTURY"), Rodzina::Zakupowa, true);
             break;

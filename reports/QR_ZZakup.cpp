@@ -3,10 +3,13 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/KwotyWZlotych.h"
+#include "data/Naleznosc.h"
 #include "data/TabelaStawek.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+
+#include <algorithm>
 
 TQR_ZZakup::TQR_ZZakup(TForm_Engine_FireBird& engine)
     : TWzorZestawieniaKwot(true, QStringLiteral("Zestawienie faktur zakupowych"), 4, 1), m_engine(engine)
@@ -62,6 +65,7 @@ void TQR_ZZakup::QRBand4BeforePrint()
         const k7::db::Query& Q = *m_engine.Q_Zakupowe;
         auto liczba = [&](const char* n) { return Q.fieldByName(QLatin1String(n))->asFloat(); };
         const double kurs = Q.fieldByName(QStringLiteral("KURS"))->isNull() ? 1 : liczba("KURS");
+        const int przelicznik = std::max(1, Q.fieldByName(QStringLiteral("PRZELICZNIK"))->asInteger());
         // The net, tax and gross in złoty the purchase register files: the sums of the document's stored rate
         // rows; one without rows (no lines) its header's, converted as a rate row is.
         const auto z = m_zlote.constFind(Q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString());
@@ -70,16 +74,17 @@ void TQR_ZZakup::QRBand4BeforePrint()
             wartosciWiersza[1] = z->bruttoZl;
             wartosciWiersza[2] = z->vatZl;
         } else {
-            wartosciWiersza[2] = WZlotych(liczba("WARTOSCVAT"), kurs);
+            wartosciWiersza[2] = WZlotych(liczba("WARTOSCVAT"), kurs, przelicznik);
             // On the gross basis the net is the gross less the tax, each converted, as the register has it.
             wartosciWiersza[0] =
                 Q.fieldByName(QStringLiteral("LICZOD"))->asString() == QLatin1String("brutto")
-                    ? Zaokraglij(WZlotych(liczba("BRUTTO"), kurs) - wartosciWiersza[2], 2)
-                    : WZlotych(liczba("NETTO"), kurs);
+                    ? Zaokraglij(WZlotych(liczba("BRUTTO"), kurs, przelicznik) - wartosciWiersza[2], 2)
+                    : WZlotych(liczba("NETTO"), kurs, przelicznik);
             wartosciWiersza[1] = Zaokraglij(wartosciWiersza[0] + wartosciWiersza[2], 2);
         }
         if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)
-            wartosciWiersza[3] = WZlotych(liczba("POZOSTALO"), kurs);
+            wartosciWiersza[3] =
+                ZostaloWZlotych(wartosciWiersza[1], liczba("BRUTTO"), liczba("POZOSTALO"), kurs, przelicznik);
         // The supplier's name and tax number; both empty for a contractor that is not stored.
         const bool jest = m_engine.Kontrahenci->locate(
             QStringLiteral("IDENT"), Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());

@@ -1184,3 +1184,107 @@ TEST_F(Lancuch, VersionFortyEightGivesStoredDocumentsTheUnitOneAndKeepsTheirFigu
 }
 
 } // namespace
+
+// Version 52: earlier releases stored every purchase at a unit of 1 whatever its currency. A purchase of
+// 10 005 HUF at 23 % and 3 335 HUF at 8 %, 1,1234 zł per 100 HUF, filed 11 239,62 / 2 585,11 and 3 746,54 /
+// 299,72; with the unit of the currencies' table it files 112,40 / 25,85 and 37,47 / 3,00 (10 005 ×
+// 0,011234 = 112,396; 2 301,15 → 25,851; 37,465; 266,80 → 2,997). A euro purchase keeps its figures. The
+// list of what changed names the forint purchase alone; a start again changes nothing.
+TEST_F(Lancuch, VersionFiftyTwoGivesStoredPurchasesTheUnitOfTheirCurrency)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 51);
+    folder.writeFile(QStringLiteral("waluty.ini"),
+                     "[Ogolne]\r\nIlosc=2\r\nData=2026-12-01\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
+                     "[1]\r\nKod=HUF\r\nPrzelicznik=100\r\nKurs=1,1234\r\n"
+                     "[2]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,3\r\n");
+    // As the previous release stored them: no unit, the rows at 1.
+    const auto jakPoprzednio = [&] {
+        DB->execSql("DELETE FROM STAWKI_DOKUMENTU");
+        for (const auto& [nr, lp, vat, netto, kwotaVat, nettoZl, vatZl] :
+             {std::tuple{"FH", 1, "23", 10005.0, 2301.15, 11239.62, 2585.11},
+              std::tuple{"FH", 2, "8", 3335.0, 266.80, 3746.54, 299.72},
+              std::tuple{"FE", 1, "23", 100.0, 23.0, 430.0, 98.9}})
+            DB->execSql(
+                "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, "
+                "NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (3, :NR, :LP, :VAT, :N, :V, :B, :NZ, :VZ, :BZ)",
+                {{"NR", nr},
+                 {"LP", lp},
+                 {"VAT", vat},
+                 {"N", netto},
+                 {"V", kwotaVat},
+                 {"B", netto + kwotaVat},
+                 {"NZ", nettoZl},
+                 {"VZ", vatZl},
+                 {"BZ", nettoZl + vatZl}});
+    };
+    zastapWidoki([&] { DB->execSql("ALTER TABLE ZAKUPOWE DROP PRZELICZNIK"); });
+    for (const auto& [nr, waluta, kurs, netto, vat] :
+         {std::tuple{"FH", "HUF", 1.1234, 13340.0, 2567.95}, std::tuple{"FE", "EUR", 4.3, 100.0, 23.0}})
+        DB->execSql(
+            "INSERT INTO ZAKUPOWE (NR_FAKTURY, DATA_WYST, WALUTA, KURS, LICZOD, NETTO, WARTOSCVAT, "
+            "BRUTTO, ZAPLACONA, POZOSTALO) VALUES (:NR, '2026-12-01', :W, :K, 'netto', :N, :V, :B, 1, :B)",
+            {{"NR", nr}, {"W", waluta}, {"K", kurs}, {"N", netto}, {"V", vat}, {"B", netto + vat}});
+    for (const auto& [nr, lp, vat, netto, kwotaVat] :
+         {std::tuple{"FH", 1, "23", 10005.0, 2301.15}, std::tuple{"FH", 2, "8", 3335.0, 266.80},
+          std::tuple{"FE", 1, "23", 100.0, 23.0}})
+        DB->execSql(
+            "INSERT INTO POZYCJE_ZAK (NR_FAKTURY, LP, NAZWA, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES (:NR, "
+            ":LP, 'towar', :VAT, :N, :V, :B)",
+            {{"NR", nr}, {"LP", lp}, {"VAT", vat}, {"N", netto}, {"V", kwotaVat}, {"B", netto + kwotaVat}});
+    jakPoprzednio();
+
+    const auto kwoty = [&](const char* nr) {
+        k7::db::Query q(DB.get(), "SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                  "KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ZAK_SUMA WHERE NR_FAKTURY = :NR");
+        q.paramByName("NR")->setAsString(nr);
+        q.open();
+        QStringList k;
+        for (int i = 0; i < 4; ++i)
+            k << QString::number(q.field(i)->asFloat(), 'f', 2);
+        return k.join(' ');
+    };
+    const QString katalog = QFileInfo(folder.filePath(PlikBazyGlownej)).absolutePath();
+    const auto pliki = [&] { return QDir(katalog).entryList({"zmiany-aktualizacji-*.txt"}, QDir::Files); };
+    // The column is added, and then, the views reading it, a database of the previous release as it filed.
+    for (int przebieg = 1; przebieg <= 3; ++przebieg) {
+        SCOPED_TRACE(przebieg);
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+        EXPECT_EQ(widoki().size(), 19);
+        EXPECT_EQ(kolumny(*DB, "ZAKUPOWE").count(QStringLiteral("PRZELICZNIK")), 1);
+        EXPECT_EQ(wartosc("SELECT PRZELICZNIK FROM ZAKUPOWE WHERE NR_FAKTURY = 'FH'").toInt(), 100);
+        EXPECT_EQ(wartosc("SELECT PRZELICZNIK FROM ZAKUPOWE WHERE NR_FAKTURY = 'FE'").toInt(), 1);
+        EXPECT_EQ(kwoty("FH"), "112.40 25.85 37.47 3.00");
+        EXPECT_EQ(kwoty("FE"), "430.00 98.90 0.00 0.00");
+        if (przebieg == 2) {
+            ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('\n').toStdString();
+            EXPECT_TRUE(boxes->texts()[0].contains("Liczba dokumentów: 1."))
+                << boxes->texts()[0].toStdString();
+            ASSERT_EQ(pliki().size(), 1);
+            QFile f(QDir(katalog).filePath(pliki()[0]));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList linie = QString::fromUtf8(f.readAll()).split('\n');
+            for (const char* l : {"FH\t2026-12-01\trejestr zakupów: VAT 8 %\t299,72\t3,00",
+                                  "FH\t2026-12-01\trejestr zakupów: netto 8 %\t3 746,54\t37,47"})
+                EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n"
+                                                                  << linie.join('\n').toStdString();
+            QSet<QString> numery;
+            for (const QString& l : linie.mid(linie.indexOf("Numer\tData\tWielkość\tPrzed\tPo") + 1))
+                if (!l.isEmpty())
+                    numery.insert(l.section('\t', 0, 0));
+            EXPECT_EQ(numery, QSet<QString>{"FH"});
+        } else if (przebieg == 3) {
+            EXPECT_EQ(boxes->texts(), QStringList());
+            EXPECT_EQ(pliki().size(), 1) << "nothing changed: no file";
+        }
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", 51);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+        if (przebieg == 1) {
+            // Stored by the previous release with the views of this one: what it filed is read first.
+            for (const QString& p : pliki())
+                QFile::remove(QDir(katalog).filePath(p));
+            DB->execSql("UPDATE ZAKUPOWE SET PRZELICZNIK = 1");
+            jakPoprzednio();
+        }
+    }
+}

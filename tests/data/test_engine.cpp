@@ -70,7 +70,7 @@ TEST_F(EngineTest, FixedQueriesRunWithTheirFieldLists)
         {"L_Faktury", 26},
         {"L_Fpf", 26},
         {"Q_KP", 5},
-        {"Q_Zakupowe", 22},
+        {"Q_Zakupowe", 23},
         {"Q_Pozycje_Zak", 13},
         {"Q_Ksiega", 8},
     };

@@ -421,8 +421,8 @@ TEST_F(Przerwanie, VersionFortyKilledAtEachStepIsFinishedByTheNextStart)
         oczekiwany = obrazBazy(*DB);
         TearDown();
     }
-    // Four steps make tables and columns before the version moves, then one step per version.
-    ASSERT_EQ(kroki.size(), 4 + AktualnaWersjaBazy - 40);
+    // Five steps make tables and columns before the version moves, then one step per version.
+    ASSERT_EQ(kroki.size(), 5 + AktualnaWersjaBazy - 40);
 
     struct Punkt
     {

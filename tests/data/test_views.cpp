@@ -567,9 +567,10 @@ TEST_F(Widoki, AFinalSettlementOwesWhatItAsksForAndAnAdvanceNothing)
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'Z/2'").toInt(), 1);
 }
 
-// The lists read złoty at the document's rate, each figure rounded to the grosz: 37,70 EUR still due at
-// 4,2937 is 161,87249 zł, so 161,87; 87,70 EUR before the receipts 376,56. The net after the correction:
-// 81,30 EUR is 349,08 zł and -10,00 EUR -42,94 zł, 306,14 zł.
+// The lists read złoty at the document's rate, each row converted and rounded to the grosz once: net 81,30 EUR
+// at 4,2937 is 349,08 zł, tax 18,70 EUR 80,29 zł, the correction's -10,00 and -2,30 EUR -42,94 and -9,88 zł:
+// 376,55 zł due before the receipts (87,70 EUR converted at once would be 376,56); the receipts' 50,00 EUR
+// are 214,69 zł, which leaves 161,86 (37,70 EUR at once 161,87). The net after the correction: 306,14 zł.
 TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
 {
     faktura("EUR/1", "netto", 4.2937, 81.30, 18.70, 100, {});
@@ -585,9 +586,9 @@ TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
         return m;
     }();
     sprawdz(w, {{"POZOSTALO_KP", 37.70},
-                {"POZOSTALO_KP_ZL", 161.87},
+                {"POZOSTALO_KP_ZL", 161.86},
                 {"POZOSTALO", 87.70},
-                {"POZOSTALO_ZL", 376.56},
+                {"POZOSTALO_ZL", 376.55},
                 {"NETTO_ZL", 306.14}});
 }
 

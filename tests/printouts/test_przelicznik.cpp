@@ -184,4 +184,52 @@ TEST_F(Przelicznik, ARateWithFourDecimalsIsShownStoredAndLoadedExactly)
     EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("312,1234"));
 }
 
+// A purchase keeps its currency's unit as a sale does: at 1,1234 zł per 100 HUF, 10 005,00 HUF at 23 % and
+// 3 335,00 HUF at 8 % file 112,40 / 25,85 (10 005 × 0,011234 = 112,396; 2 301,15 → 25,851) and 37,47 / 3,00
+// (37,465; 266,80 → 2,997): 28,85 zł of input tax, where a unit of 1 filed 2 884,83 zł.
+TEST_F(Przelicznik, AForintPurchaseFilesTheZlotyOfItsUnit)
+{
+    rodzaj("faktura zakupowa");
+    waluta("HUF");
+    EXPECT_EQ(t().przelicznik, 100);
+    t().ED_Kurs->setText(QStringLiteral("1,1234"));
+    t().ED_NrFaktury->setText(QStringLiteral("FZ 7/2024"));
+    linie({{"Usługa", 1, 10005, "23"}, {"Towar", 1, 3335, "8"}});
+    t().btnZapiszClick(t().btnZapisz);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    ASSERT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt(), 1);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT PRZELICZNIK FROM ZAKUPOWE")).toInt(), 100);
+    const auto kwoty = [&](const char* sql) {
+        k7::db::Query q(db, QString::fromLatin1(sql));
+        q.open();
+        QStringList k;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            k << QString::number(q.field(i)->asFloat(), 'f', 2);
+        return k.join(' ');
+    };
+    EXPECT_EQ(kwoty("SELECT KWOTA_NETTO_STAWKA_23, KWOTA_VAT_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                    "KWOTA_VAT_STAWKA_8 FROM V_REJESTR_FAKTUR_ZAK_SUMA"),
+              "112.40 25.85 37.47 3.00");
+    EXPECT_EQ(kwoty("SELECT MAX(KWOTA_VAT) FROM V_REJESTR_FAKTUR_ZAK"), "28.85");
+    EXPECT_EQ(kwoty("SELECT KWOTA_NETTO, KWOTA_VAT FROM V_PKPIR WHERE NR_FAKTURY = 'FZ 7/2024'"),
+              "149.87 28.85");
+
+    // Loaded again once today's table quotes the forint per 1: the purchase keeps its own unit.
+    QByteArray inna = tabelaKursow;
+    inna.replace("Przelicznik=100\r\nKurs=1,2345", "Przelicznik=1\r\nKurs=0,0125");
+    folder.writeFile(QStringLiteral("waluty.ini"), inna);
+    t().WczytajWaluty();
+    // Opened from the purchases' list, as the register does.
+    e()->Q_Zakupowe->close();
+    e()->Q_Zakupowe->open();
+    boxes->answer(k7::MessageButton::No);
+    ASSERT_TRUE(
+        o->Uslugi().edytor->OtworzDokument(Rodzina::Zakupowa, QStringLiteral("FZ 7/2024"), false, false));
+    EXPECT_EQ(t().przelicznik, 100);
+    EXPECT_EQ(t().ED_Kurs->text(), QStringLiteral("1,1234"));
+    k7::db::Table& s = *e()->stawkiVAT;
+    s.first();
+    EXPECT_DOUBLE_EQ(s.fieldByName(QStringLiteral("VATPL"))->asFloat(), 25.85);
+}
+
 } // namespace

@@ -107,9 +107,10 @@ TEST_F(Listy, StockListAddsUpTheNetValueTheSameOnEveryRun)
 // A debtor owes on documents past their payment date: how many, their net after corrections and what is
 // still due, in złoty at each document's rate.
 //  Dłużnik 1/2024: 123,00 due yesterday, 23,00 received: 100,00 due, net 100,00.
-//  Dłużnik 2/2024: 1 230,00 EUR due a month ago, corrected by -123,00 (net -100,00): 1 107,00 EUR at 4,2937
-//   = 4 753,1259, so 4 753,13 zł; net 1 000,00 x 4,2937 = 4 293,70 and -100,00 x 4,2937 = -429,37: 3 864,33.
-//   Together: 2 invoices, net 3 964,33, due 4 853,13.
+//  Dłużnik 2/2024: 1 230,00 EUR due a month ago, corrected by -123,00 (net -100,00): net 1 000,00 x 4,2937 =
+//   4 293,70 and -100,00 x 4,2937 = -429,37: 3 864,33; tax 230,00 → 987,55 and -23,00 → -98,76; due their
+//   sum, 4 753,12 zł (1 107,00 EUR converted at once would be 4 753,13).
+//   Together: 2 invoices, net 3 964,33, due 4 853,12.
 //  Zaliczkowy: a final settlement asking for 5 790,96 (net 4 708,10), due yesterday.
 //  Not counted: Dłużnik's invoices due in a week and due today, Rzetelny's paid by a receipt, an invoice
 //  corrected away, one marked paid, and one of a contractor the list does not know.
@@ -167,7 +168,7 @@ TEST_F(Listy, DebtorsOweOnDocumentsPastTheirPaymentDateWhatIsStillDue)
                        "('Z/1/ZALK', 1, '23', 4708.10, 1082.86, 5790.96)"));
 
     // Sums owed print in grosze whatever the lines' precision.
-    const QStringList wiersze{"Dłużnik|2|3964,33 |4853,13 ", "Zaliczkowy|1|4708,10 |5790,96 "};
+    const QStringList wiersze{"Dłużnik|2|3964,33 |4853,12 ", "Zaliczkowy|1|4708,10 |5790,96 "};
     for (const int miejsca : {2, 0, 4}) {
         k7::formats().currencyDecimals = miejsca;
         Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();

@@ -5,6 +5,7 @@
 
 #include "platform/widgets/MessageService.h"
 #include "podglad_fixture.h"
+#include "reference/TabKartoteki.h"
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 #include "zaliczki_fixture.h"
@@ -279,6 +280,124 @@ TEST_F(Zestawienia, AmountStillToPayComesFromTheDatabaseForEveryListedInvoice)
     EXPECT_EQ(teksty("QRLabel21").last(), "-43,00 zł");
 }
 
+// What is due in złoty is the document's rate rows' złoty, as the register files it, less what was paid
+// converted once at its rate and unit: never the remaining total converted. By hand: 100,01 EUR at 23 % and
+// at 8 %, 4,3217 zł: net 432,21 each, tax 23,00 → 99,40 and 8,00 → 34,57, 998,39 zł (231,02 EUR at once
+// 998,40); 100,00 EUR received on it (432,17 zł) leaves 566,22 (131,02 EUR at once 566,23). 10 005 HUF at
+// 23 % and 3 335 at 8 %, 1,1234 zł / 100 HUF: 112,40 + 25,85 + 37,47 + 3,00 = 178,72 (15 907,95 HUF at once
+// 178,71). 14 592 JPY at 23 % and 5 262 at 8 %, 2,6789 zł / 100 JPY: 390,91 + 89,91 + 140,96 + 11,28 =
+// 633,06 (23 631,12 JPY at once 633,05). The debtor owing the last two owes 811,78, the other 1 564,61.
+TEST_F(Zestawienia, WhatIsDueInZlotyIsTheRowsZlotyLessWhatWasPaid)
+{
+    struct Przypadek
+    {
+        const char* nr;
+        const char* waluta;
+        double kurs;
+        int przelicznik;
+        const char* kontrahent;
+        std::vector<zaliczkitest::Linia> linie;
+        double wplataKP;
+        const char *zl, *zlKP; // due without and with the cash receipts
+    };
+    const Przypadek przypadki[] = {
+        {"EUR/1",
+         "EUR",
+         4.3217,
+         1,
+         "KLIENT",
+         {{"23", 100.01, 23.0}, {"8", 100.01, 8.0}},
+         0,
+         "998,39",
+         "998,39"},
+        {"EUR/2",
+         "EUR",
+         4.3217,
+         1,
+         "KLIENT",
+         {{"23", 100.01, 23.0}, {"8", 100.01, 8.0}},
+         100,
+         "998,39",
+         "566,22"},
+        {"HUF/1",
+         "HUF",
+         1.1234,
+         100,
+         "D'Arc",
+         {{"23", 10005, 2301.15}, {"8", 3335, 266.80}},
+         0,
+         "178,72",
+         "178,72"},
+        {"JPY/1",
+         "JPY",
+         2.6789,
+         100,
+         "D'Arc",
+         {{"23", 14592, 3356.16}, {"8", 5262, 420.96}},
+         0,
+         "633,06",
+         "633,06"},
+    };
+    int dzien = 1;
+    for (const Przypadek& p : przypadki) {
+        double netto = 0, vat = 0;
+        for (const zaliczkitest::Linia& l : p.linie) {
+            netto += l.netto;
+            vat += l.kwotaVat;
+        }
+        sql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+            "BRUTTO, "
+            "DATA_WYST, DATA_SP, DATA_PL, FORMA_PL, WALUTA, KURS, PRZELICZNIK, LICZOD, ZAPLACONA, WPLACONO, "
+            "POZOSTALO) VALUES (:NR, 'O''Brien', :K, 0, :N, :V, :B, :D, :D, :D, 'przelewem', :W, :KURS, :P, "
+            "'netto', 1, 0, :B)",
+            {{"NR", p.nr},
+             {"K", p.kontrahent},
+             {"N", netto},
+             {"V", vat},
+             {"B", netto + vat},
+             {"D", QDate(2024, 5, dzien++)},
+             {"W", p.waluta},
+             {"KURS", p.kurs},
+             {"P", p.przelicznik}});
+        zaliczkitest::linieDokumentu(db(), "WYST_POZYCJE", "NR_FAKTURY", p.nr, p.linie);
+        ZapiszStawkiDokumentu(db(), Rodzina::Faktura, p.nr);
+        if (p.wplataKP > 0)
+            kp(QStringLiteral("KP/") + p.nr, p.nr, p.wplataKP);
+    }
+    const auto zl = [&](const char* kolumna, const char* nr) {
+        return QString::number(db().selectValue(QStringLiteral("SELECT %1 FROM V_NALEZNOSCI WHERE "
+                                                               "NR_DOKUMENTU = :NR")
+                                                    .arg(QLatin1String(kolumna)),
+                                                {{"NR", nr}})
+                                   .toDouble(),
+                               'f', 2)
+            .replace('.', ',');
+    };
+    QStringList bezKP, zKP;
+    for (const Przypadek& p : przypadki) {
+        EXPECT_EQ(zl("POZOSTALO_ZL", p.nr), p.zl) << p.nr;
+        EXPECT_EQ(zl("POZOSTALO_KP_ZL", p.nr), p.zlKP) << p.nr;
+        bezKP << QString::fromLatin1(p.zl) + " zł";
+        zKP << QString::fromLatin1(p.zlKP) + " zł";
+    }
+
+    // The summary's due column, with and without the receipts, and its total.
+    for (const bool wplatyKP : {true, false}) {
+        Zakladka<TTabFaktury>(*okno).chkKP->setChecked(wplatyKP);
+        zestawienie(0);
+        EXPECT_EQ(teksty("QRDBText3"), (QStringList{"EUR/1", "EUR/2", "HUF/1", "JPY/1"}));
+        EXPECT_EQ(teksty("QRLabel17"), wplatyKP ? zKP : bezKP) << wplatyKP;
+    }
+    // The debtor list: each contractor's documents past their date, with the receipts taken off.
+    Zakladka<TTabKartoteki>(*okno).btnDluznicy->click();
+    const QStringList identy = teksty(QStringLiteral("QRDBText1")), due = teksty(QStringLiteral("QRDBText5"));
+    QStringList w;
+    for (int i = 0; i < identy.size(); ++i)
+        w << identy[i] + '|' + due.value(i);
+    w.sort();
+    EXPECT_EQ(w, (QStringList{"D'Arc|811,78 ", "KLIENT|1564,61 "}));
+}
+
 // Advance invoices are summarised as sales of their issue date with what they enter the register with;
 // corrections count from the start.
 TEST_F(Zestawienia, AdvanceChainAndCorrectionCountByDefault)
@@ -507,9 +626,10 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     EXPECT_EQ(teksty("QRLabel21"), (QStringList{"860,08 zł", "100,00 zł"}));
     EXPECT_EQ(teksty("QRLabel20"), (QStringList{"133,30 zł", "23,00 zł"}));
     EXPECT_EQ(teksty("qrdbtxtZAMOWIENIE"), (QStringList{"DOK-Z/1", "DOK-Z/2"}));
-    // Paid: nothing to pay; unpaid 10,005 converts at rate 1 to 10,01, as every amount converts.
+    // Paid: nothing to pay. Unpaid: its gross of 123,00 zł less what was paid, 112,995 converted once to
+    // 113,00: 10,00.
     EXPECT_EQ(teksty("QRLabel17").front(), "0,00 zł");
-    EXPECT_EQ(tekst("QRLabel16", 1), "10,01 zł");
+    EXPECT_EQ(tekst("QRLabel16", 1), "10,00 zł");
     EXPECT_EQ(tekst("QRLabel9", 1), "960,08 zł");
     // A supplier that is not stored leaves name and tax number empty.
     EXPECT_EQ(teksty("QRDBText1"), QStringList{"Zakład Ślusarski Gęś i Syn"});
@@ -545,6 +665,34 @@ TEST_F(Zestawienia, APurchaseWithoutLinesOnTheGrossBasisStatesTheRegistersNet)
                                         "NR_FAKTURY = 'Z/4'"))
             .toDouble(),
         433.41);
+}
+
+// A purchase's remaining amount in złoty is its rows' złoty less what was paid converted once at its rate
+// and unit: 10 005 HUF at 23 % and 3 335 at 8 %, 1,1234 zł / 100 HUF, 178,72 zł by its rows (149,87 net,
+// 28,85 tax); 5 000,00 HUF paid (56,17 zł) leaves 122,55 (10 907,95 HUF converted at once 122,54).
+TEST_F(Zestawienia, APartPaidForintPurchaseOwesItsRowsZlotyLessWhatWasPaid)
+{
+    sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+        "DATA_WYST, WALUTA, KURS, PRZELICZNIK, ZAPLACONA, WPLACONO, POZOSTALO, LICZOD) VALUES ('ZH/1', "
+        "'O''Brien', 'KLIENT', 13340, 2567.95, 15907.95, '2024-04-02', 'HUF', 1.1234, 100, 1, 5000, "
+        "10907.95, "
+        "'netto')");
+    zaliczkitest::linieDokumentu(db(), "POZYCJE_ZAK", "NR_FAKTURY", "ZH/1",
+                                 {{"23", 10005, 2301.15}, {"8", 3335, 266.80}});
+    ZapiszStawkiDokumentu(db(), Rodzina::Zakupowa, "ZH/1");
+    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
+    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
+    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
+    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
+    zestawienie(5);
+    ASSERT_EQ(podgladow, 1);
+    EXPECT_EQ(teksty("QRDBText3"), QStringList{"ZH/1"});
+    EXPECT_EQ(teksty("QRLabel21"), QStringList{"149,87 zł"});
+    EXPECT_EQ(teksty("QRLabel20"), QStringList{"28,85 zł"});
+    EXPECT_EQ(teksty("QRLabel17"), QStringList{"122,55 zł"});
 }
 
 // One PDF of each summary, read back as text; with K7_DOCS set the files are kept there for the
