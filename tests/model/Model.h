@@ -229,6 +229,18 @@ struct KorektaZaliczki
     int nr = 0; // when it was made among the advances and their corrections
 };
 
+// A purchase invoice: its lines on the net basis in its currency. The purchase register files its rows in
+// złoty (the input tax, art. 31a: each rate's net and tax × the rate ÷ the unit, rounded once), the book its
+// net in złoty as a cost.
+struct Zakup
+{
+    std::string id;
+    int dzien = 1;
+    int kurs = 10000;
+    Waluta waluta;
+    std::vector<Linia> linie;
+};
+
 // A register row: one document's net and tax per rate in złoty.
 struct WierszRejestru
 {
@@ -251,6 +263,7 @@ public:
     std::vector<Wplata> wplaty;
     std::vector<Zaliczka> zaliczki; // in the order they were saved
     std::vector<KorektaZaliczki> korektyZaliczek;
+    std::vector<Zakup> zakupy;
 
     // The order a chain stands at: walking back from its latest advance, the latest correction of the first
     // advance that has one (a later advance was saved on the order as it then stood); without corrections
@@ -508,6 +521,14 @@ public:
             if (!k.usunieta && zaliczka(k.zaliczka))
                 r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
                                               zaliczka(k.zaliczka)->waluta.jednostka)});
+        return r;
+    }
+    // The purchase register: each purchase's rows in złoty.
+    std::vector<WierszRejestru> rejestrZakupow() const
+    {
+        std::vector<WierszRejestru> r;
+        for (const Zakup& z : zakupy)
+            r.push_back({z.id, wZlotych(tabelaStawek(z.linie, false), z.kurs, z.waluta.jednostka)});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final

@@ -16,6 +16,7 @@
 #include "app/OknoGlowne.h"
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
+#include "data/Dokument.h"
 #include "data/SchemaBazy.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
@@ -348,8 +349,11 @@ public:
     void wyczysc()
     {
         for (const char* t : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
-                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL"})
+                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK",
+                              "ZAKUPOWE"})
             db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db().execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R"),
+                     {{QStringLiteral("R"), int(Rodzina::Zakupowa)}});
         db().execSql(QStringLiteral(
             "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
         odswiez();
@@ -374,6 +378,15 @@ public:
                                             QString::fromStdString(a.faktura.waluta.kod),
                                             a.faktura.kurs / 10000.0, l))
                     return "the invoice was not stored: " + skrzynki();
+                nadajNumer(a.nowy, nr);
+                return {};
+            }
+            case Co::Zakup: {
+                const QString nr = QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
+                if (!wejscia::ZapiszZakup(*m_okno, nr, data(a.faktura.dzien),
+                                          QString::fromStdString(a.faktura.waluta.kod), a.faktura.kurs / 10000.0,
+                                          linie(a.faktura.linie)))
+                    return "the purchase was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
             }
@@ -499,6 +512,8 @@ public:
     std::string porownaj(const Stan& s)
     {
         std::string r = porownajRejestr(s);
+        if (r.empty())
+            r = porownajZakupy(s);
         if (r.empty())
             r = porownajKsiege(s);
         if (r.empty())
@@ -779,6 +794,52 @@ private:
         for (const auto& [dok, t] : program)
             if (!model.count(dok) && !Stan::rowne(t, {}))
                 return "register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The purchase register's rows (per purchase, net and tax of each rate in złoty) and the book's cost of
+    // each purchase (its net in złoty).
+    std::string porownajZakupy(const Stan& s)
+    {
+        std::map<std::string, Tabela> program;
+        k7::db::Query& q =
+            zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                     "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                     "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
+                                     "V_REJESTR_FAKTUR_ZAK_SUMA"));
+        static const char* const stawki[] = {"23", "8", "5", "0"};
+        for (; !q.eof(); q.next()) {
+            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+            for (int i = 0; i < 4; ++i) {
+                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+            }
+        }
+        q.close();
+        std::map<std::string, Grosze> koszty;
+        k7::db::Query& k = zapytanie(
+            QStringLiteral("SELECT P.NR_FAKTURY, P.KWOTA_NETTO FROM V_PKPIR P WHERE EXISTS (SELECT 1 FROM "
+                           "ZAKUPOWE Z WHERE Z.NR_FAKTURY = P.NR_FAKTURY)"));
+        for (; !k.eof(); k.next())
+            koszty[nazwaModelu(k.field(0)->asString())] += grosze(k.field(1)->asFloat());
+        k.close();
+        std::set<std::string> model;
+        for (const WierszRejestru& w : s.rejestrZakupow()) {
+            model.insert(w.dokument);
+            const auto i = program.find(w.dokument);
+            const Tabela p = i == program.end() ? Tabela() : i->second;
+            if (!Stan::rowne(w.stawki, p))
+                return "purchase register row of " + w.dokument + ": program" + tabelaTekst(p) + ", model" +
+                       tabelaTekst(w.stawki);
+            const auto c = koszty.find(w.dokument);
+            if (c == koszty.end() || c->second != suma(w.stawki).netto)
+                return "book cost of " + w.dokument + ": program " +
+                       (c == koszty.end() ? std::string("(none)") : kwotaTekst(c->second)) + ", model " +
+                       kwotaTekst(suma(w.stawki).netto);
+        }
+        for (const auto& [dok, t] : program)
+            if (!model.count(dok) && !Stan::rowne(t, {}))
+                return "purchase register row of " + dok + " that the model has not: " + tabelaTekst(t);
         return {};
     }
 

@@ -34,8 +34,9 @@ enum class Co {
     KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
     Przywrocenie, // the database archived by the program, restored by the import program, the program on it
+    Zakup,        // a purchase invoice typed into the editor
 };
-constexpr int LiczbaRodzajow = 19;
+constexpr int LiczbaRodzajow = 20;
 
 inline const char* nazwa(Co c)
 {
@@ -43,7 +44,7 @@ inline const char* nazwa(Co c)
         "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
-        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie"};
+        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup"};
     return n[int(c)];
 }
 
@@ -95,6 +96,10 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
           << walutaTekst(a.faktura)
           << " " << linieTekst(a.faktura.linie);
+        break;
+    case Co::Zakup:
+        o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura) << " "
+          << linieTekst(a.faktura.linie);
         break;
     case Co::Korekta:
         o << " " << a.nowy << " faktury " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
@@ -198,6 +203,7 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
     case Co::Aktualizacja:
     case Co::Przywrocenie:
+    case Co::Zakup:
         return true;
     }
     return false;
@@ -280,6 +286,9 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         return true;
     case Co::Przywrocenie:
         return true; // a round trip restates nothing: what was issued stands as it was
+    case Co::Zakup:
+        s.zakupy.push_back({a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie});
+        return true;
     }
     return false;
 }
@@ -295,7 +304,7 @@ public:
     {
         Stan s;
         std::vector<Akcja> w;
-        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
@@ -310,6 +319,16 @@ public:
             case Co::Faktura:
                 a.nowy = "F" + std::to_string(++faktur);
                 a.faktura = faktura();
+                break;
+            case Co::Zakup:
+                // Purchases in a currency more often than sales: imports are where units bite.
+                if (los(0, 1) == 0)
+                    continue;
+                a.nowy = "FZ" + std::to_string(++zakupow);
+                a.faktura = faktura();
+                a.faktura.odBrutto = false;
+                if (m_obce && los(0, 1) == 0)
+                    obca(a.faktura);
                 break;
             case Co::Korekta:
                 if (fs.empty())

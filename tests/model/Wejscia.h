@@ -148,6 +148,36 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
 }
 
+// A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
+// number, the currency and its rate, the lines on the net basis; "Zapisz". True when it was stored.
+inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate& data, const QString& waluta,
+                        double kurs, const std::vector<LiniaWe>& linie)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    NowyDokument(w, QString::fromLatin1(RodzajZakupowa));
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false);
+    w.ED_NrFaktury->setText(numer);
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    WalutaIKurs(w, waluta, kurs, data);
+    w.checkLiczOdNetto->setChecked(true);
+    w.rabat = 0;
+    w.ED_Wplacono->setText(QStringLiteral("0"));
+    w.ED_Wplacono2->setText(QStringLiteral("0"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    WpiszLinie(w, e, linie, false);
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt() > przed;
+}
+
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
 // asks, a new order (wybor 0: its lines typed), the next advance (1) or the final settlement (2) of the
 // chain whose last advance is `poprzednia` (the dialog copies its order in). An advance states the amount
