@@ -1,4 +1,4 @@
-// Random sequences of sales work done on the real program and checked after every step against the
+// Random sequences of sales and purchase work done on the real program and checked after every step against the
 // reference model of the tests. `--n N` sequences (1 000 by default) of `--length L` actions (24) from the
 // seeds `--seed S`, S+1, ...; `--j J` worker processes (one a core by default), each with its own program
 // folder and databases (the embedded engine locks a file to its process), take every J-th seed. Each

@@ -1,7 +1,8 @@
 #pragma once
 
-// A reference model of a business's sales documents, written from the VAT act and the book's rules
-// alone: invoices, their corrections, advance chains and cash receipts, in exact integer grosze. It
+// A reference model of a business's sales documents and purchases, written from the VAT act and the book's
+// rules alone: invoices, their corrections, advance chains, cash receipts and purchase invoices, in złoty
+// or a currency quoted per its unit, in exact integer grosze. It
 // shares no code with the program, so that its figures are an independent check of the program's.
 
 #include <algorithm>
@@ -214,7 +215,7 @@ struct Zaliczka
     bool usunieta = false;
     int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
     Waluta waluta;    // the chain's (its first advance's)
-    int nr = 0; // when it was made among the advances and their corrections
+    int nr = 0;       // when it was made among the advances and their corrections
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -513,14 +514,14 @@ public:
         for (const Korekta& k : korekty)
             if (!k.usunieta && faktura(k.faktura))
                 r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs,
-                                              faktura(k.faktura)->waluta.jednostka)});
+                                            faktura(k.faktura)->waluta.jednostka)});
         for (const Zaliczka& z : zaliczki)
             if (!z.usunieta)
                 r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs, z.waluta.jednostka)});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka))
                 r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
-                                              zaliczka(k.zaliczka)->waluta.jednostka)});
+                                            zaliczka(k.zaliczka)->waluta.jednostka)});
         return r;
     }
     // The purchase register: each purchase's rows in złoty.
@@ -541,8 +542,9 @@ public:
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
             if (z.koncowa && !z.usunieta)
-                r.push_back({z.id, z.dzien,
-                             suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs, z.waluta.jednostka)).netto});
+                r.push_back(
+                    {z.id, z.dzien,
+                     suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs, z.waluta.jednostka)).netto});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka) && zaliczka(k.zaliczka)->koncowa)
                 r.push_back({k.id, k.dzien,

@@ -3,10 +3,11 @@
 // The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
 // action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
 // against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
-// invoices) and dates, the book's rows, what is due on every invoice and final settlement (the lists) and
-// on the documents the action touched (the register's pane as the window shows it), the debtors' list, the
-// invoice summary and the unpaid summary, and the printout of each document saved (invoice, correction,
-// advance, final settlement, cash receipt). An action the model refuses must be refused with a box and
+// invoices) and dates, the purchase register's rows and the book's cost of each purchase, the book's rows,
+// what is due on every invoice and final settlement (the lists) and on the documents the action touched
+// (the register's pane as the window shows it), the debtors' list, the invoice summary and the unpaid
+// summary, and the printout of each document saved (invoice, correction, advance, final settlement, cash
+// receipt). An action the model refuses must be refused with a box and
 // change nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that
 // still shows it.
 
@@ -88,10 +89,12 @@ public:
         // own rates are typed over the table's).
         QByteArray tabela = "[Ogolne]\r\nIlosc=" + QByteArray::number(qsizetype(waluty().size()) - 1) +
                             "\r\nData=2026-01-02\r\n";
-        for (std::size_t i = 0; i < waluty().size(); ++i)
-            tabela += "[" + QByteArray::number(qsizetype(i)) + "]\r\nKod=" + QByteArray(waluty()[i].kod.c_str()) +
-                      "\r\nPrzelicznik=" + QByteArray::number(waluty()[i].jednostka) + "\r\nKurs=" +
-                      (i == 0 ? "1" : waluty()[i].jednostka == 1 ? "4,3" : "1,1") + "\r\n";
+        for (std::size_t i = 0; i < waluty().size(); ++i) {
+            const Waluta& w = waluty()[i];
+            const char* kurs = i == 0 ? "1" : w.jednostka == 1 ? "4,3" : "1,1";
+            tabela += "[" + QByteArray::number(qsizetype(i)) + "]\r\nKod=" + QByteArray(w.kod.c_str()) +
+                      "\r\nPrzelicznik=" + QByteArray::number(w.jednostka) + "\r\nKurs=" + kurs + "\r\n";
+        }
         QFile plik(m_folder + QStringLiteral("waluty.ini"));
         plik.open(QIODevice::WriteOnly);
         plik.write(tabela);
@@ -348,9 +351,9 @@ public:
     // Empties the documents for a new sequence.
     void wyczysc()
     {
-        for (const char* t : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
-                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK",
-                              "ZAKUPOWE"})
+        for (const char* t :
+             {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
+              "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE"})
             db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         db().execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R"),
                      {{QStringLiteral("R"), int(Rodzina::Zakupowa)}});
@@ -382,10 +385,11 @@ public:
                 return {};
             }
             case Co::Zakup: {
-                const QString nr = QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
+                const QString nr =
+                    QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
                 if (!wejscia::ZapiszZakup(*m_okno, nr, data(a.faktura.dzien),
-                                          QString::fromStdString(a.faktura.waluta.kod), a.faktura.kurs / 10000.0,
-                                          linie(a.faktura.linie)))
+                                          QString::fromStdString(a.faktura.waluta.kod),
+                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
                     return "the purchase was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};

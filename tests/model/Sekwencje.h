@@ -1,8 +1,8 @@
 #pragma once
 
-// Random sequences of what users do with sales documents, reproducible from a seed, and the model's
-// replay of them: an action whose document is gone (a shrunk sequence dropped the action that made it)
-// is skipped.
+// Random sequences of what users do with sales documents and purchases, reproducible from a seed, and the
+// model's replay of them: an action whose document is gone (a shrunk sequence dropped the action that made
+// it) is skipped.
 
 #include "model/Model.h"
 
@@ -94,8 +94,7 @@ inline std::string opis(const Akcja& a)
     switch (a.co) {
     case Co::Faktura:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
-          << walutaTekst(a.faktura)
-          << " " << linieTekst(a.faktura.linie);
+          << walutaTekst(a.faktura) << " " << linieTekst(a.faktura.linie);
         break;
     case Co::Zakup:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura) << " "
@@ -117,9 +116,7 @@ inline std::string opis(const Akcja& a)
         break;
     case Co::Zaliczka:
         o << " " << a.nowy
-          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) +
-                                  walutaTekst(a.faktura)
-                            : " po " + a.cel)
+          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) + walutaTekst(a.faktura) : " po " + a.cel)
           << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:

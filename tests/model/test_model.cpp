@@ -1,4 +1,4 @@
-// Random sequences of sales work from fixed seeds, done on the real program and checked after every step
+// Random sequences of sales and purchase work from fixed seeds, done on the real program and checked after every step
 // against the reference model: the register, the book, what is due and the printouts agree to the grosz.
 // A failure prints the first failing seed's shortest sequence, then what differed for the other seeds.
 
