@@ -1,11 +1,12 @@
-// Random sequences of sales work done on the real program and checked after every step against the
+// Random sequences of sales and purchase work done on the real program and checked after every step against the
 // reference model of the tests. `--n N` sequences (1 000 by default) of `--length L` actions (24) from the
 // seeds `--seed S`, S+1, ...; `--j J` worker processes (one a core by default), each with its own program
 // folder and databases (the embedded engine locks a file to its process), take every J-th seed. Each
 // mismatch is shrunk to the shortest sequence that shows it and printed (the first `--shrink K` of each
-// worker; the rest by seed and what differed). `--euro 0` keeps every invoice in złoty; `--wydane 0` runs the
-// model without the refusals of what was issued (a program that does not refuse them yet). Prints
-// "actions A" (the actions done) and "sequences N mismatches M" last.
+// worker; the rest by seed and what differed). `--euro 0` keeps every document in złoty (else some are in
+// euro or in forint, quoted per 100); `--wydane 0` runs the model without the refusals of what was issued
+// (a program that does not refuse them yet). Prints "actions A" (the actions done) and "sequences N
+// mismatches M" last.
 
 #include "BenchCommon.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A reference model of a business's sales documents, written from the VAT act and the book's rules
-// alone: invoices, their corrections, advance chains and cash receipts, in exact integer grosze. It
+// A reference model of a business's sales documents and purchases, written from the VAT act and the book's
+// rules alone: invoices, their corrections, advance chains, cash receipts and purchase invoices, in złoty
+// or a currency quoted per its unit, in exact integer grosze. It
 // shares no code with the program, so that its figures are an independent check of the program's.
 
 #include <algorithm>
@@ -110,17 +111,33 @@ inline Tabela roznica(const Tabela& po, const Tabela& przed)
     return r;
 }
 
-// A rate of exchange in ten-thousandths (4,3012 = 43012): złoty of an amount rounded once.
-inline Grosze naZlote(Grosze kwota, int kurs)
+// A currency and the units its rate is quoted for (1 EUR, but 100 HUF).
+struct Waluta
 {
-    return zaokraglij(__int128(kwota) * kurs, 10000);
+    std::string kod = "PLN";
+    int jednostka = 1;
+    bool operator==(const Waluta&) const = default;
+};
+// The currencies the documents are written in; the first is the złoty.
+inline const std::vector<Waluta>& waluty()
+{
+    static const std::vector<Waluta> w{{"PLN", 1}, {"EUR", 1}, {"HUF", 100}};
+    return w;
 }
 
-inline Tabela wZlotych(const Tabela& t, int kurs)
+// A rate of exchange in ten-thousandths of a złoty per `jednostka` units (4,3012 = 43012): złoty of an
+// amount = amount × rate ÷ unit, rounded once.
+inline Grosze naZlote(Grosze kwota, int kurs, int jednostka)
+{
+    return zaokraglij(__int128(kwota) * kurs, __int128(10000) * jednostka);
+}
+
+// Each rate row converted on its own.
+inline Tabela wZlotych(const Tabela& t, int kurs, int jednostka)
 {
     Tabela z;
     for (const auto& [vat, w] : t)
-        z[vat] = {naZlote(w.netto, kurs), naZlote(w.vat, kurs)};
+        z[vat] = {naZlote(w.netto, kurs, jednostka), naZlote(w.vat, kurs, jednostka)};
     return z;
 }
 
@@ -161,7 +178,7 @@ struct Faktura
     int dzien = 1;  // issue day of the month
     bool odBrutto = false;
     int kurs = 10000; // 1 for złoty
-    bool euro = false;
+    Waluta waluta;
     std::vector<Linia> linie;
     bool usunieta = false;
     // Marked paid: by a receipt or a correction that left nothing to pay; then nothing is due, whatever the
@@ -197,8 +214,8 @@ struct Zaliczka
     std::vector<Linia> zamowienie; // the whole order, net basis, in the chain's currency
     bool usunieta = false;
     int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
-    bool euro = false;
-    int nr = 0; // when it was made among the advances and their corrections
+    Waluta waluta;    // the chain's (its first advance's)
+    int nr = 0;       // when it was made among the advances and their corrections
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -211,6 +228,18 @@ struct KorektaZaliczki
     Tabela roznice;                // the new split less the old
     bool usunieta = false;
     int nr = 0; // when it was made among the advances and their corrections
+};
+
+// A purchase invoice: its lines on the net basis in its currency. The purchase register files its rows in
+// złoty (the input tax, art. 31a: each rate's net and tax × the rate ÷ the unit, rounded once), the book its
+// net in złoty as a cost.
+struct Zakup
+{
+    std::string id;
+    int dzien = 1;
+    int kurs = 10000;
+    Waluta waluta;
+    std::vector<Linia> linie;
 };
 
 // A register row: one document's net and tax per rate in złoty.
@@ -235,6 +264,7 @@ public:
     std::vector<Wplata> wplaty;
     std::vector<Zaliczka> zaliczki; // in the order they were saved
     std::vector<KorektaZaliczki> korektyZaliczek;
+    std::vector<Zakup> zakupy;
 
     // The order a chain stands at: walking back from its latest advance, the latest correction of the first
     // advance that has one (a later advance was saved on the order as it then stood); without corrections
@@ -480,16 +510,26 @@ public:
         std::vector<WierszRejestru> r;
         for (const Faktura& f : faktury)
             if (!f.usunieta)
-                r.push_back({f.id, wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)});
+                r.push_back({f.id, wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs, f.waluta.jednostka)});
         for (const Korekta& k : korekty)
             if (!k.usunieta && faktura(k.faktura))
-                r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs)});
+                r.push_back({k.id, wZlotych(k.roznice, faktura(k.faktura)->kurs,
+                                            faktura(k.faktura)->waluta.jednostka)});
         for (const Zaliczka& z : zaliczki)
             if (!z.usunieta)
-                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs)});
+                r.push_back({z.id, wZlotych(wierszeZaliczki(z), z.kurs, z.waluta.jednostka)});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka))
-                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)});
+                r.push_back({k.id, wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
+                                            zaliczka(k.zaliczka)->waluta.jednostka)});
+        return r;
+    }
+    // The purchase register: each purchase's rows in złoty.
+    std::vector<WierszRejestru> rejestrZakupow() const
+    {
+        std::vector<WierszRejestru> r;
+        for (const Zakup& z : zakupy)
+            r.push_back({z.id, wZlotych(tabelaStawek(z.linie, false), z.kurs, z.waluta.jednostka)});
         return r;
     }
     // Sales are income on their issue date; an advance chain once, as the whole order's net, on its final
@@ -502,10 +542,15 @@ public:
                 r.push_back({w.dokument, dzien(w.dokument), suma(w.stawki).netto});
         for (const Zaliczka& z : zaliczki)
             if (z.koncowa && !z.usunieta)
-                r.push_back({z.id, z.dzien, suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs)).netto});
+                r.push_back(
+                    {z.id, z.dzien,
+                     suma(wZlotych(tabelaStawek(z.zamowienie, false), z.kurs, z.waluta.jednostka)).netto});
         for (const KorektaZaliczki& k : korektyZaliczek)
             if (!k.usunieta && zaliczka(k.zaliczka) && zaliczka(k.zaliczka)->koncowa)
-                r.push_back({k.id, k.dzien, suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs)).netto});
+                r.push_back({k.id, k.dzien,
+                             suma(wZlotych(k.roznice, zaliczka(k.zaliczka)->kurs,
+                                           zaliczka(k.zaliczka)->waluta.jednostka))
+                                 .netto});
         return r;
     }
     // What a final settlement asks: what the advances left of the order.
@@ -517,37 +562,6 @@ public:
     // What is still due on an invoice in its currency: its gross with its corrections' differences, less
     // the receipts, never below zero.
     Grosze naleznosc(const std::string& id) const { return faktura(id)->zaplacona ? 0 : kwotyZostawiaja(id); }
-    // What is still due in złoty: the document's rows with its corrections' differences, each rate's net and
-    // tax converted once, less what was paid (its gross in its currency less what is due) converted once.
-    Grosze naleznoscWZlotych(const std::string& id) const
-    {
-        const Faktura& f = *faktura(id);
-        const Grosze due = naleznosc(id);
-        if (due <= 0)
-            return 0;
-        const Tabela t = tabelaStawek(f.linie, f.odBrutto);
-        Grosze brutto = suma(t).brutto(), zl = suma(wZlotych(t, f.kurs)).brutto();
-        for (const Korekta* k : korektyFaktury(id)) {
-            brutto += suma(k->roznice).brutto();
-            zl += suma(wZlotych(k->roznice, f.kurs)).brutto();
-        }
-        return zl - naZlote(brutto - due, f.kurs);
-    }
-    Grosze naleznoscKoncowejWZlotych(const std::string& id) const
-    {
-        const Zaliczka& z = *zaliczka(id);
-        const Grosze due = naleznoscKoncowej(id);
-        if (due <= 0)
-            return 0;
-        const Tabela t = wierszeZaliczki(z);
-        Grosze brutto = suma(t).brutto(), zl = suma(wZlotych(t, z.kurs)).brutto();
-        for (const KorektaZaliczki& k : korektyZaliczek)
-            if (!k.usunieta && k.zaliczka == id) {
-                brutto += suma(k.roznice).brutto();
-                zl += suma(wZlotych(k.roznice, z.kurs)).brutto();
-            }
-        return zl - naZlote(brutto - due, z.kurs);
-    }
     // What the amounts alone leave to pay.
     Grosze kwotyZostawiaja(const std::string& id) const
     {
@@ -559,6 +573,37 @@ public:
             if (!w.usunieta && w.faktura == id)
                 d -= w.kwota;
         return std::max<Grosze>(0, d);
+    }
+    // What is still due in złoty: the gross of the document's register rows and its corrections' (each row
+    // converted on its own) less what was paid converted once at its rate; nothing when nothing is due. A
+    // total converted at once would be a grosz off the rows now and then.
+    Grosze naleznoscWZlotych(const std::string& id) const
+    {
+        const Faktura& f = *faktura(id);
+        std::vector<Tabela> wiersze{tabelaStawek(f.linie, f.odBrutto)};
+        for (const Korekta* k : korektyFaktury(id))
+            wiersze.push_back(k->roznice);
+        return zostaloWZlotych(wiersze, naleznosc(id), f.kurs, f.waluta.jednostka);
+    }
+    Grosze naleznoscKoncowejWZlotych(const std::string& id) const
+    {
+        const Zaliczka& z = *zaliczka(id);
+        std::vector<Tabela> wiersze{wierszeZaliczki(z)};
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            if (!k.usunieta && k.zaliczka == id)
+                wiersze.push_back(k.roznice);
+        return zostaloWZlotych(wiersze, naleznoscKoncowej(id), z.kurs, z.waluta.jednostka);
+    }
+    static Grosze zostaloWZlotych(const std::vector<Tabela>& wiersze, Grosze zostalo, int kurs, int jednostka)
+    {
+        if (zostalo <= 0)
+            return 0;
+        Grosze zlote = 0, brutto = 0;
+        for (const Tabela& t : wiersze) {
+            zlote += suma(wZlotych(t, kurs, jednostka)).brutto();
+            brutto += suma(t).brutto();
+        }
+        return zlote - naZlote(brutto - zostalo, kurs, jednostka);
     }
     // A correction's "Do zapłaty": its own gross difference.
     Grosze doZaplatyKorekty(const std::string& id) const

@@ -3,10 +3,11 @@
 // The model's adapter: the real program (its main window offscreen over real Firebird files) doing each
 // action of a sequence through its own entry points (model/Wejscia.h), then its figures read back and set
 // against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
-// invoices) and dates, the book's rows, what is due on every invoice and final settlement (the lists) and
-// on the documents the action touched (the register's pane as the window shows it), the debtors' list, the
-// invoice summary and the unpaid summary, and the printout of each document saved (invoice, correction,
-// advance, final settlement, cash receipt). An action the model refuses must be refused with a box and
+// invoices) and dates, the purchase register's rows and the book's cost of each purchase, the book's rows,
+// what is due on every invoice and final settlement (the lists) and on the documents the action touched
+// (the register's pane as the window shows it), the debtors' list, the invoice summary and the unpaid
+// summary, and the printout of each document saved (invoice, correction, advance, final settlement, cash
+// receipt). An action the model refuses must be refused with a box and
 // change nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that
 // still shows it.
 
@@ -16,6 +17,7 @@
 #include "app/OknoGlowne.h"
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
+#include "data/Dokument.h"
 #include "data/SchemaBazy.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
@@ -83,11 +85,20 @@ public:
             blad = "cannot make a version-42 database";
             return;
         }
-        QFile waluty(m_folder + QStringLiteral("waluty.ini"));
-        waluty.open(QIODevice::WriteOnly);
-        waluty.write(
-            "[Ogolne]\r\nIlosc=0\r\nData=2026-01-02\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n");
-        waluty.close();
+        // The rate table the editor reads: the model's currencies, each quoted for its unit (the documents'
+        // own rates are typed over the table's).
+        QByteArray tabela = "[Ogolne]\r\nIlosc=" + QByteArray::number(qsizetype(waluty().size()) - 1) +
+                            "\r\nData=2026-01-02\r\n";
+        for (std::size_t i = 0; i < waluty().size(); ++i) {
+            const Waluta& w = waluty()[i];
+            const char* kurs = i == 0 ? "1" : w.jednostka == 1 ? "4,3" : "1,1";
+            tabela += "[" + QByteArray::number(qsizetype(i)) + "]\r\nKod=" + QByteArray(w.kod.c_str()) +
+                      "\r\nPrzelicznik=" + QByteArray::number(w.jednostka) + "\r\nKurs=" + kurs + "\r\n";
+        }
+        QFile plik(m_folder + QStringLiteral("waluty.ini"));
+        plik.open(QIODevice::WriteOnly);
+        plik.write(tabela);
+        plik.close();
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         if (!otworzOkno())
             return;
@@ -343,9 +354,12 @@ public:
     // Empties the documents for a new sequence.
     void wyczysc()
     {
-        for (const char* t : {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE",
-                              "FAKTURY", "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL"})
+        for (const char* t :
+             {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
+              "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE"})
             db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db().execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R"),
+                     {{QStringLiteral("R"), int(Rodzina::Zakupowa)}});
         db().execSql(QStringLiteral(
             "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
         odswiez();
@@ -367,9 +381,19 @@ public:
                 for (const Linia& x : a.faktura.linie)
                     l.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
                 if (!wejscia::ZapiszFakture(*m_okno, nr, data(a.faktura.dzien), a.faktura.odBrutto,
-                                            a.faktura.euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                                            QString::fromStdString(a.faktura.waluta.kod),
                                             a.faktura.kurs / 10000.0, l))
                     return "the invoice was not stored: " + skrzynki();
+                nadajNumer(a.nowy, nr);
+                return {};
+            }
+            case Co::Zakup: {
+                const QString nr =
+                    QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
+                if (!wejscia::ZapiszZakup(*m_okno, nr, data(a.faktura.dzien),
+                                          QString::fromStdString(a.faktura.waluta.kod),
+                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
+                    return "the purchase was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
             }
@@ -474,12 +498,12 @@ public:
                 const QString nr =
                     QStringLiteral("%1/03/2024/ZAL").arg(QString::fromStdString(a.nowy.substr(1)));
                 const int wybor = a.co == Co::Koncowa ? 2 : a.cel.empty() ? 0 : 1;
-                const Zaliczka* pierwsza = s.zaliczka(a.nowy);
-                const bool euro = pierwsza && pierwsza->euro;
-                if (!wejscia::ZapiszZaliczke(
-                        *m_okno, nr, data(a.dzien), wybor, a.cel.empty() ? QString() : numer(a.cel),
-                        linie(a.linie), a.kwota / 100.0, euro ? QStringLiteral("EUR") : QStringLiteral("PLN"),
-                        euro ? pierwsza->kurs / 10000.0 : 1.0))
+                const Zaliczka* z = s.zaliczka(a.nowy);
+                if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
+                                             a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
+                                             a.kwota / 100.0,
+                                             QString::fromStdString(z ? z->waluta.kod : std::string("PLN")),
+                                             z ? z->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -495,6 +519,8 @@ public:
     std::string porownaj(const Stan& s)
     {
         std::string r = porownajRejestr(s);
+        if (r.empty())
+            r = porownajZakupy(s);
         if (r.empty())
             r = porownajKsiege(s);
         if (r.empty())
@@ -535,9 +561,9 @@ public:
                 if (r.empty() && kwota(w.doZaplaty) != suma(t).brutto())
                     r = "printout of " + f.id + ": \"Do zapłaty\" " + w.doZaplaty.toStdString() + ", model " +
                         kwotaTekst(suma(t).brutto());
-                if (r.empty() && f.euro) {
+                if (r.empty() && f.waluta.kod != "PLN") {
                     Grosze vatPln = 0;
-                    for (const auto& [vat, x] : wZlotych(t, f.kurs))
+                    for (const auto& [vat, x] : wZlotych(t, f.kurs, f.waluta.jednostka))
                         vatPln += x.vat;
                     if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
                         r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() +
@@ -778,6 +804,52 @@ private:
         return {};
     }
 
+    // The purchase register's rows (per purchase, net and tax of each rate in złoty) and the book's cost of
+    // each purchase (its net in złoty).
+    std::string porownajZakupy(const Stan& s)
+    {
+        std::map<std::string, Tabela> program;
+        k7::db::Query& q =
+            zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                     "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                     "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
+                                     "V_REJESTR_FAKTUR_ZAK_SUMA"));
+        static const char* const stawki[] = {"23", "8", "5", "0"};
+        for (; !q.eof(); q.next()) {
+            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+            for (int i = 0; i < 4; ++i) {
+                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+            }
+        }
+        q.close();
+        std::map<std::string, Grosze> koszty;
+        k7::db::Query& k = zapytanie(
+            QStringLiteral("SELECT P.NR_FAKTURY, P.KWOTA_NETTO FROM V_PKPIR P WHERE EXISTS (SELECT 1 FROM "
+                           "ZAKUPOWE Z WHERE Z.NR_FAKTURY = P.NR_FAKTURY)"));
+        for (; !k.eof(); k.next())
+            koszty[nazwaModelu(k.field(0)->asString())] += grosze(k.field(1)->asFloat());
+        k.close();
+        std::set<std::string> model;
+        for (const WierszRejestru& w : s.rejestrZakupow()) {
+            model.insert(w.dokument);
+            const auto i = program.find(w.dokument);
+            const Tabela p = i == program.end() ? Tabela() : i->second;
+            if (!Stan::rowne(w.stawki, p))
+                return "purchase register row of " + w.dokument + ": program" + tabelaTekst(p) + ", model" +
+                       tabelaTekst(w.stawki);
+            const auto c = koszty.find(w.dokument);
+            if (c == koszty.end() || c->second != suma(w.stawki).netto)
+                return "book cost of " + w.dokument + ": program " +
+                       (c == koszty.end() ? std::string("(none)") : kwotaTekst(c->second)) + ", model " +
+                       kwotaTekst(suma(w.stawki).netto);
+        }
+        for (const auto& [dok, t] : program)
+            if (!model.count(dok) && !Stan::rowne(t, {}))
+                return "purchase register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
     // The debtors' list: every document is past its payment date (March 2024); those that owe something
     // count, with their net after corrections and what is due, each in złoty at its own rate.
     std::string porownajDluznikow(const Stan& s)
@@ -788,19 +860,20 @@ private:
             if (f.usunieta || s.naleznosc(f.id) <= 0)
                 continue;
             ++ile;
-            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs)).netto;
+            const int j = f.waluta.jednostka;
+            netto += suma(wZlotych(tabelaStawek(f.linie, f.odBrutto), f.kurs, j)).netto;
             for (const Korekta* k : s.korektyFaktury(f.id))
-                netto += suma(wZlotych(k->roznice, f.kurs)).netto;
+                netto += suma(wZlotych(k->roznice, f.kurs, j)).netto;
             due += s.naleznoscWZlotych(f.id);
         }
         for (const Zaliczka& z : s.zaliczki) {
             if (z.usunieta || !z.koncowa || s.naleznoscKoncowej(z.id) <= 0)
                 continue;
             ++ile;
-            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs)).netto;
+            netto += suma(wZlotych(s.wierszeZaliczki(z), z.kurs, z.waluta.jednostka)).netto;
             for (const KorektaZaliczki& k : s.korektyZaliczek)
                 if (!k.usunieta && k.zaliczka == z.id)
-                    netto += suma(wZlotych(k.roznice, z.kurs)).netto;
+                    netto += suma(wZlotych(k.roznice, z.kurs, z.waluta.jednostka)).netto;
             due += s.naleznoscKoncowejWZlotych(z.id);
         }
         const std::vector<wejscia::Dluznik> l = wejscia::ListaDluznikow(*m_okno);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Random sequences of what users do with sales documents, reproducible from a seed, and the model's
-// replay of them: an action whose document is gone (a shrunk sequence dropped the action that made it)
-// is skipped.
+// Random sequences of what users do with sales documents and purchases, reproducible from a seed, and the
+// model's replay of them: an action whose document is gone (a shrunk sequence dropped the action that made
+// it) is skipped.
 
 #include "model/Model.h"
 
@@ -34,8 +34,9 @@ enum class Co {
     KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
     Przywrocenie, // the database archived by the program, restored by the import program, the program on it
+    Zakup,        // a purchase invoice typed into the editor
 };
-constexpr int LiczbaRodzajow = 19;
+constexpr int LiczbaRodzajow = 20;
 
 inline const char* nazwa(Co c)
 {
@@ -43,7 +44,7 @@ inline const char* nazwa(Co c)
         "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
-        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie"};
+        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup"};
     return n[int(c)];
 }
 
@@ -76,6 +77,15 @@ inline std::string linieTekst(const std::vector<Linia>& l)
     return "[" + s + "]";
 }
 
+// A document's currency, and its rate per its unit when it is not the złoty.
+inline std::string walutaTekst(const Faktura& f)
+{
+    if (f.waluta.jednostka == 1 && f.waluta.kod == "PLN")
+        return " PLN";
+    return " " + f.waluta.kod + " kurs " + std::to_string(f.kurs / 10000) + "," +
+           std::to_string(10000 + f.kurs % 10000).substr(1) + " za " + std::to_string(f.waluta.jednostka);
+}
+
 // One action as a line a person reads.
 inline std::string opis(const Akcja& a)
 {
@@ -84,10 +94,11 @@ inline std::string opis(const Akcja& a)
     switch (a.co) {
     case Co::Faktura:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
-          << (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs / 10000) + "," +
-                                   std::to_string(10000 + a.faktura.kurs % 10000).substr(1)
-                             : std::string(" PLN"))
-          << " " << linieTekst(a.faktura.linie);
+          << walutaTekst(a.faktura) << " " << linieTekst(a.faktura.linie);
+        break;
+    case Co::Zakup:
+        o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura) << " "
+          << linieTekst(a.faktura.linie);
         break;
     case Co::Korekta:
         o << " " << a.nowy << " faktury " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
@@ -105,9 +116,7 @@ inline std::string opis(const Akcja& a)
         break;
     case Co::Zaliczka:
         o << " " << a.nowy
-          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) +
-                                  (a.faktura.euro ? " EUR kurs " + std::to_string(a.faktura.kurs) : "")
-                            : " po " + a.cel)
+          << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) + walutaTekst(a.faktura) : " po " + a.cel)
           << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:
@@ -191,6 +200,7 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return s.zaliczka(a.cel) && !s.zaliczka(a.cel)->koncowa;
     case Co::Aktualizacja:
     case Co::Przywrocenie:
+    case Co::Zakup:
         return true;
     }
     return false;
@@ -250,12 +260,12 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         if (a.cel.empty()) {
             z.lancuch = a.nowy;
             z.zamowienie = a.linie;
-            z.euro = a.faktura.euro;
+            z.waluta = a.faktura.waluta;
             z.kurs = a.faktura.kurs;
         } else {
             z.lancuch = s.zaliczka(a.cel)->lancuch;
             z.zamowienie = s.zamowienieLancucha(z.lancuch);
-            z.euro = s.zaliczka(a.cel)->euro;
+            z.waluta = s.zaliczka(a.cel)->waluta;
             z.kurs = s.zaliczka(a.cel)->kurs;
         }
         s.poczatkowe[z.id] = z.zamowienie;
@@ -273,6 +283,9 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         return true;
     case Co::Przywrocenie:
         return true; // a round trip restates nothing: what was issued stands as it was
+    case Co::Zakup:
+        s.zakupy.push_back({a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie});
+        return true;
     }
     return false;
 }
@@ -280,15 +293,15 @@ inline bool zastosuj(Stan& s, const Akcja& a)
 class Generator
 {
 public:
-    // euro: some invoices in euro at a rate of exchange (else all in złoty).
-    explicit Generator(std::uint64_t ziarno, bool euro = true) : m_los(ziarno), m_euro(euro) {}
+    // obce: some documents in a foreign currency at a rate of exchange (else all in złoty).
+    explicit Generator(std::uint64_t ziarno, bool obce = true) : m_los(ziarno), m_obce(obce) {}
 
     // A sequence of n actions that can all be done in turn (some of them to be refused).
     std::vector<Akcja> sekwencja(int n)
     {
         Stan s;
         std::vector<Akcja> w;
-        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
@@ -303,6 +316,16 @@ public:
             case Co::Faktura:
                 a.nowy = "F" + std::to_string(++faktur);
                 a.faktura = faktura();
+                break;
+            case Co::Zakup:
+                // Purchases in a currency more often than sales: imports are where units bite.
+                if (los(0, 1) == 0)
+                    continue;
+                a.nowy = "FZ" + std::to_string(++zakupow);
+                a.faktura = faktura();
+                a.faktura.odBrutto = false;
+                if (m_obce && los(0, 1) == 0)
+                    obca(a.faktura);
                 break;
             case Co::Korekta:
                 if (fs.empty())
@@ -364,7 +387,7 @@ public:
                 break;
             }
             case Co::Wplata: {
-                // A receipt is in the invoice's currency, euro as well.
+                // A receipt is in the invoice's currency, a foreign one as well.
                 if (fs.empty())
                     continue;
                 a.cel = wybierz(fs);
@@ -415,9 +438,9 @@ public:
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
                     a.kwota = std::max<Grosze>(1, suma(tabelaStawek(a.linie, false)).brutto() / los(2, 4));
-                    // A new order in euro now and then (its chain stays in it).
-                    a.faktura.euro = m_euro && los(0, 3) == 0;
-                    a.faktura.kurs = a.faktura.euro ? 42000 + los(0, 2000) : 10000;
+                    // A new order in a foreign currency now and then (its chain stays in it).
+                    if (m_obce && los(0, 3) == 0)
+                        obca(a.faktura);
                 } else {
                     const std::string l = wybierz(otwarte);
                     a.cel = ostatniaZaliczka(s, l);
@@ -506,12 +529,19 @@ private:
         Faktura f;
         f.dzien = los(1, 28);
         f.odBrutto = los(0, 3) == 0;
-        f.euro = los(0, 3) == 0 && m_euro;
-        f.kurs = f.euro ? 42000 + los(0, 2000) : 10000;
+        if (los(0, 3) == 0 && m_obce)
+            obca(f);
         const int n = los(1, 4);
         for (int i = 0; i < n; ++i)
             f.linie.push_back(linia());
         return f;
+    }
+    // A foreign currency of the table and a rate of the day for its unit: some 4,20 zł for 1 EUR, some
+    // 1,10 zł for 100 HUF.
+    void obca(Faktura& f)
+    {
+        f.waluta = waluty()[los(1, int(waluty().size()) - 1)];
+        f.kurs = f.waluta.jednostka == 1 ? 42000 + los(0, 2000) : 10500 + los(0, 1500);
     }
     // Another state of the lines: a quantity or a price changed, a line dropped or added.
     std::vector<Linia> zmien(std::vector<Linia> l, bool)
@@ -547,7 +577,7 @@ private:
     }
 
     std::mt19937_64 m_los;
-    bool m_euro = true;
+    bool m_obce = true;
 };
 
 } // namespace model

@@ -97,6 +97,19 @@ inline void WpiszLinie(TTabWystaw& w, TForm_Engine_FireBird& e, const std::vecto
     w.Wylicz();
 }
 
+// The currency picked from the list as a person picks it (its change takes the rate and its unit from the
+// rate table), then the document's rate typed over the table's.
+inline void WalutaIKurs(TTabWystaw& w, const QString& waluta, double kurs, const QDate& data)
+{
+    const int i = w.CB_Waluta->findText(waluta);
+    if (i < 0)
+        throw std::runtime_error("the currency list has no " + waluta.toStdString());
+    w.CB_Waluta->setCurrentIndex(i);
+    w.CB_WalutaChange(w.CB_Waluta);
+    w.ED_Kurs->setText(liczba(kurs, 4));
+    w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+}
+
 // "Nowa" (a new document), then the kind picked from the list as a person picks it.
 inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
 {
@@ -123,11 +136,7 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     w.DateTimePicker3->setDate(data);
     w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-    if (w.CB_Waluta->findText(waluta) < 0)
-        w.CB_Waluta->addItem(waluta);
-    w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
-    w.ED_Kurs->setText(liczba(kurs, 4));
-    w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
+    WalutaIKurs(w, waluta, kurs, data);
     w.checkLiczOdNetto->setChecked(!odBrutto);
     w.rabat = 0;
     w.ED_Wplacono->setText(QStringLiteral("0"));
@@ -137,6 +146,36 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
     w.btnZapiszClick(w.btnZapisz);
     return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
+}
+
+// A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
+// number, the currency and its rate, the lines on the net basis; "Zapisz". True when it was stored.
+inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate& data, const QString& waluta,
+                        double kurs, const std::vector<LiniaWe>& linie)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    NowyDokument(w, QString::fromLatin1(RodzajZakupowa));
+    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
+    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
+    w.checkProforma->setChecked(false);
+    w.checkCzysc->setChecked(false);
+    w.ED_NrFaktury->setText(numer);
+    w.DateTimePicker1->setDate(data);
+    w.DateTimePicker2->setDate(data.addDays(14));
+    w.DateTimePicker3->setDate(data);
+    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
+    WalutaIKurs(w, waluta, kurs, data);
+    w.checkLiczOdNetto->setChecked(true);
+    w.rabat = 0;
+    w.ED_Wplacono->setText(QStringLiteral("0"));
+    w.ED_Wplacono2->setText(QStringLiteral("0"));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    WpiszLinie(w, e, linie, false);
+    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt();
+    w.btnZapiszClick(w.btnZapisz);
+    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt() > przed;
 }
 
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
@@ -156,14 +195,7 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-    const auto walutaIKurs = [&] {
-        if (w.CB_Waluta->findText(waluta) < 0)
-            w.CB_Waluta->addItem(waluta);
-        w.CB_Waluta->setCurrentIndex(w.CB_Waluta->findText(waluta));
-        w.ED_Kurs->setText(liczba(kurs, 4));
-        w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
-    };
-    walutaIKurs();
+    WalutaIKurs(w, waluta, kurs, data);
     w.checkLiczOdNetto->setChecked(true);
     w.rabat = 0;
     bool wybrano = false;
@@ -191,7 +223,7 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     if (wybor == 0) {
         WpiszLinie(w, e, linie, false);
     }
-    walutaIKurs();
+    WalutaIKurs(w, waluta, kurs, data);
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);

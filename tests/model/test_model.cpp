@@ -1,4 +1,4 @@
-// Random sequences of sales work from fixed seeds, done on the real program and checked after every step
+// Random sequences of sales and purchase work from fixed seeds, done on the real program and checked after every step
 // against the reference model: the register, the book, what is due and the printouts agree to the grosz.
 // A failure prints the first failing seed's shortest sequence, then what differed for the other seeds.
 
@@ -26,16 +26,36 @@ TEST(ModelArytmetyka, TheTaxOfARateIsWorkedOutOnItsSumAndRoundedOnce)
     EXPECT_EQ(zaokraglij(-5, 10), -1);
     EXPECT_EQ(zaokraglij(5, 10), 1);
     // 230,00 EUR at 4,30: the złoty tax is the rate's tax times the rate, once.
-    EXPECT_EQ(wZlotych(tabelaStawek({{"23", 1, 100001}}, false), 43000).at("23").vat, 98900);
+    EXPECT_EQ(wZlotych(tabelaStawek({{"23", 1, 100001}}, false), 43000, 1).at("23").vat, 98900);
+    // 2 300,00 HUF of tax at 1,2345 zł per 100 HUF: 28,3935 -> 28,39 zł, never 2 839,35.
+    EXPECT_EQ(wZlotych(tabelaStawek({{"23", 1, 1000000}}, false), 12345, 100).at("23").vat, 2839);
     // A further correction starts from the state after the earlier one.
     Stan s;
-    s.dodajFakture({"F1", 1, false, 10000, false, {{"23", 1, 100000}}});
+    s.dodajFakture({"F1", 1, false, 10000, {}, {{"23", 1, 100000}}});
     s.dodajKorekte({"K1", "F1", 2, {{"23", 1, 80000}}, {}, false});
     s.dodajKorekte({"K2", "F1", 3, {{"23", 1, 90000}}, {}, false});
     EXPECT_EQ(s.doZaplatyKorekty("K2"), 12300);
     EXPECT_FALSE(s.zapiszKorektePonownie("K1", {{"23", 1, 85000}}, 2)) << "behind K2";
     EXPECT_TRUE(s.zapiszKorektePonownie("K1", {{"23", 1, 80000}}, 5)) << "only the date";
     EXPECT_EQ(s.naleznosc("F1"), 110700);
+}
+
+// What is due in złoty is the rows' złoty less what was paid converted once: 100,01 EUR at 23 % and at 8 %,
+// 4,3217 zł: the rows give 432,21 + 99,40 + 432,21 + 34,57 = 998,39 zł where the gross 231,02 EUR converted
+// at once is 998,40.
+TEST(ModelArytmetyka, WhatIsDueInZlotyIsTheRowsZlotyLessWhatWasPaid)
+{
+    using namespace model;
+    Stan s;
+    s.dodajFakture({"F1", 1, false, 43217, {"EUR", 1}, {{"23", 1, 10001}, {"8", 1, 10001}}});
+    EXPECT_EQ(s.naleznoscWZlotych("F1"), 99839);
+    s.zapiszWplate({"KP1", "F1", 10000, false});
+    EXPECT_EQ(s.naleznoscWZlotych("F1"), 99839 - 43217);
+    s.zapiszWplate({"KP1", "F1", 23102, false});
+    EXPECT_EQ(s.naleznoscWZlotych("F1"), 0);
+    // 12 300,00 HUF at 1,2345 zł per 100 HUF owes 151,84 zł.
+    s.dodajFakture({"F2", 1, false, 12345, {"HUF", 100}, {{"23", 1, 1000000}}});
+    EXPECT_EQ(s.naleznoscWZlotych("F2"), 15184);
 }
 
 // What was issued stands: deletions go latest first, a change of lines behind corrections or receipts is
@@ -46,7 +66,7 @@ TEST(ModelWydane, DeletionsGoLatestFirstAndTheMarkFollowsItsSource)
     const bool bylo = wydaneStoi();
     wydaneStoi() = true;
     Stan s;
-    s.dodajFakture({"F1", 1, false, 10000, false, {{"23", 1, 10000}}});
+    s.dodajFakture({"F1", 1, false, 10000, {}, {{"23", 1, 10000}}});
     s.dodajKorekte({"K1", "F1", 2, {{"23", 1, 8000}}, {}, false});
     s.dodajKorekte({"K2", "F1", 3, {{"23", 1, 9000}}, {}, false});
     EXPECT_FALSE(s.usunFaktureZListy("F1")) << "its corrections build on it";
@@ -113,13 +133,18 @@ TEST(ModelWydane, WhatASettledChainAsksStaysWithItsSettlementsOrder)
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
 {
     std::set<model::Co> rodzaje;
+    std::set<std::string> waluty;
     for (std::uint64_t z : Ziarna) {
         const auto s = model::Generator(z).sekwencja(Dlugosc);
         EXPECT_EQ(model::opis(s), model::opis(model::Generator(z).sekwencja(Dlugosc))) << "seed " << z;
-        for (const model::Akcja& a : s)
+        for (const model::Akcja& a : s) {
             rodzaje.insert(a.co);
+            if (a.co == model::Co::Faktura || (a.co == model::Co::Zaliczka && a.cel.empty()))
+                waluty.insert(a.faktura.waluta.kod);
+        }
     }
     EXPECT_EQ(int(rodzaje.size()), model::LiczbaRodzajow);
+    EXPECT_EQ(waluty.size(), model::waluty().size()) << "every currency of the table, that of 100 units too";
 }
 
 TEST(ModelProgramu, EveryStepAgreesWithTheModel)
