@@ -625,17 +625,6 @@ const QString& SqlKolejnosciKorekty()
 
 // The header row of the document a correction without its place corrects, an invoice or an advance,
 // written to itself: its lock.
-// The corrected document is stored in one of the sales families a correction may correct.
-bool KorygowanaIstnieje(Connection& db, const QString& numer)
-{
-    return WierszZapytania(db,
-                           QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FAKTURY WHERE "
-                                          "NR_FAKTURY = ?) OR EXISTS (SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = "
-                                          "?) OR EXISTS (SELECT 1 FROM FAKTURY_EXPO WHERE NR_F_EXPO = ?)"),
-                           {numer.trimmed(), numer.trimmed(), numer.trimmed()}, 1)
-        .has_value();
-}
-
 const QStringList& SqlBlokadyKorygowanej()
 {
     static const QStringList sql{
@@ -1018,21 +1007,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
             // A new correction locks the document it corrects before it reads what builds on it: another
             // workstation's deletion of it, or its correction saved at the same moment, comes before or
             // after this save, never between.
-            int zablokowane = 0;
             for (const QString& sql : SqlBlokadyKorygowanej())
-                try {
-                    zablokowane += Polecenie(m_db, sql, {dokument.naglowek.numer}).rowsAffected();
-                } catch (const k7::db::ERowErased&) {
-                    // Deleted by the transaction this write waited for: gone, as below.
-                }
+                Polecenie(m_db, sql, {dokument.naglowek.numer});
             m_korygowanaZablokowana = true;
-            // A correction is stored only for a document that is: one another workstation deleted before
-            // this save (or while it waited) leaves nothing to correct.
-            if (zablokowane == 0 && !KorygowanaIstnieje(m_db, dokument.naglowek.nrKorygowanej))
-                throw OdmowaZapisu(
-                    QStringLiteral("Dokument %1 już nie istnieje: został w międzyczasie usunięty na innym "
-                                   "stanowisku.\nNie zapisano: korekta %2.")
-                        .arg(dokument.naglowek.nrKorygowanej.trimmed(), dokument.naglowek.numer));
         }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
             SprawdzNowyCzlon(m_db, dokument);

@@ -732,8 +732,6 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         SCOPED_TRACE(p.licznik);
         Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("10 kg"));
         d.rodzina = p.rodzina;
-        if (p.rodzina == Rodzina::Korygujaca)
-            d.naglowek.nrKorygowanej = QStringLiteral("4/03/2025"); // the export invoice the first case stored
         NumeracjaZapisu n = NumeracjaEksportu(licznik(p.licznik));
         n.licznik = QLatin1String(p.licznik);
         n.sufiks = QLatin1String(p.sufiks);
