@@ -20,6 +20,7 @@
 #include "platform/widgets/DataMemo.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
+#include "support/InneStanowisko.h"
 #include "support/RunProgram.h"
 #include "support/Zakladki.h"
 
@@ -368,29 +369,13 @@ TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritabl
     const QString numerNoty = n().edt_Nr_noty->text();
     n().DBMemo2->setPlainText(QStringLiteral("Było"));
     n().DBMemo1->setPlainText(QStringLiteral("Jest"));
-    std::atomic<bool> wstawiona{false};
-    std::string blad;
-    std::thread inny([&] {
-        try {
-            k7::db::Connection inne(db->database());
-            inne.open();
-            inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-            inne.execSql(
-                "INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, TRESCPO) VALUES (:N, 'FV/2', 'Inna')",
-                {{"N", numerNoty}});
-            wstawiona = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            inne.commit();
-        } catch (const std::exception& e) {
-            blad = e.what();
-            wstawiona = true;
-        }
-    });
-    while (!wstawiona)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    k7test::InneStanowisko inny(
+        db->database(),
+        {{QStringLiteral("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, TRESCPO) VALUES (:N, 'FV/2', 'Inna')"),
+          {{QStringLiteral("N"), numerNoty}}}},
+        300);
     n().btnZapisz->click();
-    inny.join();
-    ASSERT_EQ(blad, "");
+    ASSERT_EQ(inny.zaczekaj(), "");
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
     EXPECT_TRUE(boxes->texts()[0].endsWith(k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation)))
         << boxes->texts()[0].toStdString();
@@ -419,32 +404,15 @@ TEST_F(Nota, ANoteForAnInvoiceAnotherDeskDeletesIsRefusedAndStoresNothing)
         n().DBMemo1->setPlainText(QStringLiteral("Jest"));
         const int przed = licznik();
         boxes->clear();
-        std::atomic<bool> usunieta{false};
-        std::string blad;
-        std::thread inny([&, faktura = faktura, wToku = wToku] {
-            try {
-                k7::db::Connection inne(db->database());
-                inne.open();
-                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-                inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", QString::fromUtf8(faktura)}});
-                inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", QString::fromUtf8(faktura)}});
-                usunieta = true;
-                if (wToku)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                inne.commit();
-            } catch (const std::exception& e) {
-                blad = e.what();
-                usunieta = true;
-            }
-        });
+        const QVariantMap nr{{QStringLiteral("N"), QString::fromUtf8(faktura)}};
+        k7test::InneStanowisko inny(db->database(),
+                                    {{QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = :N"), nr},
+                                     {QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N"), nr}},
+                                    wToku ? 300 : 0);
         if (!wToku)
-            inny.join();
-        while (!usunieta)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_EQ(inny.zaczekaj(), "");
         n().btnZapisz->click();
-        if (wToku)
-            inny.join();
-        ASSERT_EQ(blad, "");
+        ASSERT_EQ(inny.zaczekaj(), "");
         ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
         EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(faktura))) << boxes->texts()[0].toStdString();
         EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("już nie istnieje"))) << boxes->texts()[0].toStdString();

@@ -16,6 +16,7 @@
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "register/ListyRejestru.h"
+#include "support/InneStanowisko.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
 
@@ -561,36 +562,19 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
         wplac(*d, QStringLiteral("400"));
         const int przed = licznik();
         boxes->clear();
-        std::atomic<bool> usunieta{false};
-        std::string blad;
-        std::thread inny([&] {
-            try {
-                k7::db::Connection inne(db->database());
-                inne.open();
-                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-                inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'");
-                inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
-                if (p.nowaPodNumerem)
-                    inne.execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, BRUTTO, "
-                                 "DATA_WYST, ZAPLACONA) VALUES ('1/06/2024', 'FIRMA', 'O''Brien', 0, 50, "
-                                 "'2024-06-20', 1)");
-                usunieta = true;
-                if (p.wToku)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                inne.commit();
-            } catch (const std::exception& e) {
-                blad = e.what();
-                usunieta = true;
-            }
-        });
+        k7test::InneStanowisko::Polecenia polecenia{
+            {QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'"), {}},
+            {QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}}};
+        if (p.nowaPodNumerem)
+            polecenia.push_back({QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                                                "RODZAJ, BRUTTO, DATA_WYST, ZAPLACONA) VALUES ('1/06/2024', "
+                                                "'FIRMA', 'O''Brien', 0, 50, '2024-06-20', 1)"),
+                                 {}});
+        k7test::InneStanowisko inny(db->database(), polecenia, p.wToku ? 300 : 0);
         if (!p.wToku)
-            inny.join();
-        while (!usunieta)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_EQ(inny.zaczekaj(), "");
         d->btnZapisz->click();
-        if (p.wToku)
-            inny.join();
-        ASSERT_EQ(blad, "");
+        ASSERT_EQ(inny.zaczekaj(), "");
         ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
         EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("1/06/2024"))) << boxes->texts()[0].toStdString();
         EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.tekst))) << boxes->texts()[0].toStdString();
@@ -610,34 +594,20 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
 // then sees the receipt and refuses; the invoice and its lines stay.
 TEST_F(Kasa, AnInvoiceWhoseReceiptAnotherDeskIsStoringIsNotDeleted)
 {
-    std::atomic<bool> trzyma{false};
-    std::string blad;
-    std::thread inny([&] {
-        try {
-            k7::db::Connection inne(db->database());
-            inne.open();
-            inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-            inne.execSql("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'");
-            inne.execSql("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, "
-                         "'2024-06-05')");
-            trzyma = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            inne.commit();
-        } catch (const std::exception& e) {
-            blad = e.what();
-            trzyma = true;
-        }
-    });
-    while (!trzyma)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    k7test::InneStanowisko inny(
+        db->database(),
+        {{QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}},
+         {QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, "
+                         "'2024-06-05')"),
+          {}}},
+        300);
     QString odmowa;
     try {
         UsunDokumenty(*db, RodzinaPodzakladki(0), {QStringLiteral("1/06/2024")});
     } catch (const OdmowaZapisu& o) {
         odmowa = o.tekst;
     }
-    inny.join();
-    ASSERT_EQ(blad, "");
+    ASSERT_EQ(inny.zaczekaj(), "");
     EXPECT_TRUE(odmowa.contains(QStringLiteral("9/KP"))) << odmowa.toStdString();
     EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(), 1);
     EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'").toInt(), 3);
