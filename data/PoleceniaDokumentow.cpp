@@ -165,13 +165,16 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
         db,
         [&] {
             // Held first: a deletion under way on another desk is waited for, then comes as a conflict.
+            const QString brak =
+                TekstBrakuFaktury(numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false);
             if (db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
                            {{QStringLiteral("NR"), numer}}) == 0)
-                throw OdmowaZapisu(TekstBrakuFaktury(
-                    numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false));
+                throw OdmowaZapisu(brak);
             const std::optional<QVariantList> w = WierszZapytania(
                 db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {numer}, 2);
+            if (!w)
+                throw OdmowaZapisu(brak);
             zapisane = {{QStringLiteral("ZAPLACONA"), (*w)[0]}, {QStringLiteral("ZAPLACONA_ZRODLO"), (*w)[1]}};
             const QVariant& przed = (*w)[0];
             if (przed.isNull() == zaplacona.isNull() && przed.toInt() == zaplacona.toInt())

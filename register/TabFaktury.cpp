@@ -132,7 +132,7 @@ void TTabFaktury::NaPrzycisk(PrzyciskListy przycisk, std::function<void()> obslu
 namespace {
 
 // The paid mark ticked on the list's pane is stored at once, in a transaction of its own that waits for
-// another workstation no longer than the lock timeout. Refused (the invoice held or changed there
+// another workstation no longer than the lock timeout. Refused (the invoice held, changed or deleted there
 // meanwhile), the box names the invoice and the pane shows the mark as it was.
 void ZnacznikZPanelu(TForm_Engine_FireBird& e)
 {
