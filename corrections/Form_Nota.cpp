@@ -6,7 +6,7 @@
 #include "corrections/QR_Nota.h"
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
-#include "data/PoleceniaDokumentow.h"
+#include "data/PoleceniaNot.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
@@ -225,13 +225,8 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
 
         // 5. The counter of the number taken is stored at once. Another desk's save is waited for no longer
         // than the lock timeout; the refusal then says the note was not begun.
-        ZapiszWTransakcji(
-            *d.DB,
-            [&] {
-                d.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET NRNOTYKOR = :L WHERE ID_NUMERACJI = :ID"),
-                              {{QStringLiteral("L"), licznik_noty}, {QStringLiteral("ID"), id_numeracji}});
-            },
-            QStringLiteral("Nowa nota nie została rozpoczęta; spróbuj ponownie za chwilę."));
+        UstawLicznikNumeracji(*d.DB, id_numeracji, QStringLiteral("NRNOTYKOR"), licznik_noty,
+                              QStringLiteral("Nowa nota nie została rozpoczęta; spróbuj ponownie za chwilę."));
         d.Numeracje->refresh();
         d.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), id_numeracji);
 
@@ -479,52 +474,34 @@ bool TForm_Nota::btnZapiszClick()
             return true;
         }
         const QString numer = pole(noty, "NR_NOTY");
-        const bool zajety =
-            numer != numer_zapisany &&
-            d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_NOTY WHERE NR_NOTY = :NR"),
-                              {{QStringLiteral("NR"), numer}})
-                    .toInt() > 0;
-        if (zajety) {
-            k7::messageBox(Uwaga,
-                           QStringLiteral("Nota korygująca o numerze ") + numer +
-                               QStringLiteral(" już istnieje!"),
-                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
-            return false;
-        }
-        QVariantMap wpisane;
-        for (const QString& nazwa : noty.fieldNames())
-            wpisane.insert(nazwa, noty.fieldByName(nazwa)->value());
         // The note and its counter together, or neither; another desk's save is waited for no longer than
-        // the lock timeout. The row is written last; a failure (of the write or of the commit behind it)
-        // leaves it pending in the editor with everything the user typed, and a try again writes it again.
+        // the lock timeout. The data set is not posted: a refusal or a failure leaves the note pending in
+        // the editor with everything the user typed, and a try again stores it again.
+        NotaKorygujaca nota{numer,
+                            numer_zapisany,
+                            {pole(noty, "NR_FAKTURY"), {}, {}},
+                            noty.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
+                            noty.fieldByName(QStringLiteral("TRESCPRZED"))->value(),
+                            noty.fieldByName(QStringLiteral("TRESCPO"))->value(),
+                            id_numeracji};
+        if (nowa_nota) {
+            nota.zapisany.clear();
+            // Only for the invoice it was begun for, still stored, held until the commit.
+            if (nota.faktura.numer == fakturaNoty.numer)
+                nota.faktura = fakturaNoty;
+        }
         try {
-            ZapiszWTransakcji(
-                *d.DB,
-                [&] {
-                    PrzywrocWpisane(wpisane); // a try again after a commit that failed
-                    // Only for the invoice it was begun for, still stored, held until the commit.
-                    WskazanaFaktura faktura{pole(noty, "NR_FAKTURY"), {}, {}};
-                    if (nowa_nota && faktura.numer == fakturaNoty.numer)
-                        faktura = fakturaNoty;
-                    if (!faktura.numer.isEmpty())
-                        ZablokujWskazanaFakture(*d.DB, faktura,
-                                                QStringLiteral("nota korygująca %1").arg(numer));
-                    if (nowa_nota)
-                        d.DB->execSql(
-                            QStringLiteral(
-                                "UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
-                            {{QStringLiteral("ID"), id_numeracji}});
-                    noty.post();
-                },
-                QString(), false, numer);
+            ZapiszNoteKorygujaca(*d.DB, nota);
         } catch (const OdmowaZapisu& odmowa) {
-            PrzywrocWpisane(wpisane);
             k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
-        } catch (const std::exception&) {
-            PrzywrocWpisane(wpisane);
-            throw;
         }
+        // The pending row gives way to the stored one.
+        noty.cancel();
+        PoZapisie(this, QStringLiteral("btnZapiszClick()"), [&] {
+            noty.refresh();
+            noty.locate(QStringLiteral("NR_NOTY"), numer);
+        });
         numer_noty = numer;
         numer_zapisany = numer;
         m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: nota korygująca nr %1").arg(numer));
@@ -540,24 +517,6 @@ bool TForm_Nota::btnZapiszClick()
         ObslugaWyjatku(this, QStringLiteral("btnZapiszClick()"), blad, true);
         return false;
     }
-}
-
-void TForm_Nota::PrzywrocWpisane(const QVariantMap& wpisane)
-{
-    k7::db::Table& noty = *e().Faktury_Noty;
-    if (noty.state() != k7::db::DataSetState::Browse)
-        return;
-    noty.refresh();
-    if (nowa_nota) {
-        noty.append();
-    } else {
-        if (!noty.locate(QStringLiteral("NR_NOTY"), numer_zapisany))
-            return;
-        noty.edit();
-    }
-    for (auto p = wpisane.cbegin(); p != wpisane.cend(); ++p)
-        if (k7::db::Field* f = noty.findField(p.key()))
-            f->setValue(p.value());
 }
 
 void TForm_Nota::SpeedButton1Click()

@@ -94,9 +94,6 @@ private:
     // Appends the lines at the end of both texts; przed and po differ only in the bank line.
     void Dopisz(const QStringList& przed, const QStringList& po);
     void KopiujFirme(bool sprzedawca);
-    // A transaction that failed after the note's row was posted kept nothing: the row is pending again
-    // with what the user typed (wpisane: its fields before the save), so that a try again writes it.
-    void PrzywrocWpisane(const QVariantMap& wpisane);
     // The number stored for this note (its key in FAKTURY_NOTY); empty for a new note.
     QString numer_zapisany;
     // The numbering row and pattern the new note was numbered from.

@@ -3,7 +3,6 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/IStanEdytora.h"
-#include "data/OdnowaLancucha.h"
 #include "data/StawkiVat.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/MessageService.h"
@@ -255,23 +254,8 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     L_Towary->setCountAhead(true);
     L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"),
                           PolaListyFaktur() << QStringLiteral("ZAPLACONA_ZRODLO"));
-    // The paid mark changed on the list's pane is the user's, ticked or unticked: no later change of the
-    // chain takes it back.
-    L_Faktury->setBeforePost([this](DataSet& ds) {
-        if (ds.state() != k7::db::DataSetState::Edit)
-            return;
-        const QVariant zapisana =
-            DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
-                            {{QStringLiteral("NR"), ds.fieldByName(QStringLiteral("NR_FAKTURY"))->value()}});
-        const QVariant teraz = ds.fieldByName(QStringLiteral("ZAPLACONA"))->value();
-        if (zapisana.isNull() == teraz.isNull() && zapisana.toInt() == teraz.toInt())
-            return;
-        k7::db::Field* zrodlo = ds.fieldByName(QStringLiteral("ZAPLACONA_ZRODLO"));
-        if (!teraz.isNull() && teraz.toInt() != 0)
-            zrodlo->setAsInteger(NiezaplaconaRecznie);
-        else
-            zrodlo->clear();
-    });
+    // The list is never posted: the pane's paid mark goes through ZapiszZnacznikZaplaty, which gives the
+    // stored ZAPLACONA_ZRODLO for the row to take.
     L_Fpf = zapytanie(DB, "L_Fpf", QStringLiteral("SELECT * FROM Faktury_proforma"), PolaProformy());
     Proforma = zapytanie(DB, "Proforma", QStringLiteral("SELECT * FROM Faktury_proforma"));
     Q_nrzal = zapytanie(DB, "Q_nrzal", QStringLiteral("SELECT * FROM FAKTURY_ZAL"));

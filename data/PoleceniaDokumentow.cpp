@@ -1,6 +1,10 @@
 #include "data/PoleceniaDokumentow.h"
 
+#include "data/Dokument.h"
 #include "data/OdnowaLancucha.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
+#include "data/Zaleznosci.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -151,4 +155,108 @@ void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota)
                     QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota));
         },
         QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota), false, nota);
+}
+
+QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
+                                  const QString& skutek)
+{
+    QVariantMap zapisane;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            // Held first: a deletion under way on another desk is waited for, then comes as a conflict.
+            const QString brak =
+                TekstBrakuFaktury(numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false);
+            if (db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
+                           {{QStringLiteral("NR"), numer}}) == 0)
+                throw OdmowaZapisu(brak);
+            const std::optional<QVariantList> w = WierszZapytania(
+                db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"),
+                {numer}, 2);
+            if (!w)
+                throw OdmowaZapisu(brak);
+            zapisane = {{QStringLiteral("ZAPLACONA"), (*w)[0]}, {QStringLiteral("ZAPLACONA_ZRODLO"), (*w)[1]}};
+            const QVariant& przed = (*w)[0];
+            if (przed.isNull() == zaplacona.isNull() && przed.toInt() == zaplacona.toInt())
+                return;
+            // The mark is the user's now, ticked or unticked: no later change of the chain takes it back.
+            const QVariant zrodlo = !zaplacona.isNull() && zaplacona.toInt() != 0
+                                        ? QVariant(NiezaplaconaRecznie)
+                                        : QVariant(QMetaType::fromType<int>());
+            db.execSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR "
+                                      "WHERE NR_FAKTURY = :NR"),
+                       {{QStringLiteral("Z"), zaplacona}, {QStringLiteral("ZR"), zrodlo},
+                        {QStringLiteral("NR"), numer}});
+            zapisane = {{QStringLiteral("ZAPLACONA"), zaplacona}, {QStringLiteral("ZAPLACONA_ZRODLO"), zrodlo}};
+        },
+        skutek, false, numer);
+    return zapisane;
+}
+
+void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    // Table and column names come from the family's tables, never from input.
+    const QString linie = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(t.pozycje, t.kolumnaNumeru);
+    const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(t.naglowki, t.kolumnaNumeru);
+    // The rows per rate a sales or purchase document keeps in the table of every document's rates go with
+    // it; a correction's and an advance's have tables of their own.
+    const bool stawkiDokumentu = rodzina != Rodzina::Korygujaca && MaStawkiDokumentu(rodzina);
+    // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
+    // timeout. What the rest of each chain stores follows in the same transaction; a correction's deletion
+    // undoes the paid flag it set.
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            // What was issued stands: a document that a later one builds on is deleted only after it, and one
+            // refused refuses them all. Asked under the lock of the rows deleted and of those they build on:
+            // a document another workstation builds on them meanwhile is seen here, or waits.
+            ZablokujNaglowki(db, rodzina, numery);
+            if (const QString odmowa = OdmowaUsuniecia(db, rodzina, numery); !odmowa.isEmpty())
+                throw OdmowaZapisu(odmowa);
+            QStringList zalezne;
+            for (const QString& nr : numery) {
+                const QVariantMap p{{QStringLiteral("NR"), nr}};
+                for (const QString& z : ZalezneOdUsuwanego(db, t.naglowki, nr))
+                    if (!zalezne.contains(z))
+                        zalezne << z;
+                db.execSql(linie, p);
+                db.execSql(naglowek, p);
+                if (rodzina == Rodzina::Korygujaca)
+                    db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
+                else if (rodzina == Rodzina::Zaliczkowa)
+                    db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"), p);
+                if (stawkiDokumentu)
+                    db.execSql(QStringLiteral(
+                                   "DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR"),
+                               {{QStringLiteral("R"), int(rodzina)}, {QStringLiteral("NR"), nr}});
+            }
+            for (const QString& z : zalezne)
+                if (!numery.contains(z))
+                    OdnowLancuch(db, z, ZmianaLancucha::Korekta);
+        },
+        numery.size() == 1
+            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(numery.first())
+            : QStringLiteral("Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
+        false, numery.size() == 1 ? numery.first() : QString());
+}
+
+bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, const QString& kolumna,
+                           int wartosc, const QString& skutek)
+{
+    // Only a counter column the table has: the name goes into the statement's text.
+    const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
+    if (kolumna.compare(QLatin1String("ID_NUMERACJI"), Qt::CaseInsensitive) == 0 ||
+        kolumna.compare(QLatin1String("FORMAT"), Qt::CaseInsensitive) == 0 || !numeracje.column(kolumna))
+        throw k7::Exception(QStringLiteral("Numeracja nie ma licznika %1.").arg(kolumna));
+    int zmienione = 0;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            zmienione = db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 = :L WHERE ID_NUMERACJI = :ID")
+                                       .arg(numeracje.column(kolumna)->name),
+                                   {{QStringLiteral("L"), wartosc}, {QStringLiteral("ID"), idNumeracji}});
+        },
+        skutek);
+    return zmienione > 0;
 }

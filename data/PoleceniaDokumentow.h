@@ -9,10 +9,14 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 namespace k7::db {
 class Connection;
 }
+enum class Rodzina; // data/Dokument.h
 
 // The invoice a document is written for, as the dialog read it when it was opened. An empty date or
 // buyer is not compared.
@@ -54,3 +58,23 @@ void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<
 // Deletes the correction note `nota` in a transaction of its own; one another desk deleted meanwhile is
 // refused (OdmowaZapisu) so that the list shows what is stored.
 void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota);
+
+// The paid mark the user ticked or unticked on the list's pane (`zaplacona` as the check box states it:
+// 0 paid), stored on the invoice `numer` with its source (the user's), in one transaction under the
+// invoice's row. An invoice another desk deleted before is refused (OdmowaZapisu naming it); one deleted
+// while this waited comes as ZapiszWTransakcji's conflict, told with `skutek`. Gives the columns as
+// stored (ZAPLACONA, ZAPLACONA_ZRODLO), for the list to show without reading the table again.
+QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
+                                  const QString& skutek);
+
+// Deletes the stored documents `numery` of the family with their lines and rows per rate, all or none, in
+// one transaction: their header rows and those they build on are locked first (ZablokujNaglowki), then
+// the rule is asked (OdmowaUsuniecia, thrown as OdmowaZapisu: nothing deleted), then the chains the
+// deletion changes are renewed.
+void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
+
+// Sets the counter `kolumna` (a column of NUMERACJE, e.g. AKTUALNY_NUMER, NRNOTYKOR) of the numbering
+// `idNumeracji` to `wartosc`, in a transaction of its own. A wait for another desk's row that ran out comes
+// as OdmowaZapisu told with `skutek`. False when no such numbering is stored.
+bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, const QString& kolumna,
+                           int wartosc, const QString& skutek);

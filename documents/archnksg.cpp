@@ -1,6 +1,7 @@
 #include "documents/archnksg.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaNot.h"
 #include "data/ZapisWTransakcji.h"
 #include "documents/nksg_rep.h"
 #include "platform/dataset/DataSource.h"
@@ -144,10 +145,7 @@ void Tarch_nksg::btnNav05Click(QObject*)
         // the lock timeout, and a refusal names the note.
         const QString numer = noty.fieldByName(QStringLiteral("NR_NK"))->asString();
         try {
-            ZapiszWTransakcji(
-                *m_okno->Engine->DB, [&] { noty.remove(); },
-                QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(numer), true,
-                numer);
+            UsunNoteKsiegowa(*m_okno->Engine->DB, numer);
         } catch (const OdmowaZapisu& odmowa) {
             k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                            k7::MessageButton::Ok);

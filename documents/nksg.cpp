@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/BledyPolaczenia.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaNot.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "documents/nksg_rep.h"
 #include "platform/dataset/Connection.h"
@@ -350,16 +351,7 @@ void Tnotaksg::btnSaveClick(QObject*)
     const QString tresc = DBMemo1->toPlainText().left(DlugoscTresci);
 
     TForm_Engine_FireBird& e = *m_okno->Engine;
-    // A number is stored once (the table's key keeps it so): one taken is refused by name, not by the
-    // engine's text.
     const QString numer = ed_nr->text().left(DlugoscIdentu);
-    if (e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM NOTYKSG WHERE NR_NK = :NR"),
-                          {{QStringLiteral("NR"), numer}})
-            .toInt() > 0) {
-        uwaga(
-            QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.").arg(numer));
-        return;
-    }
     k7::db::Table& numeracje = *e.Numeracje;
     const QVariant idNumeracji = numeracje.isActive() && numeracje.recNo() > 0
                                      ? numeracje.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()
@@ -367,29 +359,7 @@ void Tnotaksg::btnSaveClick(QObject*)
     // The note and its counter together: a failure stores neither. Another desk's save is waited for no
     // longer than the lock timeout; the dialog then keeps what was typed.
     try {
-        ZapiszWTransakcji(
-            *e.DB,
-            [&] {
-                e.DB->execSql(
-                    QStringLiteral(
-                        "INSERT INTO NOTYKSG (NR_NK, DATA_WY, WYSTAWCA, ODBIORCA, UZNAJE, OBCIAZA, "
-                        "TRESC) VALUES (:NR, :DATA, :WYSTAWCA, :ODBIORCA, :UZNAJE, :OBCIAZA, :TRESC)"),
-                    {{QStringLiteral("NR"), numer},
-                     {QStringLiteral("DATA"), cb_data->date()},
-                     {QStringLiteral("WYSTAWCA"), wystawca},
-                     {QStringLiteral("ODBIORCA"), odbiorca},
-                     {QStringLiteral("UZNAJE"), uznaje},
-                     {QStringLiteral("OBCIAZA"), obciaza},
-                     {QStringLiteral("TRESC"), tresc}});
-                const int podniesione = e.DB->execSql(
-                    QStringLiteral(
-                        "UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), idNumeracji}});
-                if (podniesione != 1)
-                    throw k7::Exception(
-                        QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
-            },
-            QString(), false, numer);
+        ZapiszNoteKsiegowa(*e.DB, {numer, cb_data->date(), wystawca, odbiorca, uznaje, obciaza, tresc, idNumeracji});
     } catch (const OdmowaZapisu& odmowa) {
         uwaga(odmowa.tekst);
         return;

@@ -5,6 +5,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "data/Numeracja.h"
+#include "data/PoleceniaDokumentow.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/Platnosci.h"
 #include "editor/WbrFktZaliczkowa.h"
@@ -76,18 +77,21 @@ void TTabWystaw::ZmienNumer(bool wGore)
         Uwaga(BrakNumeracji);
         return;
     }
-    N.edit();
     const auto r =
         RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
                            CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
-    k7::db::Field* f = N.fieldByName(r->licznik);
-    int licznik = f->asInteger();
+    int licznik = N.fieldByName(r->licznik)->asInteger();
     if (wGore)
         ++licznik;
     else if (licznik > 0)
         --licznik;
-    f->setAsInteger(licznik);
-    N.post();
+    const QVariant id = N.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+    UstawLicznikNumeracji(*m_okno.Engine->DB, id, r->licznik, licznik,
+                          QStringLiteral("Licznik numeracji nie został zmieniony; spróbuj ponownie za chwilę."));
+    if (!N.takeStoredValues(N.currentRow(), {{r->licznik, licznik}})) {
+        N.refresh();
+        N.locate(QStringLiteral("ID_NUMERACJI"), id);
+    }
     PokazNumer(OperacjaNumeru::ZmianaLicznika, true);
 }
 

@@ -2,9 +2,8 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
-#include "data/OdnowaLancucha.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
-#include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Query.h"
@@ -334,65 +333,7 @@ QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, con
 
 void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
 {
-    // Table and column names come from the fixed family table above, never from input.
-    const QString linie =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabelaPozycji, r.kolumnaPozycji);
-    const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(r.tabela, r.kolumna);
-    // The rows per rate a sales or purchase document keeps in the table of every document's rates go with it.
-    std::optional<Rodzina> rodzina;
-    if (r.tabela == QLatin1String("FAKTURY"))
-        rodzina = Rodzina::Faktura;
-    else if (r.tabela == QLatin1String("FAKTURY_EXPO"))
-        rodzina = Rodzina::Eksportowa;
-    else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
-        rodzina = Rodzina::Zaliczkowa;
-    else if (r.tabela == QLatin1String("FAKTURY_PROFORMA"))
-        rodzina = Rodzina::Proforma;
-    else if (r.tabela == QLatin1String("ZAKUPOWE"))
-        rodzina = Rodzina::Zakupowa;
-    const Rodzina rodzinaListy = RodzinaTabeli(r.tabela);
-    if (rodzina && !MaStawkiDokumentu(*rodzina))
-        rodzina.reset();
-    // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
-    // timeout. What the rest of each chain stores follows in the same transaction; a correction's deletion
-    // undoes the paid flag it set.
-    ZapiszWTransakcji(
-        db,
-        [&] {
-            // What was issued stands: a document that a later one builds on is deleted only after it, and one
-            // refused refuses them all. Asked under the lock of the rows deleted and of those they build on:
-            // a document another workstation builds on them meanwhile is seen here, or waits.
-            ZablokujNaglowki(db, rodzinaListy, numery);
-            if (const QString odmowa = OdmowaUsuniecia(db, rodzinaListy, numery); !odmowa.isEmpty())
-                throw OdmowaZapisu(odmowa);
-            QStringList zalezne;
-            for (const QString& nr : numery) {
-                const QVariantMap p{{QStringLiteral("NR"), nr}};
-                for (const QString& z : ZalezneOdUsuwanego(db, r.tabela, nr))
-                    if (!zalezne.contains(z))
-                        zalezne << z;
-                db.execSql(linie, p);
-                db.execSql(naglowek, p);
-                // A document's rows per rate go with it.
-                if (r.tabela == QLatin1String("FAKTURY_KORYG"))
-                    db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
-                else if (r.tabela == QLatin1String("FAKTURY_ZAL"))
-                    db.execSql(QStringLiteral("DELETE FROM ZALICZKI_STAWKI WHERE NR_F_ZAL = :NR"), p);
-                if (rodzina)
-                    db.execSql(QStringLiteral(
-                                   "DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R AND NR_DOKUMENTU = :NR"),
-                               {{QStringLiteral("R"), int(*rodzina)}, {QStringLiteral("NR"), nr}});
-            }
-            for (const QString& z : zalezne)
-                if (!numery.contains(z))
-                    OdnowLancuch(db, z, ZmianaLancucha::Korekta);
-        },
-        numery.size() == 1
-            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.")
-                  .arg(numery.first())
-            : QStringLiteral(
-                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
-        false, numery.size() == 1 ? numery.first() : QString());
+    UsunZapisaneDokumenty(db, RodzinaTabeli(r.tabela), numery);
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,
@@ -444,12 +385,8 @@ std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const
         ++licznik;
     }
     // Another desk's save is waited for no longer than the lock timeout.
-    ZapiszWTransakcji(
-        *e.DB,
-        [&] {
-            e.DB->execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :L WHERE ID_NUMERACJI = :ID"),
-                          {{QStringLiteral("L"), licznik}, {QStringLiteral("ID"), id}});
-        },
+    UstawLicznikNumeracji(
+        *e.DB, id, QStringLiteral("AKTUALNY_NUMER"), licznik,
         QStringLiteral("Dokumenty zostały usunięte, ale licznik numeracji nie został przeliczony; następny "
                        "numer zaproponuje zapis dokumentu."));
     if (e.Numeracje->isActive())

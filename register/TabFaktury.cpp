@@ -4,6 +4,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -131,30 +132,30 @@ void TTabFaktury::NaPrzycisk(PrzyciskListy przycisk, std::function<void()> obslu
 namespace {
 
 // The paid mark ticked on the list's pane is stored at once, in a transaction of its own that waits for
-// another workstation no longer than the lock timeout. Refused (the invoice held or changed there
+// another workstation no longer than the lock timeout. Refused (the invoice held, changed or deleted there
 // meanwhile), the box names the invoice and the pane shows the mark as it was.
-void ZapiszZnacznikZaplaty(TForm_Engine_FireBird& e)
+void ZnacznikZPanelu(TForm_Engine_FireBird& e)
 {
     k7::db::DataSet& l = *e.L_Faktury;
     if (l.state() != k7::db::DataSetState::Edit)
         return;
     const QString numer = l.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    const QVariant zaplacona = l.fieldByName(QStringLiteral("ZAPLACONA"))->value();
+    // The list is not posted: the command stores the mark, and the row then shows what it stored.
+    l.cancel();
     try {
-        ZapiszWTransakcji(
-            *e.DB, [&] { l.post(); },
+        const QVariantMap zapisane = ZapiszZnacznikZaplaty(
+            *e.DB, numer, zaplacona,
             QStringLiteral(
                 "Znacznik zapłaty faktury %1 nie został zmieniony; odśwież listę i spróbuj ponownie.")
-                .arg(numer),
-            true, numer);
+                .arg(numer));
+        if (!l.takeStoredValues(l.currentRow(), zapisane)) {
+            l.refresh();
+            l.locate(QStringLiteral("NR_FAKTURY"), numer);
+        }
     } catch (const OdmowaZapisu& odmowa) {
-        if (l.state() != k7::db::DataSetState::Browse)
-            l.cancel();
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);
-    } catch (...) {
-        if (l.state() != k7::db::DataSetState::Browse)
-            l.cancel();
-        throw;
     }
 }
 
@@ -173,7 +174,7 @@ void TTabFaktury::Polacz()
     TForm_Engine_FireBird* e = m_okno.Engine;
     // What is paid and due follows the mark as stored (or as it stays after a refusal) at once.
     k7::onClick(DB_Zaplacona, w, strzez("DB_ZaplaconaClick()", [e, w] {
-                    ZapiszZnacznikZaplaty(*e);
+                    ZnacznikZPanelu(*e);
                     w->PokazNaleznosc();
                 }));
     k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });

@@ -9,11 +9,11 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/PoleceniaKsiegi.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
 #include "platform/widgets/DateEdit.h"
@@ -303,47 +303,35 @@ void TTabRejestry::SpeedButton54Click(QObject*)
     const bool istnieje = Q.locate(QStringLiteral("NR_KSIEGA"), numer);
     if (istnieje && !zapytaj(QStringLiteral("Wpis o podanym numerze już istnieje, czy chcesz zastąpić?")))
         return;
+    const WpisKsiegi wpis{numer,
+                          ComboBox6->currentText(),
+                          ComboBox7->currentText(),
+                          Edit5->text(),
+                          kwota,
+                          DateTimePicker6->date(),
+                          ComboBox9->currentText(),
+                          ComboBox10->currentIndex() < 0 ? QString() : ComboBox10->currentText()};
     try {
-        // The entry and the raised counter go in together, or neither does.
-        k7::db::TransactionGuard t(*E.DB, k7::db::TransactionGuard::Nesting::Join);
-        if (istnieje) {
-            Q.edit();
-        } else {
-            Q.append();
-            N.edit();
-            N.fieldByName(QStringLiteral("NR_PKPIR"))
-                ->setAsInteger(N.fieldByName(QStringLiteral("NR_PKPIR"))->asInteger() + 1);
-            N.post();
-        }
-        Q.fieldByName(QStringLiteral("NR_KSIEGA"))->setAsString(numer);
-        Q.fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->setAsString(ComboBox6->currentText());
-        Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->setAsString(ComboBox7->currentText());
-        Q.fieldByName(QStringLiteral("NR_DOKUMENTU"))->setAsString(Edit5->text());
-        Q.fieldByName(QStringLiteral("KWOTA"))->setAsFloat(kwota);
-        Q.fieldByName(QStringLiteral("DATA_WYST"))->setValue(DateTimePicker6->date());
-        Q.fieldByName(QStringLiteral("ZDARZENIE"))->setAsString(ComboBox9->currentText());
-        Q.fieldByName(QStringLiteral("KOL"))
-            ->setAsString(ComboBox10->currentIndex() < 0 ? QString() : ComboBox10->currentText());
-        Q.post();
-        t.commit();
-    } catch (const std::exception& e) {
-        if (Q.state() != k7::db::DataSetState::Browse)
-            Q.cancel();
-        if (N.state() != k7::db::DataSetState::Browse)
-            N.cancel();
+        // The entry and the raised counter go in together, or neither does. A row another workstation held
+        // past the lock timeout, or changed meanwhile, is told naming the entry.
+        ZapiszWpisKsiegi(*E.DB, wpis, istnieje, N.recNo() > 0 ? N.fieldByName(QStringLiteral("ID_NUMERACJI"))->value()
+                                                              : QVariant(),
+                         QStringLiteral(
+                             "Wpis nie został zapisany i pozostaje w oknie; odśwież dane i zapisz go ponownie."));
+    } catch (const OdmowaZapisu& odmowa) {
         N.refresh();
         Q.refresh();
-        // A row another workstation held past the lock timeout, or changed meanwhile: told naming the entry.
-        const QString skutek = QStringLiteral(
-            "Wpis nie został zapisany i pozostaje w oknie; odśwież dane i zapisz go ponownie.");
-        QString tekst = KomunikatBlokady(*E.DB, e, skutek);
-        if (tekst.isEmpty())
-            tekst = KomunikatKonfliktu(e, QStringLiteral("KPiR ") + numer, skutek);
-        if (tekst.isEmpty())
-            k7::showException(e);
-        else
-            uwaga(tekst);
+        uwaga(odmowa.tekst);
+        return;
+    } catch (const std::exception& e) {
+        N.refresh();
+        Q.refresh();
+        k7::showException(e);
+        return;
     }
+    N.refresh();
+    Q.refresh();
+    Q.locate(QStringLiteral("NR_KSIEGA"), numer);
 }
 
 void TTabRejestry::Button1Click(QObject*)
@@ -410,8 +398,14 @@ void TTabRejestry::SpeedButton52Click(QObject*)
     k7::db::Query& Q = *m_okno.Engine->Q_Ksiega;
     if (!Q.isActive() || Q.isEmpty())
         return;
-    if (zapytaj(QStringLiteral("Czy na pewno usunąć wybraną pozycję?")))
-        Q.remove();
+    if (!zapytaj(QStringLiteral("Czy na pewno usunąć wybraną pozycję?")))
+        return;
+    try {
+        UsunWpisKsiegi(*m_okno.Engine->DB, Q.fieldByName(QStringLiteral("NR_KSIEGA"))->asString());
+    } catch (const OdmowaZapisu& odmowa) {
+        uwaga(odmowa.tekst);
+    }
+    Q.refresh();
 }
 
 void TTabRejestry::SpeedButton53Click(QObject*)

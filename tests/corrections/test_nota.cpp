@@ -161,18 +161,18 @@ TEST_F(Nota, NewNoteTakesTheFirstFreeNumberAndSavingAdvancesTheCounter)
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Zapisać zmiany w dokumencie?")});
 }
 
-// A commit that fails after the note's row was posted keeps nothing: the note stays pending with what was
-// typed, a second "Zapisz" stores it once and moves the counter once, and only then the editor closes.
-TEST_F(Nota, ACommitFailingBehindThePostedNoteLeavesItUnsavedUntilItIsStored)
+// A commit that fails after the note's row was written keeps nothing: the note stays pending with what was
+// typed, a second "Zapisz" stores it once and moves the counter once, and only then the editor closes. The
+// commit is refused once by the engine itself (a trigger on the transaction's commit).
+TEST_F(Nota, ACommitFailingBehindTheWrittenNoteLeavesItUnsavedUntilItIsStored)
 {
+    exec("CREATE EXCEPTION TEST_ODMOWA 'commit refused'");
+    exec("CREATE TRIGGER TEST_ZATWIERDZENIE ON TRANSACTION COMMIT AS BEGIN "
+         "IF (RDB$GET_CONTEXT('USER_SESSION', 'ODMOWA') IS NULL AND EXISTS (SELECT 1 FROM FAKTURY_NOTY)) THEN "
+         "BEGIN RDB$SET_CONTEXT('USER_SESSION', 'ODMOWA', '1'); EXCEPTION TEST_ODMOWA; END END");
     nowa();
     const QString numer7 = n().edt_Nr_noty->text();
     n().DBMemo1->setPlainText(QStringLiteral("Ilość 12 szt."));
-    bool raz = false;
-    e()->Faktury_Noty->setAfterPost([&raz](k7::db::DataSet&) {
-        if (!std::exchange(raz, true))
-            throw k7::EDatabaseError(QStringLiteral("commit refused"));
-    });
     n().btnZapisz->click();
     EXPECT_TRUE(n().isVisible());
     EXPECT_EQ(boxes->texts().size(), 1);
@@ -182,7 +182,6 @@ TEST_F(Nota, ACommitFailingBehindThePostedNoteLeavesItUnsavedUntilItIsStored)
     EXPECT_EQ(n().DBMemo1->toPlainText(), QStringLiteral("Ilość 12 szt."));
 
     n().btnZapisz->click();
-    e()->Faktury_Noty->setAfterPost({});
     EXPECT_FALSE(n().isVisible());
     EXPECT_EQ(noty(), 1);
     EXPECT_EQ(licznik(), 6);
@@ -360,8 +359,8 @@ TEST_F(Nota, AFailedSaveLeavesNoNoteNoCounterAndKeepsTheWindow)
 }
 
 // Another desk stores a note under this note's number while this one saves it: the row's write waits for
-// the other's commit and meets its key, runs again and meets it again; the save then ends with one box in
-// Polish, nothing of it stored, the note still pending in the editor as typed. Under a free number the very
+// the other's commit and meets its key, runs again and then sees the other's note; the save ends with one
+// box naming the number, nothing of it stored, the note still pending in the editor as typed. Under a free number the very
 // same pending row is written once and the counter moves by one.
 TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritableAgain)
 {
@@ -377,8 +376,7 @@ TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritabl
     n().btnZapisz->click();
     ASSERT_EQ(inny.zaczekaj(), "");
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
-    EXPECT_TRUE(boxes->texts()[0].endsWith(k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation)))
-        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(boxes->texts()[0], QStringLiteral("Nota korygująca o numerze %1 już istnieje!").arg(numerNoty));
     EXPECT_EQ(val("SELECT LIST(TRESCPO) FROM FAKTURY_NOTY").toString(), "Inna");
     EXPECT_EQ(licznik(), 5);
     EXPECT_TRUE(n().isVisible());
@@ -420,6 +418,36 @@ TEST_F(Nota, ANoteForAnInvoiceAnotherDeskDeletesIsRefusedAndStoresNothing)
         EXPECT_EQ(licznik(), przed);
         EXPECT_TRUE(n().isVisible());
         EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
+    }
+}
+
+// A stored note edited while another desk deletes it (committed before "Zapisz", or still under way when
+// it is pressed): the save is refused with a box naming the note, and the note is not stored again.
+TEST_F(Nota, AnEditedNoteAnotherDeskDeletesIsRefusedAndNotStoredAgain)
+{
+    for (const bool wToku : {false, true}) {
+        SCOPED_TRACE(wToku);
+        exec("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPO) VALUES ('N/1', 'FV/1', "
+             "'2024-03-06', 'Było')");
+        e()->Faktury_Noty->refresh();
+        otworz(QStringLiteral("N/1"));
+        n().DBMemo1->setPlainText(QStringLiteral("Jest"));
+        boxes->clear();
+        k7test::InneStanowisko inny(db->database(),
+                                    {{QStringLiteral("DELETE FROM FAKTURY_NOTY WHERE NR_NOTY = 'N/1'"), {}}},
+                                    wToku ? 300 : 0);
+        if (!wToku)
+            ASSERT_EQ(inny.zaczekaj(), "");
+        n().btnZapisz->click();
+        ASSERT_EQ(inny.zaczekaj(), "");
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("N/1"))) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("usun"))) << boxes->texts()[0].toStdString();
+        EXPECT_EQ(noty(), 0);
+        EXPECT_TRUE(n().isVisible());
+        EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
+        e()->Faktury_Noty->cancel();
+        n().hide();
     }
 }
 

@@ -589,28 +589,42 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
     }
 }
 
-// The other way round: a receipt is being stored on another desk (its invoice's row held, the receipt
-// written, not yet committed) when this desk deletes the invoice from the list. The deletion waits for it,
-// then sees the receipt and refuses; the invoice and its lines stay.
-TEST_F(Kasa, AnInvoiceWhoseReceiptAnotherDeskIsStoringIsNotDeleted)
+// The other way round: a receipt, a correction note or a correction is being stored on another desk (its
+// invoice's row held, the document written, not yet committed) when this desk deletes the invoice from the
+// list. The deletion waits for it, then sees the document and refuses, naming it; the invoice and its lines
+// stay.
+TEST_F(Kasa, AnInvoiceWhoseDependantAnotherDeskIsStoringIsNotDeleted)
 {
-    k7test::InneStanowisko inny(
-        db->database(),
-        {{QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}},
-         {QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, "
-                         "'2024-06-05')"),
-          {}}},
-        300);
-    QString odmowa;
-    try {
-        UsunDokumenty(*db, RodzinaPodzakladki(0), {QStringLiteral("1/06/2024")});
-    } catch (const OdmowaZapisu& o) {
-        odmowa = o.tekst;
+    const struct
+    {
+        const char* zapis;
+        const char* numer;
+    } przypadki[] = {
+        {"INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, '2024-06-05')", "9/KP"},
+        {"INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST) VALUES ('N/9', '1/06/2024', '2024-06-05')",
+         "N/9"},
+        {"INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES ('K/9', '1/06/2024', "
+         "'2024-06-05')",
+         "K/9"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        k7test::InneStanowisko inny(
+            db->database(),
+            {{QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}},
+             {QString::fromUtf8(p.zapis), {}}},
+            300);
+        QString odmowa;
+        try {
+            UsunDokumenty(*db, RodzinaPodzakladki(0), {QStringLiteral("1/06/2024")});
+        } catch (const OdmowaZapisu& o) {
+            odmowa = o.tekst;
+        }
+        ASSERT_EQ(inny.zaczekaj(), "");
+        EXPECT_TRUE(odmowa.contains(QString::fromUtf8(p.numer))) << odmowa.toStdString();
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(), 1);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'").toInt(), 3);
     }
-    ASSERT_EQ(inny.zaczekaj(), "");
-    EXPECT_TRUE(odmowa.contains(QStringLiteral("9/KP"))) << odmowa.toStdString();
-    EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt(), 1);
-    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'").toInt(), 3);
 }
 
 // Two desks race, 30 rounds, each order taking the lead by turns: one stores a receipt through the

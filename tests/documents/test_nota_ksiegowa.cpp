@@ -15,6 +15,7 @@
 #include "platform/system/Formats.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/NumberInput.h"
+#include "support/InneStanowisko.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -253,6 +254,32 @@ TEST_F(NotaKsiegowa, AFailingRefreshAfterTheSaveLeavesTheNoteSavedOnce)
                         .arg(numer)});
     EXPECT_TRUE(n->isVisible());
     EXPECT_EQ(notyWBazie(), 1);
+    EXPECT_EQ(licznik(), 13);
+}
+
+// Two desks given one number: the other stores its note under it (its counter raised, not yet committed)
+// while this one saves. This save waits for the numbering's row, then sees the other's note and is refused
+// by name; one note stands and the counter moved once.
+TEST_F(NotaKsiegowa, TwoDesksGivenOneNumberStoreItOnce)
+{
+    Tnotaksg* n = wpisana();
+    const QString numer = n->ed_nr->text();
+    k7test::InneStanowisko inny(
+        e->DB->database(),
+        {{QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = 1"), {}},
+         {QStringLiteral("INSERT INTO NOTYKSG (NR_NK, WYSTAWCA, ODBIORCA, TRESC) VALUES (:NR, 'FIRMA', 'KLIENT', "
+                         "'Z drugiego stanowiska')"),
+          {{QStringLiteral("NR"), numer}}}},
+        300);
+    n->btnSave->click();
+    ASSERT_EQ(inny.zaczekaj(), "");
+    EXPECT_EQ(boxes->texts(),
+              QStringList{QStringLiteral("Nota księgowa o numerze %1 już istnieje. Nota nie została zapisana.")
+                              .arg(numer)});
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(notyWBazie(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT TRESC FROM NOTYKSG")).toString(),
+              QStringLiteral("Z drugiego stanowiska"));
     EXPECT_EQ(licznik(), 13);
 }
 

@@ -458,6 +458,20 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
     EXPECT_TRUE(zaplacona().isNull()) << "nothing written over the deletion";
     EXPECT_TRUE(znacznik->isChecked()) << "the pane shows the mark as it was";
     EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
+
+    // Deleted there and committed before the tick: refused by name, and the mark stays as it was.
+    wybierz(QStringLiteral("2/05/2024"));
+    const bool bylo = znacznik->isChecked();
+    inny.execSql(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'"));
+    boxes->clear();
+    znacznik->click();
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral(
+                            "Faktura 2/05/2024 już nie istnieje: została w międzyczasie usunięta na innym "
+                            "stanowisku.\nNie zapisano: znacznik zapłaty faktury 2/05/2024.")});
+    EXPECT_EQ(znacznik->isChecked(), bylo);
+    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'")).toInt(),
+              0);
+    EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
 }
 
 } // namespace

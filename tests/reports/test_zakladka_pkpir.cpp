@@ -216,7 +216,7 @@ TEST_F(ZakladkaPKPiR, LoadAndDeleteEntries)
 
 // Another workstation holds the entry while this one replaces it: the save waits the lock timeout once,
 // names what was not done in Polish, keeps what was typed and changes nothing; once the hold ends, the same
-// click stores it.
+// click stores it. One deleted there meanwhile is not stored again.
 TEST_F(ZakladkaPKPiR, AnEntryAnotherWorkstationHoldsIsNotReplacedAndWhatWasTypedStays)
 {
     k7::db::Connection& db = *okno->Engine->DB;
@@ -249,6 +249,18 @@ TEST_F(ZakladkaPKPiR, AnEntryAnotherWorkstationHoldsIsNotReplacedAndWhatWasTyped
     pkpir().SpeedButton54->click();
     EXPECT_EQ(boxes->texts(), QStringList{"Wpis o podanym numerze już istnieje, czy chcesz zastąpić?"});
     EXPECT_DOUBLE_EQ(kwota("7/2024").toDouble(), 20);
+
+    // Deleted there while the list here still shows it: replacing it does not bring it back, and the box
+    // names it.
+    inny.execSql("DELETE FROM KSIEGA WHERE NR_KSIEGA = '7/2024'");
+    pkpir().Edit6->setText("30,00");
+    boxes->clear();
+    boxes->answer(MessageButton::Yes);
+    pkpir().SpeedButton54->click();
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join('|').toStdString();
+    EXPECT_TRUE(boxes->texts()[1].contains("KPiR 7/2024")) << boxes->texts()[1].toStdString();
+    EXPECT_EQ(wpisy(), 0);
+    EXPECT_EQ(pkpir().Edit6->text(), "30,00");
 }
 
 TEST_F(ZakladkaPKPiR, EventsDictionaryAndDefaults)
