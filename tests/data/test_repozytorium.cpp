@@ -46,8 +46,10 @@ protected:
     }
     void SetUp() override
     {
+        // Corrections too: one left by a test names its document's number, which a later test's new
+        // document would then not be given.
         for (const char* t :
-             {"WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
+             {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
               "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
             s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
@@ -158,6 +160,8 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
     RepozytoriumDokumentow repo(db());
     EXPECT_EQ(repo.pozycjiWBloku(), 1) << "a local file takes a statement a line";
     repo.ustawPozycjiWBloku(16); // as through a server
+    // The advance the final settlement names as its previous member: a final of no stored chain is refused.
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL/2025')"));
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.licznik);
         const Dokument d = Dokument_(p.rodzina, QStringLiteral("7/03/2025"), p.linie);
@@ -732,6 +736,8 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         SCOPED_TRACE(p.licznik);
         Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("10 kg"));
         d.rodzina = p.rodzina;
+        if (p.rodzina == Rodzina::Korygujaca)
+            d.naglowek.nrKorygowanej = QStringLiteral("4/03/2025"); // the export invoice the first case stored
         NumeracjaZapisu n = NumeracjaEksportu(licznik(p.licznik));
         n.licznik = QLatin1String(p.licznik);
         n.sufiks = QLatin1String(p.sufiks);
