@@ -636,16 +636,17 @@ bool KorygowanaIstnieje(Connection& db, const QString& numer)
 }
 
 // The header row of the document a correction without its place corrects, an invoice or an advance,
-// written to itself: its lock, in one round trip, giving how many rows it holds (0: none is stored).
+// written to itself: its lock, in one round trip, giving how many rows it holds (0: none is stored) and
+// whether it is an advance.
 const QString& SqlBlokadyKorygowanej()
 {
     static const QString sql = QStringLiteral(
-        "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_KORYG.NR_F_KORYG = ?) RETURNS (ILE INTEGER) AS "
-        "DECLARE K TYPE OF COLUMN FAKTURY_KORYG.NR_FAKTURY; BEGIN ILE = 0; "
+        "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_KORYG.NR_F_KORYG = ?) RETURNS (ILE INTEGER, ZAL INTEGER) AS "
+        "DECLARE K TYPE OF COLUMN FAKTURY_KORYG.NR_FAKTURY; BEGIN ILE = 0; ZAL = 0; "
         "SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR AND KOLEJNOSC IS NULL INTO :K; "
         "IF (K IS NOT NULL) THEN BEGIN "
         "UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :K; ILE = ILE + ROW_COUNT; "
-        "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :K; ILE = ILE + ROW_COUNT; END "
+        "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :K; ZAL = ROW_COUNT; ILE = ILE + ZAL; END "
         "SUSPEND; END");
     return sql;
 }
@@ -1017,6 +1018,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
     };
     std::vector<std::pair<QString, double>> wydane;
     m_korygowanaZablokowana = false;
+    bool korygowanaFaktura = false; // a new correction of a stored invoice
     if (tutaj(m_dopisany)) {
         if (dokument.rodzina == Rodzina::Korygujaca) {
             // A new correction locks the document it corrects before it reads what builds on it: another
@@ -1025,7 +1027,10 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
             int zablokowane = 0;
             try {
                 Polecenie q(m_db, SqlBlokadyKorygowanej(), {dokument.naglowek.numer}, Polecenie::jedenWiersz);
-                zablokowane = q.next() ? q.value(0).toInt() : 0;
+                if (q.next()) {
+                    zablokowane = q.value(0).toInt();
+                    korygowanaFaktura = zablokowane > 0 && q.value(1).toInt() == 0;
+                }
             } catch (const k7::db::ERowErased&) {
                 // Deleted by the transaction this write waited for: gone, as below.
             }
@@ -1093,6 +1098,10 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
                      Rodzina::Faktura);
     else if (d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa)
         OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Korekta, d.rodzina);
+    // A new correction states its differences from the state its editor read: renewed from the state
+    // stored now, under the invoice's lock, they must come out the same.
+    if (korygowanaFaktura)
+        SprawdzStanKorygowanej(m_db, d);
 }
 
 void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -456,6 +457,39 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
                                       "liczy od zamówienia: korekta zaliczki nie może już zmienić kwot.\nAby "
                                       "zmienić zamówienie, skoryguj fakturę końcową.")
                            .arg(korygowana, koncowa));
+}
+
+void SprawdzStanKorygowanej(Connection& db, const Dokument& d)
+{
+    if (d.roznice.empty())
+        return;
+    std::map<QString, std::pair<double, double>> stan, podane; // rate: net and VAT differences
+    for (const QVariantList& w :
+         WierszeZapytania(db, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"),
+                          {d.naglowek.numer}, 3)) {
+        auto& s = stan[w[0].toString().trimmed()];
+        s.first += w[1].toDouble();
+        s.second += w[2].toDouble();
+    }
+    for (const SumaStawki& r : d.roznice) {
+        auto& s = podane[r.stawka.trimmed()];
+        s.first += r.netto;
+        s.second += r.vat;
+    }
+    bool takie = true;
+    for (const auto* a : {&stan, &podane})
+        for (const auto& [vat, kwoty] : *a) {
+            const auto& b = a == &stan ? podane : stan;
+            const auto i = b.find(vat);
+            const std::pair<double, double> druga = i == b.end() ? std::pair{0.0, 0.0} : i->second;
+            takie = takie && !rozne(kwoty.first, druga.first) && !rozne(kwoty.second, druga.second);
+        }
+    if (!takie)
+        throw OdmowaZapisu(
+            QStringLiteral("Faktura %1 została w międzyczasie zmieniona lub skorygowana na innym stanowisku: "
+                           "korekta liczy od stanu, którego już nie ma.\nNie zapisano: korekta %2. Wystaw "
+                           "korektę od nowa, od obecnego stanu faktury.")
+                .arg(d.naglowek.nrKorygowanej.trimmed(), d.naglowek.numer.trimmed()));
 }
 
 QString SqlNumeruWskazanegoDla(Connection& db)

@@ -86,6 +86,12 @@ ZaleznosciDokumentu SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokume
 // its header is inserted, before its lines are written.
 void SprawdzNowyCzlon(k7::db::Connection& db, const Dokument& d);
 
+// A new correction of an invoice, after its chain was renewed under the invoice's lock, is refused
+// (OdmowaZapisu) when the differences the renewal gave it are not those it states (Dokument::roznice):
+// another workstation changed the invoice, deleted its last correction or stored a correction of it
+// after this one's editor read the state it corrects. A correction stating none is not compared.
+void SprawdzStanKorygowanej(k7::db::Connection& db, const Dokument& d);
+
 // A new document given a number that a stored document names (a correction, a receipt, an advance's
 // previous member, a note: one left by a deletion of an earlier release) is refused (OdmowaZapisu): it
 // would take over what was issued for another.

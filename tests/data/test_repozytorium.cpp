@@ -540,6 +540,32 @@ TEST_F(RepozytoriumTest, ANewAdvanceJoiningASettledChainAheadOfItsFinalIsRefused
     EXPECT_EQ(wiersze("WYST_POZYCJE_ZAL"), 3);
 }
 
+// A new advance or final settlement naming a previous advance that is not stored (deleted on another desk
+// before the save) is refused naming it, and nothing of it is stored; one naming a stored advance goes in.
+TEST_F(RepozytoriumTest, AnAdvanceOrFinalNamingAPreviousAdvanceThatIsGoneIsRefused)
+{
+    RepozytoriumDokumentow repo(db());
+    for (const int koncowa : {0, 1}) {
+        SCOPED_TRACE(koncowa ? "final settlement" : "advance");
+        SetUp();
+        Dokument d = Dokument_(Rodzina::Zaliczkowa, QStringLiteral("2/ZAL/2025"), 2);
+        d.naglowek.koncowa = koncowa;
+        try {
+            repo.Zapisz(d);
+            ADD_FAILURE() << "stored for a previous advance that is gone";
+        } catch (const OdmowaZapisu& o) {
+            EXPECT_EQ(o.tekst, QStringLiteral("Faktura zaliczkowa 1/ZAL/2025 już nie istnieje: została w "
+                                              "międzyczasie usunięta na innym stanowisku.\nNie zapisano: faktura "
+                                              "2/ZAL/2025."));
+        }
+        EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.numer));
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL")).toInt(), 0);
+        db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL/2025')"));
+        repo.Zapisz(d);
+        EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.numer));
+    }
+}
+
 TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
 {
     RepozytoriumDokumentow repo(db());
