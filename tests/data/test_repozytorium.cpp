@@ -48,9 +48,9 @@ protected:
     {
         // Corrections too: one left by a test names its document's number, which a later test's new
         // document would then not be given.
-        for (const char* t :
-             {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
-              "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
+        for (const char* t : {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
+                              "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL",
+                              "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
             s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     static k7::db::Connection& db() { return *s_db; }

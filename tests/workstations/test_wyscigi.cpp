@@ -3,9 +3,10 @@
 // number that is gone, never both of two actions that exclude each other, what each desk stored stays as it
 // stored it, and every stored figure of the chains equals what a clean renewal of all chains gives.
 //
-// A desk is a thread with its own connection. The desk that leads starts its command; one that can stop
-// inside its transaction (a save: after its counter's check, before it writes) lets the other desk run
-// there, for a while or to its end; one that cannot lets the other start a few milliseconds later.
+// A desk is a thread with its own connection, running the commands of data/ (and the list's deletion) as
+// the windows call them. The desk that leads starts its command; one that can stop inside its transaction
+// (a save: after its checks, before it writes) lets the other desk run there, to its end or side by side,
+// by turns; one that cannot lets the other start a few milliseconds later.
 
 #include "data/test_engine_fixture.h"
 #include "workstations/SerwerFirebird.h"
@@ -15,8 +16,8 @@
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
-#include "data/ZapisWTransakcji.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "register/ListyRejestru.h"
@@ -227,10 +228,12 @@ QStringList Ksiegi(Connection& db)
     for (const char* sql :
          {"SELECT 'F', NR_FAKTURY, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, POZOSTALO FROM FAKTURY ORDER BY 2",
           "SELECT 'Z', NR_F_ZAL, NETTO, WARTOSCVAT, BRUTTO, WPLACONO, POZOSTALO FROM FAKTURY_ZAL ORDER BY 2",
-          "SELECT 'K', NR_F_KORYG, NETTO, WARTOSCVAT, BRUTTO, KOLEJNOSC, NR_FAKTURY FROM FAKTURY_KORYG ORDER BY 2",
+          "SELECT 'K', NR_F_KORYG, NETTO, WARTOSCVAT, BRUTTO, KOLEJNOSC, NR_FAKTURY FROM FAKTURY_KORYG ORDER "
+          "BY 2",
           "SELECT 'KS', NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY 2, 3",
           "SELECT 'ZS', NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI ORDER BY 2, 3",
-          "SELECT 'SD', RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU ORDER BY 2, 3, 4"}) {
+          "SELECT 'SD', RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU ORDER BY 2, 3, "
+          "4"}) {
         for (const QVariantList& r : WierszeZapytania(db, QString::fromLatin1(sql), {}, 7)) {
             QStringList pola;
             for (const QVariant& v : r)
@@ -259,7 +262,8 @@ public:
     {
         s_folder = new k7test::FolderZBazami();
         s_serwer = new k7test::SerwerFirebird();
-        QFile::copy(s_folder->sciezka(QStringLiteral("db/Kalvento7.fdb")), s_serwer->sciezka("Kalvento7.fdb"));
+        QFile::copy(s_folder->sciezka(QStringLiteral("db/Kalvento7.fdb")),
+                    s_serwer->sciezka("Kalvento7.fdb"));
     }
     static void TearDownTestSuite()
     {
@@ -286,9 +290,9 @@ public:
     }
     void wyczysc()
     {
-        for (const char* t : {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
-                              "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY",
-                              "STAWKI_DOKUMENTU"})
+        for (const char* t :
+             {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "ZALICZKI_STAWKI",
+              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY", "STAWKI_DOKUMENTU"})
             db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     void zapisz(const Dokument& d) { RepozytoriumDokumentow(*db).Zapisz(d); }
@@ -299,7 +303,7 @@ public:
                                {{QStringLiteral("NR"), nr}})
                    .toInt() > 0;
     }
-    // The stored figures, and those a clean renewal of every chain gives (rolled back).
+    // What a clean renewal of every chain makes of the stored figures (rolled back).
     QStringList poOdnowie()
     {
         k7::db::TransactionGuard t(*db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -379,7 +383,8 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
           }},
          {false, false},
          [&](Wyscigi& t, const QString& r) {
-             return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) && t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r));
+             return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
+                    t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r));
          },
          {nullptr, nullptr}},
         {"the last correction deleted while a newer one is saved",
@@ -434,10 +439,14 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         SCOPED_TRACE(w.nazwa);
         int zrobione[2] = {0, 0};
         for (int runda = 0; runda < 2 * Rundy; ++runda) {
-            const int lider = runda % 2;   // which action starts first
+            const int lider = runda % 2;      // which action starts first
             const int stol = (runda / 4) % 2; // which desk runs it
             const QString r = QString::number(runda);
-            SCOPED_TRACE(QStringLiteral("round %1, action %2 first on desk %3").arg(runda).arg(lider + 1).arg(stol + 1).toStdString());
+            SCOPED_TRACE(QStringLiteral("round %1, action %2 first on desk %3")
+                             .arg(runda)
+                             .arg(lider + 1)
+                             .arg(stol + 1)
+                             .toStdString());
             wyczysc();
             w.przed(*this, r);
             const int drugi = 1 - lider;
@@ -473,7 +482,8 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
             }
             std::shared_future<QString> wynikLidera = desk[stol]->uruchom(akcja(lider, punkt)).share();
             if (!w.punkt[lider]) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 15)));
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 15)));
                 uruchomDrugiego();
             }
             // The leader may have ended (refused before its point) without starting the other.
@@ -488,7 +498,8 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
                 zrobione[a] += wyniki[a].isEmpty();
             }
             EXPECT_TRUE(WskazaniaBezDokumentu(*db).empty()) << "a document names a number that is gone";
-            EXPECT_FALSE(w.obie && w.obie(*this, r)) << "both done: " << (wyniki[0] + " | " + wyniki[1]).toStdString();
+            EXPECT_FALSE(w.obie && w.obie(*this, r))
+                << "both done: " << (wyniki[0] + " | " + wyniki[1]).toStdString();
             EXPECT_EQ(ksiegi, poOdnowie()) << "the stored figures are not those of a clean renewal";
             for (int a = 0; a < 2; ++a)
                 if (wyniki[a].isEmpty() && w.zapisany[a])
