@@ -343,6 +343,42 @@ TEST_F(Wydane, ACorrectionOfAnInvoiceAnotherDeskDeletesIsRefused)
     }
 }
 
+// Another desk corrects the invoice (2 000,00 to 1 800,00) while this desk's correction of it, typed from
+// 2 000,00, is open: its differences no longer state what it changes. "Zapisz" is refused with a box naming
+// both documents; only the other desk's correction is stored, and its figures stand.
+TEST_F(Wydane, ACorrectionOfAnInvoiceAnotherDeskCorrectedMeanwhileIsRefused)
+{
+    const QString f = dzis(1);
+    zapisz(dokument(Rodzina::Faktura, f, 2000));
+    TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k.NowaFakturaKoryg(f));
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+    wpisz(k, 0, "NETTO_JEDN", QStringLiteral("1500"));
+
+    Dokument inna = dokument(Rodzina::Faktura, QStringLiteral("INNA/KOR"), 1800);
+    inna.rodzina = Rodzina::Korygujaca;
+    inna.naglowek.nrKorygowanej = f;
+    inna.naglowek.przyczynaKorekty = QStringLiteral("Rabat");
+    inna.pozycje[0].nrFaktury = f;
+    inna.roznice = {{QStringLiteral("23"), -200, -46, -246}};
+    RepozytoriumDokumentow(*db).ZapiszNumerowany(inna, {});
+
+    boxes->clear();
+    EXPECT_FALSE(k.btnZapiszClick(k.btnZapisz));
+    EXPECT_EQ(boxes->texts(),
+              QStringList{QStringLiteral("Faktura %1 została w międzyczasie zmieniona lub skorygowana na innym "
+                                         "stanowisku: korekta liczy od stanu, którego już nie ma.\nNie zapisano: "
+                                         "korekta %2. Wystaw korektę od nowa, od obecnego stanu faktury.")
+                              .arg(f, k.DB_Nr_f_koryg->text())});
+    EXPECT_TRUE(k.isVisible()) << "what was typed stays";
+    EXPECT_EQ(val("SELECT LIST(NR_F_KORYG) FROM FAKTURY_KORYG").toString(), QStringLiteral("INNA/KOR"));
+    EXPECT_EQ(val("SELECT NETTO || ' ' || KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = 'INNA/KOR'").toString(),
+              QStringLiteral("-200.0000 -46.0000"));
+    k.close();
+}
+
 // 1 000,00; K1 lowers it to 800,00, K2 raises it to 900,00 (+100,00 / +23,00). K1 is not deleted while K2
 // starts from it (K2 keeps its figures), its editor shows its lines locked and why before anything is typed,
 // K2's does not; deleting goes latest first: K2, then K1, then the invoice.
