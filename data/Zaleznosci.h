@@ -81,9 +81,11 @@ ZaleznosciDokumentu SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokume
 
 // A new correction or advance joining a chain that a final settlement already closes is refused
 // (OdmowaZapisu) when it would change the order the final settlement reads; a new correction that
-// restates the last state stands. A new advance first locks the header row of its previous member (a new
-// correction's save locks the document it corrects before this). Runs in the save's transaction after
-// its header is inserted, before its lines are written.
+// restates the last state stands. A new advance or final settlement first locks the header rows of the
+// advances of its chain, and is refused naming its previous member when that one is not stored (deleted on
+// another workstation before the save or while it waited); a new correction's save locks the document it
+// corrects before this. Runs in the save's transaction after its header is inserted, before its lines are
+// written.
 void SprawdzNowyCzlon(k7::db::Connection& db, const Dokument& d);
 
 // A new correction of an invoice, after its chain was renewed under the invoice's lock, is refused
