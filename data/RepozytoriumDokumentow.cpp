@@ -623,15 +623,31 @@ const QString& SqlKolejnosciKorekty()
     return sql;
 }
 
-// The header row of the document a correction without its place corrects, an invoice or an advance,
-// written to itself: its lock.
-const QStringList& SqlBlokadyKorygowanej()
+// A correction stored for a document of another family than the two a correction locks (old data): the
+// number is stored all the same.
+bool KorygowanaIstnieje(Connection& db, const QString& numer)
 {
-    static const QStringList sql{
-        QStringLiteral("UPDATE FAKTURY F SET F.NR_FAKTURY = F.NR_FAKTURY WHERE F.NR_FAKTURY = (SELECT "
-                       "K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.NR_F_KORYG = ? AND K.KOLEJNOSC IS NULL)"),
-        QStringLiteral("UPDATE FAKTURY_ZAL Z SET Z.NR_F_ZAL = Z.NR_F_ZAL WHERE Z.NR_F_ZAL = (SELECT "
-                       "K.NR_FAKTURY FROM FAKTURY_KORYG K WHERE K.NR_F_KORYG = ? AND K.KOLEJNOSC IS NULL)")};
+    return WierszZapytania(db,
+                           QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FAKTURY WHERE "
+                                          "NR_FAKTURY = ?) OR EXISTS (SELECT 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = "
+                                          "?) OR EXISTS (SELECT 1 FROM FAKTURY_EXPO WHERE NR_F_EXPO = ?)"),
+                           {numer.trimmed(), numer.trimmed(), numer.trimmed()}, 1)
+        .has_value();
+}
+
+// The header row of the document a correction without its place corrects, an invoice or an advance,
+// written to itself: its lock, in one round trip, giving how many rows it holds (0: none is stored) and
+// whether it is an advance.
+const QString& SqlBlokadyKorygowanej()
+{
+    static const QString sql = QStringLiteral(
+        "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_KORYG.NR_F_KORYG = ?) RETURNS (ILE INTEGER, ZAL INTEGER) AS "
+        "DECLARE K TYPE OF COLUMN FAKTURY_KORYG.NR_FAKTURY; BEGIN ILE = 0; ZAL = 0; "
+        "SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR AND KOLEJNOSC IS NULL INTO :K; "
+        "IF (K IS NOT NULL) THEN BEGIN "
+        "UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :K; ILE = ILE + ROW_COUNT; "
+        "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :K; ZAL = ROW_COUNT; ILE = ILE + ZAL; END "
+        "SUSPEND; END");
     return sql;
 }
 
@@ -1002,14 +1018,30 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
     };
     std::vector<std::pair<QString, double>> wydane;
     m_korygowanaZablokowana = false;
+    bool korygowanaFaktura = false; // a new correction of a stored invoice
     if (tutaj(m_dopisany)) {
         if (dokument.rodzina == Rodzina::Korygujaca) {
             // A new correction locks the document it corrects before it reads what builds on it: another
             // workstation's deletion of it, or its correction saved at the same moment, comes before or
             // after this save, never between.
-            for (const QString& sql : SqlBlokadyKorygowanej())
-                Polecenie(m_db, sql, {dokument.naglowek.numer});
+            int zablokowane = 0;
+            try {
+                Polecenie q(m_db, SqlBlokadyKorygowanej(), {dokument.naglowek.numer}, Polecenie::jedenWiersz);
+                if (q.next()) {
+                    zablokowane = q.value(0).toInt();
+                    korygowanaFaktura = zablokowane > 0 && q.value(1).toInt() == 0;
+                }
+            } catch (const k7::db::ERowErased&) {
+                // Deleted by the transaction this write waited for: gone, as below.
+            }
             m_korygowanaZablokowana = true;
+            // A correction is stored only for a document that is: one another workstation deleted before
+            // this save (or while it waited) leaves nothing to correct.
+            if (zablokowane == 0 && !KorygowanaIstnieje(m_db, dokument.naglowek.nrKorygowanej))
+                throw OdmowaZapisu(
+                    QStringLiteral("Dokument %1 już nie istnieje: został w międzyczasie usunięty na innym "
+                                   "stanowisku.\nNie zapisano: korekta %2.")
+                        .arg(dokument.naglowek.nrKorygowanej.trimmed(), dokument.naglowek.numer));
         }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
             SprawdzNowyCzlon(m_db, dokument);
@@ -1066,6 +1098,10 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
                      Rodzina::Faktura);
     else if (d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa)
         OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Korekta, d.rodzina);
+    // A new correction states its differences from the state its editor read: renewed from the state
+    // stored now, under the invoice's lock, they must come out the same.
+    if (korygowanaFaktura)
+        SprawdzStanKorygowanej(m_db, d);
 }
 
 void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)
@@ -1097,8 +1133,7 @@ void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
     // places taken (waiting for it no longer than the lock timeout), and the two take places one after
     // the other.
     if (!std::exchange(m_korygowanaZablokowana, false))
-        for (const QString& sql : SqlBlokadyKorygowanej())
-            Polecenie(m_db, sql, {numer});
+        Polecenie(m_db, SqlBlokadyKorygowanej(), {numer}, Polecenie::jedenWiersz);
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
     Polecenie q(m_db,

@@ -6,10 +6,12 @@
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -398,11 +400,31 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
 {
     const QString nr = d.naglowek.numer.trimmed();
     if (d.rodzina == Rodzina::Zaliczkowa) {
-        // The previous member is locked before anything is read of the chain: its deletion on another
-        // workstation, or a change of it, comes before or after this save, never between.
-        if (const QString pod = d.naglowek.nrPoprzedniej.trimmed(); !pod.isEmpty() && db.inTransaction())
-            db.execute(QStringLiteral("UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :NR"),
-                       {{QStringLiteral("NR"), pod}});
+        // The advances of the chain are locked before anything is read of it, in the one order of
+        // ZablokujNaglowki: another workstation's deletion of the previous member, or a change of any of
+        // them, comes before or after this save, never between. One round trip; the previous member's row
+        // says whether it is stored.
+        if (const QString pod = d.naglowek.nrPoprzedniej.trimmed(); !pod.isEmpty() && db.inTransaction()) {
+            static const QString blokada = QStringLiteral(
+                "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_ZAL.NR_F_ZAL = ?) RETURNS (ILE INTEGER) AS "
+                "DECLARE Z TYPE OF COLUMN FAKTURY_ZAL.NR_F_ZAL; BEGIN ILE = 0; "
+                "FOR WITH RECURSIVE L (N, POD, G) AS (SELECT NR_F_ZAL, NR_POD, 1 FROM FAKTURY_ZAL WHERE "
+                "NR_F_ZAL = :NR UNION ALL SELECT Z.NR_F_ZAL, Z.NR_POD, L.G + 1 FROM FAKTURY_ZAL Z JOIN L ON "
+                "Z.NR_F_ZAL = L.POD WHERE L.G < 1000) SELECT DISTINCT N FROM L ORDER BY N INTO :Z DO BEGIN "
+                "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :Z; "
+                "IF (Z = NR) THEN ILE = ROW_COUNT; END SUSPEND; END");
+            int zablokowana = 0;
+            try {
+                if (const std::optional<QVariantList> w = WierszZapytania(db, blokada, {pod}, 1))
+                    zablokowana = (*w)[0].toInt();
+            } catch (const k7::db::ERowErased&) {
+                // Deleted by the transaction this write waited for.
+            }
+            if (zablokowana == 0)
+                throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 już nie istnieje: została w międzyczasie "
+                                                  "usunięta na innym stanowisku.\nNie zapisano: faktura %2.")
+                                       .arg(pod, nr));
+        }
         if (d.naglowek.koncowa == 1 || d.pozycje.empty())
             return;
         if (const QString koncowa = KoncowaPoZaliczce(db, nr); !koncowa.isEmpty())
@@ -435,6 +457,39 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
                                       "liczy od zamówienia: korekta zaliczki nie może już zmienić kwot.\nAby "
                                       "zmienić zamówienie, skoryguj fakturę końcową.")
                            .arg(korygowana, koncowa));
+}
+
+void SprawdzStanKorygowanej(Connection& db, const Dokument& d)
+{
+    if (d.roznice.empty())
+        return;
+    std::map<QString, std::pair<double, double>> stan, podane; // rate: net and VAT differences
+    for (const QVariantList& w :
+         WierszeZapytania(db, QStringLiteral("SELECT VAT, NETTO, KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"),
+                          {d.naglowek.numer}, 3)) {
+        auto& s = stan[w[0].toString().trimmed()];
+        s.first += w[1].toDouble();
+        s.second += w[2].toDouble();
+    }
+    for (const SumaStawki& r : d.roznice) {
+        auto& s = podane[r.stawka.trimmed()];
+        s.first += r.netto;
+        s.second += r.vat;
+    }
+    bool takie = true;
+    for (const auto* a : {&stan, &podane})
+        for (const auto& [vat, kwoty] : *a) {
+            const auto& b = a == &stan ? podane : stan;
+            const auto i = b.find(vat);
+            const std::pair<double, double> druga = i == b.end() ? std::pair{0.0, 0.0} : i->second;
+            takie = takie && !rozne(kwoty.first, druga.first) && !rozne(kwoty.second, druga.second);
+        }
+    if (!takie)
+        throw OdmowaZapisu(
+            QStringLiteral("Faktura %1 została w międzyczasie zmieniona lub skorygowana na innym stanowisku: "
+                           "korekta liczy od stanu, którego już nie ma.\nNie zapisano: korekta %2. Wystaw "
+                           "korektę od nowa, od obecnego stanu faktury.")
+                .arg(d.naglowek.nrKorygowanej.trimmed(), d.naglowek.numer.trimmed()));
 }
 
 QString SqlNumeruWskazanegoDla(Connection& db)

@@ -81,10 +81,18 @@ ZaleznosciDokumentu SprawdzZmianeZapisanego(k7::db::Connection& db, const Dokume
 
 // A new correction or advance joining a chain that a final settlement already closes is refused
 // (OdmowaZapisu) when it would change the order the final settlement reads; a new correction that
-// restates the last state stands. A new advance first locks the header row of its previous member (a new
-// correction's save locks the document it corrects before this). Runs in the save's transaction after
-// its header is inserted, before its lines are written.
+// restates the last state stands. A new advance or final settlement first locks the header rows of the
+// advances of its chain, and is refused naming its previous member when that one is not stored (deleted on
+// another workstation before the save or while it waited); a new correction's save locks the document it
+// corrects before this. Runs in the save's transaction after its header is inserted, before its lines are
+// written.
 void SprawdzNowyCzlon(k7::db::Connection& db, const Dokument& d);
+
+// A new correction of an invoice, after its chain was renewed under the invoice's lock, is refused
+// (OdmowaZapisu) when the differences the renewal gave it are not those it states (Dokument::roznice):
+// another workstation changed the invoice, deleted its last correction or stored a correction of it
+// after this one's editor read the state it corrects. A correction stating none is not compared.
+void SprawdzStanKorygowanej(k7::db::Connection& db, const Dokument& d);
 
 // A new document given a number that a stored document names (a correction, a receipt, an advance's
 // previous member, a note: one left by a deletion of an earlier release) is refused (OdmowaZapisu): it

@@ -308,7 +308,9 @@ TEST_F(Korekta, ATakenNumberIsRenumberedWhenTakenMeanwhileElseRefusedWithAPropos
 {
     popraw();
     EXPECT_EQ(k->ED_Brutto->text(), "-107,70");
-    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES (:NR, '12/03/2024')", {{"NR", numer(1)}});
+    // Another desk's correction of another invoice (one of this invoice would change the state this one
+    // corrects, and refuse it).
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES (:NR, '7/02/2024')", {{"NR", numer(1)}});
     exec("UPDATE NUMERACJE SET NRFAKTURYKOR = 2");
     k->btnZapisz->click();
     ASSERT_EQ(boxes->messages().size(), 1);

@@ -46,9 +46,11 @@ protected:
     }
     void SetUp() override
     {
-        for (const char* t :
-             {"WYST_POZYCJE", "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
-              "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
+        // Corrections too: one left by a test names its document's number, which a later test's new
+        // document would then not be given.
+        for (const char* t : {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
+                              "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL",
+                              "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
             s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     static k7::db::Connection& db() { return *s_db; }
@@ -158,6 +160,8 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
     RepozytoriumDokumentow repo(db());
     EXPECT_EQ(repo.pozycjiWBloku(), 1) << "a local file takes a statement a line";
     repo.ustawPozycjiWBloku(16); // as through a server
+    // The advance the final settlement names as its previous member: a final of no stored chain is refused.
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL/2025')"));
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.licznik);
         const Dokument d = Dokument_(p.rodzina, QStringLiteral("7/03/2025"), p.linie);
@@ -536,6 +540,32 @@ TEST_F(RepozytoriumTest, ANewAdvanceJoiningASettledChainAheadOfItsFinalIsRefused
     EXPECT_EQ(wiersze("WYST_POZYCJE_ZAL"), 3);
 }
 
+// A new advance or final settlement naming a previous advance that is not stored (deleted on another desk
+// before the save) is refused naming it, and nothing of it is stored; one naming a stored advance goes in.
+TEST_F(RepozytoriumTest, AnAdvanceOrFinalNamingAPreviousAdvanceThatIsGoneIsRefused)
+{
+    RepozytoriumDokumentow repo(db());
+    for (const int koncowa : {0, 1}) {
+        SCOPED_TRACE(koncowa ? "final settlement" : "advance");
+        SetUp();
+        Dokument d = Dokument_(Rodzina::Zaliczkowa, QStringLiteral("2/ZAL/2025"), 2);
+        d.naglowek.koncowa = koncowa;
+        try {
+            repo.Zapisz(d);
+            ADD_FAILURE() << "stored for a previous advance that is gone";
+        } catch (const OdmowaZapisu& o) {
+            EXPECT_EQ(o.tekst, QStringLiteral("Faktura zaliczkowa 1/ZAL/2025 już nie istnieje: została w "
+                                              "międzyczasie usunięta na innym stanowisku.\nNie zapisano: faktura "
+                                              "2/ZAL/2025."));
+        }
+        EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.numer));
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL")).toInt(), 0);
+        db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL/2025')"));
+        repo.Zapisz(d);
+        EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.numer));
+    }
+}
+
 TEST_F(RepozytoriumTest, ValuesAreKeptAsTheColumnsKeepThem)
 {
     RepozytoriumDokumentow repo(db());
@@ -732,6 +762,8 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         SCOPED_TRACE(p.licznik);
         Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("10 kg"));
         d.rodzina = p.rodzina;
+        if (p.rodzina == Rodzina::Korygujaca)
+            d.naglowek.nrKorygowanej = QStringLiteral("4/03/2025"); // the export invoice the first case stored
         NumeracjaZapisu n = NumeracjaEksportu(licznik(p.licznik));
         n.licznik = QLatin1String(p.licznik);
         n.sufiks = QLatin1String(p.sufiks);

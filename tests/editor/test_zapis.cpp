@@ -1271,6 +1271,8 @@ TEST_F(Zapis, TextsTheDatabaseCannotHoldAreRefusedAndOverLongTextsCutAlikeInEver
 TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFile)
 {
     rodzaj("faktura zaliczkowa");
+    // The previous advance it names, stored: an advance of no stored chain is refused.
+    exec("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL 2')");
     Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("2/ZAL\n[AAA]\r\n99=1"));
     Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->setText(QStringLiteral("1/ZAL\n2"));
     Zakladka<TTabWystaw>(*w()).ED_Kurs->setText(QString());
@@ -1278,8 +1280,8 @@ TEST_F(Zapis, APastedMultiLineNumberStaysOneLineInTheDatabaseAndTheSettlementFil
     Zakladka<TTabWystaw>(*w()).ED_Wplacono2->setVisible(true);
     zapisz();
     EXPECT_EQ(bledyZapisu(), 0) << boxes->texts().join(" | ").toStdString();
-    EXPECT_EQ(val("SELECT NR_F_ZAL FROM FAKTURY_ZAL").toString(), "2/ZAL [AAA]  99=1");
-    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL").toString(), "1/ZAL 2");
+    EXPECT_EQ(val("SELECT NR_F_ZAL FROM FAKTURY_ZAL WHERE NR_POD IS NOT NULL").toString(), "2/ZAL [AAA]  99=1");
+    EXPECT_EQ(val("SELECT NR_POD FROM FAKTURY_ZAL WHERE NR_POD IS NOT NULL").toString(), "1/ZAL 2");
     QFile zal(PlikRozliczenZaliczek());
     ASSERT_TRUE(zal.open(QIODevice::ReadOnly));
     const QList<QByteArray> linie = zal.readAll().split('\n');

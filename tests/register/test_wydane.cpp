@@ -23,6 +23,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class Wydane : public oknotest::PokazaneOkno
@@ -283,6 +287,96 @@ TEST_F(Wydane, ANoteIsDeletedFromItsListAndOneDeletedElsewhereIsTold)
 
     usun(0, {f});
     EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", f), 0) << odmowa().toStdString();
+}
+
+// Another desk deletes the invoice while its correction is typed: committed before "Zapisz", or still
+// under way when it is pressed (the save waits for it). The correction is refused with a box naming the
+// invoice; no correction is stored, so none names a number that is gone.
+TEST_F(Wydane, ACorrectionOfAnInvoiceAnotherDeskDeletesIsRefused)
+{
+    for (const bool wToku : {false, true}) {
+        SCOPED_TRACE(wToku ? "deletion under way" : "deleted");
+        const QString f = dzis(wToku ? 2 : 1);
+        zapisz(dokument(Rodzina::Faktura, f, 2000));
+        TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+        ASSERT_TRUE(k.NowaFakturaKoryg(f));
+        k.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+        k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+        wpisz(k, 0, "NETTO_JEDN", QStringLiteral("1500"));
+        boxes->clear();
+        std::atomic<bool> usunieta{false};
+        std::string blad;
+        std::thread inny([&] {
+            try {
+                k7::db::Connection inne(db->database());
+                inne.open();
+                inne.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+                inne.execSql("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = :N", {{"N", f}});
+                inne.execSql("DELETE FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = :N", {{"N", f}});
+                inne.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", f}});
+                usunieta = true;
+                if (wToku)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                inne.commit();
+            } catch (const std::exception& e) {
+                blad = e.what();
+                usunieta = true;
+            }
+        });
+        if (!wToku)
+            inny.join();
+        while (!usunieta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_FALSE(k.btnZapiszClick(k.btnZapisz));
+        if (wToku)
+            inny.join();
+        ASSERT_EQ(blad, "");
+        ASSERT_FALSE(boxes->texts().isEmpty());
+        // Deleted before: the window itself finds the invoice gone; under way: the save's hold on it does.
+        const QString tekst = boxes->texts().join(" | ");
+        EXPECT_TRUE(tekst.contains(f) && tekst.contains(QStringLiteral("nie istnieje"))) << tekst.toStdString();
+        if (wToku)
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Dokument %1 już nie istnieje").arg(f))) << tekst.toStdString();
+        EXPECT_EQ(ile("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_FAKTURY = :NR", f), 0);
+        k.close();
+    }
+}
+
+// Another desk corrects the invoice (2 000,00 to 1 800,00) while this desk's correction of it, typed from
+// 2 000,00, is open: its differences no longer state what it changes. "Zapisz" is refused with a box naming
+// both documents; only the other desk's correction is stored, and its figures stand.
+TEST_F(Wydane, ACorrectionOfAnInvoiceAnotherDeskCorrectedMeanwhileIsRefused)
+{
+    const QString f = dzis(1);
+    zapisz(dokument(Rodzina::Faktura, f, 2000));
+    TForm_Faktury_Koryg& k = Korekty(*okno).FormaKorekty();
+    ASSERT_TRUE(k.NowaFakturaKoryg(f));
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    k.ED_Przyczyna->setText(QStringLiteral("Zmiana ceny"));
+    wpisz(k, 0, "NETTO_JEDN", QStringLiteral("1500"));
+
+    Dokument inna = dokument(Rodzina::Faktura, QStringLiteral("INNA/KOR"), 1800);
+    inna.rodzina = Rodzina::Korygujaca;
+    inna.naglowek.nrKorygowanej = f;
+    inna.naglowek.przyczynaKorekty = QStringLiteral("Rabat");
+    inna.pozycje[0].nrFaktury = f;
+    inna.roznice = {{QStringLiteral("23"), -200, -46, -246}};
+    RepozytoriumDokumentow(*db).ZapiszNumerowany(inna, {});
+
+    boxes->clear();
+    EXPECT_FALSE(k.btnZapiszClick(k.btnZapisz));
+    EXPECT_EQ(boxes->texts(),
+              QStringList{QStringLiteral("Faktura %1 została w międzyczasie zmieniona lub skorygowana na innym "
+                                         "stanowisku: korekta liczy od stanu, którego już nie ma.\nNie zapisano: "
+                                         "korekta %2. Wystaw korektę od nowa, od obecnego stanu faktury.")
+                              .arg(f, k.DB_Nr_f_koryg->text())});
+    EXPECT_TRUE(k.isVisible()) << "what was typed stays";
+    EXPECT_EQ(val("SELECT LIST(NR_F_KORYG) FROM FAKTURY_KORYG").toString(), QStringLiteral("INNA/KOR"));
+    EXPECT_EQ(val("SELECT NETTO || ' ' || KWOTAVAT FROM KORYG_STAWKI WHERE NR_F_KORYG = 'INNA/KOR'").toString(),
+              QStringLiteral("-200.0000 -46.0000"));
+    k.close();
 }
 
 // 1 000,00; K1 lowers it to 800,00, K2 raises it to 900,00 (+100,00 / +23,00). K1 is not deleted while K2

@@ -481,8 +481,9 @@ TEST_F(EdytoryNaSerwerze, ACorrectionNumberStoredByAnotherDeskMeanwhileIsSavedUn
     k.ED_Przyczyna->setText("Zwrot");
     boxes->clear();
 
-    // Desk B stores corrective invoice 1 of the same invoice, with its line, and raises the counter.
-    inny->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, PRZYCZ_KOR) VALUES (:N, '12/03/2024', "
+    // Desk B stores corrective invoice 1 of another invoice, with its line, and raises the counter (one of
+    // the same invoice would change the state this correction was made from, and refuse it).
+    inny->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, PRZYCZ_KOR) VALUES (:N, '13/03/2024', "
                   "'B')",
                   {{"N", proponowany}});
     inny->execSql("INSERT INTO WYST_POZYCJE_KORYG (NR_F_KORYG, LP, NAZWA) VALUES (:N, 1, 'Towar B')",
@@ -933,7 +934,9 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
 
 // Two desks correct one invoice at the same moment: the other desk's correction is in the middle of its save
 // (its transaction has given it its place and holds the invoice) when this desk's corrective editor saves.
-// This save waits for it and takes the next place: the order of corrections is 1, 2, never 1 twice.
+// This save waits for it and takes the next place: the order of corrections is 1, 2, never 1 twice. The
+// other desk's correction leaves the lines as they were, so this one still corrects the state it read (one
+// that changed them is refused: the races' test).
 TEST_F(EdytoryNaSerwerze, TwoDesksCorrectingOneInvoiceAtOnceTakePlacesOneAndTwo)
 {
     fakturaMarcowa();
@@ -947,6 +950,7 @@ TEST_F(EdytoryNaSerwerze, TwoDesksCorrectingOneInvoiceAtOnceTakePlacesOneAndTwo)
     inny->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
     inny->execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, PRZYCZ_KOR) VALUES ('B/KOR', "
                   "'12/03/2024', 'B')");
+    oknotest::WstawLinie(*inny, "WYST_POZYCJE_KORYG", "NR_F_KORYG", "B/KOR", 1, "Śruba M8", 10, 100);
     Dokument b;
     b.rodzina = Rodzina::Korygujaca;
     b.naglowek.numer = "B/KOR";

@@ -1,0 +1,520 @@
+// Two desks on one private server act on one chain at the same moment, each race many rounds in both
+// orders (which desk starts first alternates). After every round the database holds: no document naming a
+// number that is gone, never both of two actions that exclude each other, what each desk stored stays as it
+// stored it, and every stored figure of the chains equals what a clean renewal of all chains gives.
+//
+// A desk is a thread with its own connection, running the commands of data/ (and the list's deletion) as
+// the windows call them. The desk that leads starts its command; one that can stop inside its transaction
+// (a save: after its checks, before it writes) lets the other desk run there, to its end or side by side,
+// by turns; one that cannot lets the other start a few milliseconds later.
+
+#include "data/test_engine_fixture.h"
+#include "workstations/SerwerFirebird.h"
+
+#include "data/Dokument.h"
+#include "data/OdnowaLancucha.h"
+#include "data/PoleceniaDokumentow.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
+#include "data/Zaleznosci.h"
+#include "data/ZapisWTransakcji.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/TransactionGuard.h"
+#include "register/ListyRejestru.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+
+namespace {
+
+using k7::db::Connection;
+
+// A desk: a thread that owns its connection to the server and runs what it is given, one at a time.
+class Stanowisko
+{
+public:
+    Stanowisko(const QString& baza, const QString& haslo)
+        : m_watek([this, baza, haslo] {
+              Connection db(baza, QStringLiteral("SYSDBA"), haslo);
+              db.open();
+              db.setLockTimeout(10);
+              for (;;) {
+                  std::function<void(Connection&)> zadanie;
+                  {
+                      std::unique_lock l(m_mutex);
+                      m_cv.wait(l, [&] { return m_koniec || !m_zadania.empty(); });
+                      if (m_zadania.empty())
+                          return;
+                      zadanie = std::move(m_zadania.front());
+                      m_zadania.pop();
+                  }
+                  zadanie(db);
+              }
+          })
+    {
+    }
+    ~Stanowisko()
+    {
+        {
+            std::lock_guard l(m_mutex);
+            m_koniec = true;
+        }
+        m_cv.notify_all();
+        m_watek.join();
+    }
+
+    // Runs `akcja` on this desk; the future gives its refusal or failure text, empty when it was done.
+    std::future<QString> uruchom(std::function<void(Connection&)> akcja)
+    {
+        auto wynik = std::make_shared<std::promise<QString>>();
+        std::future<QString> f = wynik->get_future();
+        {
+            std::lock_guard l(m_mutex);
+            m_zadania.push([akcja = std::move(akcja), wynik](Connection& db) {
+                try {
+                    akcja(db);
+                    wynik->set_value(QString());
+                } catch (const OdmowaZapisu& o) {
+                    wynik->set_value(QStringLiteral("odmowa: ") + o.tekst);
+                } catch (const std::exception& e) {
+                    wynik->set_value(QStringLiteral("błąd: ") + QString::fromUtf8(e.what()));
+                }
+            });
+        }
+        m_cv.notify_all();
+        return f;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::queue<std::function<void(Connection&)>> m_zadania;
+    bool m_koniec = false;
+    std::thread m_watek;
+};
+
+// The point inside a save where it lets the other desk act: it starts it, and goes on once that one is done
+// or `czekaj` has passed (the other may be waiting for a row this save holds).
+struct Punkt
+{
+    std::function<void()> start;
+    std::chrono::milliseconds czekaj{0};
+    const std::shared_future<QString>* inny = nullptr; // set by `start`
+    void operator()() const
+    {
+        if (!start)
+            return;
+        start();
+        if (czekaj.count() > 0 && inny && inny->valid())
+            inny->wait_for(czekaj);
+    }
+};
+
+const QDate Dzien(2026, 3, 2);
+
+PozycjaDokumentu Linia(const QString& nazwa, double netto, const QString& nr = QString())
+{
+    PozycjaDokumentu p;
+    p.lp = 1;
+    p.nazwa = nazwa;
+    p.ilosc = 1;
+    p.vat = QStringLiteral("23");
+    p.jm = QStringLiteral("szt.");
+    p.nettoJedn = p.netto = netto;
+    p.kwotaVat = std::round(netto * 23) / 100;
+    p.brutto = p.netto + p.kwotaVat;
+    p.nrFaktury = nr;
+    return p;
+}
+
+// An invoice, an advance or a final settlement of one line at 23 %.
+Dokument Sprzedaz(Rodzina rodzina, const QString& nr, double netto, const QString& poprzednia = QString(),
+                  bool koncowa = false)
+{
+    Dokument d;
+    d.rodzina = rodzina;
+    NaglowekDokumentu& n = d.naglowek;
+    n.numer = nr;
+    n.idSprzedawcy = QStringLiteral("FIRMA");
+    n.idKontrahenta = QStringLiteral("KLIENT");
+    n.dataWystawienia = n.dataSprzedazy = n.dataPlatnosci = Dzien;
+    n.formaPlatnosci = QStringLiteral("przelewem");
+    n.waluta = QStringLiteral("zł");
+    n.kurs = 1;
+    n.liczOd = QStringLiteral("netto");
+    n.zaplacona = 1;
+    d.pozycje = {Linia(QStringLiteral("Usługa"), netto)};
+    n.netto = netto;
+    n.vat = d.pozycje[0].kwotaVat;
+    n.brutto = n.pozostalo = d.pozycje[0].brutto;
+    if (rodzina == Rodzina::Zaliczkowa) {
+        n.nrPoprzedniej = poprzednia;
+        n.koncowa = koncowa ? 1 : 0;
+        // An advance receives half of the order; the final settlement is paid nothing with it.
+        n.wplacono = koncowa ? 0 : std::round(n.brutto * 50) / 100;
+        n.pozostalo = n.brutto - n.wplacono;
+    }
+    d.sumy = TabelaDokumentu(d).wiersze;
+    return d;
+}
+
+// A correction of `korygowana` from `przed` net to `po` net, at 23 %.
+Dokument Korekta(const QString& nr, const QString& korygowana, double przed, double po)
+{
+    Dokument d;
+    d.rodzina = Rodzina::Korygujaca;
+    NaglowekDokumentu& n = d.naglowek;
+    n.numer = nr;
+    n.nrKorygowanej = korygowana;
+    n.dataWystawienia = n.dataPlatnosci = Dzien;
+    n.formaPlatnosci = QStringLiteral("przelewem");
+    n.przyczynaKorekty = QStringLiteral("Rabat");
+    d.pozycje = {Linia(QStringLiteral("Usługa"), po, korygowana)};
+    const PozycjaDokumentu p = Linia(QStringLiteral("Usługa"), przed);
+    n.netto = po - przed;
+    n.vat = d.pozycje[0].kwotaVat - p.kwotaVat;
+    n.brutto = d.pozycje[0].brutto - p.brutto;
+    d.roznice = {{QStringLiteral("23"), n.netto, n.vat, n.brutto}};
+    d.sumy = TabelaDokumentu(d).wiersze;
+    return d;
+}
+
+// The save of a new document as the editors do it (no counter: every round types its own numbers),
+// stopping at `punkt` inside its transaction. A correction checks its corrected document first, as its
+// window does: what another desk does after that check is the save's own to find.
+void ZapiszNowy(Connection& db, const Dokument& d, const Punkt& punkt)
+{
+    NumeracjaZapisu n;
+    n.sprawdz = [&](RepozytoriumDokumentow& repo) {
+        if (d.rodzina == Rodzina::Korygujaca && !repo.Istnieje(Rodzina::Faktura, d.naglowek.nrKorygowanej) &&
+            !repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.nrKorygowanej))
+            throw OdmowaZapisu(QStringLiteral("Faktura korygowana nie istnieje."));
+        punkt();
+    };
+    RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
+}
+
+// A stored document saved again by its editor.
+void ZapiszZmieniony(Connection& db, const Dokument& d, const Punkt& punkt)
+{
+    NumeracjaZapisu n;
+    n.zapisany = d.naglowek.numer;
+    n.sprawdz = [&](RepozytoriumDokumentow&) { punkt(); };
+    RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
+}
+
+// The list's deletion.
+void Usun(Connection& db, Rodzina rodzina, const QString& nr)
+{
+    const int podzakladka = rodzina == Rodzina::Zaliczkowa ? 3 : rodzina == Rodzina::Korygujaca ? 4 : 0;
+    UsunDokumenty(db, RodzinaPodzakladki(podzakladka), {nr});
+}
+
+// Every figure the chains store from their members, one text a row.
+QStringList Ksiegi(Connection& db)
+{
+    QStringList w;
+    for (const char* sql :
+         {"SELECT 'F', NR_FAKTURY, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, POZOSTALO FROM FAKTURY ORDER BY 2",
+          "SELECT 'Z', NR_F_ZAL, NETTO, WARTOSCVAT, BRUTTO, WPLACONO, POZOSTALO FROM FAKTURY_ZAL ORDER BY 2",
+          "SELECT 'K', NR_F_KORYG, NETTO, WARTOSCVAT, BRUTTO, KOLEJNOSC, NR_FAKTURY FROM FAKTURY_KORYG ORDER "
+          "BY 2",
+          "SELECT 'KS', NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY 2, 3",
+          "SELECT 'ZS', NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI ORDER BY 2, 3",
+          "SELECT 'SD', RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU ORDER BY 2, 3, "
+          "4"}) {
+        for (const QVariantList& r : WierszeZapytania(db, QString::fromLatin1(sql), {}, 7)) {
+            QStringList pola;
+            for (const QVariant& v : r)
+                pola << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2)
+                                                         : v.toString().trimmed());
+            w << pola.join(QLatin1Char(' '));
+        }
+    }
+    return w;
+}
+
+// The figures of one document, as `Ksiegi` gives them.
+QStringList Dokumentu(const QStringList& ksiegi, const QString& nr)
+{
+    QStringList w;
+    for (const QString& r : ksiegi)
+        if (r.section(QLatin1Char(' '), 1, 1) == nr || r.section(QLatin1Char(' '), 2, 2) == nr)
+            w << r;
+    return w;
+}
+
+class Wyscigi : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_folder = new k7test::FolderZBazami();
+        s_serwer = new k7test::SerwerFirebird();
+        QFile::copy(s_folder->sciezka(QStringLiteral("db/Kalvento7.fdb")),
+                    s_serwer->sciezka("Kalvento7.fdb"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_serwer;
+        delete s_folder;
+    }
+    void SetUp() override
+    {
+        const QString baza = s_serwer->baza(QStringLiteral("Kalvento7.fdb"));
+        db = std::make_unique<Connection>(baza, QStringLiteral("SYSDBA"), s_serwer->haslo());
+        db->open();
+        db->execSql(QStringLiteral("UPDATE OR INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES "
+                                   "('FIRMA', 'Firma', 1) MATCHING (IDENT)"));
+        db->execSql(QStringLiteral(
+            "UPDATE OR INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('KLIENT', 'Klient') MATCHING (IDENT)"));
+        desk[0] = std::make_unique<Stanowisko>(baza, s_serwer->haslo());
+        desk[1] = std::make_unique<Stanowisko>(baza, s_serwer->haslo());
+    }
+    void TearDown() override
+    {
+        desk[0].reset();
+        desk[1].reset();
+        db.reset();
+    }
+    void wyczysc()
+    {
+        for (const char* t :
+             {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "ZALICZKI_STAWKI",
+              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY", "STAWKI_DOKUMENTU"})
+            db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+    void zapisz(const Dokument& d) { RepozytoriumDokumentow(*db).Zapisz(d); }
+    bool jest(const char* tabela, const char* kolumna, const QString& nr)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR")
+                                   .arg(QLatin1String(tabela), QLatin1String(kolumna)),
+                               {{QStringLiteral("NR"), nr}})
+                   .toInt() > 0;
+    }
+    // What a clean renewal of every chain makes of the stored figures (rolled back).
+    QStringList poOdnowie()
+    {
+        k7::db::TransactionGuard t(*db, k7::db::TransactionGuard::Nesting::Refuse,
+                                   Connection::Isolation::ReadCommitted);
+        OdnowWszystkieLancuchy(*db);
+        const QStringList w = Ksiegi(*db);
+        t.rollback();
+        return w;
+    }
+
+    static inline k7test::FolderZBazami* s_folder = nullptr;
+    static inline k7test::SerwerFirebird* s_serwer = nullptr;
+    std::unique_ptr<Connection> db;
+    std::unique_ptr<Stanowisko> desk[2];
+};
+
+// One race: what is stored before it, the two actions (each told where it may let the other act), and
+// what must hold after it besides the checks of every round.
+struct Wyscig
+{
+    const char* nazwa;
+    std::function<void(Wyscigi&, const QString& r)> przed;
+    // The two actions; `r` makes the round's numbers its own.
+    std::function<void(Connection&, const QString& r, const Punkt&)> akcja[2];
+    bool punkt[2]; // the action stops at its point (a save); else the other starts a moment after it
+    // Both actions done: never, for actions that exclude each other.
+    std::function<bool(Wyscigi&, const QString& r)> obie;
+    // The documents whose figures a desk stored stay so: the numbers of those each action stores.
+    std::function<QString(const QString& r)> zapisany[2];
+};
+
+TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesThem)
+{
+    const auto F = [](const QString& r) { return QStringLiteral("F/%1").arg(r); };
+    const auto K = [](const QString& r, int i) { return QStringLiteral("%1/K/%2").arg(i).arg(r); };
+    const auto Z = [](const QString& r, int i) { return QStringLiteral("%1/Z/%2").arg(i).arg(r); };
+    const std::vector<Wyscig> wyscigi{
+        {"an invoice saved with changed lines while its correction is saved",
+         [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
+         {[&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszZmieniony(db, Sprzedaz(Rodzina::Faktura, F(r), 150), p);
+          },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, Korekta(K(r, 1), F(r), 100, 80), p);
+          }},
+         {true, true},
+         [&](Wyscigi& t, const QString& r) {
+             // The invoice changed and its correction stored from the lines it had before.
+             return t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 1)) &&
+                    t.db->selectValue(QStringLiteral("SELECT NETTO FROM WYST_POZYCJE WHERE NR_FAKTURY = :N"),
+                                      {{QStringLiteral("N"), F(r)}})
+                            .toDouble() == 150;
+         },
+         {F, [&](const QString& r) { return K(r, 1); }}},
+        {"an invoice deleted while its correction is saved",
+         [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r)); },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, Korekta(K(r, 1), F(r), 100, 80), p);
+          }},
+         {false, true},
+         [&](Wyscigi& t, const QString& r) {
+             return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) && t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 1));
+         },
+         {nullptr, [&](const QString& r) { return K(r, 1); }}},
+        {"an invoice deleted while its receipt is saved",
+         [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r)); },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              WplataKP w;
+              w.numer = QStringLiteral("KP/%1").arg(r);
+              w.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+              w.kwota = 50;
+              w.data = Dzien;
+              w.idNumeracji = QStringLiteral("1");
+              ZapiszWplateKP(db, w, false);
+          }},
+         {false, false},
+         [&](Wyscigi& t, const QString& r) {
+             return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
+                    t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r));
+         },
+         {nullptr, nullptr}},
+        {"the last correction deleted while a newer one is saved",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+             RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 90), {});
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Korygujaca, K(r, 1)); },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, Korekta(K(r, 2), F(r), 90, 80), p);
+          }},
+         {false, true},
+         [&](Wyscigi& t, const QString& r) {
+             return !t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 1)) &&
+                    t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 2));
+         },
+         {nullptr, [&](const QString& r) { return K(r, 2); }}},
+        {"an advance deleted while its final settlement is saved",
+         [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 1), 100)); },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Zaliczkowa, Z(r, 1)); },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, Sprzedaz(Rodzina::Zaliczkowa, Z(r, 2), 100, Z(r, 1), true), p);
+          }},
+         {false, true},
+         [&](Wyscigi& t, const QString& r) {
+             return !t.jest("FAKTURY_ZAL", "NR_F_ZAL", Z(r, 1)) && t.jest("FAKTURY_ZAL", "NR_F_ZAL", Z(r, 2));
+         },
+         {nullptr, [&](const QString& r) { return Z(r, 2); }}},
+        {"an earlier advance changed while the final settlement is saved",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 1), 100));
+             t.zapisz(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 2), 100, Z(r, 1)));
+         },
+         {[&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszZmieniony(db, Sprzedaz(Rodzina::Zaliczkowa, Z(r, 1), 120), p);
+          },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, Sprzedaz(Rodzina::Zaliczkowa, Z(r, 3), 100, Z(r, 2), true), p);
+          }},
+         {true, true},
+         // Both may stand: the advance changed before the final settlement was stored, which then
+         // states the chain as it is. Changed after it, the final's rows would be left behind or
+         // restated: the renewal's and the stored figures' checks tell.
+         nullptr,
+         {[&](const QString& r) { return Z(r, 1); }, [&](const QString& r) { return Z(r, 3); }}},
+    };
+
+    constexpr int Rundy = 30;
+    QElapsedTimer czas;
+    czas.start();
+    for (const Wyscig& w : wyscigi) {
+        SCOPED_TRACE(w.nazwa);
+        int zrobione[2] = {0, 0};
+        for (int runda = 0; runda < 2 * Rundy; ++runda) {
+            const int lider = runda % 2;      // which action starts first
+            const int stol = (runda / 4) % 2; // which desk runs it
+            const QString r = QString::number(runda);
+            SCOPED_TRACE(QStringLiteral("round %1, action %2 first on desk %3")
+                             .arg(runda)
+                             .arg(lider + 1)
+                             .arg(stol + 1)
+                             .toStdString());
+            wyczysc();
+            w.przed(*this, r);
+            const int drugi = 1 - lider;
+            // What each action stored, as its desk read it back once it was done.
+            QStringList zapisane[2];
+            // The other desk, when the leader goes on at once, starts a moment later or at once.
+            const int opoznienie = runda % 4 >= 2 ? QRandomGenerator::global()->bounded(0, 10) : 0;
+            const auto akcja = [&](int a, const Punkt& p) {
+                return [&, a, p](Connection& c) {
+                    if (a != lider)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(opoznienie));
+                    w.akcja[a](c, r, p);
+                    if (w.zapisany[a])
+                        zapisane[a] = Dokumentu(Ksiegi(c), w.zapisany[a](r));
+                };
+            };
+            std::promise<void> startDrugiego;
+            std::shared_future<void> drugiStart = startDrugiego.get_future().share();
+            std::shared_future<QString> wynikDrugiego;
+            std::once_flag raz;
+            const auto uruchomDrugiego = [&] {
+                std::call_once(raz, [&] {
+                    wynikDrugiego = desk[1 - stol]->uruchom(akcja(drugi, Punkt{})).share();
+                    startDrugiego.set_value();
+                });
+            };
+            // Where the leader lets the other act: to its end, or the leader goes on at once, by turns.
+            Punkt punkt;
+            if (w.punkt[lider]) {
+                punkt.start = uruchomDrugiego;
+                punkt.inny = &wynikDrugiego;
+                punkt.czekaj = std::chrono::milliseconds(runda % 4 < 2 ? 3000 : 0);
+            }
+            std::shared_future<QString> wynikLidera = desk[stol]->uruchom(akcja(lider, punkt)).share();
+            if (!w.punkt[lider]) {
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 15)));
+                uruchomDrugiego();
+            }
+            // The leader may have ended (refused before its point) without starting the other.
+            const QString l = wynikLidera.get();
+            uruchomDrugiego();
+            drugiStart.wait();
+            const QString d = wynikDrugiego.get();
+            const QString wyniki[2] = {lider == 0 ? l : d, lider == 0 ? d : l};
+            const QStringList ksiegi = Ksiegi(*db);
+            for (int a = 0; a < 2; ++a) {
+                EXPECT_FALSE(wyniki[a].startsWith(QStringLiteral("błąd"))) << wyniki[a].toStdString();
+                zrobione[a] += wyniki[a].isEmpty();
+            }
+            EXPECT_TRUE(WskazaniaBezDokumentu(*db).empty()) << "a document names a number that is gone";
+            EXPECT_FALSE(w.obie && w.obie(*this, r))
+                << "both done: " << (wyniki[0] + " | " + wyniki[1]).toStdString();
+            EXPECT_EQ(ksiegi, poOdnowie()) << "the stored figures are not those of a clean renewal";
+            for (int a = 0; a < 2; ++a)
+                if (wyniki[a].isEmpty() && w.zapisany[a])
+                    EXPECT_EQ(Dokumentu(ksiegi, w.zapisany[a](r)), zapisane[a])
+                        << w.zapisany[a](r).toStdString() << " changed after it was stored";
+            // K7_WYSCIGI_WSZYSTKIE: every round is run, to count the failures.
+            if (HasFailure() && !qEnvironmentVariableIsSet("K7_WYSCIGI_WSZYSTKIE"))
+                break;
+        }
+        // Each action wins some rounds: the race was run, not decided by its setup.
+        EXPECT_GT(zrobione[0], 0);
+        EXPECT_GT(zrobione[1], 0);
+        std::printf("%s: %d / %d done\n", w.nazwa, zrobione[0], zrobione[1]);
+    }
+    std::printf("all races: %lld ms\n", static_cast<long long>(czas.elapsed()));
+}
+
+} // namespace
