@@ -14,6 +14,7 @@
 #include "data/Dokument.h"
 #include "data/OdnowaLancucha.h"
 #include "data/PoleceniaDokumentow.h"
+#include "data/PoleceniaNot.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "data/Zaleznosci.h"
@@ -385,6 +386,25 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
          [&](Wyscigi& t, const QString& r) {
              return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
                     t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r));
+         },
+         {nullptr, nullptr}},
+        {"an invoice deleted while its correction note is saved",
+         [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r)); },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              NotaKorygujaca n;
+              n.numer = QStringLiteral("NK/%1").arg(r);
+              n.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+              n.dataWystawienia = Dzien;
+              n.trescPrzed = QStringLiteral("Klient");
+              n.trescPo = QStringLiteral("Klient sp. z o.o.");
+              n.idNumeracji = 1;
+              ZapiszNoteKorygujaca(db, n);
+          }},
+         {false, false},
+         [&](Wyscigi& t, const QString& r) {
+             return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
+                    t.jest("FAKTURY_NOTY", "NR_NOTY", QStringLiteral("NK/%1").arg(r));
          },
          {nullptr, nullptr}},
         {"the last correction deleted while a newer one is saved",
