@@ -302,13 +302,18 @@ public:
         Stan s;
         std::vector<Akcja> w;
         int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
+        bool uaktualniona = false;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
-            if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
-                continue; // a restart of the program: now and then, on a database with documents
+            // A start on the previous release's database: once a sequence at most, on documents whose rows
+            // and flags the upgrade renews, with room after it for work on them.
+            if (a.co == Co::Aktualizacja &&
+                (uaktualniona || los(0, 3) != 0 || int(w.size()) < n / 3 || int(w.size()) > n - 4))
+                continue;
+            uaktualniona = uaktualniona || a.co == Co::Aktualizacja;
             if (a.co == Co::Przywrocenie && (los(0, 5) != 0 || int(w.size()) < 4))
                 continue; // a round trip through an archive: now and then, once there is something to carry
             const std::vector<std::string> fs = zywe(s);
