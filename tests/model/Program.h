@@ -230,6 +230,10 @@ public:
     std::string uaktualnij(const Stan& s)
     {
         m_zapytania.clear();
+        // The counter as the program's start leaves it (its documents are of an earlier month: it starts
+        // again at 1), read afresh by the editor.
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1"));
+        odswiez();
         wejscia::NowyDokument(wejscia::zakladka<TTabWystaw>(*m_okno), QStringLiteral("faktura VAT"));
         const QString usuniety = wejscia::zakladka<TTabWystaw>(*m_okno).ED_NrFaktury->text();
         if (usuniety.isEmpty())

@@ -335,7 +335,7 @@ public:
             case Co::Korekta:
                 if (fs.empty())
                     continue;
-                a.cel = wybierz(fs);
+                a.cel = uaktualniona ? wybierzZaplacona(s, fs) : wybierz(fs);
                 a.nowy = "K" + std::to_string(korekt + 1);
                 a.dzien = los(1, 28);
                 a.linie = zmien(s.linieTeraz(a.cel), s.faktura(a.cel)->odBrutto);
@@ -404,12 +404,17 @@ public:
             case Co::WplataZastap:
             case Co::WplataPrzenies:
             case Co::UsunWplate: {
-                std::vector<const Wplata*> ws;
+                std::vector<const Wplata*> ws, zaplaconych;
                 for (const Wplata& x : s.wplaty)
-                    if (!x.usunieta && s.faktura(x.faktura))
+                    if (!x.usunieta && s.faktura(x.faktura)) {
                         ws.push_back(&x);
+                        if (s.faktura(x.faktura)->zaplacona)
+                            zaplaconych.push_back(&x);
+                    }
                 if (ws.empty())
                     continue;
+                if (uaktualniona && !zaplaconych.empty() && los(0, 1) == 0)
+                    ws = zaplaconych;
                 const Wplata& x = *ws[los(0, int(ws.size()) - 1)];
                 a.cel = a.co == Co::UsunWplate ? x.id : x.faktura;
                 a.nowy = x.id;
@@ -507,6 +512,16 @@ private:
         return v;
     }
     static std::vector<std::string> zywe(const Stan& s) { return nieusuniete(s.faktury); }
+    // After an upgrade, a paid invoice every other time: whether its mark follows what is due from then on
+    // depends on the source the upgrade gave it.
+    std::string wybierzZaplacona(const Stan& s, const std::vector<std::string>& fs)
+    {
+        std::vector<std::string> z;
+        for (const std::string& id : fs)
+            if (s.faktura(id)->zaplacona)
+                z.push_back(id);
+        return wybierz(z.empty() || los(0, 1) == 0 ? fs : z);
+    }
     Linia linia()
     {
         static const char* const stawki[] = {"23", "23", "8", "5", "0"};
