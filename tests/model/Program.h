@@ -224,7 +224,8 @@ public:
     // The window closed, the documents as the sequence left them written into a database of the previous
     // release (version 42: each table's columns that release had, the counters as they stand) as that
     // release stored them, and the program started on it: its start upgrades it. That release kept no
-    // unit beside a rate (every document at 1), stored its corrections' rows by its own rules (the model's
+    // unit beside a rate (its invoices and purchases at 1; the advances keep theirs, as a chain carried on
+    // after the upgrade would otherwise mix units), stored its corrections' rows by its own rules (the model's
     // stareRoznice...), and deleted an invoice whose receipt stayed: the receipt names the number the
     // editor proposes now. After the upgrade the proposal must pass over that number.
     std::string uaktualnij(const Stan& s)
