@@ -744,12 +744,33 @@ public:
     }
     // A database of the previous release upgraded: its marks get who set them. Once what was issued stands,
     // a mark with nothing due is the program's (it follows), one with something due the user's; before,
-    // every mark stored so far counts as the user's.
+    // every mark stored so far counts as the user's. That release kept no unit beside a rate: its invoices
+    // stay at the unit 1 their figures were filed at (a rate typed for 100 HUF files as for one), while its
+    // purchases get their currency's unit and rows worked out again at it. Its corrections' rows are
+    // renewed to what they are here (stareRoznice... tell what it had stored instead).
     void poAktualizacji()
     {
-        for (Faktura& f : faktury)
+        for (Faktura& f : faktury) {
+            f.waluta.jednostka = 1;
             if (!f.usunieta && f.zaplacona)
                 f.reczna = !wydaneStoi() || kwotyZostawiaja(f.id) > 0;
+        }
+    }
+    // What the previous release stored as a correction's rows: its lines against the invoice as issued,
+    // not against the state the correction before it left.
+    Tabela stareRozniceKorekty(const Korekta& k) const
+    {
+        const Faktura& f = *faktura(k.faktura);
+        return roznica(tabelaStawek(k.linie, f.odBrutto), tabelaStawek(f.linie, f.odBrutto));
+    }
+    // ... and of an advance's correction: the difference of the order's rate tables, not the money received
+    // split again (a final settlement's correction is that difference in both releases).
+    Tabela stareRozniceKorektyZaliczki(const KorektaZaliczki& k) const
+    {
+        const Zaliczka& z = *zaliczka(k.zaliczka);
+        if (z.koncowa)
+            return k.roznice;
+        return roznica(tabelaStawek(k.zamowienie, false), tabelaStawek(pierwotne(z, k), false));
     }
 
     // Lines of the same rates and values, in the same order.

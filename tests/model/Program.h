@@ -222,11 +222,23 @@ public:
     }
 
     // The window closed, the documents as the sequence left them written into a database of the previous
-    // release (version 42: each table's columns that release had, the counters as they stand), and the
-    // program started on it: its start upgrades it.
-    std::string uaktualnij()
+    // release (version 42: each table's columns that release had, the counters as they stand) as that
+    // release stored them, and the program started on it: its start upgrades it. That release kept no
+    // unit beside a rate (its invoices and purchases at 1; the advances keep theirs, as a chain carried on
+    // after the upgrade would otherwise mix units), stored its corrections' rows by its own rules (the model's
+    // stareRoznice...), and deleted an invoice whose receipt stayed: the receipt names the number the
+    // editor proposes now. After the upgrade the proposal must pass over that number.
+    std::string uaktualnij(const Stan& s)
     {
         m_zapytania.clear();
+        // The counter as the program's start leaves it (its documents are of an earlier month: it starts
+        // again at 1), read afresh by the editor.
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1"));
+        odswiez();
+        wejscia::NowyDokument(wejscia::zakladka<TTabWystaw>(*m_okno), QStringLiteral("faktura VAT"));
+        const QString usuniety = wejscia::zakladka<TTabWystaw>(*m_okno).ED_NrFaktury->text();
+        if (usuniety.isEmpty())
+            return "the editor proposed no number before the upgrade";
         m_okno->close();
         delete m_okno;
         m_okno = nullptr;
@@ -269,6 +281,7 @@ public:
                     do_.execSql(wstaw, p);
                 }
             }
+            stareWiersze(s, do_, usuniety);
             // The counters of the ids go on from where they stand.
             k7::db::Query g(&z);
             g.setSql(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
@@ -300,7 +313,50 @@ public:
                                .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), -1);
         if (wersja != AktualnaWersjaBazy)
             return "the upgrade reached version " + std::to_string(wersja);
+        wejscia::NowyDokument(wejscia::zakladka<TTabWystaw>(*m_okno), QStringLiteral("faktura VAT"));
+        const QString proponowany = wejscia::zakladka<TTabWystaw>(*m_okno).ED_NrFaktury->text();
+        if (proponowany == usuniety)
+            return "the number proposed after the upgrade, " + proponowany.toStdString() +
+                   ", is the one a stored receipt names";
         return {};
+    }
+    // The rows the previous release left, in place of today's: purchases and invoices at the unit 1,
+    // corrections' rows as its rules computed them (their headers state their sums), and a receipt of a
+    // deleted invoice numbered `usuniety`.
+    void stareWiersze(const Stan& s, k7::db::Connection& db, const QString& usuniety)
+    {
+        for (const char* t : {"ZAKUPOWE", "FAKTURY"})
+            db.execSql(QStringLiteral("UPDATE %1 SET PRZELICZNIK = 1").arg(QLatin1String(t)));
+        const auto zapisz = [&](const std::string& id, const Tabela& t) {
+            const QVariantMap nr{{QStringLiteral("NR"), numer(id)}};
+            db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), nr);
+            int lp = 0;
+            for (const auto& [vat, w] : t)
+                db.execSql(QStringLiteral("INSERT INTO KORYG_STAWKI (NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, "
+                                          "BRUTTO) VALUES (:NR, :LP, :VAT, :N, :V, :B)"),
+                           {{QStringLiteral("NR"), numer(id)},
+                            {QStringLiteral("LP"), ++lp},
+                            {QStringLiteral("VAT"), QString::fromStdString(vat)},
+                            {QStringLiteral("N"), w.netto / 100.0},
+                            {QStringLiteral("V"), w.vat / 100.0},
+                            {QStringLiteral("B"), w.brutto() / 100.0}});
+            const Wiersz x = suma(t);
+            db.execSql(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B "
+                                      "WHERE NR_F_KORYG = :NR"),
+                       {{QStringLiteral("NR"), numer(id)},
+                        {QStringLiteral("N"), x.netto / 100.0},
+                        {QStringLiteral("V"), x.vat / 100.0},
+                        {QStringLiteral("B"), x.brutto() / 100.0}});
+        };
+        for (const Korekta& k : s.korekty)
+            if (!k.usunieta && s.faktura(k.faktura))
+                zapisz(k.id, s.stareRozniceKorekty(k));
+        for (const KorektaZaliczki& k : s.korektyZaliczek)
+            if (!k.usunieta && s.zaliczka(k.zaliczka))
+                zapisz(k.id, s.stareRozniceKorektyZaliczki(k));
+        db.execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('0/03/2024/KP', :F, 100, "
+                                  "'2024-03-01')"),
+                   {{QStringLiteral("F"), usuniety}});
     }
 
     // The round trip a user makes to move the data or to go back to a copy: "Export danych" archives the
@@ -467,7 +523,7 @@ public:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
                 return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
             case Co::Aktualizacja:
-                return uaktualnij();
+                return uaktualnij(s);
             case Co::Przywrocenie: {
                 // The pane is read of every invoice and final settlement: each came back from the archive.
                 for (const Faktura& f : s.faktury)

@@ -302,13 +302,18 @@ public:
         Stan s;
         std::vector<Akcja> w;
         int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
+        bool uaktualniona = false;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
-            if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
-                continue; // a restart of the program: now and then, on a database with documents
+            // A start on the previous release's database: once a sequence at most, on documents whose rows
+            // and flags the upgrade renews, with room after it for work on them.
+            if (a.co == Co::Aktualizacja &&
+                (uaktualniona || los(0, 3) != 0 || int(w.size()) < n / 3 || int(w.size()) > n - 4))
+                continue;
+            uaktualniona = uaktualniona || a.co == Co::Aktualizacja;
             if (a.co == Co::Przywrocenie && (los(0, 5) != 0 || int(w.size()) < 4))
                 continue; // a round trip through an archive: now and then, once there is something to carry
             const std::vector<std::string> fs = zywe(s);
@@ -330,7 +335,7 @@ public:
             case Co::Korekta:
                 if (fs.empty())
                     continue;
-                a.cel = wybierz(fs);
+                a.cel = uaktualniona ? wybierzZaplacona(s, fs) : wybierz(fs);
                 a.nowy = "K" + std::to_string(korekt + 1);
                 a.dzien = los(1, 28);
                 a.linie = zmien(s.linieTeraz(a.cel), s.faktura(a.cel)->odBrutto);
@@ -399,12 +404,17 @@ public:
             case Co::WplataZastap:
             case Co::WplataPrzenies:
             case Co::UsunWplate: {
-                std::vector<const Wplata*> ws;
+                std::vector<const Wplata*> ws, zaplaconych;
                 for (const Wplata& x : s.wplaty)
-                    if (!x.usunieta && s.faktura(x.faktura))
+                    if (!x.usunieta && s.faktura(x.faktura)) {
                         ws.push_back(&x);
+                        if (s.faktura(x.faktura)->zaplacona)
+                            zaplaconych.push_back(&x);
+                    }
                 if (ws.empty())
                     continue;
+                if (uaktualniona && !zaplaconych.empty() && los(0, 1) == 0)
+                    ws = zaplaconych;
                 const Wplata& x = *ws[los(0, int(ws.size()) - 1)];
                 a.cel = a.co == Co::UsunWplate ? x.id : x.faktura;
                 a.nowy = x.id;
@@ -502,6 +512,16 @@ private:
         return v;
     }
     static std::vector<std::string> zywe(const Stan& s) { return nieusuniete(s.faktury); }
+    // After an upgrade, a paid invoice every other time: whether its mark follows what is due from then on
+    // depends on the source the upgrade gave it.
+    std::string wybierzZaplacona(const Stan& s, const std::vector<std::string>& fs)
+    {
+        std::vector<std::string> z;
+        for (const std::string& id : fs)
+            if (s.faktura(id)->zaplacona)
+                z.push_back(id);
+        return wybierz(z.empty() || los(0, 1) == 0 ? fs : z);
+    }
     Linia linia()
     {
         static const char* const stawki[] = {"23", "23", "8", "5", "0"};

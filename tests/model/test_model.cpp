@@ -10,8 +10,9 @@
 
 namespace {
 
-// Seeds whose sequences together hold every kind of action (checked below).
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 60, 64};
+// Seeds whose sequences together hold every kind of action (checked below); 28 and 35 upgrade the previous
+// release's corrections (of an advance, a further one of an invoice) and paid marks, and work on them after.
+constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 35, 60, 64};
 // Chains go deep enough for the faults of what builds on what to show (they show far less often in short
 // sequences).
 constexpr int Dlugosc = 24;
@@ -127,6 +128,54 @@ TEST(ModelWydane, WhatASettledChainAsksStaysWithItsSettlementsOrder)
     // The settlement's own correction is what changes it.
     ASSERT_TRUE(zastosuj(s, {Co::KorektaKoncowej, "Z3", "KZ4", {}, {{"23", 1, 1032}}, 25}));
     EXPECT_EQ(s.naleznoscKoncowej("Z3"), 1269 - 423 - 211);
+    wydaneStoi() = bylo;
+}
+
+// The previous release's rows and what its upgrade makes of them. It stored a further correction against
+// the invoice as issued and an advance's correction as the difference of the order's rate tables; the
+// upgrade renews them to the state before them and to the money received split again. Its invoices stay at
+// the unit 1 (1,2345 zł per one HUF: 100,00 HUF net files 123,45 zł), and a mark with nothing due becomes
+// the program's while one ticked with something due stays the user's.
+TEST(ModelAktualizacja, ThePreviousReleasesRowsAndWhatTheUpgradeMakesOfThem)
+{
+    using namespace model;
+    const bool bylo = wydaneStoi();
+    wydaneStoi() = true;
+    Stan s;
+    s.dodajFakture({"F1", 1, false, 10000, {}, {{"23", 1, 10000}}});
+    s.dodajKorekte({"K1", "F1", 2, {{"23", 1, 8000}}, {}, false});
+    s.dodajKorekte({"K2", "F1", 3, {{"23", 1, 9000}}, {}, false});
+    EXPECT_EQ(s.stareRozniceKorekty(*s.korekta("K1")).at("23").vat, -460);
+    EXPECT_EQ(s.korekta("K2")->roznice.at("23").netto, 1000);
+    EXPECT_EQ(s.stareRozniceKorekty(*s.korekta("K2")).at("23").netto, -1000);
+    EXPECT_EQ(s.stareRozniceKorekty(*s.korekta("K2")).at("23").vat, -230);
+    // 885,00 received on an order of 1 230,00 at 23 % and 540,00 at 8 %: 615,00 and 270,00. The order
+    // without its 8 % line puts all 885,00 at 23 % (719,51 + 165,49).
+    ASSERT_TRUE(zastosuj(s, {Co::Zaliczka, "", "Z1", {}, {{"23", 1, 100000}, {"8", 1, 50000}}, 1, 88500}));
+    ASSERT_TRUE(zastosuj(s, {Co::KorektaZaliczki, "Z1", "KZ1", {}, {{"23", 1, 100000}}, 2}));
+    const Tabela nowe = s.korektaZaliczki("KZ1")->roznice;
+    const Tabela stare = s.stareRozniceKorektyZaliczki(*s.korektaZaliczki("KZ1"));
+    EXPECT_EQ(nowe.at("23").netto, 21951);
+    EXPECT_EQ(nowe.at("23").vat, 5049);
+    EXPECT_EQ(nowe.at("8").netto, -25000);
+    EXPECT_EQ(stare.at("23").netto, 0);
+    EXPECT_EQ(stare.at("8").netto, -50000);
+    EXPECT_EQ(stare.at("8").vat, -4000);
+    // F2 settled by its receipt, F3 ticked with all of it due.
+    s.dodajFakture({"F2", 1, false, 12345, {"HUF", 100}, {{"23", 1, 10000}}});
+    s.zapiszWplate({"KP1", "F2", 12300, false});
+    s.dodajFakture({"F3", 1, false, 10000, {}, {{"23", 1, 10000}}});
+    s.zaplaconaRecznie("F3");
+    ASSERT_TRUE(zastosuj(s, {Co::Aktualizacja}));
+    for (const WierszRejestru& w : s.rejestr())
+        if (w.dokument == "F2") {
+            EXPECT_EQ(w.stawki.at("23").netto, 12345);
+            EXPECT_EQ(w.stawki.at("23").vat, 2839);
+        }
+    s.dodajKorekte({"K3", "F2", 4, {{"23", 1, 20000}}, {}, false});
+    s.dodajKorekte({"K4", "F3", 4, {{"23", 1, 20000}}, {}, false});
+    EXPECT_EQ(s.naleznosc("F2"), 12300) << "the program's mark follows what is due";
+    EXPECT_EQ(s.naleznosc("F3"), 0) << "the user's stays";
     wydaneStoi() = bylo;
 }
 
