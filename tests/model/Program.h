@@ -438,6 +438,27 @@ public:
                            " but the database " + (stoi ? "has it" : "has not");
                 return odmowa(przyjeta, zapisana, "a change of the lines of an invoice that others build on");
             }
+            case Co::EdytujZaliczke: {
+                const QString uwagi = QStringLiteral("Uwagi %1").arg(++m_uwagi);
+                const bool zapisana = wejscia::ZapiszZaliczkePonownie(
+                    *m_okno, m_boxes, numer(a.cel), a.kwota / 100.0, QString::fromStdString(a.faktura.waluta.kod),
+                    a.faktura.kurs / 10000.0, uwagi);
+                return odmowaZapisu(przyjeta, zapisana, "a change of an advance that later documents read");
+            }
+            case Co::KorektaZaliczkiPonownie: {
+                const bool zapisana =
+                    wejscia::ZapiszKorektePonownie(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                return odmowaZapisu(przyjeta, zapisana,
+                                    "a change of an advance's correction that a final settlement reads");
+            }
+            case Co::Wydanie: {
+                QList<int> lp;
+                for (int p : a.pozycje)
+                    lp << p + 1;
+                if (!wejscia::WydajTowar(*m_okno, numer(a.cel), lp))
+                    return "the packing list of " + a.cel + " was not printed: " + skrzynki();
+                return {};
+            }
             case Co::Zaplac:
                 if (!wejscia::ZaznaczZaplacona(*m_okno, numer(a.cel)))
                     return "the paid mark of " + a.cel + " could not be ticked: " + skrzynki();
@@ -527,6 +548,8 @@ public:
             r = porownajDaty(s);
         if (r.empty())
             r = porownajNaleznosci(s);
+        if (r.empty())
+            r = porownajWydane(s);
         QElapsedTimer t;
         t.start();
         if (r.empty())
@@ -662,6 +685,19 @@ private:
                 return co + " was done without its question: " + skrzynki();
         }
         return {};
+    }
+    // A save refused says why in a box that asks nothing (after the overwrite question, if any).
+    std::string odmowaZapisu(bool przyjeta, bool zapisana, const std::string& co) const
+    {
+        std::string r = odmowa(przyjeta, zapisana, co);
+        if (r.empty() && !przyjeta) {
+            bool mowi = false;
+            for (const k7::MessageRecord& m : m_boxes.messages())
+                mowi = mowi || !(m.buttons & k7::MessageButton::Yes);
+            if (!mowi)
+                r = co + " was refused with no box that says why: " + skrzynki();
+        }
+        return r;
     }
     // Whether the document of the model's name is stored in the table.
     bool jest(const char* tabela, const char* kolumna, const std::string& id)
@@ -847,6 +883,32 @@ private:
         for (const auto& [dok, t] : program)
             if (!model.count(dok) && !Stan::rowne(t, {}))
                 return "purchase register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The lines marked issued, invoice by invoice: those the packing lists issued, whatever came after.
+    std::string porownajWydane(const Stan& s)
+    {
+        std::map<std::string, std::set<int>> program, model;
+        k7::db::Query& q = zapytanie(QStringLiteral("SELECT NR_FAKTURY, LP FROM WYST_POZYCJE WHERE WYDANO = 1"));
+        for (; !q.eof(); q.next())
+            program[nazwaModelu(q.field(0)->asString())].insert(q.field(1)->asInteger());
+        q.close();
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta)
+                for (const auto& [poz, ilosc] : f.wydane)
+                    model[f.id].insert(poz + 1);
+        if (program != model) {
+            std::string t = "the lines marked issued:";
+            for (const auto& [dok, lp] : program)
+                for (int x : lp)
+                    t += " " + dok + "/" + std::to_string(x);
+            t += ", model";
+            for (const auto& [dok, lp] : model)
+                for (int x : lp)
+                    t += " " + dok + "/" + std::to_string(x);
+            return t;
+        }
         return {};
     }
 

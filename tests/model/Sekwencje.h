@@ -35,8 +35,11 @@ enum class Co {
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
     Przywrocenie, // the database archived by the program, restored by the import program, the program on it
     Zakup,        // a purchase invoice typed into the editor
+    EdytujZaliczke,          // an advance opened and saved with another amount received, currency or rate
+    KorektaZaliczkiPonownie, // a correction of an advance under a settled chain opened and saved again
+    Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
 };
-constexpr int LiczbaRodzajow = 20;
+constexpr int LiczbaRodzajow = 23;
 
 inline const char* nazwa(Co c)
 {
@@ -44,7 +47,8 @@ inline const char* nazwa(Co c)
         "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
-        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup"};
+        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup",
+        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie"};
     return n[int(c)];
 }
 
@@ -58,6 +62,7 @@ struct Akcja
     int dzien = 1;
     Grosze kwota = 0;
     std::string inna; // Co::WplataPrzenies: the invoice it moves to
+    std::vector<int> pozycje; // Co::Wydanie: the positions of the lines issued
 };
 
 inline std::string kwotaTekst(Grosze g)
@@ -129,6 +134,18 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
           << linieTekst(a.linie);
         break;
+    case Co::KorektaZaliczkiPonownie:
+        o << " " << a.cel << " na zamówienie " << linieTekst(a.linie);
+        break;
+    case Co::EdytujZaliczke:
+        o << " " << a.cel << " otrzymano " << kwotaTekst(a.kwota) << walutaTekst(a.faktura);
+        break;
+    case Co::Wydanie: {
+        o << " " << a.cel << " pozycje";
+        for (int p : a.pozycje)
+            o << " " << p + 1;
+        break;
+    }
     default:
         o << " " << a.cel;
     }
@@ -158,22 +175,48 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return k && s.faktura(k->faktura) && (wydaneStoi() || !s.maPozniejsze(*k));
     }
     case Co::UsunFakture:
-        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)));
-    case Co::EdytujFakture:
+        return s.faktura(a.cel) && (wydaneStoi() || !s.blokada(*s.faktura(a.cel)).usuniecie);
+    case Co::EdytujFakture: {
         // Before what was issued stands, a change of lines behind corrections or receipts is not done.
-        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)) ||
-                                    Stan::takieSame(a.linie, s.faktura(a.cel)->linie));
+        if (!s.faktura(a.cel))
+            return false;
+        Stan kopia = s;
+        return wydaneStoi() || kopia.zapiszFakturePonownie(a.cel, a.linie, a.dzien);
+    }
     case Co::UsunZaliczke: {
         const Zaliczka* z = s.zaliczka(a.cel);
         return z && (wydaneStoi() || !s.maZalezne(*z));
     }
     case Co::UsunKorekteZal: {
-        // A correction of an advance whose chain a final settlement settles is not deleted: what the
-        // settlement states stands on it.
         const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
-        return k && s.zaliczka(k->zaliczka) &&
-               (s.zaliczka(k->zaliczka)->koncowa || !s.zamkniety(s.zaliczka(k->zaliczka)->lancuch)) &&
-               (wydaneStoi() || !s.maPozniejsze(*k));
+        return k && s.zaliczka(k->zaliczka) && (wydaneStoi() || !s.blokada(*k).usuniecie);
+    }
+    case Co::EdytujZaliczke: {
+        // Another currency or rate only where no later advance converts at the chain's rate of its own, or
+        // where what reads it locks it.
+        const Zaliczka* z = s.zaliczka(a.cel);
+        if (!z || z->koncowa || s.resztaZamowienia(z->lancuch) + z->otrzymano < a.kwota)
+            return false;
+        const Stan::Blokada b = s.blokada(*z);
+        if (!(a.faktura.waluta == z->waluta && a.faktura.kurs == z->kurs) && s.lancuch(z->lancuch).size() > 1 &&
+            !b.waluta)
+            return false;
+        return wydaneStoi() || !(b.otrzymano || b.waluta);
+    }
+    case Co::KorektaZaliczkiPonownie: {
+        const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
+        return k && s.zaliczka(k->zaliczka) && !s.zaliczka(k->zaliczka)->koncowa &&
+               s.zamkniety(s.zaliczka(k->zaliczka)->lancuch) &&
+               (wydaneStoi() || Stan::takieSame(a.linie, k->zamowienie));
+    }
+    case Co::Wydanie: {
+        const Faktura* f = s.faktura(a.cel);
+        if (!f || a.pozycje.empty())
+            return false;
+        for (int p : a.pozycje)
+            if (p >= int(f->linie.size()) || f->wydane.count(p))
+                return false;
+        return true;
     }
     case Co::KorektaKoncowej: {
         const Zaliczka* z = s.zaliczka(a.cel);
@@ -286,6 +329,13 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Zakup:
         s.zakupy.push_back({a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie});
         return true;
+    case Co::EdytujZaliczke:
+        return s.zapiszZaliczkePonownie(a.cel, a.kwota, a.faktura.waluta, a.faktura.kurs);
+    case Co::KorektaZaliczkiPonownie:
+        return s.zapiszKorekteZaliczkiPonownie(a.cel, a.linie);
+    case Co::Wydanie:
+        s.wydaj(a.cel, a.pozycje);
+        return true;
     }
     return false;
 }
@@ -352,11 +402,19 @@ public:
                 }
                 break;
             }
-            case Co::UsunFakture:
+            case Co::UsunFakture: {
                 if (fs.empty() || los(0, 1) == 0)
                     continue;
                 a.cel = wybierz(fs);
+                // An invoice whose goods were issued is one a person tries to delete now and then.
+                std::vector<std::string> wydane;
+                for (const std::string& id : fs)
+                    if (!s.faktura(id)->wydane.empty())
+                        wydane.push_back(id);
+                if (!wydane.empty() && los(0, 1) == 0)
+                    a.cel = wybierz(wydane);
                 break;
+            }
             case Co::EdytujFakture: {
                 if (fs.empty())
                     continue;
@@ -365,6 +423,8 @@ public:
                 a.dzien = los(0, 1) ? f.dzien : los(1, 28);
                 // Often only the other fields (the lines as they were), else other lines.
                 a.linie = los(0, 2) == 0 ? f.linie : zmien(f.linie, f.odBrutto);
+                if (!f.wydane.empty())
+                    a.linie = poWydaniu(f);
                 break;
             }
             case Co::Zaplac: {
@@ -472,6 +532,40 @@ public:
                 a.dzien = los(1, 28);
                 a.linie = zmien(s.zaliczka(a.cel)->zamowienie, false);
             }
+            if (a.co == Co::EdytujZaliczke && !edycjaZaliczki(s, a))
+                continue;
+            if (a.co == Co::KorektaZaliczkiPonownie) {
+                // A correction of an advance whose chain a final settlement closes.
+                std::vector<std::string> ks;
+                for (const KorektaZaliczki& k : s.korektyZaliczek)
+                    if (!k.usunieta && s.zaliczka(k.zaliczka) && !s.zaliczka(k.zaliczka)->koncowa &&
+                        s.zamkniety(s.zaliczka(k.zaliczka)->lancuch))
+                        ks.push_back(k.id);
+                if (ks.empty())
+                    continue;
+                a.cel = wybierz(ks);
+                const KorektaZaliczki& k = *s.korektaZaliczki(a.cel);
+                a.dzien = k.dzien;
+                // Mostly another order; now and then the same, saved for its reason.
+                a.linie = los(0, 3) == 0 ? k.zamowienie : zmien(k.zamowienie, false);
+            }
+            if (a.co == Co::Wydanie) {
+                std::vector<std::string> v;
+                for (const std::string& id : fs)
+                    if (s.faktura(id)->wydane.size() < s.faktura(id)->linie.size())
+                        v.push_back(id);
+                if (v.empty())
+                    continue;
+                a.cel = wybierz(v);
+                const Faktura& f = *s.faktura(a.cel);
+                for (int p = 0; p < int(f.linie.size()); ++p)
+                    if (!f.wydane.count(p) && los(0, 1) == 0)
+                        a.pozycje.push_back(p);
+                if (a.pozycje.empty())
+                    for (int p = 0; p < int(f.linie.size()) && a.pozycje.empty(); ++p)
+                        if (!f.wydane.count(p))
+                            a.pozycje.push_back(p);
+            }
             if (!wykonalna(s, a))
                 continue;
             zastosuj(s, a);
@@ -559,6 +653,69 @@ private:
             l.erase(l.begin() + los(0, int(l.size()) - 1));
         } else {
             l[0].ilosc += 1;
+        }
+        return l;
+    }
+    // An advance to edit, most often one that a later document reads (its corrections or the final
+    // settlement), and what is typed: another amount received, rate or currency.
+    bool edycjaZaliczki(const Stan& s, Akcja& a)
+    {
+        std::vector<std::string> wszystkie, czytane;
+        for (const Zaliczka& z : s.zaliczki)
+            if (!z.usunieta && !z.koncowa) {
+                wszystkie.push_back(z.id);
+                const Stan::Blokada b = s.blokada(z);
+                if (b.otrzymano || b.waluta)
+                    czytane.push_back(z.id);
+            }
+        if (wszystkie.empty())
+            return false;
+        a.cel = wybierz(!czytane.empty() && los(0, 2) != 0 ? czytane : wszystkie);
+        const Zaliczka& z = *s.zaliczka(a.cel);
+        a.kwota = z.otrzymano;
+        a.faktura.waluta = z.waluta;
+        a.faktura.kurs = z.kurs;
+        const Grosze reszta = s.resztaZamowienia(z.lancuch) + z.otrzymano;
+        const int co = los(0, 2);
+        if (co == 0 || !m_obce) {
+            a.kwota = std::max<Grosze>(1, reszta / los(2, 4));
+            if (a.kwota == z.otrzymano)
+                a.kwota = a.kwota > 1 ? a.kwota - 1 : std::min<Grosze>(2, reszta);
+        } else if (co == 1 && !(z.waluta == waluty()[0])) {
+            a.faktura.kurs = z.kurs + (los(0, 1) ? 1 : -1) * los(1, 800);
+        } else {
+            Faktura f;
+            if (z.waluta == waluty()[0])
+                obca(f);
+            a.faktura.waluta = f.waluta;
+            a.faktura.kurs = f.kurs;
+        }
+        return true;
+    }
+    // Other lines of an invoice whose goods were issued, as a person changes them: the same ones, an
+    // issued quantity lowered, another price, or a line added.
+    std::vector<Linia> poWydaniu(const Faktura& f)
+    {
+        std::vector<Linia> l = f.linie;
+        switch (los(0, 3)) {
+        case 0:
+            break;
+        case 1: {
+            const auto i = std::next(f.wydane.begin(), los(0, int(f.wydane.size()) - 1));
+            if (i->second > 1) {
+                l[std::size_t(i->first)].ilosc = std::max(1, i->second - los(1, 3));
+                break;
+            }
+            [[fallthrough]];
+        }
+        case 2: {
+            Linia& x = l[std::size_t(los(0, int(l.size()) - 1))];
+            x.cena = std::max<Grosze>(1, x.cena + (los(0, 1) ? 1 : -1) * los(1, 5000));
+            break;
+        }
+        default:
+            if (l.size() < 5)
+                l.push_back(linia());
         }
         return l;
     }
