@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,8 +39,9 @@ enum class Co {
     EdytujZaliczke,          // an advance opened and saved with another amount received, currency or rate
     KorektaZaliczkiPonownie, // a correction of an advance under a settled chain opened and saved again
     Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
+    Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
 };
-constexpr int LiczbaRodzajow = 23;
+constexpr int LiczbaRodzajow = 24;
 
 inline const char* nazwa(Co c)
 {
@@ -48,7 +50,7 @@ inline const char* nazwa(Co c)
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
         "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup",
-        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie"};
+        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import"};
     return n[int(c)];
 }
 
@@ -63,6 +65,11 @@ struct Akcja
     Grosze kwota = 0;
     std::string inna; // Co::WplataPrzenies: the invoice it moves to
     std::vector<int> pozycje; // Co::Wydanie: the positions of the lines issued
+    // Co::Import: the old data's invoices and corrections (each with its lines), and what the old program
+    // stated in a document's header over what its lines give (net and VAT added, the gross their sum).
+    std::vector<Faktura> stareFaktury;
+    std::vector<Korekta> stareKorekty;
+    std::map<std::string, Wiersz> odchylenia;
 };
 
 inline std::string kwotaTekst(Grosze g)
@@ -140,6 +147,14 @@ inline std::string opis(const Akcja& a)
     case Co::EdytujZaliczke:
         o << " " << a.cel << " otrzymano " << kwotaTekst(a.kwota) << walutaTekst(a.faktura);
         break;
+    case Co::Import:
+        for (const Faktura& f : a.stareFaktury)
+            o << " " << f.id << " dnia " << f.dzien << " " << linieTekst(f.linie);
+        for (const Korekta& k : a.stareKorekty)
+            o << " " << k.id << " faktury " << k.faktura << " dnia " << k.dzien << " na " << linieTekst(k.linie);
+        for (const auto& [dok, w] : a.odchylenia)
+            o << " nagłówek " << dok << " netto " << kwotaTekst(w.netto) << " VAT " << kwotaTekst(w.vat);
+        break;
     case Co::Wydanie: {
         o << " " << a.cel << " pozycje";
         for (int p : a.pozycje)
@@ -209,6 +224,9 @@ inline bool wykonalna(Stan& s, const Akcja& a)
                s.zamkniety(s.zaliczka(k->zaliczka)->lancuch) &&
                (wydaneStoi() || Stan::takieSame(a.linie, k->zamowienie));
     }
+    case Co::Import:
+        // The import replaces the whole database: it starts a sequence.
+        return s.faktury.empty() && s.zaliczki.empty() && s.zakupy.empty();
     case Co::Wydanie: {
         const Faktura* f = s.faktura(a.cel);
         if (!f || a.pozycje.empty())
@@ -336,8 +354,48 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Wydanie:
         s.wydaj(a.cel, a.pozycje);
         return true;
+    case Co::Import:
+        // Renewed from the lines: what the lines state is what is filed.
+        for (const Faktura& f : a.stareFaktury)
+            s.dodajFakture(f);
+        for (const Korekta& k : a.stareKorekty)
+            s.dodajKorekte(k);
+        return true;
     }
     return false;
+}
+
+// The header figures the old data stated for a document of an import: what its lines give, and what the
+// old program put over that.
+inline Wiersz naglowekImportu(const Stan& s, const Akcja& a, const std::string& dok)
+{
+    Wiersz w;
+    for (const WierszRejestru& r : s.rejestr())
+        if (r.dokument == dok)
+            w = suma(r.stawki);
+    if (const auto i = a.odchylenia.find(dok); i != a.odchylenia.end()) {
+        w.netto += i->second.netto;
+        w.vat += i->second.vat;
+    }
+    return w;
+}
+// The documents whose figures an import changes (those it must list), on the state after it: a header
+// other than its lines, and an invoice whose stated figures (its header's gross with its corrections')
+// leave another amount due than its renewed ones.
+inline std::set<std::string> zmienioneImportem(const Stan& s, const Akcja& a)
+{
+    std::set<std::string> z;
+    for (const auto& [dok, w] : a.odchylenia)
+        if (w.netto != 0 || w.vat != 0)
+            z.insert(dok);
+    for (const Faktura& f : a.stareFaktury) {
+        Grosze stare = naglowekImportu(s, a, f.id).brutto();
+        for (const Korekta* k : s.korektyFaktury(f.id))
+            stare += naglowekImportu(s, a, k->id).brutto();
+        if (std::max<Grosze>(0, stare) != s.naleznosc(f.id))
+            z.insert(f.id);
+    }
+    return z;
 }
 
 class Generator
@@ -354,7 +412,7 @@ public:
         int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
-            a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
+            a.co = w.empty() ? (los(0, 3) == 0 ? Co::Import : Co::Faktura) : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
             if (a.co == Co::Aktualizacja && (los(0, 9) != 0 || int(w.size()) < n / 2))
@@ -444,6 +502,15 @@ public:
                 if (v.empty())
                     continue;
                 a.cel = wybierz(v);
+                // A correction of an advance whose chain is settled is one a person tries to delete too.
+                std::vector<std::string> podKoncowa;
+                if (a.co == Co::UsunKorekteZal)
+                    for (const std::string& id : v)
+                        if (const Zaliczka* z = s.zaliczka(s.korektaZaliczki(id)->zaliczka);
+                            z && !z->koncowa && s.zamkniety(z->lancuch))
+                            podKoncowa.push_back(id);
+                if (!podKoncowa.empty() && los(0, 1) == 0)
+                    a.cel = wybierz(podKoncowa);
                 break;
             }
             case Co::Wplata: {
@@ -534,6 +601,11 @@ public:
             }
             if (a.co == Co::EdytujZaliczke && !edycjaZaliczki(s, a))
                 continue;
+            if (a.co == Co::Import) {
+                if (!w.empty())
+                    continue;
+                staraBaza(a, faktur, korekt);
+            }
             if (a.co == Co::KorektaZaliczkiPonownie) {
                 // A correction of an advance whose chain a final settlement closes.
                 std::vector<std::string> ks;
@@ -656,6 +728,39 @@ private:
         }
         return l;
     }
+    // Old data: one to three invoices in złoty on the net basis, some with a correction, their lines one
+    // piece each (the old tables state a line's value); about half the corrections' headers stated
+    // otherwise. (An invoice's header stated otherwise is left out: what it leaves to pay is then the old
+    // data's word against its lines, which the import keeps.)
+    void staraBaza(Akcja& a, int& faktur, int& korekt)
+    {
+        const auto jednostkowe = [](std::vector<Linia> l) {
+            for (Linia& x : l)
+                x = {x.vat, 1, x.wartosc()};
+            return l;
+        };
+        const auto odchylenie = [&](const std::string& dok) {
+            if (los(0, 1) == 0)
+                return;
+            const Grosze o = (los(0, 1) ? 1 : -1) * los(1, 5000);
+            a.odchylenia[dok] = los(0, 1) ? Wiersz{o, 0} : Wiersz{0, o / 10 == 0 ? o : o / 10};
+        };
+        for (int i = los(1, 3); i > 0; --i) {
+            Faktura f = faktura();
+            f.id = "F" + std::to_string(++faktur);
+            f.odBrutto = false;
+            f.waluta = waluty()[0];
+            f.kurs = 10000;
+            f.linie = jednostkowe(f.linie);
+            a.stareFaktury.push_back(f);
+            if (los(0, 1) == 0) {
+                Korekta k{"K" + std::to_string(++korekt), f.id, los(f.dzien, 28), jednostkowe(zmien(f.linie, false)),
+                          {}, false};
+                a.stareKorekty.push_back(k);
+                odchylenie(k.id);
+            }
+        }
+    }
     // An advance to edit, most often one that a later document reads (its corrections or the final
     // settlement), and what is typed: another amount received, rate or currency.
     bool edycjaZaliczki(const Stan& s, Akcja& a)
@@ -671,12 +776,21 @@ private:
         if (wszystkie.empty())
             return false;
         a.cel = wybierz(!czytane.empty() && los(0, 2) != 0 ? czytane : wszystkie);
+        int co = los(0, 2);
+        // A settled or corrected advance in a currency: its rate, now and then.
+        std::vector<std::string> obce;
+        for (const std::string& id : czytane)
+            if (!(s.zaliczka(id)->waluta == waluty()[0]))
+                obce.push_back(id);
+        if (!obce.empty() && los(0, 1) == 0) {
+            a.cel = wybierz(obce);
+            co = 1;
+        }
         const Zaliczka& z = *s.zaliczka(a.cel);
         a.kwota = z.otrzymano;
         a.faktura.waluta = z.waluta;
         a.faktura.kurs = z.kurs;
         const Grosze reszta = s.resztaZamowienia(z.lancuch) + z.otrzymano;
-        const int co = los(0, 2);
         if (co == 0 || !m_obce) {
             a.kwota = std::max<Grosze>(1, reszta / los(2, 4));
             if (a.kwota == z.otrzymano)

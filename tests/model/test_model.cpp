@@ -178,6 +178,26 @@ TEST(ModelWydane, WhatALaterDocumentReadsIsLocked)
     wydaneStoi() = bylo;
 }
 
+// Old data: F1 of 1 000,00 at 23 % and its correction K1 to 800,00, whose header says -250,00 net. The import
+// renews K1 from its lines (-200,00 / -46,00), so K1's figures and what F1 still owes change: both are
+// listed. Stated as its lines give it, nothing is.
+TEST(ModelWydane, AnImportListsTheDocumentsWhoseStatedFiguresItRenews)
+{
+    using namespace model;
+    Akcja a{Co::Import};
+    a.stareFaktury.push_back({"F1", 5, false, 10000, {}, {{"23", 1, 100000}}});
+    a.stareKorekty.push_back({"K1", "F1", 10, {{"23", 1, 80000}}, {}, false});
+    Stan s;
+    ASSERT_TRUE(wykonalna(s, a));
+    ASSERT_TRUE(zastosuj(s, a));
+    EXPECT_EQ(s.naleznosc("F1"), 98400);
+    EXPECT_EQ(zmienioneImportem(s, a), std::set<std::string>());
+    a.odchylenia["K1"] = {-5000, 0};
+    EXPECT_EQ(naglowekImportu(s, a, "K1").netto, -25000);
+    EXPECT_EQ(zmienioneImportem(s, a), (std::set<std::string>{"F1", "K1"}));
+    EXPECT_FALSE(wykonalna(s, a)) << "the import replaces the database: it starts a sequence";
+}
+
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
 {
     std::set<model::Co> rodzaje;
