@@ -401,7 +401,9 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&t.Okno(), QStringLiteral("btnWczytajClick()"), blad, true);
     }
-    // 6.
+    // 6. An advance's order is on the net basis (it stores no basis of its own): lines read on the gross
+    // basis the previous document left would be worked out again from their rounded gross unit prices.
+    t.checkLiczOdNetto->setChecked(true);
     Pozycje(t,
             ZapisanePozycje(t, QStringLiteral("SELECT * FROM Wyst_pozycje_zal WHERE Nr_f_zal=:Nr_faktury"),
                             numer),

@@ -398,6 +398,19 @@ TEST_F(Zaliczkowa, AnOpenedAdvanceShowsItsStoredTotalsAndWordsAtOnce)
         EXPECT_EQ(e()->pozycje->rowCount(), p.linie);
         EXPECT_FALSE(t.lblBlokada->isHidden()) << "the final settlement has settled the chain";
     }
+    // The order is on the net basis whatever the previous document left: 7 × 10,32 at 5 % stays 72,24 net
+    // (worked out from its gross unit price 10,84 it would be 72,27).
+    exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+         "BRUTTO, RABATPR, WYDANO) VALUES ('3/ZAL', 1, 'Śruby', 7, '5', 'szt.', 72.24, 10.32, 3.61, 75.85, 0, 0)");
+    t.btnNowaClick(nullptr);
+    t.checkLiczOdNetto->setChecked(false);
+    ASSERT_TRUE(w()->Uslugi().edytor->OtworzDokument(Rodzina::Zaliczkowa, QStringLiteral("3/ZAL"), false, true))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(t.checkLiczOdNetto->isChecked());
+    ASSERT_EQ(e()->pozycje->rowCount(), 1);
+    e()->pozycje->first();
+    EXPECT_NEAR(e()->pozycje->fieldByName("NETTO")->asFloat(), 72.24, 1e-9);
+    EXPECT_NEAR(e()->pozycje->fieldByName("BRUTTO")->asFloat(), 75.85, 1e-9);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 

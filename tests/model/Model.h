@@ -185,6 +185,8 @@ struct Faktura
     // amounts say (the buyer may have paid by a transfer the program does not know of).
     bool zaplacona = false;
     bool reczna = false; // the flag was ticked by hand (or stands from an older release): it stays
+    // The goods issued by printed packing lists: line position -> the quantity that left the warehouse.
+    std::map<int, int> wydane;
 };
 
 struct Korekta
@@ -683,11 +685,84 @@ public:
         return ostatnia != &k;
     }
 
+    // ---- what a later document reads of an earlier one, and so may not change under it
+
+    struct Blokada
+    {
+        bool usuniecie = false; // the document may not be deleted
+        bool pozycje = false;   // its lines (an advance's: its order)
+        bool otrzymano = false; // an advance's amount received
+        bool waluta = false;    // its currency and rate of exchange
+    };
+    // An invoice: a correction starts from its lines and converts at its rate; a receipt pays its gross; a
+    // packing list names it (its quantities are checked line by line, not locked whole).
+    Blokada blokada(const Faktura& f) const
+    {
+        Blokada b;
+        b.pozycje = b.waluta = maZalezne(f);
+        b.usuniecie = b.pozycje || !f.wydane.empty();
+        return b;
+    }
+    // An advance: its corrections split its amount received over the order as corrected and convert at its
+    // rate; the final settlement deducts what it received, split over its order, in złoty at its rate; a
+    // later advance follows it in the chain (and reads only the order).
+    Blokada blokada(const Zaliczka& z) const
+    {
+        Blokada b;
+        bool korekty = false;
+        for (const KorektaZaliczki& k : korektyZaliczek)
+            korekty = korekty || (!k.usunieta && k.zaliczka == z.id);
+        const bool rozliczona = !z.koncowa && zamkniety(z.lancuch);
+        b.pozycje = b.otrzymano = b.waluta = korekty || rozliczona;
+        b.usuniecie = maZalezne(z);
+        return b;
+    }
+    // A correction of an advance: a later one of the same advance starts from its order; the final
+    // settlement that closes the chain reads the order as the corrections left it. A correction of the
+    // final settlement itself: only a later one of the settlement.
+    Blokada blokada(const KorektaZaliczki& k) const
+    {
+        Blokada b;
+        const Zaliczka* z = zaliczka(k.zaliczka);
+        b.pozycje = b.usuniecie = maPozniejsze(k) || (z && !z->koncowa && zamkniety(z->lancuch));
+        return b;
+    }
+
+    // An advance opened in the editor and saved with another amount received, currency or rate: refused
+    // when a later document reads what changes.
+    bool zapiszZaliczkePonownie(const std::string& id, Grosze otrzymano, const Waluta& waluta, int kurs)
+    {
+        Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(id));
+        const Blokada b = blokada(z);
+        if (b.otrzymano && otrzymano != z.otrzymano)
+            return false;
+        if (b.waluta && (!(waluta == z.waluta) || kurs != z.kurs))
+            return false;
+        z.otrzymano = otrzymano;
+        z.waluta = waluta;
+        z.kurs = kurs;
+        return true;
+    }
+    // A stored correction of an advance saved again: refused when its order changes under what reads it.
+    // Made only where its order is locked (a settled chain): a save that keeps the lines stands as it was.
+    bool zapiszKorekteZaliczkiPonownie(const std::string& id, const std::vector<Linia>& linie)
+    {
+        const KorektaZaliczki& k = *korektaZaliczki(id);
+        return !blokada(k).pozycje || takieSame(linie, k.zamowienie);
+    }
+    // A packing list printed for the lines at these positions: they are issued in their present quantities.
+    void wydaj(const std::string& id, const std::vector<int>& pozycje)
+    {
+        Faktura& f = *faktura(id);
+        for (int p : pozycje)
+            f.wydane[p] = f.linie[std::size_t(p)].ilosc;
+    }
+
     // ---- deletions and changes of stored documents; false: refused, nothing changes
 
     bool usunFaktureZListy(const std::string& id)
     {
-        if (maZalezne(*faktura(id)))
+        if (blokada(*faktura(id)).usuniecie)
             return false;
         faktura(id)->usunieta = true;
         return true;
@@ -702,7 +777,7 @@ public:
     bool usunZaliczke(const std::string& id)
     {
         Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(id));
-        if (maZalezne(z))
+        if (blokada(z).usuniecie)
             return false;
         z.usunieta = true;
         return true;
@@ -711,7 +786,7 @@ public:
     bool usunKorekteZaliczki(const std::string& id)
     {
         KorektaZaliczki& k = *const_cast<KorektaZaliczki*>(korektaZaliczki(id));
-        if (maPozniejsze(k))
+        if (blokada(k).usuniecie)
             return false;
         Zaliczka& z = *const_cast<Zaliczka*>(zaliczka(k.zaliczka));
         if (!z.koncowa)
@@ -725,8 +800,12 @@ public:
     bool zapiszFakturePonownie(const std::string& id, const std::vector<Linia>& linie, int dzien)
     {
         Faktura& f = *faktura(id);
-        if (maZalezne(f) && !takieSame(linie, f.linie))
+        if (blokada(f).pozycje && !takieSame(linie, f.linie))
             return false;
+        // The packing list states what left the warehouse: a line issued keeps at least that quantity.
+        for (const auto& [poz, ilosc] : f.wydane)
+            if (poz >= int(linie.size()) || linie[std::size_t(poz)].ilosc < ilosc)
+                return false;
         f.linie = linie;
         f.dzien = dzien;
         if (!(f.reczna && f.zaplacona && wydaneStoi())) {

@@ -19,6 +19,8 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/Dokument.h"
 #include "data/SchemaBazy.h"
+#include "import/ParadoxFixture.h"
+#include "import/PrzebiegImportu.h"
 #include "platform/settings/IniFile.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
@@ -102,6 +104,12 @@ public:
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         if (!otworzOkno())
             return;
+        strony();
+        odswiez();
+    }
+    // The seller and the buyer of every document, and the numbering's format.
+    void strony()
+    {
         db().execSql(QStringLiteral("UPDATE NUMERACJE SET FORMAT = '#N/#MM/#YYYY'"));
         db().execSql(
             QStringLiteral("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
@@ -111,7 +119,6 @@ public:
             QStringLiteral("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP, "
                            "USUNIETY) VALUES ('KLIENT', 'Klient', 'ul. Długa 1', '31-147', 'Kraków', "
                            "'525-111-22-33', 0)"));
-        odswiez();
     }
     ~Program()
     {
@@ -402,6 +409,150 @@ public:
         return {};
     }
 
+    // The import of an old installation's data ("Start" of the import program, the emptying of the
+    // database answered "Tak") with the program closed, then the program started on it. The old tables
+    // state each document's header (net, VAT, gross) and lines; what the import changes of the stated
+    // figures is listed in its `zmiany-importu-…` file and told in one box, which must name exactly the
+    // documents the model expects.
+    std::string importuj(const Stan& s, const Akcja& a)
+    {
+        namespace px = k7test::px;
+        m_zapytania.clear();
+        const QString stary = m_folder + QStringLiteral("stare/");
+        QDir(stary).removeRecursively();
+        QDir().mkpath(stary);
+        const QString katalogBazy = QFileInfo(m_folder + QLatin1String(PlikBazyGlownej)).absolutePath();
+        for (const QString& f : QDir(katalogBazy).entryList({QStringLiteral("zmiany-importu-*")}, QDir::Files))
+            QFile::remove(katalogBazy + QLatin1Char('/') + f);
+        const auto zl = [](Grosze g) { return double(g) / 100; };
+        const auto dzien = [](int d) { return QDate(2024, 3, d); };
+        const auto pozycje = [&](const std::vector<Linia>& l, const QString& nr, QList<QList<QVariant>>& w) {
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                const Grosze netto = l[i].wartosc();
+                const Grosze vat = zaokraglij(__int128(netto) * procent(l[i].vat), 100);
+                w.append({nr, int(i) + 1, QStringLiteral("Towar %1").arg(i + 1), double(l[i].ilosc),
+                          QString::fromStdString(l[i].vat), QStringLiteral("szt."), zl(l[i].cena), zl(netto),
+                          zl(vat), zl(netto + vat)});
+            }
+        };
+        const QList<px::Col> kolumnyPozycji{px::S("Lp"),        px::A("Nazwa", 60), px::N("Ilosc"),
+                                            px::A("Vat", 3),    px::A("Jm", 10),    px::N("Netto_jedn"),
+                                            px::N("Netto"),     px::N("Kwotavat"),  px::N("Brutto")};
+        QList<QList<QVariant>> faktury, linie, korekty, linieKorekt;
+        std::map<std::string, QString> numery;
+        for (const Faktura& f : a.stareFaktury) {
+            const QString nr = QStringLiteral("%1/03/2024").arg(QString::fromStdString(f.id.substr(1)));
+            numery[f.id] = nr;
+            // Nothing was paid on it: what it leaves to pay is its own gross (its corrections add theirs).
+            const Wiersz w = naglowekImportu(s, a, f.id);
+            const Grosze due = w.brutto();
+            faktury.append({nr, QStringLiteral("FIRMA"), QStringLiteral("KLIENT"), 0, dzien(f.dzien),
+                            dzien(f.dzien).addDays(14), dzien(f.dzien), QStringLiteral("14 dni"),
+                            QStringLiteral("przelewem"), zl(w.netto), zl(w.vat), zl(w.brutto()), 1.0,
+                            QStringLiteral("netto"), zl(std::max<Grosze>(0, due)), false});
+            pozycje(f.linie, nr, linie);
+        }
+        for (const Korekta& k : a.stareKorekty) {
+            const QString nr = QStringLiteral("%1/2024").arg(QString::fromStdString(k.id));
+            numery[k.id] = nr;
+            const Wiersz w = naglowekImportu(s, a, k.id);
+            korekty.append({nr, numery.at(k.faktura), QStringLiteral("FIRMA"), QStringLiteral("KLIENT"),
+                            dzien(k.dzien), QStringLiteral("Zmiana ceny"), zl(w.netto), zl(w.vat),
+                            zl(w.brutto())});
+            pozycje(k.linie, nr, linieKorekt);
+        }
+        try {
+            const auto plik = [&](const char* n) { return stary + QLatin1String(n); };
+            px::write(plik("Numeracje.db"),
+                      {px::S("Id_numeracji"), px::A("Format", 30), px::L("Aktualny_numer")},
+                      {{1, "#N/#MM/#YYYY", 1}});
+            px::write(plik("faktury.db"),
+                      {px::A("Nr_faktury", 25), px::A("Id_sprzedawcy", 30), px::A("Id_kontrahenta", 30),
+                       px::S("Rodzaj"), px::D("Data_wyst"), px::D("Data_pl"), px::D("Data_sp"),
+                       px::A("Termin_pl", 20), px::A("Forma_pl", 20), px::N("Netto"), px::N("Wartoscvat"),
+                       px::N("Brutto"), px::N("Kurs"), px::A("Liczod", 10), px::N("Pozostalo"),
+                       px::B("Zaplacona")},
+                      faktury);
+            px::write(plik("wyst_pozycje.db"), QList<px::Col>{px::A("Nr_faktury", 25)} + kolumnyPozycji, linie);
+            if (!korekty.isEmpty()) {
+                px::write(plik("faktury_koryg.db"),
+                          {px::A("Nr_f_koryg", 25), px::A("Nr_faktury", 25), px::A("Id_sprzedawcy", 30),
+                           px::A("Id_kontrahenta", 30), px::D("Data_wyst"), px::A("Przycz_kor", 60),
+                           px::N("Netto"),
+                           px::N("Wartoscvat"), px::N("Brutto")},
+                          korekty);
+                px::write(plik("wyst_pozycje_koryg.db"), QList<px::Col>{px::A("Nr_f_koryg", 25)} + kolumnyPozycji,
+                          linieKorekt);
+            }
+        } catch (const std::exception& e) {
+            return std::string("the old data could not be written: ") + e.what();
+        }
+        m_okno->close();
+        delete m_okno;
+        m_okno = nullptr;
+        TParametryImportu p;
+        p.staryFolder = stary;
+        p.nowyFolder = m_folder;
+        QStringList pliki = QDir(stary).entryList({QStringLiteral("*.db")}, QDir::Files);
+        std::sort(pliki.begin(), pliki.end(),
+                  [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
+        for (const QString& f : pliki)
+            p.stare << TStaraTabela{f, true};
+        {
+            k7::db::Connection c(m_folder + QLatin1String(PlikBazyGlownej));
+            c.open();
+            p.docelowe = c.tableNames();
+        }
+        m_boxes.clear();
+        m_boxes.setDefaultAnswer(k7::MessageButton::Yes); // the emptying of the database
+        TRaportImportu raport;
+        UruchomImport(p, raport);
+        m_boxes.setDefaultAnswer(k7::MessageButton::Ok);
+        const QStringList boxy = m_boxes.texts();
+        m_boxes.clear();
+        if (!otworzOkno())
+            return blad;
+        if (raport.Linie().isEmpty() ||
+            raport.Linie().last() != QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+            return "the import did not end in success: " + raport.Linie().join(QLatin1Char('\n')).toStdString();
+        db().execSql(QStringLiteral("DELETE FROM SPRZEDAWCY"));
+        db().execSql(QStringLiteral("DELETE FROM KONTRAHENCI"));
+        strony();
+        db().execSql(QStringLiteral(
+            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
+        odswiez();
+        for (const auto& [id, nr] : numery)
+            nadajNumer(id, nr);
+        // The list the import wrote, and the box that names it.
+        std::set<std::string> lista;
+        const QStringList zmiany = QDir(katalogBazy).entryList({QStringLiteral("zmiany-importu-*.txt")}, QDir::Files);
+        if (zmiany.size() > 1)
+            return "the import wrote " + std::to_string(zmiany.size()) + " lists of changes";
+        if (!zmiany.isEmpty()) {
+            QFile f(katalogBazy + QLatin1Char('/') + zmiany[0]);
+            f.open(QIODevice::ReadOnly);
+            for (const QString& w : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+                if (const QStringList k = w.split(QLatin1Char('\t')); k.size() == 5 && k[0] != QLatin1String("Numer"))
+                    lista.insert(nazwaModelu(k[0]));
+        }
+        const std::set<std::string> model = zmienioneImportem(s, a);
+        std::string t;
+        for (const std::string& x : lista)
+            t += " " + x;
+        t += ", model";
+        for (const std::string& x : model)
+            t += " " + x;
+        if (lista != model)
+            return "the import's list of changed figures:" + t;
+        int ile = 0;
+        for (const QString& b : boxy)
+            ile += b.contains(QStringLiteral("Po imporcie danych zmieniły się zapisane kwoty")) &&
+                   !zmiany.isEmpty() && b.contains(zmiany[0]);
+        if (ile != (model.empty() ? 0 : 1))
+            return "the import told of its changes in " + std::to_string(ile) + " boxes (list" + t + ")";
+        return {};
+    }
+
     std::string blad;
     qint64 czasZestawien = 0; // milliseconds the debtors' list and the summaries took
 
@@ -494,6 +645,27 @@ public:
                            " but the database " + (stoi ? "has it" : "has not");
                 return odmowa(przyjeta, zapisana, "a change of the lines of an invoice that others build on");
             }
+            case Co::EdytujZaliczke: {
+                const QString uwagi = QStringLiteral("Uwagi %1").arg(++m_uwagi);
+                const bool zapisana = wejscia::ZapiszZaliczkePonownie(
+                    *m_okno, m_boxes, numer(a.cel), a.kwota / 100.0, QString::fromStdString(a.faktura.waluta.kod),
+                    a.faktura.kurs / 10000.0, uwagi);
+                return odmowaZapisu(przyjeta, zapisana, "a change of an advance that later documents read");
+            }
+            case Co::KorektaZaliczkiPonownie: {
+                const bool zapisana =
+                    wejscia::ZapiszKorektePonownie(*m_okno, numer(a.cel), data(a.dzien), linie(a.linie));
+                return odmowaZapisu(przyjeta, zapisana,
+                                    "a change of an advance's correction that a final settlement reads");
+            }
+            case Co::Wydanie: {
+                QList<int> lp;
+                for (int p : a.pozycje)
+                    lp << p + 1;
+                if (!wejscia::WydajTowar(*m_okno, numer(a.cel), lp))
+                    return "the packing list of " + a.cel + " was not printed: " + skrzynki();
+                return {};
+            }
             case Co::Zaplac:
                 if (!wejscia::ZaznaczZaplacona(*m_okno, numer(a.cel)))
                     return "the paid mark of " + a.cel + " could not be ticked: " + skrzynki();
@@ -524,6 +696,10 @@ public:
                 return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
             case Co::Aktualizacja:
                 return uaktualnij(s);
+            case Co::Import:
+                for (const Faktura& f : a.stareFaktury)
+                    m_dotkniete.push_back(f.id);
+                return importuj(s, a);
             case Co::Przywrocenie: {
                 // The pane is read of every invoice and final settlement: each came back from the archive.
                 for (const Faktura& f : s.faktury)
@@ -583,6 +759,8 @@ public:
             r = porownajDaty(s);
         if (r.empty())
             r = porownajNaleznosci(s);
+        if (r.empty())
+            r = porownajWydane(s);
         QElapsedTimer t;
         t.start();
         if (r.empty())
@@ -718,6 +896,19 @@ private:
                 return co + " was done without its question: " + skrzynki();
         }
         return {};
+    }
+    // A save refused says why in a box that asks nothing (after the overwrite question, if any).
+    std::string odmowaZapisu(bool przyjeta, bool zapisana, const std::string& co) const
+    {
+        std::string r = odmowa(przyjeta, zapisana, co);
+        if (r.empty() && !przyjeta) {
+            bool mowi = false;
+            for (const k7::MessageRecord& m : m_boxes.messages())
+                mowi = mowi || !(m.buttons & k7::MessageButton::Yes);
+            if (!mowi)
+                r = co + " was refused with no box that says why: " + skrzynki();
+        }
+        return r;
     }
     // Whether the document of the model's name is stored in the table.
     bool jest(const char* tabela, const char* kolumna, const std::string& id)
@@ -903,6 +1094,32 @@ private:
         for (const auto& [dok, t] : program)
             if (!model.count(dok) && !Stan::rowne(t, {}))
                 return "purchase register row of " + dok + " that the model has not: " + tabelaTekst(t);
+        return {};
+    }
+
+    // The lines marked issued, invoice by invoice: those the packing lists issued, whatever came after.
+    std::string porownajWydane(const Stan& s)
+    {
+        std::map<std::string, std::set<int>> program, model;
+        k7::db::Query& q = zapytanie(QStringLiteral("SELECT NR_FAKTURY, LP FROM WYST_POZYCJE WHERE WYDANO = 1"));
+        for (; !q.eof(); q.next())
+            program[nazwaModelu(q.field(0)->asString())].insert(q.field(1)->asInteger());
+        q.close();
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta)
+                for (const auto& [poz, ilosc] : f.wydane)
+                    model[f.id].insert(poz + 1);
+        if (program != model) {
+            std::string t = "the lines marked issued:";
+            for (const auto& [dok, lp] : program)
+                for (int x : lp)
+                    t += " " + dok + "/" + std::to_string(x);
+            t += ", model";
+            for (const auto& [dok, lp] : model)
+                for (int x : lp)
+                    t += " " + dok + "/" + std::to_string(x);
+            return t;
+        }
         return {};
     }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,8 +36,12 @@ enum class Co {
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
     Przywrocenie, // the database archived by the program, restored by the import program, the program on it
     Zakup,        // a purchase invoice typed into the editor
+    EdytujZaliczke,          // an advance opened and saved with another amount received, currency or rate
+    KorektaZaliczkiPonownie, // a correction of an advance under a settled chain opened and saved again
+    Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
+    Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
 };
-constexpr int LiczbaRodzajow = 20;
+constexpr int LiczbaRodzajow = 24;
 
 inline const char* nazwa(Co c)
 {
@@ -44,7 +49,8 @@ inline const char* nazwa(Co c)
         "faktura", "korekta",          "korekta-ponownie", "usun-korekte",  "usun-fakture",
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
-        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup"};
+        "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup",
+        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import"};
     return n[int(c)];
 }
 
@@ -58,6 +64,12 @@ struct Akcja
     int dzien = 1;
     Grosze kwota = 0;
     std::string inna; // Co::WplataPrzenies: the invoice it moves to
+    std::vector<int> pozycje; // Co::Wydanie: the positions of the lines issued
+    // Co::Import: the old data's invoices and corrections (each with its lines), and what the old program
+    // stated in a document's header over what its lines give (net and VAT added, the gross their sum).
+    std::vector<Faktura> stareFaktury;
+    std::vector<Korekta> stareKorekty;
+    std::map<std::string, Wiersz> odchylenia;
 };
 
 inline std::string kwotaTekst(Grosze g)
@@ -129,6 +141,26 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " zaliczki " << a.cel << " dnia " << a.dzien << " na zamówienie "
           << linieTekst(a.linie);
         break;
+    case Co::KorektaZaliczkiPonownie:
+        o << " " << a.cel << " na zamówienie " << linieTekst(a.linie);
+        break;
+    case Co::EdytujZaliczke:
+        o << " " << a.cel << " otrzymano " << kwotaTekst(a.kwota) << walutaTekst(a.faktura);
+        break;
+    case Co::Import:
+        for (const Faktura& f : a.stareFaktury)
+            o << " " << f.id << " dnia " << f.dzien << " " << linieTekst(f.linie);
+        for (const Korekta& k : a.stareKorekty)
+            o << " " << k.id << " faktury " << k.faktura << " dnia " << k.dzien << " na " << linieTekst(k.linie);
+        for (const auto& [dok, w] : a.odchylenia)
+            o << " nagłówek " << dok << " netto " << kwotaTekst(w.netto) << " VAT " << kwotaTekst(w.vat);
+        break;
+    case Co::Wydanie: {
+        o << " " << a.cel << " pozycje";
+        for (int p : a.pozycje)
+            o << " " << p + 1;
+        break;
+    }
     default:
         o << " " << a.cel;
     }
@@ -158,22 +190,51 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return k && s.faktura(k->faktura) && (wydaneStoi() || !s.maPozniejsze(*k));
     }
     case Co::UsunFakture:
-        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)));
-    case Co::EdytujFakture:
+        return s.faktura(a.cel) && (wydaneStoi() || !s.blokada(*s.faktura(a.cel)).usuniecie);
+    case Co::EdytujFakture: {
         // Before what was issued stands, a change of lines behind corrections or receipts is not done.
-        return s.faktura(a.cel) && (wydaneStoi() || !s.maZalezne(*s.faktura(a.cel)) ||
-                                    Stan::takieSame(a.linie, s.faktura(a.cel)->linie));
+        if (!s.faktura(a.cel))
+            return false;
+        Stan kopia = s;
+        return wydaneStoi() || kopia.zapiszFakturePonownie(a.cel, a.linie, a.dzien);
+    }
     case Co::UsunZaliczke: {
         const Zaliczka* z = s.zaliczka(a.cel);
         return z && (wydaneStoi() || !s.maZalezne(*z));
     }
     case Co::UsunKorekteZal: {
-        // A correction of an advance whose chain a final settlement settles is not deleted: what the
-        // settlement states stands on it.
         const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
-        return k && s.zaliczka(k->zaliczka) &&
-               (s.zaliczka(k->zaliczka)->koncowa || !s.zamkniety(s.zaliczka(k->zaliczka)->lancuch)) &&
-               (wydaneStoi() || !s.maPozniejsze(*k));
+        return k && s.zaliczka(k->zaliczka) && (wydaneStoi() || !s.blokada(*k).usuniecie);
+    }
+    case Co::EdytujZaliczke: {
+        // Another currency or rate only where no later advance converts at the chain's rate of its own, or
+        // where what reads it locks it.
+        const Zaliczka* z = s.zaliczka(a.cel);
+        if (!z || z->koncowa || s.resztaZamowienia(z->lancuch) + z->otrzymano < a.kwota)
+            return false;
+        const Stan::Blokada b = s.blokada(*z);
+        if (!(a.faktura.waluta == z->waluta && a.faktura.kurs == z->kurs) && s.lancuch(z->lancuch).size() > 1 &&
+            !b.waluta)
+            return false;
+        return wydaneStoi() || !(b.otrzymano || b.waluta);
+    }
+    case Co::KorektaZaliczkiPonownie: {
+        const KorektaZaliczki* k = s.korektaZaliczki(a.cel);
+        return k && s.zaliczka(k->zaliczka) && !s.zaliczka(k->zaliczka)->koncowa &&
+               s.zamkniety(s.zaliczka(k->zaliczka)->lancuch) &&
+               (wydaneStoi() || Stan::takieSame(a.linie, k->zamowienie));
+    }
+    case Co::Import:
+        // The import replaces the whole database: it starts a sequence.
+        return s.faktury.empty() && s.zaliczki.empty() && s.zakupy.empty();
+    case Co::Wydanie: {
+        const Faktura* f = s.faktura(a.cel);
+        if (!f || a.pozycje.empty())
+            return false;
+        for (int p : a.pozycje)
+            if (p >= int(f->linie.size()) || f->wydane.count(p))
+                return false;
+        return true;
     }
     case Co::KorektaKoncowej: {
         const Zaliczka* z = s.zaliczka(a.cel);
@@ -286,8 +347,55 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Zakup:
         s.zakupy.push_back({a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie});
         return true;
+    case Co::EdytujZaliczke:
+        return s.zapiszZaliczkePonownie(a.cel, a.kwota, a.faktura.waluta, a.faktura.kurs);
+    case Co::KorektaZaliczkiPonownie:
+        return s.zapiszKorekteZaliczkiPonownie(a.cel, a.linie);
+    case Co::Wydanie:
+        s.wydaj(a.cel, a.pozycje);
+        return true;
+    case Co::Import:
+        // Renewed from the lines: what the lines state is what is filed.
+        for (const Faktura& f : a.stareFaktury)
+            s.dodajFakture(f);
+        for (const Korekta& k : a.stareKorekty)
+            s.dodajKorekte(k);
+        return true;
     }
     return false;
+}
+
+// The header figures the old data stated for a document of an import: what its lines give, and what the
+// old program put over that.
+inline Wiersz naglowekImportu(const Stan& s, const Akcja& a, const std::string& dok)
+{
+    Wiersz w;
+    for (const WierszRejestru& r : s.rejestr())
+        if (r.dokument == dok)
+            w = suma(r.stawki);
+    if (const auto i = a.odchylenia.find(dok); i != a.odchylenia.end()) {
+        w.netto += i->second.netto;
+        w.vat += i->second.vat;
+    }
+    return w;
+}
+// The documents whose figures an import changes (those it must list), on the state after it: a header
+// other than its lines, and an invoice whose stated figures (its header's gross with its corrections')
+// leave another amount due than its renewed ones.
+inline std::set<std::string> zmienioneImportem(const Stan& s, const Akcja& a)
+{
+    std::set<std::string> z;
+    for (const auto& [dok, w] : a.odchylenia)
+        if (w.netto != 0 || w.vat != 0)
+            z.insert(dok);
+    for (const Faktura& f : a.stareFaktury) {
+        Grosze stare = naglowekImportu(s, a, f.id).brutto();
+        for (const Korekta* k : s.korektyFaktury(f.id))
+            stare += naglowekImportu(s, a, k->id).brutto();
+        if (std::max<Grosze>(0, stare) != s.naleznosc(f.id))
+            z.insert(f.id);
+    }
+    return z;
 }
 
 class Generator
@@ -305,7 +413,7 @@ public:
         bool uaktualniona = false;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
-            a.co = w.empty() ? Co::Faktura : Co(los(0, LiczbaRodzajow - 1));
+            a.co = w.empty() ? (los(0, 3) == 0 ? Co::Import : Co::Faktura) : Co(los(0, LiczbaRodzajow - 1));
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
             // A start on the previous release's database: once a sequence at most, on documents whose rows
@@ -357,11 +465,19 @@ public:
                 }
                 break;
             }
-            case Co::UsunFakture:
+            case Co::UsunFakture: {
                 if (fs.empty() || los(0, 1) == 0)
                     continue;
                 a.cel = wybierz(fs);
+                // An invoice whose goods were issued is one a person tries to delete now and then.
+                std::vector<std::string> wydane;
+                for (const std::string& id : fs)
+                    if (!s.faktura(id)->wydane.empty())
+                        wydane.push_back(id);
+                if (!wydane.empty() && los(0, 1) == 0)
+                    a.cel = wybierz(wydane);
                 break;
+            }
             case Co::EdytujFakture: {
                 if (fs.empty())
                     continue;
@@ -370,6 +486,8 @@ public:
                 a.dzien = los(0, 1) ? f.dzien : los(1, 28);
                 // Often only the other fields (the lines as they were), else other lines.
                 a.linie = los(0, 2) == 0 ? f.linie : zmien(f.linie, f.odBrutto);
+                if (!f.wydane.empty())
+                    a.linie = poWydaniu(f);
                 break;
             }
             case Co::Zaplac: {
@@ -389,6 +507,15 @@ public:
                 if (v.empty())
                     continue;
                 a.cel = wybierz(v);
+                // A correction of an advance whose chain is settled is one a person tries to delete too.
+                std::vector<std::string> podKoncowa;
+                if (a.co == Co::UsunKorekteZal)
+                    for (const std::string& id : v)
+                        if (const Zaliczka* z = s.zaliczka(s.korektaZaliczki(id)->zaliczka);
+                            z && !z->koncowa && s.zamkniety(z->lancuch))
+                            podKoncowa.push_back(id);
+                if (!podKoncowa.empty() && los(0, 1) == 0)
+                    a.cel = wybierz(podKoncowa);
                 break;
             }
             case Co::Wplata: {
@@ -481,6 +608,45 @@ public:
                 a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
                 a.dzien = los(1, 28);
                 a.linie = zmien(s.zaliczka(a.cel)->zamowienie, false);
+            }
+            if (a.co == Co::EdytujZaliczke && !edycjaZaliczki(s, a))
+                continue;
+            if (a.co == Co::Import) {
+                if (!w.empty())
+                    continue;
+                staraBaza(a, faktur, korekt);
+            }
+            if (a.co == Co::KorektaZaliczkiPonownie) {
+                // A correction of an advance whose chain a final settlement closes.
+                std::vector<std::string> ks;
+                for (const KorektaZaliczki& k : s.korektyZaliczek)
+                    if (!k.usunieta && s.zaliczka(k.zaliczka) && !s.zaliczka(k.zaliczka)->koncowa &&
+                        s.zamkniety(s.zaliczka(k.zaliczka)->lancuch))
+                        ks.push_back(k.id);
+                if (ks.empty())
+                    continue;
+                a.cel = wybierz(ks);
+                const KorektaZaliczki& k = *s.korektaZaliczki(a.cel);
+                a.dzien = k.dzien;
+                // Mostly another order; now and then the same, saved for its reason.
+                a.linie = los(0, 3) == 0 ? k.zamowienie : zmien(k.zamowienie, false);
+            }
+            if (a.co == Co::Wydanie) {
+                std::vector<std::string> v;
+                for (const std::string& id : fs)
+                    if (s.faktura(id)->wydane.size() < s.faktura(id)->linie.size())
+                        v.push_back(id);
+                if (v.empty())
+                    continue;
+                a.cel = wybierz(v);
+                const Faktura& f = *s.faktura(a.cel);
+                for (int p = 0; p < int(f.linie.size()); ++p)
+                    if (!f.wydane.count(p) && los(0, 1) == 0)
+                        a.pozycje.push_back(p);
+                if (a.pozycje.empty())
+                    for (int p = 0; p < int(f.linie.size()) && a.pozycje.empty(); ++p)
+                        if (!f.wydane.count(p))
+                            a.pozycje.push_back(p);
             }
             if (!wykonalna(s, a))
                 continue;
@@ -579,6 +745,111 @@ private:
             l.erase(l.begin() + los(0, int(l.size()) - 1));
         } else {
             l[0].ilosc += 1;
+        }
+        return l;
+    }
+    // Old data: one to three invoices in złoty on the net basis, some with a correction, their lines one
+    // piece each (the old tables state a line's value); about half the corrections' headers stated
+    // otherwise. (An invoice's header stated otherwise is left out: what it leaves to pay is then the old
+    // data's word against its lines, which the import keeps.)
+    void staraBaza(Akcja& a, int& faktur, int& korekt)
+    {
+        const auto jednostkowe = [](std::vector<Linia> l) {
+            for (Linia& x : l)
+                x = {x.vat, 1, x.wartosc()};
+            return l;
+        };
+        const auto odchylenie = [&](const std::string& dok) {
+            if (los(0, 1) == 0)
+                return;
+            const Grosze o = (los(0, 1) ? 1 : -1) * los(1, 5000);
+            a.odchylenia[dok] = los(0, 1) ? Wiersz{o, 0} : Wiersz{0, o / 10 == 0 ? o : o / 10};
+        };
+        for (int i = los(1, 3); i > 0; --i) {
+            Faktura f = faktura();
+            f.id = "F" + std::to_string(++faktur);
+            f.odBrutto = false;
+            f.waluta = waluty()[0];
+            f.kurs = 10000;
+            f.linie = jednostkowe(f.linie);
+            a.stareFaktury.push_back(f);
+            if (los(0, 1) == 0) {
+                Korekta k{"K" + std::to_string(++korekt), f.id, los(f.dzien, 28), jednostkowe(zmien(f.linie, false)),
+                          {}, false};
+                a.stareKorekty.push_back(k);
+                odchylenie(k.id);
+            }
+        }
+    }
+    // An advance to edit, most often one that a later document reads (its corrections or the final
+    // settlement), and what is typed: another amount received, rate or currency.
+    bool edycjaZaliczki(const Stan& s, Akcja& a)
+    {
+        std::vector<std::string> wszystkie, czytane;
+        for (const Zaliczka& z : s.zaliczki)
+            if (!z.usunieta && !z.koncowa) {
+                wszystkie.push_back(z.id);
+                const Stan::Blokada b = s.blokada(z);
+                if (b.otrzymano || b.waluta)
+                    czytane.push_back(z.id);
+            }
+        if (wszystkie.empty())
+            return false;
+        a.cel = wybierz(!czytane.empty() && los(0, 2) != 0 ? czytane : wszystkie);
+        int co = los(0, 2);
+        // A settled or corrected advance in a currency: its rate, now and then.
+        std::vector<std::string> obce;
+        for (const std::string& id : czytane)
+            if (!(s.zaliczka(id)->waluta == waluty()[0]))
+                obce.push_back(id);
+        if (!obce.empty() && los(0, 1) == 0) {
+            a.cel = wybierz(obce);
+            co = 1;
+        }
+        const Zaliczka& z = *s.zaliczka(a.cel);
+        a.kwota = z.otrzymano;
+        a.faktura.waluta = z.waluta;
+        a.faktura.kurs = z.kurs;
+        const Grosze reszta = s.resztaZamowienia(z.lancuch) + z.otrzymano;
+        if (co == 0 || !m_obce) {
+            a.kwota = std::max<Grosze>(1, reszta / los(2, 4));
+            if (a.kwota == z.otrzymano)
+                a.kwota = a.kwota > 1 ? a.kwota - 1 : std::min<Grosze>(2, reszta);
+        } else if (co == 1 && !(z.waluta == waluty()[0])) {
+            a.faktura.kurs = z.kurs + (los(0, 1) ? 1 : -1) * los(1, 800);
+        } else {
+            Faktura f;
+            if (z.waluta == waluty()[0])
+                obca(f);
+            a.faktura.waluta = f.waluta;
+            a.faktura.kurs = f.kurs;
+        }
+        return true;
+    }
+    // Other lines of an invoice whose goods were issued, as a person changes them: the same ones, an
+    // issued quantity lowered, another price, or a line added.
+    std::vector<Linia> poWydaniu(const Faktura& f)
+    {
+        std::vector<Linia> l = f.linie;
+        switch (los(0, 3)) {
+        case 0:
+            break;
+        case 1: {
+            const auto i = std::next(f.wydane.begin(), los(0, int(f.wydane.size()) - 1));
+            if (i->second > 1) {
+                l[std::size_t(i->first)].ilosc = std::max(1, i->second - los(1, 3));
+                break;
+            }
+            [[fallthrough]];
+        }
+        case 2: {
+            Linia& x = l[std::size_t(los(0, int(l.size()) - 1))];
+            x.cena = std::max<Grosze>(1, x.cena + (los(0, 1) ? 1 : -1) * los(1, 5000));
+            break;
+        }
+        default:
+            if (l.size() < 5)
+                l.push_back(linia());
         }
         return l;
     }

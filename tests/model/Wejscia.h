@@ -13,6 +13,7 @@
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
+#include "documents/Wydanie.h"
 #include "editor/TabWystaw.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "import/TMainWindow.h"
@@ -43,6 +44,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -314,6 +316,68 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
         boxes.setDefaultAnswer(k7::MessageButton::Ok);
     }
     return zapisana;
+}
+
+// A stored advance taken from the advance invoices' list into the editor, its amount received, currency
+// and rate typed (over a lock too, as the fields would take it), its remarks set to `uwagi`, and saved over
+// the stored one (the questions answered "Tak"). True when the database holds the remarks.
+inline bool ZapiszZaliczkePonownie(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes,
+                                   const QString& numer, double otrzymano, const QString& waluta, double kurs,
+                                   const QString& uwagi)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TForm_Engine_FireBird& e = *o.Engine;
+    TTabFaktury& t = WierszRejestru(o, 3, *e.Faktury_zal, "NR_F_ZAL", numer);
+    boxes.setDefaultAnswer(k7::MessageButton::No);
+    t.btnWczytajFaktureClick(t.btnWczytajFakture);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    if (w.ED_NrFaktury->text() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    if (w.CB_Waluta->currentText() != waluta) {
+        const int i = w.CB_Waluta->findText(waluta);
+        if (i < 0)
+            throw std::runtime_error("the currency list has no " + waluta.toStdString());
+        w.CB_Waluta->setCurrentIndex(i);
+        w.CB_WalutaChange(w.CB_Waluta);
+    }
+    w.ED_Kurs->setText(liczba(kurs, 4));
+    w.ED_KursExit(w.ED_Kurs);
+    w.ED_Wplacono->setText(liczba(otrzymano, 2));
+    w.ED_WplaconoChange(w.ED_Wplacono);
+    w.ED_Uwagi->setText(uwagi);
+    boxes.setDefaultAnswer(k7::MessageButton::Yes);
+    w.btnZapiszClick(w.btnZapisz);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    const bool zapisana =
+        e.DB->selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY_ZAL WHERE NR_F_ZAL = :N"),
+                          {{QStringLiteral("N"), numer}})
+            .toString() == uwagi;
+    if (!zapisana && w.NiezapisaneZmiany()) {
+        boxes.setDefaultAnswer(k7::MessageButton::No);
+        w.btnNowaClick(w.btnNowa);
+        boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    }
+    return zapisana;
+}
+
+// The goods issue of a stored invoice ("Spec. towarowa" on the basic list): the dialog offers the lines
+// not issued yet, ticked; those not at `lp` are unticked and the packing list is printed (to a printer
+// that takes the job). False when the dialog ended otherwise.
+inline bool WydajTowar(TForm_MainFaktury& o, const QString& numer, const QList<int>& lp)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", numer);
+    if (e.Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString().trimmed() != numer)
+        throw std::runtime_error("the invoices table does not stand on " + numer.toStdString());
+    TForm_Wydanie d(o, &o);
+    d.show();
+    for (int r = 0; r < d.DBCtrlGrid1->rowCount(); ++r)
+        if (!lp.contains(d.DBCtrlGrid1->item(r, 0)->text().toInt()))
+            d.DBCtrlGrid1->item(r, 3)->setCheckState(Qt::Unchecked);
+    k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    d.btnDrukuj->click();
+    k7::report::Report::setJobHook(nullptr);
+    return d.result() == QDialog::Accepted;
 }
 
 // ---- the corrective invoice editor

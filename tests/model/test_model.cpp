@@ -179,6 +179,74 @@ TEST(ModelAktualizacja, ThePreviousReleasesRowsAndWhatTheUpgradeMakesOfThem)
     wydaneStoi() = bylo;
 }
 
+// What a later document reads of an advance or an invoice locks: an advance with a correction keeps its
+// amount received, currency and rate; a settled advance keeps them too and its correction under the final
+// settlement is neither changed nor deleted; an invoice whose goods were issued is not deleted and keeps the
+// quantities issued. What a business must still do stands: an unsettled advance without corrections edited,
+// an invoice with an issue given more goods or another price, the final settlement's correction deleted.
+TEST(ModelWydane, WhatALaterDocumentReadsIsLocked)
+{
+    using namespace model;
+    const bool bylo = wydaneStoi();
+    wydaneStoi() = true;
+    const Waluta pln = waluty()[0], eur = waluty()[1];
+    Stan s;
+    ASSERT_TRUE(zastosuj(s, {Co::Zaliczka, "", "Z1", {}, {{"23", 1, 100000}, {"8", 1, 100000}}, 1, 100000}));
+    EXPECT_TRUE(s.zapiszZaliczkePonownie("Z1", 120000, pln, 10000)) << "nothing reads it yet";
+    ASSERT_TRUE(zastosuj(s, {Co::KorektaZaliczki, "Z1", "KZ1", {}, {{"23", 1, 50000}, {"8", 1, 100000}}, 2}));
+    const Tabela korekta = s.korektaZaliczki("KZ1")->roznice;
+    EXPECT_FALSE(s.zapiszZaliczkePonownie("Z1", 200000, pln, 10000)) << "its correction split what it received";
+    EXPECT_FALSE(s.zapiszZaliczkePonownie("Z1", 120000, eur, 43000)) << "its correction converts at its rate";
+    EXPECT_TRUE(s.zapiszZaliczkePonownie("Z1", 120000, pln, 10000)) << "its remarks may change";
+    EXPECT_TRUE(Stan::rowne(s.korektaZaliczki("KZ1")->roznice, korekta));
+
+    ASSERT_TRUE(zastosuj(s, {Co::Koncowa, "Z1", "Z2", {}, {}, 3}));
+    EXPECT_FALSE(s.usunKorekteZaliczki("KZ1")) << "the final settlement reads the order it left";
+    EXPECT_FALSE(s.zapiszKorekteZaliczkiPonownie("KZ1", {{"23", 1, 40000}, {"8", 1, 100000}}));
+    EXPECT_TRUE(s.zapiszKorekteZaliczkiPonownie("KZ1", s.korektaZaliczki("KZ1")->zamowienie));
+    ASSERT_TRUE(zastosuj(s, {Co::KorektaKoncowej, "Z2", "KZ2", {}, {{"23", 1, 40000}, {"8", 1, 100000}}, 4}));
+    EXPECT_TRUE(s.usunKorekteZaliczki("KZ2")) << "a correction of the final settlement goes latest first";
+
+    // A euro order settled: its advance's rate is what the final settlement converts at.
+    ASSERT_TRUE(zastosuj(s, {Co::Zaliczka, "", "Z3", {"", 1, false, 43000, eur}, {{"23", 1, 100000}}, 5,
+                             61500}));
+    EXPECT_TRUE(s.zapiszZaliczkePonownie("Z3", 61500, eur, 43500)) << "alone and unsettled";
+    ASSERT_TRUE(zastosuj(s, {Co::Koncowa, "Z3", "Z4", {}, {}, 6}));
+    EXPECT_FALSE(s.zapiszZaliczkePonownie("Z3", 61500, eur, 45000));
+    EXPECT_FALSE(s.zapiszZaliczkePonownie("Z3", 60000, eur, 43500));
+    EXPECT_EQ(s.zaliczka("Z3")->kurs, 43500);
+
+    // 10 screws issued of 10 and 5 wood screws: 8 refused, 10 at another price and a line more stand.
+    s.dodajFakture({"F1", 1, false, 10000, {}, {{"23", 10, 1500}, {"23", 5, 250}}});
+    s.wydaj("F1", {0});
+    EXPECT_FALSE(s.usunFaktureZListy("F1")) << "the packing list names it";
+    EXPECT_FALSE(s.zapiszFakturePonownie("F1", {{"23", 8, 1500}, {"23", 5, 250}}, 1));
+    EXPECT_FALSE(s.zapiszFakturePonownie("F1", {{"23", 5, 250}}, 1)) << "the issued line dropped";
+    EXPECT_TRUE(s.zapiszFakturePonownie("F1", {{"23", 10, 1400}, {"23", 2, 250}, {"8", 1, 100}}, 1));
+    EXPECT_TRUE(s.faktura("F1") != nullptr);
+    wydaneStoi() = bylo;
+}
+
+// Old data: F1 of 1 000,00 at 23 % and its correction K1 to 800,00, whose header says -250,00 net. The import
+// renews K1 from its lines (-200,00 / -46,00), so K1's figures and what F1 still owes change: both are
+// listed. Stated as its lines give it, nothing is.
+TEST(ModelWydane, AnImportListsTheDocumentsWhoseStatedFiguresItRenews)
+{
+    using namespace model;
+    Akcja a{Co::Import};
+    a.stareFaktury.push_back({"F1", 5, false, 10000, {}, {{"23", 1, 100000}}});
+    a.stareKorekty.push_back({"K1", "F1", 10, {{"23", 1, 80000}}, {}, false});
+    Stan s;
+    ASSERT_TRUE(wykonalna(s, a));
+    ASSERT_TRUE(zastosuj(s, a));
+    EXPECT_EQ(s.naleznosc("F1"), 98400);
+    EXPECT_EQ(zmienioneImportem(s, a), std::set<std::string>());
+    a.odchylenia["K1"] = {-5000, 0};
+    EXPECT_EQ(naglowekImportu(s, a, "K1").netto, -25000);
+    EXPECT_EQ(zmienioneImportem(s, a), (std::set<std::string>{"F1", "K1"}));
+    EXPECT_FALSE(wykonalna(s, a)) << "the import replaces the database: it starts a sequence";
+}
+
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
 {
     std::set<model::Co> rodzaje;
