@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/ArytmetykaPozycji.h"
 #include "data/IStanEdytora.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/StawkiVat.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/MessageService.h"
@@ -82,11 +83,6 @@ const char* const PolaPozycjiZakupowych =
     "NR_FAKTURY LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO PKWIU KLASA RABATPR";
 const char* const PolaKsiegi =
     "NR_KSIEGA ID_SPRZEDAWCY ID_KONTRAHENTA NR_DOKUMENTU KWOTA DATA_WYST ZDARZENIE KOL";
-
-// Counter columns of a numbering row, in the order in which a new row gets them.
-const char* const LicznikiNumeracji = "AKTUALNY_NUMER NR_RRFUN NRFAKTURYEXPO NRFAKTURYWEW NRFAKTURYZAL "
-                                      "NRFAKTURYKOR NRFAKTURYPR NRNOTYKOR NR_NK "
-                                      "NR_KP NR_ZAK NR_PKPIR";
 
 void FormatPol(DataSet* ds, const char* pola, const QString& format)
 {
@@ -523,12 +519,11 @@ void TForm_Engine_FireBird::pozycjeBeforePost(DataSet& DataSet)
 
 void TForm_Engine_FireBird::NumeracjeAfterInsert(DataSet& DataSet)
 {
-    for (const QString& licznik : Pola(LicznikiNumeracji)) {
-        k7::db::Field* f = DataSet.fieldByName(licznik);
-        if (f->isNull())
-            f->setAsInteger(1);
+    // The row the grid starts shows what the command that stores it would give an empty cell.
+    const QVariantMap domyslne = DomyslneNumeracji();
+    for (auto it = domyslne.cbegin(); it != domyslne.cend(); ++it) {
+        k7::db::Field* f = DataSet.findField(it.key());
+        if (f && (f->isNull() || f->asString().isEmpty()))
+            f->setValue(it.value());
     }
-    k7::db::Field* format = DataSet.fieldByName(QStringLiteral("FORMAT"));
-    if (format->asString().isEmpty())
-        format->setAsString(QStringLiteral("#N/#MM/#YYYY"));
 }

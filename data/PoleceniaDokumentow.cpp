@@ -260,3 +260,122 @@ bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, 
         skutek);
     return zmienione > 0;
 }
+
+namespace {
+
+// NUMERACJE's column of that name as the catalogue spells it; refused when the table lacks it, since the
+// name goes into the statement's text.
+QString KolumnaNumeracji(const k7::db::TableInfo& numeracje, const QString& kolumna)
+{
+    const k7::db::ColumnInfo* c = numeracje.column(kolumna);
+    if (!c)
+        throw k7::Exception(QStringLiteral("Numeracja nie ma kolumny %1.").arg(kolumna));
+    return c->name;
+}
+
+// The numbering row `id` as stored now, every column by name; empty when there is none.
+QVariantMap WierszNumeracji(k7::db::Connection& db, const k7::db::TableInfo& numeracje, const QVariant& id)
+{
+    QStringList kolumny;
+    for (const k7::db::ColumnInfo& c : numeracje.columns)
+        kolumny << c.name;
+    const std::optional<QVariantList> w = WierszZapytania(
+        db,
+        QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = ?").arg(kolumny.join(QLatin1Char(','))),
+        {id}, int(kolumny.size()));
+    QVariantMap wiersz;
+    if (w)
+        for (int i = 0; i < kolumny.size(); ++i)
+            wiersz.insert(kolumny[i], (*w)[i]);
+    return wiersz;
+}
+
+} // namespace
+
+QVariantMap DomyslneNumeracji()
+{
+    QVariantMap d{{QStringLiteral("FORMAT"), QStringLiteral("#N/#MM/#YYYY")}};
+    for (const char* licznik :
+         {"AKTUALNY_NUMER", "NR_RRFUN", "NRFAKTURYEXPO", "NRFAKTURYWEW", "NRFAKTURYZAL", "NRFAKTURYKOR",
+          "NRFAKTURYPR", "NRNOTYKOR", "NR_NK", "NR_KP", "NR_ZAK", "NR_PKPIR"})
+        d.insert(QString::fromLatin1(licznik), 1);
+    return d;
+}
+
+QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
+                                const QVariantMap& zmiany, const QString& skutek)
+{
+    const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
+    QStringList ustaw;
+    QVariantMap parametry{{QStringLiteral("ID"), idNumeracji}};
+    QVariant nowyId = idNumeracji;
+    int i = 0;
+    for (auto it = zmiany.cbegin(); it != zmiany.cend(); ++it, ++i) {
+        const QString kolumna = KolumnaNumeracji(numeracje, it.key());
+        ustaw << QStringLiteral("%1 = :W%2").arg(kolumna).arg(i);
+        parametry.insert(QStringLiteral("W%1").arg(i), it.value());
+        if (kolumna == QLatin1String("ID_NUMERACJI"))
+            nowyId = it.value();
+    }
+    if (ustaw.isEmpty())
+        return WierszNumeracji(db, numeracje, idNumeracji);
+    QVariantMap zapisany;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            zapisany.clear();
+            // Only the cells named: the statement takes the row's lock, and the row's other columns stay
+            // as the last commit left them.
+            if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 WHERE ID_NUMERACJI = :ID")
+                               .arg(ustaw.join(QStringLiteral(", "))),
+                           parametry) > 0)
+                zapisany = WierszNumeracji(db, numeracje, nowyId);
+        },
+        skutek);
+    return zapisany;
+}
+
+QVariantMap DodajNumeracje(k7::db::Connection& db, const QVariantMap& wartosci, const QString& skutek)
+{
+    const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
+    QVariantMap wiersz;
+    const QVariantMap domyslne = DomyslneNumeracji();
+    for (auto it = domyslne.cbegin(); it != domyslne.cend(); ++it)
+        if (numeracje.column(it.key()))
+            wiersz.insert(numeracje.column(it.key())->name, it.value());
+    for (auto it = wartosci.cbegin(); it != wartosci.cend(); ++it)
+        if (!it.value().isNull())
+            wiersz.insert(KolumnaNumeracji(numeracje, it.key()), it.value());
+    QStringList kolumny, znaczniki;
+    QVariantMap parametry;
+    int i = 0;
+    for (auto it = wiersz.cbegin(); it != wiersz.cend(); ++it, ++i) {
+        kolumny << it.key();
+        znaczniki << QStringLiteral(":W%1").arg(i);
+        parametry.insert(QStringLiteral("W%1").arg(i), it.value());
+    }
+    QVariantMap zapisany;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            db.execSql(QStringLiteral("INSERT INTO NUMERACJE (%1) VALUES (%2)")
+                           .arg(kolumny.join(QLatin1Char(',')), znaczniki.join(QLatin1Char(','))),
+                       parametry);
+            zapisany = WierszNumeracji(db, numeracje, wiersz.value(QStringLiteral("ID_NUMERACJI")));
+        },
+        skutek);
+    return zapisany;
+}
+
+bool UsunNumeracje(k7::db::Connection& db, const QVariant& idNumeracji, const QString& skutek)
+{
+    int usuniete = 0;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            usuniete = db.execSql(QStringLiteral("DELETE FROM NUMERACJE WHERE ID_NUMERACJI = :ID"),
+                                  {{QStringLiteral("ID"), idNumeracji}});
+        },
+        skutek);
+    return usuniete > 0;
+}

@@ -78,3 +78,21 @@ void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStrin
 // as OdmowaZapisu told with `skutek`. False when no such numbering is stored.
 bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, const QString& kolumna,
                            int wartosc, const QString& skutek);
+
+// What a new numbering row holds where nothing was typed: every counter 1, the format "#N/#MM/#YYYY".
+QVariantMap DomyslneNumeracji();
+
+// Stores the cells `zmiany` (column of NUMERACJE -> value, ID_NUMERACJI included: the row's key then
+// changes) of the numbering `idNumeracji`, only those, under the row's lock in a transaction of its own:
+// a counter another desk raised meanwhile keeps its value. A column the table lacks is refused before
+// anything runs; a wait for another desk's row that ran out comes as OdmowaZapisu told with `skutek`.
+// Gives the row as stored (every column by name), empty when no such numbering is stored.
+QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
+                                const QVariantMap& zmiany, const QString& skutek);
+
+// Stores a new numbering row of `wartosci` (column -> value; a column not given or null takes
+// DomyslneNumeracji's value), in a transaction of its own. Gives the row as stored.
+QVariantMap DodajNumeracje(k7::db::Connection& db, const QVariantMap& wartosci, const QString& skutek);
+
+// Deletes the numbering `idNumeracji` in a transaction of its own. False when no such row was stored.
+bool UsunNumeracje(k7::db::Connection& db, const QVariant& idNumeracji, const QString& skutek);

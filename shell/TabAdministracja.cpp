@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/StawkiVat.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Table.h"
@@ -189,26 +190,8 @@ void TTabAdministracja::Polacz()
             [this] { DBGrid_NumeracjeColExit(DBGrid_Numeracje); });
     // A confirmed cell is stored at once, so that "Wystaw" numbers from what the grid shows.
     connect(DBGrid_Numeracje, &k7::DataGrid::cellCommitted, this, [this] {
-        if (!m_okno.Engine)
-            return;
-        try {
-            k7::db::Table* t = m_okno.Engine->Numeracje;
-            if (t->state() == k7::db::DataSetState::Edit || t->state() == k7::db::DataSetState::Insert)
-                t->post();
-        } catch (const std::exception& e) {
-            // The row stays in the grid as typed, for the next confirmation.
-            const QString blokada = KomunikatBlokady(
-                *m_okno.Engine->DB, e,
-                QStringLiteral("Licznik numeracji nie został zapisany i pozostaje w tabeli; zatwierdź go "
-                               "ponownie za chwilę."));
-            if (blokada.isEmpty())
-                k7::showException(e);
-            else
-                k7::messageBox(QStringLiteral("Uwaga"), blokada, k7::MessageIcon::Warning,
-                               k7::MessageButton::Ok);
-            return;
-        }
-        DBGrid_NumeracjeColExit(DBGrid_Numeracje);
+        if (m_okno.Engine && ZapiszNumeracje())
+            DBGrid_NumeracjeColExit(DBGrid_Numeracje);
     });
     k7::onChange(cbStylNaglowkaFak, this, &M::cbStylNaglowkaFakChange);
     k7::onClick(SpeedButton1, this, &M::SpeedButton1Click);
@@ -526,18 +509,103 @@ void TTabAdministracja::SpeedButton37Click(QObject*)
         m_okno.Engine->Numeracje->last();
 }
 
+namespace {
+
+// A refusal of a numbering command: a wait for another desk or its change is told in a box, anything else
+// as an error.
+void PokazOdmoweNumeracji(const k7::db::Connection& db, const std::exception& e, const QString& skutek)
+{
+    QString tekst;
+    if (const auto* odmowa = dynamic_cast<const OdmowaZapisu*>(&e))
+        tekst = odmowa->tekst;
+    else
+        tekst = KomunikatBlokady(db, e, skutek);
+    if (tekst.isEmpty())
+        k7::showException(e);
+    else
+        k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+}
+
+} // namespace
+
+bool TTabAdministracja::ZapiszNumeracje()
+{
+    k7::db::Table* t = m_okno.Engine->Numeracje;
+    const bool nowa = t->state() == k7::db::DataSetState::Insert;
+    if (!nowa && t->state() != k7::db::DataSetState::Edit)
+        return true;
+    k7::db::Connection& db = *m_okno.Engine->DB;
+    const QString skutek = QStringLiteral(
+        "Licznik numeracji nie został zapisany i pozostaje w tabeli; zatwierdź go ponownie za chwilę.");
+    const QVariant id = t->fieldByName(QStringLiteral("ID_NUMERACJI"))->oldValue();
+    QVariantMap zapisany;
+    try {
+        // Only the columns the grid shows; of a stored row only the cells typed over, so that a counter
+        // another desk raised since the grid read the row is not put back.
+        QVariantMap wartosci;
+        for (const k7::GridColumn& c : DBGrid_Numeracje->columns()) {
+            const k7::db::Field* f = t->findField(c.fieldName);
+            if (!f || c.readOnly)
+                continue;
+            const QVariant teraz = f->value();
+            const QVariant przed = f->oldValue();
+            if (nowa || teraz.isNull() != przed.isNull() || (!teraz.isNull() && teraz != przed))
+                wartosci.insert(f->fieldName(), teraz);
+        }
+        if (!nowa && wartosci.isEmpty()) {
+            t->cancel();
+            return true;
+        }
+        zapisany =
+            nowa ? DodajNumeracje(db, wartosci, skutek) : ZapiszPolaNumeracji(db, id, wartosci, skutek);
+    } catch (const std::exception& e) {
+        // The row stays in the grid as typed, for the next confirmation.
+        PokazOdmoweNumeracji(db, e, skutek);
+        return false;
+    }
+    t->cancel();
+    if (zapisany.isEmpty()) {
+        t->refresh();
+        k7::messageBox(QStringLiteral("Uwaga"),
+                       QStringLiteral("Numeracja %1 została usunięta na innym stanowisku; zmiana nie została "
+                                      "zapisana.")
+                           .arg(id.toString()),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return true;
+    }
+    // The row as stored, the cursor on it.
+    const QVariant zapisanyId = zapisany.value(QStringLiteral("ID_NUMERACJI"));
+    const bool pokazany = nowa ? t->showStoredRow(zapisany, true)
+                               : zapisanyId == id && t->takeStoredValues(t->currentRow(), zapisany);
+    if (!pokazany) {
+        t->refresh();
+        t->locate(QStringLiteral("ID_NUMERACJI"), zapisanyId);
+    }
+    return true;
+}
+
 void TTabAdministracja::SpeedButton38Click(QObject*)
 {
     if (!m_okno.Engine)
         return;
+    k7::db::Table* t = m_okno.Engine->Numeracje;
     try {
-        k7::db::Table* t = m_okno.Engine->Numeracje;
-        if (t->state() == k7::db::DataSetState::Insert)
+        if (t->state() == k7::db::DataSetState::Insert) {
             t->cancel();
-        else if (t->isActive() && !t->isEmpty())
-            t->remove();
+        } else if (t->isActive() && !t->isEmpty()) {
+            const QVariant id = t->fieldByName(QStringLiteral("ID_NUMERACJI"))->oldValue();
+            if (t->state() == k7::db::DataSetState::Edit)
+                t->cancel();
+            const int wiersz = t->recNo();
+            UsunNumeracje(*m_okno.Engine->DB, id,
+                          QStringLiteral("Numeracja nie została usunięta; spróbuj ponownie za chwilę."));
+            // What is stored now, the cursor where the row was.
+            t->refresh();
+            if (!t->isEmpty())
+                t->setRecNo(wiersz);
+        }
     } catch (const std::exception& e) {
-        k7::showException(e);
+        PokazOdmoweNumeracji(*m_okno.Engine->DB, e, QString());
     }
     // The number the editor shows may have come from the row just dropped.
     m_okno.Przekaz(TPokoj::Etap::PoZmianieNumeracji);

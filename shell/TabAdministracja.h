@@ -123,6 +123,9 @@ public:
 
 private:
     void Buduj();
+    // Stores the numbering row's cells confirmed in the grid through the commands in data/, then shows the
+    // row as stored; on a refusal the row stays as typed. False when nothing was stored.
+    bool ZapiszNumeracje();
 
     TForm_MainFaktury& m_okno;
     int m_precyzja = 2;

@@ -1403,6 +1403,16 @@ QVariant DataSet::currentValue(int column) const
     return r ? r->values.value(column) : QVariant();
 }
 
+QVariant DataSet::storedValue(int column) const
+{
+    if (column < 0 || m_state == DataSetState::Insert)
+        return QVariant();
+    if (m_filterRow)
+        return m_filterRow->values.value(column);
+    const Row* r = currentRowPtr();
+    return r ? r->values.value(column) : QVariant();
+}
+
 void DataSet::setCurrentValue(int column, const QVariant& v)
 {
     if (m_filterRow || (m_state != DataSetState::Edit && m_state != DataSetState::Insert))

@@ -416,6 +416,7 @@ private:
     // The WHERE condition that finds a stored row again: its key, its database key, or all its values.
     QString rowCondition(const Row& target, QVariantList& binds) const;
     QVariant currentValue(int column) const;
+    QVariant storedValue(int column) const; // the current row as read, not its edit buffer
     void setCurrentValue(int column, const QVariant& v);
     const Row* currentRowPtr() const;
     Row* rowAtVisible(int row) const;

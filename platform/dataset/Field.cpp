@@ -74,6 +74,11 @@ QVariant Field::value() const
     return m_owner->currentValue(m_column);
 }
 
+QVariant Field::oldValue() const
+{
+    return m_owner->storedValue(m_column);
+}
+
 bool Field::isNull() const
 {
     return value().isNull();

@@ -42,6 +42,8 @@ public:
 
     // ---- reading ----
     QVariant value() const; // null QVariant when NULL
+    // The value as read, before the edit under way (a row being inserted: null; browsing: value()).
+    QVariant oldValue() const;
     bool isNull() const;
     QString asString() const;
     double asFloat() const;

@@ -6,6 +6,7 @@
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
 #include "platform/dataset/Table.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Launcher.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/SpinButton.h"
 #include "shell/Password.h"
 #include "shell/TabAdministracja.h"
+#include "support/InneStanowisko.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
 #include "tests/http/LocalHttpServer.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -74,9 +77,11 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton40, Qt::LeftButton);
     ASSERT_EQ(t->state(), k7::db::DataSetState::Insert);
     EXPECT_EQ(t->fieldByName(QStringLiteral("FORMAT"))->asString(), QStringLiteral("#N/#MM/#YYYY"));
-    // The identifier typed into the grid; leaving the row posts it.
+    // The identifier typed into the grid and confirmed: the row is stored with the defaults it showed.
     t->fieldByName(QStringLiteral("ID_NUMERACJI"))->setAsInteger(7);
-    t->post();
+    emit Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->cellCommitted();
+    EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("ID_NUMERACJI"))->asInteger(), 7) << "the cursor on the new row";
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed + 1);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 7"))
                   .toInt(),
@@ -94,7 +99,7 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
     // And by the button, after the navigation buttons.
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton40, Qt::LeftButton);
     t->fieldByName(QStringLiteral("ID_NUMERACJI"))->setAsInteger(8);
-    t->post();
+    emit Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje->cellCommitted();
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton34, Qt::LeftButton);
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton37, Qt::LeftButton);
     EXPECT_EQ(t->recNo(), t->recordCount());
@@ -104,6 +109,74 @@ TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), przed);
     EXPECT_EQ(t->recordCount(), przed);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+}
+
+TEST_F(Administracja, ACounterTypedInTheGridKeepsAnotherDesksCounterOfTheRow)
+{
+    k7::DataGrid* g = Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje;
+    k7::db::Table* t = okno->Engine->Numeracje;
+    auto zapisany = [&](const char* kolumna) {
+        return db()
+            .selectValue(QStringLiteral("SELECT %1 FROM NUMERACJE WHERE ID_NUMERACJI = 1").arg(kolumna))
+            .toInt();
+    };
+    // The other desk raises its receipt counter after this grid read the row: committed before the cell is
+    // confirmed, or still holding the row while it is.
+    const struct
+    {
+        const char* nazwa;
+        int poMs;
+        int licznik, kp;
+    } przypadki[] = {{"committed before", 0, 7, 42}, {"held meanwhile", 300, 12, 43}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        boxes->clear();
+        t->refresh();
+        ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
+        const int wiersz = t->recNo();
+        const QModelIndex komorka =
+            g->model()->index(wiersz - 1, g->columnOfField(QStringLiteral("AKTUALNY_NUMER")));
+        g->setFocus();
+        g->setCurrentIndex(komorka);
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(g->editorOpen());
+        QLineEdit* edytor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                edytor = e;
+        ASSERT_NE(edytor, nullptr);
+        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edytor, QString::number(p.licznik));
+
+        k7test::InneStanowisko inny(
+            db().database(),
+            {{QStringLiteral("UPDATE NUMERACJE SET NR_KP = :KP WHERE ID_NUMERACJI = 1"),
+              {{QStringLiteral("KP"), p.kp}}}},
+            p.poMs);
+        if (p.poMs == 0) {
+            ASSERT_EQ(inny.zaczekaj(), "");
+        }
+        QTest::keyClick(edytor, Qt::Key_Return);
+        ASSERT_EQ(inny.zaczekaj(), "");
+
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+        EXPECT_EQ(zapisany("AKTUALNY_NUMER"), p.licznik);
+        EXPECT_EQ(zapisany("NR_KP"), p.kp) << "the other desk's counter is not put back";
+        // The grid shows the row as stored, the cursor still on it.
+        EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+        EXPECT_EQ(t->recNo(), wiersz);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("ID_NUMERACJI"))->asInteger(), 1);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), p.licznik);
+        EXPECT_EQ(g->model()
+                      ->data(g->model()->index(wiersz - 1, g->columnOfField(QStringLiteral("NR_KP"))))
+                      .toInt(),
+                  p.kp);
+    }
+    // A column name goes into the statement only when the table has it.
+    EXPECT_THROW(ZapiszPolaNumeracji(db(), 1, {{QStringLiteral("NR_KP = 0, FORMAT"), QStringLiteral("x")}},
+                                     QString()),
+                 k7::Exception);
+    EXPECT_EQ(zapisany("NR_KP"), 43);
 }
 
 TEST_F(Administracja, NumberingTitlesFitTheirColumns)
