@@ -291,7 +291,9 @@ protected:
         return {wersja, obrazBazy(c)};
     }
 
-    // What the engine's own validation finds in the main database of `katalog` (nothing: empty).
+    // What the engine's own validation finds in the main database of `katalog` (nothing: empty). A killed
+    // process may leave orphan back versions of records (space not yet given back, nothing pointing at it),
+    // which the engine counts as record level warnings, not damage: those alone are nothing.
     static QString walidacja(const QString& katalog)
     {
         const QString gfix = QStandardPaths::findExecutable("gfix");
@@ -303,7 +305,14 @@ protected:
         if (!p.waitForFinished(120000))
             return QStringLiteral("gfix did not end");
         const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
-        return p.exitCode() == 0 ? wynik : QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
+        if (p.exitCode() != 0)
+            return QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
+        QStringList inne = wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        inne.removeIf([](const QString& l) {
+            return l.trimmed() == QLatin1String("Summary of validation errors") ||
+                   l.trimmed().startsWith(QLatin1String("Number of record level warnings"));
+        });
+        return inne.isEmpty() ? QString() : wynik;
     }
 
     // Runs every point at once: its killed child, started by `start` in the point's folder, then the next
