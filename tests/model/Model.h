@@ -179,14 +179,14 @@ struct Faktura
     bool odBrutto = false;
     int kurs = 10000; // 1 for złoty
     Waluta waluta;
-    std::vector<Linia> linie;
+    std::vector<Linia> linie{};
     bool usunieta = false;
     // Marked paid: by a receipt or a correction that left nothing to pay; then nothing is due, whatever the
     // amounts say (the buyer may have paid by a transfer the program does not know of).
     bool zaplacona = false;
     bool reczna = false; // the flag was ticked by hand (or stands from an older release): it stays
     // The goods issued by printed packing lists: line position -> the quantity that left the warehouse.
-    std::map<int, int> wydane;
+    std::map<int, int> wydane{};
 };
 
 struct Korekta

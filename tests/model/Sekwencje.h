@@ -57,19 +57,19 @@ inline const char* nazwa(Co c)
 struct Akcja
 {
     Co co = Co::Faktura;
-    std::string cel;  // the document acted on (its model name)
-    std::string nowy; // the document made
-    Faktura faktura;  // Co::Faktura
-    std::vector<Linia> linie;
+    std::string cel{};  // the document acted on (its model name)
+    std::string nowy{}; // the document made
+    Faktura faktura{};  // Co::Faktura
+    std::vector<Linia> linie{};
     int dzien = 1;
     Grosze kwota = 0;
-    std::string inna; // Co::WplataPrzenies: the invoice it moves to
-    std::vector<int> pozycje; // Co::Wydanie: the positions of the lines issued
+    std::string inna{}; // Co::WplataPrzenies: the invoice it moves to
+    std::vector<int> pozycje{}; // Co::Wydanie: the positions of the lines issued
     // Co::Import: the old data's invoices and corrections (each with its lines), and what the old program
     // stated in a document's header over what its lines give (net and VAT added, the gross their sum).
-    std::vector<Faktura> stareFaktury;
-    std::vector<Korekta> stareKorekty;
-    std::map<std::string, Wiersz> odchylenia;
+    std::vector<Faktura> stareFaktury{};
+    std::vector<Korekta> stareKorekty{};
+    std::map<std::string, Wiersz> odchylenia{};
 };
 
 inline std::string kwotaTekst(Grosze g)

@@ -275,6 +275,22 @@ inline TTabFaktury& WierszRejestru(TForm_MainFaktury& o, int podzakladka, k7::db
     return t;
 }
 
+// A stored document taken from its list (sub-tab `podzakladka`, its data set and key column) into the
+// editor ("Wczytaj fakturę"). The editor's unsaved work, if it asks about it, is not kept. Answered by
+// default, not queued: an answer no box takes would be left for the next action's question.
+inline TTabWystaw& WczytajDoEdytora(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, int podzakladka,
+                                    k7::db::DataSet& lista, const char* kolumna, const QString& numer)
+{
+    TTabWystaw& w = zakladka<TTabWystaw>(o);
+    TTabFaktury& t = WierszRejestru(o, podzakladka, lista, kolumna, numer);
+    boxes.setDefaultAnswer(k7::MessageButton::No);
+    t.btnWczytajFaktureClick(t.btnWczytajFakture);
+    boxes.setDefaultAnswer(k7::MessageButton::Ok);
+    if (w.ED_NrFaktury->text() != numer)
+        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    return w;
+}
+
 // A stored invoice taken from the register's list into the editor ("Wczytaj fakturę"), its dates moved
 // to `data`, its lines typed anew when they differ from the stored ones, its remarks set to `uwagi`, and
 // saved over the stored one (the questions answered "Tak"). True when the database holds the remarks.
@@ -282,16 +298,8 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
                                   const QString& numer, const QDate& data, const std::vector<LiniaWe>& linie,
                                   const QString& uwagi)
 {
-    TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", numer);
-    // The editor's unsaved work, if it asks about it, is not kept. Answered by default, not queued: an
-    // answer no box takes would be left for the next action's question.
-    boxes.setDefaultAnswer(k7::MessageButton::No);
-    t.btnWczytajFaktureClick(t.btnWczytajFakture);
-    boxes.setDefaultAnswer(k7::MessageButton::Ok);
-    if (w.ED_NrFaktury->text() != numer)
-        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    TTabWystaw& w = WczytajDoEdytora(o, boxes, 0, *e.L_Faktury, "NR_FAKTURY", numer);
     const auto teraz = WierszePozycji(e, !w.checkLiczOdNetto->isChecked());
     bool inne = teraz.size() != linie.size();
     for (std::size_t i = 0; !inne && i < linie.size(); ++i)
@@ -325,14 +333,8 @@ inline bool ZapiszZaliczkePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServ
                                    const QString& numer, double otrzymano, const QString& waluta, double kurs,
                                    const QString& uwagi)
 {
-    TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    TTabFaktury& t = WierszRejestru(o, 3, *e.Faktury_zal, "NR_F_ZAL", numer);
-    boxes.setDefaultAnswer(k7::MessageButton::No);
-    t.btnWczytajFaktureClick(t.btnWczytajFakture);
-    boxes.setDefaultAnswer(k7::MessageButton::Ok);
-    if (w.ED_NrFaktury->text() != numer)
-        throw std::runtime_error("the editor did not load " + numer.toStdString());
+    TTabWystaw& w = WczytajDoEdytora(o, boxes, 3, *e.Faktury_zal, "NR_F_ZAL", numer);
     if (w.CB_Waluta->currentText() != waluta) {
         const int i = w.CB_Waluta->findText(waluta);
         if (i < 0)
