@@ -1015,27 +1015,32 @@ private:
         return s.empty() ? " (none)" : s;
     }
 
+    // Adds the rows of a register view (per document, net and tax of each rate in złoty) to `program`.
+    void dodajWierszeRejestru(std::map<std::string, Tabela>& program, const char* widok)
+    {
+        k7::db::Query& q =
+            zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
+                                     "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
+                                     "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM ") +
+                      QLatin1String(widok));
+        static const char* const stawki[] = {"23", "8", "5", "0"};
+        for (; !q.eof(); q.next()) {
+            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
+            for (int i = 0; i < 4; ++i) {
+                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
+                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
+            }
+        }
+        q.close();
+    }
+
     // The register: per document, net and tax of each rate in złoty, as its sums view states them.
     std::string porownajRejestr(const Stan& s)
     {
         // The invoices' and corrections' sums, then the advance invoices' rows (one a rate).
         std::map<std::string, Tabela> program;
-        for (const char* widok : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZALN"}) {
-            k7::db::Query& q =
-                zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
-                                         "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
-                                         "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM ") +
-                          QLatin1String(widok));
-            static const char* const stawki[] = {"23", "8", "5", "0"};
-            for (; !q.eof(); q.next()) {
-                Tabela& t = program[nazwaModelu(q.field(0)->asString())];
-                for (int i = 0; i < 4; ++i) {
-                    t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
-                    t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
-                }
-            }
-            q.close();
-        }
+        for (const char* widok : {"V_REJESTR_FAKTUR_ALL_SUMAN", "V_REJESTR_FAKTUR_ZALN"})
+            dodajWierszeRejestru(program, widok);
         std::map<std::string, Tabela> model;
         for (const WierszRejestru& w : s.rejestr())
             model[w.dokument] = w.stawki;
@@ -1056,20 +1061,7 @@ private:
     std::string porownajZakupy(const Stan& s)
     {
         std::map<std::string, Tabela> program;
-        k7::db::Query& q =
-            zapytanie(QStringLiteral("SELECT NR_FAKTURY, KWOTA_NETTO_STAWKA_23, KWOTA_NETTO_STAWKA_8, "
-                                     "KWOTA_NETTO_STAWKA_5, KWOTA_NETTO_STAWKA_0, KWOTA_VAT_STAWKA_23, "
-                                     "KWOTA_VAT_STAWKA_8, KWOTA_VAT_STAWKA_5, KWOTA_VAT_STAWKA_0 FROM "
-                                     "V_REJESTR_FAKTUR_ZAK_SUMA"));
-        static const char* const stawki[] = {"23", "8", "5", "0"};
-        for (; !q.eof(); q.next()) {
-            Tabela& t = program[nazwaModelu(q.field(0)->asString())];
-            for (int i = 0; i < 4; ++i) {
-                t[stawki[i]].netto += grosze(q.field(1 + i)->asFloat());
-                t[stawki[i]].vat += grosze(q.field(5 + i)->asFloat());
-            }
-        }
-        q.close();
+        dodajWierszeRejestru(program, "V_REJESTR_FAKTUR_ZAK_SUMA");
         std::map<std::string, Grosze> koszty;
         k7::db::Query& k = zapytanie(
             QStringLiteral("SELECT P.NR_FAKTURY, P.KWOTA_NETTO FROM V_PKPIR P WHERE EXISTS (SELECT 1 FROM "

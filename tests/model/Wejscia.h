@@ -120,18 +120,20 @@ inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
     w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
 }
 
-// Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
-// True when it was stored.
-inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
-                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie)
+// A new document of the kind `rodzaj` typed into the editor: seller and buyer, number, dates, terms, the
+// currency and its rate, nothing paid, the lines on the basis asked; "Zapisz". The editor stays on the saved
+// document, as its printout needs. True when `tabela` holds one document more.
+inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char* tabela, const QString& numer,
+                         const QDate& data, bool odBrutto, const QString& waluta, double kurs,
+                         const std::vector<LiniaWe>& linie)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
-    NowyDokument(w, QStringLiteral("faktura VAT"));
+    NowyDokument(w, rodzaj);
     w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
     w.checkProforma->setChecked(false);
-    w.checkCzysc->setChecked(false); // the editor stays on the saved invoice, as its printout needs
+    w.checkCzysc->setChecked(false);
     w.ED_NrFaktury->setText(numer);
     w.DateTimePicker1->setDate(data);
     w.DateTimePicker2->setDate(data.addDays(14));
@@ -145,9 +147,18 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
     w.ED_Wplacono2->setText(QStringLiteral("0"));
     w.ED_WplaconoChange(w.ED_Wplacono);
     WpiszLinie(w, e, linie, odBrutto);
-    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt();
+    const QString ile = QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela);
+    const int przed = e.DB->selectValue(ile).toInt();
     w.btnZapiszClick(w.btnZapisz);
-    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt() > przed;
+    return e.DB->selectValue(ile).toInt() > przed;
+}
+
+// Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
+// True when it was stored.
+inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
+                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie)
+{
+    return WpiszIZapisz(o, QStringLiteral("faktura VAT"), "FAKTURY", numer, data, odBrutto, waluta, kurs, linie);
 }
 
 // A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
@@ -155,29 +166,8 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate& data, const QString& waluta,
                         double kurs, const std::vector<LiniaWe>& linie)
 {
-    TTabWystaw& w = zakladka<TTabWystaw>(o);
-    TForm_Engine_FireBird& e = *o.Engine;
-    NowyDokument(w, QString::fromLatin1(RodzajZakupowa));
-    w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
-    w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w.checkProforma->setChecked(false);
-    w.checkCzysc->setChecked(false);
-    w.ED_NrFaktury->setText(numer);
-    w.DateTimePicker1->setDate(data);
-    w.DateTimePicker2->setDate(data.addDays(14));
-    w.DateTimePicker3->setDate(data);
-    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
-    w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
-    WalutaIKurs(w, waluta, kurs, data);
-    w.checkLiczOdNetto->setChecked(true);
-    w.rabat = 0;
-    w.ED_Wplacono->setText(QStringLiteral("0"));
-    w.ED_Wplacono2->setText(QStringLiteral("0"));
-    w.ED_WplaconoChange(w.ED_Wplacono);
-    WpiszLinie(w, e, linie, false);
-    const int przed = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt();
-    w.btnZapiszClick(w.btnZapisz);
-    return e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE")).toInt() > przed;
+    return WpiszIZapisz(o, QString::fromLatin1(RodzajZakupowa), "ZAKUPOWE", numer, data, false, waluta, kurs,
+                        linie);
 }
 
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that

@@ -114,6 +114,21 @@ protected:
         Zakladka<TTabFaktury>(*okno).Panel6->click();
     }
 
+    // The purchases' list filtered to the days from `od` to `do_` of every seller and supplier, then its
+    // "Zestawienie".
+    void zestawienieZakupow(const QDate& od, const QDate& do_)
+    {
+        TTabFaktury& t = Zakladka<TTabFaktury>(*okno);
+        t.pgcFaktury->setCurrentIndex(5);
+        t.chkFiltrujZakup->setChecked(true);
+        t.ZSprzedawca->setEditText(QString());
+        t.ZKontrahent->setEditText(QString());
+        t.DateTimePickerZDO->setDate(do_);
+        t.DateTimePickerZOD->setDate(od);
+        t.FiltrujZakupowe();
+        zestawienie(5);
+    }
+
     QString tekst(const QString& element, int strona) const
     {
         const QStringList t = teksty(element, strona);
@@ -648,14 +663,7 @@ TEST_F(Zestawienia, APurchaseWithoutLinesOnTheGrossBasisStatesTheRegistersNet)
         "DATA_WYST, "
         "KURS, ZAPLACONA, POZOSTALO, LICZOD) VALUES ('Z/4', 'O''Brien', 'KLIENT', 100.02, 23, 123.02, "
         "'2024-04-02', 4.3333, 0, 0, 'brutto')");
-    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
-    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
-    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText(QString());
-    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
-    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
-    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
-    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
-    zestawienie(5);
+    zestawienieZakupow(QDate(2024, 4, 1), QDate(2024, 4, 2));
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(teksty("QRDBText3"), QStringList{"Z/4"});
     EXPECT_EQ(teksty("QRLabel21"), QStringList{"433,41 zł"});
@@ -680,14 +688,7 @@ TEST_F(Zestawienia, APartPaidForintPurchaseOwesItsRowsZlotyLessWhatWasPaid)
     zaliczkitest::linieDokumentu(db(), "POZYCJE_ZAK", "NR_FAKTURY", "ZH/1",
                                  {{"23", 10005, 2301.15}, {"8", 3335, 266.80}});
     ZapiszStawkiDokumentu(db(), Rodzina::Zakupowa, "ZH/1");
-    Zakladka<TTabFaktury>(*okno).pgcFaktury->setCurrentIndex(5);
-    Zakladka<TTabFaktury>(*okno).chkFiltrujZakup->setChecked(true);
-    Zakladka<TTabFaktury>(*okno).ZSprzedawca->setEditText(QString());
-    Zakladka<TTabFaktury>(*okno).ZKontrahent->setEditText(QString());
-    Zakladka<TTabFaktury>(*okno).DateTimePickerZDO->setDate(QDate(2024, 4, 2));
-    Zakladka<TTabFaktury>(*okno).DateTimePickerZOD->setDate(QDate(2024, 4, 1));
-    Zakladka<TTabFaktury>(*okno).FiltrujZakupowe();
-    zestawienie(5);
+    zestawienieZakupow(QDate(2024, 4, 1), QDate(2024, 4, 2));
     ASSERT_EQ(podgladow, 1);
     EXPECT_EQ(teksty("QRDBText3"), QStringList{"ZH/1"});
     EXPECT_EQ(teksty("QRLabel21"), QStringList{"149,87 zł"});
