@@ -278,6 +278,7 @@ inline TTabWystaw& WczytajDoEdytora(TForm_MainFaktury& o, k7::ScriptedMessageSer
     boxes.setDefaultAnswer(k7::MessageButton::Ok);
     if (w.ED_NrFaktury->text() != numer)
         throw std::runtime_error("the editor did not load " + numer.toStdString());
+    w.checkCzysc->setChecked(false); // the editor stays on the saved document, as its printout needs
     return w;
 }
 
