@@ -645,6 +645,8 @@ public:
     void znacznikPoWplacie(const std::string& faktura)
     {
         Faktura& f = *this->faktura(faktura);
+        if (f.reczna && !f.zaplacona && wydaneStoi())
+            return; // unticked by hand: the user's, whatever was received
         if (kwotyZostawiaja(f.id) <= 0)
             f.zaplacona = true;
         else if (wydaneStoi() && !f.reczna)
@@ -808,17 +810,17 @@ public:
                 return false;
         f.linie = linie;
         f.dzien = dzien;
-        if (!(f.reczna && f.zaplacona && wydaneStoi())) {
+        if (!(f.reczna && wydaneStoi())) {
             f.zaplacona = kwotyZostawiaja(f.id) <= 0;
             f.reczna = false;
         }
         return true;
     }
-    // The paid mark ticked by hand.
-    void zaplaconaRecznie(const std::string& id)
+    // The paid mark ticked or unticked by hand: the user's from then on.
+    void zaplaconaRecznie(const std::string& id, bool zaplacona)
     {
         Faktura& f = *faktura(id);
-        f.zaplacona = true;
+        f.zaplacona = zaplacona;
         f.reczna = true;
     }
     // A database of the previous release upgraded: its marks get who set them. Once what was issued stands,
@@ -833,6 +835,8 @@ public:
             f.waluta.jednostka = 1;
             if (!f.usunieta && f.zaplacona)
                 f.reczna = !wydaneStoi() || kwotyZostawiaja(f.id) > 0;
+            else if (!f.zaplacona)
+                f.reczna = false; // that release kept no source: an unticked mark is the program's
         }
     }
     // What the previous release stored as a correction's rows: its lines against the invoice as issued,

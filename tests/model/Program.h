@@ -670,6 +670,10 @@ public:
                 if (!wejscia::ZaznaczZaplacona(*m_okno, numer(a.cel)))
                     return "the paid mark of " + a.cel + " could not be ticked: " + skrzynki();
                 return {};
+            case Co::Odznacz:
+                if (!wejscia::ZaznaczZaplacona(*m_okno, numer(a.cel), false))
+                    return "the paid mark of " + a.cel + " could not be unticked: " + skrzynki();
+                return {};
             case Co::Wplata:
             case Co::WplataZastap:
             case Co::WplataPrzenies: {
@@ -796,12 +800,20 @@ public:
                     r = "printout of " + f.id + ": \"Do zapłaty\" " + w.doZaplaty.toStdString() + ", model " +
                         kwotaTekst(suma(t).brutto());
                 if (r.empty() && f.waluta.kod != "PLN") {
-                    Grosze vatPln = 0;
-                    for (const auto& [vat, x] : wZlotych(t, f.kurs, f.waluta.jednostka))
+                    // In złoty: each rate's row converted once, the rows added up; the gross is net plus VAT.
+                    Grosze nettoPln = 0, vatPln = 0;
+                    for (const auto& [vat, x] : wZlotych(t, f.kurs, f.waluta.jednostka)) {
+                        nettoPln += x.netto;
                         vatPln += x.vat;
-                    if (w.vatPln.isEmpty() || kwota(w.vatPln) != vatPln)
-                        r = "printout of " + f.id + ": VAT in złoty \"" + w.vatPln.toStdString() +
-                            "\", model " + kwotaTekst(vatPln);
+                    }
+                    const std::pair<const char*, std::pair<const QString*, Grosze>> pln[] = {
+                        {"net", {&w.nettoPln, nettoPln}},
+                        {"VAT", {&w.vatPln, vatPln}},
+                        {"gross", {&w.bruttoPln, nettoPln + vatPln}}};
+                    for (const auto& [co, para] : pln)
+                        if (r.empty() && (para.first->isEmpty() || kwota(*para.first) != para.second))
+                            r = "printout of " + f.id + ": " + co + " in złoty \"" + para.first->toStdString() +
+                                "\", model " + kwotaTekst(para.second);
                 }
                 return r;
             }

@@ -40,8 +40,9 @@ enum class Co {
     KorektaZaliczkiPonownie, // a correction of an advance under a settled chain opened and saved again
     Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
     Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
+    Odznacz, // the paid mark unticked by hand on the register's pane
 };
-constexpr int LiczbaRodzajow = 24;
+constexpr int LiczbaRodzajow = 25;
 
 inline const char* nazwa(Co c)
 {
@@ -50,7 +51,7 @@ inline const char* nazwa(Co c)
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
         "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup",
-        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import"};
+        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import", "odznacz"};
     return n[int(c)];
 }
 
@@ -242,6 +243,8 @@ inline bool wykonalna(Stan& s, const Akcja& a)
     }
     case Co::Zaplac:
         return s.faktura(a.cel) && !s.faktura(a.cel)->zaplacona;
+    case Co::Odznacz:
+        return s.faktura(a.cel) && s.faktura(a.cel)->zaplacona;
     case Co::Wplata:
         return s.faktura(a.cel) && !s.wplata(a.nowy);
     case Co::WplataZastap:
@@ -299,7 +302,10 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::UsunKorekteZal:
         return s.usunKorekteZaliczki(a.cel);
     case Co::Zaplac:
-        s.zaplaconaRecznie(a.cel);
+        s.zaplaconaRecznie(a.cel, true);
+        return true;
+    case Co::Odznacz:
+        s.zaplaconaRecznie(a.cel, false);
         return true;
     case Co::Wplata:
     case Co::WplataZastap:
@@ -490,10 +496,11 @@ public:
                     a.linie = poWydaniu(f);
                 break;
             }
-            case Co::Zaplac: {
+            case Co::Zaplac:
+            case Co::Odznacz: {
                 std::vector<std::string> v;
                 for (const std::string& id : fs)
-                    if (!s.faktura(id)->zaplacona)
+                    if (s.faktura(id)->zaplacona == (a.co == Co::Odznacz))
                         v.push_back(id);
                 if (v.empty() || los(0, 1) == 0)
                     continue;
@@ -566,11 +573,19 @@ public:
                         otwarte.push_back(z.id);
                 a.nowy = std::to_string(zaliczek + 1);
                 a.dzien = los(1, 28);
+                // A chain with two corrected advances gets its next member more often: what that member
+                // reads of the chain then starts from both corrections.
+                std::vector<std::string> dwieKorekty;
+                for (const std::string& l : otwarte)
+                    if (skorygowane(s, l).size() >= 2)
+                        dwieKorekty.push_back(l);
+                if (!dwieKorekty.empty() && los(0, 1) == 0)
+                    otwarte = dwieKorekty;
                 if (a.co == Co::Koncowa) {
                     if (otwarte.empty())
                         continue;
                     a.cel = ostatniaZaliczka(s, wybierz(otwarte));
-                } else if (otwarte.empty() || los(0, 1) == 0) {
+                } else if (otwarte.empty() || (dwieKorekty.empty() && los(0, 1) == 0)) {
                     const int n = los(1, 3);
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
@@ -605,6 +620,15 @@ public:
                 if (zs.empty())
                     continue;
                 a.cel = wybierz(zs);
+                // Often another advance of a chain one of whose advances is corrected already.
+                std::vector<std::string> drugie;
+                for (const std::string& id : zs) {
+                    const std::set<std::string> k = skorygowane(s, s.zaliczka(id)->lancuch);
+                    if (!k.empty() && !k.count(id))
+                        drugie.push_back(id);
+                }
+                if (!drugie.empty() && los(0, 1) == 0)
+                    a.cel = wybierz(drugie);
                 a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
                 a.dzien = los(1, 28);
                 a.linie = zmien(s.zaliczka(a.cel)->zamowienie, false);
@@ -680,6 +704,15 @@ private:
     static std::vector<std::string> zywe(const Stan& s) { return nieusuniete(s.faktury); }
     // After an upgrade, a paid invoice every other time: whether its mark follows what is due from then on
     // depends on the source the upgrade gave it.
+    // The advances of a chain with a live correction.
+    static std::set<std::string> skorygowane(const Stan& s, const std::string& lancuch)
+    {
+        std::set<std::string> z;
+        for (const KorektaZaliczki& k : s.korektyZaliczek)
+            if (const Zaliczka* x = s.zaliczka(k.zaliczka); !k.usunieta && x && x->lancuch == lancuch)
+                z.insert(x->id);
+        return z;
+    }
     std::string wybierzZaplacona(const Stan& s, const std::vector<std::string>& fs)
     {
         std::vector<std::string> z;

@@ -510,20 +510,20 @@ inline void UsunKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, cons
     NacisnijUsun(t, boxes);
 }
 
-// The paid mark ticked by hand on the register's pane ("Zapłacona") of the invoice, and the row posted as
-// moving to another row posts it. True when the database holds the invoice paid.
-inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer)
+// The paid mark ticked (or unticked) by hand on the register's pane ("Zapłacona") of the invoice, and the
+// row posted as moving to another row posts it. True when the database then holds the invoice as asked.
+inline bool ZaznaczZaplacona(TForm_MainFaktury& o, const QString& numer, bool zaplacona = true)
 {
     TForm_Engine_FireBird& e = *o.Engine;
     TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", numer);
-    if (t.DB_Zaplacona->isChecked())
+    if (t.DB_Zaplacona->isChecked() == zaplacona)
         return false;
     t.DB_Zaplacona->click();
     if (e.L_Faktury->state() != k7::db::DataSetState::Browse)
         e.L_Faktury->post();
-    return e.DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :N"),
-                             {{QStringLiteral("N"), numer}})
-               .toInt() == 0;
+    return (e.DB->selectValue(QStringLiteral("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                              {{QStringLiteral("N"), numer}})
+                .toInt() == 0) == zaplacona;
 }
 
 // ---- the cash dialog "Kasa"
@@ -582,6 +582,8 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
 // The invoice the editor holds (the one just saved), previewed as its "Podgląd" does.
 inline const k7::report::Document& WydrukFaktury(TForm_MainFaktury& o)
 {
+    // "Drukuj kurs waluty": a foreign currency's invoice then states its net and gross in złoty too.
+    zakladka<TTabWystaw>(o).checkDrukujKurs->setChecked(true);
     k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
     DrukujDokumentEdytora(o, 0);
     k7::report::Report::setPreviewHook(nullptr);
@@ -619,6 +621,7 @@ struct Wydruk
     QString doZaplaty;                 // an invoice's "Do zapłaty"
     QString bylo, jest;                // a correction's "Do zapłaty było" / "jest"
     QString vatPln;                    // an invoice in a foreign currency: its tax in złoty (empty: none)
+    QString nettoPln, bruttoPln;       // and its net and gross in złoty (the rate printed)
 };
 
 inline QString tekstElementu(const k7::report::Document& d, const char* element)
@@ -652,6 +655,8 @@ inline Wydruk CzytajWydrukFaktury(const k7::report::Document& d)
     w.brutto = tekstElementu(d, "QRLabel10");
     w.doZaplaty = tekstElementu(d, "QRLabel20");
     w.vatPln = tekstElementu(d, "VATzKursem");
+    w.nettoPln = tekstElementu(d, "nettozKursem");
+    w.bruttoPln = tekstElementu(d, "qrlblBruttoZkursem");
     return w;
 }
 

@@ -83,7 +83,7 @@ TEST(ModelWydane, DeletionsGoLatestFirstAndTheMarkFollowsItsSource)
     EXPECT_EQ(s.naleznosc("F1"), 2300);
     EXPECT_FALSE(s.usunFaktureZListy("F1")) << "its receipt builds on it";
     // Ticked by hand, it stays whatever a correction or a receipt changes.
-    s.zaplaconaRecznie("F1");
+    s.zaplaconaRecznie("F1", true);
     s.dodajKorekte({"K3", "F1", 6, {{"23", 2, 10000}}, {}, false});
     s.usunWplate("KP1");
     EXPECT_EQ(s.naleznosc("F1"), 0);
@@ -165,7 +165,7 @@ TEST(ModelAktualizacja, ThePreviousReleasesRowsAndWhatTheUpgradeMakesOfThem)
     s.dodajFakture({"F2", 1, false, 12345, {"HUF", 100}, {{"23", 1, 10000}}});
     s.zapiszWplate({"KP1", "F2", 12300, false});
     s.dodajFakture({"F3", 1, false, 10000, {}, {{"23", 1, 10000}}});
-    s.zaplaconaRecznie("F3");
+    s.zaplaconaRecznie("F3", true);
     ASSERT_TRUE(zastosuj(s, {Co::Aktualizacja}));
     for (const WierszRejestru& w : s.rejestr())
         if (w.dokument == "F2") {
