@@ -1,0 +1,232 @@
+// A new installation's main database is the copy the build made (the chain run on a new database): a first
+// start puts it in place and the connect runs no step. It must be the database the chain makes at a first
+// start without it, as the catalogue states it (the file's bytes differ: its moments, its free pages).
+
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/KopiaBazy.h"
+#include "data/SchemaBazy.h"
+#include "data/WersjaBazy.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/settings/IniFile.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using k7test::ProgramFolder;
+using k7test::ScriptedMessages;
+
+namespace {
+
+QStringList wiersze(k7::db::Connection& db, const QString& sql, const QString& przedrostek)
+{
+    QStringList w;
+    k7::db::Query q(&db, sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList pola;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            pola << (q.field(i)->isNull() ? QStringLiteral("<null>") : q.field(i)->asString().trimmed());
+        w << przedrostek + QLatin1Char(' ') + pola.join(QLatin1Char('|'));
+    }
+    return w;
+}
+
+// The database as its catalogue states it: character set and collation, dialect, page size, forced writes;
+// every column with its type, default and collation; the texts of views, procedures, triggers; indexes and
+// constraints; generators with their values; and every row of every table (the seed rows, the version's).
+QStringList katalog(const QString& plik)
+{
+    k7::db::Connection db(plik);
+    db.open();
+    QStringList k;
+    k << wiersze(
+        db,
+        "SELECT D.RDB$CHARACTER_SET_NAME, C.RDB$DEFAULT_COLLATE_NAME, M.MON$SQL_DIALECT, "
+        "M.MON$PAGE_SIZE, M.MON$FORCED_WRITES, M.MON$ODS_MAJOR, M.MON$READ_ONLY, M.MON$SWEEP_INTERVAL "
+        "FROM RDB$DATABASE D JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_NAME = "
+        "D.RDB$CHARACTER_SET_NAME CROSS JOIN MON$DATABASE M",
+        "BAZA");
+    k << wiersze(
+        db,
+        "SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
+        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_PRECISION, "
+        "F.RDB$FIELD_SCALE, F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
+        "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(4000)), "
+        "IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', RF.RDB$FIELD_SOURCE) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 3",
+        "KOLUMNA");
+    k << wiersze(db,
+                 "SELECT RDB$RELATION_NAME, RDB$VIEW_SOURCE FROM RDB$RELATIONS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1",
+                 "WIDOK");
+    k << wiersze(db,
+                 "SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                 "PROCEDURA");
+    k << wiersze(
+        db, "SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+        "FUNKCJA");
+    k << wiersze(db,
+                 "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                 "RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                 "WYZWALACZ");
+    k << wiersze(
+        db,
+        "SELECT I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE, "
+        "I.RDB$INDEX_INACTIVE, I.RDB$FOREIGN_KEY, CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(4000)), "
+        "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S.RDB$FIELD_NAME FROM "
+        "RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY "
+        "S.RDB$FIELD_POSITION) S) FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+        "INDEKS");
+    k << wiersze(db,
+                 "SELECT RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE, RDB$RELATION_NAME, RDB$INDEX_NAME FROM "
+                 "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND "
+                 "RDB$RELATION_NAME NOT STARTING WITH 'MON$' ORDER BY 1",
+                 "WIEZY");
+    k << wiersze(
+        db,
+        "SELECT RDB$FIELD_NAME, RDB$FIELD_TYPE, RDB$FIELD_LENGTH, CAST(RDB$DEFAULT_SOURCE AS "
+        "VARCHAR(4000)) FROM RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_NAME NOT "
+        "STARTING WITH 'RDB$' ORDER BY 1",
+        "DOMENA");
+    k << wiersze(
+        db,
+        "SELECT RDB$EXCEPTION_NAME, RDB$MESSAGE FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) "
+        "= 0 ORDER BY 1",
+        "WYJATEK");
+    // Names from the catalogue itself, never from input.
+    for (const QString& g : wiersze(db,
+                                    "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE "
+                                    "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                                    QString()))
+        k << wiersze(db, "SELECT GEN_ID(\"" + g.trimmed() + "\", 0) FROM RDB$DATABASE",
+                     "GENERATOR " + g.trimmed());
+    db.clearMetadataCache();
+    for (const QString& t : db.tableNames()) {
+        QStringList w = wiersze(db, "SELECT * FROM \"" + t + "\"", "WIERSZ " + t);
+        w.sort();
+        k << w;
+    }
+    db.close();
+    return k;
+}
+
+// What one list has and the other lacks, for a readable failure.
+std::string roznica(const QStringList& a, const QStringList& b)
+{
+    QStringList r;
+    for (const QString& l : a)
+        if (!b.contains(l))
+            r << "- " + l;
+    for (const QString& l : b)
+        if (!a.contains(l))
+            r << "+ " + l;
+    return r.mid(0, 40).join('\n').toStdString();
+}
+
+// The connect of a start: the main window's AktualizujBaze on the two files, the steps it ran recorded.
+struct Polaczenie
+{
+    int wersja = -1;
+    QStringList kroki;
+    QStringList okienka;
+};
+
+Polaczenie polacz(const QString& folder)
+{
+    Polaczenie p;
+    ScriptedMessages boxes;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            p.kroki << krok;
+    });
+    const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    k7::db::Connection DB(QDir(folder).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(folder).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
+    p.wersja = AktualizujBaze(DB, DB2, QDir(folder).filePath("Kalvento7.ini"));
+    p.okienka = boxes->texts();
+    return p;
+}
+
+class NowaBaza : public ::testing::Test
+{
+protected:
+    void TearDown() override { UstawWzorzecBazyGlownej(QString::fromLatin1(ZasobWzorcaBazyGlownej)); }
+};
+
+} // namespace
+
+// The first start's database, copied, equals the one the chain makes at a first start without the copy, and
+// the connect after it runs no step, makes no copy of the file and tells nothing.
+TEST_F(NowaBaza, FirstStartCopiesWhatTheChainWouldMakeAndRunsNoStep)
+{
+    ASSERT_FALSE(WzorzecBazyGlownej().isEmpty()) << "the program carries the database the build made";
+
+    ProgramFolder zWzorca;
+    ASSERT_TRUE(UtworzBazy(zWzorca.path()));
+    const QString baza = zWzorca.filePath(PlikBazyGlownej);
+    EXPECT_FALSE(QFileInfo::exists(baza + ".nowa"));
+    {
+        k7::db::Connection db(baza);
+        db.open();
+        EXPECT_EQ(WersjaWBazie(db), AktualnaWersjaBazy)
+            << "in place at the current version before any connect";
+    }
+    const QString tozsamosc = TozsamoscPliku(baza);
+    const Polaczenie pierwsze = polacz(zWzorca.path());
+    EXPECT_EQ(pierwsze.wersja, AktualnaWersjaBazy);
+    EXPECT_EQ(pierwsze.kroki, QStringList());
+    EXPECT_EQ(pierwsze.okienka, QStringList());
+    EXPECT_EQ(TozsamoscPliku(baza), tozsamosc) << "no upgraded copy was put in place";
+    EXPECT_EQ(k7::IniFile(zWzorca.filePath("Kalvento7.ini")).readInteger("ADMIN", "DB_VER", -1),
+              AktualnaWersjaBazy);
+
+    // The same start with no copy in the program: version 0, then the whole chain at the connect.
+    ProgramFolder zLancucha;
+    UstawWzorzecBazyGlownej(QString());
+    ASSERT_TRUE(UtworzBazy(zLancucha.path()));
+    const Polaczenie lancuch = polacz(zLancucha.path());
+    ASSERT_EQ(lancuch.wersja, AktualnaWersjaBazy);
+    EXPECT_FALSE(lancuch.kroki.isEmpty());
+    EXPECT_EQ(lancuch.okienka, QStringList());
+
+    const QStringList a = katalog(baza), b = katalog(zLancucha.filePath(PlikBazyGlownej));
+    // Dialect 3, WIN1250 with Polish order, 8 KB pages, forced writes on.
+    EXPECT_TRUE(a.value(0).startsWith("BAZA WIN1250|PXW_PLK|3|8192|1|")) << a.value(0).toStdString();
+    EXPECT_TRUE(a.contains("WIERSZ WERSJA_BAZY 1|" + QString::number(AktualnaWersjaBazy) + "|1"))
+        << roznica(a.filter("WERSJA_BAZY"), {});
+    EXPECT_GT(a.filter("WIDOK ").size(), 10);
+    EXPECT_TRUE(a == b) << roznica(a, b);
+    // A file of the user's like any other the program makes.
+    EXPECT_EQ(QFileInfo(baza).permissions(), QFileInfo(zLancucha.filePath(PlikBazyGlownej)).permissions());
+}
+
+// A database that cannot be put in place leaves no part of it behind and says why; the next start makes it.
+TEST_F(NowaBaza, AFolderThatCannotTakeTheFileLeavesNothingHalfMade)
+{
+    ProgramFolder folder;
+    // "db" taken by a file: neither the folder nor the database can be made there.
+    folder.writeFile("db", "");
+    ScriptedMessages boxes;
+    EXPECT_FALSE(UtworzBazy(folder.path()));
+    EXPECT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(folder.readFile("output.log").contains("UtworzBazy()"));
+    QFile::remove(folder.filePath("db"));
+    ASSERT_TRUE(UtworzBazy(folder.path()));
+    EXPECT_EQ(polacz(folder.path()).kroki, QStringList());
+}
