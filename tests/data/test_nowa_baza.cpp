@@ -7,6 +7,7 @@
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/settings/IniFile.h"
@@ -229,4 +230,40 @@ TEST_F(NowaBaza, AFolderThatCannotTakeTheFileLeavesNothingHalfMade)
     QFile::remove(folder.filePath("db"));
     ASSERT_TRUE(UtworzBazy(folder.path()));
     EXPECT_EQ(polacz(folder.path()).kroki, QStringList());
+}
+
+// A renewal that restates a rate's tax in złoty by a grosz moves the register's VAT and what the lists state
+// is still due in złoty; the change file names both, the amount due with its currency's figure unmoved.
+TEST_F(NowaBaza, TheChangeFileListsTheAmountDueInZlotyBesideTheVat)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(UtworzBazy(folder.path()));
+    k7::db::Connection db(folder.filePath(PlikBazyGlownej));
+    db.open();
+    db.execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, DATA_PL, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, "
+        "WPLACONO, POZOSTALO, WALUTA, KURS, LICZOD) VALUES ('13/11', '2025-11-13', '2025-11-27', 244.65, "
+        "56.27, 300.92, 1, 0, 300.92, 'PLN', 1, 'netto')");
+    db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('13/11', 1, "
+               "'23', 244.65, 56.27, 300.92)");
+    db.execSql(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, "
+        "NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (0, '13/11', 1, '23', 244.65, 56.27, 300.92, 244.65, "
+        "56.27, 300.92)");
+    const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db);
+    db.execSql("UPDATE STAWKI_DOKUMENTU SET KWOTAVAT_ZL = 56.28, BRUTTO_ZL = 300.93");
+    const std::vector<ZmianaKwoty> zmiany = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db));
+
+    ScriptedMessages boxes;
+    const QString plik = ZglosZmianyKwot(zmiany, folder.filePath(PlikBazyGlownej), "zmiany-aktualizacji",
+                                         "aktualizacji bazy danych");
+    ASSERT_FALSE(plik.isEmpty());
+    EXPECT_EQ(boxes->texts().size(), 1);
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linie = QString::fromUtf8(f.readAll()).split('\n');
+    for (const char* l : {"13/11\t2025-11-13\trejestr sprzedaży: VAT\t56,27\t56,28",
+                          "13/11\t2025-11-13\tnależność: do zapłaty w zł\t300,92\t300,93"})
+        EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n" << linie.join('\n').toStdString();
+    EXPECT_TRUE(linie.filter("należność: do zapłaty\t").isEmpty()) << "in its currency it did not move";
 }
