@@ -332,8 +332,8 @@ QString przyczynaZapisu(int kod)
 
 // The main database as the build made it (at the current version), copied under a temporary name and
 // moved into place only once it is on the disk whole: a start killed meanwhile leaves no file under the
-// real name, and the next start begins again. The file gets the mode the engine gives a database it
-// creates (0660 under the umask): the business's data is not for other users to read.
+// real name, and the next start begins again. The file is for its owner and group (0660 under the umask),
+// as the chain's copy of a new file was: the business's data is not for other users to read.
 void kopiujWzorzec(const QString& wzorzec, const QString& sciezka)
 {
     const QString robocza = sciezka + QStringLiteral(".nowa");
