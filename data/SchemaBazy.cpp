@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ibase.h>
@@ -311,7 +312,7 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje, bool wymu
     }
 }
 
-QString g_wzorzec = QString::fromLatin1(ZasobWzorcaBazyGlownej);
+QString g_wzorce = QString::fromLatin1(FolderWzorcowBaz);
 
 // Why a file could not be written, in the words the user acts on.
 QString przyczynaZapisu(int kod)
@@ -330,10 +331,10 @@ QString przyczynaZapisu(int kod)
     }
 }
 
-// The main database as the build made it (at the current version), copied under a temporary name and
-// moved into place only once it is on the disk whole: a start killed meanwhile leaves no file under the
-// real name, and the next start begins again. The file is for its owner and group (0660 under the umask),
-// as the chain's copy of a new file was: the business's data is not for other users to read.
+// A database file as the build made it (the main one at the current version), copied under a temporary name
+// and moved into place only once it is on the disk whole: a start killed meanwhile leaves no file under the
+// real name, and the next start begins again. The file is for its owner and group (0660), as the engine
+// makes a database file: the business's data is not for other users to read.
 void kopiujWzorzec(const QString& wzorzec, const QString& sciezka)
 {
     const QString robocza = sciezka + QStringLiteral(".nowa");
@@ -352,6 +353,11 @@ void kopiujWzorzec(const QString& wzorzec, const QString& sciezka)
     const int fd = ::open(nazwa.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
     if (fd < 0)
         blad(errno);
+    if (::fchmod(fd, 0660) != 0) {
+        const int kod = errno;
+        ::close(fd);
+        blad(kod);
+    }
     qsizetype zapisane = 0;
     while (zapisane < dane.size()) {
         const ssize_t n = ::write(fd, dane.constData() + zapisane, size_t(dane.size() - zapisane));
@@ -560,8 +566,7 @@ bool utworzPlikiLokalne(const QDir& katalog,
         }
         // A folder that cannot be made fails the creation below, with the engine's reason.
         QDir().mkpath(QFileInfo(sciezka).absolutePath());
-        const QString wzorzec =
-            QLatin1String(nazwa) == QLatin1String(PlikBazyGlownej) ? WzorzecBazyGlownej() : QString();
+        const QString wzorzec = WzorzecBazy(QString::fromLatin1(nazwa));
         if (!wzorzec.isEmpty())
             kopiujWzorzec(wzorzec, sciezka);
         else
@@ -584,14 +589,17 @@ void zerujWersje(const QDir& katalog)
 
 } // namespace
 
-QString WzorzecBazyGlownej()
+QString WzorzecBazy(const QString& plik)
 {
-    return !g_wzorzec.isEmpty() && QFileInfo::exists(g_wzorzec) ? g_wzorzec : QString();
+    if (g_wzorce.isEmpty())
+        return QString();
+    const QString wzorzec = g_wzorce + QFileInfo(plik).fileName();
+    return QFileInfo::exists(wzorzec) ? wzorzec : QString();
 }
 
-void UstawWzorzecBazyGlownej(const QString& plik)
+void UstawFolderWzorcowBaz(const QString& folder)
 {
-    g_wzorzec = plik;
+    g_wzorce = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 void ZwolnijOsieroconeStrony(k7::db::Connection& db)

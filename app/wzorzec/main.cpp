@@ -1,10 +1,11 @@
-// Makes the main database a new installation starts with: the base tables raised by the whole upgrade chain
-// to the current version, in a folder of its own, then copied to PLIK. The build runs it whenever the data
-// module changes and compiles PLIK into the programs, so that a first start copies it and runs no step.
+// Makes the database files a new installation starts with: the base tables raised by the whole upgrade
+// chain to the current version, in a folder of its own, then the three files copied into FOLDER under
+// their file names. The build runs it whenever the data module changes and compiles them into the
+// programs, so that a first start copies them and runs no step.
 //
-//   wzorzec-bazy PLIK
+//   wzorzec-bazy FOLDER
 //
-// Exit code 0 when PLIK holds the database at the current version; 1 otherwise (PLIK is then not written).
+// Exit code 0 when FOLDER holds the files, the main database at the current version; 1 otherwise.
 
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
@@ -30,10 +31,10 @@ int main(int argc, char** argv)
     QTextStream bledy(stderr);
     const QStringList argumenty = QCoreApplication::arguments().mid(1);
     if (argumenty.size() != 1) {
-        bledy << "Użycie: wzorzec-bazy PLIK\n";
+        bledy << "Użycie: wzorzec-bazy FOLDER\n";
         return 1;
     }
-    const QString cel = QFileInfo(argumenty[0]).absoluteFilePath();
+    const QDir cel(QFileInfo(argumenty[0]).absoluteFilePath());
     QTemporaryDir tymczasowy;
     if (!tymczasowy.isValid()) {
         bledy << "Nie można utworzyć folderu tymczasowego.\n";
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     k7::MessageService::install(&okienka);
     const auto odinstaluj = qScopeGuard([] { k7::MessageService::install(nullptr); });
     // The database made the way an installation without the copy makes it, the chain run on the file itself.
-    UstawWzorzecBazyGlownej(QString());
+    UstawFolderWzorcowBaz(QString());
     UstawAktualizacjeNaKopii(false);
     int wersja = -1;
     try {
@@ -82,13 +83,16 @@ int main(int argc, char** argv)
             bledy << QString::fromLocal8Bit(log.readAll());
         return 1;
     }
-    QFile zrodlo(folder + QLatin1String(PlikBazyGlownej));
-    QSaveFile plik(cel);
-    QDir().mkpath(QFileInfo(cel).absolutePath());
-    if (!zrodlo.open(QIODevice::ReadOnly) || !plik.open(QIODevice::WriteOnly) ||
-        plik.write(zrodlo.readAll()) != zrodlo.size() || !plik.commit()) {
-        bledy << QStringLiteral("Nie można zapisać pliku %1.\n").arg(QDir::toNativeSeparators(cel));
-        return 1;
+    QDir().mkpath(cel.path());
+    for (const char* nazwa : {PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow}) {
+        QFile zrodlo(folder + QLatin1String(nazwa));
+        QSaveFile plik(cel.filePath(QFileInfo(QString::fromLatin1(nazwa)).fileName()));
+        if (!zrodlo.open(QIODevice::ReadOnly) || !plik.open(QIODevice::WriteOnly) ||
+            plik.write(zrodlo.readAll()) != zrodlo.size() || !plik.commit()) {
+            bledy << QStringLiteral("Nie można zapisać pliku %1.\n")
+                         .arg(QDir::toNativeSeparators(plik.fileName()));
+            return 1;
+        }
     }
     return 0;
 }

@@ -167,21 +167,25 @@ Polaczenie polacz(const QString& folder)
 class NowaBaza : public ::testing::Test
 {
 protected:
-    void TearDown() override { UstawWzorzecBazyGlownej(QString::fromLatin1(ZasobWzorcaBazyGlownej)); }
+    void TearDown() override { UstawFolderWzorcowBaz(QString::fromLatin1(FolderWzorcowBaz)); }
 };
 
 } // namespace
 
-// The first start's database, copied, equals the one the chain makes at a first start without the copy, and
-// the connect after it runs no step, makes no copy of the file and tells nothing.
+// The first start's files, copied, equal those the chain makes at a first start without the copies, and the
+// connect after it runs no step, makes no copy of the file and tells nothing.
 TEST_F(NowaBaza, FirstStartCopiesWhatTheChainWouldMakeAndRunsNoStep)
 {
-    ASSERT_FALSE(WzorzecBazyGlownej().isEmpty()) << "the program carries the database the build made";
+    const QStringList pliki{PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow};
+    for (const QString& p : pliki)
+        ASSERT_FALSE(WzorzecBazy(p).isEmpty())
+            << "the program carries the file the build made: " << p.toStdString();
 
     ProgramFolder zWzorca;
     ASSERT_TRUE(UtworzBazy(zWzorca.path()));
     const QString baza = zWzorca.filePath(PlikBazyGlownej);
-    EXPECT_FALSE(QFileInfo::exists(baza + ".nowa"));
+    for (const QString& p : pliki)
+        EXPECT_FALSE(QFileInfo::exists(zWzorca.filePath(p) + ".nowa"));
     {
         k7::db::Connection db(baza);
         db.open();
@@ -197,24 +201,33 @@ TEST_F(NowaBaza, FirstStartCopiesWhatTheChainWouldMakeAndRunsNoStep)
     EXPECT_EQ(k7::IniFile(zWzorca.filePath("Kalvento7.ini")).readInteger("ADMIN", "DB_VER", -1),
               AktualnaWersjaBazy);
 
-    // The same start with no copy in the program: version 0, then the whole chain at the connect.
+    // The same start with no copies in the program: new files at version 0, then the whole chain at the
+    // connect.
     ProgramFolder zLancucha;
-    UstawWzorzecBazyGlownej(QString());
+    UstawFolderWzorcowBaz(QString());
     ASSERT_TRUE(UtworzBazy(zLancucha.path()));
     const Polaczenie lancuch = polacz(zLancucha.path());
     ASSERT_EQ(lancuch.wersja, AktualnaWersjaBazy);
     EXPECT_FALSE(lancuch.kroki.isEmpty());
     EXPECT_EQ(lancuch.okienka, QStringList());
 
-    const QStringList a = katalog(baza), b = katalog(zLancucha.filePath(PlikBazyGlownej));
+    const QStringList a = katalog(baza);
     // Dialect 3, WIN1250 with Polish order, 8 KB pages, forced writes on.
     EXPECT_TRUE(a.value(0).startsWith("BAZA WIN1250|PXW_PLK|3|8192|1|")) << a.value(0).toStdString();
     EXPECT_TRUE(a.contains("WIERSZ WERSJA_BAZY 1|" + QString::number(AktualnaWersjaBazy) + "|1"))
         << roznica(a.filter("WERSJA_BAZY"), {});
     EXPECT_GT(a.filter("WIDOK ").size(), 10);
-    EXPECT_TRUE(a == b) << roznica(a, b);
-    // A file of the user's like any other the program makes.
-    EXPECT_EQ(QFileInfo(baza).permissions(), QFileInfo(zLancucha.filePath(PlikBazyGlownej)).permissions());
+    // The scratch file without forced writes, the postal codes' with them.
+    EXPECT_TRUE(
+        katalog(zWzorca.filePath(PlikBazyRoboczej)).value(0).startsWith("BAZA WIN1250|PXW_PLK|3|8192|0|"));
+    for (const QString& p : pliki) {
+        SCOPED_TRACE(p.toStdString());
+        const QStringList z = katalog(zWzorca.filePath(p)), l = katalog(zLancucha.filePath(p));
+        EXPECT_TRUE(z == l) << roznica(z, l);
+        // A file of the user's as the engine makes one (the postal codes' file is never copied by the chain).
+        EXPECT_EQ(QFileInfo(zWzorca.filePath(p)).permissions(),
+                  QFileInfo(zLancucha.filePath(PlikBazyKodow)).permissions());
+    }
 }
 
 // A database that cannot be put in place leaves no part of it behind and says why; the next start makes it.
