@@ -2,7 +2,8 @@
 // the start as the program entry runs it (lock, database check, splash, the long-lived forms), then the
 // main window's show handler (connects, the after-connect start, the lists). Runs the start twice: the
 // first on files the process has not touched yet, the second right after the first has ended; then in
-// turn with the usual settings file and with it grown to 2 MB (ini_ratio: median over median).
+// turn with the usual settings file and with it grown to 2 MB (ini_ratio: median over median). Before the
+// invoices: a first start on no database against a start on the empty one it made (first_start_ratio).
 //
 //   bench_start [--n N] [--dir DIR]
 //
@@ -37,6 +38,16 @@ void wykonaj(QSqlQuery& q)
 {
     if (!q.exec())
         bench::fail(q.lastError().text());
+}
+
+// The exchange-rate table that the editor loads when the main window is created.
+void zapiszWaluty(const QString& katalog)
+{
+    QFile waluty(katalog + QStringLiteral("waluty.ini"));
+    if (!waluty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        bench::fail(QStringLiteral("cannot write waluty.ini"));
+    waluty.write("[Ogolne]\r\nIlosc=1\r\nData=2025-12-31\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
+                 "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
 }
 
 // The databases of a new installation, upgraded, with one seller, one contractor and n invoices.
@@ -84,12 +95,7 @@ void przygotuj(const QString& katalog, int n)
     db.commit();
     db.close();
 
-    // The exchange-rate table that the editor loads when the main window is created.
-    QFile waluty(katalog + QStringLiteral("waluty.ini"));
-    if (!waluty.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        bench::fail(QStringLiteral("cannot write waluty.ini"));
-    waluty.write("[Ogolne]\r\nIlosc=1\r\nData=2025-12-31\r\n[0]\r\nKod=PLN\r\nPrzelicznik=1\r\nKurs=1\r\n"
-                 "[1]\r\nKod=EUR\r\nPrzelicznik=1\r\nKurs=4,2156\r\n");
+    zapiszWaluty(katalog);
 }
 
 // The settings file grown to the given number of bytes by sections of other keys.
@@ -167,6 +173,24 @@ int main(int argc, char** argv)
     UstawKatalogProgramu(katalog);
 
     try {
+        // A first start on no database at all against a start on the empty one it made, in turn, each in a
+        // folder of its own (after one start to warm the process up); the medians are compared.
+        std::vector<double> bezBazy, pustaBaza;
+        for (int i = 0; i < 4; ++i) {
+            const QString folder = katalog + QStringLiteral("pierwszy%1/").arg(i);
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            zapiszWaluty(folder);
+            const Pomiar p = uruchom(folder);
+            const Pomiar e = uruchom(folder);
+            if (i > 0) {
+                bezBazy.push_back(p.formy + p.pokaz);
+                pustaBaza.push_back(e.formy + e.pokaz);
+            }
+            QDir(folder).removeRecursively();
+        }
+        UstawKatalogProgramu(katalog);
+
         QElapsedTimer t;
         t.start();
         przygotuj(katalog, n);
@@ -199,7 +223,10 @@ int main(int argc, char** argv)
         std::printf("start_again %.1f\n", drugi.formy + drugi.pokaz);
         std::printf("start_usual_ini %.1f\n", mediana(zwykly));
         std::printf("start_big_ini %.1f\n", mediana(duzy));
+        std::printf("first_start_no_database %.1f\n", mediana(bezBazy));
+        std::printf("start_empty_database %.1f\n", mediana(pustaBaza));
         std::printf("boxes %d\n", int(okienka.messages().size()));
+        std::printf("first_start_ratio %.2f\n", mediana(bezBazy) / mediana(pustaBaza));
         std::printf("ini_ratio %.2f\n", mediana(duzy) / mediana(zwykly));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));

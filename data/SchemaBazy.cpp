@@ -17,6 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ibase.h>
 
 namespace {
@@ -306,6 +312,82 @@ void utworzPlik(const QString& sciezka, const QStringList& instrukcje, bool wymu
     }
 }
 
+QString g_wzorce = QString::fromLatin1(FolderWzorcowBaz);
+
+// Why a file could not be written, in the words the user acts on.
+QString przyczynaZapisu(int kod)
+{
+    switch (kod) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("brak miejsca na dysku");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak prawa zapisu w folderze");
+    case EROFS:
+        return QStringLiteral("dysk jest tylko do odczytu");
+    default:
+        return QString::fromLocal8Bit(std::strerror(kod));
+    }
+}
+
+// A database file as the build made it (the main one at the current version), copied under a temporary name
+// and moved into place only once it is on the disk whole: a start killed meanwhile leaves no file under the
+// real name, and the next start begins again. The file is for its owner and group (0660), as the engine
+// makes a database file: the business's data is not for other users to read.
+void kopiujWzorzec(const QString& wzorzec, const QString& sciezka)
+{
+    const QString robocza = sciezka + QStringLiteral(".nowa");
+    QFile zrodlo(wzorzec);
+    if (!zrodlo.open(QIODevice::ReadOnly))
+        throw k7::EInOutError(QStringLiteral("Nie można odczytać wzorca bazy danych %1: %2")
+                                  .arg(wzorzec, zrodlo.errorString()));
+    const QByteArray dane = zrodlo.readAll();
+    const auto blad = [&](int kod) {
+        QFile::remove(robocza);
+        throw k7::EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2")
+                                  .arg(QDir::toNativeSeparators(sciezka), przyczynaZapisu(kod)));
+    };
+    QFile::remove(robocza);
+    const QByteArray nazwa = QFile::encodeName(robocza);
+    const int fd = ::open(nazwa.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+    if (fd < 0)
+        blad(errno);
+    if (::fchmod(fd, 0660) != 0) {
+        const int kod = errno;
+        ::close(fd);
+        blad(kod);
+    }
+    qsizetype zapisane = 0;
+    while (zapisane < dane.size()) {
+        const ssize_t n = ::write(fd, dane.constData() + zapisane, size_t(dane.size() - zapisane));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int kod = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            blad(kod);
+        }
+        zapisane += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int kod = errno;
+        ::close(fd);
+        blad(kod);
+    }
+    if (::close(fd) != 0)
+        blad(errno);
+    if (::rename(nazwa.constData(), QFile::encodeName(sciezka).constData()) != 0)
+        blad(errno);
+    // The folder's entry too: a power cut must not leave the folder without the file once a start went on.
+    const int katalog = ::open(QFile::encodeName(QFileInfo(sciezka).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (katalog >= 0) {
+        ::fsync(katalog);
+        ::close(katalog);
+    }
+}
+
 // Makes the tables missing from a database that exists, with the statements that would have made them
 // (and the seed rows of those tables). True when something was missing. A database that cannot be
 // opened is left to the connections, which report it by its path.
@@ -484,7 +566,11 @@ bool utworzPlikiLokalne(const QDir& katalog,
         }
         // A folder that cannot be made fails the creation below, with the engine's reason.
         QDir().mkpath(QFileInfo(sciezka).absolutePath());
-        utworzPlik(sciezka, schemat(), !robocza);
+        const QString wzorzec = WzorzecBazy(QString::fromLatin1(nazwa));
+        if (!wzorzec.isEmpty())
+            kopiujWzorzec(wzorzec, sciezka);
+        else
+            utworzPlik(sciezka, schemat(), !robocza);
         zmiana = true;
     }
     return zmiana;
@@ -502,6 +588,19 @@ void zerujWersje(const QDir& katalog)
 }
 
 } // namespace
+
+QString WzorzecBazy(const QString& plik)
+{
+    if (g_wzorce.isEmpty())
+        return QString();
+    const QString wzorzec = g_wzorce + QFileInfo(plik).fileName();
+    return QFileInfo::exists(wzorzec) ? wzorzec : QString();
+}
+
+void UstawFolderWzorcowBaz(const QString& folder)
+{
+    g_wzorce = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 void ZwolnijOsieroconeStrony(k7::db::Connection& db)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
-// The three database files of a new installation. They stand in for the files an installer ships:
-// the main database holds the base tables in the shape the upgrade chain starts from (schema version
-// 0), so that the first connect raises them to the current version like any older file.
+// The three database files of a new installation, copies of those the build makes (WzorzecBazy: the main
+// database's base tables raised by the whole upgrade chain to the current version, the scratch file with
+// the columns the chain gives it), so that a first start runs no step and creates no file with the engine.
+// A program that carries no such copies (the tool that makes them) makes the base tables in the shape the
+// chain starts from (schema version 0), and the first connect raises them to the current version like any
+// older file.
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +40,14 @@ QString SchematStawekDokumentu();
 // that take such numbers and are dropped take those pages with them. Raises EDatabaseError.
 void ZwolnijOsieroconeStrony(k7::db::Connection& db);
 
+// The file the build made for one of the names above, compiled into the programs as a resource under
+// FolderWzorcowBaz and its file name; empty when this program carries none. UstawFolderWzorcowBaz points
+// them elsewhere: an empty folder makes new files (the tool that makes the copies, and tests that compare
+// the two).
+QString WzorzecBazy(const QString& plik);
+void UstawFolderWzorcowBaz(const QString& folder);
+inline constexpr const char* FolderWzorcowBaz = ":/wzorzec/";
+
 // Names of the base tables of the main database (those no upgrade step creates).
 QStringList TabeleBazowe();
 
@@ -45,7 +56,8 @@ QStringList TabeleLancucha();
 QStringList WidokiBazy();
 
 // Creates each of the three files that is missing under the program folder (given with or without a
-// trailing "/"), with its tables, under a temporary name moved into place when complete. In a file
+// trailing "/"), with its tables, under a temporary name moved into place when complete: a copy of its
+// WzorzecBazy when there is one. In a file
 // that exists, the tables its schema names and that are missing are made again. When anything was
 // made, or the main database lacks a table or view of the upgrade chain, [ADMIN] DB_VER of the
 // settings file becomes 0, which the next connect starts from when the database records no version (a

@@ -90,9 +90,14 @@ std::vector<Zrodlo> zrodlaWidokow()
                    {},
                    QStringLiteral("należność"),
                    false,
+                   // In its currency as the document states it, and in złoty as the lists and the
+                   // summary state it from the rate table: a renewal of the rates moves the latter alone.
                    {{QStringLiteral("do zapłaty"),
                      QStringLiteral("SUM(POZOSTALO_KP)"),
-                     {QStringLiteral("POZOSTALO_KP")}}}},
+                     {QStringLiteral("POZOSTALO_KP")}},
+                    {QStringLiteral("do zapłaty w zł"),
+                     QStringLiteral("SUM(POZOSTALO_KP_ZL)"),
+                     {QStringLiteral("POZOSTALO_KP_ZL")}}}},
             Zrodlo{QStringLiteral("FAKTURY"),
                    QStringLiteral("NR_FAKTURY"),
                    QStringLiteral("DATA_WYST"),

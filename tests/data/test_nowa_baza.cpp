@@ -1,0 +1,282 @@
+// A new installation's main database is the copy the build made (the chain run on a new database): a first
+// start puts it in place and the connect runs no step. It must be the database the chain makes at a first
+// start without it, as the catalogue states it (the file's bytes differ: its moments, its free pages).
+
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/KopiaBazy.h"
+#include "data/SchemaBazy.h"
+#include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
+#include "platform/settings/IniFile.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using k7test::ProgramFolder;
+using k7test::ScriptedMessages;
+
+namespace {
+
+QStringList wiersze(k7::db::Connection& db, const QString& sql, const QString& przedrostek)
+{
+    QStringList w;
+    k7::db::Query q(&db, sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList pola;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            pola << (q.field(i)->isNull() ? QStringLiteral("<null>") : q.field(i)->asString().trimmed());
+        w << przedrostek + QLatin1Char(' ') + pola.join(QLatin1Char('|'));
+    }
+    return w;
+}
+
+// The database as its catalogue states it: character set and collation, dialect, page size, forced writes;
+// every column with its type, default and collation; the texts of views, procedures, triggers; indexes and
+// constraints; generators with their values; and every row of every table (the seed rows, the version's).
+QStringList katalog(const QString& plik)
+{
+    k7::db::Connection db(plik);
+    db.open();
+    QStringList k;
+    k << wiersze(
+        db,
+        "SELECT D.RDB$CHARACTER_SET_NAME, C.RDB$DEFAULT_COLLATE_NAME, M.MON$SQL_DIALECT, "
+        "M.MON$PAGE_SIZE, M.MON$FORCED_WRITES, M.MON$ODS_MAJOR, M.MON$READ_ONLY, M.MON$SWEEP_INTERVAL "
+        "FROM RDB$DATABASE D JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_NAME = "
+        "D.RDB$CHARACTER_SET_NAME CROSS JOIN MON$DATABASE M",
+        "BAZA");
+    k << wiersze(
+        db,
+        "SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
+        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_PRECISION, "
+        "F.RDB$FIELD_SCALE, F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
+        "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(4000)), "
+        "IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', RF.RDB$FIELD_SOURCE) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 3",
+        "KOLUMNA");
+    k << wiersze(db,
+                 "SELECT RDB$RELATION_NAME, RDB$VIEW_SOURCE FROM RDB$RELATIONS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1",
+                 "WIDOK");
+    k << wiersze(db,
+                 "SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                 "PROCEDURA");
+    k << wiersze(
+        db, "SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+        "FUNKCJA");
+    k << wiersze(db,
+                 "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                 "RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                 "WYZWALACZ");
+    k << wiersze(
+        db,
+        "SELECT I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE, "
+        "I.RDB$INDEX_INACTIVE, I.RDB$FOREIGN_KEY, CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(4000)), "
+        "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S.RDB$FIELD_NAME FROM "
+        "RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY "
+        "S.RDB$FIELD_POSITION) S) FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+        "INDEKS");
+    k << wiersze(db,
+                 "SELECT RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE, RDB$RELATION_NAME, RDB$INDEX_NAME FROM "
+                 "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND "
+                 "RDB$RELATION_NAME NOT STARTING WITH 'MON$' ORDER BY 1",
+                 "WIEZY");
+    k << wiersze(
+        db,
+        "SELECT RDB$FIELD_NAME, RDB$FIELD_TYPE, RDB$FIELD_LENGTH, CAST(RDB$DEFAULT_SOURCE AS "
+        "VARCHAR(4000)) FROM RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_NAME NOT "
+        "STARTING WITH 'RDB$' ORDER BY 1",
+        "DOMENA");
+    k << wiersze(
+        db,
+        "SELECT RDB$EXCEPTION_NAME, RDB$MESSAGE FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) "
+        "= 0 ORDER BY 1",
+        "WYJATEK");
+    // Names from the catalogue itself, never from input.
+    for (const QString& g : wiersze(db,
+                                    "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE "
+                                    "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                                    QString()))
+        k << wiersze(db, "SELECT GEN_ID(\"" + g.trimmed() + "\", 0) FROM RDB$DATABASE",
+                     "GENERATOR " + g.trimmed());
+    db.clearMetadataCache();
+    for (const QString& t : db.tableNames()) {
+        QStringList w = wiersze(db, "SELECT * FROM \"" + t + "\"", "WIERSZ " + t);
+        w.sort();
+        k << w;
+    }
+    db.close();
+    return k;
+}
+
+// What one list has and the other lacks, for a readable failure.
+std::string roznica(const QStringList& a, const QStringList& b)
+{
+    QStringList r;
+    for (const QString& l : a)
+        if (!b.contains(l))
+            r << "- " + l;
+    for (const QString& l : b)
+        if (!a.contains(l))
+            r << "+ " + l;
+    return r.mid(0, 40).join('\n').toStdString();
+}
+
+// The connect of a start: the main window's AktualizujBaze on the two files, the steps it ran recorded.
+struct Polaczenie
+{
+    int wersja = -1;
+    QStringList kroki;
+    QStringList okienka;
+};
+
+Polaczenie polacz(const QString& folder)
+{
+    Polaczenie p;
+    ScriptedMessages boxes;
+    UstawPunktKrokow([&](const QString& krok, bool koniec) {
+        if (!koniec)
+            p.kroki << krok;
+    });
+    const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    k7::db::Connection DB(QDir(folder).filePath(PlikBazyGlownej));
+    k7::db::Connection DB2(QDir(folder).filePath(PlikBazyRoboczej));
+    DB.open();
+    DB2.open();
+    p.wersja = AktualizujBaze(DB, DB2, QDir(folder).filePath("Kalvento7.ini"));
+    p.okienka = boxes->texts();
+    return p;
+}
+
+class NowaBaza : public ::testing::Test
+{
+protected:
+    void TearDown() override { UstawFolderWzorcowBaz(QString::fromLatin1(FolderWzorcowBaz)); }
+};
+
+} // namespace
+
+// The first start's files, copied, equal those the chain makes at a first start without the copies, and the
+// connect after it runs no step, makes no copy of the file and tells nothing.
+TEST_F(NowaBaza, FirstStartCopiesWhatTheChainWouldMakeAndRunsNoStep)
+{
+    const QStringList pliki{PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow};
+    for (const QString& p : pliki)
+        ASSERT_FALSE(WzorzecBazy(p).isEmpty())
+            << "the program carries the file the build made: " << p.toStdString();
+
+    ProgramFolder zWzorca;
+    ASSERT_TRUE(UtworzBazy(zWzorca.path()));
+    const QString baza = zWzorca.filePath(PlikBazyGlownej);
+    for (const QString& p : pliki)
+        EXPECT_FALSE(QFileInfo::exists(zWzorca.filePath(p) + ".nowa"));
+    {
+        k7::db::Connection db(baza);
+        db.open();
+        EXPECT_EQ(WersjaWBazie(db), AktualnaWersjaBazy)
+            << "in place at the current version before any connect";
+    }
+    const QString tozsamosc = TozsamoscPliku(baza);
+    const Polaczenie pierwsze = polacz(zWzorca.path());
+    EXPECT_EQ(pierwsze.wersja, AktualnaWersjaBazy);
+    EXPECT_EQ(pierwsze.kroki, QStringList());
+    EXPECT_EQ(pierwsze.okienka, QStringList());
+    EXPECT_EQ(TozsamoscPliku(baza), tozsamosc) << "no upgraded copy was put in place";
+    EXPECT_EQ(k7::IniFile(zWzorca.filePath("Kalvento7.ini")).readInteger("ADMIN", "DB_VER", -1),
+              AktualnaWersjaBazy);
+
+    // The same start with no copies in the program: new files at version 0, then the whole chain at the
+    // connect.
+    ProgramFolder zLancucha;
+    UstawFolderWzorcowBaz(QString());
+    ASSERT_TRUE(UtworzBazy(zLancucha.path()));
+    const Polaczenie lancuch = polacz(zLancucha.path());
+    ASSERT_EQ(lancuch.wersja, AktualnaWersjaBazy);
+    EXPECT_FALSE(lancuch.kroki.isEmpty());
+    EXPECT_EQ(lancuch.okienka, QStringList());
+
+    const QStringList a = katalog(baza);
+    // Dialect 3, WIN1250 with Polish order, 8 KB pages, forced writes on.
+    EXPECT_TRUE(a.value(0).startsWith("BAZA WIN1250|PXW_PLK|3|8192|1|")) << a.value(0).toStdString();
+    EXPECT_TRUE(a.contains("WIERSZ WERSJA_BAZY 1|" + QString::number(AktualnaWersjaBazy) + "|1"))
+        << roznica(a.filter("WERSJA_BAZY"), {});
+    EXPECT_GT(a.filter("WIDOK ").size(), 10);
+    // The scratch file without forced writes, the postal codes' with them.
+    EXPECT_TRUE(
+        katalog(zWzorca.filePath(PlikBazyRoboczej)).value(0).startsWith("BAZA WIN1250|PXW_PLK|3|8192|0|"));
+    for (const QString& p : pliki) {
+        SCOPED_TRACE(p.toStdString());
+        const QStringList z = katalog(zWzorca.filePath(p)), l = katalog(zLancucha.filePath(p));
+        EXPECT_TRUE(z == l) << roznica(z, l);
+        // A file of the user's as the engine makes one (the postal codes' file is never copied by the chain).
+        EXPECT_EQ(QFileInfo(zWzorca.filePath(p)).permissions(),
+                  QFileInfo(zLancucha.filePath(PlikBazyKodow)).permissions());
+    }
+}
+
+// A database that cannot be put in place leaves no part of it behind and says why; the next start makes it.
+TEST_F(NowaBaza, AFolderThatCannotTakeTheFileLeavesNothingHalfMade)
+{
+    ProgramFolder folder;
+    // "db" taken by a file: neither the folder nor the database can be made there.
+    folder.writeFile("db", "");
+    ScriptedMessages boxes;
+    EXPECT_FALSE(UtworzBazy(folder.path()));
+    EXPECT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(folder.readFile("output.log").contains("UtworzBazy()"));
+    QFile::remove(folder.filePath("db"));
+    ASSERT_TRUE(UtworzBazy(folder.path()));
+    EXPECT_EQ(polacz(folder.path()).kroki, QStringList());
+}
+
+// A renewal that restates a rate's tax in złoty by a grosz moves the register's VAT and what the lists state
+// is still due in złoty; the change file names both, the amount due with its currency's figure unmoved.
+TEST_F(NowaBaza, TheChangeFileListsTheAmountDueInZlotyBesideTheVat)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(UtworzBazy(folder.path()));
+    k7::db::Connection db(folder.filePath(PlikBazyGlownej));
+    db.open();
+    db.execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, DATA_PL, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, "
+        "WPLACONO, POZOSTALO, WALUTA, KURS, LICZOD) VALUES ('13/11', '2025-11-13', '2025-11-27', 244.65, "
+        "56.27, 300.92, 1, 0, 300.92, 'PLN', 1, 'netto')");
+    db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('13/11', 1, "
+               "'23', 244.65, 56.27, 300.92)");
+    db.execSql(
+        "INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, "
+        "NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (0, '13/11', 1, '23', 244.65, 56.27, 300.92, 244.65, "
+        "56.27, 300.92)");
+    const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db);
+    db.execSql("UPDATE STAWKI_DOKUMENTU SET KWOTAVAT_ZL = 56.28, BRUTTO_ZL = 300.93");
+    const std::vector<ZmianaKwoty> zmiany = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db));
+
+    ScriptedMessages boxes;
+    const QString plik = ZglosZmianyKwot(zmiany, folder.filePath(PlikBazyGlownej), "zmiany-aktualizacji",
+                                         "aktualizacji bazy danych");
+    ASSERT_FALSE(plik.isEmpty());
+    EXPECT_EQ(boxes->texts().size(), 1);
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linie = QString::fromUtf8(f.readAll()).split('\n');
+    for (const char* l : {"13/11\t2025-11-13\trejestr sprzedaży: VAT\t56,27\t56,28",
+                          "13/11\t2025-11-13\tnależność: do zapłaty w zł\t300,92\t300,93"})
+        EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n" << linie.join('\n').toStdString();
+    EXPECT_TRUE(linie.filter("należność: do zapłaty\t").isEmpty()) << "in its currency it did not move";
+}
