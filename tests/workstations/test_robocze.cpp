@@ -147,12 +147,12 @@ TEST_F(PracaNaStanowisku, TwoGoodsIssuesOfTwoInvoicesPrintedAtOnceMarkEachItsOwn
                 oczekiwaneB << QString::number(lp);
         }
         const auto otworzA = [&] {
-            EXPECT_EQ(polecenie(*pa, "wydanie " + fa).wynik, "1:x,2:x,3:x");
+            EXPECT_EQ(polecenie(*pa, "wydanie " + fa).wynik.toStdString(), "1:x,2:x,3:x");
             for (const QString& lp : doOdznaczeniaA)
                 polecenie(*pa, "odznacz " + lp);
         };
         const auto otworzB = [&] {
-            EXPECT_EQ(polecenie(*pb, "wydanie " + fb).wynik, "1:x,2:x,3:x");
+            EXPECT_EQ(polecenie(*pb, "wydanie " + fb).wynik.toStdString(), "1:x,2:x,3:x");
             polecenie(*pb, "odznacz " + QString::number(odpadaB));
         };
         if (aPierwszy) {
@@ -166,11 +166,11 @@ TEST_F(PracaNaStanowisku, TwoGoodsIssuesOfTwoInvoicesPrintedAtOnceMarkEachItsOwn
         wyslij(*pb, QStringLiteral("drukuj"));
         for (k7test::ProcesStanowiska* p : {pa.get(), pb.get()}) {
             const Odpowiedz o = odbierz(*p, ++odpowiedzi[p]);
-            EXPECT_EQ(o.wynik, "zamkniete");
+            EXPECT_EQ(o.wynik.toStdString(), "zamkniete");
             EXPECT_TRUE(o.bledy.isEmpty()) << o.bledy.join('|').toStdString();
         }
-        ASSERT_EQ(wydane(fa), QString::number(zostajeA));
-        ASSERT_EQ(wydane(fb), oczekiwaneB.join(','));
+        ASSERT_EQ(wydane(fa).toStdString(), std::to_string(zostajeA));
+        ASSERT_EQ(wydane(fb).toStdString(), oczekiwaneB.join(',').toStdString());
         db->execSql("UPDATE WYST_POZYCJE SET WYDANO = NULL");
     }
 }
@@ -202,19 +202,19 @@ TEST_F(PracaNaStanowisku, ANoteBeingTypedIsNotStoredByTheNotesListWhileItsInvoic
         ASSERT_EQ(licznikNot(), licznik);
 
         const Odpowiedz zapis = polecenie(*pa, "zapisz");
-        EXPECT_EQ(zapis.wynik, "otwarta");
+        EXPECT_EQ(zapis.wynik.toStdString(), "otwarta");
         ASSERT_EQ(zapis.bledy.size(), 1);
         EXPECT_TRUE(zapis.bledy[0].contains(nr)) << zapis.bledy[0].toStdString();
         ASSERT_EQ(db->selectValue("SELECT COUNT(*) FROM FAKTURY_NOTY").toInt(), 0);
         ASSERT_EQ(licznikNot(), licznik);
-        EXPECT_EQ(polecenie(*pa, "zamknij").wynik, "zamknieta");
+        EXPECT_EQ(polecenie(*pa, "zamknij").wynik.toStdString(), "zamknieta");
     }
     // The window still stores a note for an invoice that is there, with its counter raised.
     faktura(QStringLiteral("99/07/2024"), 1);
     const Odpowiedz start = polecenie(*pa, "nota 99/07/2024");
     const int licznik = licznikNot();
     EXPECT_TRUE(polecenie(*pa, "noty").bledy.isEmpty());
-    EXPECT_EQ(polecenie(*pa, "zapisz").wynik, "zamknieta");
+    EXPECT_EQ(polecenie(*pa, "zapisz").wynik.toStdString(), "zamknieta");
     EXPECT_EQ(db->selectValue("SELECT NR_FAKTURY || '|' || TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = :N",
                               {{"N", start.wynik}})
                   .toString(),
